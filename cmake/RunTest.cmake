@@ -1,0 +1,17 @@
+# Starts one test program in a fresh work folder: its own registry file, temporary folder,
+# configuration and data folders, on the offscreen platform.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/tmp ${WORK}/config ${WORK}/data)
+set(ENV{QT_QPA_PLATFORM} offscreen)
+set(ENV{CADHOST_REGISTRY} ${WORK}/registry.db)
+set(ENV{TMPDIR} ${WORK}/tmp)
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+set(ENV{XDG_DATA_HOME} ${WORK}/data)
+set(ENV{VANTREL_TEST_DATA} ${DATA})
+set(ENV{VANTREL_BIN} ${BIN})
+set(ENV{VANTREL_TEST_WORK} ${WORK})
+set(ENV{QTWEBENGINE_CHROMIUM_FLAGS} "--no-sandbox --disable-gpu")
+execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} failed: ${rc}")
+endif()

@@ -1,0 +1,17 @@
+# vantrel_add_test(NAME <area> SOURCES ... LIBS ...)
+# One test program per area. Each gets a registry file and a temporary folder of its own, and runs
+# on the offscreen platform, so programs never share state and may run in parallel.
+function(vantrel_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(target test_${T_NAME})
+  add_executable(${target} ${T_SOURCES})
+  target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest Qt6::Test)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${T_NAME}
+           COMMAND ${CMAKE_COMMAND}
+             -DWORK=${CMAKE_BINARY_DIR}/testwork/${T_NAME}
+             -DPROGRAM=$<TARGET_FILE:${target}>
+             -DDATA=${CMAKE_SOURCE_DIR}/tests/data
+             -DBIN=${VANTREL_BIN}
+             -P ${CMAKE_SOURCE_DIR}/cmake/RunTest.cmake)
+endfunction()

@@ -1,0 +1,77 @@
+#pragma once
+// The registry store: the Win32 registry's HKEY_LOCAL_MACHINE kept in one SQLite file.
+//
+// The file is $CADHOST_REGISTRY, else $XDG_DATA_HOME/cadhost/registry.db
+// (~/.local/share/cadhost/registry.db). Key paths use '\' between components; keys and value
+// names compare without case; subkeys enumerate in name order, values in the order they were
+// made. Results are Win32 error numbers. Every write is one transaction, so several processes
+// may share the file.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace os {
+
+using HKEY = uintptr_t;
+inline constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
+
+// Win32 error numbers the store answers with.
+inline constexpr int32_t ERROR_SUCCESS = 0;
+inline constexpr int32_t ERROR_FILE_NOT_FOUND = 2;
+inline constexpr int32_t ERROR_ACCESS_DENIED = 5;
+inline constexpr int32_t ERROR_INVALID_HANDLE = 6;
+inline constexpr int32_t ERROR_INVALID_PARAMETER = 87;
+inline constexpr int32_t ERROR_MORE_DATA = 234;
+inline constexpr int32_t ERROR_NO_MORE_ITEMS = 259;
+inline constexpr int32_t ERROR_KEY_DELETED = 1018;
+inline constexpr int32_t ERROR_REGISTRY_IO_FAILED = 1016;
+
+// Value types.
+inline constexpr uint32_t REG_NONE = 0;
+inline constexpr uint32_t REG_SZ = 1;
+inline constexpr uint32_t REG_BINARY = 3;
+inline constexpr uint32_t REG_DWORD = 4;
+
+int32_t RegOpenKeyEx(HKEY parent, const QString& subKey, HKEY* result);
+// Opens the key, making every missing level. `created` tells whether the last level was new.
+int32_t RegCreateKeyEx(HKEY parent, const QString& subKey, HKEY* result, bool* created = nullptr);
+int32_t RegCloseKey(HKEY key);
+
+// As Win32: `data` may be null to learn the type and size; a buffer smaller than the value
+// gives ERROR_MORE_DATA with `*size` set to the size needed. Text values are stored as UTF-8
+// with their terminating NUL counted in the size.
+int32_t RegQueryValueEx(HKEY key, const QString& name, uint32_t* type, void* data, uint32_t* size);
+int32_t RegSetValueEx(HKEY key, const QString& name, uint32_t type, const void* data, uint32_t size);
+int32_t RegDeleteValue(HKEY key, const QString& name);
+
+// Subkey number `index` in name order; ERROR_NO_MORE_ITEMS past the end.
+int32_t RegEnumKeyEx(HKEY key, uint32_t index, QString* name);
+// Value number `index` in creation order; ERROR_NO_MORE_ITEMS past the end.
+int32_t RegEnumValue(HKEY key, uint32_t index, QString* name, uint32_t* type, QByteArray* data);
+int32_t RegQueryInfoKey(HKEY key, uint32_t* subKeys, uint32_t* values);
+
+// Deletes the key with all its subkeys and values (the shell's recursive delete).
+int32_t RegDeleteTree(HKEY parent, const QString& subKey);
+
+// Convenience for texts and numbers.
+int32_t RegSetString(HKEY key, const QString& name, const QString& text);
+int32_t RegSetDword(HKEY key, const QString& name, uint32_t value);
+
+// Groups several writes into one transaction: every write between construction and commit()
+// lands together or not at all (nested scopes join the outer one).
+class RegTransaction {
+public:
+    RegTransaction();
+    ~RegTransaction();            // rolls back unless committed
+    int32_t commit();
+    RegTransaction(const RegTransaction&) = delete;
+    RegTransaction& operator=(const RegTransaction&) = delete;
+private:
+    bool m_done = false;
+};
+
+// The file in use; tests and cadreg may switch to another (closes every open handle).
+QString registryPath();
+void setRegistryPath(const QString& path);
+
+}  // namespace os
