@@ -68,6 +68,8 @@ public:
     RegTransaction& operator=(const RegTransaction&) = delete;
 private:
     bool m_done = false;
+    bool m_owner = false;         // this scope began the store's transaction
+    uint64_t m_generation = 0;    // the store file it began on
 };
 
 // The file in use; tests and cadreg may switch to another (closes every open handle).

@@ -1,0 +1,27 @@
+#pragma once
+// Starting other programs: always with an argument vector, never through a shell.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace os {
+
+struct ProcessResult {
+    bool started = false;     // the program could be started
+    int exitCode = -1;        // when waited for: its exit code, 128 + the signal when killed by one
+    bool crashed = false;     // killed by a signal
+    int64_t pid = 0;
+    int error = 0;            // errno when it could not be started
+};
+
+// Runs argv[0] (a path, or a name looked up in PATH) with the rest of argv as its arguments,
+// in `workingFolder` when it is not empty, and waits for it to end.
+ProcessResult runProgram(const QStringList& argv, const QString& workingFolder = QString());
+
+// The same without waiting: the program runs on by itself (its end is reaped, no zombie is left).
+ProcessResult startProgram(const QStringList& argv, const QString& workingFolder = QString());
+
+// A regular file (links followed) with a run bit set: what this platform calls a program.
+bool isProgramFile(const QString& path);
+
+}  // namespace os

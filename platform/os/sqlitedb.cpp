@@ -1,0 +1,191 @@
+#include "sqlitedb.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
+namespace os::detail {
+
+namespace {
+constexpr int kBusyTimeoutMs = 2000;
+constexpr int kBusyRetries = 30;
+
+bool isBusy(int rc)
+{
+    rc &= 0xFF;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+}  // namespace
+
+SqliteStmt::SqliteStmt(SqliteDb& db, const char* sql) : m_db(db), m_stmt(db.statement(sql))
+{
+    m_failed = m_stmt == nullptr;
+}
+
+SqliteStmt::~SqliteStmt()
+{
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+}
+
+SqliteStmt& SqliteStmt::bind(int index, int64_t value)
+{
+    if (m_stmt && sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
+        m_failed = true;
+    return *this;
+}
+
+SqliteStmt& SqliteStmt::bind(int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (m_stmt && sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        m_failed = true;
+    return *this;
+}
+
+SqliteStmt& SqliteStmt::bind(int index, const QByteArray& blob)
+{
+    // A zero-length blob still has to be a blob, not NULL.
+    static const char empty = 0;
+    const char* data = blob.isEmpty() ? &empty : blob.constData();
+    if (m_stmt && sqlite3_bind_blob(m_stmt, index, data, int(blob.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        m_failed = true;
+    return *this;
+}
+
+bool SqliteStmt::next()
+{
+    if (!m_stmt || m_failed)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        m_failed = true;
+    return false;
+}
+
+bool SqliteStmt::run()
+{
+    next();
+    return !m_failed;
+}
+
+int64_t SqliteStmt::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+QString SqliteStmt::text(int column) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
+}
+
+QByteArray SqliteStmt::blob(int column) const
+{
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    return QByteArray(p, sqlite3_column_bytes(m_stmt, column));
+}
+
+SqliteDb::~SqliteDb()
+{
+    close();
+}
+
+bool SqliteDb::open(const QString& path)
+{
+    close();
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // WAL lets readers go on while another process writes; where it is not available the
+    // rollback journal with the same busy handling still keeps every write whole.
+    for (int i = 0; i < kBusyRetries; ++i) {
+        const int rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (!isBusy(rc))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    exec("PRAGMA synchronous=NORMAL");
+    return true;
+}
+
+void SqliteDb::close()
+{
+    for (auto& [sql, stmt] : m_cache)
+        sqlite3_finalize(stmt);
+    m_cache.clear();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+sqlite3_stmt* SqliteDb::statement(const char* sql)
+{
+    if (!m_db)
+        return nullptr;
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
+        return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    m_cache.emplace(sql, stmt);
+    return stmt;
+}
+
+bool SqliteDb::exec(const char* sql)
+{
+    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteDb::beginWrite()
+{
+    if (!m_db)
+        return false;
+    for (int i = 0; i < kBusyRetries; ++i) {
+        const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return true;
+        if (!isBusy(rc))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + i));
+    }
+    return false;
+}
+
+bool SqliteDb::commit()
+{
+    if (!m_db)
+        return false;
+    for (int i = 0; i < kBusyRetries; ++i) {
+        const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return true;
+        if (!isBusy(rc))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + i));
+    }
+    rollback();
+    return false;
+}
+
+void SqliteDb::rollback()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace os::detail

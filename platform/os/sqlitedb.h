@@ -1,0 +1,66 @@
+#pragma once
+// A small wrapper of one SQLite connection for the registry store: cached prepared statements,
+// write transactions that wait for other processes, and results instead of exceptions.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace os::detail {
+
+class SqliteDb;
+
+// One use of a cached statement; reset and unbound when it goes out of scope.
+class SqliteStmt {
+public:
+    SqliteStmt(SqliteDb& db, const char* sql);
+    ~SqliteStmt();
+    SqliteStmt(const SqliteStmt&) = delete;
+    SqliteStmt& operator=(const SqliteStmt&) = delete;
+
+    bool ok() const { return m_stmt != nullptr; }
+    SqliteStmt& bind(int index, int64_t value);
+    SqliteStmt& bind(int index, const QString& text);
+    SqliteStmt& bind(int index, const QByteArray& blob);
+    // SQLITE_ROW -> true with a row; false at the end or on an error (see failed()).
+    bool next();
+    // Runs a statement that returns no rows.
+    bool run();
+    bool failed() const { return m_failed; }
+
+    int64_t integer(int column) const;
+    QString text(int column) const;
+    QByteArray blob(int column) const;
+
+private:
+    SqliteDb& m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_failed = false;
+};
+
+class SqliteDb {
+public:
+    ~SqliteDb();
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    bool exec(const char* sql);
+    // BEGIN IMMEDIATE, waiting for another writer (busy timeout, then a few retries).
+    bool beginWrite();
+    bool commit();
+    void rollback();
+
+private:
+    friend class SqliteStmt;
+    sqlite3_stmt* statement(const char* sql);
+
+    sqlite3* m_db = nullptr;
+    std::map<std::string, sqlite3_stmt*> m_cache;
+};
+
+}  // namespace os::detail

@@ -1,0 +1,54 @@
+// The os test program. Started with "--helper ..." it is instead a second process that the
+// registry tests run beside themselves.
+#include "os/registry.h"
+
+#include <QString>
+#include <cstdio>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+// --helper writer DB PREFIX COUNT: COUNT transactions, each adding one value and raising a
+// shared counter (a read, then a write: a lost update shows as a short count).
+// --helper delete DB KEY: deletes the key tree.
+int runHelper(int argc, char** argv)
+{
+    using namespace os;
+    if (argc < 3)
+        return 2;
+    const QString mode = QString::fromUtf8(argv[0]);
+    setRegistryPath(QString::fromUtf8(argv[1]));
+    if (mode == u"delete")
+        return RegDeleteTree(HKEY_LOCAL_MACHINE, QString::fromUtf8(argv[2])) == ERROR_SUCCESS ? 0 : 1;
+    if (mode != u"writer" || argc < 4)
+        return 2;
+    const QString prefix = QString::fromUtf8(argv[2]);
+    const int count = std::atoi(argv[3]);
+    for (int i = 0; i < count; ++i) {
+        RegTransaction tx;
+        HKEY key = 0;
+        if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Shared"), &key) != ERROR_SUCCESS)
+            return 3;
+        uint32_t counter = 0, size = 4;
+        if (RegQueryValueEx(key, QStringLiteral("count"), nullptr, &counter, &size) == ERROR_FILE_NOT_FOUND)
+            counter = 0;
+        if (RegSetString(key, prefix + QString::number(i), QString::number(i)) != ERROR_SUCCESS ||
+            RegSetDword(key, QStringLiteral("count"), counter + 1) != ERROR_SUCCESS)
+            return 4;
+        RegCloseKey(key);
+        if (tx.commit() != ERROR_SUCCESS)
+            return 5;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--helper") == 0)
+        return runHelper(argc - 2, argv + 2);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,330 @@
+#include "os/process.h"
+#include "os/registry.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace os;
+
+namespace {
+
+class Registry : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_db = ostest::freshFolder() + QStringLiteral("registry.db");
+        setRegistryPath(m_db);
+    }
+    void TearDown() override { setRegistryPath(QString()); }
+
+    static HKEY create(const QString& path)
+    {
+        HKEY key = 0;
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, path, &key), ERROR_SUCCESS) << path.toStdString();
+        return key;
+    }
+    static QStringList subKeys(HKEY key)
+    {
+        QStringList names;
+        QString name;
+        for (uint32_t i = 0; RegEnumKeyEx(key, i, &name) == ERROR_SUCCESS; ++i)
+            names << name;
+        return names;
+    }
+    static QStringList valueNames(HKEY key)
+    {
+        QStringList names;
+        QString name;
+        for (uint32_t i = 0; RegEnumValue(key, i, &name, nullptr, nullptr) == ERROR_SUCCESS; ++i)
+            names << name;
+        return names;
+    }
+    static QByteArray value(HKEY key, const QString& name, uint32_t* type = nullptr)
+    {
+        uint32_t size = 0;
+        if (RegQueryValueEx(key, name, type, nullptr, &size) != ERROR_SUCCESS)
+            return QByteArray("<missing>");
+        QByteArray data(qsizetype(size), '\0');
+        EXPECT_EQ(RegQueryValueEx(key, name, type, data.data(), &size), ERROR_SUCCESS);
+        return data;
+    }
+
+    QString m_db;
+};
+
+TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirSpelling)
+{
+    HKEY k = create(QStringLiteral("Software\\Tolven\\beta"));
+    RegCloseKey(k);
+    for (const char16_t* name : {u"Software\\Tolven\\Alpha", u"Software\\Tolven\\ÄRGER", u"Software\\Tolven\\gamma",
+                                 u"Software\\Tolven\\ΣΟΦΟΣ"})
+        RegCloseKey(create(QString::fromUtf16(name)));
+
+    // The same keys reached by other spellings, Unicode letters and the Greek final sigma included.
+    HKEY tolven = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\tolven"), &tolven), ERROR_SUCCESS);
+    bool created = true;
+    for (const char16_t* name : {u"ALPHA", u"ärger", u"σοφος", u"Beta"}) {
+        HKEY again = 0;
+        EXPECT_EQ(RegCreateKeyEx(tolven, QString::fromUtf16(name), &again, &created), ERROR_SUCCESS);
+        EXPECT_FALSE(created) << QString::fromUtf16(name).toStdString();
+        RegCloseKey(again);
+    }
+    EXPECT_EQ(subKeys(tolven), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
+                                            QStringLiteral("ÄRGER"), QStringLiteral("ΣΟΦΟΣ")}));
+
+    // Values: creation order; setting one again, in another spelling, keeps its place and name.
+    RegSetString(tolven, QStringLiteral("B"), QStringLiteral("1"));
+    RegSetString(tolven, QStringLiteral("a"), QStringLiteral("2"));
+    RegSetString(tolven, QStringLiteral("C"), QStringLiteral("3"));
+    RegSetDword(tolven, QStringLiteral("b"), 7);
+    EXPECT_EQ(valueNames(tolven), (QStringList{QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("C")}));
+    uint32_t type = 0;
+    EXPECT_EQ(value(tolven, QStringLiteral("B"), &type), QByteArray("\x07\0\0\0", 4));
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(RegDeleteValue(tolven, QStringLiteral("A")), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValue(tolven, QStringLiteral("A")), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(valueNames(tolven), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    RegCloseKey(tolven);
+}
+
+TEST_F(Registry, ValueTypesAndSizes)
+{
+    HKEY k = create(QStringLiteral("Sizes"));
+    ASSERT_EQ(RegSetString(k, QStringLiteral("text"), QStringLiteral("中文")), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetDword(k, QStringLiteral("number"), 0x01020304), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(k, QStringLiteral("empty"), REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(k, QString(), QStringLiteral("default")), ERROR_SUCCESS);
+    const char raw[3] = {'\x00', '\xff', '\x10'};
+    ASSERT_EQ(RegSetValueEx(k, QStringLiteral("raw"), 9, raw, 3), ERROR_SUCCESS);
+
+    struct Case { const char* name; uint32_t type; QByteArray bytes; };
+    const Case cases[] = {
+        {"text", REG_SZ, QByteArray("\xe4\xb8\xad\xe6\x96\x87\0", 7)},  // UTF-8 with its NUL counted
+        {"number", REG_DWORD, QByteArray("\x04\x03\x02\x01", 4)},        // little-endian
+        {"empty", REG_BINARY, QByteArray()},
+        {"", REG_SZ, QByteArray("default\0", 8)},
+        {"raw", 9, QByteArray(raw, 3)},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        uint32_t type = 0, size = 0;
+        ASSERT_EQ(RegQueryValueEx(k, name, &type, nullptr, &size), ERROR_SUCCESS) << c.name;
+        EXPECT_EQ(type, c.type) << c.name;
+        EXPECT_EQ(size, uint32_t(c.bytes.size())) << c.name;
+        if (size > 0) {
+            // One byte short: 234 and the size needed, the buffer untouched.
+            QByteArray small(qsizetype(size - 1), '#');
+            uint32_t smallSize = size - 1;
+            EXPECT_EQ(RegQueryValueEx(k, name, nullptr, small.data(), &smallSize), ERROR_MORE_DATA) << c.name;
+            EXPECT_EQ(smallSize, size) << c.name;
+            EXPECT_EQ(small, QByteArray(qsizetype(size - 1), '#')) << c.name;
+        }
+        QByteArray big(64, '#');
+        uint32_t bigSize = 64;
+        ASSERT_EQ(RegQueryValueEx(k, name, nullptr, big.data(), &bigSize), ERROR_SUCCESS) << c.name;
+        EXPECT_EQ(big.left(qsizetype(bigSize)), c.bytes) << c.name;
+    }
+    uint32_t size = 4;
+    EXPECT_EQ(RegQueryValueEx(k, QStringLiteral("missing"), nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    char buf[4];
+    EXPECT_EQ(RegQueryValueEx(k, QStringLiteral("text"), nullptr, buf, nullptr), ERROR_INVALID_PARAMETER);
+
+    uint32_t subKeyCount = 9, valueCount = 0;
+    EXPECT_EQ(RegQueryInfoKey(k, &subKeyCount, &valueCount), ERROR_SUCCESS);
+    EXPECT_EQ(subKeyCount, 0u);
+    EXPECT_EQ(valueCount, 5u);
+    QString name;
+    EXPECT_EQ(RegEnumKeyEx(k, 0, &name), ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(RegEnumValue(k, 5, &name, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    RegCloseKey(k);
+}
+
+TEST_F(Registry, KeyPathsAndNameLimits)
+{
+    const QString c255(255, u'k'), c256(256, u'k');
+    struct Case { QString path; int32_t create; int32_t open; };
+    const Case cases[] = {
+        {QStringLiteral("a\\b"), ERROR_SUCCESS, ERROR_SUCCESS},
+        {QStringLiteral("A\\B\\"), ERROR_SUCCESS, ERROR_SUCCESS},  // one trailing '\' names the same key
+        {QStringLiteral("a\\\\b"), ERROR_INVALID_PARAMETER, ERROR_FILE_NOT_FOUND},
+        {QStringLiteral("\\a"), ERROR_INVALID_PARAMETER, ERROR_FILE_NOT_FOUND},
+        {QStringLiteral("a\\b\\\\"), ERROR_INVALID_PARAMETER, ERROR_FILE_NOT_FOUND},
+        {QStringLiteral("x\\") + c255, ERROR_SUCCESS, ERROR_SUCCESS},
+        {QStringLiteral("x\\") + c256, ERROR_INVALID_PARAMETER, ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        HKEY k = 0;
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, c.path, &k), c.create) << c.path.toStdString();
+        if (c.create == ERROR_SUCCESS)
+            RegCloseKey(k);
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, c.path, &k), c.open) << c.path.toStdString();
+        if (c.open == ERROR_SUCCESS)
+            RegCloseKey(k);
+    }
+    HKEY a = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("a"), &a), ERROR_SUCCESS);
+    EXPECT_EQ(subKeys(a), QStringList{QStringLiteral("b")});  // the bad paths made nothing half-way
+
+    EXPECT_EQ(RegSetString(a, QString(16383, u'v'), QStringLiteral("x")), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetString(a, QString(16384, u'v'), QStringLiteral("x")), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegSetString(a, QStringLiteral("back\\slash"), QStringLiteral("x")), ERROR_SUCCESS);
+    EXPECT_EQ(value(a, QStringLiteral("BACK\\SLASH")), QByteArray("x\0", 2));
+    RegCloseKey(a);
+}
+
+TEST_F(Registry, HandlesAreCheckedAndCloseOnce)
+{
+    HKEY k = create(QStringLiteral("h"));
+    HKEY other = 0;
+    EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(k), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegSetDword(k, QStringLiteral("v"), 1), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegOpenKeyEx(HKEY(123456), QStringLiteral("h"), &other), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);  // the root is predefined
+
+    // Switching the store closes every handle.
+    k = create(QStringLiteral("h"));
+    setRegistryPath(m_db);
+    EXPECT_EQ(RegQueryInfoKey(k, nullptr, nullptr), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(Registry, TreeDeleteAndHandlesOfDeletedKeys)
+{
+    HKEY deep = create(QStringLiteral("t\\a\\b\\c"));
+    RegSetString(deep, QStringLiteral("v"), QStringLiteral("x"));
+    HKEY sibling = create(QStringLiteral("t\\ab"));  // shares a prefix with the deleted key
+    RegSetString(sibling, QStringLiteral("keep"), QStringLiteral("y"));
+    HKEY mid = create(QStringLiteral("t\\a"));
+
+    EXPECT_EQ(RegDeleteTree(HKEY_LOCAL_MACHINE, QStringLiteral("T\\A\\")), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteTree(HKEY_LOCAL_MACHINE, QStringLiteral("t\\a")), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteTree(HKEY_LOCAL_MACHINE, QString()), ERROR_INVALID_PARAMETER);  // never the root
+    HKEY gone = 0;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("t\\a\\b"), &gone), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(value(sibling, QStringLiteral("keep")), QByteArray("y\0", 2));
+
+    // Making the key again does not bring the old handles back.
+    RegCloseKey(create(QStringLiteral("t\\a\\b\\c")));
+    QString name;
+    for (HKEY h : {deep, mid}) {
+        uint32_t size = 4;
+        EXPECT_EQ(RegQueryValueEx(h, QStringLiteral("v"), nullptr, nullptr, &size), ERROR_KEY_DELETED);
+        EXPECT_EQ(RegSetDword(h, QStringLiteral("v"), 1), ERROR_KEY_DELETED);
+        EXPECT_EQ(RegDeleteValue(h, QStringLiteral("v")), ERROR_KEY_DELETED);
+        EXPECT_EQ(RegEnumKeyEx(h, 0, &name), ERROR_KEY_DELETED);
+        EXPECT_EQ(RegEnumValue(h, 0, &name, nullptr, nullptr), ERROR_KEY_DELETED);
+        EXPECT_EQ(RegQueryInfoKey(h, nullptr, nullptr), ERROR_KEY_DELETED);
+        EXPECT_EQ(RegOpenKeyEx(h, QStringLiteral("b"), &gone), ERROR_KEY_DELETED);
+        EXPECT_EQ(RegCreateKeyEx(h, QStringLiteral("n"), &gone), ERROR_KEY_DELETED);
+        EXPECT_EQ(RegDeleteTree(h, QStringLiteral("b")), ERROR_KEY_DELETED);
+        EXPECT_EQ(RegCloseKey(h), ERROR_SUCCESS);
+    }
+    RegCloseKey(sibling);
+}
+
+TEST_F(Registry, KeyDeletedByAnotherProcess)
+{
+    HKEY k = create(QStringLiteral("Other\\Victim"));
+    ASSERT_EQ(RegSetDword(k, QStringLiteral("v"), 1), ERROR_SUCCESS);
+    const ProcessResult r =
+        runProgram({ostest::selfProgram(), QStringLiteral("--helper"), QStringLiteral("delete"), m_db,
+                    QStringLiteral("other")});
+    ASSERT_TRUE(r.started);
+    ASSERT_EQ(r.exitCode, 0);
+    uint32_t size = 4;
+    EXPECT_EQ(RegQueryValueEx(k, QStringLiteral("v"), nullptr, nullptr, &size), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegSetDword(k, QStringLiteral("v"), 2), ERROR_KEY_DELETED);
+    RegCloseKey(k);
+}
+
+TEST_F(Registry, TransactionsLandWholeOrNotAtAll)
+{
+    auto exists = [](const QString& path) {
+        HKEY k = 0;
+        const bool found = RegOpenKeyEx(HKEY_LOCAL_MACHINE, path, &k) == ERROR_SUCCESS;
+        if (found)
+            RegCloseKey(k);
+        return found;
+    };
+    {
+        RegTransaction tx;
+        HKEY k = create(QStringLiteral("tx\\dropped"));
+        RegSetDword(k, QStringLiteral("v"), 1);
+        RegCloseKey(k);
+        EXPECT_TRUE(exists(QStringLiteral("tx\\dropped")));  // visible inside
+    }
+    EXPECT_FALSE(exists(QStringLiteral("tx")));
+
+    {   // an inner scope that gives up takes the outer one with it
+        RegTransaction outer;
+        RegCloseKey(create(QStringLiteral("tx\\outer")));
+        {
+            RegTransaction inner;
+            RegCloseKey(create(QStringLiteral("tx\\inner")));
+        }
+        HKEY k = 0;
+        EXPECT_NE(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("tx\\late"), &k), ERROR_SUCCESS);
+        EXPECT_NE(outer.commit(), ERROR_SUCCESS);
+    }
+    EXPECT_FALSE(exists(QStringLiteral("tx")));
+
+    {   // inner commits join the outer, which lands them
+        RegTransaction outer;
+        {
+            RegTransaction inner;
+            RegCloseKey(create(QStringLiteral("tx\\inner")));
+            EXPECT_EQ(inner.commit(), ERROR_SUCCESS);
+        }
+        EXPECT_FALSE(exists(QStringLiteral("tx\\missing")));
+        RegCloseKey(create(QStringLiteral("tx\\outer")));
+        EXPECT_EQ(outer.commit(), ERROR_SUCCESS);
+    }
+    EXPECT_TRUE(exists(QStringLiteral("tx\\inner")));
+    EXPECT_TRUE(exists(QStringLiteral("tx\\outer")));
+
+    // A failing write inside a transaction leaves the others.
+    {
+        RegTransaction tx;
+        HKEY k = 0;
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("tx\\bad\\\\path"), &k), ERROR_INVALID_PARAMETER);
+        RegCloseKey(create(QStringLiteral("tx\\good")));
+        EXPECT_EQ(tx.commit(), ERROR_SUCCESS);
+    }
+    EXPECT_TRUE(exists(QStringLiteral("tx\\good")));
+    EXPECT_FALSE(exists(QStringLiteral("tx\\bad")));
+}
+
+TEST_F(Registry, TwoProcessesWritingAtOnceLoseNothing)
+{
+    constexpr int kEach = 2000;
+    ProcessResult results[2];
+    std::thread writers[2];
+    const char* prefixes[2] = {"p", "q"};
+    for (int w = 0; w < 2; ++w)
+        writers[w] = std::thread([&, w] {
+            results[w] = runProgram({ostest::selfProgram(), QStringLiteral("--helper"), QStringLiteral("writer"), m_db,
+                                     QString::fromLatin1(prefixes[w]), QString::number(kEach)});
+        });
+    for (std::thread& t : writers)
+        t.join();
+    for (const ProcessResult& r : results) {
+        ASSERT_TRUE(r.started);
+        EXPECT_EQ(r.exitCode, 0);
+    }
+    HKEY shared = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Shared"), &shared), ERROR_SUCCESS);
+    EXPECT_EQ(value(shared, QStringLiteral("count")), QByteArray("\xa0\x0f\0\0", 4));  // 4000: no increment lost
+    uint32_t values = 0;
+    ASSERT_EQ(RegQueryInfoKey(shared, nullptr, &values), ERROR_SUCCESS);
+    EXPECT_EQ(values, uint32_t(2 * kEach + 1));
+    for (int i = 0; i < kEach; i += 397)
+        for (const char* prefix : prefixes)
+            EXPECT_EQ(value(shared, QString::fromLatin1(prefix) + QString::number(i)),
+                      QString::number(i).toUtf8() + QByteArray(1, '\0'));
+    RegCloseKey(shared);
+}
+
+}  // namespace
