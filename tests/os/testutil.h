@@ -6,6 +6,14 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace ostest {
 
 // An empty folder for the running test, with a trailing '/'.

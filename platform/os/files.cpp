@@ -1,0 +1,378 @@
+#include "files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+
+namespace {
+
+QByteArray enc(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// realpath of an existing path; empty when it does not exist.
+QString realPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    char* resolved = ::realpath(enc(path).constData(), nullptr);
+    if (!resolved)
+        return QString();
+    QString result = QFile::decodeName(resolved);
+    free(resolved);
+    return result;
+}
+
+bool insideCanonical(const QString& path, const QString& root)
+{
+    if (path.isEmpty() || root.isEmpty())
+        return false;
+    if (root == u"/")
+        return path.size() > 1 && path.startsWith(u'/');
+    return path.size() > root.size() + 1 && path.startsWith(root) && path.at(root.size()) == u'/';
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Writes a new file beside `target` through `fill`, then renames it over the target.
+bool writeBeside(const QString& target, mode_t mode, const std::function<bool(int)>& fill)
+{
+    const qsizetype slash = target.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : target.left(slash));
+    const QString base = target.mid(slash + 1);
+    if (base.isEmpty())
+        return false;
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        const QString suffix = QString::number(QRandomGenerator::global()->generate64(), 36);
+        temp = enc(folder + u'/' + u'.' + base + QStringLiteral(".tmp") + suffix);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = fill(fd);
+    ok = ::fchmod(fd, mode & 07777) == 0 && ok;
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = ::rename(temp.constData(), enc(target).constData()) == 0;
+    if (!ok) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    const int dir = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+mode_t defaultFileMode()
+{
+    // The mode a plain new file would get: 0666 less the umask (read without changing it).
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:"))
+                return 0666 & ~mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    }
+    return 0644;
+}
+
+bool removeAt(int dirfd, const QByteArray& name);
+
+// Deletes every entry of the open folder; true when all went.
+bool emptyAt(int fd)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return false;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return false;
+    }
+    QList<QByteArray> names;
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names << QByteArray(e->d_name);
+    }
+    ::closedir(dir);
+    bool ok = true;
+    for (const QByteArray& name : names)
+        ok = removeAt(fd, name) && ok;
+    return ok;
+}
+
+bool removeAt(int dirfd, const QByteArray& name)
+{
+    struct stat st;
+    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (S_ISDIR(st.st_mode)) {
+        // O_NOFOLLOW: should the folder have been swapped for a link meanwhile, the open fails.
+        const int fd = ::openat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            emptyAt(fd);
+            ::close(fd);
+        }
+        return ::unlinkat(dirfd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    }
+    return ::unlinkat(dirfd, name.constData(), 0) == 0 || errno == ENOENT;
+}
+
+}  // namespace
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa, sb;
+    if (a.isEmpty() || b.isEmpty() || ::stat(enc(a).constData(), &sa) != 0 || ::stat(enc(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool copyFile(const QString& from, const QString& to, bool overwrite)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return false;
+    const int src = ::open(enc(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (src < 0)
+        return false;
+    struct stat ss, st;
+    bool ok = ::fstat(src, &ss) == 0 && S_ISREG(ss.st_mode);
+    if (ok && ::stat(enc(to).constData(), &st) == 0 && st.st_dev == ss.st_dev && st.st_ino == ss.st_ino) {
+        ::close(src);
+        return true;  // onto itself: writing would truncate the source
+    }
+    if (ok && !overwrite && ::lstat(enc(to).constData(), &st) == 0)
+        ok = false;
+    if (ok) {
+        ok = writeBeside(to, ss.st_mode, [src](int fd) {
+            char buffer[65536];
+            for (;;) {
+                const ssize_t n = ::read(src, buffer, sizeof buffer);
+                if (n == 0)
+                    return true;
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return false;
+                }
+                if (!writeAll(fd, buffer, size_t(n)))
+                    return false;
+            }
+        });
+    }
+    ::close(src);
+    return ok;
+}
+
+bool replaceFile(const QString& target, const QByteArray& content)
+{
+    if (target.isEmpty())
+        return false;
+    struct stat st;
+    const mode_t mode = ::lstat(enc(target).constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode
+                                                                                          : defaultFileMode();
+    return writeBeside(target, mode, [&content](int fd) {
+        return writeAll(fd, content.constData(), size_t(content.size()));
+    });
+}
+
+QString canonicalPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString absolute = path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path;
+    const QStringList parts = absolute.split(u'/', Qt::SkipEmptyParts);
+    // The longest part that exists is resolved on disk; the rest cannot hold links.
+    QString result = QStringLiteral("/");
+    qsizetype done = 0;
+    for (qsizetype n = parts.size(); n > 0; --n) {
+        const QString resolved = realPath(u'/' + parts.mid(0, n).join(u'/'));
+        if (!resolved.isEmpty()) {
+            result = resolved;
+            done = n;
+            break;
+        }
+    }
+    for (qsizetype i = done; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            const qsizetype slash = result.lastIndexOf(u'/');
+            result = slash <= 0 ? QStringLiteral("/") : result.left(slash);
+            continue;
+        }
+        if (!result.endsWith(u'/'))
+            result += u'/';
+        result += part;
+    }
+    return result;
+}
+
+bool isStrictlyInside(const QString& path, const QString& root)
+{
+    return insideCanonical(canonicalPath(path), realPath(root));
+}
+
+bool deleteTree(const QString& path, const QString& root)
+{
+    const QString canonicalRoot = realPath(root);
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    const qsizetype slash = trimmed.lastIndexOf(u'/');
+    const QString name = trimmed.mid(slash + 1);
+    if (canonicalRoot.isEmpty() || name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    // The folder that holds the entry is resolved; the entry itself is not, so a link is removed
+    // as a link.
+    const QString parent = canonicalPath(slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : trimmed.left(slash)));
+    const QString full = (parent == u"/" ? QString() : parent) + u'/' + name;
+    if (!insideCanonical(full, canonicalRoot))
+        return false;
+    const int dir = ::open(enc(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return errno == ENOENT;
+    const bool ok = removeAt(dir, enc(name));
+    ::close(dir);
+    return ok;
+}
+
+bool deleteFolderContents(const QString& folder, const QString& root)
+{
+    const QString canonicalRoot = realPath(root);
+    const QString canonicalFolder = realPath(folder);
+    if (!insideCanonical(canonicalFolder, canonicalRoot))
+        return false;
+    const int fd = ::open(enc(canonicalFolder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    emptyAt(fd);
+    ::close(fd);
+    return true;
+}
+
+bool matchesWildcard(const QString& name, const QString& pattern)
+{
+    if (pattern == u"*" || pattern == u"*.*")
+        return true;
+    const QList<uint> n = name.toCaseFolded().toUcs4();
+    const QList<uint> p = pattern.toCaseFolded().toUcs4();
+    qsizetype i = 0, j = 0, star = -1, mark = 0;
+    while (i < n.size()) {
+        if (j < p.size() && (p[j] == '?' || p[j] == n[i])) {
+            ++i;
+            ++j;
+        } else if (j < p.size() && p[j] == '*') {
+            star = j++;
+            mark = i;
+        } else if (star >= 0) {
+            j = star + 1;
+            i = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (j < p.size() && p[j] == '*')
+        ++j;
+    return j == p.size();
+}
+
+QList<DirEntry> listFolder(const QString& folder, const QString& pattern, ListFilter filter)
+{
+    QList<DirEntry> entries;
+    const int fd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return entries;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return entries;
+    }
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        DirEntry entry;
+        entry.name = QFile::decodeName(e->d_name);
+        if (!matchesWildcard(entry.name, pattern))
+            continue;
+        struct stat st;
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        entry.isLink = S_ISLNK(st.st_mode);
+        entry.isFolder = S_ISDIR(st.st_mode);
+        entry.isFile = S_ISREG(st.st_mode);
+        if (entry.isLink && ::fstatat(fd, e->d_name, &st, 0) == 0)
+            entry.isFile = S_ISREG(st.st_mode);
+        if ((filter & ListFiles && entry.isFile) || (filter & ListFolders && entry.isFolder) || filter == ListAll)
+            entries << entry;
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+        const int c = a.name.toCaseFolded().compare(b.name.toCaseFolded());
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return entries;
+}
+
+int openForWriting(const QString& path, WriteMode mode, unsigned perms)
+{
+    int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    switch (mode) {
+    case WriteMode::Truncate: flags |= O_TRUNC; break;
+    case WriteMode::Append: flags |= O_APPEND; break;
+    case WriteMode::CreateNew: flags |= O_EXCL; break;
+    }
+    if (path.isEmpty())
+        return -1;
+    return ::open(enc(path).constData(), flags, mode_t(perms));
+}
+
+bool openForWriting(QFile& file, const QString& path, WriteMode mode, unsigned perms)
+{
+    const int fd = openForWriting(path, mode, perms);
+    if (fd < 0)
+        return false;
+    QIODevice::OpenMode how = QIODevice::WriteOnly;
+    if (mode == WriteMode::Append)
+        how |= QIODevice::Append;
+    if (!file.open(fd, how, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace os

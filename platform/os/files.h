@@ -1,0 +1,66 @@
+#pragma once
+// File helpers that are safe by construction: no copy of a file onto itself, files replaced
+// atomically, deletes only strictly inside a named root and never through a symbolic link,
+// names matched without case as the system's wildcard patterns expect.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QFile;
+
+namespace os {
+
+// Both paths name the same file (device and inode, links followed); false when either is missing.
+bool sameFile(const QString& a, const QString& b);
+
+// Copies a regular file with its permission bits, through a file beside the target and a rename
+// (a link at the target is replaced, not followed). A copy onto the same file does nothing and
+// succeeds. With `overwrite` false an existing target makes it fail.
+bool copyFile(const QString& from, const QString& to, bool overwrite = true);
+
+// Replaces (or makes) `target` with `content`: written beside it, synced, then renamed over it, so
+// a reader sees the old file or the new one, never a part. An existing target keeps its mode.
+bool replaceFile(const QString& target, const QByteArray& content);
+
+// The absolute path with every link and "." or ".." resolved, for paths whose last levels do not
+// exist yet too (the existing part is resolved on disk, the rest by name). Empty for "".
+QString canonicalPath(const QString& path);
+
+// `path` lies below `root` (canonical paths, so links and ".." cannot lead out); the root itself is
+// not inside. False when the root does not exist or is empty.
+bool isStrictlyInside(const QString& path, const QString& root);
+
+// Deletes a file, a link or a folder with everything below it. `path` must lie strictly inside
+// `root`; a link is unlinked, never followed. True when the path no longer exists.
+bool deleteTree(const QString& path, const QString& root);
+
+// Empties a folder that lies strictly inside `root`, the same way; the folder stays. Entries that
+// cannot be deleted are skipped. True when the folder could be listed.
+bool deleteFolderContents(const QString& folder, const QString& root);
+
+// Wildcard match of a file name without case: '*' any run, '?' one character; "*.*" matches
+// every name, with or without a dot.
+bool matchesWildcard(const QString& name, const QString& pattern);
+
+struct DirEntry {
+    QString name;
+    bool isFolder = false;  // a real folder (a link to a folder is not one)
+    bool isFile = false;    // a regular file, also when reached through a link
+    bool isLink = false;
+};
+enum ListFilter { ListFiles = 1, ListFolders = 2, ListAll = 3 };
+
+// The entries of `folder` whose names match `pattern`, "." and ".." left out, in name order
+// without case. ListFiles gives regular files, ListFolders real folders, ListAll everything.
+QList<DirEntry> listFolder(const QString& folder, const QString& pattern = QStringLiteral("*"),
+                           ListFilter filter = ListAll);
+
+enum class WriteMode { Truncate, Append, CreateNew };
+
+// Opens a file for writing without following a link in its last component (a link there makes
+// the open fail). Returns the descriptor, -1 on failure.
+int openForWriting(const QString& path, WriteMode mode = WriteMode::Truncate, unsigned perms = 0666);
+// The same into a QFile, which then owns the descriptor.
+bool openForWriting(QFile& file, const QString& path, WriteMode mode = WriteMode::Truncate, unsigned perms = 0666);
+
+}  // namespace os
