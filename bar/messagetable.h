@@ -1,0 +1,67 @@
+#pragma once
+// The run-time texts of the plug-in (message boxes, prompts, column and tab captions, kind
+// descriptions, the tips file name, two font faces) and the small user-interface font height,
+// in English, Traditional Chinese or Simplified Chinese. The language is chosen once, from the
+// system's default language, when the table is built.
+//
+// Texts are read by entry number, 1 to LastEntry(). Entries 1 to 231 are the original table;
+// a text that later code needs and the original table lacks gets the next number after the
+// last one: add a row to the table in messagetextsadded.cpp, with its three languages.
+#include <QString>
+#include <QVector>
+#include <cstdint>
+
+class CMessageTable {
+public:
+    enum class Language { English, Traditional, Simplified };
+
+    static constexpr int kOriginalEntries = 231;
+    // Entry 23 in every language: the ID of a BOM record still waiting for its real ID.
+    static constexpr const char* kTemporaryBomId = "_VTLORDVX_TMP_ID_";
+
+    // Chooses the language from os::systemDefaultLanguage().
+    CMessageTable();
+    // Chooses the language from a Windows language id (0x0404, 0x0804, ...).
+    explicit CMessageTable(uint16_t languageId);
+
+    static Language LanguageOf(uint16_t languageId);
+
+    // Entry n; an empty text for a number that does not exist (0 among them).
+    QString Get(int n) const;
+    QString operator[](int n) const { return Get(n); }
+    int LastEntry() const { return int(m_entries.size()) - 1; }
+    int FontHeight() const { return m_fontHeight; }
+    Language language() const { return m_language; }
+
+    // One text of the table in one language, as the fill routines keep them.
+    struct Text {
+        int entry;
+        const char* utf8;
+    };
+    // A text added after the original table, in the three languages.
+    struct AddedText {
+        int entry;
+        const char* english;
+        const char* traditional;
+        const char* simplified;
+    };
+
+private:
+    void Build(Language language);
+    void Put(const Text* texts, size_t count);
+    void FillEnglish();
+    void FillTraditional();
+    void FillSimplified();
+    void FillAdded();
+
+    int32_t m_fontHeight = 0;
+    Language m_language = Language::English;
+    QVector<QString> m_entries;  // index 0 unused
+};
+
+extern CMessageTable g_messageTable;
+
+// Added entries, by the fault or feature that needs them.
+// An item name that only the stricter name check refuses (".", "..", a trailing dot or blank,
+// a control character); names with one of the nine forbidden characters keep entry 26.
+inline constexpr int MSG_ITEM_NAME_FORM = 232;

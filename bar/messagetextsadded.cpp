@@ -1,0 +1,27 @@
+// Texts added after the original table, each in the three languages. Append a row with the
+// next free number; numbers run on without gaps.
+#include "messagetable.h"
+
+namespace {
+
+const CMessageTable::AddedText kAdded[] = {
+    {232,
+     "Item name can't be \".\" or \"..\", end with a dot or a space, or include control characters",
+     "項目名稱不能是「.」或「..」，不能以句點或空格結尾，也不能包含控制字元",
+     "项目名称不能是“.”或“..”，不能以句点或空格结尾，也不能包含控制字符"},
+};
+
+}  // namespace
+
+void CMessageTable::FillAdded()
+{
+    for (const AddedText& row : kAdded) {
+        const char* text = row.english;
+        if (m_language == Language::Traditional)
+            text = row.traditional;
+        else if (m_language == Language::Simplified)
+            text = row.simplified;
+        const Text one{row.entry, text};
+        Put(&one, 1);
+    }
+}
