@@ -1,5 +1,6 @@
 // The os test program. Started with "--helper ..." it is instead a second process that the
 // registry tests run beside themselves.
+#include "os/profile.h"
 #include "os/registry.h"
 
 #include <QString>
@@ -12,12 +13,16 @@ namespace {
 // --helper writer DB PREFIX COUNT: COUNT transactions, each adding one value and raising a
 // shared counter (a read, then a write: a lost update shows as a short count).
 // --helper delete DB KEY: deletes the key tree.
+// --helper profile FILE VALUE: writes a profile value and ends without flushing it.
 int runHelper(int argc, char** argv)
 {
     using namespace os;
     if (argc < 3)
         return 2;
     const QString mode = QString::fromUtf8(argv[0]);
+    if (mode == u"profile")
+        return WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("K"), QString::fromUtf8(argv[2]),
+                                         QString::fromUtf8(argv[1])) ? 0 : 1;
     setRegistryPath(QString::fromUtf8(argv[1]));
     if (mode == u"delete")
         return RegDeleteTree(HKEY_LOCAL_MACHINE, QString::fromUtf8(argv[2])) == ERROR_SUCCESS ? 0 : 1;

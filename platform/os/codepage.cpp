@@ -1,0 +1,160 @@
+#include "codepage.h"
+
+#include "language.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
+namespace os {
+
+namespace {
+
+const char* iconvName(int codePage)
+{
+    switch (codePage) {
+    case CP_BIG5: return "CP950";
+    case CP_GBK: return "CP936";
+    case CP_WESTERN: return "CP1252";
+    case CP_UTF8: return "UTF-8";
+    default: return nullptr;
+    }
+}
+
+// With `lenient`, a byte that does not convert becomes U+FFFD (the target must be UTF-8).
+std::optional<std::string> run(std::string_view bytes, int from, int to, bool lenient)
+{
+    const char* fromName = iconvName(from);
+    const char* toName = iconvName(to);
+    if (!fromName || !toName)
+        return std::nullopt;
+    iconv_t cd = iconv_open(toName, fromName);
+    if (cd == iconv_t(-1))
+        return std::nullopt;
+    std::string out;
+    out.resize(bytes.size() * 2 + 16);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    size_t used = 0;
+    bool ok = true;
+    while (true) {
+        char* dst = out.data() + used;
+        size_t outLeft = out.size() - used;
+        const size_t rc = inLeft ? iconv(cd, &in, &inLeft, &dst, &outLeft) : iconv(cd, nullptr, nullptr, &dst, &outLeft);
+        used = out.size() - outLeft;
+        if (rc != size_t(-1)) {
+            if (inLeft == 0)
+                break;
+            continue;
+        }
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+        } else if ((errno == EILSEQ || errno == EINVAL) && lenient && inLeft > 0) {
+            out.resize(std::max(out.size(), used + 3));
+            out.replace(used, 3, "\xEF\xBF\xBD");
+            used += 3;
+            ++in;
+            --inLeft;
+            if (out.size() - used < 16)
+                out.resize(out.size() * 2 + 16);
+        } else {
+            ok = false;
+            break;
+        }
+    }
+    iconv_close(cd);
+    if (!ok)
+        return std::nullopt;
+    out.resize(used);
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> convertCodePage(std::string_view bytes, int fromCodePage, int toCodePage)
+{
+    return run(bytes, fromCodePage, toCodePage, false);
+}
+
+std::optional<std::string> toUtf8(std::string_view bytes, int codePage)
+{
+    return run(bytes, codePage, CP_UTF8, false);
+}
+
+std::optional<std::string> fromUtf8(std::string_view utf8, int codePage)
+{
+    return run(utf8, CP_UTF8, codePage, false);
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n)
+            return false;
+        for (size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // No overlong forms, no surrogates, nothing past U+10FFFF.
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+int codePageOfLanguage(uint16_t langId)
+{
+    switch (langId) {
+    case LANG_CHINESE_TAIWAN:
+    case LANG_CHINESE_HONGKONG:
+    case LANG_CHINESE_MACAU:
+        return CP_BIG5;
+    case LANG_CHINESE_PRC:
+    case LANG_CHINESE_SINGAPORE:
+        return CP_GBK;
+    default:
+        return CP_WESTERN;
+    }
+}
+
+QString decodeOutsideText(const QByteArray& bytes)
+{
+    return decodeOutsideText(bytes, systemDefaultLanguage());
+}
+
+QString decodeOutsideText(const QByteArray& bytes, uint16_t langId)
+{
+    const std::string_view view(bytes.constData(), size_t(bytes.size()));
+    if (isValidUtf8(view))
+        return QString::fromUtf8(bytes);
+    if (const auto text = run(view, codePageOfLanguage(langId), CP_UTF8, true))
+        return QString::fromStdString(*text);
+    return QString::fromUtf8(bytes);
+}
+
+}  // namespace os

@@ -1,0 +1,37 @@
+#pragma once
+// Code pages of the system's texts: Big5 (950), GBK (936) and Western (1252) against UTF-8,
+// through glibc's iconv. Byte strings in and out; std::nullopt where bytes do not convert.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace os {
+
+inline constexpr int CP_BIG5 = 950;
+inline constexpr int CP_GBK = 936;
+inline constexpr int CP_WESTERN = 1252;
+inline constexpr int CP_UTF8 = 65001;
+
+// Converts between any two of 950, 936, 1252 and 65001. Fails (nullopt) on bytes that are not
+// text of the source code page, on a character cut at the end, on characters the target code
+// page lacks, and on an unknown code page.
+std::optional<std::string> convertCodePage(std::string_view bytes, int fromCodePage, int toCodePage);
+std::optional<std::string> toUtf8(std::string_view bytes, int codePage);
+std::optional<std::string> fromUtf8(std::string_view utf8, int codePage);
+
+bool isValidUtf8(std::string_view bytes);
+
+// The ANSI code page of a Windows language id: 950 for Chinese of Taiwan, Hong Kong and Macau,
+// 936 for Chinese of the PRC and Singapore, 1252 for every other language.
+int codePageOfLanguage(uint16_t langId);
+
+// Text from outside in an unknown encoding: kept when it is valid UTF-8, otherwise decoded from
+// the code page of the language (by default the system's), a byte that does not convert
+// becoming U+FFFD.
+QString decodeOutsideText(const QByteArray& bytes);
+QString decodeOutsideText(const QByteArray& bytes, uint16_t langId);
+
+}  // namespace os

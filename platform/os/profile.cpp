@@ -1,0 +1,342 @@
+#include "profile.h"
+
+#include "codepage.h"
+#include "files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <charconv>
+#include <climits>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace os {
+
+namespace {
+
+// A line of the file, kept as read so that comments and spacing survive a rewrite.
+struct Line {
+    QString raw;
+    bool isKey = false;
+    QString key;
+    QString keyFold;
+    QString value;
+};
+
+struct Section {
+    QString name;  // null for the lines before the first section
+    QString fold;
+    QString header;
+    QList<Line> lines;
+};
+
+struct Stamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    int64_t mtimeNs = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+struct Doc {
+    QList<Section> sections;
+    bool loaded = false;
+    bool dirty = false;
+    Stamp stamp;
+};
+
+Stamp stampOf(const QString& path)
+{
+    Stamp s;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        s.exists = true;
+        s.dev = st.st_dev;
+        s.ino = st.st_ino;
+        s.size = st.st_size;
+        s.mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+    return s;
+}
+
+Line parseLine(const QString& raw)
+{
+    Line line;
+    line.raw = raw;
+    const QString trimmed = raw.trimmed();
+    const qsizetype eq = raw.indexOf(u'=');
+    if (eq >= 0 && !trimmed.startsWith(u';')) {
+        line.key = raw.left(eq).trimmed();
+        if (!line.key.isEmpty()) {
+            line.isKey = true;
+            line.keyFold = line.key.toCaseFolded();
+            line.value = raw.mid(eq + 1).trimmed();
+        }
+    }
+    return line;
+}
+
+QList<Section> parse(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringList rawLines = decodeOutsideText(bytes).split(u'\n');
+    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
+        rawLines.removeLast();
+    QList<Section> sections(1);
+    for (QString& raw : rawLines) {
+        if (raw.endsWith(u'\r'))
+            raw.chop(1);
+        const QString trimmed = raw.trimmed();
+        if (trimmed.startsWith(u'[')) {
+            Section s;
+            const qsizetype close = trimmed.indexOf(u']');
+            s.name = (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
+            s.fold = s.name.toCaseFolded();
+            s.header = raw;
+            sections << s;
+        } else {
+            sections.last().lines << parseLine(raw);
+        }
+    }
+    return sections;
+}
+
+QByteArray serialize(const QList<Section>& sections)
+{
+    QString text;
+    for (const Section& s : sections) {
+        if (!s.name.isNull())
+            text += s.header + QStringLiteral("\r\n");
+        for (const Line& line : s.lines)
+            text += line.raw + QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
+}
+
+Section* findSection(Doc& doc, const QString& section)
+{
+    const QString fold = section.trimmed().toCaseFolded();
+    for (Section& s : doc.sections)
+        if (!s.name.isNull() && s.fold == fold)
+            return &s;
+    return nullptr;
+}
+
+Line* findKey(Section& s, const QString& key)
+{
+    const QString fold = key.trimmed().toCaseFolded();
+    for (Line& line : s.lines)
+        if (line.isKey && line.keyFold == fold)
+            return &line;
+    return nullptr;
+}
+
+bool hasLineBreak(const QString& text)
+{
+    return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0));
+}
+
+class Cache {
+public:
+    ~Cache()
+    {
+        // Pending writes are not lost when the process ends without a flush.
+        for (auto& [path, doc] : m_docs)
+            flush(path, doc);
+    }
+
+    std::mutex mutex;
+
+    Doc& get(const QString& file)
+    {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        Doc& doc = m_docs[path];
+        if (!doc.dirty) {
+            const Stamp now = stampOf(path);
+            if (!doc.loaded || !(now == doc.stamp)) {
+                QFile f(path);
+                doc.sections = parse(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+                doc.stamp = now;
+                doc.loaded = true;
+            }
+        }
+        return doc;
+    }
+
+    bool flush(const QString& file)
+    {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        auto it = m_docs.find(path);
+        return it == m_docs.end() || flush(path, it->second);
+    }
+
+private:
+    static bool flush(const QString& path, Doc& doc)
+    {
+        if (!doc.dirty)
+            return true;
+        if (!replaceFile(path, serialize(doc.sections)))
+            return false;
+        doc.dirty = false;
+        doc.stamp = stampOf(path);
+        return true;
+    }
+
+    std::map<QString, Doc> m_docs;
+};
+
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+
+int leadingInt(const QString& text)
+{
+    const QByteArray s = text.trimmed().toLatin1();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        negative = s[i++] == '-';
+    long long value = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        value = std::min<long long>(value * 10 + (s[i] - '0'), 1LL << 40);
+    value = negative ? -value : value;
+    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                const QString& file, int bufferSize)
+{
+    QString value = defaultValue;
+    {
+        Cache& c = cache();
+        std::lock_guard lock(c.mutex);
+        Doc& doc = c.get(file);
+        if (Section* s = findSection(doc, section)) {
+            if (const Line* line = findKey(*s, key)) {
+                value = line->value;
+                if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+                    value.back() == value.front())
+                    value = value.mid(1, value.size() - 2);
+            }
+        }
+    }
+    if (bufferSize > 0) {
+        QByteArray utf8 = value.toUtf8();
+        qsizetype cut = bufferSize - 1;
+        if (utf8.size() > cut) {
+            while (cut > 0 && (uchar(utf8[cut]) & 0xC0) == 0x80)
+                --cut;
+            value = QString::fromUtf8(utf8.left(cut));
+        }
+    }
+    return value;
+}
+
+int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue, const QString& file)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    Doc& doc = c.get(file);
+    if (Section* s = findSection(doc, section))
+        if (const Line* line = findKey(*s, key))
+            return leadingInt(line->value);
+    return defaultValue;
+}
+
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& file)
+{
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
+    if (sectionName.isEmpty() || keyName.isEmpty() || hasLineBreak(section) || hasLineBreak(key) ||
+        hasLineBreak(value) || sectionName.contains(u']') || keyName.contains(u'=') ||
+        keyName.startsWith(u'[') || keyName.startsWith(u';'))
+        return false;
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    Doc& doc = c.get(file);
+    Section* s = findSection(doc, sectionName);
+    if (!s) {
+        Section fresh;
+        fresh.name = sectionName;
+        fresh.fold = sectionName.toCaseFolded();
+        fresh.header = u'[' + sectionName + u']';
+        doc.sections << fresh;
+        s = &doc.sections.last();
+    }
+    if (Line* line = findKey(*s, keyName)) {
+        line->value = value.trimmed();
+        line->raw = line->key + u'=' + value;
+    } else {
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < s->lines.size(); ++i)
+            if (s->lines[i].isKey)
+                at = i + 1;
+        s->lines.insert(at, parseLine(keyName + u'=' + value));
+    }
+    doc.dirty = true;
+    return true;
+}
+
+bool WritePrivateProfileInt(const QString& section, const QString& key, int value, const QString& file)
+{
+    return WritePrivateProfileString(section, key, QString::number(value), file);
+}
+
+bool DeletePrivateProfileKey(const QString& section, const QString& key, const QString& file)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    Doc& doc = c.get(file);
+    if (Section* s = findSection(doc, section)) {
+        const QString fold = key.trimmed().toCaseFolded();
+        const auto removed = s->lines.removeIf([&](const Line& l) { return l.isKey && l.keyFold == fold; });
+        if (removed)
+            doc.dirty = true;
+    }
+    return true;
+}
+
+bool DeletePrivateProfileSection(const QString& section, const QString& file)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    Doc& doc = c.get(file);
+    const QString fold = section.trimmed().toCaseFolded();
+    const auto removed = doc.sections.removeIf([&](const Section& s) { return !s.name.isNull() && s.fold == fold; });
+    if (removed)
+        doc.dirty = true;
+    return true;
+}
+
+bool FlushPrivateProfile(const QString& file)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    return c.flush(file);
+}
+
+QString profileDouble(double value)
+{
+    return QString::number(value, 'f', 6);
+}
+
+double profileToDouble(const QString& text)
+{
+    QByteArray s = text.trimmed().toLatin1();
+    if (s.startsWith('+'))
+        s.remove(0, 1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.constData(), s.constData() + s.size(), value);
+    return ec == std::errc() ? value : 0.0;
+}
+
+}  // namespace os

@@ -1,0 +1,41 @@
+#pragma once
+// Profile files ("[section]" and "key=value" lines) as the Windows profile functions read and
+// write them: sections and keys compared without case, a missing key giving the default, values
+// cut to a caller's buffer size, surrounding quotes stripped on reading. Writes are kept in memory
+// until the file is flushed, and then written through a temporary file and a rename, with CRLF
+// line ends (either line end is read). Files are UTF-8; other bytes are decoded as outside text.
+#include <QString>
+
+namespace os {
+
+// The value of `key` in `section`, else `defaultValue`. With a `bufferSize` above 0 the answer is
+// cut, as a buffer of that many bytes with its NUL would cut it, never inside a UTF-8 character.
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                const QString& file, int bufferSize = 0);
+
+// The leading integer of the value ("12", " -3", "0.0" -> 0, "7px" -> 7; no digits -> 0), else
+// `defaultValue` when the key is missing.
+int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue, const QString& file);
+
+// Sets the value, making the section and the key when missing (new keys go after the section's
+// last key). Refused (false) when a name or the value would break the file's lines: a line break
+// in any of them, '=' in a key or a key beginning with '[' or ';', ']' in a section name, or an
+// empty section or key.
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& file);
+bool WritePrivateProfileInt(const QString& section, const QString& key, int value, const QString& file);
+
+bool DeletePrivateProfileKey(const QString& section, const QString& key, const QString& file);
+bool DeletePrivateProfileSection(const QString& section, const QString& file);
+
+// Writes the file's pending changes (the Windows write with no section, key or value). True when
+// nothing was pending or the file was written. Pending changes of every file are also written
+// when the process ends.
+bool FlushPrivateProfile(const QString& file);
+
+// Numbers in profile files always use a full stop: "%lf" ("1.500000") whatever the locale, and
+// the leading number of a text as atof reads it (0 when there is none).
+QString profileDouble(double value);
+double profileToDouble(const QString& text);
+
+}  // namespace os

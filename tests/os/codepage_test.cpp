@@ -1,0 +1,76 @@
+#include "os/codepage.h"
+#include "os/language.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+using namespace os;
+
+namespace {
+
+TEST(CodePage, ConvertsBetweenBig5GbkWesternAndUtf8)
+{
+    struct Case { int from; std::string in; int to; std::string out; };
+    const Case cases[] = {
+        {CP_BIG5, "\xA4\xA4\xA4\xE5", CP_UTF8, "中文"},
+        {CP_GBK, "\xD6\xD0\xCE\xC4", CP_UTF8, "中文"},
+        {CP_UTF8, "圖塊", CP_BIG5, "\xB9\xCF\xB6\xF4"},
+        {CP_UTF8, "图块", CP_GBK, "\xCD\xBC\xBF\xE9"},
+        {CP_BIG5, "\xA4\xA4\xA4\xE5", CP_GBK, "\xD6\xD0\xCE\xC4"},  // the same characters in both
+        {CP_WESTERN, "caf\xE9 \x80", CP_UTF8, "café €"},
+        {CP_BIG5, "ABC 123", CP_UTF8, "ABC 123"},
+        {CP_GBK, "", CP_UTF8, ""},
+    };
+    for (const Case& c : cases) {
+        const auto got = convertCodePage(c.in, c.from, c.to);
+        ASSERT_TRUE(got.has_value()) << c.from << "->" << c.to << " " << c.out;
+        EXPECT_EQ(*got, c.out) << c.from << "->" << c.to;
+    }
+    EXPECT_EQ(toUtf8("\xA4\xA4", CP_BIG5), std::optional<std::string>("中"));
+    EXPECT_EQ(fromUtf8("中", CP_GBK), std::optional<std::string>("\xD6\xD0"));
+}
+
+TEST(CodePage, BytesThatDoNotConvertFail)
+{
+    struct Case { int from; std::string in; int to; };
+    const Case cases[] = {
+        {CP_BIG5, "\xA4", CP_UTF8},            // a character cut at the end
+        {CP_BIG5, "\xA4\x05", CP_UTF8},        // not a trail byte
+        {CP_UTF8, "们", CP_BIG5},              // simplified only
+        {CP_UTF8, "中", CP_WESTERN},
+        {CP_UTF8, "\xE4\xB8", CP_GBK},         // broken UTF-8
+        {CP_UTF8, "abc", 437},                 // a code page we do not carry
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(convertCodePage(c.in, c.from, c.to).has_value()) << c.from << "->" << c.to;
+}
+
+TEST(CodePage, OutsideTextKeepsUtf8ElseUsesTheSystemCodePage)
+{
+    struct Case { QByteArray bytes; uint16_t lang; QString text; };
+    const Case cases[] = {
+        {"中文", LANG_CHINESE_PRC, QStringLiteral("中文")},  // valid UTF-8 is kept whatever the language
+        {"\xA4\xA4\xA4\xE5", LANG_CHINESE_TAIWAN, QStringLiteral("中文")},
+        {"\xA4\xA4\xA4\xE5", LANG_CHINESE_HONGKONG, QStringLiteral("中文")},
+        {"\xD6\xD0\xCE\xC4", LANG_CHINESE_PRC, QStringLiteral("中文")},
+        {"caf\xE9", LANG_ENGLISH_US, QStringLiteral("café")},
+        {"\xA4\xA4\xFF", LANG_CHINESE_TAIWAN, QStringLiteral("中\uFFFD")},  // a bad byte, not the whole text
+        {"", LANG_CHINESE_TAIWAN, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeOutsideText(c.bytes, c.lang), c.text) << c.text.toStdString();
+
+    qputenv("LC_ALL", "zh_TW.UTF-8");
+    EXPECT_EQ(decodeOutsideText("\xA4\xA4\xA4\xE5"), QStringLiteral("中文"));
+    qunsetenv("LC_ALL");
+}
+
+TEST(CodePage, Utf8Validation)
+{
+    for (const char* good : {"", "abc", "中文", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD"})
+        EXPECT_TRUE(isValidUtf8(good)) << good;
+    for (const char* bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE4\xB8", "\x80", "\xA4\xA4"})
+        EXPECT_FALSE(isValidUtf8(bad));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "os/process.h"
+#include "os/profile.h"
+#include "testutil.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace os;
+using ostest::readFile;
+using ostest::writeFile;
+
+namespace {
+
+QString fixtureCopy()
+{
+    const QString path = ostest::freshFolder() + QStringLiteral("WordBank.dat");
+    QFile::copy(QFile::decodeName(qgetenv("VANTREL_TEST_DATA")) + QStringLiteral("/os/WordBank.dat"), path);
+    return path;
+}
+
+TEST(Profile, ReadsAsTheWindowsFunctionsDo)
+{
+    const QString file = fixtureCopy();
+    struct Case { const char* section; const char* key; const char* expected; };
+    const Case cases[] = {
+        {"WORDBANK_INFO", "itemnum", "2"},                   // case of section and key ignored
+        {"wordbank_info", "DEFHEIGHT", "2.5"},               // blanks around key and value; LF line end
+        {"WordBank_Info", "EMPTY", ""},                      // present but empty: not the default
+        {"WordBank_Info", "MISSING", "dflt"},
+        {"NoSuchSection", "ITEMNUM", "dflt"},
+        {"ITEM0", "STRING", "  quoted  "},                   // quotes stripped, blanks inside kept
+        {"ITEM0", "SINGLE", "x"},
+        {"ITEM0", "HALF", "\"open"},                         // one quote alone stays
+        {"ITEM0", "NAME", "圖塊 名稱"},
+        {"ITEM1", "STRING", "lf only"},
+        {"ITEM0", "no equals sign here", "dflt"},
+        {"; word bank", "x", "dflt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPrivateProfileString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                          QStringLiteral("dflt"), file),
+                  QString::fromUtf8(c.expected))
+            << c.section << "/" << c.key;
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("x"),
+                                      ostest::freshFolder() + QStringLiteral("none.dat")),
+              QStringLiteral("x"));
+}
+
+TEST(Profile, BufferSizesCutWholeCharacters)
+{
+    const QString file = ostest::freshFolder() + QStringLiteral("cut.dat");
+    writeFile(file, "[S]\r\nK=\xe5\x9c\x96\xe5\xa1\x8a" "ab\r\n");  // 圖塊ab: 3 + 3 + 2 bytes
+    struct Case { int size; const char16_t* expected; };
+    const Case cases[] = {{0, u"圖塊ab"}, {9, u"圖塊ab"}, {8, u"圖塊a"}, {7, u"圖塊"}, {6, u"圖"},
+                          {4, u"圖"},     {3, u""},       {1, u""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("K"), QString(), file, c.size),
+                  QString::fromUtf16(c.expected))
+            << c.size;
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("X"), QStringLiteral("1.0"), file, 2),
+              QStringLiteral("1"));  // the default is cut too
+}
+
+TEST(Profile, Integers)
+{
+    const QString file = ostest::freshFolder() + QStringLiteral("int.dat");
+    writeFile(file, "[S]\r\na=12\r\nb=0.0\r\nc= -3\r\nd=7px\r\ne=abc\r\nf=\r\n");
+    struct Case { const char* key; int expected; };
+    const Case cases[] = {{"a", 12}, {"b", 0}, {"c", -3}, {"d", 7}, {"e", 0}, {"f", 0}, {"missing", 42}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPrivateProfileInt(QStringLiteral("s"), QString::fromLatin1(c.key), 42, file), c.expected) << c.key;
+}
+
+TEST(Profile, WritesWaitForTheFlushAndKeepTheRestOfTheFile)
+{
+    const QString file = fixtureCopy();
+    const QByteArray before = readFile(file);
+    ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("wordbank_info"), QStringLiteral("itemnum"),
+                                          QStringLiteral("3"), file));
+    ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("ITEM0"), QStringLiteral("BOMID"), QStringLiteral("B-1"), file));
+    ASSERT_TRUE(WritePrivateProfileInt(QStringLiteral("ITEM2"), QStringLiteral("HEIGHT"), 5, file));
+    ASSERT_TRUE(DeletePrivateProfileKey(QStringLiteral("item0"), QStringLiteral("single"), file));
+    ASSERT_TRUE(DeletePrivateProfileSection(QStringLiteral("item1"), file));
+    EXPECT_EQ(readFile(file), before);  // nothing on disk yet
+    EXPECT_EQ(GetPrivateProfileInt(QStringLiteral("WordBank_Info"), QStringLiteral("ITEMNUM"), 0, file), 3);
+
+    ASSERT_TRUE(FlushPrivateProfile(file));
+    EXPECT_EQ(readFile(file),
+              "; word bank\r\n[WordBank_Info]\r\nITEMNUM=3\r\n  DefHeight=2.5 \r\nEMPTY=\r\n\r\n"
+              "[item0]\r\nSTRING=\"  quoted  \"\r\nHALF=\"open\r\nNAME=\xe5\x9c\x96\xe5\xa1\x8a \xe5\x90\x8d\xe7\xa8\xb1\r\n"
+              "BOMID=B-1\r\n; trailing comment\r\n"
+              "[ITEM0]\r\nSTRING=second section of the same name is never read\r\nno equals sign here\r\n"
+              "[ITEM2]\r\nHEIGHT=5\r\n");
+    EXPECT_TRUE(FlushPrivateProfile(file));  // nothing pending
+
+    // A change made on disk by someone else is read, not a stale copy.
+    writeFile(file, "[WordBank_Info]\nITEMNUM=9\n");
+    EXPECT_EQ(GetPrivateProfileInt(QStringLiteral("WordBank_Info"), QStringLiteral("ITEMNUM"), 0, file), 9);
+    // A folder that does not exist cannot take the file.
+    const QString lost = ostest::freshFolder() + QStringLiteral("gone/x.dat");
+    ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), lost));
+    EXPECT_FALSE(FlushPrivateProfile(lost));
+    DeletePrivateProfileSection(QStringLiteral("S"), lost);
+}
+
+TEST(Profile, WritesThatWouldBreakTheLinesAreRefused)
+{
+    const QString file = ostest::freshFolder() + QStringLiteral("bad.dat");
+    struct Case { const char* section; const char* key; const char* value; };
+    const Case cases[] = {
+        {"S", "K", "two\r\n[ITEM0]"}, {"S", "K", "lf\nonly"}, {"S", "K=V", "x"}, {"S", "[K", "x"},
+        {"S", ";K", "x"},             {"S]", "K", "x"},       {"", "K", "x"},    {"S", " ", "x"},
+        {"S\n", "K", "x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(WritePrivateProfileString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                               QString::fromUtf8(c.value), file))
+            << c.section << "/" << c.key;
+    EXPECT_TRUE(FlushPrivateProfile(file));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(Profile, NumbersUseAFullStopWhateverTheLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(profileDouble(1.5), QStringLiteral("1.500000"));
+    EXPECT_EQ(profileDouble(-0.25), QStringLiteral("-0.250000"));
+    QLocale::setDefault(saved);
+    struct Case { const char* text; double value; };
+    const Case cases[] = {{"2.5", 2.5}, {" 2.5mm", 2.5}, {"-0.25", -0.25}, {"+3", 3}, {"1,5", 1}, {"abc", 0}, {"", 0}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(profileToDouble(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(Profile, PendingWritesLandWhenTheProcessEnds)
+{
+    const QString file = ostest::freshFolder() + QStringLiteral("exit.dat");
+    const ProcessResult r = runProgram({ostest::selfProgram(), QStringLiteral("--helper"), QStringLiteral("profile"),
+                                        file, QStringLiteral("written")});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(readFile(file), "[S]\r\nK=written\r\n");
+}
+
+}  // namespace
