@@ -1,0 +1,67 @@
+#include "commandlinewidget.h"
+
+#include "cad/editor.h"
+#include "cad/inputstream.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+CommandInput::CommandInput(QWidget* parent) : QLineEdit(parent)
+{
+    connect(&cad::inputStream(), &cad::InputStream::pendingTextChanged, this, [this](const QString& text) {
+        QString shown = text;
+        shown.replace(u'\n', u' ');
+        setText(shown);
+        end(false);
+    });
+}
+
+void CommandInput::keyPressEvent(QKeyEvent* event)
+{
+    cad::InputStream& in = cad::inputStream();
+    if (event->matches(QKeySequence::Paste)) {
+        in.type(QApplication::clipboard()->text());
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: in.type(QStringLiteral("\n")); return;
+    case Qt::Key_Escape: in.type(QString(QChar(cad::kEscape))); return;
+    case Qt::Key_Backspace: in.backspace(); return;
+    default: break;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text[0].isPrint()) {
+        in.type(text);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);  // cursor keys and the like
+}
+
+CommandLineWidget::CommandLineWidget(QWidget* parent)
+    : QWidget(parent), m_history(new QPlainTextEdit(this)), m_input(new CommandInput(this))
+{
+    m_history->setReadOnly(true);
+    m_history->setFocusPolicy(Qt::NoFocus);
+    m_history->setMaximumBlockCount(5000);
+    m_history->setFixedHeight(m_history->fontMetrics().lineSpacing() * 4 + 10);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_history);
+    layout->addWidget(m_input);
+    append(cad::commandLineText());
+    connect(&cad::commandLineOutput(), &cad::CommandLineOutput::printed, this, &CommandLineWidget::append);
+}
+
+void CommandLineWidget::append(const QString& text)
+{
+    QTextCursor cursor = m_history->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    m_history->verticalScrollBar()->setValue(m_history->verticalScrollBar()->maximum());
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The command line: the history of what was printed above, the input line below. Keys typed in
+// the input line go to the host's input stream one by one, as the host reads typed keys; the
+// input line shows what was typed or posted and not yet taken.
+#include <QLineEdit>
+#include <QWidget>
+
+class QPlainTextEdit;
+
+class CommandInput : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CommandInput(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class CommandLineWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit CommandLineWidget(QWidget* parent = nullptr);
+    CommandInput* input() const { return m_input; }
+
+private:
+    void append(const QString& text);
+    QPlainTextEdit* m_history;
+    CommandInput* m_input;
+};

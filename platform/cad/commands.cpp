@@ -1,0 +1,217 @@
+#include "commands.h"
+
+#include "application.h"
+#include "editor.h"
+#include "inputstream.h"
+
+#include <QRegularExpression>
+
+namespace cad {
+
+// ---- Command stack ------------------------------------------------------------------------
+
+namespace {
+bool isValidCommandName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (QChar c : name)
+        if (c.isSpace() || c.category() == QChar::Other_Control || c == u'(' || c == u'"')
+            return false;
+    return true;
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+}  // namespace
+
+CommandStack& commandStack()
+{
+    static CommandStack stack;
+    return stack;
+}
+
+Es CommandStack::addCommand(const QString& group, const QString& globalName, const QString& localName, int flags,
+                            CommandFunction function)
+{
+    const QString local = localName.isEmpty() ? globalName : localName;
+    if (group.isEmpty() || !isValidCommandName(globalName) || !isValidCommandName(local) || !function)
+        return Es::eInvalidInput;
+    auto g = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return sameName(x.name, group); });
+    if (g == m_groups.end()) {
+        m_groups.push_back({group, {}});
+        g = m_groups.end() - 1;
+    }
+    for (const Command& c : g->commands)
+        if (sameName(c.globalName, globalName))
+            return Es::eDuplicateKey;
+    g->commands.push_back({g->name, globalName, local, flags, std::move(function)});
+    return Es::eOk;
+}
+
+Es CommandStack::removeGroup(const QString& group)
+{
+    auto g = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return sameName(x.name, group); });
+    if (g == m_groups.end())
+        return Es::eKeyNotFound;
+    m_groups.erase(g);
+    return Es::eOk;
+}
+
+Es CommandStack::removeCommand(const QString& group, const QString& globalName)
+{
+    auto g = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return sameName(x.name, group); });
+    if (g == m_groups.end())
+        return Es::eKeyNotFound;
+    auto c = std::find_if(g->commands.begin(), g->commands.end(),
+                          [&](const Command& x) { return sameName(x.globalName, globalName); });
+    if (c == g->commands.end())
+        return Es::eKeyNotFound;
+    g->commands.erase(c);
+    if (g->commands.empty())
+        m_groups.erase(g);
+    return Es::eOk;
+}
+
+std::optional<Command> CommandStack::lookupCommand(const QString& name) const
+{
+    const bool globalOnly = name.startsWith(u'_');
+    const QString bare = globalOnly ? name.mid(1) : name;
+    if (bare.isEmpty())
+        return std::nullopt;
+    for (auto g = m_groups.rbegin(); g != m_groups.rend(); ++g)
+        for (const Command& c : g->commands)
+            if (sameName(c.globalName, bare) || (!globalOnly && sameName(c.localName, bare)))
+                return c;
+    return std::nullopt;
+}
+
+bool CommandStack::hasGroup(const QString& group) const
+{
+    return std::any_of(m_groups.begin(), m_groups.end(), [&](const Group& g) { return sameName(g.name, group); });
+}
+
+QStringList CommandStack::groups() const
+{
+    QStringList list;
+    for (const Group& g : m_groups)
+        list << g.name;
+    return list;
+}
+
+// ---- Command processor --------------------------------------------------------------------
+
+QString unknownCommandMessage(const QString& name)
+{
+    return QStringLiteral("\nUnknown command \"%1\".  Press F1 for help.").arg(name.toUpper());
+}
+
+CommandProcessor& commandProcessor()
+{
+    static CommandProcessor* processor = new CommandProcessor;  // lives as long as the process
+    return *processor;
+}
+
+CommandProcessor::CommandProcessor()
+{
+    registerHostCommands(*this);
+    // The "Command:" prompt shows again once anything else was printed after it.
+    connect(&commandLineOutput(), &CommandLineOutput::printed, this, [this] { m_promptShown = false; });
+    // Keys typed or posted at once run as soon as they arrive, unless a command is reading them.
+    connect(&inputStream(), &InputStream::keysArrived, this, &CommandProcessor::run);
+}
+
+void CommandProcessor::addHostCommand(const QString& name, CommandFunction function)
+{
+    m_hostCommands.emplace_back(name.toUpper(), std::move(function));
+}
+
+void CommandProcessor::run()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    InputStream& in = inputStream();
+    while (!quitRequested()) {
+        if (!m_promptShown) {
+            print(QStringLiteral("\nCommand: "));
+            m_promptShown = true;
+        }
+        std::optional<InputStream::Entry> e = in.take(InputStream::Mode::Command, true);
+        if (!e)
+            break;
+        if (e->cancelled)
+            continue;  // an escape with nothing running cancels nothing
+        print(e->text);
+        if (e->text.startsWith(u'('))
+            evaluateLisp(e->text);
+        else
+            runCommand(e->text);
+    }
+    m_busy = false;
+}
+
+bool CommandProcessor::runCommand(const QString& name)
+{
+    // Prefixes: '_' the global name, '.' the host's own command, '\'' transparent use.
+    QString bare = name;
+    bool global = false;
+    bool hostFirst = false;
+    while (!bare.isEmpty() && (bare[0] == u'_' || bare[0] == u'.' || bare[0] == u'\'')) {
+        global = global || bare[0] == u'_';
+        hostFirst = hostFirst || bare[0] == u'.';
+        bare.remove(0, 1);
+    }
+    CommandFunction function;
+    QString globalName;
+    auto host = std::find_if(m_hostCommands.begin(), m_hostCommands.end(),
+                             [&](const auto& h) { return h.first.compare(bare, Qt::CaseInsensitive) == 0; });
+    if (hostFirst && host != m_hostCommands.end()) {
+        function = host->second;
+        globalName = host->first;
+    } else if (std::optional<Command> c = commandStack().lookupCommand(global ? u'_' + bare : bare)) {
+        function = c->function;  // a copy: the command may remove its own group
+        globalName = c->globalName;
+    } else if (host != m_hostCommands.end()) {
+        function = host->second;
+        globalName = host->first;
+    }
+    if (!function) {
+        print(unknownCommandMessage(bare.isEmpty() ? name : bare));
+        return false;
+    }
+    const bool wasBusy = m_busy;
+    const QString outer = std::exchange(m_active, globalName);
+    m_busy = true;
+    try {
+        function();
+    } catch (const std::exception& ex) {
+        printf("\nError in command %s: %s", globalName.toUtf8().constData(), ex.what());
+    } catch (...) {
+        printf("\nError in command %s.", globalName.toUtf8().constData());
+    }
+    m_active = outer;
+    m_busy = wasBusy;
+    return true;
+}
+
+void CommandProcessor::evaluateLisp(const QString& expression)
+{
+    bool handled = false;
+    if (m_lisp) {
+        try {
+            handled = m_lisp(expression);
+        } catch (...) {
+            handled = false;
+        }
+    }
+    if (handled)
+        return;
+    // The function's name: the first symbol after the parenthesis.
+    QString function = expression.mid(1).trimmed();
+    const qsizetype end = function.indexOf(QRegularExpression(QStringLiteral("[\\s()\"]")));
+    if (end >= 0)
+        function.truncate(end);
+    print(QStringLiteral("\n; error: no function definition: %1").arg(function.toUpper()));
+}
+
+}  // namespace cad

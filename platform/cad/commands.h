@@ -1,0 +1,101 @@
+#pragma once
+// The command stack (groups of commands that modules register) and the command processor that
+// runs the command line's input.
+#include "result.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace cad {
+
+// Command flags.
+inline constexpr int CMD_MODAL = 0;
+inline constexpr int CMD_TRANSPARENT = 1;
+inline constexpr int CMD_USEPICKSET = 2;
+inline constexpr int CMD_REDRAW = 4;
+
+using CommandFunction = std::function<void()>;
+
+struct Command {
+    QString group;
+    QString globalName;
+    QString localName;
+    int flags = CMD_MODAL;
+    CommandFunction function;
+};
+
+class CommandStack {
+public:
+    // eInvalidInput for an empty or blank-holding name or no function; eDuplicateKey when the
+    // group has a command of that global name already.
+    Es addCommand(const QString& group, const QString& globalName, const QString& localName, int flags,
+                  CommandFunction function);
+    // eKeyNotFound when there is no such group.
+    Es removeGroup(const QString& group);
+    Es removeCommand(const QString& group, const QString& globalName);
+
+    // A command by its global or local name, case ignored; the group added last is searched
+    // first. A name with a leading '_' is looked up among global names only.
+    std::optional<Command> lookupCommand(const QString& name) const;
+    bool hasGroup(const QString& group) const;
+    QStringList groups() const;
+
+private:
+    struct Group {
+        QString name;
+        std::vector<Command> commands;
+    };
+    std::vector<Group> m_groups;
+};
+
+CommandStack& commandStack();
+
+// The command processor reads the input stream when the host is idle and runs each entry:
+// a registered command, one of the host's own commands, or a parenthesised Lisp expression;
+// anything else gets the host's "Unknown command" line.
+class CommandProcessor : public QObject {
+    Q_OBJECT
+public:
+    // Runs every complete entry the input holds (typed keys, posted texts, then script lines).
+    // From inside a running command it returns at once: the outer run goes on with the input.
+    void run();
+    bool isBusy() const { return m_busy; }
+    // The global name of the command running now, or empty.
+    QString activeCommand() const { return m_active; }
+
+    // Runs a command by name as if it had been typed; its prompts read from the input. Prints
+    // the "Unknown command" line and answers false for a name that is no command.
+    bool runCommand(const QString& name);
+
+    // The host's own commands, found after the registered ones (or first, with a leading '.').
+    void addHostCommand(const QString& name, CommandFunction function);
+
+    // Evaluates a parenthesised Lisp expression; false when it cannot handle it.
+    using LispEvaluator = std::function<bool(const QString& expression)>;
+    void setLispEvaluator(LispEvaluator evaluator) { m_lisp = std::move(evaluator); }
+
+private:
+    friend CommandProcessor& commandProcessor();
+    CommandProcessor();
+    void evaluateLisp(const QString& expression);
+
+    bool m_busy = false;
+    bool m_promptShown = false;
+    QString m_active;
+    std::vector<std::pair<QString, CommandFunction>> m_hostCommands;
+    LispEvaluator m_lisp;
+};
+
+CommandProcessor& commandProcessor();
+
+// The line the host prints for a name that is no command.
+QString unknownCommandMessage(const QString& name);
+
+// Defined with the host's own commands (ARX, SCRIPT, QUIT, MENULOAD).
+void registerHostCommands(CommandProcessor& processor);
+
+}  // namespace cad

@@ -1,0 +1,210 @@
+#include "controlbar.h"
+
+#include "application.h"
+#include "os/registry.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QResizeEvent>
+#include <algorithm>
+#include <vector>
+
+namespace cad {
+
+// The contents area tells its bar when its size changes, once the dock's layout placed it.
+class ControlBarContents : public QWidget {
+public:
+    explicit ControlBarContents(ControlBar* bar) : QWidget(bar), m_bar(bar) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        try {
+            m_bar->onSizeChanged(rect(), m_bar->isFloating());
+        } catch (...) {
+            // A bar's failure stays in the bar.
+        }
+    }
+
+private:
+    ControlBar* m_bar;
+};
+
+namespace {
+std::vector<ControlBar*>& liveBars()
+{
+    static std::vector<ControlBar*> bars;
+    return bars;
+}
+
+// Docking sides as the registry keeps them.
+enum SavedArea : uint32_t { kFloating = 0, kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
+
+uint32_t savedArea(Qt::DockWidgetArea area)
+{
+    switch (area) {
+    case Qt::LeftDockWidgetArea: return kLeft;
+    case Qt::RightDockWidgetArea: return kRight;
+    case Qt::TopDockWidgetArea: return kTop;
+    case Qt::BottomDockWidgetArea: return kBottom;
+    default: return kFloating;
+    }
+}
+
+Qt::DockWidgetArea dockArea(uint32_t saved)
+{
+    switch (saved) {
+    case kLeft: return Qt::LeftDockWidgetArea;
+    case kRight: return Qt::RightDockWidgetArea;
+    case kTop: return Qt::TopDockWidgetArea;
+    case kBottom: return Qt::BottomDockWidgetArea;
+    default: return Qt::NoDockWidgetArea;
+    }
+}
+
+bool readNumber(os::HKEY key, const QString& name, uint32_t* value)
+{
+    uint32_t type = 0;
+    uint32_t size = sizeof(*value);
+    return os::RegQueryValueEx(key, name, &type, value, &size) == os::ERROR_SUCCESS && type == os::REG_DWORD;
+}
+}  // namespace
+
+ControlBar::ControlBar(QWidget* parent) : QDockWidget(parent), m_contents(new ControlBarContents(this))
+{
+    setWidget(m_contents);
+    liveBars().push_back(this);
+    connect(this, &QDockWidget::dockLocationChanged, this, [this] { saveDockingState(); });
+    connect(this, &QDockWidget::topLevelChanged, this, [this] { saveDockingState(); });
+}
+
+ControlBar::~ControlBar()
+{
+    auto& bars = liveBars();
+    bars.erase(std::remove(bars.begin(), bars.end(), this), bars.end());
+}
+
+bool ControlBar::create(const QString& title, const QRect& rect, QWidget* parent)
+{
+    QWidget* owner = parent ? parent : mainWindow();
+    if (!owner)
+        return false;
+    if (parentWidget() != owner)
+        setParent(owner);
+    setWindowTitle(title);
+    m_createRect = rect;
+    resize(rect.size());
+    return onCreate();
+}
+
+bool ControlBar::setToolId(const QString& toolId)
+{
+    if (toolId.isEmpty() || toolId.contains(u'\\'))
+        return false;
+    m_toolId = toolId;
+    setObjectName(toolId);
+    return true;
+}
+
+void ControlBar::enableDocking(Qt::DockWidgetAreas areas)
+{
+    setAllowedAreas(areas);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+}
+
+QString ControlBar::stateKey(const QString& toolId)
+{
+    return hostRegistryKey() + QStringLiteral("\\ControlBars\\") + toolId;
+}
+
+void ControlBar::restoreControlBar(Qt::DockWidgetArea defaultArea)
+{
+    auto* window = qobject_cast<QMainWindow*>(parentWidget());
+    if (!window)
+        return;
+    m_restoring = true;  // moving it into place is no move of the user's to remember
+    uint32_t area = savedArea(defaultArea);
+    QRect floatRect;
+    os::HKEY key = 0;
+    if (!m_toolId.isEmpty() && os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, stateKey(m_toolId), &key) == os::ERROR_SUCCESS) {
+        uint32_t value = 0, x = 0, y = 0, w = 0, h = 0;
+        if (readNumber(key, QStringLiteral("Area"), &value))
+            area = value;
+        if (readNumber(key, QStringLiteral("X"), &x) && readNumber(key, QStringLiteral("Y"), &y)
+            && readNumber(key, QStringLiteral("Width"), &w) && readNumber(key, QStringLiteral("Height"), &h)
+            && w > 0 && h > 0 && w < 100000 && h < 100000)
+            floatRect = QRect(int32_t(x), int32_t(y), int(w), int(h));
+        os::RegCloseKey(key);
+    }
+    Qt::DockWidgetArea side = dockArea(area);
+    if (area != kFloating && (side == Qt::NoDockWidgetArea || !isAreaAllowed(side)))
+        side = isAreaAllowed(defaultArea) ? defaultArea : Qt::LeftDockWidgetArea;
+    window->addDockWidget(side == Qt::NoDockWidgetArea ? defaultArea : side, this);
+    if (area == kFloating) {
+        setFloating(true);
+        setGeometry(floatRect.isValid() ? floatRect : QRect(window->geometry().topLeft() + m_createRect.topLeft(),
+                                                            m_createRect.size()));
+    } else if (m_createRect.isValid()) {
+        const Qt::Orientation along = side == Qt::LeftDockWidgetArea || side == Qt::RightDockWidgetArea
+                                          ? Qt::Horizontal : Qt::Vertical;
+        window->resizeDocks({this}, {along == Qt::Horizontal ? m_createRect.width() : m_createRect.height()}, along);
+    }
+    show();
+    m_restoring = false;
+}
+
+void ControlBar::showControlBar(bool show)
+{
+    setVisible(show);
+    if (show)
+        raise();
+}
+
+void ControlBar::saveDockingState() const
+{
+    if (m_restoring || m_toolId.isEmpty())
+        return;
+    auto* window = qobject_cast<QMainWindow*>(parentWidget());
+    if (!window)
+        return;
+    const uint32_t area = isFloating() ? uint32_t(kFloating) : savedArea(window->dockWidgetArea(const_cast<ControlBar*>(this)));
+    const QRect r = geometry();
+    os::HKEY key = 0;
+    if (os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, stateKey(m_toolId), &key) != os::ERROR_SUCCESS)
+        return;
+    os::RegTransaction transaction;
+    os::RegSetDword(key, QStringLiteral("Area"), area);
+    if (isFloating()) {
+        os::RegSetDword(key, QStringLiteral("X"), uint32_t(r.x()));
+        os::RegSetDword(key, QStringLiteral("Y"), uint32_t(r.y()));
+        os::RegSetDword(key, QStringLiteral("Width"), uint32_t(r.width()));
+        os::RegSetDword(key, QStringLiteral("Height"), uint32_t(r.height()));
+    }
+    transaction.commit();
+    os::RegCloseKey(key);
+}
+
+void ControlBar::saveAllDockingStates()
+{
+    for (ControlBar* bar : liveBars())
+        bar->saveDockingState();
+}
+
+void ControlBar::closeEvent(QCloseEvent* event)
+{
+    bool close = true;
+    try {
+        close = onClosing();
+    } catch (...) {
+        close = true;
+    }
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    saveDockingState();
+    QDockWidget::closeEvent(event);
+}
+
+}  // namespace cad

@@ -1,0 +1,69 @@
+// The host's own commands that the system uses: ARX, SCRIPT, QUIT and MENULOAD.
+#include "application.h"
+#include "commands.h"
+#include "editor.h"
+#include "inputstream.h"
+#include "linker.h"
+
+#include <QFileInfo>
+
+namespace cad {
+namespace {
+
+void arxCommand()
+{
+    initGet(0, QStringLiteral("Load Unload"));
+    QString option;
+    if (getKword(QStringLiteral("\nEnter an option [Load/Unload]: "), &option) != RTNORM)
+        return;
+    const bool load = option == u"Load";
+    QString path;
+    if (getString(true, load ? QStringLiteral("\nARX file to load: ") : QStringLiteral("\nARX file to unload: "),
+                  &path) != RTNORM)
+        return;
+    if (load) {
+        if (loadModule(path, true))
+            print(QStringLiteral("\n%1 loaded.").arg(path));
+    } else if (unloadModule(path, true)) {
+        print(QStringLiteral("\n%1 unloaded.").arg(path));
+    }
+}
+
+void scriptCommand()
+{
+    QString name;
+    if (getString(true, QStringLiteral("\nEnter script file name: "), &name) != RTNORM)
+        return;
+    QString path = findFile(name);
+    if (path.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        path = findFile(name + QStringLiteral(".scr"));
+    if (path.isEmpty() || !inputStream().startScript(path))
+        print(QStringLiteral("\nCannot open script file \"%1\".").arg(name));
+}
+
+void quitCommand() { requestQuit(); }
+
+void menuLoadCommand()
+{
+    QString name;
+    if (getString(true, QStringLiteral("\nEnter name of menu file to load: "), &name) != RTNORM)
+        return;
+    const QString path = findFile(name);
+    QString group;
+    if (path.isEmpty() || menuLoad(path, &group) != Es::eOk)
+        print(QStringLiteral("\nCannot open menu file \"%1\".").arg(name));
+    else
+        print(QStringLiteral("\nMenu group %1 loaded.").arg(group));
+}
+
+}  // namespace
+
+void registerHostCommands(CommandProcessor& processor)
+{
+    processor.addHostCommand(QStringLiteral("ARX"), arxCommand);
+    processor.addHostCommand(QStringLiteral("SCRIPT"), scriptCommand);
+    processor.addHostCommand(QStringLiteral("QUIT"), quitCommand);
+    processor.addHostCommand(QStringLiteral("MENULOAD"), menuLoadCommand);
+}
+
+}  // namespace cad

@@ -1,0 +1,157 @@
+#include "inputstream.h"
+
+#include <QFile>
+
+namespace cad {
+
+InputStream& inputStream()
+{
+    static InputStream* stream = new InputStream;  // lives as long as the process
+    return *stream;
+}
+
+void InputStream::setBuffer(const QString& text)
+{
+    if (text == m_buffer)
+        return;
+    m_buffer = text;
+    emit pendingTextChanged(m_buffer);
+}
+
+void InputStream::type(const QString& keys)
+{
+    if (keys.isEmpty())
+        return;
+    setBuffer(m_buffer + keys);
+    emit keysArrived();
+    emit inputArrived();
+}
+
+void InputStream::backspace()
+{
+    if (!m_buffer.isEmpty())
+        setBuffer(m_buffer.chopped(1));
+}
+
+void InputStream::postQueued(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    m_queued << text;
+    emit inputArrived();
+}
+
+bool InputStream::startScript(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(file.readAll());
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();  // the final line end closes the last line, it opens none
+    m_lines.clear();
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        m_lines.push_back(line);
+    }
+    emit inputArrived();
+    return true;
+}
+
+void InputStream::addLines(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        m_lines.push_back(line);
+    emit inputArrived();
+}
+
+void InputStream::clear()
+{
+    m_queued.clear();
+    m_lines.clear();
+    setBuffer({});
+    emit inputArrived();
+}
+
+std::optional<InputStream::Entry> InputStream::scan(Mode mode)
+{
+    const QString& buf = m_buffer;
+    const qsizetype n = buf.size();
+    qsizetype i = 0;
+    if (mode == Mode::Command)
+        while (i < n && (buf[i] == u' ' || buf[i] == u'\t' || buf[i] == u'\n' || buf[i] == u'\r'))
+            ++i;
+    const qsizetype start = i;
+    const bool lisp = i < n && buf[i] == u'(';
+    int depth = 0;
+    bool inQuote = false;
+    for (; i < n; ++i) {
+        const QChar c = buf[i];
+        if (c == kEscape || c == kRecordSeparator) {
+            setBuffer(buf.mid(i + 1));
+            return Entry{true, c == kRecordSeparator, {}};
+        }
+        const bool lineEnd = c == u'\n' || c == u'\r';
+        if (inQuote) {
+            if (lisp && c == u'\\') {
+                ++i;  // an escaped character inside a Lisp string
+                continue;
+            }
+            if (c == u'"')
+                inQuote = false;
+            if (!lineEnd || lisp)
+                continue;
+        } else if (c == u'"') {
+            inQuote = true;
+            continue;
+        }
+        if (lisp && !inQuote) {
+            if (c == u'(')
+                ++depth;
+            else if (c == u')')
+                --depth;
+            if (depth > 0)
+                continue;  // blanks and line ends inside an open expression belong to it
+        }
+        const bool blank = c == u' ' || c == u'\t';
+        if (lineEnd || (blank && mode != Mode::AnswerWithBlanks)) {
+            Entry e{false, false, buf.mid(start, i - start)};
+            qsizetype next = i + 1;
+            if (c == u'\r' && next < n && buf[next] == u'\n')
+                ++next;
+            setBuffer(buf.mid(next));
+            return e;
+        }
+    }
+    if (start > 0)
+        setBuffer(buf.mid(start));  // skipped blanks are gone; the rest stays in the input line
+    return std::nullopt;
+}
+
+std::optional<InputStream::Entry> InputStream::take(Mode mode, bool idle)
+{
+    for (;;) {
+        if (auto e = scan(mode))
+            return e;
+        if (idle && !m_queued.isEmpty()) {
+            const QString queued = m_queued.join(QString());
+            m_queued.clear();
+            setBuffer(m_buffer + queued);
+            continue;
+        }
+        if (!m_lines.empty()) {
+            const QString line = m_lines.front();
+            m_lines.pop_front();
+            if (line.trimmed() == u"^C")
+                setBuffer(m_buffer + QChar(kEscape));
+            else
+                setBuffer(m_buffer + line + u'\n');
+            continue;
+        }
+        return std::nullopt;
+    }
+}
+
+}  // namespace cad

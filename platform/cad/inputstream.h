@@ -1,0 +1,74 @@
+#pragma once
+// The command line's one input stream. Typed keys and texts posted at once go into the input
+// line; texts posted to run when the host is idle wait in a queue; script lines and a test's
+// answers wait as lines. Commands and prompts take entries from it, so every source acts as
+// typed keys: an escape cancels, a blank or a line end ends an entry (a blank inside a Lisp
+// expression or a quoted string does not), and a text without a final line end stays in the
+// input line until more keys complete it.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+namespace cad {
+
+inline constexpr char16_t kEscape = 27;           // cancels the running command or prompt
+inline constexpr char16_t kRecordSeparator = 30;  // cancels as an escape does, without the echo
+
+class InputStream : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode {
+        Command,           // a command name or a Lisp expression; blanks and empty lines before it are skipped
+        Answer,            // an answer to a prompt: a blank or a line end ends it
+        AnswerWithBlanks,  // a text answer that may hold blanks: only a line end ends it
+    };
+    struct Entry {
+        bool cancelled = false;  // an escape came before the entry was complete
+        bool silent = false;     // the cancel came from a record separator
+        QString text;            // without the character that ended it
+    };
+
+    // Typed keys and texts posted at once.
+    void type(const QString& keys);
+    // Backspace in the input line: removes the last character not yet taken.
+    void backspace();
+    // Texts that run when the host is idle, after what the input line holds.
+    void postQueued(const QString& text);
+    bool hasQueued() const { return !m_queued.isEmpty(); }
+    // Script lines: one command or answer a line; a line holding only "^C" cancels. Starting a
+    // script replaces the lines of one in progress. False when the file cannot be read.
+    bool startScript(const QString& path);
+    // A test's answers, after the lines waiting.
+    void addLines(const QStringList& lines);
+    bool hasLines() const { return !m_lines.empty(); }
+    // Drops the input line, the queued texts and the lines, and wakes a waiting prompt.
+    void clear();
+
+    // The next complete entry. When `idle`, queued texts join the input line first; then lines
+    // are taken one at a time. Nothing when no complete entry can be had without waiting.
+    std::optional<Entry> take(Mode mode, bool idle);
+
+    // What was typed or posted and not taken yet: the text of the input line.
+    QString pendingText() const { return m_buffer; }
+
+signals:
+    // Keys were typed or posted at once: the command processor runs them when idle.
+    void keysArrived();
+    // Anything arrived (keys, queued texts, lines) or the input was cleared: a waiting prompt looks again.
+    void inputArrived();
+    void pendingTextChanged(const QString& text);
+
+private:
+    std::optional<Entry> scan(Mode mode);
+    void setBuffer(const QString& text);
+
+    QString m_buffer;
+    QStringList m_queued;
+    std::deque<QString> m_lines;
+};
+
+InputStream& inputStream();
+
+}  // namespace cad
