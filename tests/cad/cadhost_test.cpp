@@ -1,0 +1,120 @@
+// Runs the cadhost program headless, as a person's script would, and reads its command line
+// from standard output.
+#include "testutil.h"
+
+#include "os/registry.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+namespace {
+
+const QString kModule = QStringLiteral(TEST_MODULE_PATH);
+
+class CadHost : public ::testing::Test {
+protected:
+    void SetUp() override { os::RegDeleteTree(os::HKEY_LOCAL_MACHINE, cad::applicationsRegistryKey()); }
+    void TearDown() override { os::RegDeleteTree(os::HKEY_LOCAL_MACHINE, cad::applicationsRegistryKey()); }
+
+    static QString work() { return qEnvironmentVariable("VANTREL_TEST_WORK"); }
+
+    static QString writeScript(const QString& name, const QStringList& lines)
+    {
+        const QString path = work() + u'/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((lines.join(QStringLiteral("\n")) + u'\n').toUtf8());
+        return path;
+    }
+
+    // Runs cadhost with the arguments; its exit code and standard output.
+    static std::pair<int, QString> run(const QStringList& args)
+    {
+        QProcess host;
+        host.setProgram(qEnvironmentVariable("VANTREL_BIN") + QStringLiteral("/cadhost"));
+        host.setArguments(args);
+        host.setProcessChannelMode(QProcess::SeparateChannels);
+        host.start();
+        EXPECT_TRUE(host.waitForFinished(60000));
+        return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1,
+                QString::fromUtf8(host.readAllStandardOutput())};
+    }
+
+    static void registerApplication(const QString& name, uint32_t loadCtrls, const QString& loader)
+    {
+        os::HKEY key = 0;
+        ASSERT_EQ(os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, cad::applicationsRegistryKey() + u'\\' + name, &key),
+                  os::ERROR_SUCCESS);
+        os::RegSetDword(key, QStringLiteral("LOADCTRLS"), loadCtrls);
+        os::RegSetString(key, QStringLiteral("LOADER"), loader);
+        os::RegSetString(key, QStringLiteral("DESCRIPTION"), name);
+        os::RegCloseKey(key);
+    }
+};
+
+}  // namespace
+
+TEST_F(CadHost, ScriptRunsCommandsThenUnloadsTheModule)
+{
+    const QString script = writeScript(QStringLiteral("tour.scr"),
+                                       {QStringLiteral("TESTMODULE_SHOWBAR"), QStringLiteral("TESTMODULE_BOX"),
+                                        QStringLiteral("ARX"), QStringLiteral("Unload"), kModule,
+                                        QStringLiteral("TESTMODULE_SHOWBAR")});
+    const auto [rc, out] = run({QStringLiteral("--headless"), QStringLiteral("--load"), kModule,
+                                QStringLiteral("--script"), script});
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    const QString expected = QStringLiteral(
+        "\ntestmodule: msg 1"
+        "\ntestmodule: msg 3 Drawing1.dwg"
+        "\nCommand: TESTMODULE_SHOWBAR"
+        "\ntestmodule: bar shown"
+        "\nCommand: TESTMODULE_BOX"
+        "\nError: Can't Load Quarnel.Arx"
+        "\nCommand: ARX"
+        "\nEnter an option [Load/Unload]: Unload"
+        "\nARX file to unload: %1"
+        "\ntestmodule: msg 4 Drawing1.dwg"
+        "\ntestmodule: msg 2"
+        "\n%1 unloaded."
+        "\nCommand: TESTMODULE_SHOWBAR"
+        "\nUnknown command \"TESTMODULE_SHOWBAR\".  Press F1 for help."
+        "\nCommand: \n").arg(kModule);
+    EXPECT_EQ(out, expected);
+}
+
+TEST_F(CadHost, LoadsTheApplicationsRegisteredToLoadAtStart)
+{
+    registerApplication(QStringLiteral("TestModule"), 2, kModule);
+    registerApplication(QStringLiteral("OnDemand"), 1, work() + QStringLiteral("/ondemand.arx"));
+    registerApplication(QStringLiteral("Missing"), 0xE, work() + QStringLiteral("/missing.arx"));
+    const QString shot = work() + QStringLiteral("/host.png");
+    QFile::remove(shot);
+    const auto [rc, out] = run({QStringLiteral("--headless"), QStringLiteral("--script"),
+                                writeScript(QStringLiteral("bar.scr"), {QStringLiteral("testmodule_showbar")}),
+                                QStringLiteral("--screenshot"), shot});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(out.startsWith(QStringLiteral("\nUnable to load \"%1/missing.arx\": file not found."
+                                              "\ntestmodule: msg 1").arg(work())))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("ondemand")));
+    EXPECT_TRUE(out.contains(QStringLiteral("\ntestmodule: bar shown")));
+    // Quitting unloads what is loaded.
+    EXPECT_TRUE(out.endsWith(QStringLiteral("\ntestmodule: msg 4 Drawing1.dwg\ntestmodule: msg 2\n")));
+    const QImage image(shot);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(1024, 768));
+}
+
+TEST_F(CadHost, KeepsItsApplicationsKeyAndFailsOnAnUnreadableScript)
+{
+    const auto [rc, out] = run({QStringLiteral("--headless"), QStringLiteral("--script"), work() + QStringLiteral("/none.scr")});
+    EXPECT_NE(rc, 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("\nCannot open script file \"%1/none.scr\".").arg(work())));
+    os::HKEY key = 0;
+    EXPECT_EQ(os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, cad::applicationsRegistryKey(), &key), os::ERROR_SUCCESS);
+    os::RegCloseKey(key);
+
+    const auto [badRc, badOut] = run({QStringLiteral("--headless"), QStringLiteral("--script")});
+    EXPECT_EQ(badRc, 2);
+}

@@ -1,0 +1,144 @@
+#include "testutil.h"
+
+#include "cad/controlbar.h"
+#include "os/registry.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kToolId = QStringLiteral("{0F6B1E2A-9C3D-4E5F-8A7B-112233445566}");
+
+class TestBar : public cad::ControlBar {
+public:
+    bool allowClose = true;
+    int closings = 0;
+    QRect lastRect;
+    bool lastFloating = false;
+
+protected:
+    bool onClosing() override
+    {
+        ++closings;
+        return allowClose;
+    }
+    void onSizeChanged(const QRect& rect, bool floating) override
+    {
+        lastRect = rect;
+        lastFloating = floating;
+    }
+};
+
+class ControlBars : public HostTest {
+protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        os::RegDeleteTree(os::HKEY_LOCAL_MACHINE, cad::ControlBar::stateKey(kToolId));
+        window = std::make_unique<QMainWindow>();
+        window->setCentralWidget(new QWidget);
+        window->resize(800, 600);
+        cad::setMainWindow(window.get());
+        window->show();
+    }
+    void TearDown() override
+    {
+        cad::setMainWindow(nullptr);
+        window.reset();
+        HostTest::TearDown();
+    }
+    // A bar made as a plug-in makes it: create, tool id, every side, restore.
+    TestBar* makeBar(Qt::DockWidgetAreas areas = Qt::AllDockWidgetAreas)
+    {
+        auto* bar = new TestBar;
+        EXPECT_TRUE(bar->create(QStringLiteral("Tavelin"), QRect(0, 100, 250, 400)));
+        EXPECT_TRUE(bar->setToolId(kToolId));
+        bar->enableDocking(areas);
+        bar->restoreControlBar(Qt::LeftDockWidgetArea);
+        QCoreApplication::processEvents();
+        return bar;
+    }
+    std::unique_ptr<QMainWindow> window;
+};
+
+}  // namespace
+
+TEST_F(ControlBars, DocksWhereItWasLeft)
+{
+    TestBar* bar = makeBar();
+    EXPECT_EQ(bar->parentWidget(), window.get());
+    EXPECT_EQ(bar->windowTitle(), QStringLiteral("Tavelin"));
+    EXPECT_EQ(window->dockWidgetArea(bar), Qt::LeftDockWidgetArea);  // nothing remembered yet
+    EXPECT_TRUE(bar->isVisible());
+
+    window->addDockWidget(Qt::RightDockWidgetArea, bar);  // the user moves it
+    delete bar;
+    bar = makeBar();
+    EXPECT_EQ(window->dockWidgetArea(bar), Qt::RightDockWidgetArea);
+
+    bar->setFloating(true);
+    bar->setGeometry(120, 130, 260, 310);
+    cad::ControlBar::saveAllDockingStates();  // the host quitting
+    delete bar;
+    bar = makeBar();
+    EXPECT_TRUE(bar->isFloating());
+    EXPECT_EQ(bar->geometry(), QRect(120, 130, 260, 310));
+    delete bar;
+
+    // A remembered side the bar may no longer dock on: the default side.
+    os::HKEY key = 0;
+    ASSERT_EQ(os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, cad::ControlBar::stateKey(kToolId), &key), os::ERROR_SUCCESS);
+    os::RegSetDword(key, QStringLiteral("Area"), 2);
+    os::RegCloseKey(key);
+    bar = makeBar(Qt::LeftDockWidgetArea | Qt::TopDockWidgetArea);
+    EXPECT_EQ(window->dockWidgetArea(bar), Qt::LeftDockWidgetArea);
+    delete bar;
+}
+
+TEST_F(ControlBars, ClosingMayBeRefusedAndTheBarShowsAgain)
+{
+    TestBar* bar = makeBar();
+    bar->allowClose = false;
+    bar->close();
+    EXPECT_EQ(bar->closings, 1);
+    EXPECT_TRUE(bar->isVisible());
+
+    bar->allowClose = true;
+    bar->close();
+    EXPECT_EQ(bar->closings, 2);
+    EXPECT_FALSE(bar->isVisible());
+    bar->showControlBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(window->dockWidgetArea(bar), Qt::LeftDockWidgetArea);
+    delete bar;
+}
+
+TEST_F(ControlBars, SizeChangesReachTheBarWithItsContentsArea)
+{
+    TestBar* bar = makeBar();
+    window->resizeDocks({bar}, {300}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->lastRect, bar->contents()->rect());
+    EXPECT_GT(bar->lastRect.width(), 250);
+    EXPECT_FALSE(bar->lastFloating);
+
+    bar->setFloating(true);
+    bar->resize(200, 333);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->lastFloating);
+    EXPECT_EQ(bar->lastRect, bar->contents()->rect());
+    delete bar;
+}
+
+TEST_F(ControlBars, ToolIdsNameARegistryKey)
+{
+    cad::ControlBar bar;
+    EXPECT_FALSE(bar.setToolId(QString()));
+    EXPECT_FALSE(bar.setToolId(QStringLiteral("a\\b")));
+    EXPECT_TRUE(bar.toolId().isEmpty());
+    cad::setMainWindow(nullptr);
+    EXPECT_FALSE(bar.create(QStringLiteral("No host"), QRect(0, 0, 10, 10)));  // nothing to belong to
+}

@@ -1,0 +1,125 @@
+#include "testutil.h"
+
+#include <QDir>
+#include <QFile>
+
+using Editor = HostTest;
+
+TEST_F(Editor, KeywordPromptsFromAQueue)
+{
+    struct Case {
+        int flags;
+        QStringList answers;
+        int rc;
+        QString keyword;
+        int invalid;  // "Invalid option keyword." lines
+    };
+    const Case cases[] = {
+        {0, {"l"}, cad::RTNORM, "Load", 0},
+        {0, {"UNLOAD"}, cad::RTNORM, "Unload", 0},
+        {0, {"unl"}, cad::RTNORM, "Unload", 0},
+        {0, {"Loads", "x", "u"}, cad::RTNORM, "Unload", 2},
+        {0, {""}, cad::RTNONE, "", 0},
+        {0, {"^C"}, cad::RTCAN, "", 0},
+        {0, {"x"}, cad::RTCAN, "", 1},  // no more answers: cancelled, not hung
+        {0, {}, cad::RTCAN, "", 0},
+        {cad::RSG_NONULL, {"", "lo"}, cad::RTNORM, "Load", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers.join(u'|').toStdString());
+        cad::inputStream().clear();
+        cad::clearCommandLineText();
+        cad::queueInput(c.answers);
+        cad::initGet(c.flags, QStringLiteral("Load Unload"));
+        QString keyword = QStringLiteral("stale");
+        EXPECT_EQ(cad::getKword(QStringLiteral("\nOption [Load/Unload]: "), &keyword), c.rc);
+        EXPECT_EQ(keyword, c.keyword);
+        EXPECT_EQ(countOf(printed(), QStringLiteral("\nInvalid option keyword.")), c.invalid);
+    }
+}
+
+TEST_F(Editor, KeywordShortForms)
+{
+    struct Case { const char* keywords; const char* answer; const char* match; };
+    const Case cases[] = {
+        {"LType Layer", "lt", "LType"}, {"LType Layer", "l", "Layer"},{"LType Layer", "la", "Layer"},
+        {"yes no", "ye", ""},           {"yes no", "YES", "yes"},  {"ALL Window", "al", ""},
+        {"ALL Window", "All", "ALL"},   {"Load Unload", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cad::matchKeyword(QString::fromLatin1(c.keywords), QString::fromLatin1(c.answer)),
+                  QString::fromLatin1(c.match)) << c.keywords << " / " << c.answer;
+}
+
+TEST_F(Editor, StringPromptsAndTheirEndings)
+{
+    cad::queueInput({QStringLiteral("first second"), QStringLiteral("\"C:/My Blocks/a.dwg\""), QStringLiteral("^C")});
+    QString s;
+    EXPECT_EQ(cad::getString(false, QStringLiteral("\nName: "), &s), cad::RTNORM);
+    EXPECT_EQ(s, QStringLiteral("first"));
+    EXPECT_EQ(cad::getString(false, QStringLiteral("\nName: "), &s), cad::RTNORM);
+    EXPECT_EQ(s, QStringLiteral("second"));
+    EXPECT_EQ(cad::getString(false, QStringLiteral("\nPath: "), &s), cad::RTNORM);
+    EXPECT_EQ(s, QStringLiteral("C:/My Blocks/a.dwg"));
+    EXPECT_EQ(cad::getString(true, QStringLiteral("\nText: "), &s), cad::RTCAN);
+    EXPECT_EQ(printed(), QStringLiteral("\nName: first\nName: second\nPath: \"C:/My Blocks/a.dwg\"\nText: *Cancel*"));
+}
+
+TEST_F(Editor, PrintfFormatsUtf8)
+{
+    cad::printf("\nVantrel 2004 VER: %s\n", "2:2005.07.30.0");
+    cad::printf("%d %s", 42, "\xE5\x9C\x96\xE5\xA1\x8A");
+    EXPECT_EQ(printed(), QStringLiteral("\nVantrel 2004 VER: 2:2005.07.30.0\n42 \u5716\u584A"));
+}
+
+TEST_F(Editor, MenuLoadRecordsTheMenuGroup)
+{
+    const QString work = qEnvironmentVariable("VANTREL_TEST_WORK");
+    const QString path = work + QStringLiteral("/menu folder/Vantl.MNU");
+    QDir().mkpath(work + QStringLiteral("/menu folder"));
+    QFile menu(path);
+    ASSERT_TRUE(menu.open(QIODevice::WriteOnly));
+    menu.write("***MENUGROUP=Vantrel\r\n\r\n***TOOLBARS\r\n**Vantrel\r\n");
+    menu.close();
+    QFile plain(work + QStringLiteral("/Other.mnu"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("***POP1\r\n");
+    plain.close();
+
+    cad::unloadAllMenuGroups();
+    EXPECT_FALSE(cad::isMenuGroupLoaded(QStringLiteral("Vantrel")));
+    cad::postCommand(QStringLiteral("_.MENULOAD\n%1\n").arg(path));  // a path with a blank
+    EXPECT_TRUE(cad::isMenuGroupLoaded(QStringLiteral("VANTREL")));
+    EXPECT_TRUE(printed().contains(QStringLiteral("\nMenu group Vantrel loaded.")));
+
+    QString group;
+    EXPECT_EQ(cad::menuLoad(plain.fileName(), &group), cad::Es::eOk);  // no group line: the file's name
+    EXPECT_EQ(group, QStringLiteral("Other"));
+    EXPECT_EQ(cad::menuLoad(work + QStringLiteral("/none.mnu")), cad::Es::eFileNotFound);
+    EXPECT_EQ(cad::loadedMenuGroups(), (QStringList{QStringLiteral("Other"), QStringLiteral("Vantrel")}));
+}
+
+TEST_F(Editor, SystemVariablesAreTyped)
+{
+    cad::resetSysVars();
+    struct Case { const char* name; cad::SysVarValue value; int rc; };
+    const Case cases[] = {
+        {"orthomode", 1, cad::RTNORM},
+        {"ORTHOMODE", 2, cad::RTREJ},
+        {"ATTREQ", QStringLiteral("1"), cad::RTREJ},
+        {"CMDECHO", 0, cad::RTNORM},
+        {"LASTPOINT", cad::SysVarPoint{1, 2, 3}, cad::RTNORM},
+        {"LASTPOINT", 1.5, cad::RTREJ},
+        {"NOSUCHVAR", 1, cad::RTERROR},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cad::setVar(QString::fromLatin1(c.name), c.value), c.rc) << c.name;
+    EXPECT_EQ(cad::getVarInt(QStringLiteral("ORTHOMODE")), 1);
+    EXPECT_EQ(cad::getVarInt(QStringLiteral("CMDECHO")), 0);
+    EXPECT_EQ(cad::getVarInt(QStringLiteral("ATTREQ")), 1);
+    cad::SysVarValue v;
+    ASSERT_EQ(cad::getVar(QStringLiteral("lastpoint"), &v), cad::RTNORM);
+    EXPECT_EQ(std::get<cad::SysVarPoint>(v), (cad::SysVarPoint{1, 2, 3}));
+    EXPECT_EQ(cad::getVar(QStringLiteral("NOSUCHVAR"), &v), cad::RTERROR);
+    cad::resetSysVars();
+}
