@@ -1,0 +1,293 @@
+#include "os/process.h"
+#include "os/registry.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+using namespace os;
+using ostest::readFile;
+using ostest::writeFile;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class Cadreg : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = ostest::freshFolder();
+        useStore(QStringLiteral("store.db"));
+    }
+    void TearDown() override
+    {
+        setRegistryPath(QString());
+        qputenv("CADHOST_REGISTRY", m_savedEnv);
+    }
+
+    // This process and the cadreg it starts both use the store file `name`.
+    void useStore(const QString& name)
+    {
+        const QString path = m_dir + name;
+        setRegistryPath(path);
+        qputenv("CADHOST_REGISTRY", QFile::encodeName(path));
+    }
+
+    Outcome cadreg(const QStringList& args)
+    {
+        const QString program = QFile::decodeName(qgetenv("VANTREL_BIN")) + QStringLiteral("/cadreg");
+        const ProcessResult r = runProgram(QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                                       QStringLiteral("exec \"$0\" \"$@\" >out 2>err"), program} + args,
+                                          m_dir);
+        EXPECT_TRUE(r.started);
+        return {r.exitCode, readFile(m_dir + QStringLiteral("out")), readFile(m_dir + QStringLiteral("err"))};
+    }
+
+    static HKEY create(const QString& path)
+    {
+        HKEY key = 0;
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, path, &key), ERROR_SUCCESS);
+        return key;
+    }
+    static void setRaw(HKEY key, const QString& name, uint32_t type, const QByteArray& bytes)
+    {
+        EXPECT_EQ(RegSetValueEx(key, name, type, bytes.constData(), uint32_t(bytes.size())), ERROR_SUCCESS);
+    }
+
+    // Every key (exact spelling, enumeration order) and value (name, type, bytes, creation order).
+    static QStringList dump(HKEY key = HKEY_LOCAL_MACHINE, const QString& path = QString())
+    {
+        QStringList lines{QStringLiteral("[%1]").arg(path)};
+        QString name;
+        uint32_t type = 0;
+        QByteArray data;
+        for (uint32_t i = 0; RegEnumValue(key, i, &name, &type, &data) == ERROR_SUCCESS; ++i)
+            lines << QStringLiteral("%1|%2|%3").arg(name).arg(type).arg(QString::fromLatin1(data.toHex()));
+        QStringList children;
+        for (uint32_t i = 0; RegEnumKeyEx(key, i, &name) == ERROR_SUCCESS; ++i)
+            children << name;
+        for (const QString& child : children) {
+            HKEY sub = 0;
+            EXPECT_EQ(RegOpenKeyEx(key, child, &sub), ERROR_SUCCESS);
+            lines += dump(sub, path + u'\\' + child);
+            RegCloseKey(sub);
+        }
+        return lines;
+    }
+
+    QString m_dir;
+    QByteArray m_savedEnv = qgetenv("CADHOST_REGISTRY");
+};
+
+TEST_F(Cadreg, ExportThenImportGivesTheSameStore)
+{
+    HKEY k = create(QStringLiteral("Software\\Tolven\\Tavelin\\ACAD2004_5"));
+    RegSetString(k, QStringLiteral("Quote\"And\\Backslash"), QStringLiteral("C:\\Program Files\\\"x\"\\"));
+    RegSetString(k, QStringLiteral("Lines"), QStringLiteral("first\nsecond\r\nthird\\n not a break"));
+    RegSetString(k, QString(), QStringLiteral("預設值 默认值"));
+    RegSetString(k, QStringLiteral("名稱\n換行"), QString());
+    RegSetDword(k, QStringLiteral("SHOWTIP"), 0xDEADBEEF);
+    setRaw(k, QStringLiteral("bin"), REG_BINARY, QByteArray("\x00\xff\x10", 3));
+    setRaw(k, QStringLiteral("emptybin"), REG_BINARY, QByteArray());
+    setRaw(k, QStringLiteral("multi"), 7, QByteArray("a\0b\0\0", 5));
+    setRaw(k, QStringLiteral("noNul"), REG_SZ, QByteArray("abc"));
+    setRaw(k, QStringLiteral("innerNul"), REG_SZ, QByteArray("a\0b\0", 4));
+    setRaw(k, QStringLiteral("notUtf8"), REG_SZ, QByteArray("\xA4\xA4\0", 3));
+    setRaw(k, QStringLiteral("shortDword"), REG_DWORD, QByteArray("\x01\x02", 2));
+    RegSetString(k, QStringLiteral("ALPHA"), QStringLiteral("made last, listed last"));
+    RegCloseKey(k);
+    RegCloseKey(create(QStringLiteral("Software\\Tolven\\Empty Key")));
+    RegCloseKey(create(QStringLiteral("Software\\Tolven\\圖塊 [x] = y")));
+    QString deep = QStringLiteral("Deep");
+    for (int i = 0; i < 12; ++i)
+        deep += QStringLiteral("\\Level%1").arg(i);
+    k = create(deep);
+    RegSetDword(k, QStringLiteral("depth"), 12);
+    RegCloseKey(k);
+
+    const QStringList original = dump();
+    Outcome o = cadreg({QStringLiteral("export"), QString(), QStringLiteral("all.reg")});
+    ASSERT_EQ(o.exitCode, 0) << o.err.constData();
+
+    useStore(QStringLiteral("empty.db"));
+    o = cadreg({QStringLiteral("import"), QStringLiteral("all.reg")});
+    ASSERT_EQ(o.exitCode, 0) << o.err.constData();
+    EXPECT_EQ(dump(), original);
+
+    // The text itself survives a second trip unchanged, and standard output carries the same.
+    o = cadreg({QStringLiteral("export"), QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("again.reg")});
+    ASSERT_EQ(o.exitCode, 0);
+    EXPECT_EQ(readFile(m_dir + QStringLiteral("again.reg")), readFile(m_dir + QStringLiteral("all.reg")));
+    o = cadreg({QStringLiteral("export")});
+    EXPECT_EQ(o.out, readFile(m_dir + QStringLiteral("all.reg")));
+}
+
+TEST_F(Cadreg, ExportTextFormat)
+{
+    HKEY k = create(QStringLiteral("Software\\Tolven"));
+    RegSetString(k, QStringLiteral("APPPATH"), QStringLiteral("/opt/v\\"));
+    RegSetString(k, QString(), QStringLiteral("say \"hi\""));
+    RegSetDword(k, QStringLiteral("VERSION"), 42);
+    setRaw(k, QStringLiteral("bin"), REG_BINARY, QByteArray("\x01\xab", 2));
+    setRaw(k, QStringLiteral("qword"), 11, QByteArray("\x01\0\0\0\0\0\0\0", 8));
+    RegCloseKey(k);
+    RegCloseKey(create(QStringLiteral("Software\\Tolven\\Sub")));
+
+    for (const char* key : {"Software\\Tolven", "HKEY_LOCAL_MACHINE\\Software\\Tolven", "hkey_local_machine\\SOFTWARE\\tolven\\"}) {
+        const Outcome o = cadreg({QStringLiteral("export"), QString::fromLatin1(key)});
+        ASSERT_EQ(o.exitCode, 0) << key;
+        EXPECT_EQ(o.out, "Windows Registry Editor Version 5.00\n"
+                         "\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Tolven]\n"
+                         "\"APPPATH\"=\"/opt/v\\\\\"\n"
+                         "@=\"say \\\"hi\\\"\"\n"
+                         "\"VERSION\"=dword:0000002a\n"
+                         "\"bin\"=hex:01,ab\n"
+                         "\"qword\"=hex(b):01,00,00,00,00,00,00,00\n"
+                         "\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Tolven\\Sub]\n"
+                         "\n")
+            << key;
+    }
+    const Outcome missing = cadreg({QStringLiteral("export"), QStringLiteral("Software\\None")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "cadreg: HKEY_LOCAL_MACHINE\\Software\\None: not found\n");
+}
+
+TEST_F(Cadreg, MalformedLinesAreReportedAndNothingIsWritten)
+{
+    HKEY k = create(QStringLiteral("Keep"));
+    RegSetString(k, QStringLiteral("v"), QStringLiteral("before"));
+    RegCloseKey(k);
+    const QStringList before = dump();
+
+    const QByteArray head = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Keep]\r\n\"v\"=\"after\"\r\n";
+    struct Case { QByteArray text; int line; };
+    const Case cases[] = {
+        {"REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Keep]\n", 1},
+        {"", 1},
+        {head + "[HKEY_LOCAL_MACHINE\\Keep", 5},
+        {head + "[HKEY_CURRENT_USER\\Keep]", 5},
+        {head + "[HKEY_LOCAL_MACHINEX\\Keep]", 5},
+        {head + "[HKEY_LOCAL_MACHINE\\a\\\\b]", 5},
+        {head + "[-HKEY_LOCAL_MACHINE]", 5},
+        {"Windows Registry Editor Version 5.00\n\"v\"=\"outside a key\"\n", 2},
+        {head + "[-HKEY_LOCAL_MACHINE\\Keep]\n\"v\"=\"in a deleted key\"", 6},
+        {head + "\"v\"=\"unterminated", 5},
+        {head + "\"v\"=\"bad \\q escape\"", 5},
+        {head + "\"v\"=\"x\" trailing", 5},
+        {head + "\"v\" \"x\"", 5},
+        {head + "\"v\"=dword:123456789", 5},
+        {head + "\"v\"=dword:xyz", 5},
+        {head + "\"v\"=dword:", 5},
+        {head + "\"v\"=hex:1,zz", 5},
+        {head + "\"v\"=hex:100", 5},
+        {head + "\"v\"=hex(q):00", 5},
+        {head + "\"v\"=str:abc", 5},
+        {head + "garbage", 5},
+        {head + "\"v\"=\"\xA4\xA4\"", 5},  // not UTF-8
+        {head + "\"" + QByteArray(16384, 'n') + "\"=\"name too long\"", 5},
+        {head + "[HKEY_LOCAL_MACHINE\\" + QByteArray(256, 'k') + "]", 5},
+    };
+    for (const Case& c : cases) {
+        writeFile(m_dir + QStringLiteral("bad.reg"), c.text);
+        const Outcome o = cadreg({QStringLiteral("import"), QStringLiteral("bad.reg")});
+        EXPECT_EQ(o.exitCode, 1) << c.text.constData();
+        EXPECT_TRUE(o.err.startsWith("cadreg: bad.reg line " + QByteArray::number(c.line) + ":"))
+            << o.err.constData() << " for " << c.text.constData();
+        EXPECT_EQ(o.err.count('\n'), 1) << o.err.constData();
+        EXPECT_EQ(dump(), before) << c.text.constData();
+    }
+}
+
+TEST_F(Cadreg, ImportAppliesDeletesAndIsAtomic)
+{
+    HKEY k = create(QStringLiteral("Old\\Tree\\Deep"));
+    RegSetString(k, QStringLiteral("v"), QStringLiteral("x"));
+    RegCloseKey(k);
+    k = create(QStringLiteral("Kept"));
+    RegSetString(k, QStringLiteral("gone"), QStringLiteral("x"));
+    RegSetString(k, QStringLiteral("stays"), QStringLiteral("x"));
+    RegCloseKey(k);
+    const QStringList before = dump();
+
+    const QByteArray good = "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n"
+                            "\n"
+                            "; a comment\n"
+                            "[-HKEY_LOCAL_MACHINE\\Old\\Tree]\n"
+                            "[-HKEY_LOCAL_MACHINE\\Never\\Was]\n"
+                            "\n"
+                            "[HKEY_LOCAL_MACHINE\\Kept]\n"
+                            "\"GONE\"=-\n"
+                            "\"missing\"=-\n"
+                            "\"new\"=\"1\"\n"
+                            "\"long\"=hex:01,02,\\\n"
+                            "  03,04\n"
+                            "\n"
+                            "[HKEY_LOCAL_MACHINE\\New\\Key]\n"
+                            "@=dword:7\n";
+    writeFile(m_dir + QStringLiteral("bad.reg"), good + "\"broken\"=dword:\n");
+    Outcome o = cadreg({QStringLiteral("import"), QStringLiteral("bad.reg")});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.err, "cadreg: bad.reg line 16: dword: needs 1 to 8 hexadecimal digits\n");
+    EXPECT_EQ(dump(), before);
+
+    writeFile(m_dir + QStringLiteral("good.reg"), good);
+    o = cadreg({QStringLiteral("import"), QStringLiteral("good.reg")});
+    ASSERT_EQ(o.exitCode, 0) << o.err.constData();
+    EXPECT_EQ(dump(), (QStringList{
+                          QStringLiteral("[]"),
+                          QStringLiteral("[\\Kept]"),
+                          QStringLiteral("stays|1|7800"),
+                          QStringLiteral("new|1|3100"),
+                          QStringLiteral("long|3|01020304"),
+                          QStringLiteral("[\\New]"),
+                          QStringLiteral("[\\New\\Key]"),
+                          QStringLiteral("|4|07000000"),
+                          QStringLiteral("[\\Old]"),
+                      }));
+}
+
+TEST_F(Cadreg, SingleKeysAndValues)
+{
+    struct Case { QStringList args; int exitCode; QByteArray out; QByteArray errStart; };
+    const Case cases[] = {
+        {{"set", "Software\\Tolven", "SHOWTIP", "dword", "0x10"}, 0, "", ""},
+        {{"set", "HKEY_LOCAL_MACHINE\\Software\\Tolven", "Company", "text", "Tolven 圖"}, 0, "", ""},
+        {{"set", "Software\\Tolven\\Sub", "", "text", "default"}, 0, "", ""},
+        {{"get", "software\\tolven", "showtip"}, 0, "16\n", ""},
+        {{"get", "Software\\Tolven", "Company"}, 0, "Tolven 圖\n", ""},
+        {{"get", "Software\\Tolven\\Sub", ""}, 0, "default\n", ""},
+        {{"list", "Software\\Tolven"}, 0, "Sub\\\n\"SHOWTIP\"=dword:00000010\n\"Company\"=\"Tolven 圖\"\n", ""},
+        {{"get", "Software\\Tolven", "missing"}, 1, "", "cadreg: HKEY_LOCAL_MACHINE\\Software\\Tolven \"missing\": not found"},
+        {{"set", "Software\\Tolven", "n", "dword", "4294967296"}, 1, "", "cadreg: 4294967296 is not a 32-bit number"},
+        {{"set", "Software\\Tolven", "n", "qword", "1"}, 1, "", "cadreg: the type must be text or dword"},
+        {{"set", "Software\\\\Tolven", "n", "text", "1"}, 1, "", "cadreg: HKEY_LOCAL_MACHINE\\Software\\\\Tolven: invalid"},
+        {{"list", "HKEY_CURRENT_USER\\Software"}, 1, "", "cadreg: HKEY_CURRENT_USER\\Software: not a key"},
+        {{"delete", "Software\\Tolven", "SHOWTIP"}, 0, "", ""},
+        {{"delete", "Software\\Tolven", "SHOWTIP"}, 1, "", "cadreg: HKEY_LOCAL_MACHINE\\Software\\Tolven \"SHOWTIP\": not found"},
+        {{"delete", "HKEY_LOCAL_MACHINE"}, 1, "", "cadreg: HKEY_LOCAL_MACHINE itself cannot be deleted"},
+        {{"delete", "Software\\Tolven"}, 0, "", ""},
+        {{"list", "Software"}, 0, "", ""},
+        {{"delete", "Software\\Tolven"}, 1, "", "cadreg: HKEY_LOCAL_MACHINE\\Software\\Tolven: not found"},
+        {{"frobnicate"}, 1, "", "cadreg: unknown command frobnicate"},
+        {{}, 1, "", "usage: cadreg"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = cadreg(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(o.exitCode, c.exitCode) << what << ": " << o.err.constData();
+        EXPECT_EQ(o.out, c.out) << what;
+        EXPECT_TRUE(o.err.startsWith(c.errStart)) << what << ": " << o.err.constData();
+        if (c.exitCode == 1 && !c.args.isEmpty()) {
+            EXPECT_EQ(o.err.count('\n'), 1) << what;
+        }
+    }
+    EXPECT_TRUE(cadreg({QStringLiteral("--help")}).out.contains("\\n a line feed"));
+}
+
+}  // namespace
