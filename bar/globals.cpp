@@ -1,7 +1,8 @@
 #include "globals.h"
 
+#include "cad/editor.h"
+#include "cad/result.h"
 #include "messagetable.h"
-
 #include "os/files.h"
 
 #include <QFile>
@@ -161,4 +162,13 @@ bool IsBomWizardLispFile(const QString& path)
     static const QByteArray kMarker = QByteArrayLiteral(";;BOMLumeko");
     const QByteArray head = file.read(kMarker.size());
     return head.size() == kMarker.size() && head.compare(kMarker, Qt::CaseInsensitive) == 0;
+}
+
+bool IsOrthoModeOn()
+{
+    cad::SysVarValue value;
+    if (cad::getVar(QStringLiteral("ORTHOMODE"), &value) != cad::RTNORM)
+        return false;
+    const int* mode = std::get_if<int>(&value);
+    return mode && *mode != 0;
 }

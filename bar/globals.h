@@ -67,3 +67,6 @@ bool IsAllDigits(const QString& text);
 // True when the path ends in ".lsp" (case ignored) and the file begins with the marker that
 // the BOM Lisp wizard writes, case ignored.
 bool IsBomWizardLispFile(const QString& path);
+
+// True when the drawing variable ORTHOMODE can be read and is not 0.
+bool IsOrthoModeOn();

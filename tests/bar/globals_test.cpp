@@ -1,3 +1,4 @@
+#include "cad/editor.h"
 #include "globals.h"
 #include "messagetable.h"
 
@@ -72,6 +73,15 @@ TEST(Globals, GeneralBomCounterSwitching)
     TurnGenBomCountingOn();
     EXPECT_EQ(GetGenBomPageCount(), 4);
     g_genBomPageCount = 0;
+}
+
+TEST(Globals, OrthoModeFollowsTheDrawingVariable)
+{
+    ASSERT_EQ(cad::setVar(QStringLiteral("ORTHOMODE"), 1), cad::RTNORM);
+    EXPECT_TRUE(IsOrthoModeOn());
+    cad::setVar(QStringLiteral("ORTHOMODE"), 0);
+    EXPECT_FALSE(IsOrthoModeOn());
+    cad::resetSysVars();
 }
 
 TEST(Globals, TextChecks)
