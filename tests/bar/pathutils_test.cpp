@@ -94,14 +94,19 @@ TEST(PathUtils, BomProgramDetection)
 
 TEST(PathUtils, DefaultWebHostIsASetting)
 {
+    // Later tests of the program may expect an empty configuration: leave none behind.
     const QString root = QLatin1String(kRootRegistryKey);
     CRegistryKey key;
+    const bool existed = key.KeyExists(os::HKEY_LOCAL_MACHINE, root);
     ASSERT_TRUE(key.Create(os::HKEY_LOCAL_MACHINE, root));
     os::RegDeleteValue(key.Handle(), QStringLiteral("WEBHOST"));
     EXPECT_EQ(GetDefaultWebHost(), QStringLiteral("www.tolven.com.tw"));
     key.SetString(QStringLiteral("WEBHOST"), QStringLiteral("intranet.example"));
     EXPECT_EQ(GetDefaultWebHost(), QStringLiteral("intranet.example"));
     os::RegDeleteValue(key.Handle(), QStringLiteral("WEBHOST"));
+    key.Close();
+    if (!existed)
+        key.DeleteKey(os::HKEY_LOCAL_MACHINE, root);
     EXPECT_EQ(GetDefaultHomeUrl(), QStringLiteral("%PATH%TVTLSYS/HomePage/root.htm"));
 }
 
