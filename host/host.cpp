@@ -149,7 +149,7 @@ void Host::shutDown()
 {
     cad::ControlBar::saveAllDockingStates();
     cad::documentManager().closeAllDocuments();
-    cad::unloadAllModules();
+    cad::unloadAllModules(false);
     cad::setMainWindow(nullptr);
     if (cad::isHeadless())
         cad::print(QStringLiteral("\n"));

@@ -5,6 +5,7 @@
 #include "inputstream.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace cad {
 
@@ -125,9 +126,18 @@ void CommandProcessor::addHostCommand(const QString& name, CommandFunction funct
     m_hostCommands.emplace_back(name.toUpper(), std::move(function));
 }
 
+CommandProcessor::InputClaim::InputClaim() { ++commandProcessor().m_claims; }
+
+CommandProcessor::InputClaim::~InputClaim()
+{
+    CommandProcessor& p = commandProcessor();
+    if (--p.m_claims == 0 && !p.m_busy)
+        QTimer::singleShot(0, &p, &CommandProcessor::run);
+}
+
 void CommandProcessor::run()
 {
-    if (m_busy)
+    if (m_busy || m_claims > 0)
         return;
     m_busy = true;
     InputStream& in = inputStream();

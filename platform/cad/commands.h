@@ -67,6 +67,17 @@ public:
     // The global name of the command running now, or empty.
     QString activeCommand() const { return m_active; }
 
+    // Held while a prompt reads the input outside any command (a plug-in's drop handler asking
+    // for values): keys that arrive then answer the prompt instead of running as commands.
+    // What is left afterwards runs when the host is idle again.
+    class InputClaim {
+    public:
+        InputClaim();
+        ~InputClaim();
+        InputClaim(const InputClaim&) = delete;
+        InputClaim& operator=(const InputClaim&) = delete;
+    };
+
     // Runs a command by name as if it had been typed; its prompts read from the input. Prints
     // the "Unknown command" line and answers false for a name that is no command.
     bool runCommand(const QString& name);
@@ -84,6 +95,7 @@ private:
     void evaluateLisp(const QString& expression);
 
     bool m_busy = false;
+    int m_claims = 0;
     bool m_promptShown = false;
     QString m_active;
     std::vector<std::pair<QString, CommandFunction>> m_hostCommands;

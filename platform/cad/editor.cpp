@@ -90,6 +90,7 @@ int readEntry(InputStream::Mode mode, const QString& prompt, QString* text)
 {
     print(prompt);
     InputStream& in = inputStream();
+    const CommandProcessor::InputClaim claim;
     for (;;) {
         if (std::optional<InputStream::Entry> e = in.take(mode, false)) {
             if (e->cancelled) {

@@ -77,9 +77,11 @@ void sendDrawingMessages(Module* m, AppMsgCode msg)
     }
 }
 
+bool g_keepMapped = false;
+
 void closeLibrary(Module* m)
 {
-    if (m->handle)
+    if (m->handle && !g_keepMapped)
         dlclose(m->handle);
     auto& list = modules();
     list.erase(std::remove_if(list.begin(), list.end(), [m](const auto& p) { return p.get() == m; }), list.end());
@@ -152,10 +154,12 @@ LinkResult unloadModule(const QString& pathOrName, bool printIt, bool force)
     return {true, {}};
 }
 
-void unloadAllModules()
+void unloadAllModules(bool closeLibraries)
 {
+    g_keepMapped = !closeLibraries;
     while (!modules().empty())
         unloadModule(modules().back()->path, false, true);
+    g_keepMapped = false;
 }
 
 bool unlockApplication(void* appPacket)

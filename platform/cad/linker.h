@@ -43,8 +43,10 @@ LinkResult loadModule(const QString& path, bool printIt = false);
 // locked module too (the host quitting).
 LinkResult unloadModule(const QString& pathOrName, bool printIt = false, bool force = false);
 
-// Unloads every module, the last loaded first (the host quitting).
-void unloadAllModules();
+// Unloads every module, the last loaded first. The host quitting passes `closeLibraries` false:
+// the modules get their messages but stay mapped until the process ends, so that anything a
+// module left behind (a window, a timer) can still be destroyed safely.
+void unloadAllModules(bool closeLibraries = true);
 
 // Services for a module's entry, given the packet it received.
 bool unlockApplication(void* appPacket);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 using Editor = HostTest;
 
@@ -122,4 +123,37 @@ TEST_F(Editor, SystemVariablesAreTyped)
     EXPECT_EQ(std::get<cad::SysVarPoint>(v), (cad::SysVarPoint{1, 2, 3}));
     EXPECT_EQ(cad::getVar(QStringLiteral("NOSUCHVAR"), &v), cad::RTERROR);
     cad::resetSysVars();
+}
+
+TEST_F(Editor, APromptWaitsForKeysWhenAPersonCanType)
+{
+    cad::setInteractive(true);
+    cad::setQuitHandler([] { cad::inputStream().clear(); });  // as the host does
+    const QString esc(QChar(cad::kEscape));
+    struct Case {
+        QStringList keys;  // typed one piece after the other while the prompt waits
+        bool quit;
+        int rc;
+        QString text;
+    };
+    const Case cases[] = {
+        {{"typed ", "text\n"}, false, cad::RTNORM, "typed text"},
+        {{"abc", esc}, false, cad::RTCAN, ""},
+        {{"\n"}, false, cad::RTNONE, ""},
+        {{"half"}, true, cad::RTCAN, ""},  // the host quits while the prompt waits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.join(u'|').toStdString());
+        cad::clearQuitRequest();
+        int delay = 0;
+        for (const QString& k : c.keys)
+            QTimer::singleShot(delay += 10, [k] { cad::inputStream().type(k); });
+        if (c.quit)
+            QTimer::singleShot(delay += 10, [] { cad::requestQuit(); });
+        QString text;
+        EXPECT_EQ(cad::getString(true, QStringLiteral("\nText: "), &text), c.rc);
+        EXPECT_EQ(text, c.text);
+    }
+    cad::setQuitHandler({});
+    cad::setInteractive(false);
 }
