@@ -1,5 +1,6 @@
 #include "commandlinewidget.h"
 
+#include "cad/commands.h"
 #include "cad/editor.h"
 #include "cad/inputstream.h"
 
@@ -12,6 +13,7 @@
 
 CommandInput::CommandInput(QWidget* parent) : QLineEdit(parent)
 {
+    cad::commandProcessor();  // runs the keys typed here when the host is idle
     connect(&cad::inputStream(), &cad::InputStream::pendingTextChanged, this, [this](const QString& text) {
         QString shown = text;
         shown.replace(u'\n', u' ');
