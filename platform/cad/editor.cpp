@@ -5,7 +5,6 @@
 #include "inputstream.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <map>
-#include <vector>
+#include <utility>
 
 namespace cad {
 

@@ -4,8 +4,9 @@
 #include "documents.h"
 #include "editor.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <dlfcn.h>
 #include <memory>
 #include <vector>
