@@ -6,6 +6,13 @@
 // names compare without case; subkeys enumerate in name order, values in the order they were
 // made. Results are Win32 error numbers. Every write is one transaction, so several processes
 // may share the file.
+//
+// Key paths: one trailing '\' names the same key; any other empty component ("a\\b", "\a") or
+// a component over 255 characters makes RegCreateKeyEx answer ERROR_INVALID_PARAMETER and the
+// opening functions ERROR_FILE_NOT_FOUND. Value names go up to 16383 characters. Handles are
+// small numbers valid in this process until closed; a handle whose key was deleted (here or by
+// another process) answers ERROR_KEY_DELETED to everything but RegCloseKey; an unknown or closed
+// handle answers ERROR_INVALID_HANDLE. A file that cannot be opened gives ERROR_REGISTRY_IO_FAILED.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -50,7 +57,8 @@ int32_t RegEnumKeyEx(HKEY key, uint32_t index, QString* name);
 int32_t RegEnumValue(HKEY key, uint32_t index, QString* name, uint32_t* type, QByteArray* data);
 int32_t RegQueryInfoKey(HKEY key, uint32_t* subKeys, uint32_t* values);
 
-// Deletes the key with all its subkeys and values (the shell's recursive delete).
+// Deletes the key with all its subkeys and values (the shell's recursive delete). An empty
+// `subKey` is refused (ERROR_INVALID_PARAMETER): the root is never deleted this way.
 int32_t RegDeleteTree(HKEY parent, const QString& subKey);
 
 // Convenience for texts and numbers.

@@ -328,3 +328,48 @@ TEST_F(Registry, TwoProcessesWritingAtOnceLoseNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RegistryFile, PathFromTheEnvironmentAndFoldersMade)
+{
+    const QString dir = ostest::freshFolder();
+    const QByteArray savedReg = qgetenv("CADHOST_REGISTRY"), savedData = qgetenv("XDG_DATA_HOME"),
+                     savedHome = qgetenv("HOME");
+    struct Case { const char* reg; QString data; QString expected; };
+    const Case cases[] = {
+        {"", dir + QStringLiteral("xdg"), dir + QStringLiteral("xdg/cadhost/registry.db")},
+        {"", QString(), dir + QStringLiteral("home/.local/share/cadhost/registry.db")},
+        {"", QStringLiteral("relative"), dir + QStringLiteral("home/.local/share/cadhost/registry.db")},
+        {"set", dir + QStringLiteral("xdg"), dir + QStringLiteral("own/deep/reg.db")},
+    };
+    qputenv("HOME", QFile::encodeName(dir + QStringLiteral("home")));
+    for (const Case& c : cases) {
+        if (*c.reg)
+            qputenv("CADHOST_REGISTRY", QFile::encodeName(dir + QStringLiteral("own/deep/reg.db")));
+        else
+            qunsetenv("CADHOST_REGISTRY");
+        if (c.data.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", QFile::encodeName(c.data));
+        setRegistryPath(QString());
+        HKEY k = 0;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("k"), &k), ERROR_SUCCESS);
+        RegCloseKey(k);
+        EXPECT_EQ(registryPath(), c.expected);
+        EXPECT_TRUE(QFile::exists(c.expected)) << c.expected.toStdString();
+    }
+    // A store that cannot be made answers with an error, not a crash.
+    ostest::writeFile(dir + QStringLiteral("file"), "");
+    setRegistryPath(dir + QStringLiteral("file/reg.db"));
+    HKEY k = 0;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("k"), &k), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QString(), &k), ERROR_REGISTRY_IO_FAILED);
+    qputenv("CADHOST_REGISTRY", savedReg);
+    qputenv("XDG_DATA_HOME", savedData);
+    qputenv("HOME", savedHome);
+    setRegistryPath(QString());
+}
+
+}  // namespace
