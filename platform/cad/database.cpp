@@ -1,26 +1,782 @@
 #include "database.h"
 
+#include "databaseaccess.h"
+#include "entities.h"
+
 #include <algorithm>
-#include <strings.h>
+#include <unordered_map>
 
 namespace cad {
 
-Database::Database() : m_regApps{"ACAD"} {}
-Database::~Database() = default;
+const ObjectId ObjectId::kNull{};
+
+namespace {
+
+// Live databases by serial number, so that an id never reaches a deleted database.
+std::unordered_map<int32_t, Database*>& registry()
+{
+    static std::unordered_map<int32_t, Database*> r;
+    return r;
+}
+int32_t g_lastSerial = 0;
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ids and extended data
+
+Database* ObjectId::database() const
+{
+    if (isNull())
+        return nullptr;
+    return Database::fromSerial(m_db);
+}
+
+bool ObjectId::isValid() const
+{
+    const Database* db = database();
+    return db && DatabaseAccess::lookup(*db, *this) != nullptr;
+}
+
+bool ObjectId::isErased() const
+{
+    const Database* db = database();
+    const DbObject* o = db ? DatabaseAccess::lookup(*db, *this) : nullptr;
+    return o && o->isErased();
+}
+
+XDataItem::Kind XDataItem::kindOf(int code)
+{
+    if (code >= 1010 && code <= 1013)
+        return Kind::Point;
+    if (code >= 1040 && code <= 1042)
+        return Kind::Real;
+    if (code >= 1060 && code <= 1071)
+        return Kind::Integer;
+    return Kind::String;
+}
+
+double XDataItem::real() const
+{
+    if (auto d = std::get_if<double>(&value))
+        return *d;
+    if (auto i = std::get_if<int32_t>(&value))
+        return *i;
+    return 0;
+}
+
+int32_t XDataItem::integer() const
+{
+    if (auto i = std::get_if<int32_t>(&value))
+        return *i;
+    if (auto d = std::get_if<double>(&value))
+        return static_cast<int32_t>(*d);
+    return 0;
+}
+
+Point3d XDataItem::point() const
+{
+    if (auto p = std::get_if<Point3d>(&value))
+        return *p;
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+DbObject::~DbObject() = default;
+
+ErrorStatus DbObject::assertWriteEnabled()
+{
+    if (!isWriteEnabled())
+        return ErrorStatus::eNotOpenForWrite;
+    if (m_db)
+        m_modified = true;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus DbObject::erase(bool erasing)
+{
+    if (!m_db)
+        return ErrorStatus::eNotInDatabase;
+    if (!m_writer)
+        return ErrorStatus::eNotOpenForWrite;
+    if (m_erased == erasing)
+        return ErrorStatus::eOk;
+    m_erased = erasing;
+    m_eraseChanged = !m_eraseChanged;
+    // The attributes of a reference go with it.
+    if (auto* ref = dynamic_cast<BlockReference*>(this))
+        for (ObjectId a : ref->attributeIds())
+            if (DbObject* att = m_db->lookup(a))
+                att->m_erased = erasing;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus DbObject::close()
+{
+    if (!m_db)
+        return ErrorStatus::eOk;
+    if (m_writer) {
+        m_writer = false;
+        m_db->notifyClose(this);
+        return ErrorStatus::eOk;
+    }
+    if (m_readers > 0)
+        --m_readers;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus DbObject::upgradeOpen()
+{
+    if (!m_db || m_writer)
+        return ErrorStatus::eOk;
+    if (m_readers != 1 || m_notifying)
+        return ErrorStatus::eWasOpenForRead;
+    m_readers = 0;
+    m_writer = true;
+    m_modified = m_eraseChanged = false;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus DbObject::downgradeOpen()
+{
+    if (!m_db || !m_writer)
+        return ErrorStatus::eOk;
+    m_writer = false;
+    m_db->notifyClose(this);
+    ++m_readers;
+    return ErrorStatus::eOk;
+}
+
+namespace {
+
+// The range [begin, end) of one application's part in a flat extended-data list.
+std::pair<size_t, size_t> appRange(const XData& x, const std::string& app)
+{
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (x[i].code != 1001)
+            continue;
+        const std::string* name = x[i].string();
+        if (!name || !sameName(*name, app))
+            continue;
+        size_t j = i + 1;
+        while (j < x.size() && x[j].code != 1001)
+            ++j;
+        return {i, j};
+    }
+    return {x.size(), x.size()};
+}
+
+bool valueMatchesCode(const XDataItem& it)
+{
+    switch (XDataItem::kindOf(it.code)) {
+    case XDataItem::Kind::String: return std::holds_alternative<std::string>(it.value);
+    case XDataItem::Kind::Real: return std::holds_alternative<double>(it.value) || std::holds_alternative<int32_t>(it.value);
+    case XDataItem::Kind::Integer: return std::holds_alternative<int32_t>(it.value);
+    case XDataItem::Kind::Point: return std::holds_alternative<Point3d>(it.value);
+    }
+    return false;
+}
+
+}  // namespace
+
+XData DbObject::xData(const std::string& app) const
+{
+    if (app.empty())
+        return m_xdata;
+    const auto [b, e] = appRange(m_xdata, app);
+    return XData(m_xdata.begin() + b, m_xdata.begin() + e);
+}
+
+ErrorStatus DbObject::setXData(const XData& data)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    if (data.empty())
+        return ErrorStatus::eOk;
+    if (data.front().code != 1001)
+        return ErrorStatus::eInvalidInput;
+    // Check everything before storing anything.
+    for (const XDataItem& it : data) {
+        if (it.code < 1000 || it.code > 1071 || !valueMatchesCode(it))
+            return ErrorStatus::eInvalidInput;
+        if (it.code == 1001) {
+            const std::string& name = *it.string();
+            if (name.empty())
+                return ErrorStatus::eInvalidInput;
+            if (m_db && !m_db->isApplicationRegistered(name))
+                return ErrorStatus::eRegappIdNotFound;
+        }
+    }
+    size_t i = 0;
+    while (i < data.size()) {
+        size_t j = i + 1;
+        while (j < data.size() && data[j].code != 1001)
+            ++j;
+        const std::string app = *data[i].string();
+        const auto [b, e] = appRange(m_xdata, app);
+        if (b < m_xdata.size()) {
+            m_xdata.erase(m_xdata.begin() + b, m_xdata.begin() + e);
+            if (j > i + 1)
+                m_xdata.insert(m_xdata.begin() + b, data.begin() + i, data.begin() + j);
+        } else if (j > i + 1) {
+            m_xdata.insert(m_xdata.end(), data.begin() + i, data.begin() + j);
+        }
+        i = j;
+    }
+    return ErrorStatus::eOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Symbol table records
+
+ErrorStatus SymbolTableRecord::setName(const std::string& name)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    if (name.empty())
+        return ErrorStatus::eInvalidInput;
+    // A name in use by another record of the same table is refused.
+    if (Database* db = database()) {
+        if (DbObject* owner = DatabaseAccess::lookup(*db, ownerId()))
+            if (auto* table = dynamic_cast<SymbolTable*>(owner)) {
+                ObjectId other;
+                if (table->getAt(name, other) == ErrorStatus::eOk && other != objectId())
+                    return ErrorStatus::eDuplicateRecordName;
+            }
+    }
+    m_name = name;
+    return ErrorStatus::eOk;
+}
+
+void DatabaseAccess::setName(SymbolTableRecord& r, const std::string& name) { r.m_name = name; }
+
+#define CAD_SETTER(Class, Name, Type, member)      \
+    ErrorStatus Class::Name(Type v)                \
+    {                                              \
+        if (ErrorStatus es = assertWriteEnabled(); \
+            es != ErrorStatus::eOk)                \
+            return es;                             \
+        member = v;                                \
+        return ErrorStatus::eOk;                   \
+    }
+
+ErrorStatus LayerTableRecord::setColorIndex(int c)
+{
+    if (c < 1 || c > 255)
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_color = c;
+    return ErrorStatus::eOk;
+}
+CAD_SETTER(LayerTableRecord, setLinetype, const std::string&, m_linetype)
+CAD_SETTER(LayerTableRecord, setIsOff, bool, m_off)
+CAD_SETTER(LayerTableRecord, setIsFrozen, bool, m_frozen)
+CAD_SETTER(LayerTableRecord, setIsLocked, bool, m_locked)
+CAD_SETTER(LinetypeTableRecord, setComments, const std::string&, m_comments)
+CAD_SETTER(LinetypeTableRecord, setDashes, const std::vector<double>&, m_dashes)
+CAD_SETTER(TextStyleTableRecord, setFileName, const std::string&, m_file)
+CAD_SETTER(TextStyleTableRecord, setBigFontFileName, const std::string&, m_bigFont)
+CAD_SETTER(TextStyleTableRecord, setTextSize, double, m_size)
+CAD_SETTER(TextStyleTableRecord, setXScale, double, m_xScale)
+CAD_SETTER(TextStyleTableRecord, setObliquingAngle, double, m_oblique)
+CAD_SETTER(BlockTableRecord, setOrigin, const Point3d&, m_origin)
+CAD_SETTER(BlockTableRecord, setComments, const std::string&, m_comments)
+#undef CAD_SETTER
+
+double LinetypeTableRecord::patternLength() const
+{
+    double l = 0;
+    for (double d : m_dashes)
+        l += std::fabs(d);
+    return l;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blocks
+
+bool BlockTableRecord::isLayout() const
+{
+    return sameName(getName(), kModelSpace) || sameName(getName(), kPaperSpace) ||
+           (getName().size() > 12 && sameName(getName().substr(0, 12), kPaperSpace));
+}
+
+bool BlockTableRecord::isAnonymous() const { return !getName().empty() && getName()[0] == '*' && !isLayout(); }
+
+bool BlockTableRecord::hasAttributeDefinitions() const
+{
+    Database* db = database();
+    for (ObjectId id : m_entities) {
+        const DbObject* o = db ? DatabaseAccess::lookup(*db, id) : nullptr;
+        if (o && !o->isErased() && dynamic_cast<const AttributeDefinition*>(o))
+            return true;
+    }
+    return false;
+}
+
+ErrorStatus BlockTableRecord::appendAcDbEntity(ObjectId& id, Entity* entity)
+{
+    id = {};
+    if (!entity)
+        return ErrorStatus::eNullObjectId;
+    if (entity->database())
+        return ErrorStatus::eAlreadyInDb;
+    Database* db = database();
+    if (!db)
+        return ErrorStatus::eNotInDatabase;
+    if (!isWriteEnabled())
+        return ErrorStatus::eNotOpenForWrite;
+    id = db->addObjectRaw(std::unique_ptr<DbObject>(entity), objectId());
+    m_entities.push_back(id);
+    DatabaseAccess::openAsNew(*entity);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus BlockTableRecord::appendAcDbEntity(Entity* entity)
+{
+    ObjectId id;
+    return appendAcDbEntity(id, entity);
+}
+
+ErrorStatus BlockTableRecord::newIterator(std::unique_ptr<BlockTableRecordIterator>& it, bool atBeginning,
+                                          bool skipErased) const
+{
+    it.reset(new BlockTableRecordIterator(m_entities, skipErased));
+    it->start(atBeginning);
+    return ErrorStatus::eOk;
+}
+
+std::vector<ObjectId> BlockTableRecord::entityIds(bool includeErased) const
+{
+    if (includeErased)
+        return m_entities;
+    std::vector<ObjectId> r;
+    for (ObjectId id : m_entities)
+        if (!id.isErased())
+            r.push_back(id);
+    return r;
+}
+
+BlockTableRecordIterator::BlockTableRecordIterator(std::vector<ObjectId> ids, bool skipErased)
+    : m_ids(std::move(ids)), m_skipErased(skipErased)
+{
+}
+
+void BlockTableRecordIterator::start(bool atBeginning)
+{
+    m_pos = atBeginning ? 0 : long(m_ids.size()) - 1;
+    skip(atBeginning);
+}
+
+bool BlockTableRecordIterator::done() const { return m_pos < 0 || m_pos >= long(m_ids.size()); }
+
+void BlockTableRecordIterator::step(bool forward)
+{
+    if (done())
+        return;
+    m_pos += forward ? 1 : -1;
+    skip(forward);
+}
+
+void BlockTableRecordIterator::skip(bool forward)
+{
+    while (m_skipErased && !done() && m_ids[m_pos].isErased())
+        m_pos += forward ? 1 : -1;
+}
+
+ObjectId BlockTableRecordIterator::objectId() const { return done() ? ObjectId{} : m_ids[m_pos]; }
+
+ErrorStatus BlockTableRecordIterator::getEntity(Entity*& entity, OpenMode mode, bool openErased) const
+{
+    entity = nullptr;
+    if (done())
+        return ErrorStatus::eInvalidIndex;
+    return openObject(entity, m_ids[m_pos], mode, openErased);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Symbol tables
+
+bool SymbolTable::has(const std::string& name) const
+{
+    ObjectId id;
+    return getAt(name, id) == ErrorStatus::eOk;
+}
+
+ErrorStatus SymbolTable::getAt(const std::string& name, ObjectId& id, bool getErased) const
+{
+    id = {};
+    Database* db = database();
+    if (!db)
+        return ErrorStatus::eNotInDatabase;
+    for (ObjectId r : m_records) {
+        const auto* rec = dynamic_cast<const SymbolTableRecord*>(DatabaseAccess::lookup(*db, r));
+        if (rec && (getErased || !rec->isErased()) && sameName(rec->getName(), name)) {
+            id = r;
+            return ErrorStatus::eOk;
+        }
+    }
+    return ErrorStatus::eKeyNotFound;
+}
+
+ErrorStatus SymbolTable::getAt(const std::string& name, SymbolTableRecord*& rec, OpenMode mode, bool openErased) const
+{
+    rec = nullptr;
+    ObjectId id;
+    if (ErrorStatus es = getAt(name, id, openErased); es != ErrorStatus::eOk)
+        return es;
+    return openObject(rec, id, mode, openErased);
+}
+
+ErrorStatus SymbolTable::add(ObjectId& id, SymbolTableRecord* record)
+{
+    id = {};
+    if (!record)
+        return ErrorStatus::eNullObjectId;
+    if (record->database())
+        return ErrorStatus::eAlreadyInDb;
+    Database* db = database();
+    if (!db)
+        return ErrorStatus::eNotInDatabase;
+    if (!isWriteEnabled())
+        return ErrorStatus::eNotOpenForWrite;
+    if (!accepts(record))
+        return ErrorStatus::eNotThatKindOfClass;
+    if (record->getName().empty())
+        return ErrorStatus::eInvalidInput;
+    if (has(record->getName()))
+        return ErrorStatus::eDuplicateRecordName;
+    id = db->addObjectRaw(std::unique_ptr<DbObject>(record), objectId());
+    m_records.push_back(id);
+    DatabaseAccess::openAsNew(*record);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus SymbolTable::add(SymbolTableRecord* record)
+{
+    ObjectId id;
+    return add(id, record);
+}
+
+std::vector<ObjectId> SymbolTable::recordIds(bool includeErased) const
+{
+    if (includeErased)
+        return m_records;
+    std::vector<ObjectId> r;
+    for (ObjectId id : m_records)
+        if (!id.isErased())
+            r.push_back(id);
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The database
+
+Database::Database(bool buildDefaultDrawing)
+{
+    m_serial = ++g_lastSerial;
+    registry()[m_serial] = this;
+    if (buildDefaultDrawing)
+        ensureDefaults();
+}
+
+Database::~Database()
+{
+    registry().erase(m_serial);
+    m_objects.clear();
+}
+
+Database* Database::fromSerial(int32_t serial)
+{
+    auto it = registry().find(serial);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+DbObject* Database::lookup(ObjectId id) const
+{
+    if (id.databaseSerial() != m_serial)
+        return nullptr;
+    auto it = m_objects.find(id.handle());
+    return it == m_objects.end() ? nullptr : it->second.get();
+}
+
+ObjectId Database::objectIdOfHandle(uint64_t handle) const
+{
+    return m_objects.count(handle) ? ObjectId(m_serial, handle) : ObjectId{};
+}
+
+ObjectId Database::newId(uint64_t wanted)
+{
+    uint64_t h = wanted;
+    if (h == 0 || m_objects.count(h))
+        h = m_nextHandle;
+    while (m_objects.count(h))
+        ++h;
+    m_nextHandle = std::max(m_nextHandle, h + 1);
+    return {m_serial, h};
+}
+
+ObjectId Database::addObjectRaw(std::unique_ptr<DbObject> obj, ObjectId owner, uint64_t handle)
+{
+    const ObjectId id = newId(handle);
+    obj->m_db = this;
+    obj->m_id = id;
+    obj->m_owner = owner;
+    m_objects[id.handle()] = std::move(obj);
+    return id;
+}
+
+ErrorStatus Database::openObject(DbObject*& obj, ObjectId id, OpenMode mode, bool openErased)
+{
+    obj = nullptr;
+    if (id.isNull())
+        return ErrorStatus::eNullObjectId;
+    if (id.databaseSerial() != m_serial)
+        return ErrorStatus::eNotInDatabase;
+    DbObject* o = lookup(id);
+    if (!o)
+        return ErrorStatus::eKeyNotFound;
+    if (o->m_erased && !openErased)
+        return ErrorStatus::eWasErased;
+    if (mode == OpenMode::ForWrite) {
+        if (o->m_writer)
+            return ErrorStatus::eWasOpenForWrite;
+        if (o->m_readers > 0 || o->m_notifying)
+            return ErrorStatus::eWasOpenForRead;
+        o->m_writer = true;
+        o->m_modified = o->m_eraseChanged = false;
+    } else {
+        if (o->m_writer)
+            return ErrorStatus::eWasOpenForWrite;
+        ++o->m_readers;
+    }
+    obj = o;
+    return ErrorStatus::eOk;
+}
+
+void Database::notifyClose(DbObject* obj)
+{
+    const bool appended = obj->m_appendPending;
+    const bool erasedChanged = obj->m_eraseChanged;
+    const bool modified = obj->m_modified;
+    obj->m_appendPending = obj->m_eraseChanged = obj->m_modified = false;
+    if (!appended && !erasedChanged && !modified)
+        return;
+    // The reactors see the object open for read.
+    ++obj->m_readers;
+    obj->m_notifying = true;
+    const std::vector<DatabaseReactor*> reactors = m_reactors;
+    for (DatabaseReactor* r : reactors) {
+        if (std::find(m_reactors.begin(), m_reactors.end(), r) == m_reactors.end())
+            continue;  // removed by an earlier reactor
+        try {
+            if (appended) {
+                r->objectAppended(this, obj);
+            } else {
+                if (erasedChanged)
+                    r->objectErased(this, obj, obj->m_erased);
+                if (modified)
+                    r->objectModified(this, obj);
+            }
+        } catch (...) {
+            // A reactor's failure must not break the caller's close.
+        }
+    }
+    obj->m_notifying = false;
+    --obj->m_readers;
+}
+
+void Database::addReactor(DatabaseReactor* r)
+{
+    if (r && std::find(m_reactors.begin(), m_reactors.end(), r) == m_reactors.end())
+        m_reactors.push_back(r);
+}
+
+void Database::removeReactor(DatabaseReactor* r)
+{
+    m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), r), m_reactors.end());
+}
+
+template <class T>
+ErrorStatus Database::getTable(T*& t, ObjectId id, OpenMode mode)
+{
+    return cad::openObject(t, id, mode);
+}
+
+ErrorStatus Database::getBlockTable(BlockTable*& t, OpenMode mode) { return getTable(t, m_blockTable, mode); }
+ErrorStatus Database::getLayerTable(LayerTable*& t, OpenMode mode) { return getTable(t, m_layerTable, mode); }
+ErrorStatus Database::getLinetypeTable(LinetypeTable*& t, OpenMode mode) { return getTable(t, m_linetypeTable, mode); }
+ErrorStatus Database::getTextStyleTable(TextStyleTable*& t, OpenMode mode)
+{
+    return getTable(t, m_textStyleTable, mode);
+}
+ErrorStatus Database::getRegAppTable(RegAppTable*& t, OpenMode mode) { return getTable(t, m_regAppTable, mode); }
+
+namespace {
+
+ObjectId findRecord(const Database& db, ObjectId table, const std::string& name)
+{
+    const auto* t = dynamic_cast<const SymbolTable*>(DatabaseAccess::lookup(db, table));
+    ObjectId id;
+    if (t)
+        t->getAt(name, id);
+    return id;
+}
+
+}  // namespace
+
+ObjectId Database::modelSpaceId() const { return blockId(kModelSpace); }
+ObjectId Database::paperSpaceId() const { return blockId(kPaperSpace); }
+ObjectId Database::blockId(const std::string& name) const { return findRecord(*this, m_blockTable, name); }
+ObjectId Database::layerId(const std::string& name) const { return findRecord(*this, m_layerTable, name); }
+ObjectId Database::linetypeId(const std::string& name) const { return findRecord(*this, m_linetypeTable, name); }
+ObjectId Database::textStyleId(const std::string& name) const { return findRecord(*this, m_textStyleTable, name); }
 
 bool Database::registerApplication(const std::string& name)
 {
     if (name.empty())
         return false;
-    if (!isApplicationRegistered(name))
-        m_regApps.push_back(name);
+    if (isApplicationRegistered(name))
+        return true;
+    auto* t = dynamic_cast<SymbolTable*>(lookup(m_regAppTable));
+    if (!t)
+        return false;
+    auto rec = std::make_unique<RegAppTableRecord>();
+    DatabaseAccess::setName(*rec, name);
+    DatabaseAccess::addRecord(*this, *t, std::move(rec));
     return true;
 }
 
 bool Database::isApplicationRegistered(const std::string& name) const
 {
-    return std::any_of(m_regApps.begin(), m_regApps.end(),
-                       [&](const std::string& n) { return strcasecmp(n.c_str(), name.c_str()) == 0; });
+    return !name.empty() && !findRecord(*this, m_regAppTable, name).isNull();
+}
+
+ErrorStatus Database::setClayer(const std::string& layer)
+{
+    if (layerId(layer).isNull())
+        return ErrorStatus::eKeyNotFound;
+    m_clayer = layer;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Database::setTextstyle(const std::string& style)
+{
+    if (textStyleId(style).isNull())
+        return ErrorStatus::eKeyNotFound;
+    m_textstyle = style;
+    return ErrorStatus::eOk;
+}
+
+Extents3d Database::extents(ObjectId block) const
+{
+    Extents3d ext;
+    if (block.isNull())
+        block = modelSpaceId();
+    const auto* btr = dynamic_cast<const BlockTableRecord*>(lookup(block));
+    if (!btr)
+        return ext;
+    for (ObjectId id : btr->entityIds()) {
+        const auto* e = dynamic_cast<const Entity*>(lookup(id));
+        Extents3d x;
+        if (e && e->getGeomExtents(x) == ErrorStatus::eOk)
+            ext.addExt(x);
+    }
+    return ext;
+}
+
+void Database::clear()
+{
+    m_objects.clear();
+    m_nextHandle = 1;
+    m_blockTable = m_layerTable = m_linetypeTable = m_textStyleTable = m_regAppTable = {};
+    m_clayer = kLayerZero;
+    m_celtype = kByLayer;
+    m_textstyle = kStandardStyle;
+    m_cecolor = kColorByLayer;
+    m_insbase = {};
+    m_ucs = {};
+    m_view.reset();
+}
+
+void DatabaseAccess::setTable(Database& db, const std::string& kind, ObjectId id)
+{
+    if (kind == kBlockTableName)
+        db.m_blockTable = id;
+    else if (kind == kLayerTableName)
+        db.m_layerTable = id;
+    else if (kind == kLinetypeTableName)
+        db.m_linetypeTable = id;
+    else if (kind == kTextStyleTableName)
+        db.m_textStyleTable = id;
+    else if (kind == kRegAppTableName)
+        db.m_regAppTable = id;
+}
+
+ObjectId DatabaseAccess::addEntity(Database& db, BlockTableRecord& block, std::unique_ptr<Entity> e, uint64_t handle)
+{
+    const ObjectId id = db.addObjectRaw(std::move(e), block.objectId(), handle);
+    block.m_entities.push_back(id);
+    return id;
+}
+
+ObjectId DatabaseAccess::addRecord(Database& db, SymbolTable& table, std::unique_ptr<SymbolTableRecord> r,
+                                   uint64_t handle)
+{
+    const ObjectId id = db.addObjectRaw(std::move(r), table.objectId(), handle);
+    table.m_records.push_back(id);
+    return id;
+}
+
+void Database::ensureDefaults()
+{
+    auto table = [&](ObjectId& id, std::unique_ptr<SymbolTable> t) -> SymbolTable& {
+        if (id.isNull() || !lookup(id))
+            id = addObjectRaw(std::move(t), {});
+        return *static_cast<SymbolTable*>(lookup(id));
+    };
+    SymbolTable& blocks = table(m_blockTable, std::make_unique<BlockTable>());
+    SymbolTable& layers = table(m_layerTable, std::make_unique<LayerTable>());
+    SymbolTable& ltypes = table(m_linetypeTable, std::make_unique<LinetypeTable>());
+    SymbolTable& styles = table(m_textStyleTable, std::make_unique<TextStyleTable>());
+    SymbolTable& apps = table(m_regAppTable, std::make_unique<RegAppTable>());
+    auto record = [&](SymbolTable& t, const char* name, std::unique_ptr<SymbolTableRecord> r) {
+        if (t.has(name))
+            return;
+        DatabaseAccess::setName(*r, name);
+        DatabaseAccess::addRecord(*this, t, std::move(r));
+    };
+    record(blocks, kModelSpace, std::make_unique<BlockTableRecord>());
+    record(blocks, kPaperSpace, std::make_unique<BlockTableRecord>());
+    record(layers, kLayerZero, std::make_unique<LayerTableRecord>());
+    record(ltypes, kByBlock, std::make_unique<LinetypeTableRecord>());
+    record(ltypes, kByLayer, std::make_unique<LinetypeTableRecord>());
+    if (!ltypes.has(kContinuous)) {
+        auto lt = std::make_unique<LinetypeTableRecord>();
+        DatabaseAccess::setName(*lt, kContinuous);
+        lt->setComments("Solid line");
+        DatabaseAccess::addRecord(*this, ltypes, std::move(lt));
+    }
+    record(styles, kStandardStyle, std::make_unique<TextStyleTableRecord>());
+    record(apps, "ACAD", std::make_unique<RegAppTableRecord>());
+    if (layerId(m_clayer).isNull())
+        m_clayer = kLayerZero;
+    if (textStyleId(m_textstyle).isNull())
+        m_textstyle = kStandardStyle;
 }
 
 }  // namespace cad

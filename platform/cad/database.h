@@ -1,23 +1,549 @@
 #pragma once
-// The drawing database. (Grows into the block table, symbol tables and entities.)
+// The drawing database of the CAD host.
+//
+// Objects live in a database and are reached by object id. They are used in the host's way:
+// open by id for read or for write, use, close. Many readers or one writer at a time. Closing a
+// write-open object tells the database reactors: objectAppended on the first close after the
+// object was appended, else objectErased (with the flag) when erase() changed its state, and
+// objectModified when a setter changed it. During the notification the object is open for read.
+// An object that is not in a database (a new entity) is always writable and is owned by whoever
+// made it until it is appended; after a successful append the database owns it and it stays open
+// for write until closed.
+//
+// Symbol tables (blocks, layers, linetypes, text styles, registered applications) hold records
+// found by name, ignoring case. The block table always holds "*Model_Space" and "*Paper_Space".
+//
+// Texts (names, text strings, extended data) are the bytes they were given.
+#include "cad/geometry.h"
+#include "cad/result.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace cad {
 
+class Database;
+class DbObject;
+class Entity;
+class BlockTableRecord;
+
+enum class OpenMode { ForRead, ForWrite, ForNotify };
+
+// Names and ids of the standard records.
+inline constexpr const char* kModelSpace = "*Model_Space";
+inline constexpr const char* kPaperSpace = "*Paper_Space";
+inline constexpr const char* kByLayer = "ByLayer";
+inline constexpr const char* kByBlock = "ByBlock";
+inline constexpr const char* kContinuous = "Continuous";
+inline constexpr const char* kStandardStyle = "Standard";
+inline constexpr const char* kLayerZero = "0";
+
+// Colour numbers of the host's colour index.
+inline constexpr int kColorByBlock = 0;
+inline constexpr int kColorByLayer = 256;
+
+// The id of a database object: the database's serial number and the object's handle. An id
+// outlives its database safely: it then opens nothing.
+class ObjectId {
+public:
+    ObjectId() = default;
+    ObjectId(int32_t dbSerial, uint64_t handle) : m_db(dbSerial), m_handle(handle) {}
+    static const ObjectId kNull;
+
+    bool isNull() const { return m_handle == 0; }
+    bool isValid() const;  // names a live object of a live database
+    bool isErased() const;
+    Database* database() const;
+    uint64_t handle() const { return m_handle; }
+    int32_t databaseSerial() const { return m_db; }
+    // The host's entity name: two 32-bit words that convert back to the id.
+    std::pair<int32_t, int32_t> entityName() const { return {m_db, static_cast<int32_t>(m_handle)}; }
+    static ObjectId fromEntityName(int32_t w0, int32_t w1) { return {w0, static_cast<uint32_t>(w1)}; }
+
+    auto operator<=>(const ObjectId&) const = default;
+    explicit operator bool() const { return !isNull(); }
+
+private:
+    int32_t m_db = 0;
+    uint64_t m_handle = 0;
+};
+
+// Extended data: a list of typed items as the host keeps them. Each application's part starts
+// with a 1001 item holding its registered name. Strings are 1000..1009 (1001 the name, 1002 the
+// braces "{" "}", 1003 a layer name, 1004 binary as hex, 1005 a handle); points 1010..1013;
+// reals 1040..1042; 16-bit integers 1070; 32-bit integers 1071.
+struct XDataItem {
+    int code = 1000;
+    std::variant<std::string, double, int32_t, Point3d> value;
+
+    XDataItem() = default;
+    XDataItem(int c, std::string s) : code(c), value(std::move(s)) {}
+    XDataItem(int c, const char* s) : code(c), value(std::string(s)) {}
+    XDataItem(int c, double d) : code(c), value(d) {}
+    XDataItem(int c, int32_t i) : code(c), value(i) {}
+    XDataItem(int c, const Point3d& p) : code(c), value(p) {}
+
+    const std::string* string() const { return std::get_if<std::string>(&value); }
+    double real() const;    // reals and integers
+    int32_t integer() const;
+    Point3d point() const;
+    bool operator==(const XDataItem&) const = default;
+
+    // What kind of value a group code holds.
+    enum class Kind { String, Real, Integer, Point };
+    static Kind kindOf(int code);
+};
+using XData = std::vector<XDataItem>;
+
+// Base of every database object.
+class DbObject {
+public:
+    virtual ~DbObject();
+    DbObject(const DbObject&) = delete;
+    DbObject& operator=(const DbObject&) = delete;
+
+    ObjectId objectId() const { return m_id; }
+    ObjectId ownerId() const { return m_owner; }
+    Database* database() const { return m_db; }
+    uint64_t handle() const { return m_id.handle(); }
+    // The type name as drawing files write it ("LINE", "LAYER", "BLOCK_RECORD", ...).
+    virtual const char* dxfName() const = 0;
+
+    bool isErased() const { return m_erased; }
+    // Erases (or with false brings back) the object; it must be open for write.
+    ErrorStatus erase(bool erasing = true);
+
+    bool isReadEnabled() const { return !m_db || m_readers > 0 || m_writer || m_notifying; }
+    bool isWriteEnabled() const { return !m_db || m_writer; }
+    bool isNotifying() const { return m_notifying; }
+    bool isNewObject() const { return m_db && m_appendPending; }
+    ErrorStatus close();
+    ErrorStatus upgradeOpen();
+    ErrorStatus downgradeOpen();
+
+    // All extended data (app empty) or that of one application; empty when there is none.
+    XData xData(const std::string& app = {}) const;
+    // Sets the parts of the applications named in the list; an application given without items
+    // loses its data. Each application must be registered in the object's database (checked
+    // only once the object is in one: eRegappIdNotFound, nothing stored).
+    ErrorStatus setXData(const XData& data);
+    const XData& xDataAll() const { return m_xdata; }
+
+protected:
+    DbObject() = default;
+    // Setters call this first: eNotOpenForWrite when the object is not writable; else it marks
+    // the object modified.
+    ErrorStatus assertWriteEnabled();
+    // Copies the extended data (used by clones).
+    void copyXDataFrom(const DbObject& o) { m_xdata = o.m_xdata; }
+
+private:
+    friend class Database;
+    friend class DatabaseAccess;
+    friend class BlockTableRecord;
+    friend class SymbolTable;
+    Database* m_db = nullptr;
+    ObjectId m_id;
+    ObjectId m_owner;
+    XData m_xdata;
+    int m_readers = 0;
+    bool m_writer = false;
+    bool m_notifying = false;
+    bool m_erased = false;
+    bool m_modified = false;
+    bool m_eraseChanged = false;
+    bool m_appendPending = false;
+};
+
+// Records of the symbol tables.
+class SymbolTableRecord : public DbObject {
+public:
+    const std::string& getName() const { return m_name; }
+    ErrorStatus setName(const std::string& name);
+
+protected:
+    SymbolTableRecord() = default;
+
+private:
+    friend class DatabaseAccess;
+    std::string m_name;
+};
+
+class LayerTableRecord : public SymbolTableRecord {
+public:
+    LayerTableRecord() = default;
+    const char* dxfName() const override { return "LAYER"; }
+    int colorIndex() const { return m_color; }  // 1..255
+    ErrorStatus setColorIndex(int c);
+    const std::string& linetype() const { return m_linetype; }
+    ErrorStatus setLinetype(const std::string& name);
+    bool isOff() const { return m_off; }
+    ErrorStatus setIsOff(bool v);
+    bool isFrozen() const { return m_frozen; }
+    ErrorStatus setIsFrozen(bool v);
+    bool isLocked() const { return m_locked; }
+    ErrorStatus setIsLocked(bool v);
+
+private:
+    int m_color = 7;
+    std::string m_linetype = kContinuous;
+    bool m_off = false, m_frozen = false, m_locked = false;
+};
+
+class LinetypeTableRecord : public SymbolTableRecord {
+public:
+    LinetypeTableRecord() = default;
+    const char* dxfName() const override { return "LTYPE"; }
+    const std::string& comments() const { return m_comments; }
+    ErrorStatus setComments(const std::string& s);
+    // Dash lengths: positive drawn, negative gaps, zero dots.
+    const std::vector<double>& dashes() const { return m_dashes; }
+    ErrorStatus setDashes(const std::vector<double>& d);
+    double patternLength() const;
+
+private:
+    std::string m_comments;
+    std::vector<double> m_dashes;
+};
+
+class TextStyleTableRecord : public SymbolTableRecord {
+public:
+    TextStyleTableRecord() = default;
+    const char* dxfName() const override { return "STYLE"; }
+    const std::string& fileName() const { return m_file; }
+    ErrorStatus setFileName(const std::string& f);
+    const std::string& bigFontFileName() const { return m_bigFont; }
+    ErrorStatus setBigFontFileName(const std::string& f);
+    double textSize() const { return m_size; }  // 0: the height is asked for each text
+    ErrorStatus setTextSize(double h);
+    double xScale() const { return m_xScale; }
+    ErrorStatus setXScale(double s);
+    double obliquingAngle() const { return m_oblique; }
+    ErrorStatus setObliquingAngle(double a);
+
+private:
+    std::string m_file = "txt";
+    std::string m_bigFont;
+    double m_size = 0, m_xScale = 1, m_oblique = 0;
+};
+
+class RegAppTableRecord : public SymbolTableRecord {
+public:
+    RegAppTableRecord() = default;
+    const char* dxfName() const override { return "APPID"; }
+};
+
+class BlockTableRecord;
+
+// Walks the entities of a block in order.
+class BlockTableRecordIterator {
+public:
+    void start(bool atBeginning = true);
+    bool done() const;
+    void step(bool forward = true);
+    ObjectId objectId() const;
+    ErrorStatus getEntity(Entity*& entity, OpenMode mode, bool openErased = false) const;
+
+private:
+    friend class BlockTableRecord;
+    BlockTableRecordIterator(std::vector<ObjectId> ids, bool skipErased);
+    void skip(bool forward);
+    std::vector<ObjectId> m_ids;
+    bool m_skipErased = true;
+    long m_pos = 0;
+};
+
+class BlockTableRecord : public SymbolTableRecord {
+public:
+    BlockTableRecord() = default;
+    const char* dxfName() const override { return "BLOCK_RECORD"; }
+
+    // The base point of the block definition.
+    Point3d origin() const { return m_origin; }
+    ErrorStatus setOrigin(const Point3d& p);
+    const std::string& comments() const { return m_comments; }
+    ErrorStatus setComments(const std::string& s);
+    bool isLayout() const;  // model or paper space
+    bool isAnonymous() const;
+    bool hasAttributeDefinitions() const;
+
+    // Appends a new entity (not in a database); the record must be open for write. On success the
+    // database owns the entity, which stays open for write; on failure the caller still owns it.
+    ErrorStatus appendAcDbEntity(ObjectId& id, Entity* entity);
+    ErrorStatus appendAcDbEntity(Entity* entity);
+    template <class T>
+    ErrorStatus appendAcDbEntity(ObjectId& id, std::unique_ptr<T>& entity)
+    {
+        const ErrorStatus es = appendAcDbEntity(id, static_cast<Entity*>(entity.get()));
+        if (es == ErrorStatus::eOk)
+            entity.release();
+        return es;
+    }
+
+    ErrorStatus newIterator(std::unique_ptr<BlockTableRecordIterator>& it, bool atBeginning = true,
+                            bool skipErased = true) const;
+    std::vector<ObjectId> entityIds(bool includeErased = false) const;
+
+private:
+    friend class Database;
+    friend class DatabaseAccess;
+    Point3d m_origin;
+    std::string m_comments;
+    std::vector<ObjectId> m_entities;
+};
+
+// A symbol table: records in the order they were added, found by name ignoring case.
+class SymbolTable : public DbObject {
+public:
+    bool has(const std::string& name) const;
+    ErrorStatus getAt(const std::string& name, ObjectId& id, bool getErased = false) const;
+    ErrorStatus getAt(const std::string& name, SymbolTableRecord*& rec, OpenMode mode, bool openErased = false) const;
+    // Adds a new record; the table must be open for write and the name unused (eDuplicateRecordName).
+    ErrorStatus add(ObjectId& id, SymbolTableRecord* record);
+    ErrorStatus add(SymbolTableRecord* record);
+    std::vector<ObjectId> recordIds(bool includeErased = false) const;
+
+protected:
+    SymbolTable() = default;
+    virtual bool accepts(const SymbolTableRecord* r) const = 0;
+
+private:
+    friend class Database;
+    friend class DatabaseAccess;
+    std::vector<ObjectId> m_records;
+};
+
+template <class Rec, const char* Name>
+class SymbolTableOf : public SymbolTable {
+public:
+    using RecordType = Rec;
+    const char* dxfName() const override { return Name; }
+    ErrorStatus getAt(const std::string& name, ObjectId& id, bool getErased = false) const
+    {
+        return SymbolTable::getAt(name, id, getErased);
+    }
+    ErrorStatus getAt(const std::string& name, Rec*& rec, OpenMode mode, bool openErased = false) const
+    {
+        SymbolTableRecord* r = nullptr;
+        const ErrorStatus es = SymbolTable::getAt(name, r, mode, openErased);
+        rec = static_cast<Rec*>(r);
+        return es;
+    }
+
+protected:
+    bool accepts(const SymbolTableRecord* r) const override { return dynamic_cast<const Rec*>(r) != nullptr; }
+};
+
+inline constexpr char kBlockTableName[] = "BLOCK_RECORD";
+inline constexpr char kLayerTableName[] = "LAYER";
+inline constexpr char kLinetypeTableName[] = "LTYPE";
+inline constexpr char kTextStyleTableName[] = "STYLE";
+inline constexpr char kRegAppTableName[] = "APPID";
+using BlockTable = SymbolTableOf<BlockTableRecord, kBlockTableName>;
+using LayerTable = SymbolTableOf<LayerTableRecord, kLayerTableName>;
+using LinetypeTable = SymbolTableOf<LinetypeTableRecord, kLinetypeTableName>;
+using TextStyleTable = SymbolTableOf<TextStyleTableRecord, kTextStyleTableName>;
+using RegAppTable = SymbolTableOf<RegAppTableRecord, kRegAppTableName>;
+
+// Told of changes of a database's objects; the object is open for read during the call.
+class DatabaseReactor {
+public:
+    virtual ~DatabaseReactor() = default;
+    virtual void objectAppended(const Database* db, const DbObject* obj) {}
+    virtual void objectModified(const Database* db, const DbObject* obj) {}
+    virtual void objectErased(const Database* db, const DbObject* obj, bool erased) {}
+};
+
+// Saving options of drawing files (see drawingfile.h).
+struct SaveOptions {
+    std::string versionTag = "AC1018";  // the tag a .dwg file starts with
+    bool withPreview = true;
+};
+
 class Database {
 public:
-    Database();
+    // With buildDefaultDrawing the database holds what a new drawing holds: layer "0", the
+    // linetypes ByBlock, ByLayer and Continuous, the text style Standard, the application ACAD,
+    // *Model_Space and *Paper_Space. Without it the database is empty until a file is read into it.
+    explicit Database(bool buildDefaultDrawing = true);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Adds a name to the registered-application table; true when it was added or is there.
+    int32_t serial() const { return m_serial; }
+    static Database* fromSerial(int32_t serial);
+
+    // Opens an object by id. Erased objects open only with openErased.
+    ErrorStatus openObject(DbObject*& obj, ObjectId id, OpenMode mode, bool openErased = false);
+    ObjectId objectIdOfHandle(uint64_t handle) const;
+
+    ObjectId blockTableId() const { return m_blockTable; }
+    ObjectId layerTableId() const { return m_layerTable; }
+    ObjectId linetypeTableId() const { return m_linetypeTable; }
+    ObjectId textStyleTableId() const { return m_textStyleTable; }
+    ObjectId regAppTableId() const { return m_regAppTable; }
+    ErrorStatus getBlockTable(BlockTable*& t, OpenMode mode);
+    ErrorStatus getLayerTable(LayerTable*& t, OpenMode mode);
+    ErrorStatus getLinetypeTable(LinetypeTable*& t, OpenMode mode);
+    ErrorStatus getTextStyleTable(TextStyleTable*& t, OpenMode mode);
+    ErrorStatus getRegAppTable(RegAppTable*& t, OpenMode mode);
+    ObjectId modelSpaceId() const;
+    ObjectId paperSpaceId() const;
+    // A record's id by name (null when missing or erased).
+    ObjectId blockId(const std::string& name) const;
+    ObjectId layerId(const std::string& name) const;
+    ObjectId linetypeId(const std::string& name) const;
+    ObjectId textStyleId(const std::string& name) const;
+
+    // Registered application names. registerApplication adds a name (true when added or there).
     bool registerApplication(const std::string& name);
     bool isApplicationRegistered(const std::string& name) const;
 
+    // Current values given to new entities by Entity::setDatabaseDefaults.
+    const std::string& clayer() const { return m_clayer; }
+    ErrorStatus setClayer(const std::string& layer);
+    int cecolor() const { return m_cecolor; }
+    void setCecolor(int c) { m_cecolor = c; }
+    const std::string& celtype() const { return m_celtype; }
+    void setCeltype(const std::string& lt) { m_celtype = lt; }
+    const std::string& textstyle() const { return m_textstyle; }
+    ErrorStatus setTextstyle(const std::string& style);
+    double textsize() const { return m_textsize; }
+    void setTextsize(double h) { m_textsize = h; }
+    // The base point of the drawing when it is inserted as a block.
+    Point3d insbase() const { return m_insbase; }
+    void setInsbase(const Point3d& p) { m_insbase = p; }
+    // The user coordinate system saved with the drawing.
+    const CoordSystem& ucs() const { return m_ucs; }
+    void setUcs(const CoordSystem& u) { m_ucs = u; }
+    // The window of model space shown when the drawing was last viewed (the preview shows it);
+    // none: the preview shows the extents.
+    const std::optional<Extents3d>& viewWindow() const { return m_view; }
+    void setViewWindow(const std::optional<Extents3d>& w) { m_view = w; }
+
+    // Extents of model space (or of the given block); invalid when it is empty.
+    Extents3d extents(ObjectId block = {}) const;
+
+    // Reactors, not owned.
+    void addReactor(DatabaseReactor* r);
+    void removeReactor(DatabaseReactor* r);
+
+    // Drawing files (drawingfile.h): reads a .dwg of the host's layout or a DXF file into this
+    // database, replacing its content; saves as .dwg (or DXF when the path ends in ".dxf").
+    ErrorStatus readDwgFile(const std::string& path);
+    ErrorStatus saveAs(const std::string& path, const SaveOptions& options = {});
+    const std::string& fileName() const { return m_fileName; }
+    void setFileName(const std::string& f) { m_fileName = f; }
+    const std::string& originalVersion() const { return m_version; }
+    void setOriginalVersion(const std::string& v) { m_version = v; }
+
+    // Copies model space of source into this database as the block `name` with the source's base
+    // point as origin, with the blocks, layers, linetypes and styles it uses that this database
+    // lacks. An existing block of that name is redefined. The source stays unchanged.
+    ErrorStatus insert(ObjectId& blockId, const std::string& name, Database* source);
+    // A new database holding copies of the given entities (with what they use) in model space and
+    // basePoint as its base point.
+    ErrorStatus wblock(std::unique_ptr<Database>& out, const std::vector<ObjectId>& ids, const Point3d& basePoint);
+
+    // Adds an object that was made outside the normal append paths (file readers). The object gets
+    // the given handle when it is free and non-zero, else a new one.
+    ObjectId addObjectRaw(std::unique_ptr<DbObject> obj, ObjectId owner, uint64_t handle = 0);
+    uint64_t handseed() const { return m_nextHandle; }
+    // Removes everything (before a file is read).
+    void clear();
+    // Makes sure the standard records exist (after a file was read).
+    void ensureDefaults();
+
 private:
-    std::vector<std::string> m_regApps;
+    friend class DbObject;
+    friend class BlockTableRecord;
+    friend class SymbolTable;
+    friend class DatabaseAccess;
+
+    DbObject* lookup(ObjectId id) const;
+    ObjectId newId(uint64_t wanted);
+    void notifyClose(DbObject* obj);
+    template <class T>
+    ErrorStatus getTable(T*& t, ObjectId id, OpenMode mode);
+
+    int32_t m_serial = 0;
+    uint64_t m_nextHandle = 1;
+    std::map<uint64_t, std::unique_ptr<DbObject>> m_objects;
+    std::vector<DatabaseReactor*> m_reactors;
+    ObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_regAppTable;
+    std::string m_clayer = kLayerZero, m_celtype = kByLayer, m_textstyle = kStandardStyle;
+    int m_cecolor = kColorByLayer;
+    double m_textsize = 2.5;
+    Point3d m_insbase;
+    CoordSystem m_ucs;
+    std::optional<Extents3d> m_view;
+    std::string m_fileName, m_version;
 };
+
+// Opens an object of the id's database as type T: eNotThatKindOfClass when it is another kind.
+template <class T>
+ErrorStatus openObject(T*& obj, ObjectId id, OpenMode mode, bool openErased = false)
+{
+    obj = nullptr;
+    Database* db = id.database();
+    if (id.isNull())
+        return ErrorStatus::eNullObjectId;
+    if (!db)
+        return ErrorStatus::eNotInDatabase;
+    DbObject* o = nullptr;
+    ErrorStatus es = db->openObject(o, id, mode, openErased);
+    if (es != ErrorStatus::eOk)
+        return es;
+    obj = dynamic_cast<T*>(o);
+    if (!obj) {
+        o->close();
+        return ErrorStatus::eNotThatKindOfClass;
+    }
+    return ErrorStatus::eOk;
+}
+
+// Opens in its constructor and closes in its destructor.
+template <class T>
+class ObjectPtr {
+public:
+    ObjectPtr() = default;
+    ObjectPtr(ObjectId id, OpenMode mode, bool openErased = false) { open(id, mode, openErased); }
+    ~ObjectPtr() { close(); }
+    ObjectPtr(const ObjectPtr&) = delete;
+    ObjectPtr& operator=(const ObjectPtr&) = delete;
+    ObjectPtr(ObjectPtr&& o) noexcept : m_obj(o.m_obj), m_es(o.m_es) { o.m_obj = nullptr; }
+
+    ErrorStatus open(ObjectId id, OpenMode mode, bool openErased = false)
+    {
+        close();
+        return m_es = openObject(m_obj, id, mode, openErased);
+    }
+    ErrorStatus close()
+    {
+        ErrorStatus es = ErrorStatus::eOk;
+        if (m_obj)
+            es = m_obj->close();
+        m_obj = nullptr;
+        return es;
+    }
+    ErrorStatus openStatus() const { return m_es; }
+    T* get() const { return m_obj; }
+    T* operator->() const { return m_obj; }
+    T& operator*() const { return *m_obj; }
+    explicit operator bool() const { return m_obj != nullptr; }
+
+private:
+    T* m_obj = nullptr;
+    ErrorStatus m_es = ErrorStatus::eNullObjectId;
+};
+
+// Compares two names as symbol tables do (ASCII letters without case).
+bool sameName(const std::string& a, const std::string& b);
 
 }  // namespace cad

@@ -35,6 +35,15 @@ enum class ErrorStatus : int {
     eInvalidDwgVersion = 141,
     eBadDwgHeader = 145,
     eNoInputFiles = 191,
+    // Codes of the drawing database.
+    eNotThatKindOfClass = 6,
+    eInvalidIndex = 13,
+    eCannotScaleNonUniformly = 24,
+    eRegappIdNotFound = 26,
+    eDuplicateRecordName = 30,
+    eDegenerateGeometry = 42,
+    eAlreadyInDb = 101,
+    eNotInBlock = 103,
 };
 using Es = ErrorStatus;
 

@@ -1,0 +1,262 @@
+#include "databaseaccess.h"
+#include "entities.h"
+
+namespace cad {
+
+namespace {
+
+// Deep enough for any real drawing; stops a block that holds a reference to itself.
+constexpr int kMaxNesting = 32;
+
+const BlockTableRecord* blockOf(ObjectId id)
+{
+    const Database* db = id.database();
+    return db ? dynamic_cast<const BlockTableRecord*>(DatabaseAccess::lookup(*db, id)) : nullptr;
+}
+
+const Entity* entityOf(const Database& db, ObjectId id)
+{
+    const DbObject* o = DatabaseAccess::lookup(db, id);
+    return o && !o->isErased() ? dynamic_cast<const Entity*>(o) : nullptr;
+}
+
+void collectExtents(const BlockReference& ref, const Matrix3d& m, int depth, Extents3d& ext);
+
+void collectBlockExtents(ObjectId block, const Matrix3d& m, int depth, Extents3d& ext)
+{
+    const BlockTableRecord* btr = blockOf(block);
+    if (!btr || depth > kMaxNesting)
+        return;
+    const Database& db = *btr->database();
+    for (ObjectId id : btr->entityIds()) {
+        const Entity* e = entityOf(db, id);
+        if (!e || dynamic_cast<const AttributeDefinition*>(e))
+            continue;  // definitions show as the references' attributes
+        if (auto* r = dynamic_cast<const BlockReference*>(e)) {
+            collectExtents(*r, m, depth + 1, ext);
+            continue;
+        }
+        std::unique_ptr<Entity> copy;
+        Extents3d x;
+        if (e->getTransformedCopy(m, copy) == ErrorStatus::eOk && copy->getGeomExtents(x) == ErrorStatus::eOk) {
+            ext.addExt(x);
+        } else if (e->getGeomExtents(x) == ErrorStatus::eOk) {
+            ext.addExt(x.transformed(m));
+        }
+    }
+}
+
+void collectExtents(const BlockReference& ref, const Matrix3d& m, int depth, Extents3d& ext)
+{
+    collectBlockExtents(ref.blockTableRecord(), m * ref.blockTransform(), depth, ext);
+    if (const Database* db = ref.database())
+        for (ObjectId id : ref.attributeIds()) {
+            const auto* a = dynamic_cast<const Attribute*>(entityOf(*db, id));
+            Extents3d x;
+            if (a && !a->isInvisible() && a->getGeomExtents(x) == ErrorStatus::eOk)
+                ext.addExt(x.transformed(m));
+        }
+}
+
+void collectPieces(ObjectId block, const Matrix3d& m, int depth, std::vector<CurvePiece>& out)
+{
+    const BlockTableRecord* btr = blockOf(block);
+    if (!btr || depth > kMaxNesting)
+        return;
+    const Database& db = *btr->database();
+    for (ObjectId id : btr->entityIds()) {
+        const Entity* e = entityOf(db, id);
+        if (!e)
+            continue;
+        if (auto* r = dynamic_cast<const BlockReference*>(e)) {
+            collectPieces(r->blockTableRecord(), m * r->blockTransform(), depth + 1, out);
+            continue;
+        }
+        for (CurvePiece p : e->curvePieces()) {
+            if (p.kind == CurvePiece::Segment) {
+                p.seg.start = p.seg.start.transformBy(m);
+                p.seg.end = p.seg.end.transformBy(m);
+            } else {
+                p.arc = p.arc.transformedBy(m);
+            }
+            out.push_back(p);
+        }
+    }
+}
+
+}  // namespace
+
+BlockReference::BlockReference(const BlockReference& o)
+    : Entity(o), m_position(o.m_position), m_block(o.m_block), m_scale(o.m_scale), m_rotation(o.m_rotation),
+      m_normal(o.m_normal)
+{
+    // The attributes belong to the original.
+}
+
+std::vector<ObjectId>& DatabaseAccess::attributes(BlockReference& r) { return r.m_attributes; }
+
+ErrorStatus BlockReference::setBlockTableRecord(ObjectId id)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_block = id;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus BlockReference::setPosition(const Point3d& p)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_position = p;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus BlockReference::setScaleFactors(const Scale3d& s)
+{
+    if (s.sx == 0 || s.sy == 0 || s.sz == 0)
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_scale = s;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus BlockReference::setRotation(double r)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_rotation = normalizeAngle(r);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus BlockReference::setNormal(const Vector3d& n)
+{
+    if (n.isZeroLength())
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_normal = n.normal();
+    return ErrorStatus::eOk;
+}
+
+Matrix3d BlockReference::blockTransform() const
+{
+    const BlockTableRecord* btr = blockOf(m_block);
+    const Point3d origin = btr ? btr->origin() : Point3d{};
+    return Matrix3d::translation(m_position.asVector()) * Matrix3d::planeToWorld(m_normal) *
+           Matrix3d::rotation(m_rotation, Vector3d::kZAxis) * Matrix3d::scaling(m_scale.sx, m_scale.sy, m_scale.sz) *
+           Matrix3d::translation(-origin.asVector());
+}
+
+ErrorStatus BlockReference::setBlockTransform(const Matrix3d& m)
+{
+    if (!m.isScaledOrtho())
+        return ErrorStatus::eCannotScaleNonUniformly;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    const Vector3d x = m.column(0), y = m.column(1), z = m.column(2);
+    Vector3d n = x.normal().crossProduct(y.normal());
+    double sx = x.length();
+    Vector3d ax = x.normal();
+    if (n.dotProduct(z) < 0) {
+        // Mirrored: keep the normal on the side of the Z image and turn the X scale negative.
+        n = -n;
+        sx = -sx;
+        ax = -ax;
+    }
+    const BlockTableRecord* btr = blockOf(m_block);
+    const Point3d origin = btr ? btr->origin() : Point3d{};
+    m_normal = n;
+    m_rotation = ocsXAxis(n).angleTo(ax, n);
+    m_scale = {sx, y.length(), z.dotProduct(n)};
+    m_position = origin.transformBy(m);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus BlockReference::appendAttribute(ObjectId& id, Attribute* attribute)
+{
+    id = {};
+    if (!attribute)
+        return ErrorStatus::eNullObjectId;
+    if (attribute->database())
+        return ErrorStatus::eAlreadyInDb;
+    Database* db = database();
+    if (!db)
+        return ErrorStatus::eNotInDatabase;
+    if (!isWriteEnabled())
+        return ErrorStatus::eNotOpenForWrite;
+    assertWriteEnabled();
+    id = db->addObjectRaw(std::unique_ptr<DbObject>(attribute), objectId());
+    m_attributes.push_back(id);
+    // The new attribute stays open for write until the caller closes it.
+    DatabaseAccess::openAsNew(*attribute);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus BlockReference::appendAttribute(Attribute* attribute)
+{
+    ObjectId id;
+    return appendAttribute(id, attribute);
+}
+
+ErrorStatus BlockReference::getGeomExtents(Extents3d& ext) const
+{
+    ext = {};
+    collectExtents(*this, Matrix3d{}, 0, ext);
+    if (!ext.isValid()) {
+        ext.addPoint(m_position);
+        return ErrorStatus::eOk;
+    }
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus BlockReference::transformBy(const Matrix3d& m)
+{
+    const Matrix3d full = m * blockTransform();
+    if (!full.isScaledOrtho())
+        return ErrorStatus::eCannotScaleNonUniformly;
+    if (ErrorStatus es = setBlockTransform(full); es != ErrorStatus::eOk)
+        return es;
+    for (ObjectId id : m_attributes) {
+        ObjectPtr<Attribute> a(id, OpenMode::ForWrite);
+        if (a)
+            a->transformBy(m);
+    }
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus BlockReference::explode(std::vector<std::unique_ptr<Entity>>& out) const
+{
+    const BlockTableRecord* btr = blockOf(m_block);
+    if (!btr)
+        return ErrorStatus::eInvalidInput;
+    const Matrix3d m = blockTransform();
+    std::vector<std::unique_ptr<Entity>> pieces;
+    for (ObjectId id : btr->entityIds()) {
+        const Entity* e = entityOf(*btr->database(), id);
+        if (!e)
+            continue;
+        std::unique_ptr<Entity> copy;
+        if (auto* r = dynamic_cast<const BlockReference*>(e)) {
+            auto nested = std::unique_ptr<BlockReference>(static_cast<BlockReference*>(r->clone().release()));
+            if (ErrorStatus es = nested->setBlockTransform(m * r->blockTransform()); es != ErrorStatus::eOk)
+                return es;
+            copy = std::move(nested);
+        } else if (ErrorStatus es = e->getTransformedCopy(m, copy); es != ErrorStatus::eOk) {
+            return es;
+        }
+        pieces.push_back(std::move(copy));
+    }
+    for (auto& p : pieces)
+        out.push_back(std::move(p));
+    return ErrorStatus::eOk;
+}
+
+std::vector<CurvePiece> BlockReference::curvePieces() const
+{
+    std::vector<CurvePiece> r;
+    collectPieces(m_block, blockTransform(), 0, r);
+    return r;
+}
+
+}  // namespace cad

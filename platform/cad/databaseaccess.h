@@ -1,0 +1,33 @@
+#pragma once
+// Inside access to the database for the library's own readers, copiers and entities; not for
+// the host's users.
+#include "cad/database.h"
+
+namespace cad {
+
+class DatabaseAccess {
+public:
+    static DbObject* lookup(const Database& db, ObjectId id) { return db.lookup(id); }
+    static void setErased(DbObject& o, bool erased) { o.m_erased = erased; }
+    static void setOwner(DbObject& o, ObjectId owner) { o.m_owner = owner; }
+    static void setXData(DbObject& o, XData x) { o.m_xdata = std::move(x); }
+    static std::vector<ObjectId>& entities(BlockTableRecord& b) { return b.m_entities; }
+    static std::vector<ObjectId>& records(SymbolTable& t) { return t.m_records; }
+    static void setName(SymbolTableRecord& r, const std::string& name);
+    // Sets the table id of the database for the kind of the table ("BLOCK_RECORD", "LAYER", ...).
+    static void setTable(Database& db, const std::string& kind, ObjectId id);
+    // Adds an entity to a block (or an attribute to a reference) without opening anything and
+    // without telling reactors.
+    static ObjectId addEntity(Database& db, BlockTableRecord& block, std::unique_ptr<Entity> e, uint64_t handle = 0);
+    static ObjectId addRecord(Database& db, SymbolTable& table, std::unique_ptr<SymbolTableRecord> r,
+                              uint64_t handle = 0);
+    static std::vector<ObjectId>& attributes(class BlockReference& r);
+    // A freshly added object: open for write, and told to the reactors as appended when closed.
+    static void openAsNew(DbObject& o)
+    {
+        o.m_writer = true;
+        o.m_appendPending = true;
+    }
+};
+
+}  // namespace cad

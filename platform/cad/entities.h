@@ -1,0 +1,575 @@
+#pragma once
+// Entities of the drawing database: common properties (layer, colour number, linetype, extended
+// data), extents, transformation by a matrix, intersections of curves, splitting a curve at points,
+// and explode of a block reference.
+//
+// Points are world coordinates unless a name says otherwise. Angles are radians. Arcs, circles,
+// texts, polylines and block references lie in the plane of their normal; their angles are
+// measured in that plane from the arbitrary-axis X direction of the normal (ocsXAxis).
+//
+// A copy (clone, or the copy constructor) is a new entity outside any database with the same
+// properties and extended data.
+#include "cad/database.h"
+#include "cad/geometry.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cad {
+
+class Curve;
+
+// Which operands of an intersection count beyond their ends.
+enum class Intersect { OnBothOperands, ExtendThis, ExtendArgument, ExtendBoth };
+
+class Entity : public DbObject {
+public:
+    ~Entity() override;
+
+    // Layer, linetype and text style are kept by name.
+    const std::string& layer() const { return m_layer; }
+    ErrorStatus setLayer(const std::string& name);
+    ObjectId layerId() const;
+    int colorIndex() const { return m_color; }  // 0 ByBlock, 1..255, 256 ByLayer
+    ErrorStatus setColorIndex(int color);
+    const std::string& linetype() const { return m_linetype; }
+    ErrorStatus setLinetype(const std::string& name);
+    // Layer, colour and linetype of another entity.
+    ErrorStatus setPropertiesFrom(const Entity& other);
+    // The current layer, colour, linetype (and text style for texts) of db, or of the entity's own
+    // database when db is null.
+    ErrorStatus setDatabaseDefaults(const Database* db = nullptr);
+
+    // Highlighting is a display state (no change of the drawing).
+    void highlight() const { m_highlighted = true; }
+    void unhighlight() const { m_highlighted = false; }
+    bool isHighlighted() const { return m_highlighted; }
+
+    virtual ErrorStatus getGeomExtents(Extents3d& ext) const = 0;
+    virtual ErrorStatus transformBy(const Matrix3d& m) = 0;
+    // A transformed copy; unlike transformBy it can turn arcs and circles into ellipses when the
+    // matrix scales unevenly.
+    virtual ErrorStatus getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const;
+    // Simpler entities that together look like this one.
+    virtual ErrorStatus explode(std::vector<std::unique_ptr<Entity>>& out) const;
+    std::unique_ptr<Entity> clone() const { return std::unique_ptr<Entity>(cloneEntity()); }
+
+    // Points where this entity meets another one (curves and block references; texts meet nothing).
+    ErrorStatus intersectWith(const Entity& other, Intersect type, std::vector<Point3d>& points) const;
+    // The segments and arcs the entity is made of, in world coordinates.
+    virtual std::vector<CurvePiece> curvePieces() const { return {}; }
+
+protected:
+    Entity() = default;
+    Entity(const Entity& o);
+    virtual Entity* cloneEntity() const = 0;
+    virtual void setTextDefaults(const Database&) {}
+
+private:
+    std::string m_layer = kLayerZero;
+    std::string m_linetype = kByLayer;
+    int m_color = kColorByLayer;
+    mutable bool m_highlighted = false;
+};
+
+// Curves: parameterised from startParam to endParam.
+class Curve : public Entity {
+public:
+    virtual bool isClosed() const = 0;
+    virtual double startParam() const = 0;
+    virtual double endParam() const = 0;
+    virtual Point3d pointAtParam(double param) const = 0;
+    // eInvalidInput when the point is not on the curve.
+    virtual ErrorStatus getParamAtPoint(const Point3d& p, double& param) const = 0;
+    virtual double distAtParam(double param) const = 0;
+    Point3d startPoint() const { return pointAtParam(startParam()); }
+    Point3d endPoint() const { return pointAtParam(endParam()); }
+    double length() const { return distAtParam(endParam()); }
+
+    // The pieces of the curve between the given points (points at the ends are ignored). A closed
+    // curve needs two or more points, and its pieces run from each point to the next one around;
+    // a closed polyline also splits at one point. eInvalidInput when a point is off the curve.
+    ErrorStatus getSplitCurves(const std::vector<Point3d>& points, std::vector<std::unique_ptr<Curve>>& out) const;
+    ErrorStatus getSplitCurvesAtParams(std::vector<double> params, std::vector<std::unique_ptr<Curve>>& out) const;
+
+protected:
+    Curve() = default;
+    Curve(const Curve&) = default;
+    // One piece from param a to param b (a < b, both within the curve; for closed curves b may
+    // pass the end and wrap around).
+    virtual std::unique_ptr<Curve> subCurve(double a, double b) const = 0;
+    // The parameter a closed curve wraps at (its period).
+    virtual double period() const { return endParam() - startParam(); }
+};
+
+class Line : public Curve {
+public:
+    Line() = default;
+    Line(const Point3d& start, const Point3d& end) : m_start(start), m_end(end) {}
+    const char* dxfName() const override { return "LINE"; }
+
+    ErrorStatus setStartPoint(const Point3d& p);
+    ErrorStatus setEndPoint(const Point3d& p);
+    Vector3d normal() const { return m_normal; }
+    ErrorStatus setNormal(const Vector3d& n);
+
+    bool isClosed() const override { return false; }
+    double startParam() const override { return 0; }
+    double endParam() const override { return m_start.distanceTo(m_end); }
+    Point3d pointAtParam(double param) const override;
+    ErrorStatus getParamAtPoint(const Point3d& p, double& param) const override;
+    double distAtParam(double param) const override { return param; }
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override;
+    ErrorStatus transformBy(const Matrix3d& m) override;
+    std::vector<CurvePiece> curvePieces() const override;
+
+protected:
+    Entity* cloneEntity() const override { return new Line(*this); }
+    std::unique_ptr<Curve> subCurve(double a, double b) const override;
+
+private:
+    Point3d m_start, m_end;
+    Vector3d m_normal = Vector3d::kZAxis;
+};
+
+class Circle : public Curve {
+public:
+    Circle() = default;
+    Circle(const Point3d& center, const Vector3d& normal, double radius);
+    const char* dxfName() const override { return "CIRCLE"; }
+
+    Point3d center() const { return m_center; }
+    ErrorStatus setCenter(const Point3d& p);
+    double radius() const { return m_radius; }
+    ErrorStatus setRadius(double r);
+    Vector3d normal() const { return m_normal; }
+    ErrorStatus setNormal(const Vector3d& n);
+
+    bool isClosed() const override { return true; }
+    double startParam() const override { return 0; }
+    double endParam() const override { return kTwoPi; }
+    Point3d pointAtParam(double param) const override;
+    ErrorStatus getParamAtPoint(const Point3d& p, double& param) const override;
+    double distAtParam(double param) const override { return param * m_radius; }
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override;
+    ErrorStatus transformBy(const Matrix3d& m) override;
+    ErrorStatus getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const override;
+    std::vector<CurvePiece> curvePieces() const override;
+    CircArc3d geometry() const;
+
+protected:
+    Entity* cloneEntity() const override { return new Circle(*this); }
+    std::unique_ptr<Curve> subCurve(double a, double b) const override;
+
+private:
+    Point3d m_center;
+    Vector3d m_normal = Vector3d::kZAxis;
+    double m_radius = 0;
+};
+
+class Arc : public Curve {
+public:
+    Arc() = default;
+    Arc(const Point3d& center, double radius, double startAngle, double endAngle);
+    Arc(const Point3d& center, const Vector3d& normal, double radius, double startAngle, double endAngle);
+    const char* dxfName() const override { return "ARC"; }
+
+    Point3d center() const { return m_center; }
+    ErrorStatus setCenter(const Point3d& p);
+    double radius() const { return m_radius; }
+    ErrorStatus setRadius(double r);
+    Vector3d normal() const { return m_normal; }
+    ErrorStatus setNormal(const Vector3d& n);
+    double startAngle() const { return m_start; }
+    ErrorStatus setStartAngle(double a);  // normalised to 0 .. 2 pi
+    double endAngle() const { return m_end; }
+    ErrorStatus setEndAngle(double a);
+    double totalAngle() const;
+
+    bool isClosed() const override { return false; }
+    double startParam() const override { return m_start; }
+    double endParam() const override { return m_start + totalAngle(); }
+    Point3d pointAtParam(double param) const override;
+    ErrorStatus getParamAtPoint(const Point3d& p, double& param) const override;
+    double distAtParam(double param) const override { return (param - m_start) * m_radius; }
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override;
+    ErrorStatus transformBy(const Matrix3d& m) override;
+    ErrorStatus getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const override;
+    std::vector<CurvePiece> curvePieces() const override;
+    CircArc3d geometry() const;
+
+protected:
+    Entity* cloneEntity() const override { return new Arc(*this); }
+    std::unique_ptr<Curve> subCurve(double a, double b) const override;
+
+private:
+    Point3d m_center;
+    Vector3d m_normal = Vector3d::kZAxis;
+    double m_radius = 0, m_start = 0, m_end = 0;
+};
+
+// An ellipse or elliptical arc. Its parameters run from the major axis towards the minor axis
+// (normal x major); its angles are the geometric angles of the points seen from the centre.
+class Ellipse : public Curve {
+public:
+    Ellipse() = default;
+    Ellipse(const Point3d& center, const Vector3d& normal, const Vector3d& majorAxis, double radiusRatio,
+            double startAngle = 0, double endAngle = kTwoPi);
+    const char* dxfName() const override { return "ELLIPSE"; }
+
+    Point3d center() const { return m_center; }
+    ErrorStatus setCenter(const Point3d& p);
+    Vector3d normal() const { return m_normal; }
+    Vector3d majorAxis() const { return m_major; }
+    Vector3d minorAxis() const;
+    double radiusRatio() const { return m_ratio; }
+    ErrorStatus set(const Point3d& center, const Vector3d& normal, const Vector3d& majorAxis, double radiusRatio,
+                    double startAngle = 0, double endAngle = kTwoPi);
+    ErrorStatus setStartParam(double t);
+    ErrorStatus setEndParam(double t);
+    double startAngle() const;
+    double endAngle() const;
+    ErrorStatus setStartAngle(double a);
+    ErrorStatus setEndAngle(double a);
+    double paramAtAngle(double angle) const;
+    double angleAtParam(double param) const;
+
+    bool isClosed() const override;
+    double startParam() const override { return m_startParam; }
+    double endParam() const override;
+    Point3d pointAtParam(double param) const override;
+    ErrorStatus getParamAtPoint(const Point3d& p, double& param) const override;
+    double distAtParam(double param) const override;
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override;
+    ErrorStatus transformBy(const Matrix3d& m) override;
+    std::vector<CurvePiece> curvePieces() const override;
+    EllipArc3d geometry() const;
+    ErrorStatus setGeometry(const EllipArc3d& e);
+
+protected:
+    Entity* cloneEntity() const override { return new Ellipse(*this); }
+    std::unique_ptr<Curve> subCurve(double a, double b) const override;
+
+private:
+    Point3d m_center;
+    Vector3d m_normal = Vector3d::kZAxis;
+    Vector3d m_major{1, 0, 0};
+    double m_ratio = 1;
+    double m_startParam = 0, m_endParam = kTwoPi;
+};
+
+// The lightweight polyline: 2D vertices in the plane of its normal at its elevation, each with a
+// bulge (tan of a quarter of the arc's sweep to the next vertex, negative clockwise) and widths.
+// Parameter i is vertex i; a segment's parameters run linearly in its length (lines) or sweep (arcs).
+class Polyline : public Curve {
+public:
+    enum class SegType { Line, Arc, Coincident, Point, Empty };
+    struct Vertex {
+        Point2d point;
+        double bulge = 0, startWidth = 0, endWidth = 0;
+        bool operator==(const Vertex&) const = default;
+    };
+
+    Polyline() = default;
+    const char* dxfName() const override { return "LWPOLYLINE"; }
+
+    unsigned numVerts() const { return static_cast<unsigned>(m_verts.size()); }
+    const std::vector<Vertex>& vertices() const { return m_verts; }
+    ErrorStatus addVertexAt(unsigned index, const Point2d& pt, double bulge = 0, double startWidth = -1,
+                            double endWidth = -1);
+    ErrorStatus removeVertexAt(unsigned index);
+    ErrorStatus getPointAt(unsigned index, Point2d& pt) const;
+    ErrorStatus getPointAt(unsigned index, Point3d& pt) const;  // world
+    ErrorStatus setPointAt(unsigned index, const Point2d& pt);
+    ErrorStatus getBulgeAt(unsigned index, double& bulge) const;
+    ErrorStatus setBulgeAt(unsigned index, double bulge);
+    ErrorStatus getWidthsAt(unsigned index, double& startWidth, double& endWidth) const;
+    ErrorStatus setWidthsAt(unsigned index, double startWidth, double endWidth);
+    ErrorStatus setClosed(bool closed);
+    double elevation() const { return m_elevation; }
+    ErrorStatus setElevation(double e);
+    Vector3d normal() const { return m_normal; }
+    ErrorStatus setNormal(const Vector3d& n);
+    // The width of every segment, or -1 when the segments differ.
+    double constantWidth() const;
+    ErrorStatus setConstantWidth(double w);
+    unsigned numSegments() const;
+    SegType segType(unsigned index) const;
+    ErrorStatus getLineSegAt(unsigned index, LineSeg3d& seg) const;
+    // The arc of a segment; a clockwise segment (negative bulge) gives the arc about the opposite
+    // normal, so that the arc always runs from the segment's start to its end.
+    ErrorStatus getArcSegAt(unsigned index, CircArc3d& arc) const;
+
+    bool isClosed() const override { return m_closed; }
+    double startParam() const override { return 0; }
+    double endParam() const override { return numSegments(); }
+    Point3d pointAtParam(double param) const override;
+    ErrorStatus getParamAtPoint(const Point3d& p, double& param) const override;
+    double distAtParam(double param) const override;
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override;
+    ErrorStatus transformBy(const Matrix3d& m) override;
+    ErrorStatus getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const override;
+    ErrorStatus explode(std::vector<std::unique_ptr<Entity>>& out) const override;
+    std::vector<CurvePiece> curvePieces() const override;
+
+protected:
+    Entity* cloneEntity() const override { return new Polyline(*this); }
+    std::unique_ptr<Curve> subCurve(double a, double b) const override;
+
+private:
+    Point3d toWorld(const Point2d& p) const;
+    double segmentLength(unsigned i) const;
+    std::vector<Vertex> m_verts;
+    bool m_closed = false;
+    double m_elevation = 0;
+    Vector3d m_normal = Vector3d::kZAxis;
+};
+
+enum class TextHorzMode { Left = 0, Center = 1, Right = 2, Aligned = 3, Middle = 4, Fit = 5 };
+enum class TextVertMode { Base = 0, Bottom = 1, Middle = 2, Top = 3 };
+
+// A single-line text. With the modes Left and Base the position places it; with any other modes
+// the alignment point does and the position follows (Aligned and Fit use both points).
+class Text : public Entity {
+public:
+    Text() = default;
+    Text(const Point3d& position, const std::string& text, double height = 0, double rotation = 0);
+    const char* dxfName() const override { return "TEXT"; }
+
+    Point3d position() const { return m_position; }
+    ErrorStatus setPosition(const Point3d& p);
+    Point3d alignmentPoint() const { return m_alignment; }
+    ErrorStatus setAlignmentPoint(const Point3d& p);
+    bool isDefaultAlignment() const { return m_hmode == TextHorzMode::Left && m_vmode == TextVertMode::Base; }
+    const std::string& textString() const { return m_text; }
+    ErrorStatus setTextString(const std::string& s);
+    double height() const { return m_height; }
+    ErrorStatus setHeight(double h);
+    double rotation() const { return m_rotation; }
+    ErrorStatus setRotation(double r);
+    double widthFactor() const { return m_widthFactor; }
+    ErrorStatus setWidthFactor(double f);
+    double oblique() const { return m_oblique; }
+    ErrorStatus setOblique(double a);
+    Vector3d normal() const { return m_normal; }
+    ErrorStatus setNormal(const Vector3d& n);
+    const std::string& textStyle() const { return m_style; }
+    ErrorStatus setTextStyle(const std::string& name);
+    TextHorzMode horizontalMode() const { return m_hmode; }
+    ErrorStatus setHorizontalMode(TextHorzMode m);
+    TextVertMode verticalMode() const { return m_vmode; }
+    ErrorStatus setVerticalMode(TextVertMode m);
+    // Generation flags of drawing files: 2 mirrored in X, 4 upside down.
+    int generationFlags() const { return m_genFlags; }
+    ErrorStatus setGenerationFlags(int f);
+
+    // The text's box relative to its position, along its own axes (unrotated): lower left and
+    // upper right. Widths are the host's simple measure: 0.6 height a narrow character, 1.0 height
+    // a wide (East Asian) one, times the width factor; the box is one height tall.
+    void textBox(Point2d& lowerLeft, Point2d& upperRight) const;
+    // The four corners of the box in world coordinates (lower left, lower right, upper right, upper left).
+    std::array<Point3d, 4> boundingPoints() const;
+    // The world matrix of the text's own axes at its position (X along the baseline, one unit one unit).
+    Matrix3d textToWorld() const;
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override;
+    ErrorStatus transformBy(const Matrix3d& m) override;
+
+protected:
+    Entity* cloneEntity() const override { return new Text(*this); }
+    void setTextDefaults(const Database& db) override;
+    void updatePosition();
+    double measuredWidth() const;
+
+private:
+    Point3d m_position, m_alignment;
+    std::string m_text;
+    double m_height = 0, m_rotation = 0, m_widthFactor = 1, m_oblique = 0;
+    Vector3d m_normal = Vector3d::kZAxis;
+    std::string m_style = kStandardStyle;
+    TextHorzMode m_hmode = TextHorzMode::Left;
+    TextVertMode m_vmode = TextVertMode::Base;
+    int m_genFlags = 0;
+};
+
+// Flags of attributes and attribute definitions.
+inline constexpr int kAttInvisible = 1, kAttConstant = 2, kAttVerify = 4, kAttPreset = 8;
+
+// An attribute definition of a block; its text string is the default value.
+class AttributeDefinition : public Text {
+public:
+    AttributeDefinition() = default;
+    AttributeDefinition(const Point3d& position, const std::string& defaultText, const std::string& tag,
+                        const std::string& prompt, double height = 0);
+    const char* dxfName() const override { return "ATTDEF"; }
+
+    const std::string& tag() const { return m_tag; }
+    ErrorStatus setTag(const std::string& t);
+    const std::string& prompt() const { return m_prompt; }
+    ErrorStatus setPrompt(const std::string& p);
+    int flags() const { return m_flags; }
+    ErrorStatus setFlags(int f);
+    bool isInvisible() const { return m_flags & kAttInvisible; }
+    ErrorStatus setInvisible(bool v);
+    bool isConstant() const { return m_flags & kAttConstant; }
+    ErrorStatus setConstant(bool v);
+    bool isVerifiable() const { return m_flags & kAttVerify; }
+    ErrorStatus setVerifiable(bool v);
+    bool isPreset() const { return m_flags & kAttPreset; }
+    ErrorStatus setPreset(bool v);
+    int fieldLength() const { return m_fieldLength; }
+    ErrorStatus setFieldLength(int n);
+
+protected:
+    Entity* cloneEntity() const override { return new AttributeDefinition(*this); }
+
+private:
+    std::string m_tag, m_prompt;
+    int m_flags = 0, m_fieldLength = 0;
+};
+
+// An attribute of a block reference; owned by the reference.
+class Attribute : public Text {
+public:
+    Attribute() = default;
+    Attribute(const Point3d& position, const std::string& text, const std::string& tag, double height = 0);
+    const char* dxfName() const override { return "ATTRIB"; }
+
+    const std::string& tag() const { return m_tag; }
+    ErrorStatus setTag(const std::string& t);
+    int flags() const { return m_flags; }
+    ErrorStatus setFlags(int f);
+    bool isInvisible() const { return m_flags & kAttInvisible; }
+    ErrorStatus setInvisible(bool v);
+    bool isConstant() const { return m_flags & kAttConstant; }
+    ErrorStatus setConstant(bool v);
+    int fieldLength() const { return m_fieldLength; }
+    ErrorStatus setFieldLength(int n);
+
+protected:
+    Entity* cloneEntity() const override { return new Attribute(*this); }
+
+private:
+    std::string m_tag;
+    int m_flags = 0, m_fieldLength = 0;
+};
+
+// A multiline text. Contents keep their format codes (\P a new paragraph, {...}, \U+XXXX decoded
+// by the file reader).
+class MText : public Entity {
+public:
+    enum Attachment { TopLeft = 1, TopCenter, TopRight, MiddleLeft, MiddleCenter, MiddleRight, BottomLeft,
+                      BottomCenter, BottomRight };
+    MText() = default;
+    const char* dxfName() const override { return "MTEXT"; }
+
+    Point3d location() const { return m_location; }
+    ErrorStatus setLocation(const Point3d& p);
+    Vector3d normal() const { return m_normal; }
+    ErrorStatus setNormal(const Vector3d& n);
+    Vector3d direction() const { return m_direction; }  // the text's X direction, in world
+    ErrorStatus setDirection(const Vector3d& d);
+    double rotation() const;  // of the direction in the plane of the normal
+    ErrorStatus setRotation(double r);
+    double width() const { return m_width; }  // 0: no wrapping width
+    ErrorStatus setWidth(double w);
+    double textHeight() const { return m_height; }
+    ErrorStatus setTextHeight(double h);
+    Attachment attachment() const { return m_attachment; }
+    ErrorStatus setAttachment(Attachment a);
+    const std::string& contents() const { return m_contents; }
+    ErrorStatus setContents(const std::string& s);
+    const std::string& textStyle() const { return m_style; }
+    ErrorStatus setTextStyle(const std::string& name);
+    // The paragraphs as plain text (format codes removed).
+    std::vector<std::string> plainLines() const;
+    // Size of the laid-out text (the host's simple measure, lines 5/3 of the height apart).
+    double actualWidth() const;
+    double actualHeight() const;
+    // The world matrix of the text's own axes at its upper left corner.
+    Matrix3d textToWorld() const;
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override;
+    ErrorStatus transformBy(const Matrix3d& m) override;
+    ErrorStatus explode(std::vector<std::unique_ptr<Entity>>& out) const override;
+
+protected:
+    Entity* cloneEntity() const override { return new MText(*this); }
+    void setTextDefaults(const Database& db) override;
+
+private:
+    Point3d m_location;
+    Vector3d m_normal = Vector3d::kZAxis;
+    Vector3d m_direction = Vector3d::kXAxis;
+    double m_width = 0, m_height = 0;
+    Attachment m_attachment = TopLeft;
+    std::string m_contents;
+    std::string m_style = kStandardStyle;
+};
+
+struct Scale3d {
+    double sx = 1, sy = 1, sz = 1;
+    bool operator==(const Scale3d&) const = default;
+};
+
+// A reference to a block definition, with attributes of its own.
+class BlockReference : public Entity {
+public:
+    BlockReference() = default;
+    BlockReference(const Point3d& position, ObjectId block) : m_position(position), m_block(block) {}
+    BlockReference(const BlockReference& o);
+    const char* dxfName() const override { return "INSERT"; }
+
+    ObjectId blockTableRecord() const { return m_block; }
+    ErrorStatus setBlockTableRecord(ObjectId id);
+    Point3d position() const { return m_position; }
+    ErrorStatus setPosition(const Point3d& p);
+    Scale3d scaleFactors() const { return m_scale; }
+    ErrorStatus setScaleFactors(const Scale3d& s);
+    double rotation() const { return m_rotation; }
+    ErrorStatus setRotation(double r);
+    Vector3d normal() const { return m_normal; }
+    ErrorStatus setNormal(const Vector3d& n);
+    // Block coordinates to world: the origin of the block goes to the position.
+    Matrix3d blockTransform() const;
+    // Takes position, rotation, scale and normal from a matrix (right angles kept).
+    ErrorStatus setBlockTransform(const Matrix3d& m);
+
+    // Attributes: the reference must be in a database and open for write to append one.
+    ErrorStatus appendAttribute(ObjectId& id, Attribute* attribute);
+    ErrorStatus appendAttribute(Attribute* attribute);
+    const std::vector<ObjectId>& attributeIds() const { return m_attributes; }
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override;
+    ErrorStatus transformBy(const Matrix3d& m) override;  // the attributes go along
+    // The entities of the block definition transformed into place. Attribute definitions come out
+    // as attribute definitions (showing their tags, as the host does) and the reference's own
+    // attributes are left out.
+    ErrorStatus explode(std::vector<std::unique_ptr<Entity>>& out) const override;
+    std::vector<CurvePiece> curvePieces() const override;
+
+protected:
+    Entity* cloneEntity() const override { return new BlockReference(*this); }
+
+private:
+    friend class DatabaseAccess;
+    Point3d m_position;
+    ObjectId m_block;
+    Scale3d m_scale;
+    double m_rotation = 0;
+    Vector3d m_normal = Vector3d::kZAxis;
+    std::vector<ObjectId> m_attributes;
+};
+
+// Text helpers: whether bytes are valid UTF-8, and the width of a text in heights.
+bool isValidUtf8(const std::string& s);
+double textWidthInHeights(const std::string& s);
+
+}  // namespace cad

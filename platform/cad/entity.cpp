@@ -1,0 +1,256 @@
+// Entity and Curve: common properties, intersections and splitting.
+#include "entities.h"
+
+#include "databaseaccess.h"
+
+#include <algorithm>
+
+namespace cad {
+
+Entity::~Entity() = default;
+
+Entity::Entity(const Entity& o)
+    : DbObject(), m_layer(o.m_layer), m_linetype(o.m_linetype), m_color(o.m_color)
+{
+    copyXDataFrom(o);
+}
+
+ErrorStatus Entity::setLayer(const std::string& name)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    if (name.empty())
+        return ErrorStatus::eInvalidInput;
+    if (database() && database()->layerId(name).isNull())
+        return ErrorStatus::eKeyNotFound;
+    m_layer = name;
+    return ErrorStatus::eOk;
+}
+
+ObjectId Entity::layerId() const { return database() ? database()->layerId(m_layer) : ObjectId{}; }
+
+ErrorStatus Entity::setColorIndex(int color)
+{
+    if (color < 0 || color > 256)
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_color = color;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Entity::setLinetype(const std::string& name)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    if (name.empty())
+        return ErrorStatus::eInvalidInput;
+    if (database() && database()->linetypeId(name).isNull())
+        return ErrorStatus::eKeyNotFound;
+    m_linetype = name;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Entity::setPropertiesFrom(const Entity& other)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_layer = other.m_layer;
+    m_linetype = other.m_linetype;
+    m_color = other.m_color;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Entity::setDatabaseDefaults(const Database* db)
+{
+    if (!db)
+        db = database();
+    if (!db)
+        return ErrorStatus::eNotInDatabase;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_layer = db->clayer();
+    m_color = db->cecolor();
+    m_linetype = db->celtype();
+    setTextDefaults(*db);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Entity::getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const
+{
+    out = clone();
+    const ErrorStatus es = out->transformBy(m);
+    if (es != ErrorStatus::eOk)
+        out.reset();
+    return es;
+}
+
+ErrorStatus Entity::explode(std::vector<std::unique_ptr<Entity>>&) const { return ErrorStatus::eNotApplicable; }
+
+namespace {
+
+double piecesSize(const std::vector<CurvePiece>& ps)
+{
+    double s = 1;
+    for (const CurvePiece& p : ps) {
+        const Extents3d e = p.kind == CurvePiece::Segment ? Extents3d(p.seg.start, p.seg.end) : p.arc.extents();
+        for (double v : {e.minPoint.x, e.minPoint.y, e.minPoint.z, e.maxPoint.x, e.maxPoint.y, e.maxPoint.z})
+            s = std::max(s, std::fabs(v));
+    }
+    return s;
+}
+
+}  // namespace
+
+ErrorStatus Entity::intersectWith(const Entity& other, Intersect type, std::vector<Point3d>& points) const
+{
+    const std::vector<CurvePiece> a = curvePieces(), b = other.curvePieces();
+    if (a.empty() || b.empty())
+        return ErrorStatus::eOk;
+    // Only a single line, arc, circle or ellipse can be extended.
+    const bool extA = a.size() == 1 && (type == Intersect::ExtendThis || type == Intersect::ExtendBoth);
+    const bool extB = b.size() == 1 && (type == Intersect::ExtendArgument || type == Intersect::ExtendBoth);
+    const double tol = 1e-8 * std::max(piecesSize(a), piecesSize(b));
+    std::vector<Point3d> found;
+    for (const CurvePiece& pa : a)
+        for (const CurvePiece& pb : b)
+            for (const Point3d& p : intersectPieces(pa, extA, pb, extB))
+                appendUnique(found, p, tol);
+    points.insert(points.end(), found.begin(), found.end());
+    return ErrorStatus::eOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Curve
+
+ErrorStatus Curve::getSplitCurves(const std::vector<Point3d>& points, std::vector<std::unique_ptr<Curve>>& out) const
+{
+    std::vector<double> params;
+    for (const Point3d& p : points) {
+        double t = 0;
+        if (getParamAtPoint(p, t) != ErrorStatus::eOk)
+            return ErrorStatus::eInvalidInput;
+        params.push_back(t);
+    }
+    return getSplitCurvesAtParams(std::move(params), out);
+}
+
+ErrorStatus Curve::getSplitCurvesAtParams(std::vector<double> params, std::vector<std::unique_ptr<Curve>>& out) const
+{
+    const double s = startParam(), e = endParam();
+    const double eps = 1e-10 * std::max(1.0, std::fabs(e - s));
+    std::vector<std::unique_ptr<Curve>> pieces;
+    if (isClosed()) {
+        const double per = period();
+        for (double& t : params) {
+            t = s + std::fmod(t - s, per);
+            if (t < s)
+                t += per;
+            if (t > s + per - eps)
+                t = s;
+        }
+        std::sort(params.begin(), params.end());
+        params.erase(std::unique(params.begin(), params.end(), [&](double x, double y) { return y - x <= eps; }),
+                     params.end());
+        if (params.size() > 1 && params.back() + eps >= params.front() + per)
+            params.pop_back();
+        const bool polyline = dynamic_cast<const Polyline*>(this) != nullptr;
+        if (params.empty() || (params.size() == 1 && !polyline))
+            return ErrorStatus::eInvalidInput;
+        for (size_t i = 0; i < params.size(); ++i) {
+            const double a = params[i];
+            const double b = i + 1 < params.size() ? params[i + 1] : params[0] + per;
+            pieces.push_back(subCurve(a, b));
+        }
+    } else {
+        std::vector<double> cuts{s};
+        std::sort(params.begin(), params.end());
+        for (double t : params)
+            if (t > cuts.back() + eps && t < e - eps)
+                cuts.push_back(t);
+        cuts.push_back(e);
+        for (size_t i = 0; i + 1 < cuts.size(); ++i)
+            pieces.push_back(subCurve(cuts[i], cuts[i + 1]));
+    }
+    for (auto& p : pieces)
+        if (!p)
+            return ErrorStatus::eInvalidInput;
+    for (auto& p : pieces)
+        out.push_back(std::move(p));
+    return ErrorStatus::eOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text measure
+
+bool isValidUtf8(const std::string& s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int n = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        for (int k = 1; k <= n; ++k) {
+            if (i + k >= s.size())
+                return false;
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+namespace {
+
+bool isWide(uint32_t cp)
+{
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+           (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
+}
+
+}  // namespace
+
+double textWidthInHeights(const std::string& s)
+{
+    double w = 0;
+    if (!isValidUtf8(s)) {
+        // A double-byte code page: a lead and a trail byte make one wide character.
+        for (char c : s)
+            w += static_cast<unsigned char>(c) < 0x80 ? 0.6 : 0.5;
+        return w;
+    }
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        uint32_t cp = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k <= n; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        w += isWide(cp) ? 1.0 : 0.6;
+        i += n + 1;
+    }
+    return w;
+}
+
+}  // namespace cad

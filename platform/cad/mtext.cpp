@@ -1,0 +1,227 @@
+#include "entities.h"
+
+namespace cad {
+
+#define CAD_MTEXT_SETTER(Name, Type, member)       \
+    ErrorStatus MText::Name(Type v)                \
+    {                                              \
+        if (ErrorStatus es = assertWriteEnabled(); \
+            es != ErrorStatus::eOk)                \
+            return es;                             \
+        member = v;                                \
+        return ErrorStatus::eOk;                   \
+    }
+CAD_MTEXT_SETTER(setLocation, const Point3d&, m_location)
+CAD_MTEXT_SETTER(setContents, const std::string&, m_contents)
+CAD_MTEXT_SETTER(setTextStyle, const std::string&, m_style)
+#undef CAD_MTEXT_SETTER
+
+ErrorStatus MText::setNormal(const Vector3d& n)
+{
+    if (n.isZeroLength())
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    const double r = rotation();
+    m_normal = n.normal();
+    m_direction = Vector3d(std::cos(r), std::sin(r), 0).transformBy(Matrix3d::planeToWorld(m_normal));
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus MText::setDirection(const Vector3d& d)
+{
+    // Only the part in the plane of the normal counts.
+    const Vector3d inPlane = d - m_normal * d.dotProduct(m_normal);
+    if (inPlane.isZeroLength())
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_direction = inPlane.normal();
+    return ErrorStatus::eOk;
+}
+
+double MText::rotation() const { return ocsXAxis(m_normal).angleTo(m_direction, m_normal); }
+
+ErrorStatus MText::setRotation(double r)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_direction = Vector3d(std::cos(r), std::sin(r), 0).transformBy(Matrix3d::planeToWorld(m_normal));
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus MText::setWidth(double w)
+{
+    if (w < 0)
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_width = w;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus MText::setTextHeight(double h)
+{
+    if (!(h > 0))
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_height = h;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus MText::setAttachment(Attachment a)
+{
+    if (a < TopLeft || a > BottomRight)
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_attachment = a;
+    return ErrorStatus::eOk;
+}
+
+void MText::setTextDefaults(const Database& db) { m_style = db.textstyle(); }
+
+std::vector<std::string> MText::plainLines() const
+{
+    std::vector<std::string> lines;
+    std::string cur;
+    const std::string& s = m_contents;
+    size_t i = 0;
+    auto skipTo = [&](char c) {
+        const size_t e = s.find(c, i);
+        i = e == std::string::npos ? s.size() : e + 1;
+    };
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '\\' && i + 1 < s.size()) {
+            const char d = s[i + 1];
+            switch (d) {
+            case 'P':
+                lines.push_back(cur);
+                cur.clear();
+                i += 2;
+                break;
+            case '\\':
+            case '{':
+            case '}':
+                cur += d;
+                i += 2;
+                break;
+            case '~':
+                cur += ' ';
+                i += 2;
+                break;
+            case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': case 'N':
+                i += 2;
+                break;
+            case 'S': {
+                // Stacked text a^b, a/b or a#b shows as a/b.
+                i += 2;
+                const size_t e = s.find(';', i);
+                std::string st = s.substr(i, e == std::string::npos ? std::string::npos : e - i);
+                for (char& ch : st)
+                    if (ch == '^' || ch == '#')
+                        ch = '/';
+                cur += st;
+                i = e == std::string::npos ? s.size() : e + 1;
+                break;
+            }
+            case 'f': case 'F': case 'H': case 'h': case 'C': case 'c': case 'T': case 'Q': case 'W': case 'A':
+            case 'p':
+                i += 2;
+                skipTo(';');
+                break;
+            default:
+                cur += c;
+                cur += d;
+                i += 2;
+                break;
+            }
+        } else if (c == '{' || c == '}') {
+            ++i;
+        } else if (c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            ++i;
+        } else {
+            cur += c;
+            ++i;
+        }
+    }
+    lines.push_back(cur);
+    return lines;
+}
+
+double MText::actualWidth() const
+{
+    double w = 0;
+    for (const std::string& l : plainLines())
+        w = std::max(w, textWidthInHeights(l) * m_height);
+    return w;
+}
+
+double MText::actualHeight() const
+{
+    const size_t n = plainLines().size();
+    return m_height * (1 + (n - 1) * 5.0 / 3.0);
+}
+
+Matrix3d MText::textToWorld() const
+{
+    const Vector3d x = m_direction, y = m_normal.crossProduct(m_direction).normal();
+    const double w = actualWidth(), h = actualHeight();
+    const int col = (m_attachment - 1) % 3, row = (m_attachment - 1) / 3;
+    const Point3d topLeft = m_location - x * (w * col / 2.0) + y * (h * row / 2.0);
+    return Matrix3d::coordSystem(topLeft, x, y, m_normal);
+}
+
+ErrorStatus MText::getGeomExtents(Extents3d& ext) const
+{
+    ext = {};
+    const Matrix3d t = textToWorld();
+    const double w = actualWidth(), h = actualHeight();
+    for (const Point3d& p : {Point3d(0, 0), Point3d(w, 0), Point3d(w, -h), Point3d(0, -h)})
+        ext.addPoint(p.transformBy(t));
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus MText::transformBy(const Matrix3d& m)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    const Vector3d x = m_direction.transformBy(m);
+    const Vector3d y = m_normal.crossProduct(m_direction).transformBy(m);
+    const Vector3d yPerp = y - x.normal() * y.dotProduct(x.normal());
+    if (x.isZeroLength() || yPerp.isZeroLength())
+        return ErrorStatus::eDegenerateGeometry;
+    m_location = m_location.transformBy(m);
+    m_normal = x.crossProduct(yPerp).normal();
+    m_direction = x.normal();
+    m_height *= yPerp.length();
+    m_width *= x.length();
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus MText::explode(std::vector<std::unique_ptr<Entity>>& out) const
+{
+    const std::vector<std::string> lines = plainLines();
+    const Matrix3d t = textToWorld();
+    const double w = actualWidth();
+    const int col = (m_attachment - 1) % 3;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].empty())
+            continue;
+        const double lw = textWidthInHeights(lines[k]) * m_height;
+        const double x = (w - lw) * col / 2.0;
+        const double y = -(m_height + k * m_height * 5.0 / 3.0);
+        auto text = std::make_unique<Text>(Point3d(x, y).transformBy(t), lines[k], m_height, rotation());
+        text->setNormal(m_normal);
+        text->setTextStyle(m_style);
+        text->setPropertiesFrom(*this);
+        out.push_back(std::move(text));
+    }
+    return ErrorStatus::eOk;
+}
+
+}  // namespace cad

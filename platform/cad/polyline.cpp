@@ -1,0 +1,446 @@
+#include "curveutil.h"
+#include "entities.h"
+
+namespace cad {
+
+namespace {
+
+// Centre of the arc of a bulged segment, in the polyline's own plane.
+Point2d bulgeCenter(const Point2d& a, const Point2d& b, double bulge)
+{
+    const Vector2d c = b - a;
+    const double f = (1 - bulge * bulge) / (4 * bulge);
+    // Left normal of the chord.
+    return {(a.x + b.x) / 2 - c.y * f, (a.y + b.y) / 2 + c.x * f};
+}
+
+}  // namespace
+
+Point3d Polyline::toWorld(const Point2d& p) const
+{
+    return Point3d(p.x, p.y, m_elevation).transformBy(Matrix3d::planeToWorld(m_normal));
+}
+
+ErrorStatus Polyline::addVertexAt(unsigned index, const Point2d& pt, double bulge, double startWidth, double endWidth)
+{
+    if (index > m_verts.size())
+        return ErrorStatus::eInvalidIndex;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    Vertex v;
+    v.point = pt;
+    v.bulge = bulge;
+    v.startWidth = startWidth < 0 ? 0 : startWidth;
+    v.endWidth = endWidth < 0 ? 0 : endWidth;
+    m_verts.insert(m_verts.begin() + index, v);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::removeVertexAt(unsigned index)
+{
+    if (index >= m_verts.size())
+        return ErrorStatus::eInvalidIndex;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_verts.erase(m_verts.begin() + index);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::getPointAt(unsigned index, Point2d& pt) const
+{
+    if (index >= m_verts.size())
+        return ErrorStatus::eInvalidIndex;
+    pt = m_verts[index].point;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::getPointAt(unsigned index, Point3d& pt) const
+{
+    if (index >= m_verts.size())
+        return ErrorStatus::eInvalidIndex;
+    pt = toWorld(m_verts[index].point);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::setPointAt(unsigned index, const Point2d& pt)
+{
+    if (index >= m_verts.size())
+        return ErrorStatus::eInvalidIndex;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_verts[index].point = pt;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::getBulgeAt(unsigned index, double& bulge) const
+{
+    if (index >= m_verts.size())
+        return ErrorStatus::eInvalidIndex;
+    bulge = m_verts[index].bulge;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::setBulgeAt(unsigned index, double bulge)
+{
+    if (index >= m_verts.size())
+        return ErrorStatus::eInvalidIndex;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_verts[index].bulge = bulge;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::getWidthsAt(unsigned index, double& startWidth, double& endWidth) const
+{
+    if (index >= m_verts.size())
+        return ErrorStatus::eInvalidIndex;
+    startWidth = m_verts[index].startWidth;
+    endWidth = m_verts[index].endWidth;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::setWidthsAt(unsigned index, double startWidth, double endWidth)
+{
+    if (index >= m_verts.size())
+        return ErrorStatus::eInvalidIndex;
+    if (startWidth < 0 || endWidth < 0)
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_verts[index].startWidth = startWidth;
+    m_verts[index].endWidth = endWidth;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::setClosed(bool closed)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_closed = closed;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::setElevation(double e)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_elevation = e;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::setNormal(const Vector3d& n)
+{
+    if (n.isZeroLength())
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_normal = n.normal();
+    return ErrorStatus::eOk;
+}
+
+double Polyline::constantWidth() const
+{
+    if (m_verts.empty())
+        return 0;
+    const double w = m_verts.front().startWidth;
+    for (const Vertex& v : m_verts)
+        if (v.startWidth != w || v.endWidth != w)
+            return -1;
+    return w;
+}
+
+ErrorStatus Polyline::setConstantWidth(double w)
+{
+    if (w < 0)
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    for (Vertex& v : m_verts)
+        v.startWidth = v.endWidth = w;
+    return ErrorStatus::eOk;
+}
+
+unsigned Polyline::numSegments() const
+{
+    const unsigned n = numVerts();
+    if (n < 2)
+        return 0;
+    return m_closed ? n : n - 1;
+}
+
+Polyline::SegType Polyline::segType(unsigned index) const
+{
+    if (m_verts.size() == 1 && index == 0)
+        return SegType::Point;
+    if (index >= numSegments())
+        return SegType::Empty;
+    const Vertex& a = m_verts[index];
+    const Vertex& b = m_verts[(index + 1) % m_verts.size()];
+    if (a.point.isEqualTo(b.point, 1e-12))
+        return SegType::Coincident;
+    return a.bulge != 0 ? SegType::Arc : SegType::Line;
+}
+
+ErrorStatus Polyline::getLineSegAt(unsigned index, LineSeg3d& seg) const
+{
+    if (index >= numSegments())
+        return ErrorStatus::eInvalidIndex;
+    seg.start = toWorld(m_verts[index].point);
+    seg.end = toWorld(m_verts[(index + 1) % m_verts.size()].point);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::getArcSegAt(unsigned index, CircArc3d& arc) const
+{
+    if (segType(index) != SegType::Arc)
+        return ErrorStatus::eInvalidInput;
+    const Vertex& a = m_verts[index];
+    const Vertex& b = m_verts[(index + 1) % m_verts.size()];
+    const Point2d c = bulgeCenter(a.point, b.point, a.bulge);
+    arc.center = toWorld(c);
+    arc.radius = c.distanceTo(a.point);
+    arc.normal = a.bulge > 0 ? m_normal : -m_normal;
+    arc.refVec = ocsXAxis(arc.normal);
+    const Point3d s = toWorld(a.point), e = toWorld(b.point);
+    arc.startAngle = arc.refVec.angleTo(s - arc.center, arc.normal);
+    arc.endAngle = arc.refVec.angleTo(e - arc.center, arc.normal);
+    if (arc.endAngle <= arc.startAngle)
+        arc.endAngle += kTwoPi;
+    return ErrorStatus::eOk;
+}
+
+double Polyline::segmentLength(unsigned i) const
+{
+    switch (segType(i)) {
+    case SegType::Line: {
+        LineSeg3d s;
+        getLineSegAt(i, s);
+        return s.length();
+    }
+    case SegType::Arc: {
+        CircArc3d a;
+        getArcSegAt(i, a);
+        return a.radius * (a.endAngle - a.startAngle);
+    }
+    default: return 0;
+    }
+}
+
+Point3d Polyline::pointAtParam(double param) const
+{
+    const unsigned n = numSegments();
+    if (n == 0)
+        return m_verts.empty() ? Point3d{} : toWorld(m_verts.front().point);
+    const double t = std::clamp(param, 0.0, double(n));
+    const unsigned i = std::min(unsigned(std::floor(t)), n - 1);
+    const double f = t - i;
+    if (segType(i) == SegType::Arc) {
+        CircArc3d a;
+        getArcSegAt(i, a);
+        return a.pointAt(a.startAngle + f * (a.endAngle - a.startAngle));
+    }
+    LineSeg3d s;
+    getLineSegAt(i, s);
+    return s.pointAt(f);
+}
+
+ErrorStatus Polyline::getParamAtPoint(const Point3d& p, double& param) const
+{
+    const unsigned n = numSegments();
+    double size = 1;
+    for (const Vertex& v : m_verts)
+        size = std::max({size, std::fabs(v.point.x), std::fabs(v.point.y)});
+    const double tol = 1e-9 * size;
+    for (unsigned i = 0; i < n; ++i) {
+        const SegType st = segType(i);
+        if (st == SegType::Line) {
+            LineSeg3d s;
+            getLineSegAt(i, s);
+            const Vector3d d = s.direction();
+            const double f = std::clamp((p - s.start).dotProduct(d) / d.lengthSqrd(), 0.0, 1.0);
+            if (s.pointAt(f).distanceTo(p) <= tol) {
+                param = i + f;
+                return ErrorStatus::eOk;
+            }
+        } else if (st == SegType::Arc) {
+            CircArc3d a;
+            getArcSegAt(i, a);
+            const Vector3d d = p - a.center;
+            if (std::fabs(d.dotProduct(a.normal)) > tol || std::fabs(d.length() - a.radius) > tol)
+                continue;
+            const EllipArc3d e = EllipArc3d::fromCircArc(a);
+            const double ang = a.refVec.angleTo(d, a.normal);
+            if (!e.containsParam(ang, tol / a.radius))
+                continue;
+            double u = e.normalizeParam(ang);
+            if (u > e.endParam)
+                u = u > e.endParam + tol / a.radius ? e.startParam : e.endParam;
+            param = i + (u - e.startParam) / (e.endParam - e.startParam);
+            return ErrorStatus::eOk;
+        } else if (st == SegType::Coincident && toWorld(m_verts[i].point).distanceTo(p) <= tol) {
+            param = i;
+            return ErrorStatus::eOk;
+        }
+    }
+    if (n == 0 && !m_verts.empty() && toWorld(m_verts.front().point).distanceTo(p) <= tol) {
+        param = 0;
+        return ErrorStatus::eOk;
+    }
+    return ErrorStatus::eInvalidInput;
+}
+
+double Polyline::distAtParam(double param) const
+{
+    const unsigned n = numSegments();
+    const double t = std::clamp(param, 0.0, double(n));
+    double d = 0;
+    unsigned i = 0;
+    for (; i < n && i + 1 <= t; ++i)
+        d += segmentLength(i);
+    if (i < n)
+        d += (t - i) * segmentLength(i);
+    return d;
+}
+
+ErrorStatus Polyline::getGeomExtents(Extents3d& ext) const
+{
+    ext = {};
+    if (m_verts.empty())
+        return ErrorStatus::eInvalidInput;
+    for (const Vertex& v : m_verts)
+        ext.addPoint(toWorld(v.point));
+    for (unsigned i = 0; i < numSegments(); ++i)
+        if (segType(i) == SegType::Arc) {
+            CircArc3d a;
+            getArcSegAt(i, a);
+            ext.addExt(EllipArc3d::fromCircArc(a).extents());
+        }
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::transformBy(const Matrix3d& m)
+{
+    const bool hasArcs = std::any_of(m_verts.begin(), m_verts.end(), [](const Vertex& v) { return v.bulge != 0; });
+    if (hasArcs && !m.isUniScaledOrtho())
+        return ErrorStatus::eCannotScaleNonUniformly;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    // The plane's new normal, and whether its own X and Y keep their turning sense.
+    const Matrix3d p2w = Matrix3d::planeToWorld(m_normal);
+    const Vector3d xw = p2w.column(0).transformBy(m), yw = p2w.column(1).transformBy(m);
+    Vector3d n = xw.crossProduct(yw);
+    if (n.isZeroLength())
+        return ErrorStatus::eDegenerateGeometry;
+    n.normalize();
+    const Vector3d wanted = m_normal.transformBy(m);
+    const bool flip = n.dotProduct(wanted) < 0;
+    if (flip)
+        n = -n;
+    const Matrix3d w2p = Matrix3d::worldToPlane(n);
+    const double widthScale = std::sqrt(xw.length() * yw.length());
+    double elevation = m_elevation;
+    bool first = true;
+    for (Vertex& v : m_verts) {
+        const Point3d p = toWorld(v.point).transformBy(m).transformBy(w2p);
+        if (first)
+            elevation = p.z;
+        first = false;
+        v.point = {p.x, p.y};
+        if (flip)
+            v.bulge = -v.bulge;
+        v.startWidth *= widthScale;
+        v.endWidth *= widthScale;
+    }
+    if (m_verts.empty())
+        elevation = Point3d(0, 0, m_elevation).transformBy(p2w).transformBy(m).transformBy(w2p).z;
+    m_normal = n;
+    m_elevation = elevation;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Polyline::getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const
+{
+    return Entity::getTransformedCopy(m, out);
+}
+
+ErrorStatus Polyline::explode(std::vector<std::unique_ptr<Entity>>& out) const
+{
+    for (unsigned i = 0; i < numSegments(); ++i) {
+        std::unique_ptr<Entity> e;
+        if (segType(i) == SegType::Line) {
+            LineSeg3d s;
+            getLineSegAt(i, s);
+            auto l = std::make_unique<Line>(s.start, s.end);
+            l->setNormal(m_normal);
+            e = std::move(l);
+        } else if (segType(i) == SegType::Arc) {
+            CircArc3d a;
+            getArcSegAt(i, a);
+            const detail::ArcData d = detail::arcDataOf(EllipArc3d::fromCircArc(a), m_normal);
+            e = std::make_unique<Arc>(d.center, d.normal, d.radius, d.start, d.end);
+        } else {
+            continue;
+        }
+        e->setPropertiesFrom(*this);
+        out.push_back(std::move(e));
+    }
+    return ErrorStatus::eOk;
+}
+
+std::vector<CurvePiece> Polyline::curvePieces() const
+{
+    std::vector<CurvePiece> r;
+    for (unsigned i = 0; i < numSegments(); ++i) {
+        if (segType(i) == SegType::Line) {
+            LineSeg3d s;
+            getLineSegAt(i, s);
+            r.push_back(CurvePiece::of(s));
+        } else if (segType(i) == SegType::Arc) {
+            CircArc3d a;
+            getArcSegAt(i, a);
+            r.push_back(CurvePiece::of(EllipArc3d::fromCircArc(a)));
+        }
+    }
+    return r;
+}
+
+std::unique_ptr<Curve> Polyline::subCurve(double a, double b) const
+{
+    const unsigned n = numSegments();
+    if (n == 0)
+        return nullptr;
+    // A closed polyline's pieces may run past its last vertex and wrap around.
+    auto param = [&](double t) { return m_closed ? std::fmod(t, double(n)) : t; };
+    // Break points: a, the whole vertices after it, b.
+    std::vector<double> cuts{a};
+    for (double k = std::floor(a) + 1; k < b - 1e-12; k += 1)
+        cuts.push_back(k);
+    cuts.push_back(b);
+    auto pl = std::unique_ptr<Polyline>(static_cast<Polyline*>(cloneEntity()));
+    pl->m_verts.clear();
+    pl->m_closed = false;
+    const Matrix3d w2p = Matrix3d::worldToPlane(m_normal);
+    auto local = [&](double t) {
+        const Point3d p = pointAtParam(t).transformBy(w2p);
+        return Point2d(p.x, p.y);
+    };
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double p = cuts[i], q = cuts[i + 1];
+        const unsigned seg = unsigned(std::floor(p + 1e-12)) % n;
+        const double f0 = p - std::floor(p + 1e-12), f1 = q - std::floor(p + 1e-12);
+        const Vertex& sv = m_verts[seg];
+        const double theta = 4 * std::atan(sv.bulge);
+        Vertex v;
+        v.point = local(param(p));
+        v.bulge = sv.bulge == 0 ? 0 : std::tan((f1 - f0) * theta / 4);
+        v.startWidth = sv.startWidth + (sv.endWidth - sv.startWidth) * f0;
+        v.endWidth = sv.startWidth + (sv.endWidth - sv.startWidth) * f1;
+        pl->m_verts.push_back(v);
+    }
+    Vertex last;
+    last.point = local(param(b));
+    pl->m_verts.push_back(last);
+    return pl;
+}
+
+}  // namespace cad

@@ -1,0 +1,329 @@
+// Matrices, extents, transformation of every entity kind, and explode of block references.
+#include "cad/database.h"
+#include "cad/entities.h"
+#include "cad/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace cad;
+using ES = ErrorStatus;
+
+namespace {
+
+::testing::AssertionResult near(const Point3d& a, const Point3d& b, double tol = 1e-9)
+{
+    if (a.isEqualTo(b, tol))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") != (" << b.x << "," << b.y
+                                         << "," << b.z << ")";
+}
+
+::testing::AssertionResult nearV(const Vector3d& a, const Vector3d& b, double tol = 1e-9)
+{
+    return near(Point3d::kOrigin + a, Point3d::kOrigin + b, tol);
+}
+
+const Matrix3d kRot90 = Matrix3d::rotation(kPi / 2, Vector3d::kZAxis);
+const Matrix3d kMirrorY = Matrix3d::mirroring({0, 0}, {0, 1});  // x -> -x
+
+}  // namespace
+
+TEST(Geometry, MatricesAndAngles)
+{
+    const Matrix3d m = Matrix3d::translation({1, 2, 3}) * Matrix3d::rotation(0.7, Vector3d(1, 1, 1)) *
+                       Matrix3d::scaling(2, 3, 4);
+    EXPECT_TRUE((m * m.inverse()).isEqualTo(Matrix3d::kIdentity, 1e-12));
+    EXPECT_TRUE(near(Point3d(1, 0).transformBy(kRot90), {0, 1}));
+    EXPECT_TRUE(near(Point3d(2, 5).transformBy(kMirrorY), {-2, 5}));
+    EXPECT_TRUE(near(Point3d(3, 3).transformBy(Matrix3d::scaling(2, Point3d(1, 1))), {5, 5}));
+    EXPECT_FALSE(Matrix3d::scaling(2, 1, 1).isUniScaledOrtho());
+    EXPECT_TRUE(Matrix3d::scaling(2, 1, 1).isScaledOrtho());
+    EXPECT_TRUE((kMirrorY * Matrix3d::scaling(3)).isUniScaledOrtho());
+
+    struct Angle { Vector3d from, to, ref; double angle; };
+    const Angle angles[] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, kPi / 2},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}, 1.5 * kPi},  // seen from below
+        {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}, 1.5 * kPi},
+        {{1, 0, 0}, {1, 0, 0}, {0, 0, 1}, 0},
+        {{1, 0, 5}, {-1, 0, 0}, {0, 0, 1}, kPi},  // parts along ref do not count
+    };
+    for (const Angle& a : angles)
+        EXPECT_NEAR(a.from.angleTo(a.to, a.ref), a.angle, 1e-12);
+
+    // The arbitrary-axis rule of drawing files.
+    struct Ocs { Vector3d n, x; };
+    const Ocs ocs[] = {{{0, 0, 1}, {1, 0, 0}}, {{0, 0, -1}, {-1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}},
+                       {{0, 1, 0}, {-1, 0, 0}}};
+    for (const Ocs& o : ocs) {
+        EXPECT_TRUE(nearV(ocsXAxis(o.n), o.x));
+        EXPECT_TRUE(near(Point3d(1, 0, 0).transformBy(Matrix3d::planeToWorld(o.n)), Point3d::kOrigin + o.x));
+    }
+}
+
+TEST(Geometry, ExtentsOfEveryKind)
+{
+    const double h = std::sqrt(0.5);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<Entity>()> make;
+        Point3d min, max;
+    };
+    const Case cases[] = {
+        {"line", [] { return std::make_unique<Line>(Point3d(1, 2), Point3d(3, -1)); }, {1, -1}, {3, 2}},
+        {"arc over the top", [] { return std::make_unique<Arc>(Point3d(0, 0), 1.0, kPi / 4, 3 * kPi / 4); },
+         {-h, h}, {h, 1}},
+        {"arc across zero degrees", [] { return std::make_unique<Arc>(Point3d(0, 0), 2.0, 1.75 * kPi, 0.25 * kPi); },
+         {std::sqrt(2.0), -std::sqrt(2.0)}, {2, std::sqrt(2.0)}},
+        {"circle standing upright", [] { return std::make_unique<Circle>(Point3d(0, 0), Vector3d::kXAxis, 2.0); },
+         {0, -2, -2}, {0, 2, 2}},
+        {"ellipse turned upright",
+         [] { return std::make_unique<Ellipse>(Point3d(0, 0), Vector3d::kZAxis, Vector3d(0, 2, 0), 0.5); },
+         {-1, -2}, {1, 2}},
+        {"polyline with a bulge",
+         [] {
+             auto p = std::make_unique<Polyline>();
+             p->addVertexAt(0, {0, 0}, 1);
+             p->addVertexAt(1, {4, 0});
+             return p;
+         },
+         {0, -2}, {4, 0}},
+        {"text", [] { return std::make_unique<Text>(Point3d(1, 1), "ab", 1.0); }, {1, 1}, {2.2, 2}},
+        {"wide text turned", [] { return std::make_unique<Text>(Point3d(0, 0), "\xE4\xB8\xAD", 1.0, kPi / 2); },
+         {-1, 0}, {0, 1}},
+        {"centred text",
+         [] {
+             auto t = std::make_unique<Text>(Point3d(0, 0), "abcd", 2.0);
+             t->setHorizontalMode(TextHorzMode::Center);
+             t->setAlignmentPoint({10, 10});
+             return t;
+         },
+         {7.6, 10}, {12.4, 12}},
+        {"multiline text",
+         [] {
+             auto m = std::make_unique<MText>();
+             m->setTextHeight(1);
+             m->setContents("{\\fArial;ab}\\Pc");
+             m->setAttachment(MText::BottomLeft);
+             return m;
+         },
+         {0, 0}, {1.2, 1 + 5.0 / 3}},
+    };
+    for (const Case& c : cases) {
+        Extents3d ext;
+        ASSERT_EQ(c.make()->getGeomExtents(ext), ES::eOk) << c.name;
+        EXPECT_TRUE(near(ext.minPoint, c.min)) << c.name;
+        EXPECT_TRUE(near(ext.maxPoint, c.max)) << c.name;
+    }
+}
+
+TEST(Geometry, TransformOfEveryKind)
+{
+    // Arcs keep their normal when mirrored: the angles turn instead.
+    Arc arc(Point3d(0, 0), 1.0, 0, kPi / 2);
+    ASSERT_EQ(arc.transformBy(kMirrorY), ES::eOk);
+    EXPECT_TRUE(nearV(arc.normal(), Vector3d::kZAxis));
+    EXPECT_NEAR(arc.startAngle(), kPi / 2, 1e-12);
+    EXPECT_NEAR(arc.endAngle(), kPi, 1e-12);
+
+    Arc arc2(Point3d(1, 0), 1.0, 0, kPi / 2);
+    ASSERT_EQ(arc2.transformBy(kRot90), ES::eOk);
+    EXPECT_TRUE(near(arc2.center(), {0, 1}));
+    EXPECT_NEAR(arc2.startAngle(), kPi / 2, 1e-12);
+
+    // Circles refuse uneven scales, but a transformed copy of them is an ellipse.
+    Circle circle(Point3d(2, 1), Vector3d::kZAxis, 1.0);
+    ASSERT_EQ(circle.transformBy(Matrix3d::scaling(2, Point3d(1, 1))), ES::eOk);
+    EXPECT_TRUE(near(circle.center(), {3, 1}));
+    EXPECT_DOUBLE_EQ(circle.radius(), 2);
+    EXPECT_EQ(circle.transformBy(Matrix3d::scaling(2, 1, 1)), ES::eCannotScaleNonUniformly);
+    std::unique_ptr<Entity> copy;
+    ASSERT_EQ(circle.getTransformedCopy(Matrix3d::scaling(1, 2, 1), copy), ES::eOk);
+    auto* el = dynamic_cast<Ellipse*>(copy.get());
+    ASSERT_NE(el, nullptr);
+    EXPECT_TRUE(nearV(el->majorAxis(), {0, 4, 0}));  // the radius 2 stretched along Y
+    EXPECT_NEAR(el->radiusRatio(), 0.5, 1e-12);
+
+    // A quarter arc stretched along X becomes a quarter of an ellipse with the same end points.
+    Arc quarter(Point3d(0, 0), 1.0, 0, kPi / 2);
+    ASSERT_EQ(quarter.getTransformedCopy(Matrix3d::scaling(3, 1, 1), copy), ES::eOk);
+    auto* q = dynamic_cast<Curve*>(copy.get());
+    EXPECT_STREQ(q->dxfName(), "ELLIPSE");
+    EXPECT_TRUE(near(q->startPoint(), {3, 0}));
+    EXPECT_TRUE(near(q->endPoint(), {0, 1}));
+
+    Ellipse ellipse(Point3d(1, 0), Vector3d::kZAxis, Vector3d(2, 0, 0), 0.5, 0, kPi);
+    ASSERT_EQ(ellipse.transformBy(kMirrorY), ES::eOk);
+    EXPECT_TRUE(nearV(ellipse.normal(), Vector3d::kZAxis));
+    EXPECT_TRUE(near(ellipse.startPoint(), {1, 0}));  // the same points, run the other way
+    EXPECT_TRUE(near(ellipse.endPoint(), {-3, 0}));
+    EXPECT_TRUE(near(ellipse.pointAtParam((ellipse.startParam() + ellipse.endParam()) / 2), {-1, 1}));
+
+    // Mirrored polylines turn their bulges.
+    Polyline pl;
+    pl.addVertexAt(0, {0, 0}, 0.5);
+    pl.addVertexAt(1, {4, 0});
+    const Point3d mid = pl.pointAtParam(0.5);
+    ASSERT_EQ(pl.transformBy(kMirrorY), ES::eOk);
+    double bulge = 0;
+    pl.getBulgeAt(0, bulge);
+    EXPECT_DOUBLE_EQ(bulge, -0.5);
+    EXPECT_TRUE(near(pl.pointAtParam(0.5), mid.transformBy(kMirrorY)));
+    EXPECT_EQ(pl.transformBy(Matrix3d::scaling(2, 1, 1)), ES::eCannotScaleNonUniformly);
+
+    // Texts: the corners of the box go where the matrix sends them (an uneven scale only when it
+    // keeps the text's right angles).
+    struct Move { Matrix3d m; double rotation; };
+    const Move moves[] = {{kRot90, 0.3}, {kMirrorY, 0.3}, {Matrix3d::scaling(2, 3, 1), 0},
+                          {Matrix3d::scaling(2, 3, 1), kPi / 2}, {Matrix3d::translation({5, 6, 7}), 0.3}};
+    for (const auto& [m, rotation] : moves) {
+        Text t(Point3d(1, 2), "Hello", 1.5, rotation);
+        const auto before = t.boundingPoints();
+        ASSERT_EQ(t.transformBy(m), ES::eOk);
+        const auto after = t.boundingPoints();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(near(after[i], before[i].transformBy(m), 1e-9)) << "corner " << i;
+    }
+    Text t(Point3d(1, 0), "x", 1);
+    t.transformBy(kRot90);
+    EXPECT_NEAR(t.rotation(), kPi / 2, 1e-12);
+    EXPECT_TRUE(near(t.position(), {0, 1}));
+
+    // References: position, rotation and scale from the matrix; a mirror gives a negative X scale.
+    BlockReference ref(Point3d(10, 0), {});
+    ASSERT_EQ(ref.transformBy(kRot90 * Matrix3d::scaling(2)), ES::eOk);
+    EXPECT_TRUE(near(ref.position(), {0, 20}));
+    EXPECT_NEAR(ref.rotation(), kPi / 2, 1e-12);
+    EXPECT_EQ(ref.scaleFactors(), (Scale3d{2, 2, 2}));
+    ASSERT_EQ(ref.transformBy(kMirrorY), ES::eOk);
+    EXPECT_TRUE(near(ref.position(), {0, 20}));
+    EXPECT_TRUE(nearV(ref.normal(), Vector3d::kZAxis));
+    EXPECT_NEAR(ref.scaleFactors().sx, -2, 1e-12);
+    EXPECT_TRUE(ref.blockTransform().isEqualTo(kMirrorY * kRot90 * Matrix3d::scaling(2) *
+                                                   Matrix3d::translation({10, 0, 0}), 1e-12));
+    BlockReference turned(Point3d(0, 0), {});
+    turned.setRotation(0.3);
+    EXPECT_EQ(turned.transformBy(Matrix3d::scaling(1, 3, 1)), ES::eCannotScaleNonUniformly);  // would skew it
+    EXPECT_NEAR(turned.rotation(), 0.3, 1e-12);
+}
+
+namespace {
+
+// A block "B" with its base point at (1, 1): a line, a circle and an attribute definition;
+// a block "N" holding a reference to B at (5, 0).
+struct BlockFixture {
+    Database db;
+    ObjectId b, n;
+
+    static void add(BlockTableRecord* r, Entity* e)
+    {
+        r->appendAcDbEntity(e);
+        e->close();
+    }
+
+    BlockFixture()
+    {
+        BlockTable* bt = nullptr;
+        db.getBlockTable(bt, OpenMode::ForWrite);
+        auto* rb = new BlockTableRecord;
+        rb->setName("B");
+        rb->setOrigin({1, 1});
+        bt->add(b, rb);
+        add(rb, new Line({1, 1}, {3, 1}));
+        add(rb, new Circle({1, 1}, Vector3d::kZAxis, 1));
+        add(rb, new AttributeDefinition({1, 2}, "default", "TAG", "Give"));
+        rb->close();
+        auto* rn = new BlockTableRecord;
+        rn->setName("N");
+        bt->add(n, rn);
+        add(rn, new BlockReference({5, 0}, b));
+        rn->close();
+        bt->close();
+    }
+
+    // A reference with one (invisible) attribute of its own.
+    ObjectId insert(ObjectId block, Point3d at, Scale3d s, double rot)
+    {
+        auto* ref = new BlockReference(at, block);
+        ref->setScaleFactors(s);
+        ref->setRotation(rot);
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        ObjectId id;
+        ms->appendAcDbEntity(id, ref);
+        auto* att = new Attribute(at, "value", "TAG");
+        att->setInvisible(true);
+        ref->appendAttribute(att);
+        att->close();
+        ref->close();
+        return id;
+    }
+};
+
+}  // namespace
+
+TEST(Geometry, ExplodeBlockReference)
+{
+    BlockFixture f;
+    const ObjectId refId = f.insert(f.b, {10, 0}, {2, 2, 2}, kPi / 2);
+    ObjectPtr<BlockReference> ref(refId, OpenMode::ForRead);
+    ASSERT_TRUE(ref);
+    std::vector<std::unique_ptr<Entity>> out;
+    ASSERT_EQ(ref->explode(out), ES::eOk);
+    ASSERT_EQ(out.size(), 3u);  // the reference's own attribute is not among them
+    auto* line = dynamic_cast<Line*>(out[0].get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(near(line->startPoint(), {10, 0}));
+    EXPECT_TRUE(near(line->endPoint(), {10, 4}));
+    auto* circle = dynamic_cast<Circle*>(out[1].get());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_TRUE(near(circle->center(), {10, 0}));
+    EXPECT_DOUBLE_EQ(circle->radius(), 2);
+    auto* attdef = dynamic_cast<AttributeDefinition*>(out[2].get());
+    ASSERT_NE(attdef, nullptr);
+    EXPECT_EQ(attdef->tag(), "TAG");
+    EXPECT_TRUE(near(attdef->position(), {8, 0}));
+    EXPECT_EQ(out[0]->database(), nullptr);  // new entities, not yet in a database
+
+    // The reference's extents and curves are those of its pieces in place.
+    Extents3d ext;
+    ASSERT_EQ(ref->getGeomExtents(ext), ES::eOk);
+    EXPECT_TRUE(near(ext.minPoint, {8, -2}));
+    EXPECT_TRUE(near(ext.maxPoint, {12, 4}));
+    Line cut(Point3d(0, 3), Point3d(20, 3));
+    std::vector<Point3d> pts;
+    ref->intersectWith(cut, Intersect::OnBothOperands, pts);
+    ASSERT_EQ(pts.size(), 1u);
+    EXPECT_TRUE(near(pts[0], {10, 3}));
+}
+
+TEST(Geometry, ExplodeWithUnevenScaleAndNesting)
+{
+    BlockFixture f;
+    const ObjectId uneven = f.insert(f.b, {0, 0}, {2, 1, 1}, kPi / 2);
+    {
+        ObjectPtr<BlockReference> ref(uneven, OpenMode::ForRead);
+        std::vector<std::unique_ptr<Entity>> out;
+        ASSERT_EQ(ref->explode(out), ES::eOk);
+        auto* el = dynamic_cast<Ellipse*>(out[1].get());
+        ASSERT_NE(el, nullptr);
+        EXPECT_TRUE(near(el->center(), {0, 0}));
+        EXPECT_TRUE(nearV(el->majorAxis(), {0, 2, 0}) || nearV(el->majorAxis(), {0, -2, 0}));
+        EXPECT_NEAR(el->radiusRatio(), 0.5, 1e-12);
+    }
+    const ObjectId outer = f.insert(f.n, {0, 0}, {1, 1, 1}, kPi / 2);
+    ObjectPtr<BlockReference> ref(outer, OpenMode::ForRead);
+    std::vector<std::unique_ptr<Entity>> out;
+    ASSERT_EQ(ref->explode(out), ES::eOk);
+    ASSERT_EQ(out.size(), 1u);
+    auto* nested = dynamic_cast<BlockReference*>(out[0].get());
+    ASSERT_NE(nested, nullptr);  // one level at a time, as the host does
+    EXPECT_EQ(nested->blockTableRecord(), f.b);
+    EXPECT_TRUE(near(nested->position(), {0, 5}));
+    EXPECT_NEAR(nested->rotation(), kPi / 2, 1e-12);
+    Extents3d ext;
+    ref->getGeomExtents(ext);
+    EXPECT_TRUE(near(ext.minPoint, {-1, 4}));  // the nested line and circle, turned a quarter
+    EXPECT_TRUE(near(ext.maxPoint, {1, 7}));
+}
