@@ -65,3 +65,8 @@ extern CMessageTable g_messageTable;
 // An item name that only the stricter name check refuses (".", "..", a trailing dot or blank,
 // a control character); names with one of the nine forbidden characters keep entry 26.
 inline constexpr int MSG_ITEM_NAME_FORM = 232;
+// A path that would change what a posted command does (a double quote or a control character):
+// the command is not posted (printed).
+inline constexpr int MSG_PATH_NOT_IN_COMMAND = 233;
+// The menu file could not be written: nothing is loaded (printed).
+inline constexpr int MSG_MENU_FILE_FAILED = 234;

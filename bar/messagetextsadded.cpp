@@ -9,6 +9,14 @@ const CMessageTable::AddedText kAdded[] = {
      "Item name can't be \".\" or \"..\", end with a dot or a space, or include control characters",
      "項目名稱不能是「.」或「..」，不能以句點或空格結尾，也不能包含控制字元",
      "项目名称不能是“.”或“..”，不能以句点或空格结尾，也不能包含控制字符"},
+    {233,
+     "\nCommand not posted: the path %s holds a double quote or a control character",
+     "\n未送出指令：路徑 %s 含有雙引號或控制字元",
+     "\n未发送命令：路径 %s 含有双引号或控制字符"},
+    {234,
+     "\nCan't write the menu file %s",
+     "\n無法寫入功能表檔 %s",
+     "\n无法写入菜单文件 %s"},
 };
 
 }  // namespace
