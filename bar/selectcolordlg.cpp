@@ -1,7 +1,7 @@
 #include "selectcolordlg.h"
 
-#include "messagetable.h"
 #include "ui/acipalette.h"
+#include "ui/translations.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -48,12 +48,14 @@ private:
 
 CSelectColorDlg::CSelectColorDlg(QWidget* parent) : QDialog(parent)
 {
-    m_chineseTemplate = g_messageTable.language() != CMessageTable::Language::English;
+    // The template of the language in use: the Chinese ones are taller.
+    const ui::UiLanguage language = ui::uiLanguage();
+    m_chineseTemplate = language != ui::UiLanguage::English;
     const bool zh = m_chineseTemplate;
     setWindowTitle(tr("Select Color"));
-    if (g_messageTable.language() == CMessageTable::Language::Traditional)
+    if (language == ui::UiLanguage::Traditional)
         setFont(QFont(QStringLiteral("細明體"), 9));
-    else if (g_messageTable.language() == CMessageTable::Language::Simplified)
+    else if (language == ui::UiLanguage::Simplified)
         setFont(QFont(QStringLiteral("宋体"), 9));
     else
         setFont(QFont(QStringLiteral("Arial"), 8));

@@ -3,6 +3,7 @@
 #include "messagetable.h"
 #include "selectcolordlg.h"
 #include "ui/acipalette.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -186,4 +187,26 @@ TEST(CAciColorCombo, OtherRunsTheDialogAndSelectsOrAppendsItsColour)
     // OK with nothing chosen gives -1.
     chooseOther(combo, [](CSelectColorDlg&) {});
     EXPECT_EQ(combo.m_color, -1);
+}
+
+TEST(CSelectColorDlg, ChineseTemplateAndTexts)
+{
+    ASSERT_TRUE(ui::installTranslations("TvTavelin", 0x0404));
+    {
+        CSelectColorDlg d;
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("選擇顏色"));
+        EXPECT_NE(button(d, QString::fromUtf8("確定")), nullptr);
+        EXPECT_EQ(d.height(), 245 * 13 / 8);  // taller than the English 228 units
+        EXPECT_EQ(d.AnchorRect(CSelectColorDlg::IDC_PREVIEW_ANCHOR).top(), 205 * 13 / 8);
+    }
+    ASSERT_TRUE(ui::installTranslations("TvTavelin", 0x0804));
+    {
+        CSelectColorDlg d;
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("选择颜色"));
+        EXPECT_NE(button(d, QString::fromUtf8("确定")), nullptr);
+    }
+    ASSERT_TRUE(ui::installTranslations("TvTavelin", 0x0409));
+    CSelectColorDlg d;
+    EXPECT_EQ(d.windowTitle(), "Select Color");
+    EXPECT_EQ(d.height(), 228 * 13 / 8);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The dialog and menu texts of a deliverable in the system's language: English in the code,
+// Traditional and Simplified Chinese from the translations built into it
+// (":/i18n/<name>_zh_TW.qm", ":/i18n/<name>_zh_CN.qm"), chosen once as the resource loader
+// chose the templates.
+#include <QString>
+#include <cstdint>
+
+namespace ui {
+
+enum class UiLanguage { English, Traditional, Simplified };
+
+// Chinese (Taiwan) gives Traditional, Chinese (PRC) Simplified, every other language English.
+UiLanguage uiLanguageOf(uint16_t languageId);
+
+// Installs the deliverable's translation for the system's default language (or the language
+// given); a translation this call installed before is removed first. False when the language
+// needs a translation that is not there (the texts stay English).
+bool installTranslations(const QString& name);
+bool installTranslations(const QString& name, uint16_t languageId);
+
+// The language of the templates in use: that of the last installation, English before any.
+UiLanguage uiLanguage();
+
+}  // namespace ui
