@@ -8,7 +8,7 @@
 CAciColorCombo::CAciColorCombo(QWidget* parent) : QComboBox(parent)
 {
     // Only a choice of the user's runs the handler, as the list's own selection notice did.
-    connect(this, &QComboBox::activated, this, &CAciColorCombo::OnSelChange);
+    connect(this, &QComboBox::activated, this, [this](int index) { OnSelChange(index); });
 }
 
 CAciColorCombo::~CAciColorCombo() = default;

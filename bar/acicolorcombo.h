@@ -21,6 +21,7 @@ public:
     // A 16 x 16 swatch of colour number 1-255.
     static QIcon Swatch(int colour);
 
-protected slots:
-    void OnSelChange(int index);
+protected:
+    // The user's choice of item `index` (a variant of the list may handle it otherwise).
+    virtual void OnSelChange(int index);
 };
