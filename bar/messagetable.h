@@ -70,3 +70,7 @@ inline constexpr int MSG_ITEM_NAME_FORM = 232;
 inline constexpr int MSG_PATH_NOT_IN_COMMAND = 233;
 // The menu file could not be written: nothing is loaded (printed).
 inline constexpr int MSG_MENU_FILE_FAILED = 234;
+// A group key whose name fails the name check, passed over at load (printed).
+inline constexpr int MSG_SKIPPED_GROUP_NAME = 235;
+// A rename whose copy could not be made whole; the old key and folder stay.
+inline constexpr int MSG_RENAME_FAILED = 236;

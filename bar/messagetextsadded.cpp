@@ -17,6 +17,14 @@ const CMessageTable::AddedText kAdded[] = {
      "\nCan't write the menu file %s",
      "\n無法寫入功能表檔 %s",
      "\n无法写入菜单文件 %s"},
+    {235,
+     "\nApplication group %s passed over: its name is not valid",
+     "\n略過應用群組 %s：名稱無效",
+     "\n略过应用群组 %s：名称无效"},
+    {236,
+     "Can't rename %s to %s, nothing was changed",
+     "無法將 %s 更名為 %s，未做任何變更",
+     "无法将 %s 更名为 %s，未做任何变更"},
 };
 
 }  // namespace

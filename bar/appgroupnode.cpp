@@ -1,0 +1,462 @@
+#include "appgroupnode.h"
+
+#include "globals.h"
+#include "loadbmpfile.h"
+#include "maindockbar.h"
+#include "messagetable.h"
+#include "nodestorage.h"
+#include "os/files.h"
+#include "pagetabctrl.h"
+#include "pathutils.h"
+#include "registrykey.h"
+#include "rootnode.h"
+#include "ui/messagebox.h"
+
+#include <QList>
+
+namespace {
+
+const QString kOrderWord = QStringLiteral("TL_ITEM_SEQUENCE");
+
+// The command key words of the five lists.
+const QString kStartCmd = QStringLiteral("START_CMD");
+const QString kEndCmd = QStringLiteral("END_CMD");
+const QString kDwgLoadCmd = QStringLiteral("DWGLOAD_CMD");
+const QString kDwgSaveCmd = QStringLiteral("DWGSAVE_CMD");
+const QString kSwitchAppCmd = QStringLiteral("SWITCHAPP_CMD");
+
+// The names of the REG_DWORD values of an open key, in the order they were made.
+void ReadDwordNames(CRegistryKey& key, QStringList& names)
+{
+    QString name;
+    uint32_t type = 0;
+    QByteArray data;
+    for (uint32_t i = 0; os::RegEnumValue(key.Handle(), i, &name, &type, &data) == os::ERROR_SUCCESS; ++i)
+        if (type == os::REG_DWORD)
+            names.append(name);
+}
+
+}  // namespace
+
+const QStringList& CAppGroupNode::ListFolderNames()
+{
+    static const QStringList names{
+        QStringLiteral("StartLoad"),   QStringLiteral("EndLoad"),  QStringLiteral("OpenDwgLoad"),
+        QStringLiteral("SaveDwgLoad"), QStringLiteral("DepFiles"), QStringLiteral("SwitchAppLoad"),
+    };
+    return names;
+}
+
+CAppGroupNode::CAppGroupNode(CRootNode* root, const QString& name, int32_t index)
+{
+    m_headerHeight = 20;
+    m_root = root;
+    m_index = index;
+    m_bar = root ? root->GetBar() : nullptr;
+    SetName(name);
+    if (root) {
+        m_regKey = root->GetChildKey() + name + u'\\';
+        m_folder = root->GetFolder() + name + u'/';
+    }
+    const bool valuesRead = LoadValues();
+    m_pagesComplete = LoadPages();
+    m_loadComplete = valuesRead && m_pagesComplete;
+    m_modified = 0;
+}
+
+CAppGroupNode::~CAppGroupNode()
+{
+    delete m_tabStrip.data();
+    // The pages go here, from the last to the first, with the page node.
+}
+
+// ---- Storage ---------------------------------------------------------------------------------
+
+bool CAppGroupNode::LoadValues()
+{
+    CRegistryKey key;
+    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, m_regKey) || !key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
+        return false;
+    QString text;
+    if (key.GetString(QStringLiteral("Company"), text))
+        SetCompany(text);
+    if (key.GetString(QStringLiteral("TEL"), text))
+        SetTel(text);
+    if (key.GetString(QStringLiteral("URL"), text))
+        SetUrl(text);
+    if (key.GetString(QStringLiteral("ADDR"), text))
+        SetAddress(text);
+    if (key.GetString(QStringLiteral("ExtPackingPath"), text))
+        SetExtPackingPath(text);
+    if (key.GetString(QStringLiteral("EMAIL"), text))
+        SetEmail(text);
+
+    uint32_t number = 0;
+    if (key.GetDword(QStringLiteral("LOCK"), number))
+        m_lock = number != 0 ? 1 : 0;
+    if (key.GetDword(QStringLiteral("HIDE"), number))
+        m_hide = number != 0 ? 1 : 0;
+    m_packing = key.GetDword(QStringLiteral("PACKING"), number) ? int32_t(number) : 1;
+    SetTabHeight(key.GetDword(QStringLiteral("TABDY"), number) ? int32_t(number) : 22);
+
+    if (key.GetString(QStringLiteral("Default"), text))
+        m_defaultPage = text;
+    if (key.GetString(QStringLiteral("Image"), text)) {
+        m_image = text;
+        QPixmap icon;
+        m_icon = LoadBmpFile(m_folder + m_image, icon) ? icon : QPixmap();
+    }
+    if (key.GetString(QStringLiteral("SPLASH"), text))
+        m_splash = text;
+
+    if (key.GetDword(QStringLiteral("IMGX"), number))
+        m_imageWidth = number != 0 ? int32_t(number) : 16;
+    if (key.GetDword(QStringLiteral("IMGY"), number))
+        m_imageHeight = number != 0 ? int32_t(number) : 15;
+    key.Close();
+
+    LoadPageOrder();
+    LoadCommandLists();
+    return true;
+}
+
+void CAppGroupNode::LoadCommandLists()
+{
+    const std::pair<QStringList*, QString> lists[] = {
+        {&m_startCommands, GetStartCmdKey()},    {&m_endCommands, GetEndCmdKey()},
+        {&m_closeDwgCommands, GetDwgSaveCmdKey()}, {&m_openDwgCommands, GetDwgLoadCmdKey()},
+        {&m_switchCommands, GetSwitchAppCmdKey()},
+    };
+    for (const auto& [commands, keyPath] : lists) {
+        commands->clear();
+        CRegistryKey key;
+        if (key.KeyExists(os::HKEY_LOCAL_MACHINE, keyPath) && key.Open(os::HKEY_LOCAL_MACHINE, keyPath))
+            ReadDwordNames(key, *commands);
+    }
+}
+
+void CAppGroupNode::LoadPageOrder()
+{
+    ReadOrderKey(m_regKey + kOrderWord + u'\\', m_pageOrder);
+}
+
+bool CAppGroupNode::LoadPages()
+{
+    CRegistryKey key;
+    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, GetChildKey()))
+        return true;  // nothing stored below the group: its pages in memory are all of them
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, GetChildKey()))
+        return false;
+    QStringList names;
+    const bool listed = ReadSubKeyNames(key, names);
+    key.Close();
+    RemoveStringFromArray(names, kOrderWord);
+    SortBySequence(names, m_pageOrder);
+    // Each name becomes a page (CPageNode with this group, the name and the number of pages
+    // built so far), appended to m_pages: built with the page node. Until then the group holds
+    // no page, and a group whose stored pages are not all in memory is never purged.
+    return listed && m_pages.size() == names.size();
+}
+
+void CAppGroupNode::Save()
+{
+    CRegistryKey key;
+    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_regKey)) {
+        ReportCreateKeyFail(m_regKey);
+        return;
+    }
+    if (m_modified) {
+        key.SetString(QStringLiteral("Company"), m_company);
+        key.SetString(QStringLiteral("TEL"), m_tel);
+        key.SetString(QStringLiteral("URL"), m_url);
+        key.SetString(QStringLiteral("ADDR"), m_address);
+        key.SetString(QStringLiteral("EMAIL"), m_email);
+        key.SetString(QStringLiteral("ExtPackingPath"), m_extPackingPath);
+        key.SetString(QStringLiteral("SPLASH"), m_splash);
+        key.SetDword(QStringLiteral("LOCK"), m_lock ? 1 : 0);
+        key.SetDword(QStringLiteral("HIDE"), m_hide ? 1 : 0);
+        key.SetDword(QStringLiteral("PACKING"), uint32_t(m_packing));
+        key.SetDword(QStringLiteral("TABDY"), uint32_t(m_headerHeight));
+        key.SetString(QStringLiteral("Default"), m_defaultPage);
+        key.SetString(QStringLiteral("Image"), ExtractFileName(m_image));
+        key.SetDword(QStringLiteral("IMGX"), uint32_t(m_imageWidth));
+        key.SetDword(QStringLiteral("IMGY"), uint32_t(m_imageHeight));
+    }
+    key.Close();
+
+    if (!key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey())) {
+        ReportCreateKeyFail(GetChildKey());
+        return;
+    }
+    key.Close();
+
+    // A list whose key exists keeps what the group dialog's pages wrote there.
+    const std::pair<const QStringList*, QString> lists[] = {
+        {&m_startCommands, GetStartCmdKey()},    {&m_endCommands, GetEndCmdKey()},
+        {&m_closeDwgCommands, GetDwgSaveCmdKey()}, {&m_openDwgCommands, GetDwgLoadCmdKey()},
+        {&m_switchCommands, GetSwitchAppCmdKey()},
+    };
+    for (const auto& [commands, keyPath] : lists) {
+        if (key.KeyExists(os::HKEY_LOCAL_MACHINE, keyPath))
+            continue;
+        if (!key.Create(os::HKEY_LOCAL_MACHINE, keyPath)) {
+            ReportCreateKeyFail(GetChildKey());
+            return;
+        }
+        for (const QString& command : *commands)
+            key.SetDword(command, 1);
+        key.Close();
+    }
+    SavePageOrder();
+}
+
+void CAppGroupNode::SavePageOrder()
+{
+    if (!WriteOrderKey(m_regKey + kOrderWord + u'\\', m_pageOrder))
+        ReportCreateKeyFail(m_regKey);
+}
+
+void CAppGroupNode::CreateListFolders()
+{
+    for (const QString& name : ListFolderNames())
+        CreateModuleSubfolders(m_folder + name + u'/');
+}
+
+bool CAppGroupNode::Rename(const QString& newName)
+{
+    if (!m_root)
+        return false;
+    if (const int message = InvalidItemNameMessage(newName)) {
+        ui::MessageBox(nullptr, g_messageTable.Get(message));
+        return false;
+    }
+    const QString newKey = m_root->GetChildKey() + newName + u'\\';
+    const QString newFolder = m_root->GetFolder() + newName + u'/';
+    switch (MoveNodeStorage(m_regKey, newKey, m_folder, newFolder, m_root->GetFolder())) {
+    case StorageMove::Moved:
+        break;
+    case StorageMove::TargetExists:
+        ui::MessageBox(nullptr, g_messageTable.Get(28));
+        return false;
+    case StorageMove::Failed:
+        ui::MessageBox(nullptr, QString::asprintf(g_messageTable.Get(MSG_RENAME_FAILED).toUtf8().constData(),
+                                                  m_name.toUtf8().constData(), newName.toUtf8().constData()));
+        return false;
+    }
+    SetName(newName);
+    m_regKey = newKey;
+    m_folder = newFolder;
+    // Every page, from the last to the first, takes its key and folder again (UpdatePaths):
+    // with the page node.
+    return true;
+}
+
+void CAppGroupNode::DeleteStorage()
+{
+    CRegistryKey key;
+    QString keyPath = m_regKey;
+    while (keyPath.endsWith(u'\\'))
+        keyPath.chop(1);
+    key.DeleteKey(os::HKEY_LOCAL_MACHINE, keyPath);
+    if (m_root)
+        os::deleteTree(m_folder, m_root->GetFolder());
+}
+
+void CAppGroupNode::PurgeFolders()
+{
+    // A stored page that is not in memory would lose its folder.
+    if (!m_pagesComplete)
+        return;
+    QStringList keep = ListFolderNames();
+    // Every page, from the last to the first, purges its own folder and keeps its name: with the
+    // page node.
+    RemoveStaleSubfolders(m_folder, keep);
+}
+
+// ---- Windows ---------------------------------------------------------------------------------
+
+QString CAppGroupNode::GetSplashBitmapPath() const
+{
+    if (!m_splash.isEmpty() && FileExists(m_folder + m_splash))
+        return m_folder + m_splash;
+    return GetModuleFolder() + QStringLiteral("TVTLSYS/SplashScreen.bmp");
+}
+
+int CAppGroupNode::Activate()
+{
+    // The splash window over the host's main window with GetSplashBitmapPath() (CloseSplash,
+    // EnableSplash, SetSplashBitmap, ShowSplash): wired with the splash window.
+
+    if (m_bar && !m_tabStrip) {
+        QRect work = m_bar->Client()->rect();
+        CalcWorkRect(work);
+        const int tabHeight = m_headerHeight;
+        auto* strip = new CPageTabCtrl(m_bar->Client());
+        strip->setGeometry(work.left(), m_contentTop - tabHeight, work.width(), tabHeight);
+        strip->SetMinTabWidth(20);
+        strip->SetGroup(this);
+        strip->SetShownTab(m_selectedTab);
+        m_tabStrip = strip;
+
+        // Each visible page makes its windows and gets a tab; the page named by the default page
+        // is shown and remembered, the others hidden: with the page node.
+        int defaultTab = -1;
+        if (strip->count() == 0) {
+            strip->AddPageTab(g_messageTable.Get(89), nullptr);
+            m_selectedTab = 0;
+        } else {
+            m_selectedTab = defaultTab >= 0 ? defaultTab : 0;
+            strip->setCurrentIndex(m_selectedTab);
+            // The selected tab's page is shown (CPageNode::Show 5): with the page node.
+        }
+        strip->SetShownTab(m_selectedTab);
+        strip->show();
+    }
+
+    RunStartLists();
+    PostStartCommands();
+    m_activated = 1;
+    return 0;
+}
+
+bool CAppGroupNode::Show(int showCommand)
+{
+    if (m_tabStrip) {
+        m_tabStrip->setVisible(showCommand != 0);
+        // The page of the selected tab, when there is one, is shown or hidden alike
+        // (CPageNode::Show): with the page node.
+    }
+    return true;
+}
+
+void CAppGroupNode::Layout(const QRect& rect, bool floating)
+{
+    if (m_tabStrip) {
+        // As wide as the rectangle's right coordinate, not its width: with a left margin the
+        // strip reaches past the right edge by that margin.
+        const int right = rect.x() + rect.width();
+        m_tabStrip->setGeometry(rect.x(), m_contentTop - m_headerHeight, right, m_headerHeight);
+    }
+    // Every page, hidden ones included, is laid out in the rectangle (CPageNode::Layout): with
+    // the page node.
+}
+
+void CAppGroupNode::SetTabHeight(int32_t height)
+{
+    m_headerHeight = height;
+    m_contentTop = (m_root ? m_root->GetContentTop() : 0) + height + 12;
+    m_modified = 1;
+}
+
+// ---- Events: passed to the pages, from the last to the first, once activated -----------------
+// (CPageNode::OnDrawingOpened and its siblings: with the page node.)
+
+void CAppGroupNode::OnDrawingOpened(const QString& drawing)
+{
+    if (!m_activated)
+        return;
+}
+
+void CAppGroupNode::OnDrawingClosed(const QString& drawing)
+{
+    if (!m_activated)
+        return;
+}
+
+void CAppGroupNode::OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)
+{
+    if (!m_activated)
+        return;
+}
+
+void CAppGroupNode::OnEntity(const QString& drawing, const cad::Entity* entity)
+{
+    if (!m_activated)
+        return;
+}
+
+void CAppGroupNode::OnTaggedEntityErased(const QString& drawing, const cad::Entity* entity, const BomXData& data)
+{
+    if (!m_activated)
+        return;
+}
+
+void CAppGroupNode::OnEntityErased(const QString& drawing, const cad::Entity* entity)
+{
+    if (!m_activated)
+        return;
+}
+
+// ---- Values ----------------------------------------------------------------------------------
+
+void CAppGroupNode::SetName(const QString& name)
+{
+    m_name = name;
+    m_modified = 1;
+}
+
+void CAppGroupNode::SetCompany(const QString& text)
+{
+    m_company = text;
+    m_modified = 1;
+}
+
+void CAppGroupNode::SetTel(const QString& text)
+{
+    m_tel = text;
+    m_modified = 1;
+}
+
+void CAppGroupNode::SetUrl(const QString& text)
+{
+    m_url = text;
+    m_modified = 1;
+}
+
+void CAppGroupNode::SetAddress(const QString& text)
+{
+    m_address = text;
+    m_modified = 1;
+}
+
+void CAppGroupNode::SetEmail(const QString& text)
+{
+    m_email = text;
+    m_modified = 1;
+}
+
+void CAppGroupNode::SetExtPackingPath(const QString& text)
+{
+    m_extPackingPath = text;
+    m_modified = 1;
+}
+
+void CAppGroupNode::SetImage(const QString& text)
+{
+    m_image = text;
+    m_modified = 1;
+}
+
+void CAppGroupNode::SetSplash(const QString& text)
+{
+    m_splash = text;
+    m_modified = 1;
+}
+
+void CAppGroupNode::SetDefaultPage(const QString& text)
+{
+    m_defaultPage = text;
+    m_modified = 1;
+}
+
+QString CAppGroupNode::GetStartLoadFolder() const { return m_folder + QStringLiteral("StartLoad/"); }
+QString CAppGroupNode::GetEndLoadFolder() const { return m_folder + QStringLiteral("EndLoad/"); }
+QString CAppGroupNode::GetOpenDwgLoadFolder() const { return m_folder + QStringLiteral("OpenDwgLoad/"); }
+QString CAppGroupNode::GetSaveDwgLoadFolder() const { return m_folder + QStringLiteral("SaveDwgLoad/"); }
+QString CAppGroupNode::GetDepFilesFolder() const { return m_folder + QStringLiteral("DepFiles/"); }
+QString CAppGroupNode::GetSwitchAppLoadFolder() const { return m_folder + QStringLiteral("SwitchAppLoad/"); }
+QString CAppGroupNode::GetStartCmdKey() const { return m_regKey + kStartCmd + u'\\'; }
+QString CAppGroupNode::GetEndCmdKey() const { return m_regKey + kEndCmd + u'\\'; }
+QString CAppGroupNode::GetDwgLoadCmdKey() const { return m_regKey + kDwgLoadCmd + u'\\'; }
+QString CAppGroupNode::GetDwgSaveCmdKey() const { return m_regKey + kDwgSaveCmd + u'\\'; }
+QString CAppGroupNode::GetSwitchAppCmdKey() const { return m_regKey + kSwitchAppCmd + u'\\'; }

@@ -1,0 +1,68 @@
+#include "barnode.h"
+
+#include "registrykey.h"
+#include "ui/messagebox.h"
+
+CBarNode::CBarNode() : m_childWord(QStringLiteral("Container\\")) {}
+
+CBarNode::~CBarNode() = default;
+
+void CBarNode::CalcWorkRect(QRect& rect)
+{
+    rect.adjust(3, 16, -8, -20);
+}
+
+void CBarNode::ReportCreateKeyFail(const QString& keyPath)
+{
+    ui::MessageBox(nullptr, QStringLiteral("Create %1 Registry Key Fail").arg(keyPath));
+}
+
+bool CBarNode::ReadSubKeyNames(CRegistryKey& key, QStringList& names)
+{
+    if (!key.IsHeld())
+        return false;
+    QString name;
+    uint32_t index = 0;
+    int32_t result = os::ERROR_SUCCESS;
+    while ((result = os::RegEnumKeyEx(key.Handle(), index, &name)) == os::ERROR_SUCCESS) {
+        names.append(name);
+        ++index;
+    }
+    return result == os::ERROR_NO_MORE_ITEMS;
+}
+
+void CBarNode::ReadOrderKey(const QString& orderKey, QStringList& order)
+{
+    order.clear();
+    CRegistryKey key;
+    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, orderKey) || !key.Open(os::HKEY_LOCAL_MACHINE, orderKey))
+        return;
+    uint32_t count = 0;
+    if (!key.GetDword(QStringLiteral("ITEMNUM"), count))
+        count = 0;
+    // A count beyond the values the key holds names nothing more, and must not run for ever.
+    uint32_t subKeys = 0, values = 0;
+    if (os::RegQueryInfoKey(key.Handle(), &subKeys, &values) == os::ERROR_SUCCESS)
+        count = qMin(count, values);
+    for (uint32_t i = 0; i < count; ++i) {
+        QString name;
+        // A missing entry still holds its place, as an empty name that matches no child.
+        key.GetString(QStringLiteral("ITEM%1").arg(i), name);
+        order.append(name);
+    }
+}
+
+bool CBarNode::WriteOrderKey(const QString& orderKey, const QStringList& order)
+{
+    // Deleted and written anew together, so that a failure cannot leave the order half written.
+    os::RegTransaction transaction;
+    CRegistryKey key;
+    key.DeleteKey(os::HKEY_LOCAL_MACHINE, orderKey);
+    if (!key.Create(os::HKEY_LOCAL_MACHINE, orderKey))
+        return false;
+    key.SetDword(QStringLiteral("ITEMNUM"), uint32_t(order.size()));
+    for (qsizetype i = 0; i < order.size(); ++i)
+        key.SetString(QStringLiteral("ITEM%1").arg(i), order[i]);
+    key.Close();
+    return transaction.commit() == os::ERROR_SUCCESS;
+}

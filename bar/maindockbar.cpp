@@ -1,0 +1,223 @@
+#include "maindockbar.h"
+
+#include "appgroupnode.h"
+#include "globals.h"
+#include "menufile.h"
+#include "rootnode.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+CMainDockBar* g_mainBar = nullptr;
+
+const QString CMainDockBar::kCaption = QStringLiteral("Tavelin");
+const QRect CMainDockBar::kRect(0, 100, 250, 300);
+const QString CMainDockBar::kToolId = QStringLiteral("{6F1C3A52-8D47-4B9E-A2D5-7E30C4B18F96}");
+
+void DeleteMainBar()
+{
+    CMainDockBar* bar = g_mainBar;
+    g_mainBar = nullptr;
+    delete bar;
+}
+
+CMainDockBar::CMainDockBar(QWidget* parent) : CDockBarBase(parent)
+{
+    contents()->installEventFilter(this);
+}
+
+CMainDockBar::~CMainDockBar()
+{
+    // The host destroys the window while the plug-in still holds the bar: the tree is still
+    // whole, so folders that belong to nothing can go. Nothing is saved.
+    if (g_mainBar == this) {
+        g_mainBar = nullptr;
+        if (m_root) {
+            try {
+                m_root->PurgeFolders();
+            } catch (...) {
+                // A failed purge leaves stale folders, nothing worse.
+            }
+        }
+    }
+    delete m_root;
+    m_root = nullptr;
+}
+
+bool CMainDockBar::Create(const QString& title, const QRect& rect, QWidget* parent)
+{
+    return CDockBarBase::Create(title, rect, parent);
+}
+
+bool CMainDockBar::CreateBarWindow(QWidget* frame)
+{
+    return Create(kCaption, kRect, frame);
+}
+
+void CMainDockBar::SetUpDocking()
+{
+    setToolId(kToolId);
+    enableDocking(Qt::AllDockWidgetAreas);
+    restoreControlBar(Qt::LeftDockWidgetArea);
+}
+
+bool CMainDockBar::onCreate()
+{
+    if (m_root)
+        return true;
+    m_root = new CRootNode(this);
+    m_root->BuildGroupSelector();
+    return true;
+}
+
+bool CMainDockBar::onClosing()
+{
+    // The menu file's tool bar brings the bar back with one click.
+    WriteMenuFile();
+    return true;
+}
+
+void CMainDockBar::onSizeChanged(const QRect& rect, bool floating)
+{
+    if (m_root)
+        m_root->Layout(rect, floating);
+}
+
+bool CMainDockBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == contents() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            try {
+                ShowMainMenu(mouse->globalPosition().toPoint());
+            } catch (...) {
+                // A failed command stays in the bar.
+            }
+            return true;
+        }
+    }
+    return CDockBarBase::eventFilter(watched, event);
+}
+
+std::unique_ptr<QMenu> CMainDockBar::BuildMainMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    auto add = [&menu](int id, const QString& text) {
+        QAction* action = menu->addAction(text);
+        action->setData(id);
+        return action;
+    };
+    add(ID_BACKUP_SHARE_PACK, tr("Backup:Share:Pack"));
+    add(ID_SYSTEM_SETTING, tr("System Setting"));
+    add(ID_SHOW_TIP, tr("Show Tip"));
+    add(ID_ABOUT, tr("About Vantrel"));
+    menu->addSeparator();
+    const bool ordavex = IsOrdavexInstalled();
+    add(ID_ORDAVEX_MAINTAIN, tr("Ordavex Maintain"))->setEnabled(ordavex);
+    add(ID_ORDAVEX_PACK, tr("Backup:Share:Pack Ordavex"))->setEnabled(ordavex);
+    menu->addSeparator();
+    add(ID_CHINESE_CONVERT, tr("Traditional and Simple TC translate"));
+    menu->addSeparator();
+    add(ID_MENU_CANCEL, tr("Cancel"));
+    return menu;
+}
+
+void CMainDockBar::ShowMainMenu(const QPoint& globalPos)
+{
+    std::unique_ptr<QMenu> menu = BuildMainMenu();
+    QAction* chosen = menu->exec(globalPos);
+    if (chosen)
+        OnMenuCommand(chosen->data().toInt());
+}
+
+void CMainDockBar::OnMenuCommand(int id)
+{
+    switch (id) {
+    case ID_SHOW_TIP:
+        // The tip of the day without a parent: wired with the tip dialog (CDailyTipDlg).
+        break;
+    case ID_BACKUP_SHARE_PACK:     // the packing dialog
+    case ID_SYSTEM_SETTING:        // the System Setting dialog, then ApplySystemSetting
+    case ID_ABOUT:                 // the About dialog
+    case ID_ORDAVEX_MAINTAIN:      // the BOM database program's launcher
+    case ID_ORDAVEX_PACK:
+    case ID_CHINESE_CONVERT:       // the conversion's Lisp call
+        // Wired by the pieces that bring these dialogs and launchers.
+        break;
+    default:  // Cancel: the menu closes
+        break;
+    }
+}
+
+void CMainDockBar::ApplySystemSetting(int32_t dynaLoad, int32_t dynaGenBom)
+{
+    if (!m_root)
+        return;
+    m_root->SetDynaLoad(dynaLoad);
+    m_root->SetDynaGenBom(dynaGenBom);
+    m_root->SetModified(true);
+    m_root->SaveValues();
+    if (m_root->GetDynaGenBom()) {
+        // Turned on from off, the open drawings are scanned again (ScanDrawingsForBom) so that
+        // the General BOM pages get every entity: wired with the drawing scan.
+        TurnGenBomCountingOn();
+    } else {
+        TurnGenBomCountingOff();
+    }
+}
+
+template <class Fn> void CMainDockBar::ForEachGroup(Fn fn)
+{
+    if (!m_root)
+        return;
+    // By index, so that a group added meanwhile cannot invalidate the walk.
+    for (qsizetype i = 0; i < m_root->Groups().size(); ++i)
+        fn(m_root->Groups()[i]);
+}
+
+void CMainDockBar::RunEndLists()
+{
+    ForEachGroup([](CAppGroupNode* group) { group->RunEndLists(); });
+}
+
+void CMainDockBar::RunOpenDwgLists()
+{
+    ForEachGroup([](CAppGroupNode* group) { group->RunOpenDwgLists(); });
+}
+
+void CMainDockBar::RunCloseDwgLists()
+{
+    ForEachGroup([](CAppGroupNode* group) { group->RunCloseDwgLists(); });
+}
+
+void CMainDockBar::OnDrawingOpened(const QString& drawing)
+{
+    ForEachGroup([&](CAppGroupNode* group) { group->OnDrawingOpened(drawing); });
+}
+
+void CMainDockBar::OnDrawingClosed(const QString& drawing)
+{
+    ForEachGroup([&](CAppGroupNode* group) { group->OnDrawingClosed(drawing); });
+}
+
+void CMainDockBar::OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)
+{
+    ForEachGroup([&](CAppGroupNode* group) { group->OnTaggedEntity(drawing, entity, data); });
+}
+
+void CMainDockBar::OnEntity(const QString& drawing, const cad::Entity* entity)
+{
+    ForEachGroup([&](CAppGroupNode* group) { group->OnEntity(drawing, entity); });
+}
+
+void CMainDockBar::OnTaggedEntityErased(const QString& drawing, const cad::Entity* entity, const BomXData& data)
+{
+    ForEachGroup([&](CAppGroupNode* group) { group->OnTaggedEntityErased(drawing, entity, data); });
+}
+
+void CMainDockBar::OnEntityErased(const QString& drawing, const cad::Entity* entity)
+{
+    ForEachGroup([&](CAppGroupNode* group) { group->OnEntityErased(drawing, entity); });
+}

@@ -1,0 +1,229 @@
+#include "nodestorage.h"
+
+#include "barnode.h"
+#include "globals.h"
+#include "os/files.h"
+#include "os/registry.h"
+#include "registrykey.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString WithoutTrailing(QString path, QChar separator)
+{
+    while (path.size() > 1 && path.endsWith(separator))
+        path.chop(1);
+    return path;
+}
+
+QByteArray Encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool LinkTarget(const QString& path, QByteArray& target)
+{
+    QByteArray buffer(4096, '\0');
+    const ssize_t n = ::readlink(Encoded(path).constData(), buffer.data(), size_t(buffer.size()));
+    if (n < 0 || n >= buffer.size())
+        return false;
+    target = buffer.left(n);
+    return true;
+}
+
+// ---- Folder trees --------------------------------------------------------------------------
+
+// Copies the folder `from` to `to`, which must not exist. Links are copied as links, never
+// followed; anything that is neither a folder, a regular file nor a link cannot be copied.
+bool CopyFolder(const QString& from, const QString& to)
+{
+    struct stat st;
+    if (::lstat(Encoded(from).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (::mkdir(Encoded(to).constData(), 0777) != 0)
+        return false;
+    for (const os::DirEntry& entry : os::listFolder(from)) {
+        const QString source = from + u'/' + entry.name;
+        const QString target = to + u'/' + entry.name;
+        if (entry.isLink) {
+            QByteArray link;
+            if (!LinkTarget(source, link) || ::symlink(link.constData(), Encoded(target).constData()) != 0)
+                return false;
+        } else if (entry.isFolder) {
+            if (!CopyFolder(source, target))
+                return false;
+        } else if (entry.isFile) {
+            if (!os::copyFile(source, target, false))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SameFileContent(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    while (!fa.atEnd()) {
+        const QByteArray ca = fa.read(kChunk);
+        const QByteArray cb = fb.read(kChunk);
+        if (ca.isEmpty() && !fa.atEnd())
+            return false;
+        if (ca != cb)
+            return false;
+    }
+    return fb.atEnd();
+}
+
+// True when `copy` holds exactly what `original` holds.
+bool SameFolder(const QString& original, const QString& copy)
+{
+    const QList<os::DirEntry> a = os::listFolder(original);
+    const QList<os::DirEntry> b = os::listFolder(copy);
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const os::DirEntry& x = a[i];
+        const os::DirEntry& y = b[i];
+        if (x.name != y.name || x.isLink != y.isLink || x.isFolder != y.isFolder || x.isFile != y.isFile)
+            return false;
+        const QString from = original + u'/' + x.name;
+        const QString to = copy + u'/' + y.name;
+        if (x.isLink) {
+            QByteArray la, lb;
+            if (!LinkTarget(from, la) || !LinkTarget(to, lb) || la != lb)
+                return false;
+        } else if (x.isFolder) {
+            if (!SameFolder(from, to))
+                return false;
+        } else if (!SameFileContent(from, to)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Key trees -----------------------------------------------------------------------------
+
+struct Value {
+    QString name;
+    uint32_t type = 0;
+    QByteArray data;
+};
+
+bool ReadValues(os::HKEY key, QList<Value>& values)
+{
+    Value value;
+    uint32_t index = 0;
+    int32_t result = os::ERROR_SUCCESS;
+    while ((result = os::RegEnumValue(key, index, &value.name, &value.type, &value.data)) == os::ERROR_SUCCESS) {
+        values.append(value);
+        ++index;
+    }
+    return result == os::ERROR_NO_MORE_ITEMS;
+}
+
+bool CopyKey(const QString& from, const QString& to)
+{
+    CRegistryKey source, target;
+    if (!source.Open(os::HKEY_LOCAL_MACHINE, from) || !target.Create(os::HKEY_LOCAL_MACHINE, to))
+        return false;
+    QList<Value> values;
+    QStringList subKeys;
+    if (!ReadValues(source.Handle(), values) || !CBarNode::ReadSubKeyNames(source, subKeys))
+        return false;
+    for (const Value& value : values)
+        if (os::RegSetValueEx(target.Handle(), value.name, value.type, value.data.constData(),
+                              uint32_t(value.data.size())) != os::ERROR_SUCCESS)
+            return false;
+    source.Close();
+    target.Close();
+    for (const QString& name : subKeys)
+        if (!CopyKey(from + name + u'\\', to + name + u'\\'))
+            return false;
+    return true;
+}
+
+bool SameKey(const QString& original, const QString& copy)
+{
+    CRegistryKey a, b;
+    if (!a.Open(os::HKEY_LOCAL_MACHINE, original) || !b.Open(os::HKEY_LOCAL_MACHINE, copy))
+        return false;
+    QList<Value> va, vb;
+    QStringList ka, kb;
+    if (!ReadValues(a.Handle(), va) || !ReadValues(b.Handle(), vb) || !CBarNode::ReadSubKeyNames(a, ka)
+        || !CBarNode::ReadSubKeyNames(b, kb))
+        return false;
+    if (va.size() != vb.size() || ka.size() != kb.size())
+        return false;
+    for (qsizetype i = 0; i < va.size(); ++i)
+        if (va[i].name != vb[i].name || va[i].type != vb[i].type || va[i].data != vb[i].data)
+            return false;
+    for (qsizetype i = 0; i < ka.size(); ++i)
+        if (ka[i] != kb[i] || !SameKey(original + ka[i] + u'\\', copy + kb[i] + u'\\'))
+            return false;
+    return true;
+}
+
+bool BelowBaseKey(const QString& key)
+{
+    const QString base = QLatin1String(kRootRegistryKey);
+    return key.size() > base.size() && key.startsWith(base, Qt::CaseInsensitive);
+}
+
+bool MoveKey(const QString& oldKey, const QString& newKey)
+{
+    os::RegTransaction transaction;
+    if (!CopyKey(oldKey, newKey) || !SameKey(oldKey, newKey))
+        return false;  // the transaction rolls the partial copy back
+    CRegistryKey key;
+    if (!key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailing(oldKey, u'\\')))
+        return false;
+    return transaction.commit() == os::ERROR_SUCCESS;
+}
+
+}  // namespace
+
+StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const QString& oldFolder,
+                            const QString& newFolder, const QString& rootFolder)
+{
+    const QString from = WithoutTrailing(oldFolder, u'/');
+    const QString to = WithoutTrailing(newFolder, u'/');
+    const QString fromKey = WithoutTrailing(oldKey, u'\\') + u'\\';
+    const QString toKey = WithoutTrailing(newKey, u'\\') + u'\\';
+    if (!BelowBaseKey(fromKey) || !BelowBaseKey(toKey))
+        return StorageMove::Failed;
+
+    struct stat st;
+    CRegistryKey probe;
+    if (::lstat(Encoded(to).constData(), &st) == 0 || probe.KeyExists(os::HKEY_LOCAL_MACHINE, toKey))
+        return StorageMove::TargetExists;
+
+    const bool hasFolder = ::lstat(Encoded(from).constData(), &st) == 0;
+    if (hasFolder) {
+        if (!S_ISDIR(st.st_mode) || !os::isStrictlyInside(from, rootFolder) || !os::isStrictlyInside(to, rootFolder))
+            return StorageMove::Failed;
+        if (!CopyFolder(from, to) || !SameFolder(from, to)) {
+            os::deleteTree(to, rootFolder);
+            return StorageMove::Failed;
+        }
+    }
+    if (!MoveKey(fromKey, toKey)) {
+        if (hasFolder)
+            os::deleteTree(to, rootFolder);
+        return StorageMove::Failed;
+    }
+    if (hasFolder)
+        os::deleteTree(from, rootFolder);
+    return StorageMove::Moved;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Moving a node's storage (its registry key tree and its disk folder tree) to a new name, so that
+// a failure half way never costs the old data.
+#include <QString>
+
+enum class StorageMove {
+    Moved,         // both trees are at the new places, the old ones are gone
+    TargetExists,  // a key or a folder lies at a new place already: nothing was touched
+    Failed,        // a copy failed or came out different: the old trees stay, the copies are gone
+};
+
+// Refused when anything lies at the new key or the new folder. Otherwise the folder tree is
+// copied and compared file by file; then, in one registry transaction, the key tree is copied
+// (every value, whatever its type), compared value by value, and the old key tree deleted; only
+// then is the old folder removed. A missing old folder moves the key alone. Both keys must lie
+// below the plug-in's base key; folders are deleted only strictly inside `rootFolder`.
+StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const QString& oldFolder,
+                            const QString& newFolder, const QString& rootFolder);

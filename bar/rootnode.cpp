@@ -1,0 +1,234 @@
+#include "rootnode.h"
+
+#include "appgroupnode.h"
+#include "cad/editor.h"
+#include "forwardbutton.h"
+#include "globals.h"
+#include "groupselector.h"
+#include "maindockbar.h"
+#include "messagetable.h"
+#include "pathutils.h"
+#include "registrykey.h"
+
+#include <QCursor>
+
+namespace {
+const QString kOrderWord = QStringLiteral("TL_ITEM_SEQUENCE");
+// The menu button's picture.
+constexpr int kMenuButtonBitmap = 308;
+}  // namespace
+
+CRootNode::CRootNode(CMainDockBar* bar)
+{
+    m_modified = 1;
+    m_headerHeight = 20;
+    m_contentTop = 25;
+    m_bar = bar;
+    m_regKey = QLatin1String(kRootRegistryKey);
+    m_folder = GetModuleFolder() + QStringLiteral("Container/");
+    const bool rootRead = Load();
+    const bool groupsRead = LoadGroups();
+    m_loadComplete = rootRead && groupsRead;
+    m_modified = 0;
+}
+
+CRootNode::~CRootNode()
+{
+    for (qsizetype i = m_groups.size() - 1; i >= 0; --i)
+        delete m_groups[i];
+    m_groups.clear();
+    delete m_menuButton.data();
+    delete m_selector.data();
+}
+
+bool CRootNode::Load()
+{
+    CRegistryKey key;
+    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, m_regKey) || !key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
+        return false;
+    QString text;
+    if (key.GetString(QStringLiteral("TITLE"), text))
+        m_title = text;
+    uint32_t number = 0;
+    if (key.GetDword(QStringLiteral("LOCK"), number))
+        m_lock = number != 0 ? 1 : 0;
+    if (key.GetDword(QStringLiteral("DY"), number)) {
+        m_headerHeight = int32_t(number);
+        m_contentTop = int32_t(number) + 5;
+    }
+    if (key.GetDword(QStringLiteral("DYNALOAD"), number))
+        m_dynaLoad = number == 0 ? 0 : 1;
+    if (key.GetDword(QStringLiteral("DYNAGENBOM"), number))
+        m_dynaGenBom = number == 1 ? 1 : 0;
+    if (!m_dynaGenBom)
+        LowerGenBomCountAtLoad();
+    if (key.GetString(QStringLiteral("Default"), text))
+        m_default = text;
+    key.Close();
+    LoadOrder();
+    return true;
+}
+
+void CRootNode::LoadOrder()
+{
+    ReadOrderKey(m_regKey + kOrderWord + u'\\', m_order);
+}
+
+bool CRootNode::LoadGroups()
+{
+    CRegistryKey key;
+    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, GetChildKey()) || !key.Open(os::HKEY_LOCAL_MACHINE, GetChildKey()))
+        return false;
+    QStringList names;
+    bool complete = ReadSubKeyNames(key, names);
+    key.Close();
+    RemoveStringFromArray(names, kOrderWord);
+    SortBySequence(names, m_order);
+    for (const QString& name : names) {
+        // A name that cannot be a folder and a key of its own is passed over, with a word why.
+        if (!IsValidItemName(name)) {
+            cad::print(QString::asprintf(g_messageTable.Get(MSG_SKIPPED_GROUP_NAME).toUtf8().constData(),
+                                         name.toUtf8().constData()));
+            m_skipped.append(name);
+            continue;
+        }
+        auto* group = new CAppGroupNode(this, name, int32_t(m_groups.size()));
+        m_groups.append(group);
+        if (!group->IsLoadComplete())
+            complete = false;
+    }
+    return complete;
+}
+
+void CRootNode::SaveValues()
+{
+    CRegistryKey key;
+    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_regKey)) {
+        ReportCreateKeyFail(m_regKey);
+        return;
+    }
+    if (m_modified) {
+        key.SetString(QStringLiteral("TITLE"), m_title);
+        key.SetDword(QStringLiteral("LOCK"), m_lock ? 1 : 0);
+        key.SetDword(QStringLiteral("DY"), uint32_t(m_headerHeight));
+        key.SetDword(QStringLiteral("DYNALOAD"), m_dynaLoad ? 1 : 0);
+        key.SetDword(QStringLiteral("DYNAGENBOM"), m_dynaGenBom ? 1 : 0);
+        key.SetString(QStringLiteral("Default"), m_default);
+    }
+    key.Close();
+    SaveOrder();
+}
+
+void CRootNode::SaveOrder()
+{
+    if (!WriteOrderKey(m_regKey + kOrderWord + u'\\', m_order))
+        ReportCreateKeyFail(m_regKey);
+}
+
+void CRootNode::SetTitle(const QString& title)
+{
+    m_title = title;
+    m_modified = 1;
+}
+
+void CRootNode::SetDefault(const QString& name)
+{
+    m_default = name;
+    m_modified = 1;
+}
+
+void CRootNode::BuildGroupSelector()
+{
+    if (!m_bar || m_selector)
+        return;
+    QWidget* client = m_bar->Client();
+    QRect work = client->rect();
+    CalcWorkRect(work);
+    const int h = m_headerHeight;
+
+    auto* button = new CForwardButton(client);
+    button->setGeometry(work.left(), work.top(), 20, h);
+    button->SetBitmapResource(kMenuButtonBitmap, 16, 15);
+    button->SetImagePos(-1, 1);
+    CMainDockBar* bar = m_bar;
+    QObject::connect(button, &QPushButton::clicked, bar, [bar] {
+        try {
+            bar->ShowMainMenu(QCursor::pos());
+        } catch (...) {
+            // A failed command stays in the bar.
+        }
+    });
+    button->show();
+    m_menuButton = button;
+
+    auto* selector = new CGroupSelector(client);
+    selector->setGeometry(work.left() + 20, work.top(), work.width() - 20, h);
+    selector->SetRoot(this);
+    selector->show();
+    m_selector = selector;
+
+    CAppGroupNode* start = nullptr;
+    int startRow = -1;
+    for (CAppGroupNode* group : m_groups) {
+        if (group->GetHide())
+            continue;
+        if (m_dynaLoad == 0) {
+            group->SetBar(m_bar);
+            group->Activate();
+        }
+        const int row = selector->AddGroupRow(group->GetName(), group->GetIcon(), group);
+        if (!start && group->GetName().compare(m_default, Qt::CaseInsensitive) == 0) {
+            start = group;
+            startRow = row;
+        }
+    }
+
+    if (selector->count() > 0) {
+        if (!start) {
+            start = selector->GroupAt(0);
+            startRow = 0;
+        }
+        if (m_dynaLoad == 0) {
+            for (CAppGroupNode* group : m_groups)
+                if (group != start && group->IsActivated())
+                    group->Show(0);
+        }
+        if (!start->IsActivated()) {
+            start->SetBar(m_bar);
+            start->Activate();
+        }
+        start->Show(5);
+        selector->setCurrentIndex(startRow);
+        selector->SetPreviousRow(startRow);
+    } else {
+        selector->AddGroupRow(g_messageTable.Get(70), QPixmap(), nullptr);
+        selector->setCurrentIndex(0);
+        selector->SetPreviousRow(0);
+    }
+}
+
+void CRootNode::Layout(const QRect& rect, bool floating)
+{
+    const int h = m_headerHeight;
+    if (m_menuButton)
+        m_menuButton->setGeometry(rect.left() + 5, rect.top() + 3, 25, h);
+    if (m_selector)
+        m_selector->setGeometry(rect.left() + 30, rect.top() + 3, rect.width() - 30, h);
+    for (CAppGroupNode* group : m_groups)
+        if (group->IsActivated())
+            group->Layout(rect, floating);
+}
+
+void CRootNode::PurgeFolders()
+{
+    // With part of the tree unread, its folders would look as if they belonged to nothing.
+    if (!m_loadComplete)
+        return;
+    QStringList keep;
+    for (qsizetype i = m_groups.size() - 1; i >= 0; --i) {
+        m_groups[i]->PurgeFolders();
+        keep.append(m_groups[i]->GetName());
+    }
+    keep.append(m_skipped);
+    RemoveStaleSubfolders(m_folder, keep);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The root of the bar's tree: the application groups in display order, the root values, the
+// menu button and the group selector along the top of the bar.
+#include "barnode.h"
+#include "forwardbutton.h"
+#include "groupselector.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class CAppGroupNode;
+
+class CRootNode : public CBarNode {
+    Q_OBJECT
+public:
+    // Reads the root values, the display order and the groups from the registry.
+    explicit CRootNode(CMainDockBar* bar);
+    // Deletes the groups from the last to the first, then the menu button and the selector.
+    // Writes nothing.
+    ~CRootNode() override;
+
+    bool Load();
+    void LoadOrder();
+    bool LoadGroups();
+    void SaveValues();
+    void SaveOrder();
+
+    // Makes the menu button and the group selector, fills the selector with the visible groups and
+    // starts the first group (every visible group when DYNALOAD is 0).
+    void BuildGroupSelector();
+    // Places the menu button and the selector, then every group whose windows are made.
+    void Layout(const QRect& rect, bool floating);
+    // Removes the folders below the root folder that belong to no group, page or function folder.
+    // Skipped when the tree could not be read whole: missing folders' owners would look stale.
+    void PurgeFolders();
+    // True when the root key, its child key and every group were read, so that the tree in
+    // memory stands for everything stored.
+    bool IsLoadComplete() const { return m_loadComplete; }
+
+    QString GetTitle() const { return m_title; }
+    void SetTitle(const QString& title);
+    QString GetDefault() const { return m_default; }
+    void SetDefault(const QString& name);
+    int32_t GetDynaLoad() const { return m_dynaLoad; }
+    void SetDynaLoad(int32_t on) { m_dynaLoad = on ? 1 : 0; }
+    int32_t GetDynaGenBom() const { return m_dynaGenBom; }
+    void SetDynaGenBom(int32_t on) { m_dynaGenBom = on ? 1 : 0; }
+
+    QList<CAppGroupNode*>& Groups() { return m_groups; }
+    const QList<CAppGroupNode*>& Groups() const { return m_groups; }
+    QStringList& OrderList() { return m_order; }
+    CForwardButton* MenuButton() const { return m_menuButton; }
+    CGroupSelector* Selector() const { return m_selector; }
+
+    // The names of group subkeys that were passed over because they are no valid names; their
+    // folders are kept by the purge.
+    const QStringList& SkippedNames() const { return m_skipped; }
+
+private:
+    QList<CAppGroupNode*> m_groups;
+    QPointer<CForwardButton> m_menuButton;
+    QPointer<CGroupSelector> m_selector;
+    QStringList m_order;
+    QString m_title;
+    QString m_default;
+    int32_t m_dynaLoad = 1;
+    int32_t m_dynaGenBom = 0;
+
+    QStringList m_skipped;
+    bool m_loadComplete = false;
+};

@@ -1,0 +1,152 @@
+// The dock bar: its main menu, the System Setting switches, closing, the events with no group,
+// and how the bar looks after start-up.
+#include "nodetest.h"
+
+#include "appgroupnode.h"
+#include "groupselector.h"
+#include "rootnode.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace nodetest;
+
+namespace {
+
+class MainDockBar : public NodeTest {};
+
+struct MenuEntry {
+    int id;
+    QString text;
+    bool enabled;
+    bool operator==(const MenuEntry&) const = default;
+};
+
+std::vector<MenuEntry> EntriesOf(const QMenu& menu)
+{
+    std::vector<MenuEntry> entries;
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator())
+            entries.push_back({action->data().toInt(), action->text(), action->isEnabled()});
+    return entries;
+}
+
+void PrintTo(const MenuEntry& e, std::ostream* os) { *os << e.id << ' ' << e.text.toStdString() << (e.enabled ? "" : " (grey)"); }
+
+}  // namespace
+
+TEST_F(MainDockBar, MainMenuGreysTheBomProgramsCommandsWithoutIt)
+{
+    CMainDockBar* bar = MakeBar();
+    for (int installed : {0, 1}) {
+        SCOPED_TRACE(installed ? "installed" : "not installed");
+        g_bomProgramInstalled = installed;
+        const std::unique_ptr<QMenu> menu = bar->BuildMainMenu();
+        const std::vector<MenuEntry> expected{
+            {32791, "Backup:Share:Pack", true},
+            {32807, "System Setting", true},
+            {32826, "Show Tip", true},
+            {32827, "About Vantrel", true},
+            {32846, "Ordavex Maintain", installed == 1},
+            {32845, "Backup:Share:Pack Ordavex", installed == 1},
+            {32908, "Traditional and Simple TC translate", true},
+            {32834, "Cancel", true},
+        };
+        EXPECT_EQ(EntriesOf(*menu), expected);
+        EXPECT_EQ(menu->actions().size(), 11);  // three separators
+    }
+}
+
+TEST_F(MainDockBar, RightClickAndMenuButtonOpenTheMainMenu)
+{
+    CMainDockBar* bar = MakeBar();
+    CRootNode* root = bar->GetRoot();
+    const struct {
+        const char* label;
+        std::function<void()> click;
+    } triggers[] = {
+        {"right click on the bar", [bar] { QTest::mouseClick(bar->Client(), Qt::RightButton, {}, QPoint(100, 200)); }},
+        {"menu button", [root] { QTest::mouseClick(root->MenuButton(), Qt::LeftButton); }},
+        {"right click on the menu button", [root] { QTest::mouseClick(root->MenuButton(), Qt::RightButton); }},
+    };
+    for (const auto& trigger : triggers) {
+        SCOPED_TRACE(trigger.label);
+        int shownEntries = -1;
+        QTimer::singleShot(0, [&shownEntries] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shownEntries = int(menu->actions().size());
+                menu->close();
+            }
+        });
+        trigger.click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownEntries, 11);
+    }
+}
+
+TEST_F(MainDockBar, SystemSettingStoresTheSwitchesAndMovesTheGeneralBomCounter)
+{
+    SetNumber(kBase, "DYNAGENBOM", 0);
+    g_genBomPageCount = 3;  // three General BOM pages
+    CMainDockBar* bar = MakeBar();
+    EXPECT_EQ(g_genBomPageCount, -997);
+
+    bar->ApplySystemSetting(1, 1);
+    EXPECT_EQ(g_genBomPageCount, 3);
+    EXPECT_EQ(Number(kBase, "DYNAGENBOM"), 1u);
+    bar->ApplySystemSetting(1, 1);  // confirmed again: stays
+    EXPECT_EQ(g_genBomPageCount, 3);
+
+    bar->ApplySystemSetting(0, 0);
+    EXPECT_EQ(g_genBomPageCount, -997);
+    EXPECT_EQ(Number(kBase, "DYNAGENBOM"), 0u);
+    EXPECT_EQ(Number(kBase, "DYNALOAD"), 0u);
+    EXPECT_EQ(bar->GetRoot()->GetDynaLoad(), 0);
+}
+
+TEST_F(MainDockBar, ClosingWritesTheMenuFileAndHidesTheBar)
+{
+    CMainDockBar* bar = MakeBar();
+    ASSERT_TRUE(bar->GetRoot()->Groups().isEmpty());
+    bar->RunEndLists();  // no group: nothing happens
+    bar->OnDrawingOpened("Drawing1.dwg");
+
+    EXPECT_TRUE(bar->close());
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(g_mainBar, bar);
+    EXPECT_TRUE(ReadFile(GetModuleFolder() + "Vantl.MNU").startsWith("***MENUGROUP=Vantrel"));
+    bar->showControlBar(true);
+    EXPECT_FALSE(bar->isHidden());
+}
+
+TEST_F(MainDockBar, BarShowsTheMenuButtonAndTheVisibleGroupWithItsIcon)
+{
+    SetText(kBase, "Default", "Drafting");
+    SetNumber(GroupKey("Hidden"), "HIDE", 1);
+    SetText(GroupKey("Drafting"), "Image", "icon.bmp");
+    WriteIcon(Container() + "Drafting/icon.bmp", qRgb(0, 160, 0));
+
+    CMainDockBar* bar = MakeBar();
+    CRootNode* root = bar->GetRoot();
+    ASSERT_TRUE(root->MenuButton()->HasImage());
+    CGroupSelector* selector = root->Selector();
+    ASSERT_EQ(selector->count(), 1);
+    EXPECT_EQ(selector->currentText(), QString("Drafting"));
+
+    const QImage shot = bar->grab().toImage();
+    const QString where = qEnvironmentVariable("VANTREL_TEST_WORK");
+    if (!where.isEmpty())
+        shot.save(where + "/dockbar.png");
+    // The icon's green shows inside the selector, its black column does not.
+    const QRect box = selector->geometry().translated(bar->Client()->mapTo(bar, QPoint(0, 0)));
+    int green = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (shot.pixel(x, y) == qRgb(0, 160, 0))
+                ++green;
+    EXPECT_EQ(green, 15 * 15);
+}
