@@ -69,12 +69,13 @@ ErrorStatus Circle::getGeomExtents(Extents3d& ext) const
 
 ErrorStatus Circle::transformBy(const Matrix3d& m)
 {
-    if (!m.isUniScaledOrtho())
+    // Only a matrix that keeps the curve round (uneven along the normal is fine).
+    const EllipArc3d e = EllipArc3d::fromCircArc(geometry()).transformedBy(m);
+    if (!detail::isRound(e))
         return ErrorStatus::eCannotScaleNonUniformly;
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
-    const detail::ArcData a =
-        detail::arcDataOf(EllipArc3d::fromCircArc(geometry()).transformedBy(m), m_normal.transformBy(m));
+    const detail::ArcData a = detail::arcDataOf(e, m_normal.transformBy(m));
     m_center = a.center;
     m_normal = a.normal;
     m_radius = a.radius;
@@ -83,9 +84,10 @@ ErrorStatus Circle::transformBy(const Matrix3d& m)
 
 ErrorStatus Circle::getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const
 {
-    if (m.isUniScaledOrtho())
+    const EllipArc3d e = EllipArc3d::fromCircArc(geometry()).transformedBy(m);
+    if (detail::isRound(e))
         return Entity::getTransformedCopy(m, out);
-    out = detail::ellipseOf(EllipArc3d::fromCircArc(geometry()).transformedBy(m), m_normal.transformBy(m), *this);
+    out = detail::ellipseOf(e, m_normal.transformBy(m), *this);
     return ErrorStatus::eOk;
 }
 

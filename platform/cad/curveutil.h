@@ -11,6 +11,12 @@ struct ArcData {
     double radius = 0, start = 0, end = kTwoPi;
 };
 
+inline bool isRound(const EllipArc3d& e)
+{
+    const double a = e.major.length(), b = e.minor.length();
+    return a > 0 && std::fabs(a - b) <= 1e-10 * a;
+}
+
 inline ArcData arcDataOf(const EllipArc3d& piece, const Vector3d& wantNormal)
 {
     const EllipArc3d e = piece.orientedTo(wantNormal);

@@ -568,8 +568,7 @@ private:
     std::vector<ObjectId> m_attributes;
 };
 
-// Text helpers: whether bytes are valid UTF-8, and the width of a text in heights.
-bool isValidUtf8(const std::string& s);
+// The width of a text in heights, by the simple measure of Text::textBox.
 double textWidthInHeights(const std::string& s);
 
 }  // namespace cad

@@ -2,6 +2,7 @@
 #include "entities.h"
 
 #include "databaseaccess.h"
+#include "os/codepage.h"
 
 #include <algorithm>
 
@@ -183,43 +184,6 @@ ErrorStatus Curve::getSplitCurvesAtParams(std::vector<double> params, std::vecto
 // ---------------------------------------------------------------------------------------------
 // Text measure
 
-bool isValidUtf8(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int n = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        for (int k = 1; k <= n; ++k) {
-            if (i + k >= s.size())
-                return false;
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 namespace {
 
 bool isWide(uint32_t cp)
@@ -234,7 +198,7 @@ bool isWide(uint32_t cp)
 double textWidthInHeights(const std::string& s)
 {
     double w = 0;
-    if (!isValidUtf8(s)) {
+    if (!os::isValidUtf8(s)) {
         // A double-byte code page: a lead and a trail byte make one wide character.
         for (char c : s)
             w += static_cast<unsigned char>(c) < 0x80 ? 0.6 : 0.5;

@@ -320,14 +320,15 @@ ErrorStatus Polyline::getGeomExtents(Extents3d& ext) const
 
 ErrorStatus Polyline::transformBy(const Matrix3d& m)
 {
+    // The plane's new axes; arcs stay arcs only when the plane keeps its shape.
+    const Matrix3d p2w = Matrix3d::planeToWorld(m_normal);
+    const Vector3d xw = p2w.column(0).transformBy(m), yw = p2w.column(1).transformBy(m);
     const bool hasArcs = std::any_of(m_verts.begin(), m_verts.end(), [](const Vertex& v) { return v.bulge != 0; });
-    if (hasArcs && !m.isUniScaledOrtho())
+    const double lx = xw.length(), ly = yw.length();
+    if (hasArcs && (std::fabs(lx - ly) > 1e-10 * std::max(lx, ly) || !xw.isPerpendicularTo(yw, 1e-10)))
         return ErrorStatus::eCannotScaleNonUniformly;
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
-    // The plane's new normal, and whether its own X and Y keep their turning sense.
-    const Matrix3d p2w = Matrix3d::planeToWorld(m_normal);
-    const Vector3d xw = p2w.column(0).transformBy(m), yw = p2w.column(1).transformBy(m);
     Vector3d n = xw.crossProduct(yw);
     if (n.isZeroLength())
         return ErrorStatus::eDegenerateGeometry;

@@ -139,6 +139,9 @@ TEST(Geometry, TransformOfEveryKind)
     EXPECT_TRUE(near(circle.center(), {3, 1}));
     EXPECT_DOUBLE_EQ(circle.radius(), 2);
     EXPECT_EQ(circle.transformBy(Matrix3d::scaling(2, 1, 1)), ES::eCannotScaleNonUniformly);
+    Circle flat(Point3d(0, 0), Vector3d::kZAxis, 1.0);
+    ASSERT_EQ(flat.transformBy(Matrix3d::scaling(2, 2, 5)), ES::eOk);  // uneven only along its normal
+    EXPECT_DOUBLE_EQ(flat.radius(), 2);
     std::unique_ptr<Entity> copy;
     ASSERT_EQ(circle.getTransformedCopy(Matrix3d::scaling(1, 2, 1), copy), ES::eOk);
     auto* el = dynamic_cast<Ellipse*>(copy.get());

@@ -1,0 +1,56 @@
+#pragma once
+// DXF: the host's reader and writer of drawing exchange files.
+//
+// The writer writes the R2000 form (AC1015): a HEADER, empty CLASSES, the TABLES VPORT (only
+// with a saved view), LTYPE, LAYER, STYLE, VIEW, UCS, APPID, DIMSTYLE and BLOCK_RECORD, the
+// BLOCKS (every block with its base point and its entities, attribute definitions included), the
+// ENTITIES of model space (and of paper space, group 67) and a small OBJECTS section. Handles
+// are the objects' own handles.
+//
+// The reader takes the R12 to R2018 forms (what other programs write): the tables above,
+// blocks, and the entity kinds LINE, ARC, CIRCLE, ELLIPSE, LWPOLYLINE, TEXT, MTEXT, INSERT with
+// ATTRIB and SEQEND, and ATTDEF, each with its extended data; other kinds and sections are
+// skipped. Handles of the file are kept where they are free.
+//
+// Texts: a drawing keeps the bytes it was given. The writer writes every character of valid
+// UTF-8 outside ASCII below U+10000 as \U+XXXX (what R2000 files use for characters outside
+// their code page) and other bytes as they are; control characters become ^J-style pairs. The
+// reader decodes \U+XXXX (and the eight-digit \U+000XXXXX some writers use above U+FFFF) to
+// UTF-8 and keeps every other byte.
+#include "cad/database.h"
+#include "cad/entities.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cad {
+
+// One group: its code and its value as written in the file.
+struct DxfGroup {
+    int code = 0;
+    std::string value;
+    bool operator==(const DxfGroup&) const = default;
+};
+using DxfGroups = std::vector<DxfGroup>;
+
+// Whole drawings. readDxf replaces the content of the database.
+ErrorStatus writeDxf(const Database& db, std::string& out);
+ErrorStatus readDxf(Database& db, const std::string& text);
+ErrorStatus writeDxfFile(const Database& db, const std::string& path);
+ErrorStatus readDxfFile(Database& db, const std::string& path);
+
+// One entity as the groups a file holds for it (type, handle, owner, properties; no extended
+// data), texts decoded. The Lisp entity lists are built on this.
+DxfGroups entityToDxf(const Entity& e);
+// A new entity of a DXF type name ("LINE", ...); null for a kind the host does not hold.
+std::unique_ptr<Entity> newEntityOfType(const std::string& type);
+// Sets an entity from groups of its kind (texts decoded); groups it does not know are ignored.
+// Block names (group 2 of INSERT) are looked up in db, else in the entity's own database.
+ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* db = nullptr);
+
+// The text forms of the file.
+std::string encodeDxfText(const std::string& bytes);
+std::string decodeDxfText(const std::string& text);
+
+}  // namespace cad

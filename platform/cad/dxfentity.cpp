@@ -1,0 +1,488 @@
+// Entities to DXF groups and back.
+#include "databaseaccess.h"
+#include "dxf.h"
+#include "dxfformat.h"
+
+#include <optional>
+
+namespace cad {
+
+using dxf::num;
+
+namespace {
+
+const double kDeg = dxf::kRadToDeg;
+
+struct Out {
+    DxfGroups& g;
+    void s(int code, const std::string& v) { g.push_back({code, v}); }
+    void i(int code, long v) { g.push_back({code, std::to_string(v)}); }
+    void d(int code, double v) { g.push_back({code, num(v)}); }
+    void p(int code, const Point3d& v, bool z = true)
+    {
+        d(code, v.x);
+        d(code + 10, v.y);
+        if (z)
+            d(code + 20, v.z);
+    }
+    void v(int code, const Vector3d& v) { p(code, Point3d::kOrigin + v); }
+    void normal(const Vector3d& n)
+    {
+        if (!n.isEqualTo(Vector3d::kZAxis, 1e-15))
+            v(210, n);
+    }
+};
+
+const BlockTableRecord* ownerBlock(const Entity& e)
+{
+    const Database* db = e.database();
+    return db ? dynamic_cast<const BlockTableRecord*>(DatabaseAccess::lookup(*db, e.ownerId())) : nullptr;
+}
+
+std::string blockName(ObjectId id)
+{
+    const Database* db = id.database();
+    const auto* btr = db ? dynamic_cast<const BlockTableRecord*>(DatabaseAccess::lookup(*db, id)) : nullptr;
+    return btr ? btr->getName() : std::string();
+}
+
+void textGroups(const Text& t, Out& o)
+{
+    const Matrix3d w2p = Matrix3d::worldToPlane(t.normal());
+    o.s(100, "AcDbText");
+    o.p(10, t.position().transformBy(w2p));
+    o.d(40, t.height());
+    o.s(1, t.textString());
+    if (t.rotation() != 0)
+        o.d(50, t.rotation() * kDeg);
+    if (t.widthFactor() != 1)
+        o.d(41, t.widthFactor());
+    if (t.oblique() != 0)
+        o.d(51, t.oblique() * kDeg);
+    o.s(7, t.textStyle());
+    if (t.generationFlags() != 0)
+        o.i(71, t.generationFlags());
+    if (t.horizontalMode() != TextHorzMode::Left)
+        o.i(72, int(t.horizontalMode()));
+    if (!t.isDefaultAlignment())
+        o.p(11, t.alignmentPoint().transformBy(w2p));
+    o.normal(t.normal());
+}
+
+// Cuts contents into pieces whose written form is at most 250 bytes, never inside a character
+// or an escape.
+std::vector<std::string> mtextPieces(const std::string& raw)
+{
+    std::vector<std::string> pieces(1);
+    size_t written = 0;
+    for (size_t i = 0; i < raw.size();) {
+        size_t len = 1;
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if (raw.compare(i, 3, "\\U+") == 0 && i + 7 <= raw.size())
+            len = 7;
+        else if (c >= 0xC2 && c <= 0xF4)
+            len = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        len = std::min(len, raw.size() - i);
+        const std::string unit = raw.substr(i, len);
+        const size_t size = encodeDxfText(unit).size();
+        if (written + size > 250 && !pieces.back().empty()) {
+            pieces.emplace_back();
+            written = 0;
+        }
+        pieces.back() += unit;
+        written += size;
+        i += len;
+    }
+    return pieces;
+}
+
+}  // namespace
+
+DxfGroups entityToDxf(const Entity& e)
+{
+    DxfGroups g;
+    Out o{g};
+    o.s(0, e.dxfName());
+    if (e.database()) {
+        o.s(5, dxf::hex(e.handle()));
+        o.s(330, dxf::hex(e.ownerId().handle()));
+    }
+    o.s(100, "AcDbEntity");
+    if (const BlockTableRecord* owner = ownerBlock(e); owner && sameName(owner->getName(), kPaperSpace))
+        o.i(67, 1);
+    o.s(8, e.layer());
+    if (e.linetype() != kByLayer)
+        o.s(6, e.linetype());
+    if (e.colorIndex() != kColorByLayer)
+        o.i(62, e.colorIndex());
+
+    if (auto* l = dynamic_cast<const Line*>(&e)) {
+        o.s(100, "AcDbLine");
+        o.p(10, l->startPoint());
+        o.p(11, l->endPoint());
+        o.normal(l->normal());
+    } else if (auto* c = dynamic_cast<const Circle*>(&e)) {
+        o.s(100, "AcDbCircle");
+        o.p(10, c->center().transformBy(Matrix3d::worldToPlane(c->normal())));
+        o.d(40, c->radius());
+        o.normal(c->normal());
+    } else if (auto* a = dynamic_cast<const Arc*>(&e)) {
+        o.s(100, "AcDbCircle");
+        o.p(10, a->center().transformBy(Matrix3d::worldToPlane(a->normal())));
+        o.d(40, a->radius());
+        o.normal(a->normal());
+        o.s(100, "AcDbArc");
+        o.d(50, a->startAngle() * kDeg);
+        o.d(51, a->endAngle() * kDeg);
+    } else if (auto* el = dynamic_cast<const Ellipse*>(&e)) {
+        o.s(100, "AcDbEllipse");
+        o.p(10, el->center());
+        o.v(11, el->majorAxis());
+        o.v(210, el->normal());
+        o.d(40, el->radiusRatio());
+        o.d(41, el->startParam());
+        o.d(42, el->endParam());
+    } else if (auto* pl = dynamic_cast<const Polyline*>(&e)) {
+        o.s(100, "AcDbPolyline");
+        o.i(90, pl->numVerts());
+        o.i(70, pl->isClosed() ? 1 : 0);
+        const double cw = pl->constantWidth();
+        if (cw > 0)
+            o.d(43, cw);
+        if (pl->elevation() != 0)
+            o.d(38, pl->elevation());
+        for (const Polyline::Vertex& v : pl->vertices()) {
+            o.d(10, v.point.x);
+            o.d(20, v.point.y);
+            if (cw < 0) {
+                o.d(40, v.startWidth);
+                o.d(41, v.endWidth);
+            }
+            if (v.bulge != 0)
+                o.d(42, v.bulge);
+        }
+        o.normal(pl->normal());
+    } else if (auto* ad = dynamic_cast<const AttributeDefinition*>(&e)) {
+        textGroups(*ad, o);
+        o.s(100, "AcDbAttributeDefinition");
+        o.s(3, ad->prompt());
+        o.s(2, ad->tag());
+        o.i(70, ad->flags());
+        if (ad->fieldLength() != 0)
+            o.i(73, ad->fieldLength());
+        if (ad->verticalMode() != TextVertMode::Base)
+            o.i(74, int(ad->verticalMode()));
+    } else if (auto* at = dynamic_cast<const Attribute*>(&e)) {
+        textGroups(*at, o);
+        o.s(100, "AcDbAttribute");
+        o.s(2, at->tag());
+        o.i(70, at->flags());
+        if (at->fieldLength() != 0)
+            o.i(73, at->fieldLength());
+        if (at->verticalMode() != TextVertMode::Base)
+            o.i(74, int(at->verticalMode()));
+    } else if (auto* t = dynamic_cast<const Text*>(&e)) {
+        textGroups(*t, o);
+        o.s(100, "AcDbText");
+        if (t->verticalMode() != TextVertMode::Base)
+            o.i(73, int(t->verticalMode()));
+    } else if (auto* m = dynamic_cast<const MText*>(&e)) {
+        o.s(100, "AcDbMText");
+        o.p(10, m->location());
+        o.d(40, m->textHeight());
+        o.d(41, m->width());
+        o.i(71, int(m->attachment()));
+        o.i(72, 1);
+        // Long contents go in pieces of at most 250 bytes as written.
+        const std::vector<std::string> pieces = mtextPieces(m->contents());
+        for (size_t k = 0; k + 1 < pieces.size(); ++k)
+            o.s(3, pieces[k]);
+        o.s(1, pieces.back());
+        o.s(7, m->textStyle());
+        o.normal(m->normal());
+        o.v(11, m->direction());
+    } else if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
+        o.s(100, "AcDbBlockReference");
+        const Database* db = r->database();
+        bool hasAttributes = false;
+        if (db)
+            for (ObjectId id : r->attributeIds())
+                hasAttributes |= !id.isErased();
+        if (hasAttributes)
+            o.i(66, 1);
+        o.s(2, blockName(r->blockTableRecord()));
+        o.p(10, r->position().transformBy(Matrix3d::worldToPlane(r->normal())));
+        const Scale3d sc = r->scaleFactors();
+        if (sc.sx != 1)
+            o.d(41, sc.sx);
+        if (sc.sy != 1)
+            o.d(42, sc.sy);
+        if (sc.sz != 1)
+            o.d(43, sc.sz);
+        if (r->rotation() != 0)
+            o.d(50, r->rotation() * kDeg);
+        o.normal(r->normal());
+    }
+    return g;
+}
+
+std::unique_ptr<Entity> newEntityOfType(const std::string& type)
+{
+    if (type == "LINE")
+        return std::make_unique<Line>();
+    if (type == "CIRCLE")
+        return std::make_unique<Circle>();
+    if (type == "ARC")
+        return std::make_unique<Arc>();
+    if (type == "ELLIPSE")
+        return std::make_unique<Ellipse>();
+    if (type == "LWPOLYLINE")
+        return std::make_unique<Polyline>();
+    if (type == "TEXT")
+        return std::make_unique<Text>();
+    if (type == "MTEXT")
+        return std::make_unique<MText>();
+    if (type == "ATTDEF")
+        return std::make_unique<AttributeDefinition>();
+    if (type == "ATTRIB")
+        return std::make_unique<Attribute>();
+    if (type == "INSERT")
+        return std::make_unique<BlockReference>();
+    return nullptr;
+}
+
+namespace {
+
+// The first value of each code, and the extended data, of an entity's groups.
+struct In {
+    DxfGroups g;  // without extended data and embedded objects
+    XData xdata;
+
+    explicit In(const DxfGroups& all)
+    {
+        size_t i = 0;
+        for (; i < all.size() && all[i].code != 1001; ++i) {
+            if (all[i].code == 101)  // an embedded object follows: not ours
+                while (i + 1 < all.size() && all[i + 1].code != 1001)
+                    ++i;
+            else
+                g.push_back(all[i]);
+        }
+        for (; i < all.size(); ++i) {
+            const DxfGroup& x = all[i];
+            switch (XDataItem::kindOf(x.code)) {
+            case XDataItem::Kind::String: xdata.emplace_back(x.code, x.value); break;
+            case XDataItem::Kind::Real: xdata.emplace_back(x.code, dxf::toDouble(x.value)); break;
+            case XDataItem::Kind::Integer: xdata.emplace_back(x.code, int32_t(dxf::toLong(x.value))); break;
+            case XDataItem::Kind::Point: {
+                Point3d p(dxf::toDouble(x.value), 0, 0);
+                if (i + 1 < all.size() && all[i + 1].code == x.code + 10)
+                    p.y = dxf::toDouble(all[++i].value);
+                if (i + 1 < all.size() && all[i + 1].code == x.code + 20)
+                    p.z = dxf::toDouble(all[++i].value);
+                xdata.emplace_back(x.code, p);
+                break;
+            }
+            }
+        }
+    }
+    const std::string* find(int code) const
+    {
+        for (const DxfGroup& x : g)
+            if (x.code == code)
+                return &x.value;
+        return nullptr;
+    }
+    bool has(int code) const { return find(code) != nullptr; }
+    std::string str(int code, const std::string& def = {}) const
+    {
+        const std::string* v = find(code);
+        return v ? *v : def;
+    }
+    double d(int code, double def = 0) const
+    {
+        const std::string* v = find(code);
+        return v ? dxf::toDouble(*v, def) : def;
+    }
+    long i(int code, long def = 0) const
+    {
+        const std::string* v = find(code);
+        return v ? dxf::toLong(*v, def) : def;
+    }
+    Point3d p(int code, const Point3d& def = {}) const
+    {
+        if (!has(code))
+            return def;
+        return {d(code), d(code + 10), d(code + 20)};
+    }
+    Vector3d normal() const
+    {
+        const Vector3d n(d(210, 0), d(220, 0), d(230, 1));
+        return n.isZeroLength() ? Vector3d::kZAxis : n.normal();
+    }
+};
+
+#define CAD_TRY(expr)                                \
+    do {                                             \
+        const ErrorStatus es_ = (expr);              \
+        if (es_ != ErrorStatus::eOk)                 \
+            return es_;                              \
+    } while (0)
+
+ErrorStatus applyText(Text& t, const In& in, bool attribute)
+{
+    const Vector3d n = in.normal();
+    const Matrix3d p2w = Matrix3d::planeToWorld(n);
+    CAD_TRY(t.setNormal(n));
+    CAD_TRY(t.setHeight(std::max(0.0, in.d(40, t.height()))));
+    CAD_TRY(t.setRotation(in.d(50) / kDeg));
+    const double wf = in.d(41, 1);
+    CAD_TRY(t.setWidthFactor(wf > 0 ? wf : 1));
+    CAD_TRY(t.setOblique(in.d(51) / kDeg));
+    CAD_TRY(t.setTextString(in.str(1)));
+    if (in.has(7))
+        CAD_TRY(t.setTextStyle(in.str(7)));
+    CAD_TRY(t.setGenerationFlags(int(in.i(71))));
+    const long h = in.i(72), v = attribute ? in.i(74) : in.i(73);
+    CAD_TRY(t.setHorizontalMode(h >= 0 && h <= 5 ? TextHorzMode(h) : TextHorzMode::Left));
+    CAD_TRY(t.setVerticalMode(v >= 0 && v <= 3 ? TextVertMode(v) : TextVertMode::Base));
+    const Point3d pos = in.p(10).transformBy(p2w);
+    CAD_TRY(t.setPosition(pos));
+    CAD_TRY(t.setAlignmentPoint(in.has(11) ? in.p(11).transformBy(p2w) : pos));
+    return ErrorStatus::eOk;
+}
+
+}  // namespace
+
+ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* db)
+{
+    if (!e.isWriteEnabled())
+        return ErrorStatus::eNotOpenForWrite;
+    const In in(groups);
+    if (!db)
+        db = e.database();
+    if (in.has(8))
+        CAD_TRY(e.setLayer(in.str(8)));
+    if (in.has(6))
+        CAD_TRY(e.setLinetype(in.str(6)));
+    if (in.has(62)) {
+        const long c = in.i(62);
+        if (c >= 0 && c <= 256)
+            CAD_TRY(e.setColorIndex(int(c)));
+    }
+    const Vector3d n = in.normal();
+    const Matrix3d p2w = Matrix3d::planeToWorld(n);
+
+    if (auto* l = dynamic_cast<Line*>(&e)) {
+        CAD_TRY(l->setStartPoint(in.p(10)));
+        CAD_TRY(l->setEndPoint(in.p(11)));
+        CAD_TRY(l->setNormal(n));
+    } else if (auto* c = dynamic_cast<Circle*>(&e)) {
+        CAD_TRY(c->setNormal(n));
+        CAD_TRY(c->setCenter(in.p(10).transformBy(p2w)));
+        CAD_TRY(c->setRadius(in.d(40, 1)));
+    } else if (auto* a = dynamic_cast<Arc*>(&e)) {
+        CAD_TRY(a->setNormal(n));
+        CAD_TRY(a->setCenter(in.p(10).transformBy(p2w)));
+        CAD_TRY(a->setRadius(in.d(40, 1)));
+        CAD_TRY(a->setStartAngle(in.d(50) / kDeg));
+        CAD_TRY(a->setEndAngle(in.d(51) / kDeg));
+    } else if (auto* el = dynamic_cast<Ellipse*>(&e)) {
+        Vector3d major = in.p(11).asVector();
+        // Some writers leave the axis a hair off the plane.
+        major = major - n * major.dotProduct(n);
+        CAD_TRY(el->set(in.p(10), n, major, std::clamp(in.d(40, 1), 1e-9, 1.0)));
+        const double s = in.d(41, 0), t = in.d(42, kTwoPi);
+        CAD_TRY(el->setStartParam(s));
+        CAD_TRY(el->setEndParam(t));
+        if (std::fabs(t - s) >= kTwoPi - 1e-12 || std::fabs(t - s) < 1e-12) {
+            CAD_TRY(el->setStartParam(0));
+            CAD_TRY(el->setEndParam(kTwoPi));
+        }
+    } else if (auto* pl = dynamic_cast<Polyline*>(&e)) {
+        while (pl->numVerts() > 0)
+            pl->removeVertexAt(pl->numVerts() - 1);
+        CAD_TRY(pl->setNormal(n));
+        CAD_TRY(pl->setElevation(in.d(38)));
+        CAD_TRY(pl->setClosed(in.i(70) & 1));
+        std::optional<Polyline::Vertex> cur;
+        auto flush = [&] {
+            if (cur)
+                pl->addVertexAt(pl->numVerts(), cur->point, cur->bulge, cur->startWidth, cur->endWidth);
+            cur.reset();
+        };
+        for (const DxfGroup& x : in.g) {
+            const double v = dxf::toDouble(x.value);
+            if (x.code == 10) {
+                flush();
+                cur = Polyline::Vertex{{v, 0}, 0, 0, 0};
+            } else if (cur && x.code == 20) {
+                cur->point.y = v;
+            } else if (cur && x.code == 40) {
+                cur->startWidth = std::max(0.0, v);
+            } else if (cur && x.code == 41) {
+                cur->endWidth = std::max(0.0, v);
+            } else if (cur && x.code == 42) {
+                cur->bulge = v;
+            }
+        }
+        flush();
+        if (in.has(43) && in.d(43) > 0)
+            CAD_TRY(pl->setConstantWidth(in.d(43)));
+    } else if (auto* ad = dynamic_cast<AttributeDefinition*>(&e)) {
+        CAD_TRY(applyText(*ad, in, true));
+        CAD_TRY(ad->setTag(in.str(2)));
+        CAD_TRY(ad->setPrompt(in.str(3)));
+        CAD_TRY(ad->setFlags(int(in.i(70))));
+        CAD_TRY(ad->setFieldLength(int(in.i(73))));
+    } else if (auto* at = dynamic_cast<Attribute*>(&e)) {
+        CAD_TRY(applyText(*at, in, true));
+        CAD_TRY(at->setTag(in.str(2)));
+        CAD_TRY(at->setFlags(int(in.i(70))));
+        CAD_TRY(at->setFieldLength(int(in.i(73))));
+    } else if (auto* t = dynamic_cast<Text*>(&e)) {
+        CAD_TRY(applyText(*t, in, false));
+    } else if (auto* m = dynamic_cast<MText*>(&e)) {
+        CAD_TRY(m->setNormal(n));
+        CAD_TRY(m->setLocation(in.p(10)));
+        if (in.d(40) > 0)
+            CAD_TRY(m->setTextHeight(in.d(40)));
+        CAD_TRY(m->setWidth(std::max(0.0, in.d(41))));
+        const long att = in.i(71, 1);
+        CAD_TRY(m->setAttachment(att >= 1 && att <= 9 ? MText::Attachment(att) : MText::TopLeft));
+        std::string contents;
+        for (const DxfGroup& x : in.g)
+            if (x.code == 3)
+                contents += x.value;
+        contents += in.str(1);
+        CAD_TRY(m->setContents(contents));
+        if (in.has(7))
+            CAD_TRY(m->setTextStyle(in.str(7)));
+        // The direction wins over the angle; files disagree whether the angle is in degrees
+        // or radians, and the writers we read give degrees.
+        if (in.has(11) && !in.p(11).asVector().isZeroLength())
+            CAD_TRY(m->setDirection(in.p(11).asVector()));
+        else
+            CAD_TRY(m->setRotation(in.d(50) / kDeg));
+    } else if (auto* r = dynamic_cast<BlockReference*>(&e)) {
+        if (in.has(2)) {
+            const ObjectId block = db ? db->blockId(in.str(2)) : ObjectId{};
+            if (block.isNull())
+                return ErrorStatus::eKeyNotFound;
+            CAD_TRY(r->setBlockTableRecord(block));
+        }
+        CAD_TRY(r->setNormal(n));
+        CAD_TRY(r->setPosition(in.p(10).transformBy(p2w)));
+        const auto scale = [&](int code) {
+            const double s = in.d(code, 1);
+            return s == 0 ? 1.0 : s;
+        };
+        CAD_TRY(r->setScaleFactors({scale(41), scale(42), scale(43)}));
+        CAD_TRY(r->setRotation(in.d(50) / kDeg));
+    }
+    if (!in.xdata.empty())
+        CAD_TRY(e.setXData(in.xdata));
+    return ErrorStatus::eOk;
+}
+
+}  // namespace cad

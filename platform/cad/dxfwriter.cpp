@@ -1,0 +1,370 @@
+// The DXF writer (R2000 form).
+#include "databaseaccess.h"
+#include "dxf.h"
+#include "dxfformat.h"
+
+#include "os/files.h"
+
+#include <QByteArray>
+
+namespace cad {
+
+namespace {
+
+class Writer {
+public:
+    explicit Writer(const Database& db) : m_db(db), m_next(db.handseed()) {}
+
+    std::string run();
+
+private:
+    void g(int code, const std::string& v)
+    {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%3d\n", code);
+        m_out += buf;
+        m_out += encodeDxfText(v);
+        m_out += '\n';
+    }
+    void i(int code, long v) { g(code, std::to_string(v)); }
+    void d(int code, double v) { g(code, dxf::num(v)); }
+    void p(int code, const Point3d& v)
+    {
+        d(code, v.x);
+        d(code + 10, v.y);
+        d(code + 20, v.z);
+    }
+    void h(int code, uint64_t v) { g(code, dxf::hex(v)); }
+    uint64_t fresh() { return m_next++; }
+    template <class T>
+    const T* get(ObjectId id) const
+    {
+        const DbObject* o = DatabaseAccess::lookup(m_db, id);
+        return o && !o->isErased() ? dynamic_cast<const T*>(o) : nullptr;
+    }
+    template <class T>
+    std::vector<const T*> records(ObjectId table) const
+    {
+        std::vector<const T*> r;
+        if (const auto* t = get<SymbolTable>(table))
+            for (ObjectId id : t->recordIds())
+                if (const T* rec = get<T>(id))
+                    r.push_back(rec);
+        return r;
+    }
+
+    void header(const std::string& body);
+    void tables();
+    void tableStart(const char* name, uint64_t handle, size_t count);
+    void recordStart(const char* type, const DbObject& rec, uint64_t tableHandle, const char* subclass,
+                     const std::string& name, int flags = 0);
+    void blocks();
+    void entities();
+    void entity(const Entity& e);
+    void objects();
+
+    const Database& m_db;
+    uint64_t m_next;
+    std::string m_out;
+};
+
+void Writer::entity(const Entity& e)
+{
+    for (const DxfGroup& x : entityToDxf(e))
+        g(x.code, x.value);
+    for (const XDataItem& x : e.xDataAll()) {
+        switch (XDataItem::kindOf(x.code)) {
+        case XDataItem::Kind::String: g(x.code, x.string() ? *x.string() : std::string()); break;
+        case XDataItem::Kind::Real: d(x.code, x.real()); break;
+        case XDataItem::Kind::Integer: i(x.code, x.integer()); break;
+        case XDataItem::Kind::Point: p(x.code, x.point()); break;
+        }
+    }
+    if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
+        bool any = false;
+        for (ObjectId id : r->attributeIds())
+            if (const auto* a = get<Attribute>(id)) {
+                entity(*a);
+                any = true;
+            }
+        if (any) {
+            g(0, "SEQEND");
+            h(5, fresh());
+            h(330, r->handle());
+            g(100, "AcDbEntity");
+            g(8, r->layer());
+        }
+    }
+}
+
+void Writer::tableStart(const char* name, uint64_t handle, size_t count)
+{
+    g(0, "TABLE");
+    g(2, name);
+    h(5, handle);
+    h(330, 0);
+    g(100, "AcDbSymbolTable");
+    i(70, long(count));
+}
+
+void Writer::recordStart(const char* type, const DbObject& rec, uint64_t tableHandle, const char* subclass,
+                         const std::string& name, int flags)
+{
+    g(0, type);
+    h(5, rec.handle());
+    h(330, tableHandle);
+    g(100, "AcDbSymbolTableRecord");
+    g(100, subclass);
+    g(2, name);
+    i(70, flags);
+}
+
+void Writer::tables()
+{
+    g(0, "SECTION");
+    g(2, "TABLES");
+
+    // The view saved with the drawing, as the active viewport.
+    const uint64_t vportTable = fresh();
+    if (const auto& view = m_db.viewWindow(); view && view->isValid()) {
+        tableStart("VPORT", vportTable, 1);
+        const Point3d c((view->minPoint.x + view->maxPoint.x) / 2, (view->minPoint.y + view->maxPoint.y) / 2);
+        const double hgt = std::max(view->maxPoint.y - view->minPoint.y, 1e-9);
+        const double w = std::max(view->maxPoint.x - view->minPoint.x, 1e-9);
+        g(0, "VPORT");
+        h(5, fresh());
+        h(330, vportTable);
+        g(100, "AcDbSymbolTableRecord");
+        g(100, "AcDbViewportTableRecord");
+        g(2, "*Active");
+        i(70, 0);
+        d(10, 0);
+        d(20, 0);
+        d(11, 1);
+        d(21, 1);
+        d(12, c.x);
+        d(22, c.y);
+        d(40, hgt);
+        d(41, w / hgt);
+        g(0, "ENDTAB");
+    } else {
+        tableStart("VPORT", vportTable, 0);
+        g(0, "ENDTAB");
+    }
+
+    const uint64_t ltTable = m_db.linetypeTableId().handle();
+    const auto lts = records<LinetypeTableRecord>(m_db.linetypeTableId());
+    tableStart("LTYPE", ltTable, lts.size());
+    for (const auto* lt : lts) {
+        recordStart("LTYPE", *lt, ltTable, "AcDbLinetypeTableRecord", lt->getName());
+        g(3, lt->comments());
+        i(72, 65);
+        i(73, long(lt->dashes().size()));
+        d(40, lt->patternLength());
+        for (double dash : lt->dashes()) {
+            d(49, dash);
+            i(74, 0);
+        }
+    }
+    g(0, "ENDTAB");
+
+    const uint64_t layerTable = m_db.layerTableId().handle();
+    const auto layers = records<LayerTableRecord>(m_db.layerTableId());
+    tableStart("LAYER", layerTable, layers.size());
+    for (const auto* l : layers) {
+        recordStart("LAYER", *l, layerTable, "AcDbLayerTableRecord", l->getName(),
+                    (l->isFrozen() ? 1 : 0) | (l->isLocked() ? 4 : 0));
+        i(62, l->isOff() ? -l->colorIndex() : l->colorIndex());
+        g(6, l->linetype());
+    }
+    g(0, "ENDTAB");
+
+    const uint64_t styleTable = m_db.textStyleTableId().handle();
+    const auto styles = records<TextStyleTableRecord>(m_db.textStyleTableId());
+    tableStart("STYLE", styleTable, styles.size());
+    for (const auto* s : styles) {
+        recordStart("STYLE", *s, styleTable, "AcDbTextStyleTableRecord", s->getName());
+        d(40, s->textSize());
+        d(41, s->xScale());
+        d(50, s->obliquingAngle() * dxf::kRadToDeg);
+        i(71, 0);
+        d(42, s->textSize() > 0 ? s->textSize() : 2.5);
+        g(3, s->fileName());
+        g(4, s->bigFontFileName());
+    }
+    g(0, "ENDTAB");
+
+    for (const char* empty : {"VIEW", "UCS"}) {
+        tableStart(empty, fresh(), 0);
+        g(0, "ENDTAB");
+    }
+
+    const uint64_t appTable = m_db.regAppTableId().handle();
+    const auto apps = records<RegAppTableRecord>(m_db.regAppTableId());
+    tableStart("APPID", appTable, apps.size());
+    for (const auto* a : apps)
+        recordStart("APPID", *a, appTable, "AcDbRegAppTableRecord", a->getName());
+    g(0, "ENDTAB");
+
+    tableStart("DIMSTYLE", fresh(), 0);
+    g(100, "AcDbDimStyleTable");
+    g(0, "ENDTAB");
+
+    const uint64_t blockTable = m_db.blockTableId().handle();
+    const auto blocks = records<BlockTableRecord>(m_db.blockTableId());
+    tableStart("BLOCK_RECORD", blockTable, blocks.size());
+    for (const auto* b : blocks) {
+        g(0, "BLOCK_RECORD");
+        h(5, b->handle());
+        h(330, blockTable);
+        g(100, "AcDbSymbolTableRecord");
+        g(100, "AcDbBlockTableRecord");
+        g(2, b->getName());
+    }
+    g(0, "ENDTAB");
+    g(0, "ENDSEC");
+}
+
+void Writer::blocks()
+{
+    g(0, "SECTION");
+    g(2, "BLOCKS");
+    for (const auto* b : records<BlockTableRecord>(m_db.blockTableId())) {
+        const bool paper = sameName(b->getName(), kPaperSpace);
+        g(0, "BLOCK");
+        h(5, fresh());
+        h(330, b->handle());
+        g(100, "AcDbEntity");
+        if (paper)
+            i(67, 1);
+        g(8, kLayerZero);
+        g(100, "AcDbBlockBegin");
+        g(2, b->getName());
+        i(70, (b->isAnonymous() ? 1 : 0) | (b->hasAttributeDefinitions() ? 2 : 0));
+        p(10, b->origin());
+        g(3, b->getName());
+        g(1, "");
+        if (!paper && !sameName(b->getName(), kModelSpace))
+            for (ObjectId id : b->entityIds())
+                if (const auto* e = get<Entity>(id))
+                    entity(*e);
+        g(0, "ENDBLK");
+        h(5, fresh());
+        h(330, b->handle());
+        g(100, "AcDbEntity");
+        if (paper)
+            i(67, 1);
+        g(8, kLayerZero);
+        g(100, "AcDbBlockEnd");
+    }
+    g(0, "ENDSEC");
+}
+
+void Writer::entities()
+{
+    g(0, "SECTION");
+    g(2, "ENTITIES");
+    for (ObjectId space : {m_db.modelSpaceId(), m_db.paperSpaceId()})
+        if (const auto* b = get<BlockTableRecord>(space))
+            for (ObjectId id : b->entityIds())
+                if (const auto* e = get<Entity>(id))
+                    entity(*e);
+    g(0, "ENDSEC");
+}
+
+void Writer::objects()
+{
+    const uint64_t root = fresh(), groups = fresh();
+    g(0, "SECTION");
+    g(2, "OBJECTS");
+    g(0, "DICTIONARY");
+    h(5, root);
+    h(330, 0);
+    g(100, "AcDbDictionary");
+    i(281, 1);
+    g(3, "ACAD_GROUP");
+    h(350, groups);
+    g(0, "DICTIONARY");
+    h(5, groups);
+    h(330, root);
+    g(100, "AcDbDictionary");
+    i(281, 1);
+    g(0, "ENDSEC");
+}
+
+void Writer::header(const std::string& body)
+{
+    m_out.clear();
+    g(0, "SECTION");
+    g(2, "HEADER");
+    auto var = [&](const char* name) { g(9, name); };
+    var("$ACADVER");
+    g(1, "AC1015");
+    var("$ACADMAINTVER");
+    i(70, 6);
+    var("$DWGCODEPAGE");
+    g(3, "ANSI_1252");
+    var("$INSBASE");
+    p(10, m_db.insbase());
+    const Extents3d ext = m_db.extents();
+    var("$EXTMIN");
+    p(10, ext.isValid() ? ext.minPoint : Point3d(1e20, 1e20, 1e20));
+    var("$EXTMAX");
+    p(10, ext.isValid() ? ext.maxPoint : Point3d(-1e20, -1e20, -1e20));
+    var("$CLAYER");
+    g(8, m_db.clayer());
+    var("$CELTYPE");
+    g(6, m_db.celtype());
+    var("$CECOLOR");
+    i(62, m_db.cecolor());
+    var("$TEXTSTYLE");
+    g(7, m_db.textstyle());
+    var("$TEXTSIZE");
+    d(40, m_db.textsize());
+    var("$UCSORG");
+    p(10, m_db.ucs().origin);
+    var("$UCSXDIR");
+    p(10, Point3d::kOrigin + m_db.ucs().xAxis);
+    var("$UCSYDIR");
+    p(10, Point3d::kOrigin + m_db.ucs().yAxis);
+    var("$HANDSEED");
+    h(5, m_next);
+    g(0, "ENDSEC");
+    g(0, "SECTION");
+    g(2, "CLASSES");
+    g(0, "ENDSEC");
+    m_out += body;
+}
+
+std::string Writer::run()
+{
+    tables();
+    blocks();
+    entities();
+    objects();
+    g(0, "EOF");
+    const std::string body = std::move(m_out);
+    header(body);
+    return std::move(m_out);
+}
+
+}  // namespace
+
+ErrorStatus writeDxf(const Database& db, std::string& out)
+{
+    if (db.blockTableId().isNull())
+        return ErrorStatus::eInvalidInput;
+    out = Writer(db).run();
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus writeDxfFile(const Database& db, const std::string& path)
+{
+    std::string text;
+    if (ErrorStatus es = writeDxf(db, text); es != ErrorStatus::eOk)
+        return es;
+    return os::replaceFile(QString::fromStdString(path), QByteArray::fromStdString(text)) ? ErrorStatus::eOk
+                                                                                       : ErrorStatus::eFileAccessErr;
+}
+
+}  // namespace cad

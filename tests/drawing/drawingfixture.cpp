@@ -1,0 +1,272 @@
+#include "drawingfixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+using namespace cad;
+
+namespace drawingtest {
+
+namespace {
+
+void add(BlockTableRecord* btr, Entity* e)
+{
+    btr->appendAcDbEntity(e);
+    e->close();
+}
+
+std::string f6(double v)
+{
+    if (std::fabs(v) < 5e-7)
+        v = 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    return buf;
+}
+
+std::string deg(double rad)
+{
+    double d = std::fmod(rad * 180 / kPi, 360.0);
+    if (d < 0)
+        d += 360;
+    if (std::fabs(d - 360) < 5e-7)
+        d = 0;
+    return f6(d);
+}
+
+std::string pt(const Point3d& p) { return "(" + f6(p.x) + "," + f6(p.y) + "," + f6(p.z) + ")"; }
+std::string vec(const Vector3d& v) { return pt(Point3d::kOrigin + v); }
+
+std::string textLine(const Text& t)
+{
+    std::string s = " '" + t.textString() + "'";
+    if (t.isDefaultAlignment())
+        s += " at=" + pt(t.position());
+    else
+        s += " at=" + pt(t.alignmentPoint()) + " align=" + std::to_string(int(t.horizontalMode())) + "," +
+             std::to_string(int(t.verticalMode()));
+    s += " h=" + f6(t.height()) + " rot=" + deg(t.rotation());
+    return s;
+}
+
+std::string xdataLines(const XData& x, const std::string& indent)
+{
+    std::string s;
+    for (const XDataItem& it : x) {
+        if (it.code == 1001) {
+            s += "\n" + indent + "XDATA " + *it.string();
+            continue;
+        }
+        s += " " + std::to_string(it.code) + "=";
+        switch (XDataItem::kindOf(it.code)) {
+        case XDataItem::Kind::String: s += *it.string(); break;
+        case XDataItem::Kind::Real: s += f6(it.real()); break;
+        case XDataItem::Kind::Integer: s += std::to_string(it.integer()); break;
+        case XDataItem::Kind::Point: s += pt(it.point()); break;
+        }
+    }
+    return s;
+}
+
+std::string entityLine(const Entity& e, const std::string& indent)
+{
+    std::string s = indent + e.dxfName() + " layer=" + e.layer();
+    if (e.colorIndex() != kColorByLayer)
+        s += " color=" + std::to_string(e.colorIndex());
+    if (auto* l = dynamic_cast<const Line*>(&e)) {
+        s += " " + pt(l->startPoint()) + " " + pt(l->endPoint());
+    } else if (auto* c = dynamic_cast<const Circle*>(&e)) {
+        s += " c=" + pt(c->center()) + " r=" + f6(c->radius()) + " n=" + vec(c->normal());
+    } else if (auto* a = dynamic_cast<const Arc*>(&e)) {
+        s += " c=" + pt(a->center()) + " r=" + f6(a->radius()) + " a=" + deg(a->startAngle()) + ".." +
+             deg(a->endAngle()) + " n=" + vec(a->normal());
+    } else if (auto* el = dynamic_cast<const Ellipse*>(&e)) {
+        s += " c=" + pt(el->center()) + " major=" + vec(el->majorAxis()) + " ratio=" + f6(el->radiusRatio()) +
+             " t=" + f6(el->startParam()) + ".." + f6(el->endParam());
+    } else if (auto* p = dynamic_cast<const Polyline*>(&e)) {
+        s += std::string(" closed=") + (p->isClosed() ? "1" : "0");
+        for (const Polyline::Vertex& v : p->vertices())
+            s += " " + f6(v.point.x) + "," + f6(v.point.y) + "," + f6(v.bulge);
+    } else if (auto* ad = dynamic_cast<const AttributeDefinition*>(&e)) {
+        s += " tag=" + ad->tag() + " prompt='" + ad->prompt() + "'" + textLine(*ad);
+    } else if (auto* t = dynamic_cast<const Text*>(&e)) {
+        s += textLine(*t);
+    } else if (auto* m = dynamic_cast<const MText*>(&e)) {
+        s += " '" + m->contents() + "' at=" + pt(m->location()) + " h=" + f6(m->textHeight());
+    } else if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
+        ObjectPtr<BlockTableRecord> b(r->blockTableRecord(), OpenMode::ForRead);
+        const Scale3d sc = r->scaleFactors();
+        s += " " + (b ? b->getName() : std::string("?")) + " at=" + pt(r->position()) + " scale=" + f6(sc.sx) +
+             "," + f6(sc.sy) + "," + f6(sc.sz) + " rot=" + deg(r->rotation());
+        for (ObjectId id : r->attributeIds()) {
+            ObjectPtr<Attribute> at(id, OpenMode::ForRead);
+            if (at)
+                s += "\n" + indent + "  ATTRIB tag=" + at->tag() + " '" + at->textString() + "'";
+        }
+    }
+    return s + xdataLines(e.xDataAll(), indent + "  ");
+}
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+void buildSampleDrawing(Database& db)
+{
+    db.registerApplication("VANTREL");
+    {
+        LinetypeTable* lts = nullptr;
+        db.getLinetypeTable(lts, OpenMode::ForWrite);
+        auto* dashed = new LinetypeTableRecord;
+        dashed->setName("DASHED");
+        dashed->setComments("Dashed __ __ __");
+        dashed->setDashes({0.5, -0.25});
+        lts->add(dashed);
+        dashed->close();
+        lts->close();
+        LayerTable* layers = nullptr;
+        db.getLayerTable(layers, OpenMode::ForWrite);
+        auto* wall = new LayerTableRecord;
+        wall->setName("Wall");
+        wall->setColorIndex(1);
+        wall->setIsLocked(true);
+        layers->add(wall);
+        wall->close();
+        auto* hidden = new LayerTableRecord;
+        hidden->setName("Hidden");
+        hidden->setIsOff(true);
+        hidden->setLinetype("DASHED");
+        layers->add(hidden);
+        hidden->close();
+        layers->close();
+    }
+    ObjectId door;
+    {
+        BlockTable* bt = nullptr;
+        db.getBlockTable(bt, OpenMode::ForWrite);
+        auto* b = new BlockTableRecord;
+        b->setName("DOOR");
+        b->setOrigin({5, 5});
+        bt->add(door, b);
+        bt->close();
+        add(b, new Line({5, 5}, {15, 5}));
+        add(b, new Arc({5, 5}, 10.0, 0, kPi / 2));
+        auto* tag = new AttributeDefinition({6, 6}, "D-1", "NO", "Door number", 0.5);
+        tag->setPreset(true);
+        add(b, tag);
+        auto* maker = new AttributeDefinition({6, 4}, "", "MAKER", "Maker", 0.5);
+        maker->setHorizontalMode(TextHorzMode::Center);
+        maker->setAlignmentPoint({8, 4});
+        add(b, maker);
+        b->close();
+    }
+    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+    auto* line = new Line({0, 0, 0}, {100, 50, 2.5});
+    line->setLayer("Wall");
+    line->setColorIndex(3);
+    line->setLinetype("DASHED");
+    line->setXData({{1001, "VANTREL"}, {1000, "P-100"}, {1000, "Pipe \xE7\xAE\xA1"}, {1000, "memo"},
+                    {1040, 12.5}, {1070, int32_t(7)}, {1071, int32_t(123456)}, {1010, Point3d(1, 2, 3)},
+                    {1002, "{"}, {1000, "nested"}, {1002, "}"}});
+    add(ms.get(), line);
+    add(ms.get(), new Circle({10, 10, 0}, {0, 0, -1}, 4));
+    add(ms.get(), new Arc({20, 0}, 3.0, kPi * 1.5, kPi / 4));
+    add(ms.get(), new Ellipse({30, 0}, Vector3d::kZAxis, {4, 3, 0}, 0.4, 0.5, 4.0));
+    auto* pl = new Polyline;
+    pl->addVertexAt(0, {0, -10}, 0.5, 0.2, 0.4);
+    pl->addVertexAt(1, {10, -10}, 0, 0.4, 0.4);
+    pl->addVertexAt(2, {10, -20}, -1, 0, 0);
+    pl->addVertexAt(3, {0, -20});
+    pl->setClosed(true);
+    pl->setLayer("Hidden");
+    add(ms.get(), pl);
+    auto* centred = new Text({0, 0}, "Centre \xE4\xB8\xAD\xE6\x96\x87", 2.5, kPi / 6);
+    centred->setHorizontalMode(TextHorzMode::Center);
+    centred->setVerticalMode(TextVertMode::Middle);
+    centred->setAlignmentPoint({40, 40});
+    add(ms.get(), centred);
+    add(ms.get(), new Text({40, 50}, "\xA4\xA4\xA4\xE5 Big5", 1.0));  // the bytes of a Big5 text
+    auto* mt = new MText;
+    mt->setLocation({0, 60});
+    mt->setTextHeight(1.5);
+    std::string contents = "{\\fArial|b1;Title}\\P";
+    for (int i = 0; i < 40; ++i)
+        contents += "\xE4\xB8\xAD word" + std::to_string(i) + " ";
+    mt->setContents(contents);
+    mt->setRotation(kPi / 2);
+    add(ms.get(), mt);
+    auto* ref = new BlockReference({50, 20}, door);
+    ref->setScaleFactors({2, 3, 1});
+    ref->setRotation(kPi / 3);
+    ObjectId refId;
+    ms->appendAcDbEntity(refId, ref);
+    for (auto [tag, value] : {std::pair{"NO", "D-7"}, std::pair{"MAKER", "\xE4\xB8\xAD\xE6\x96\x87 Doors"}}) {
+        auto* att = new Attribute({52, 22}, value, tag, 1.0);
+        ref->appendAttribute(att);
+        att->close();
+    }
+    ref->setXData({{1001, "VANTREL"}, {1000, "D"}, {1000, "Door"}, {1000, ""}});
+    ref->close();
+    ms.close();
+    ObjectPtr<BlockTableRecord> ps(db.paperSpaceId(), OpenMode::ForWrite);
+    add(ps.get(), new Line({0, 0}, {297, 210}));
+    ps.close();
+    db.setInsbase({1, 2, 0});
+    db.setClayer("Wall");
+    CoordSystem ucs;
+    ucs.origin = {10, 0, 0};
+    ucs.xAxis = {0, 1, 0};
+    ucs.yAxis = {-1, 0, 0};
+    db.setUcs(ucs);
+    db.setViewWindow(Extents3d({-10, -30}, {110, 70}));
+}
+
+std::string describe(const Database& db)
+{
+    std::string out;
+    ObjectPtr<BlockTable> bt(db.blockTableId(), OpenMode::ForRead);
+    std::map<std::string, ObjectId> blocks;
+    for (ObjectId id : bt->recordIds()) {
+        ObjectPtr<BlockTableRecord> b(id, OpenMode::ForRead);
+        if (b && !b->isLayout() && !b->isAnonymous())
+            blocks[upper(b->getName())] = id;
+    }
+    auto entities = [&](ObjectId block, const std::string& indent) {
+        ObjectPtr<BlockTableRecord> b(block, OpenMode::ForRead);
+        for (ObjectId id : b->entityIds()) {
+            ObjectPtr<Entity> e(id, OpenMode::ForRead);
+            if (e)
+                out += entityLine(*e, indent) + "\n";
+        }
+    };
+    for (const auto& [name, id] : blocks) {
+        ObjectPtr<BlockTableRecord> b(id, OpenMode::ForRead);
+        out += "BLOCK " + b->getName() + " base=" + pt(b->origin()) + "\n";
+        b.close();
+        entities(id, "  ");
+    }
+    out += "ENTITIES\n";
+    entities(db.modelSpaceId(), "  ");
+    return out;
+}
+
+std::string dataPath(const std::string& name)
+{
+    const char* d = std::getenv("VANTREL_TEST_DATA");
+    return std::string(d ? d : "tests/data") + "/drawing/" + name;
+}
+
+std::string workPath(const std::string& name)
+{
+    const char* d = std::getenv("VANTREL_TEST_WORK");
+    return std::string(d ? d : ".") + "/" + name;
+}
+
+}  // namespace drawingtest

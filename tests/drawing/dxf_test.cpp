@@ -1,0 +1,183 @@
+// The DXF reader and writer on their own: text forms, round trips, old and foreign forms.
+#include "cad/dxf.h"
+#include "drawingfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace cad;
+using namespace drawingtest;
+using ES = ErrorStatus;
+
+namespace {
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(Dxf, TextForms)
+{
+    struct Case { const char* name; std::string bytes, written; };
+    const Case cases[] = {
+        {"ascii", "Door 1", "Door 1"},
+        {"CJK as escape", "\xE4\xB8\xAD", "\\U+4E2D"},
+        {"Latin letter as escape", "caf\xC3\xA9", "caf\\U+00E9"},
+        {"Big5 bytes as they are", "\xA4\xA4\xA4\xE5", "\xA4\xA4\xA4\xE5"},
+        {"Big5 pair that looks like UTF-8", "\xC4\xA4", "\\U+0124"},
+        {"beyond the escapes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"cut UTF-8 at the end", "ab\xE4\xB8", "ab\xE4\xB8"},
+        {"control characters", "a\nb\tc", "a^Jb^Ic"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(encodeDxfText(c.bytes), c.written) << c.name;
+        EXPECT_EQ(decodeDxfText(c.written), c.bytes) << c.name;  // every drawing text comes back as it was
+    }
+    struct Read { const char* name; std::string written, bytes; };
+    const Read reads[] = {
+        {"lower-case digits", "\\U+4e2d", "\xE4\xB8\xAD"},
+        {"eight digits above U+FFFF", "x\\U+0001f600y", "x\xF0\x9F\x98\x80y"},
+        {"too few digits", "\\U+12", "\\U+12"},
+        {"not hexadecimal", "\\U+12G4", "\\U+12G4"},
+        {"a lone surrogate", "\\U+D800", "\\U+D800"},
+        {"caret blank", "a^ b", "a^b"},
+        {"escape next to text", "\\U+0041BC", "ABC"},
+    };
+    for (const Read& r : reads)
+        EXPECT_EQ(decodeDxfText(r.written), r.bytes) << r.name;
+}
+
+TEST(Dxf, RoundTripKeepsEverything)
+{
+    Database db;
+    buildSampleDrawing(db);
+    std::string text;
+    ASSERT_EQ(writeDxf(db, text), ES::eOk);
+
+    Database back(false);
+    ASSERT_EQ(readDxf(back, text), ES::eOk);
+    EXPECT_EQ(describe(back), describe(db));
+
+    // Handles, tables and header values come back too.
+    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+    const ObjectId first = ms->entityIds().front();
+    EXPECT_FALSE(back.objectIdOfHandle(first.handle()).isNull());
+    ObjectPtr<LayerTableRecord> hidden(back.layerId("Hidden"), OpenMode::ForRead);
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE(hidden->isOff());
+    EXPECT_EQ(hidden->linetype(), "DASHED");
+    ObjectPtr<LayerTableRecord> wall(back.layerId("Wall"), OpenMode::ForRead);
+    EXPECT_TRUE(wall->isLocked());
+    EXPECT_EQ(wall->colorIndex(), 1);
+    ObjectPtr<LinetypeTableRecord> dashed(back.linetypeId("DASHED"), OpenMode::ForRead);
+    EXPECT_EQ(dashed->dashes(), (std::vector<double>{0.5, -0.25}));
+    EXPECT_TRUE(back.isApplicationRegistered("VANTREL"));
+    EXPECT_EQ(back.insbase(), Point3d(1, 2, 0));
+    EXPECT_EQ(back.clayer(), "Wall");
+    EXPECT_EQ(back.ucs().xAxis, Vector3d(0, 1, 0));
+    ASSERT_TRUE(back.viewWindow());
+    EXPECT_TRUE(back.viewWindow()->minPoint.isEqualTo({-10, -30}, 1e-9));
+    EXPECT_TRUE(back.viewWindow()->maxPoint.isEqualTo({110, 70}, 1e-9));
+    ObjectPtr<BlockTableRecord> ps(back.paperSpaceId(), OpenMode::ForRead);
+    EXPECT_EQ(ps->entityIds().size(), 1u);
+
+    // A second round gives the same file but for the handles it makes up for BLOCK, ENDBLK and SEQEND.
+    std::string again;
+    ASSERT_EQ(writeDxf(back, again), ES::eOk);
+    EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), std::count(text.begin(), text.end(), '\n'));
+    // Every line of text stays within what other programs take as one group.
+    std::istringstream lines(text);
+    std::string l;
+    size_t longest = 0;
+    while (std::getline(lines, l))
+        longest = std::max(longest, l.size());
+    EXPECT_LE(longest, 255u);
+}
+
+TEST(Dxf, FileOfAnOlderReleaseWithCrLfAndUnknownKinds)
+{
+    // An R12 file: no handles, no subclass markers, CR LF line ends, an attribute definition of
+    // the old form, a reference with attributes, entity kinds the host does not hold.
+    Database db(false);
+    ASSERT_EQ(readDxfFile(db, dataPath("r12.dxf")), ES::eOk);
+    EXPECT_EQ(db.originalVersion(), "AC1009");
+    EXPECT_EQ(describe(db),
+              "BLOCK VALVE base=(1.000000,1.000000,0.000000)\n"
+              "  LINE layer=0 (0.000000,0.000000,0.000000) (2.000000,2.000000,0.000000)\n"
+              "  ATTDEF layer=0 tag=TYPE prompt='Valve type' 'GATE' at=(1.000000,2.000000,0.000000) h=0.250000 rot=0.000000\n"
+              "ENTITIES\n"
+              "  LINE layer=PIPE color=5 (0.000000,0.000000,0.000000) (10.000000,0.000000,0.000000)\n"
+              "  INSERT layer=PIPE VALVE at=(5.000000,0.000000,0.000000) scale=1.000000,1.000000,1.000000 rot=90.000000\n"
+              "    ATTRIB tag=TYPE 'BALL'\n"
+              "  CIRCLE layer=0 c=(3.000000,4.000000,0.000000) r=1.500000 n=(0.000000,0.000000,1.000000)\n");
+    EXPECT_FALSE(db.layerId("PIPE").isNull());  // made for the entities that name it
+    EXPECT_FALSE(db.textStyleId("Standard").isNull());
+}
+
+TEST(Dxf, BadFilesLeaveTheDatabaseAlone)
+{
+    Database db;
+    {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        auto* l = new Line;
+        ms->appendAcDbEntity(l);
+        l->close();
+    }
+    const std::string bad[] = {"", "hello world\n", "  0\nSECTION\n  2\n", "abc\nSECTION\n"};
+    for (const std::string& text : bad)
+        EXPECT_EQ(readDxf(db, text), ES::eBadDwgHeader) << text;
+    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+    EXPECT_EQ(ms->entityIds().size(), 1u);
+    Database other(false);
+    EXPECT_EQ(readDxfFile(other, workPath("missing.dxf")), ES::eFileNotFound);
+}
+
+TEST(Dxf, EntityGroupsForLispLists)
+{
+    Database db;
+    db.registerApplication("VANTREL");
+    auto* t = new Text({1, 2}, "\xE4\xB8\xAD", 2.5, kPi / 2);
+    t->setXData({{1001, "VANTREL"}, {1000, "x"}});
+    ObjectId id;
+    {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        ms->appendAcDbEntity(id, t);
+        t->close();
+    }
+    ObjectPtr<Text> text(id, OpenMode::ForWrite);
+    DxfGroups g = entityToDxf(*text);
+    ASSERT_GE(g.size(), 3u);
+    EXPECT_EQ(g[0], (DxfGroup{0, "TEXT"}));
+    EXPECT_EQ(g[1].code, 5);
+    auto value = [&](int code) {
+        for (const DxfGroup& x : g)
+            if (x.code == code)
+                return x.value;
+        return std::string("-");
+    };
+    EXPECT_EQ(value(1), "\xE4\xB8\xAD");  // the text's own bytes, not the file form
+    EXPECT_EQ(value(50), "90.0");
+    // Changing the list and applying it changes the entity; the extended data stays.
+    for (DxfGroup& x : g) {
+        if (x.code == 1)
+            x.value = "new";
+        if (x.code == 8)
+            x.value = "NOLAYER";
+    }
+    EXPECT_EQ(applyDxfGroups(*text, g), ES::eKeyNotFound);  // a layer the drawing lacks
+    for (DxfGroup& x : g)
+        if (x.code == 8)
+            x.value = "0";
+    ASSERT_EQ(applyDxfGroups(*text, g), ES::eOk);
+    EXPECT_EQ(text->textString(), "new");
+    EXPECT_NEAR(text->rotation(), kPi / 2, 1e-12);
+    EXPECT_EQ(text->xData("VANTREL").size(), 2u);
+    EXPECT_EQ(newEntityOfType("SOLID"), nullptr);
+}

@@ -1,0 +1,144 @@
+"""Prints ezdxf's view of a DXF file in the text form the drawing tests compare with.
+
+Texts are given as the bytes the file holds, with \\U+XXXX escapes decoded to UTF-8, which is
+how the host keeps drawing texts.
+"""
+import math
+import re
+import sys
+
+import ezdxf
+
+ESCAPE = re.compile(rb"\\[Uu]\+(000[0-9A-Fa-f]{5}|[0-9A-Fa-f]{4})")
+
+
+def f6(v):
+    v = float(v)
+    if abs(v) < 5e-7:
+        v = 0.0
+    return "%.6f" % v
+
+
+def deg(d):
+    d = math.fmod(float(d), 360.0)
+    if d < 0:
+        d += 360.0
+    if abs(d - 360.0) < 5e-7:
+        d = 0.0
+    return f6(d)
+
+
+def pt(p):
+    p = tuple(p) + (0.0,) * (3 - len(tuple(p)))
+    return "(%s,%s,%s)" % (f6(p[0]), f6(p[1]), f6(p[2]))
+
+
+class Describer:
+    def __init__(self, doc):
+        self.doc = doc
+        self.out = []
+
+    def raw(self, s):
+        # Files of R2007 and later are UTF-8 whatever their code page says.
+        encoding = "utf-8" if self.doc.dxfversion >= "AC1021" else self.doc.encoding
+        b = s.encode(encoding, errors="surrogateescape")
+
+        def one(m):
+            digits = m.group(1)
+            v = int(digits, 16)
+            if len(digits) == 8 and not 0x10000 <= v <= 0x10FFFF:
+                v = int(digits[:4], 16)
+                rest = digits[4:].encode()
+            else:
+                rest = b""
+            if v == 0 or 0xD800 <= v <= 0xDFFF:
+                return m.group(0)
+            return chr(v).encode("utf-8") + rest
+
+        return ESCAPE.sub(one, b)
+
+    def text_line(self, e):
+        ocs = e.ocs()
+        s = b" '" + self.raw(e.dxf.text) + b"'"
+        halign, valign = e.dxf.get("halign", 0), e.dxf.get("valign", 0)
+        if halign == 0 and valign == 0:
+            s += b" at=" + pt(ocs.to_wcs(e.dxf.insert)).encode()
+        else:
+            s += (" at=%s align=%d,%d" % (pt(ocs.to_wcs(e.dxf.align_point)), halign, valign)).encode()
+        s += (" h=%s rot=%s" % (f6(e.dxf.height), deg(e.dxf.get("rotation", 0)))).encode()
+        return s
+
+    def xdata(self, e, indent):
+        s = b""
+        if not e.xdata:
+            return s
+        for app, tags in e.xdata.data.items():
+            s += b"\n" + indent + b"XDATA " + self.raw(app)
+            for tag in tags:
+                code, value = tag.code, tag.value
+                if code == 1001:
+                    continue
+                s += (" %d=" % code).encode()
+                if 1010 <= code <= 1013:
+                    s += pt(value).encode()
+                elif 1040 <= code <= 1042:
+                    s += f6(value).encode()
+                elif 1060 <= code <= 1071:
+                    s += str(int(value)).encode()
+                else:
+                    s += self.raw(value)
+        return s
+
+    def entity(self, e, indent):
+        t = e.dxftype()
+        s = indent + t.encode() + b" layer=" + self.raw(e.dxf.layer)
+        color = e.dxf.get("color", 256)
+        if color != 256:
+            s += (" color=%d" % color).encode()
+        if t == "LINE":
+            s += (" %s %s" % (pt(e.dxf.start), pt(e.dxf.end))).encode()
+        elif t == "CIRCLE":
+            s += (" c=%s r=%s n=%s" % (pt(e.ocs().to_wcs(e.dxf.center)), f6(e.dxf.radius),
+                                       pt(e.dxf.extrusion))).encode()
+        elif t == "ARC":
+            s += (" c=%s r=%s a=%s..%s n=%s" % (pt(e.ocs().to_wcs(e.dxf.center)), f6(e.dxf.radius),
+                                                deg(e.dxf.start_angle), deg(e.dxf.end_angle),
+                                                pt(e.dxf.extrusion))).encode()
+        elif t == "ELLIPSE":
+            s += (" c=%s major=%s ratio=%s t=%s..%s" % (pt(e.dxf.center), pt(e.dxf.major_axis), f6(e.dxf.ratio),
+                                                       f6(e.dxf.start_param), f6(e.dxf.end_param))).encode()
+        elif t == "LWPOLYLINE":
+            s += (" closed=%d" % (1 if e.closed else 0)).encode()
+            for x, y, b in e.get_points("xyb"):
+                s += (" %s,%s,%s" % (f6(x), f6(y), f6(b))).encode()
+        elif t == "ATTDEF":
+            s += b" tag=" + self.raw(e.dxf.tag) + b" prompt='" + self.raw(e.dxf.prompt) + b"'" + self.text_line(e)
+        elif t == "TEXT":
+            s += self.text_line(e)
+        elif t == "MTEXT":
+            s += b" '" + self.raw(e.text) + b"'" + (" at=%s h=%s" % (pt(e.dxf.insert), f6(e.dxf.char_height))).encode()
+        elif t == "INSERT":
+            s += b" " + self.raw(e.dxf.name) + (" at=%s scale=%s,%s,%s rot=%s" % (
+                pt(e.ocs().to_wcs(e.dxf.insert)), f6(e.dxf.get("xscale", 1)), f6(e.dxf.get("yscale", 1)),
+                f6(e.dxf.get("zscale", 1)), deg(e.dxf.get("rotation", 0)))).encode()
+            for a in e.attribs:
+                s += b"\n" + indent + b"  ATTRIB tag=" + self.raw(a.dxf.tag) + b" '" + self.raw(a.dxf.text) + b"'"
+        else:
+            return
+        self.out.append(s + self.xdata(e, indent + b"  "))
+
+    def run(self):
+        blocks = [b for b in self.doc.blocks
+                  if not b.block_record.is_any_layout and not b.name.startswith("*")]
+        for b in sorted(blocks, key=lambda b: b.name.upper()):
+            self.out.append(b"BLOCK " + self.raw(b.name) + b" base=" + pt(b.block.dxf.base_point).encode())
+            for e in b:
+                self.entity(e, b"  ")
+        self.out.append(b"ENTITIES")
+        for e in self.doc.modelspace():
+            self.entity(e, b"  ")
+        return b"\n".join(self.out) + b"\n"
+
+
+if __name__ == "__main__":
+    sys.stdout.buffer.write(Describer(ezdxf.readfile(sys.argv[1])).run())

@@ -1,0 +1,43 @@
+"""Writes a drawing with ezdxf for the drawing tests: blocks with a base point off the origin,
+attribute definitions, scaled and rotated references with attributes, texts outside ASCII (which
+an R2000 file holds as \\U+XXXX escapes) and extended data of the application VANTREL.
+
+Usage: make_ezdxf.py R2000|R2013 out.dxf
+"""
+import math
+import sys
+
+import ezdxf
+
+version, path = sys.argv[1], sys.argv[2]
+doc = ezdxf.new(version)
+doc.appids.new("VANTREL")
+doc.layers.new("Pipe", dxfattribs={"color": 5})
+doc.layers.new("Valves", dxfattribs={"color": 3})
+
+valve = doc.blocks.new("VALVE", base_point=(2, 3))
+valve.add_line((0, 3), (4, 3))
+valve.add_circle((2, 3), 1)
+valve.add_attdef("TYPE", (2, 4.5), dxfattribs={"prompt": "Valve type", "height": 0.25}).dxf.text = "GATE"
+size = valve.add_attdef("SIZE", (2, 1.5), dxfattribs={"prompt": "Size \u5c3a\u5bf8", "height": 0.25})
+size.set_placement((2, 1.5), align=ezdxf.enums.TextEntityAlignment.MIDDLE_CENTER)
+
+msp = doc.modelspace()
+line = msp.add_line((0, 0), (100, 0), dxfattribs={"layer": "Pipe"})
+line.set_xdata("VANTREL", [(1000, "P-1"), (1000, "\u7ba1 pipe"), (1000, "memo"), (1040, 2.5), (1070, 3),
+                           (1010, (1, 2, 3))])
+ref = msp.add_blockref("VALVE", (50, 0), dxfattribs={"xscale": 2, "yscale": 2, "rotation": 30})
+ref.add_auto_attribs({"TYPE": "BALL", "SIZE": "DN50 \u53e3\u5f84"})
+ref.set_xdata("VANTREL", [(1000, "V-1"), (1000, "Valve"), (1000, "")])
+msp.add_blockref("VALVE", (80, 10), dxfattribs={"xscale": -1, "rotation": 90, "layer": "Valves"})
+msp.add_text("Pipe \u7ba1\u9053 \u4e2d\u6587", dxfattribs={"height": 2.5, "rotation": 45, "insert": (10, 20)})
+right = msp.add_text("right", dxfattribs={"height": 1})
+right.set_placement((30, 20), align=ezdxf.enums.TextEntityAlignment.BOTTOM_RIGHT)
+msp.add_mtext("First \u7b2c\u4e00\\PSecond", dxfattribs={"char_height": 1.5, "insert": (0, 40)})
+msp.add_arc((10, -10), 5, 30, 300)
+msp.add_ellipse((40, -10), major_axis=(6, 2), ratio=0.5, start_param=0.5, end_param=5.0)
+msp.add_lwpolyline([(0, -30, 0, 0, 0.5), (10, -30, 0, 0, 0), (10, -40, 0, 0, -1), (0, -40)],
+                   format="xyseb", close=True)
+msp.add_circle((60, -30), 3, dxfattribs={"color": 1})
+msp.add_point((1, 1))  # a kind the host does not hold
+doc.saveas(path)
