@@ -1,5 +1,6 @@
 #include "appgroupnode.h"
 
+#include "cad/application.h"
 #include "globals.h"
 #include "loadbmpfile.h"
 #include "maindockbar.h"
@@ -10,9 +11,11 @@
 #include "pathutils.h"
 #include "registrykey.h"
 #include "rootnode.h"
+#include "startsplash.h"
 #include "ui/messagebox.h"
 
 #include <QList>
+#include <QMainWindow>
 
 namespace {
 
@@ -284,8 +287,11 @@ QString CAppGroupNode::GetSplashBitmapPath() const
 
 int CAppGroupNode::Activate()
 {
-    // The splash window over the host's main window with GetSplashBitmapPath() (CloseSplash,
-    // EnableSplash, SetSplashBitmap, ShowSplash): wired with the splash window.
+    if (CurrentSplash())
+        CloseSplash();
+    EnableSplash(true);
+    SetSplashBitmap(GetSplashBitmapPath());
+    ShowSplash(cad::mainWindow());
 
     if (m_bar && !m_tabStrip) {
         QRect work = m_bar->Client()->rect();

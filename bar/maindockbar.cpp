@@ -1,6 +1,7 @@
 #include "maindockbar.h"
 
 #include "appgroupnode.h"
+#include "dailytipdlg.h"
 #include "globals.h"
 #include "menufile.h"
 #include "rootnode.h"
@@ -136,7 +137,7 @@ void CMainDockBar::OnMenuCommand(int id)
 {
     switch (id) {
     case ID_SHOW_TIP:
-        // The tip of the day without a parent: wired with the tip dialog (CDailyTipDlg).
+        ShowTipCommand();
         break;
     case ID_BACKUP_SHARE_PACK:     // the packing dialog
     case ID_SYSTEM_SETTING:        // the System Setting dialog, then ApplySystemSetting

@@ -171,12 +171,16 @@ TEST_F(AppGroupNode, PlacesOfTheLists)
     EXPECT_EQ(group->GetSplashBitmapPath(), folder + "s.bmp");
 }
 
-TEST_F(AppGroupNode, ActivationMakesAStripWithThePlaceholderTab)
+TEST_F(AppGroupNode, ActivationShowsTheSplashAndMakesAStripWithThePlaceholderTab)
 {
     MakeKey(GroupKey("G1"));
     CMainDockBar* bar = MakeBar();
     CAppGroupNode* group = bar->GetRoot()->Groups()[0];
     ASSERT_TRUE(group->IsActivated());
+    // The splash of a group without a bitmap of its own: the system folder's, here missing, so
+    // the built-in picture shows.
+    EXPECT_EQ(g_splashBitmapPath, GetModuleFolder() + "TVTLSYS/SplashScreen.bmp");
+    EXPECT_TRUE(CurrentSplash());
     CPageTabCtrl* strip = group->TabStrip();
     ASSERT_TRUE(strip);
     ASSERT_EQ(strip->count(), 1);

@@ -8,6 +8,7 @@
 #include "maindockbar.h"
 #include "pathutils.h"
 #include "registrykey.h"
+#include "startsplash.h"
 #include "ui/messagebox.h"
 
 #include <QCoreApplication>
@@ -144,6 +145,7 @@ protected:
     void TearDown() override
     {
         DeleteMainBar();
+        CloseSplash();
         cad::setMainWindow(nullptr);
         m_window.reset();
         DeleteConfiguration();
