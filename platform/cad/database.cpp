@@ -711,6 +711,7 @@ void Database::clear()
     m_insbase = {};
     m_ucs = {};
     m_view.reset();
+    m_preview.clear();
 }
 
 void DatabaseAccess::setTable(Database& db, const std::string& kind, ObjectId id)

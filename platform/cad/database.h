@@ -484,6 +484,7 @@ private:
     CoordSystem m_ucs;
     std::optional<Extents3d> m_view;
     std::string m_fileName, m_version;
+    std::string m_preview;  // the preview picture's data (drawingfile.h)
 };
 
 // Opens an object of the id's database as type T: eNotThatKindOfClass when it is another kind.

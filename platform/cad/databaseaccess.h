@@ -24,6 +24,8 @@ public:
     static ObjectId addRecord(Database& db, SymbolTable& table, std::unique_ptr<SymbolTableRecord> r,
                               uint64_t handle = 0);
     static std::vector<ObjectId>& attributes(class BlockReference& r);
+    static std::string& preview(Database& db) { return db.m_preview; }
+    static const std::string& preview(const Database& db) { return db.m_preview; }
     // New handles start above h (a file's handles are kept where they are free).
     static void reserveHandles(Database& db, uint64_t h) { db.m_nextHandle = std::max(db.m_nextHandle, h + 1); }
     // A freshly added object: open for write, and told to the reactors as appended when closed.

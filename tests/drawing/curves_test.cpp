@@ -203,8 +203,9 @@ TEST(Curves, SplittingAtPoints)
             EXPECT_TRUE(out[i]->endPoint().isEqualTo(c.pieces[i].end, 1e-9)) << c.name << " piece " << i;
             total += out[i]->length();
         }
-        if (!out.empty())
+        if (!out.empty()) {
             EXPECT_NEAR(total, curve->length(), 1e-9) << c.name;
+        }
     }
 }
 

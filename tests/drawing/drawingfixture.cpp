@@ -198,9 +198,9 @@ void buildSampleDrawing(Database& db)
     mt->setTextHeight(1.5);
     std::string contents = "{\\fArial|b1;Title}\\P";
     for (int i = 0; i < 40; ++i)
-        contents += "\xE4\xB8\xAD word" + std::to_string(i) + " ";
+        contents += "\xE4\xB8\xAD word" + std::to_string(i) + (i % 8 == 7 ? "\\P" : " ");
     mt->setContents(contents);
-    mt->setRotation(kPi / 2);
+    mt->setRotation(kPi / 12);
     add(ms.get(), mt);
     auto* ref = new BlockReference({50, 20}, door);
     ref->setScaleFactors({2, 3, 1});

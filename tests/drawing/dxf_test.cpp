@@ -4,24 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 using namespace cad;
 using namespace drawingtest;
 using ES = ErrorStatus;
 
-namespace {
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-}  // namespace
 
 TEST(Dxf, TextForms)
 {

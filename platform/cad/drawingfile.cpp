@@ -1,0 +1,211 @@
+#include "drawingfile.h"
+
+#include "databaseaccess.h"
+#include "dxf.h"
+#include "os/files.h"
+#include "render.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <cstring>
+
+namespace cad {
+
+namespace {
+
+void putU32(QByteArray& b, int at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+uint32_t getU32(const QByteArray& b, qsizetype at)
+{
+    if (at < 0 || at + 4 > b.size())
+        return 0;
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+constexpr int kWhiteIndex = 7;
+
+bool endsWithDxf(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".dxf";
+}
+
+}  // namespace
+
+bool isReadableVersionTag(const std::string& tag)
+{
+    for (const char* t : {"AC1009", "AC1012", "AC1014", "AC1015", "AC1018"})
+        if (tag == t)
+            return true;
+    return false;
+}
+
+QImage makePreviewImage(const Database& db, const QSize& size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    const auto& window = db.viewWindow();
+    const ViewTransform view = window && window->isValid() ? ViewTransform::zoomExtents(*window, size, 0)
+                                                           : ViewTransform::zoomExtents(db.extents(), size, 0.05);
+    PaintOptions opt;
+    opt.background = Qt::black;
+    opt.foreground = Qt::white;
+    opt.monochrome = true;
+    opt.antialias = false;
+    QPainter p(&img);
+    paintDatabase(p, db, view, opt);
+    p.end();
+    // Exact white on exact black: whatever a font's edges left becomes one or the other.
+    for (int y = 0; y < img.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            row[x] = qGray(row[x]) >= 96 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+    return img;
+}
+
+QByteArray previewBitmap(const QImage& picture)
+{
+    const int w = picture.width(), h = picture.height();
+    const int stride = (w + 3) / 4 * 4;
+    const uint32_t imageSize = uint32_t(stride) * uint32_t(h);
+    QByteArray b(40 + 1024 + int(imageSize), '\0');
+    putU32(b, 0, 40);
+    putU32(b, 4, uint32_t(w));
+    putU32(b, 8, uint32_t(h));
+    b[12] = 1;   // planes
+    b[14] = 8;   // bits per pixel
+    putU32(b, 16, 0);  // no compression
+    putU32(b, 20, imageSize);
+    for (int i = 0; i < 256; ++i) {
+        QColor c = i == 0 ? QColor(0, 0, 0) : colorOfIndex(i, QColor(255, 255, 255));
+        if (i != 0 && i != kWhiteIndex && c == QColor(0, 0, 0))
+            c = QColor(1, 1, 1);  // only entry 0 is the background
+        if (i != kWhiteIndex && c == QColor(255, 255, 255))
+            c = QColor(254, 254, 254);  // only entry 7 is the lines
+        b[40 + 4 * i] = char(c.blue());
+        b[40 + 4 * i + 1] = char(c.green());
+        b[40 + 4 * i + 2] = char(c.red());
+    }
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(h - 1 - y));
+        char* out = b.data() + 1064 + y * stride;
+        for (int x = 0; x < w; ++x)
+            out[x] = char((row[x] & 0xFFFFFF) != 0 ? kWhiteIndex : 0);
+    }
+    return b;
+}
+
+ErrorStatus makeDrawingPreview(Database* db)
+{
+    if (!db)
+        return ErrorStatus::eNullObjectId;
+    DatabaseAccess::preview(*db) = previewBitmap(makePreviewImage(*db)).toStdString();
+    return ErrorStatus::eOk;
+}
+
+QByteArray drawingPreview(const Database& db) { return QByteArray::fromStdString(DatabaseAccess::preview(db)); }
+
+ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const SaveOptions& options)
+{
+    const std::string& tag = options.versionTag;
+    if (tag.size() != 6 || tag.compare(0, 4, "AC10") != 0)
+        return ErrorStatus::eInvalidDwgVersion;
+    std::string dxf;
+    if (ErrorStatus es = writeDxf(db, dxf); es != ErrorStatus::eOk)
+        return es;
+    QByteArray out(int(kPreviewAddress), '\0');
+    std::memcpy(out.data(), tag.data(), 6);
+    if (options.withPreview) {
+        const QByteArray bmp = previewBitmap(makePreviewImage(db));
+        const uint32_t p = kPreviewAddress, s = p + 19, l = kPreviewHeaderLength;
+        QByteArray area(19 + int(l), '\0');
+        area[0] = 2;
+        area[1] = 1;
+        putU32(area, 2, s);
+        putU32(area, 6, l);
+        area[10] = 2;
+        putU32(area, 11, s + l);
+        putU32(area, 15, uint32_t(bmp.size()));
+        out += area;
+        out += bmp;
+        putU32(out, 13, p);
+    }
+    const uint32_t d = uint32_t(out.size());
+    out.append(dxf.data(), qsizetype(dxf.size()));
+    if (!options.withPreview)
+        putU32(out, 13, uint32_t(out.size()));  // no preview: the address is the end of the file
+    putU32(out, 17, d);
+    putU32(out, 21, uint32_t(dxf.size()));
+    return os::replaceFile(QString::fromStdString(path), out) ? ErrorStatus::eOk : ErrorStatus::eFileAccessErr;
+}
+
+ErrorStatus readDrawingFile(Database& db, const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.exists())
+        return ErrorStatus::eFileNotFound;
+    if (!f.open(QIODevice::ReadOnly))
+        return ErrorStatus::eFileAccessErr;
+    const QByteArray bytes = f.readAll();
+    f.close();
+    if (!bytes.startsWith("AC10")) {
+        // A DXF file, whatever its name says.
+        const ErrorStatus es = readDxf(db, bytes.toStdString());
+        if (es == ErrorStatus::eOk)
+            db.setFileName(path);
+        return es;
+    }
+    if (bytes.size() < 25)
+        return ErrorStatus::eBadDwgHeader;
+    const std::string tag = bytes.left(6).toStdString();
+    if (!isReadableVersionTag(tag))
+        return ErrorStatus::eInvalidDwgVersion;
+    const uint32_t d = getU32(bytes, 17), len = getU32(bytes, 21);
+    if (d < 25 || qint64(d) + qint64(len) > bytes.size())
+        return ErrorStatus::eBadDwgHeader;
+    if (ErrorStatus es = readDxf(db, bytes.mid(d, len).toStdString()); es != ErrorStatus::eOk)
+        return es;
+    db.setOriginalVersion(tag);
+    db.setFileName(path);
+    // Keep the file's preview picture with the drawing.
+    const uint32_t p = getU32(bytes, 13);
+    if (qint64(p) + 19 <= bytes.size() && bytes[p] == 2 && bytes[p + 1] == 1) {
+        const uint32_t s = getU32(bytes, p + 2), l = getU32(bytes, p + 6), bl = getU32(bytes, p + 15);
+        if (qint64(s) + l + bl <= bytes.size())
+            DatabaseAccess::preview(db) = bytes.mid(qsizetype(s) + l, bl).toStdString();
+    }
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus Database::readDwgFile(const std::string& path) { return readDrawingFile(*this, path); }
+
+ErrorStatus Database::saveAs(const std::string& path, const SaveOptions& options)
+{
+    ErrorStatus es;
+    if (endsWithDxf(path)) {
+        es = writeDxfFile(*this, path);
+    } else {
+        es = writeDrawingFile(*this, path, options);
+    }
+    if (es == ErrorStatus::eOk) {
+        m_fileName = path;
+        if (!endsWithDxf(path))
+            m_version = options.versionTag;
+    }
+    return es;
+}
+
+}  // namespace cad

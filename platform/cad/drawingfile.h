@@ -1,0 +1,69 @@
+#pragma once
+// Drawing files of the host: its own .dwg layout, and the preview picture.
+//
+// The .dwg layout (all numbers little-endian, unsigned 32-bit):
+//
+//   offset   size    content
+//   0        6       version tag, ASCII: "AC1018" when written; AC1009, AC1012, AC1014, AC1015 and
+//                    AC1018 are read
+//   6        7       zero
+//   13       4       P, the address of the preview area; the file's length when it has none
+//   17       4       D, the address of the drawing (DXF text)
+//   21       4       the length of the DXF text
+//   25       7       zero, up to P = 32
+//   P        1       2, the number of preview entries
+//   P+1      1       1, the code of the header entry
+//   P+2      4       S = P + 19, the start of the header entry
+//   P+6      4       L = 80, its length
+//   P+10     1       2, the code of the picture entry
+//   P+11     4       S + L, the start of the picture
+//   P+15     4       the picture's length: 40 + 1024 + the image size
+//   S        80      the header entry: zero
+//   S+L      40      the picture's BITMAPINFOHEADER: size 40, width, height (positive: rows from
+//                    the bottom), 1 plane, 8 bits per pixel, no compression, the image size,
+//                    0, 0, 0 colours used (so 256), 0
+//   S+L+40   1024    the palette, 256 entries blue, green, red, 0: the host's colours by number,
+//                    entry 0 exact black (the background) and entry 7 exact white (the lines)
+//   S+L+1064 ...     the pixels, one byte each, rows from the bottom, each padded to 4 bytes
+//   D        ...     the drawing as DXF text (dxf.h)
+//
+// A thumbnail reader finds the picture by the address at byte 13, the entry count 2 followed by
+// the code 1, the header entry's start and length, and the picture right after the header entry;
+// it shows the picture with black and white swapped, black lines on white.
+#include "cad/database.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <string>
+
+namespace cad {
+
+inline constexpr int kPreviewWidth = 180;
+inline constexpr int kPreviewHeight = 120;
+inline constexpr uint32_t kPreviewAddress = 32;
+inline constexpr uint32_t kPreviewHeaderLength = 80;
+
+// The version tags the host reads, and the one it writes.
+bool isReadableVersionTag(const std::string& tag);
+inline constexpr const char* kCurrentVersionTag = "AC1018";
+
+// The preview of a drawing: its saved view window (else its extents) in white on black, no
+// shades in between.
+QImage makePreviewImage(const Database& db, const QSize& size = {kPreviewWidth, kPreviewHeight});
+// The picture's data as the layout stores it: info header, palette and pixels (8 bits, the
+// palette of the layout; every pixel that is not black becomes white).
+QByteArray previewBitmap(const QImage& picture);
+// Makes the preview and keeps it in the database (as the picture data above).
+ErrorStatus makeDrawingPreview(Database* db);
+
+// The preview data stored in a database by makeDrawingPreview or read with its file.
+QByteArray drawingPreview(const Database& db);
+
+// The whole file in the layout above.
+ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const SaveOptions& options = {});
+// Reads a file of the layout (or a DXF file) into the database, replacing its content.
+ErrorStatus readDrawingFile(Database& db, const std::string& path);
+
+}  // namespace cad

@@ -1,0 +1,345 @@
+// Drawing files: the .dwg layout with its preview, older version tags, inserting a drawing as a
+// block and writing out a selection.
+#include "cad/drawingfile.h"
+#include "cad/dxf.h"
+#include "drawingfixture.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace cad;
+using namespace drawingtest;
+using ES = ErrorStatus;
+
+namespace {
+
+QByteArray readBytes(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeBytes(const std::string& path, const QByteArray& b)
+{
+    QFile f(QString::fromStdString(path));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(b);
+}
+
+uint32_t u32(const QByteArray& b, qsizetype at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b.at(at + i));
+    return v;
+}
+
+// What a thumbnail reader takes from a drawing file: the version number, and the picture found
+// from the address at byte 13 (entry count 2, code 1, start, length; the picture after the entry).
+struct Thumbnail {
+    int version = 0;
+    bool found = false;
+    QByteArray info, palette, bits;
+};
+
+Thumbnail readThumbnail(const QByteArray& file)
+{
+    Thumbnail t;
+    t.version = file.mid(4, 2).toInt();
+    const qint64 len = file.size();
+    qint64 pos = u32(file, 13);
+    if (t.version < 13 || pos >= len)
+        return t;
+    for (;;) {
+        if (pos + 1 >= len)
+            return t;
+        if (file.at(pos++) != 2)
+            continue;
+        if (pos + 1 >= len)
+            return t;
+        if (file.at(pos++) == 1)
+            break;
+    }
+    const qint64 start = u32(file, pos), length = u32(file, pos + 4);
+    if (start + length >= len)
+        return t;
+    t.info = file.mid(start + length, 40);
+    t.palette = file.mid(start + length + 40, 1024);
+    t.bits = file.mid(start + length + 1064, u32(t.info, 20));
+    t.found = true;
+    return t;
+}
+
+std::string line3(const QByteArray& palette, int i)
+{
+    return std::to_string(uint8_t(palette.at(4 * i))) + "," + std::to_string(uint8_t(palette.at(4 * i + 1))) + "," +
+           std::to_string(uint8_t(palette.at(4 * i + 2))) + "," + std::to_string(uint8_t(palette.at(4 * i + 3)));
+}
+
+ObjectId addLine(Database& db, Point3d a, Point3d b)
+{
+    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+    auto* l = new Line(a, b);
+    ObjectId id;
+    ms->appendAcDbEntity(id, l);
+    ms.close();
+    l->close();
+    return id;
+}
+
+}  // namespace
+
+TEST(DrawingFile, LayoutThatTheThumbnailReaderExpects)
+{
+    Database db;
+    addLine(db, {0, 0}, {100, 0});   // across the middle of the picture
+    addLine(db, {0, -20}, {0, 20});  // and up its left side
+    const std::string path = workPath("layout.dwg");
+    ASSERT_EQ(db.saveAs(path), ES::eOk);
+    const QByteArray file = readBytes(path);
+
+    ASSERT_TRUE(file.startsWith("AC1018"));
+    EXPECT_EQ(u32(file, 13), kPreviewAddress);
+    EXPECT_EQ(file.at(kPreviewAddress), 2);      // the entry count
+    EXPECT_EQ(file.at(kPreviewAddress + 1), 1);  // the header entry first
+    const Thumbnail t = readThumbnail(file);
+    ASSERT_TRUE(t.found);
+    EXPECT_EQ(t.version, 18);
+    EXPECT_EQ(u32(t.info, 0), 40u);
+    const int w = int(u32(t.info, 4)), h = int(u32(t.info, 8));
+    EXPECT_EQ(w, kPreviewWidth);
+    EXPECT_EQ(h, kPreviewHeight);
+    EXPECT_EQ(t.info.at(14), 8);          // bits per pixel
+    EXPECT_EQ(u32(t.info, 16), 0u);       // no compression
+    EXPECT_EQ(u32(t.info, 32), 0u);       // colours used: all 256 entries of the palette
+    const int stride = (w + 3) / 4 * 4;
+    ASSERT_EQ(int(u32(t.info, 20)), stride * h);
+    ASSERT_EQ(t.bits.size(), stride * h);
+    // Exact black behind exact white lines; no other entry is either, so the reader's swap
+    // touches these two only.
+    EXPECT_EQ(line3(t.palette, 0), "0,0,0,0");
+    EXPECT_EQ(line3(t.palette, 7), "255,255,255,0");
+    for (int i = 1; i < 256; ++i)
+        if (i != 7) {
+            EXPECT_NE(line3(t.palette, i), "0,0,0,0") << i;
+            EXPECT_NE(line3(t.palette, i), "255,255,255,0") << i;
+        }
+    // Only those two colours; the horizontal line lies across the middle row (rows from the
+    // bottom), the vertical one at the left, and most of the picture is background.
+    int lines = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const char px = t.bits.at(y * stride + x);
+            ASSERT_TRUE(px == 0 || px == 7);
+            lines += px == 7;
+        }
+    EXPECT_GT(lines, w / 2);
+    EXPECT_LT(lines, w * h / 10);
+    int middleRow = 0;
+    for (int x = 0; x < w; ++x)
+        middleRow += t.bits.at((h / 2) * stride + x) == 7 || t.bits.at((h / 2 - 1) * stride + x) == 7;
+    EXPECT_GT(middleRow, w / 3);
+    EXPECT_EQ(t.bits.at(5 * stride + w - 5), 0);  // a bottom right corner without lines
+
+    // The drawing follows as DXF text.
+    const uint32_t d = u32(file, 17), n = u32(file, 21);
+    EXPECT_EQ(qint64(d) + n, file.size());
+    EXPECT_TRUE(file.mid(d, 20).startsWith("  0\nSECTION"));
+
+    // Without a preview the address is the end of the file, where a reader finds nothing.
+    SaveOptions plain;
+    plain.withPreview = false;
+    ASSERT_EQ(db.saveAs(workPath("plain.dwg"), plain), ES::eOk);
+    const QByteArray plainFile = readBytes(workPath("plain.dwg"));
+    EXPECT_EQ(u32(plainFile, 13), uint32_t(plainFile.size()));
+    EXPECT_FALSE(readThumbnail(plainFile).found);
+}
+
+TEST(DrawingFile, ReadBackOlderTagsAndFailures)
+{
+    Database db;
+    buildSampleDrawing(db);
+    const std::string path = workPath("sample.dwg");
+    ASSERT_EQ(db.saveAs(path), ES::eOk);
+    EXPECT_EQ(db.fileName(), path);
+    makePreviewImage(db).save(QString::fromStdString(workPath("sample-preview.png")));  // to look at
+    Database back(false);
+    ASSERT_EQ(back.readDwgFile(path), ES::eOk);
+    EXPECT_EQ(describe(back), describe(db));
+    EXPECT_EQ(back.originalVersion(), "AC1018");
+    EXPECT_EQ(drawingPreview(back).size(), 40 + 1024 + (kPreviewWidth + 3) / 4 * 4 * kPreviewHeight);
+
+    // Older releases read; an old file saved again is a current one with a preview.
+    for (const char* tag : {"AC1009", "AC1012", "AC1014", "AC1015"}) {
+        SaveOptions old;
+        old.versionTag = tag;
+        old.withPreview = std::string(tag) != "AC1009";
+        const std::string oldPath = workPath(std::string("old-") + tag + ".dwg");
+        ASSERT_EQ(db.saveAs(oldPath, old), ES::eOk) << tag;
+        Database o(false);
+        ASSERT_EQ(o.readDwgFile(oldPath), ES::eOk) << tag;
+        EXPECT_EQ(o.originalVersion(), tag);
+        EXPECT_EQ(describe(o), describe(db)) << tag;
+        if (std::string(tag) == "AC1009") {
+            EXPECT_EQ(readThumbnail(readBytes(oldPath)).version, 9);
+            ASSERT_EQ(o.saveAs(oldPath), ES::eOk);
+            const Thumbnail t = readThumbnail(readBytes(oldPath));
+            EXPECT_EQ(t.version, 18);
+            EXPECT_TRUE(t.found);
+        }
+    }
+
+    // Files the host refuses leave the database as it was.
+    struct Bad { const char* name; QByteArray bytes; ES status; };
+    QByteArray newer = readBytes(path);
+    newer.replace(0, 6, "AC1021");
+    QByteArray ancient = readBytes(path);
+    ancient.replace(0, 6, "AC1006");
+    QByteArray cut = readBytes(path).left(2000);
+    const Bad bad[] = {
+        {"newer release", newer, ES::eInvalidDwgVersion},
+        {"older than R12", ancient, ES::eInvalidDwgVersion},
+        {"cut short", cut, ES::eBadDwgHeader},
+        {"header only", QByteArray("AC1018\0\0\0", 9), ES::eBadDwgHeader},
+        {"not a drawing", QByteArray("PK\3\4 a zip file"), ES::eBadDwgHeader},
+    };
+    for (const Bad& b : bad) {
+        const std::string p = workPath("bad.dwg");
+        writeBytes(p, b.bytes);
+        EXPECT_EQ(back.readDwgFile(p), b.status) << b.name;
+        EXPECT_EQ(describe(back), describe(db)) << b.name;
+    }
+    EXPECT_EQ(back.readDwgFile(workPath("missing.dwg")), ES::eFileNotFound);
+
+    // A DXF file is read whatever its name, and saving under ".dxf" writes DXF.
+    ASSERT_EQ(db.saveAs(workPath("sample.dxf")), ES::eOk);
+    EXPECT_TRUE(readBytes(workPath("sample.dxf")).startsWith("  0\nSECTION"));
+    QFile::remove(QString::fromStdString(workPath("named.dwg")));
+    QFile::copy(QString::fromStdString(workPath("sample.dxf")), QString::fromStdString(workPath("named.dwg")));
+    Database named(false);
+    ASSERT_EQ(named.readDwgFile(workPath("named.dwg")), ES::eOk);
+    EXPECT_EQ(describe(named), describe(db));
+}
+
+TEST(DrawingFile, InsertDrawingAsBlock)
+{
+    Database source;
+    buildSampleDrawing(source);  // base point (1, 2), its own block DOOR
+    const std::string path = workPath("part.dwg");
+    ASSERT_EQ(source.saveAs(path), ES::eOk);
+
+    Database target;
+    // The target has a DOOR of its own: it keeps it.
+    {
+        BlockTable* bt = nullptr;
+        target.getBlockTable(bt, OpenMode::ForWrite);
+        auto* door = new BlockTableRecord;
+        door->setName("door");
+        bt->add(door);
+        auto* circle = new Circle({0, 0}, Vector3d::kZAxis, 1);
+        door->appendAcDbEntity(circle);
+        circle->close();
+        door->close();
+        bt->close();
+    }
+    Database file(false);
+    ASSERT_EQ(file.readDwgFile(path), ES::eOk);
+    const std::string before = describe(file);
+    ObjectId part;
+    ASSERT_EQ(target.insert(part, "PART", &file), ES::eOk);
+    EXPECT_EQ(describe(file), before);  // the source stays as it was
+
+    ObjectPtr<BlockTableRecord> b(part, OpenMode::ForRead);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->getName(), "PART");
+    EXPECT_EQ(b->origin(), Point3d(1, 2, 0));
+    ObjectPtr<BlockTableRecord> ms(file.modelSpaceId(), OpenMode::ForRead);
+    const size_t count = ms->entityIds().size();
+    EXPECT_EQ(b->entityIds().size(), count);
+    b.close();
+    EXPECT_FALSE(target.layerId("Hidden").isNull());
+    EXPECT_FALSE(target.linetypeId("DASHED").isNull());
+    EXPECT_TRUE(target.isApplicationRegistered("VANTREL"));
+    {
+        ObjectPtr<BlockTableRecord> door(target.blockId("DOOR"), OpenMode::ForRead);
+        ASSERT_EQ(door->entityIds().size(), 1u);
+        ObjectPtr<Circle> own(door->entityIds()[0], OpenMode::ForRead);
+        EXPECT_TRUE(own);
+    }
+    // The reference inside PART keeps its attributes and points at the target's DOOR.
+    const std::string partText = describe(target);
+    EXPECT_NE(partText.find("INSERT layer=0 door at=(50.000000,20.000000,0.000000)"), std::string::npos) << partText;
+    EXPECT_NE(partText.find("ATTRIB tag=MAKER"), std::string::npos);
+
+    // Inserting the same name again redefines the block, not doubles it.
+    ObjectId again;
+    ASSERT_EQ(target.insert(again, "part", &file), ES::eOk);
+    EXPECT_EQ(again, part);
+    ObjectPtr<BlockTableRecord> b2(part, OpenMode::ForRead);
+    EXPECT_EQ(b2->entityIds().size(), count);
+    EXPECT_EQ(target.insert(again, "", &file), ES::eInvalidInput);
+    EXPECT_EQ(target.insert(again, "X", &target), ES::eInvalidInput);
+}
+
+TEST(DrawingFile, WriteOutSelectionWithBasePoint)
+{
+    Database db;
+    buildSampleDrawing(db);
+    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+    std::vector<ObjectId> chosen;
+    for (ObjectId id : ms->entityIds()) {
+        ObjectPtr<Entity> e(id, OpenMode::ForRead);
+        if (std::string(e->dxfName()) == "LINE" || std::string(e->dxfName()) == "INSERT")
+            chosen.push_back(id);
+    }
+    ms.close();
+    ASSERT_EQ(chosen.size(), 2u);
+    std::unique_ptr<Database> out;
+    ASSERT_EQ(db.wblock(out, chosen, {10, 10, 0}), ES::eOk);
+    EXPECT_EQ(out->insbase(), Point3d(10, 10, 0));
+    const std::string text = describe(*out);
+    EXPECT_EQ(text.find("BLOCK DOOR"), 0u) << text;
+    EXPECT_NE(text.find("LINE layer=Wall color=3"), std::string::npos);
+    EXPECT_NE(text.find("ATTRIB tag=NO 'D-7'"), std::string::npos);
+    EXPECT_EQ(text.find("CIRCLE"), std::string::npos);
+    EXPECT_FALSE(out->layerId("Wall").isNull());
+
+    const std::string path = workPath("selection.dwg");
+    ASSERT_EQ(makeDrawingPreview(out.get()), ES::eOk);
+    EXPECT_FALSE(drawingPreview(*out).isEmpty());
+    ASSERT_EQ(out->saveAs(path), ES::eOk);
+    Database file(false), other;
+    ASSERT_EQ(file.readDwgFile(path), ES::eOk);
+    ObjectId id;
+    ASSERT_EQ(other.insert(id, "selection", &file), ES::eOk);
+    ObjectPtr<BlockTableRecord> b(id, OpenMode::ForRead);
+    EXPECT_EQ(b->origin(), Point3d(10, 10, 0));
+
+    std::vector<ObjectId> foreign{id};
+    EXPECT_EQ(db.wblock(out, foreign, {0, 0}), ES::eInvalidInput);
+}
+
+TEST(DrawingFile, PreviewShowsTheSavedViewElseTheExtents)
+{
+    Database db;
+    addLine(db, {0, 0}, {100, 0});
+    QImage whole = makePreviewImage(db);
+    auto whiteRun = [](const QImage& img) {
+        int first = -1, last = -1;
+        for (int y = img.height() / 2 - 1; y <= img.height() / 2; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) == qRgb(255, 255, 255)) {
+                    first = first < 0 ? x : std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair{first, last};
+    };
+    auto [f1, l1] = whiteRun(whole);
+    EXPECT_NEAR(f1, kPreviewWidth * 0.05, 2);  // the extents with a margin
+    EXPECT_NEAR(l1, kPreviewWidth * 0.95, 2);
+    db.setViewWindow(Extents3d({50, -10}, {200, 10}));
+    auto [f2, l2] = whiteRun(makePreviewImage(db));
+    EXPECT_LE(f2, 1);                           // the line starts left of the window
+    EXPECT_NEAR(l2, kPreviewWidth / 3.0, 2);    // and ends a third of the way across
+}
