@@ -34,7 +34,7 @@ TEST(Interop, EzdxfReadsOurDrawingWithTheSameContent)
     buildSampleDrawing(db);
     const std::string path = workPath("ours.dxf");
     ASSERT_EQ(writeDxfFile(db, path), ES::eOk);
-    EXPECT_EQ(runScript("describe.py", {QString::fromStdString(path)}), describe(db));
+    EXPECT_EQ(runScript("describe.py", {QString::fromStdString(path), QStringLiteral("--audit")}), describe(db));
 }
 
 TEST(Interop, EzdxfDrawingsOpenWithTheSameContent)

@@ -1,5 +1,7 @@
 """Prints ezdxf's view of a DXF file in the text form the drawing tests compare with.
 
+Usage: describe.py file.dxf [--audit]
+
 Texts are given as the bytes the file holds, with \\U+XXXX escapes decoded to UTF-8, which is
 how the host keeps drawing texts.
 """
@@ -141,4 +143,12 @@ class Describer:
 
 
 if __name__ == "__main__":
-    sys.stdout.buffer.write(Describer(ezdxf.readfile(sys.argv[1])).run())
+    doc = ezdxf.readfile(sys.argv[1])
+    if "--audit" in sys.argv[2:]:
+        # The file must need no repair by ezdxf.
+        auditor = doc.audit()
+        for problem in auditor.errors + auditor.fixes:
+            print(problem.message, file=sys.stderr)
+        if auditor.errors or auditor.fixes:
+            sys.exit(1)
+    sys.stdout.buffer.write(Describer(doc).run())
