@@ -107,8 +107,6 @@ TEST(CSelectColorDlg, PaintsEverySwatchAndTheChoiceOnlyUntilTheNextPainting)
     EXPECT_EQ(pixel(onScreen(d), D::IDC_PREVIEW_ANCHOR, 10, 10), ui::aciColor(7));
     EXPECT_EQ(d.m_color, 1);
     EXPECT_EQ(d.ColorName(), "Color 1");
-    QDir().mkpath(QDir::tempPath());
-    d.grab().save(QDir::tempPath() + "/selectcolor.png");
 }
 
 namespace {
