@@ -25,6 +25,10 @@ const CMessageTable::AddedText kAdded[] = {
      "Can't rename %s to %s, nothing was changed",
      "無法將 %s 更名為 %s，未做任何變更",
      "无法将 %s 更名为 %s，未做任何变更"},
+    {237,
+     "\nCan't create the Tavelin bar window\n",
+     "\n無法建立 Tavelin 工具列視窗\n",
+     "\n无法创建 Tavelin 工具栏窗口\n"},
 };
 
 }  // namespace

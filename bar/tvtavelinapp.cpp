@@ -1,0 +1,121 @@
+#include "tvtavelinapp.h"
+
+#include "dailytipdlg.h"
+#include "delayedpost.h"
+#include "globals.h"
+#include "maindockbar.h"
+#include "messagetable.h"
+#include "pathutils.h"
+#include "runners.h"
+#include "startsplash.h"
+
+#include "cad/application.h"
+#include "cad/documents.h"
+#include "cad/editor.h"
+#include "cad/linker.h"
+#include "ui/translations.h"
+
+#include <QMainWindow>
+
+namespace {
+
+void InitApplication(void* appPacket)
+{
+    // 1. Banner.
+    cad::printf("\nVantrel 2004 VER: %s\n", kVersionText);
+
+    // 2. The user may unload the plug-in; it works with several drawings open.
+    cad::unlockApplication(appPacket);
+    cad::registerAppMDIAware(appPacket);
+
+    // 3. The command that shows the bar again.
+    RegisterBarCommand();
+
+    // 4-5. The dialog and menu texts in the system's language.
+    ui::installTranslations(QStringLiteral("TvTavelin"));
+    QWidget* frame = cad::mainWindow();
+
+    // 6. The bar: shown again when it exists, else made, which builds the node tree.
+    if (g_mainBar) {
+        ShowBarCommand();
+    } else {
+        g_mainBar = new CMainDockBar;
+        EnableSplash(true);
+        ShowSplash(frame);
+        if (!g_mainBar->CreateBarWindow(frame)) {
+            // No later step may use a bar without a window.
+            DeleteMainBar();
+            cad::print(g_messageTable[237]);
+        } else {
+            g_mainBar->SetUpDocking();
+        }
+    }
+
+    // 7. The application name of the BOM extended data.
+    if (cad::Document* doc = cad::documentManager().curDocument())
+        if (cad::Database* db = doc->database())
+            db->registerApplication("VANTREL");
+
+    // 8. Tip of the day unless SHOWTIP is 0.
+    ShowTipAtStartup(frame);
+
+    // 10. A user mode outside User and Developer becomes User.
+    ResetInvalidUserMode();
+
+    // 11. The BOM database program.
+    DetectOrdavex();
+
+    // 12. The companion modules of the system folder.
+    LoadSiblingModules();
+}
+
+void UnloadApplication()
+{
+    if (g_mainBar) {
+        g_mainBar->RunEndLists();
+        DeleteMainBar();
+    }
+    // The end lists' commands go out now; nothing of this module may run after it is gone.
+    FlushDelayedPostsAtUnload();
+    CloseSplash();
+    RemoveBarCommand();
+}
+
+}  // namespace
+
+int TvTavelinEntryPoint(int msg, void* appPacket)
+{
+    try {
+        if (msg == cad::kInitAppMsg)
+            InitApplication(appPacket);
+        else if (msg == cad::kUnloadAppMsg)
+            UnloadApplication();
+    } catch (...) {
+        // Failures are reported where they happen; nothing may escape into the host.
+    }
+    return 0;
+}
+
+cad::Es AddArxCommand(const QString& group, const QString& globalName, const QString& localName, int flags,
+                      cad::CommandFunction function, int stringResourceId)
+{
+    Q_UNUSED(stringResourceId);
+    return cad::commandStack().addCommand(group, globalName, localName, flags, std::move(function));
+}
+
+void RegisterBarCommand()
+{
+    AddArxCommand(QString::fromLatin1(kBarCommandGroup), QString::fromLatin1(kBarCommandName),
+                  QString::fromLatin1(kBarCommandName), cad::CMD_TRANSPARENT | cad::CMD_USEPICKSET, ShowBarCommand);
+}
+
+void ShowBarCommand()
+{
+    if (g_mainBar)
+        g_mainBar->showControlBar(true);
+}
+
+void RemoveBarCommand()
+{
+    cad::commandStack().removeGroup(QString::fromLatin1(kBarCommandGroup));
+}
