@@ -1,11 +1,13 @@
-// The host's own commands that the system uses: ARX, SCRIPT, QUIT and MENULOAD.
+// The host's own commands that the system uses: ARX, SCRIPT, QUIT, MENULOAD and DELAY.
 #include "application.h"
 #include "commands.h"
 #include "editor.h"
 #include "inputstream.h"
 #include "linker.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace cad {
 namespace {
@@ -56,6 +58,23 @@ void menuLoadCommand()
         print(QStringLiteral("\nMenu group %1 loaded.").arg(group));
 }
 
+// Scripts pause with it: timers and posted texts go on meanwhile, which is what a script waits for.
+void delayCommand()
+{
+    QString text;
+    if (getString(false, QStringLiteral("\nEnter delay time (in milliseconds): "), &text) != RTNORM)
+        return;
+    bool ok = false;
+    const int ms = text.toInt(&ok);
+    if (!ok || ms < 0 || ms > 32767) {
+        print(QStringLiteral("\nRequires an integer between 0 and 32767."));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 }  // namespace
 
 void registerHostCommands(CommandProcessor& processor)
@@ -64,6 +83,7 @@ void registerHostCommands(CommandProcessor& processor)
     processor.addHostCommand(QStringLiteral("SCRIPT"), scriptCommand);
     processor.addHostCommand(QStringLiteral("QUIT"), quitCommand);
     processor.addHostCommand(QStringLiteral("MENULOAD"), menuLoadCommand);
+    processor.addHostCommand(QStringLiteral("DELAY"), delayCommand);
 }
 
 }  // namespace cad
