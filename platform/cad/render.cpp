@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include "ui/acipalette.h"
+
 #include "databaseaccess.h"
 #include "os/codepage.h"
 
@@ -81,24 +83,10 @@ Point3d pixelToUcsPlane(const ViewTransform& view, const QPointF& pixel, const C
 
 QColor colorOfIndex(int c, const QColor& foreground)
 {
-    static const QColor basic[] = {QColor(), QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 255, 0),
-                                   QColor(0, 255, 255), QColor(0, 0, 255), QColor(255, 0, 255)};
+    // 7 is white on a dark view and black on a light one: the view's foreground.
     if (c <= 0 || c == 7 || c > 255)
         return foreground;
-    if (c < 7)
-        return basic[c];
-    if (c == 8)
-        return QColor(128, 128, 128);
-    if (c == 9)
-        return QColor(192, 192, 192);
-    if (c >= 250) {
-        const int g = 51 + (c - 250) * 204 / 5;
-        return QColor(g, g, g);
-    }
-    // Ten shades of each of 24 hues: even ones full, odd ones pale, darker in steps.
-    static const double value[] = {1.0, 0.65, 0.5, 0.3, 0.15};
-    const int hue = (c / 10 - 1) * 15, k = c % 10;
-    return QColor::fromHsvF(hue / 360.0, k % 2 ? 0.5 : 1.0, value[k / 2]);
+    return QColor(ui::aciColor(c));
 }
 
 // ---------------------------------------------------------------------------------------------
