@@ -3,6 +3,7 @@
 #include "os/language.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 #include <QTranslator>
 
@@ -17,9 +18,9 @@ UiLanguage& current()
     return language;
 }
 
-QHash<QString, QTranslator*>& installed()
+QHash<QString, QList<QTranslator*>>& installed()
 {
-    static QHash<QString, QTranslator*> translators;
+    static QHash<QString, QList<QTranslator*>> translators;
     return translators;
 }
 
@@ -43,7 +44,7 @@ bool installTranslations(const QString& name)
 
 bool installTranslations(const QString& name, uint16_t languageId)
 {
-    if (QTranslator* old = installed().take(name)) {
+    for (QTranslator* old : installed().take(name)) {
         QCoreApplication::removeTranslator(old);
         delete old;
     }
@@ -51,14 +52,24 @@ bool installTranslations(const QString& name, uint16_t languageId)
     current() = language;
     if (language == UiLanguage::English)
         return true;
-    auto translator = std::make_unique<QTranslator>();
+    // One file per area of the deliverable: "<name>_zh_TW.qm", "<name>-<area>_zh_TW.qm", ...
     const QString suffix = language == UiLanguage::Traditional ? QStringLiteral("_zh_TW") : QStringLiteral("_zh_CN");
-    if (!translator->load(QStringLiteral(":/i18n/") + name + suffix)) {
+    const QDir dir(QStringLiteral(":/i18n"));
+    QList<QTranslator*> loaded;
+    for (const QString& file : dir.entryList({name + suffix + QStringLiteral(".qm"),
+                                              name + QStringLiteral("-*") + suffix + QStringLiteral(".qm")},
+                                             QDir::Files)) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(dir.filePath(file)))
+            continue;
+        QCoreApplication::installTranslator(translator.get());
+        loaded.append(translator.release());
+    }
+    if (loaded.isEmpty()) {
         current() = UiLanguage::English;
         return false;
     }
-    QCoreApplication::installTranslator(translator.get());
-    installed().insert(name, translator.release());
+    installed().insert(name, loaded);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The dialog and menu texts of a deliverable in the system's language: English in the code,
 // Traditional and Simplified Chinese from the translations built into it
-// (":/i18n/<name>_zh_TW.qm", ":/i18n/<name>_zh_CN.qm"), chosen once as the resource loader
-// chose the templates.
+// (":/i18n/<name>_zh_TW.qm", ":/i18n/<name>_zh_CN.qm", and one more pair per area of the
+// deliverable, ":/i18n/<name>-<area>_zh_TW.qm"), chosen once as the resource loader chose the
+// templates.
 #include <QString>
 #include <cstdint>
 
