@@ -3,6 +3,7 @@
 #include "application.h"
 #include "editor.h"
 #include "inputstream.h"
+#include "lisp.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -115,6 +116,7 @@ CommandProcessor& commandProcessor()
 CommandProcessor::CommandProcessor()
 {
     registerHostCommands(*this);
+    m_lisp = evaluateCommandLineLisp;
     // The "Command:" prompt shows again once anything else was printed after it.
     connect(&commandLineOutput(), &CommandLineOutput::printed, this, [this] { m_promptShown = false; });
     // Keys typed or posted at once run as soon as they arrive, unless a command is reading them.

@@ -85,7 +85,8 @@ public:
     // The host's own commands, found after the registered ones (or first, with a leading '.').
     void addHostCommand(const QString& name, CommandFunction function);
 
-    // Evaluates a parenthesised Lisp expression; false when it cannot handle it.
+    // Evaluates a parenthesised Lisp expression; false when it cannot handle it. The host's
+    // Lisp (evaluateCommandLineLisp) is installed from the start.
     using LispEvaluator = std::function<bool(const QString& expression)>;
     void setLispEvaluator(LispEvaluator evaluator) { m_lisp = std::move(evaluator); }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -179,6 +180,74 @@ int getKword(const QString& prompt, QString* result)
         }
         print(QStringLiteral("\nInvalid option keyword."));
     }
+}
+
+namespace {
+QString g_lastKeyword;
+
+int getNumber(bool integer, const QString& prompt, double* result)
+{
+    const PromptSetup setup = std::exchange(nextPrompt(), PromptSetup{});
+    for (;;) {
+        QString text;
+        const int rc = readEntry(InputStream::Mode::Answer, prompt, &text);
+        if (rc == RTNONE && (setup.flags & RSG_NONULL))
+            continue;
+        if (rc != RTNORM)
+            return rc;
+        bool ok = false;
+        const double v = integer ? double(text.toLongLong(&ok)) : text.toDouble(&ok);
+        if (ok && std::isfinite(v)) {
+            if (integer && (v < -32768 || v > 32767)) {
+                print(QStringLiteral("\nRequires an integer between -32768 and 32767."));
+                continue;
+            }
+            const bool zero = (setup.flags & RSG_NOZERO) && v == 0;
+            const bool negative = (setup.flags & RSG_NONEG) && v < 0;
+            if (zero || negative) {
+                print((setup.flags & RSG_NOZERO) && (setup.flags & RSG_NONEG)
+                          ? QStringLiteral("\nValue must be positive and nonzero.")
+                          : zero ? QStringLiteral("\nValue must be nonzero.") : QStringLiteral("\nValue must be positive."));
+                continue;
+            }
+            *result = v;
+            return RTNORM;
+        }
+        const QString keyword = matchKeyword(setup.keywords, text);
+        if (!keyword.isEmpty()) {
+            g_lastKeyword = keyword;
+            return RTKWORD;
+        }
+        const QString orKeyword = setup.keywords.trimmed().isEmpty() ? QString() : QStringLiteral(" or option keyword");
+        print((integer ? QStringLiteral("\nRequires an integer value") : QStringLiteral("\nRequires numeric value"))
+              + orKeyword + u'.');
+    }
+}
+}  // namespace
+
+int getInt(const QString& prompt, int* result)
+{
+    double v = 0;
+    const int rc = getNumber(true, prompt, &v);
+    if (result)
+        *result = rc == RTNORM ? int(v) : 0;
+    return rc;
+}
+
+int getReal(const QString& prompt, double* result)
+{
+    double v = 0;
+    const int rc = getNumber(false, prompt, &v);
+    if (result)
+        *result = rc == RTNORM ? v : 0.0;
+    return rc;
+}
+
+int getInput(QString* keyword)
+{
+    if (keyword)
+        *keyword = g_lastKeyword;
+    return RTNORM;
 }
 
 void queueInput(const QStringList& lines) { inputStream().addLines(lines); }

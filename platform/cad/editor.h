@@ -37,6 +37,8 @@ CommandLineOutput& commandLineOutput();
 
 // Flags of initGet for the next prompt.
 inline constexpr int RSG_NONULL = 1;  // an empty answer is refused: the prompt asks again
+inline constexpr int RSG_NOZERO = 2;  // a number prompt refuses zero
+inline constexpr int RSG_NONEG = 4;   // a number prompt refuses a negative number
 
 // Sets the flags and keywords ("Load Unload": capitals are the short form) of the next prompt only.
 void initGet(int flags, const QString& keywords = {});
@@ -48,6 +50,13 @@ int getString(bool allowBlanks, const QString& prompt, QString* result);
 // gives the keyword as declared. An answer that is no keyword prints "Invalid option keyword."
 // and asks again.
 int getKword(const QString& prompt, QString* result);
+
+// A whole number from -32768 to 32767, or a real number. An answer that is no such number asks
+// again; with keywords from initGet, a keyword answers RTKWORD and getInput gives it.
+int getInt(const QString& prompt, int* result);
+int getReal(const QString& prompt, double* result);
+// The keyword of the last number prompt that answered RTKWORD.
+int getInput(QString* keyword);
 
 // The keyword that `answer` names among `keywords`, or empty.
 QString matchKeyword(const QString& keywords, const QString& answer);

@@ -132,9 +132,16 @@ std::optional<InputStream::Entry> InputStream::scan(Mode mode)
 
 std::optional<InputStream::Entry> InputStream::take(Mode mode, bool idle)
 {
-    for (;;) {
-        if (auto e = scan(mode))
+    if (m_supplier && !idle) {
+        if (std::optional<Entry> e = m_supplier->supply(mode))
             return e;
+    }
+    for (;;) {
+        if (auto e = scan(mode)) {
+            if (m_supplier && !idle)
+                m_supplier->took(*e);
+            return e;
+        }
         if (idle && !m_queued.isEmpty()) {
             const QString queued = m_queued.join(QString());
             m_queued.clear();

@@ -48,7 +48,19 @@ public:
 
     // The next complete entry. When `idle`, queued texts join the input line first; then lines
     // are taken one at a time. Nothing when no complete entry can be had without waiting.
+    // A prompt (not `idle`) asks the answer supplier first.
     std::optional<Entry> take(Mode mode, bool idle);
+
+    // Answers that a program gives to the prompts of a command it runs (the Lisp `command`
+    // function). Nothing from `supply` lets the prompt read the input as usual; `took` then
+    // tells the supplier what the prompt took from the input.
+    class AnswerSupplier {
+    public:
+        virtual ~AnswerSupplier() = default;
+        virtual std::optional<Entry> supply(Mode mode) = 0;
+        virtual void took(const Entry& entry) = 0;
+    };
+    void setAnswerSupplier(AnswerSupplier* supplier) { m_supplier = supplier; }
 
     // What was typed or posted and not taken yet: the text of the input line.
     QString pendingText() const { return m_buffer; }
@@ -67,6 +79,7 @@ private:
     QString m_buffer;
     QStringList m_queued;
     std::deque<QString> m_lines;
+    AnswerSupplier* m_supplier = nullptr;
 };
 
 InputStream& inputStream();

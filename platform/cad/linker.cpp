@@ -3,6 +3,7 @@
 #include "application.h"
 #include "documents.h"
 #include "editor.h"
+#include "lisp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,15 +54,26 @@ Module* findModule(const QString& pathOrName)
     return nullptr;
 }
 
+// The modules whose entries are running, the innermost last.
+std::vector<QString>& runningEntries()
+{
+    static std::vector<QString> list;
+    return list;
+}
+
 // Runs an entry and turns anything it throws into an error answer: exceptions never cross into
 // the host.
 int callEntry(Module* m, int msg)
 {
+    runningEntries().push_back(m->path);
+    int rc = kRetError;
     try {
-        return m->entry(msg, m);
+        rc = m->entry(msg, m);
     } catch (...) {
-        return kRetError;
+        rc = kRetError;
     }
+    runningEntries().pop_back();
+    return rc;
 }
 
 void sendDrawingMessages(Module* m, AppMsgCode msg)
@@ -82,6 +94,8 @@ bool g_keepMapped = false;
 
 void closeLibrary(Module* m)
 {
+    // The module's Lisp functions hold its code: they go before it is unmapped.
+    undefineModuleLispFunctions(m->path);
     if (m->handle && !g_keepMapped)
         dlclose(m->handle);
     auto& list = modules();
@@ -214,6 +228,8 @@ QString modulePath(void* appPacket)
     Module* m = findByPacket(appPacket);
     return m ? m->path : QString();
 }
+
+QString runningModule() { return runningEntries().empty() ? QString() : runningEntries().back(); }
 
 void sendMessageToModules(AppMsgCode msg)
 {

@@ -60,6 +60,8 @@ bool isApplicationLocked(const QString& pathOrName);
 bool isApplicationMDIAware(const QString& pathOrName);
 // The module's own file path from its packet; empty for an unknown packet.
 QString modulePath(void* appPacket);
+// The path of the module whose entry point is running now (the innermost), or empty.
+QString runningModule();
 
 // Sends a message to every loaded module in load order (the document manager sends the drawing
 // messages this way). Answers of the entries are not used.

@@ -1,6 +1,7 @@
 #include "testutil.h"
 
 #include "cad/commands.h"
+#include "cad/lisp.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,7 +36,7 @@ protected:
     void TearDown() override
     {
         cad::commandStack().removeGroup(kGroup);
-        cad::commandProcessor().setLispEvaluator({});
+        cad::commandProcessor().setLispEvaluator(cad::evaluateCommandLineLisp);
         HostTest::TearDown();
     }
     void add(const QString& name, cad::CommandFunction f)
