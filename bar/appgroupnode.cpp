@@ -1,12 +1,15 @@
 #include "appgroupnode.h"
 
 #include "cad/application.h"
+#include "cad/editor.h"
+#include "cliprecord.h"
 #include "globals.h"
 #include "loadbmpfile.h"
 #include "maindockbar.h"
 #include "messagetable.h"
 #include "nodestorage.h"
 #include "os/files.h"
+#include "pagenode.h"
 #include "pagetabctrl.h"
 #include "pathutils.h"
 #include "registrykey.h"
@@ -70,7 +73,9 @@ CAppGroupNode::CAppGroupNode(CRootNode* root, const QString& name, int32_t index
 CAppGroupNode::~CAppGroupNode()
 {
     delete m_tabStrip.data();
-    // The pages go here, from the last to the first, with the page node.
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
+        delete m_pages[i];
+    m_pages.clear();
 }
 
 // ---- Storage ---------------------------------------------------------------------------------
@@ -155,10 +160,17 @@ bool CAppGroupNode::LoadPages()
     key.Close();
     RemoveStringFromArray(names, kOrderWord);
     SortBySequence(names, m_pageOrder);
-    // Each name becomes a page (CPageNode with this group, the name and the number of pages
-    // built so far), appended to m_pages: built with the page node. Until then the group holds
-    // no page, and a group whose stored pages are not all in memory is never purged.
-    return listed && m_pages.size() == names.size();
+    for (const QString& name : names) {
+        // A name that cannot be a folder and a key of its own is passed over, with a word why.
+        if (!IsValidItemName(name)) {
+            cad::print(QString::asprintf(g_messageTable.Get(MSG_SKIPPED_PAGE_NAME).toUtf8().constData(),
+                                         name.toUtf8().constData()));
+            m_skippedPages.append(name);
+            continue;
+        }
+        m_pages.append(new CPageNode(this, name, int32_t(m_pages.size())));
+    }
+    return listed;
 }
 
 void CAppGroupNode::Save()
@@ -249,8 +261,8 @@ bool CAppGroupNode::Rename(const QString& newName)
     SetName(newName);
     m_regKey = newKey;
     m_folder = newFolder;
-    // Every page, from the last to the first, takes its key and folder again (UpdatePaths):
-    // with the page node.
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
+        m_pages[i]->UpdatePaths();
     return true;
 }
 
@@ -270,9 +282,11 @@ void CAppGroupNode::PurgeFolders()
     // A stored page that is not in memory would lose its folder.
     if (!m_pagesComplete)
         return;
-    QStringList keep = ListFolderNames();
-    // Every page, from the last to the first, purges its own folder and keeps its name: with the
-    // page node.
+    QStringList keep = ListFolderNames() + m_skippedPages;
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i) {
+        m_pages[i]->PurgeFolders();
+        keep.append(m_pages[i]->GetName());
+    }
     RemoveStaleSubfolders(m_folder, keep);
 }
 
@@ -304,16 +318,29 @@ int CAppGroupNode::Activate()
         strip->SetShownTab(m_selectedTab);
         m_tabStrip = strip;
 
-        // Each visible page makes its windows and gets a tab; the page named by the default page
-        // is shown and remembered, the others hidden: with the page node.
+        // Each visible page makes its windows and gets a tab; the default page is shown and
+        // remembered, the others hidden.
         int defaultTab = -1;
+        for (CPageNode* page : m_pages) {
+            if (page->GetHide())
+                continue;
+            page->CreateWindows();
+            const int tab = strip->AddPageTab(page->GetName(), page);
+            if (defaultTab < 0 && page->GetName().compare(m_defaultPage, Qt::CaseInsensitive) == 0) {
+                defaultTab = tab;
+                page->Show(5);
+            } else {
+                page->Show(0);
+            }
+        }
         if (strip->count() == 0) {
             strip->AddPageTab(g_messageTable.Get(89), nullptr);
             m_selectedTab = 0;
         } else {
             m_selectedTab = defaultTab >= 0 ? defaultTab : 0;
             strip->setCurrentIndex(m_selectedTab);
-            // The selected tab's page is shown (CPageNode::Show 5): with the page node.
+            if (CPageNode* page = strip->PageAt(m_selectedTab))
+                page->Show(5);
         }
         strip->SetShownTab(m_selectedTab);
         strip->show();
@@ -329,8 +356,9 @@ bool CAppGroupNode::Show(int showCommand)
 {
     if (m_tabStrip) {
         m_tabStrip->setVisible(showCommand != 0);
-        // The page of the selected tab, when there is one, is shown or hidden alike
-        // (CPageNode::Show): with the page node.
+        if (m_tabStrip->count() > 0 && !m_pages.isEmpty())
+            if (CPageNode* page = m_tabStrip->PageAt(m_tabStrip->currentIndex()))
+                page->Show(showCommand);
     }
     return true;
 }
@@ -343,8 +371,8 @@ void CAppGroupNode::Layout(const QRect& rect, bool floating)
         const int right = rect.x() + rect.width();
         m_tabStrip->setGeometry(rect.x(), m_contentTop - m_headerHeight, right, m_headerHeight);
     }
-    // Every page, hidden ones included, is laid out in the rectangle (CPageNode::Layout): with
-    // the page node.
+    for (CPageNode* page : m_pages)
+        page->Layout(rect, floating);
 }
 
 void CAppGroupNode::SetTabHeight(int32_t height)
@@ -355,42 +383,90 @@ void CAppGroupNode::SetTabHeight(int32_t height)
 }
 
 // ---- Events: passed to the pages, from the last to the first, once activated -----------------
-// (CPageNode::OnDrawingOpened and its siblings: with the page node.)
 
 void CAppGroupNode::OnDrawingOpened(const QString& drawing)
 {
     if (!m_activated)
         return;
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
+        m_pages[i]->OnDrawingOpened(drawing);
 }
 
 void CAppGroupNode::OnDrawingClosed(const QString& drawing)
 {
     if (!m_activated)
         return;
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
+        m_pages[i]->OnDrawingClosed(drawing);
 }
 
 void CAppGroupNode::OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)
 {
     if (!m_activated)
         return;
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
+        m_pages[i]->OnTaggedEntity(drawing, entity, data);
 }
 
 void CAppGroupNode::OnEntity(const QString& drawing, const cad::Entity* entity)
 {
     if (!m_activated)
         return;
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
+        m_pages[i]->OnEntity(drawing, entity);
 }
 
 void CAppGroupNode::OnTaggedEntityErased(const QString& drawing, const cad::Entity* entity, const BomXData& data)
 {
     if (!m_activated)
         return;
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
+        m_pages[i]->OnTaggedEntityErased(drawing, entity, data);
 }
 
 void CAppGroupNode::OnEntityErased(const QString& drawing, const cad::Entity* entity)
 {
     if (!m_activated)
         return;
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
+        m_pages[i]->OnEntityErased(drawing, entity);
+}
+
+// ---- Page commands ---------------------------------------------------------------------------
+
+QStringList CAppGroupNode::TakenPageNames() const
+{
+    QStringList names = ListFolderNames() + m_skippedPages;
+    for (const CPageNode* page : m_pages)
+        names.append(page->GetName());
+    return names;
+}
+
+CPageNode* CAppGroupNode::PastePage()
+{
+    const QString name = PasteNodeStorage(kClipPage, TakenPageNames(), GetChildKey(), m_folder);
+    if (name.isEmpty())
+        return nullptr;
+    auto* page = new CPageNode(this, name, int32_t(m_pages.size()));
+    m_pages.append(page);
+    page->CreateWindows();
+    // A BOM page then counts the open drawings (ScanDrawingsForBom): with the drawing scan.
+    return page;
+}
+
+void CAppGroupNode::DeletePage(CPageNode* page)
+{
+    const qsizetype at = m_pages.lastIndexOf(page);
+    if (at < 0)
+        return;
+    page->DeleteStorage();
+    m_pages.removeAt(at);
+    delete page;
+}
+
+bool CAppGroupNode::Copy() const
+{
+    return CopyNodeToClip(kClipGroup, m_name, m_regKey, m_folder);
 }
 
 // ---- Values ----------------------------------------------------------------------------------

@@ -44,6 +44,21 @@ public:
     void PurgeFolders();
     // True when the group key and its child key were read and every page was built from them.
     bool IsLoadComplete() const { return m_loadComplete; }
+    // Writes the clip record of this group (tag "VTL_APP"). False when it was refused.
+    bool Copy() const;
+
+    // ---- Page commands: the node side of the tab strip's menu -------------------------------
+    // Builds the page of the clip record under a free name, copies its key and folder trees,
+    // appends it to the pages and makes its windows; the tab strip gives it its tab. Null when
+    // the record holds no valid page.
+    CPageNode* PastePage();
+    // Deletes the page's key and folder, takes it out of the pages and deletes it (its content
+    // and windows go with it). The tab strip removes its tab first; the page order and the
+    // default page keep the name.
+    void DeletePage(CPageNode* page);
+    // The names a new, renamed or pasted page may not take: every page's, shown or hidden, and
+    // the event-list folders'.
+    QStringList TakenPageNames() const;
 
     // ---- Windows -----------------------------------------------------------------------------
     // Splash, tab strip, page windows, default page, start lists; marks the group activated.
@@ -163,4 +178,6 @@ private:
 
     bool m_loadComplete = false;
     bool m_pagesComplete = false;
+    // Page subkeys passed over at load because their names are not valid; their folders stay.
+    QStringList m_skippedPages;
 };

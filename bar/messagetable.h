@@ -74,3 +74,8 @@ inline constexpr int MSG_MENU_FILE_FAILED = 234;
 inline constexpr int MSG_SKIPPED_GROUP_NAME = 235;
 // A rename whose copy could not be made whole; the old key and folder stay.
 inline constexpr int MSG_RENAME_FAILED = 236;
+// A Copy whose name, key or folder does not fit the clip record's 127 bytes: the previous record stays.
+inline constexpr int MSG_CLIP_FIELD_TOO_LONG = 238;
+// A page or function folder key whose name fails the name check, passed over at load (printed).
+inline constexpr int MSG_SKIPPED_PAGE_NAME = 239;
+inline constexpr int MSG_SKIPPED_FOLDER_NAME = 240;

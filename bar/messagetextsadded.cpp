@@ -29,6 +29,18 @@ const CMessageTable::AddedText kAdded[] = {
      "\nCan't create the Tavelin bar window\n",
      "\n無法建立 Tavelin 工具列視窗\n",
      "\n无法创建 Tavelin 工具栏窗口\n"},
+    {238,
+     "Can't copy %s: its name or path is longer than 127 bytes",
+     "無法複製 %s：名稱或路徑超過 127 個位元組",
+     "无法复制 %s：名称或路径超过 127 个字节"},
+    {239,
+     "\nPage %s passed over: its name is not valid",
+     "\n略過頁面 %s：名稱無效",
+     "\n略过页面 %s：名称无效"},
+    {240,
+     "\nFunction folder %s passed over: its name is not valid",
+     "\n略過功能匣 %s：名稱無效",
+     "\n略过功能夹 %s：名称无效"},
 };
 
 }  // namespace

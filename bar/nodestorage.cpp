@@ -5,6 +5,7 @@
 #include "os/files.h"
 #include "os/registry.h"
 #include "registrykey.h"
+#include "treecopy.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -38,35 +39,6 @@ bool LinkTarget(const QString& path, QByteArray& target)
 }
 
 // ---- Folder trees --------------------------------------------------------------------------
-
-// Copies the folder `from` to `to`, which must not exist. Links are copied as links, never
-// followed; anything that is neither a folder, a regular file nor a link cannot be copied.
-bool CopyFolder(const QString& from, const QString& to)
-{
-    struct stat st;
-    if (::lstat(Encoded(from).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    if (::mkdir(Encoded(to).constData(), 0777) != 0)
-        return false;
-    for (const os::DirEntry& entry : os::listFolder(from)) {
-        const QString source = from + u'/' + entry.name;
-        const QString target = to + u'/' + entry.name;
-        if (entry.isLink) {
-            QByteArray link;
-            if (!LinkTarget(source, link) || ::symlink(link.constData(), Encoded(target).constData()) != 0)
-                return false;
-        } else if (entry.isFolder) {
-            if (!CopyFolder(source, target))
-                return false;
-        } else if (entry.isFile) {
-            if (!os::copyFile(source, target, false))
-                return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool SameFileContent(const QString& a, const QString& b)
 {
@@ -133,27 +105,6 @@ bool ReadValues(os::HKEY key, QList<Value>& values)
     return result == os::ERROR_NO_MORE_ITEMS;
 }
 
-bool CopyKey(const QString& from, const QString& to)
-{
-    CRegistryKey source, target;
-    if (!source.Open(os::HKEY_LOCAL_MACHINE, from) || !target.Create(os::HKEY_LOCAL_MACHINE, to))
-        return false;
-    QList<Value> values;
-    QStringList subKeys;
-    if (!ReadValues(source.Handle(), values) || !CBarNode::ReadSubKeyNames(source, subKeys))
-        return false;
-    for (const Value& value : values)
-        if (os::RegSetValueEx(target.Handle(), value.name, value.type, value.data.constData(),
-                              uint32_t(value.data.size())) != os::ERROR_SUCCESS)
-            return false;
-    source.Close();
-    target.Close();
-    for (const QString& name : subKeys)
-        if (!CopyKey(from + name + u'\\', to + name + u'\\'))
-            return false;
-    return true;
-}
-
 bool SameKey(const QString& original, const QString& copy)
 {
     CRegistryKey a, b;
@@ -184,7 +135,7 @@ bool BelowBaseKey(const QString& key)
 bool MoveKey(const QString& oldKey, const QString& newKey)
 {
     os::RegTransaction transaction;
-    if (!CopyKey(oldKey, newKey) || !SameKey(oldKey, newKey))
+    if (!CopyKeyTree(oldKey, newKey, TreeCopy::Exact) || !SameKey(oldKey, newKey))
         return false;  // the transaction rolls the partial copy back
     CRegistryKey key;
     if (!key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailing(oldKey, u'\\')))
@@ -213,7 +164,7 @@ StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const 
     if (hasFolder) {
         if (!S_ISDIR(st.st_mode) || !os::isStrictlyInside(from, rootFolder) || !os::isStrictlyInside(to, rootFolder))
             return StorageMove::Failed;
-        if (!CopyFolder(from, to) || !SameFolder(from, to)) {
+        if (!CopyFolderContents(from, to, TreeCopy::Exact) || !SameFolder(from, to)) {
             os::deleteTree(to, rootFolder);
             return StorageMove::Failed;
         }

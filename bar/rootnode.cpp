@@ -1,6 +1,7 @@
 #include "rootnode.h"
 
 #include "appgroupnode.h"
+#include "cliprecord.h"
 #include "cad/editor.h"
 #include "forwardbutton.h"
 #include "globals.h"
@@ -217,6 +218,22 @@ void CRootNode::Layout(const QRect& rect, bool floating)
     for (CAppGroupNode* group : m_groups)
         if (group->IsActivated())
             group->Layout(rect, floating);
+}
+
+CAppGroupNode* CRootNode::PasteGroup()
+{
+    QStringList taken = m_skipped;
+    for (const CAppGroupNode* group : m_groups)
+        taken.append(group->GetName());
+    const QString name = PasteNodeStorage(kClipGroup, taken, GetChildKey(), m_folder);
+    if (name.isEmpty())
+        return nullptr;
+    auto* group = new CAppGroupNode(this, name, int32_t(m_groups.size()));
+    group->LoadValues();
+    m_groups.append(group);
+    group->SetBar(m_bar);
+    group->CreateListFolders();
+    return group;
 }
 
 void CRootNode::PurgeFolders()

@@ -38,6 +38,12 @@ public:
     // memory stands for everything stored.
     bool IsLoadComplete() const { return m_loadComplete; }
 
+    // The node side of the group selector's Paste: builds the group of the clip record under a
+    // free name, copies its key and folder trees, appends it to the groups and makes its
+    // event-list folders; the selector then activates it and gives it its row. Null when the
+    // record holds no valid group.
+    CAppGroupNode* PasteGroup();
+
     QString GetTitle() const { return m_title; }
     void SetTitle(const QString& title);
     QString GetDefault() const { return m_default; }

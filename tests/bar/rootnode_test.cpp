@@ -273,8 +273,8 @@ TEST_F(RootNode, PurgeRemovesOnlyFoldersOfNothingAndOnlyAfterAWholeLoad)
         {"empty registry", [] {}, false, false},
         {"group without pages", [] { MakeKey(GroupKey("G1")); MakeKey(GroupKey("Bad:Name")); }, false, true},
         {"root key without groups", [] { SetNumber(kBase, "DY", 20); }, false, false},
-        {"a stored page not in memory",
-         [] { MakeKey(GroupKey("G1") + "Container\\P1\\"); }, false, false},
+        {"a stored page",
+         [] { MakeKey(GroupKey("G1") + "Container\\P1\\"); MakeKey(GroupKey("Bad:Name")); }, false, true},
         {"unload", [] { MakeKey(GroupKey("G1")); }, true, false},
     };
     for (const Case& c : cases) {
@@ -300,7 +300,8 @@ TEST_F(RootNode, PurgeRemovesOnlyFoldersOfNothingAndOnlyAfterAWholeLoad)
         EXPECT_TRUE(QFile::exists(Container() + "G1/g.bmp"));
         EXPECT_TRUE(QFile::exists(Container() + "loose.txt"));
         EXPECT_TRUE(QFile::exists(Container() + "Bad:Name/kept.txt"));
-        EXPECT_EQ(QFile::exists(Container() + "G1/P1/page.txt"), !c.purged);
+        // A page's folder belongs to it.
+        EXPECT_EQ(QFile::exists(Container() + "G1/P1/page.txt"), !c.purged || HasKey(GroupKey("G1") + "Container\\P1\\"));
         EXPECT_EQ(QFile::exists(Container() + "Old/old.txt"), !c.purged);
     }
 }

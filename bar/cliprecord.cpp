@@ -1,0 +1,197 @@
+#include "cliprecord.h"
+
+#include "globals.h"
+#include "messagetable.h"
+#include "os/files.h"
+#include "os/paths.h"
+#include "pathutils.h"
+#include "registrykey.h"
+#include "treecopy.h"
+#include "ui/messagebox.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString ContainerFolder()
+{
+    const QString module = GetModuleFolder();
+    return module.isEmpty() ? QString() : module + QStringLiteral("Container/");
+}
+
+bool StrictlyBelowBaseKey(const QString& key)
+{
+    const QString base = QLatin1String(kRootRegistryKey);
+    QString path = key;
+    while (path.endsWith(u'\\'))
+        path.chop(1);
+    return path.size() >= base.size() && path.startsWith(base, Qt::CaseInsensitive);
+}
+
+bool NameTaken(const QString& name, const QStringList& taken)
+{
+    for (const QString& other : taken)
+        if (other.trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool StorageExists(const QString& key, const QString& folder)
+{
+    CRegistryKey probe;
+    struct stat st;
+    const QByteArray path = QFile::encodeName(folder.chopped(1));
+    return probe.KeyExists(os::HKEY_LOCAL_MACHINE, key) || ::lstat(path.constData(), &st) == 0;
+}
+
+}  // namespace
+
+QString ClipRecordPath()
+{
+    const QString folder = os::privateFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("VANTREL_COPYPASTE.REC");
+}
+
+bool SetClipField(char (&field)[128], const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.size() >= qsizetype(sizeof field))
+        return false;
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, bytes.constData(), size_t(bytes.size()));
+    return true;
+}
+
+bool ClipFieldText(const char (&field)[128], QString& text)
+{
+    const void* nul = std::memchr(field, 0, sizeof field);
+    if (!nul)
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder(QByteArrayView(field, static_cast<const char*>(nul) - field));
+    if (decoder.hasError())
+        return false;
+    text = decoded;
+    return true;
+}
+
+bool MakeClipRecord(const QString& tag, const QString& name, const QString& key, const QString& folder,
+                    ClipRecord& record)
+{
+    record = ClipRecord{};
+    return SetClipField(record.tag, tag) && SetClipField(record.name, name) && SetClipField(record.key, key)
+           && SetClipField(record.folder, folder);
+}
+
+bool WriteClipRecord(ClipRecord record)
+{
+    std::memset(record.head, 0, sizeof record.head);
+    std::memcpy(record.head, "ACAD2004", 8);
+    const QString path = ClipRecordPath();
+    if (path.isEmpty())
+        return false;
+    return os::replaceFile(path, QByteArray(reinterpret_cast<const char*>(&record), sizeof record));
+}
+
+bool ReadClipRecord(ClipRecord& record)
+{
+    const QString path = ClipRecordPath();
+    if (path.isEmpty())
+        return false;
+    // No link is followed, and a fifo or a device in its place neither blocks nor is read.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == off_t(sizeof record);
+    if (whole) {
+        ClipRecord read{};
+        size_t done = 0;
+        auto* bytes = reinterpret_cast<char*>(&read);
+        while (done < sizeof read) {
+            const ssize_t n = ::read(fd, bytes + done, sizeof read - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        whole = done == sizeof read;
+        if (whole)
+            record = read;
+    }
+    ::close(fd);
+    return whole;
+}
+
+bool CopyNodeToClip(const char* tag, const QString& name, const QString& key, const QString& folder)
+{
+    ClipRecord record;
+    if (!MakeClipRecord(QLatin1String(tag), name, key, folder, record)) {
+        ui::MessageBox(nullptr, QString::asprintf(g_messageTable.Get(MSG_CLIP_FIELD_TOO_LONG).toUtf8().constData(),
+                                                  name.toUtf8().constData()));
+        return false;
+    }
+    return WriteClipRecord(record);
+}
+
+bool ReadNodeClip(const char* tag, ClipNode& node)
+{
+    ClipRecord record;
+    if (!ReadClipRecord(record))
+        return false;
+    QString kind, name, key, folder;
+    if (!ClipFieldText(record.tag, kind) || !ClipFieldText(record.name, name) || !ClipFieldText(record.key, key)
+        || !ClipFieldText(record.folder, folder))
+        return false;
+    if (kind.compare(QLatin1String(tag), Qt::CaseInsensitive) != 0)
+        return false;
+    name = name.trimmed();
+    const QString container = ContainerFolder();
+    if (!IsValidItemName(name) || !StrictlyBelowBaseKey(key) || container.isEmpty()
+        || !os::isStrictlyInside(folder, container))
+        return false;
+    node = {name, key, folder};
+    return true;
+}
+
+bool CanPasteNode(const char* tag)
+{
+    ClipNode node;
+    return ReadNodeClip(tag, node);
+}
+
+QString FreePasteName(const QString& name, const QStringList& taken, const QString& containerKey,
+                      const QString& containerFolder)
+{
+    QString candidate = name;
+    for (int n = 1; NameTaken(candidate, taken)
+                    || StorageExists(containerKey + candidate + u'\\', containerFolder + candidate + u'/');
+         ++n)
+        candidate = QStringLiteral("Copy %1%2").arg(name, QString::number(n));
+    return candidate;
+}
+
+QString PasteNodeStorage(const char* tag, const QStringList& taken, const QString& containerKey,
+                         const QString& containerFolder)
+{
+    ClipNode node;
+    if (!ReadNodeClip(tag, node))
+        return QString();
+    const QString name = FreePasteName(node.name, taken, containerKey, containerFolder);
+    const QString key = containerKey + name + u'\\';
+    const QString folder = containerFolder + name + u'/';
+    // A node pasted into itself, or into one of its own children, would copy its copy for ever.
+    if (PathLiesWithin(key, node.key, u'\\')
+        || PathLiesWithin(os::canonicalPath(folder), os::canonicalPath(node.folder), u'/'))
+        return QString();
+    CopyRegistryTree(node.key, key);
+    CopyFolderTree(node.folder, folder);
+    return name;
+}

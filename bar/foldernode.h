@@ -1,0 +1,150 @@
+#pragma once
+// One function folder of an out-bar page. Its TYPE decides the content it owns: 3 Block List,
+// 4 Command List, 5 Command Tree, 6 Software Tablet, 7 Block Tree, 8 Document Tree, 9 Word Bank.
+// The node keeps the folder's settings in the registry, creates the content and hands it the
+// settings, adds the content's window to the page's folder bar, and moves, renames and deletes
+// the folder's key and disk folder. The content does all work with items.
+#include "barnode.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class CBlockListCtrl;
+class CBlockTreeWnd;
+class CCommandListCtrl;
+class CCommandTreeCtrl;
+class CDocTreeWnd;
+class COutBarPage;
+class CSoftTabletWnd;
+class CWordBankWnd;
+
+class CFolderNode : public CBarNode {
+    Q_OBJECT
+public:
+    enum Kind : int32_t {
+        kBlockList = 3,
+        kCommandList = 4,
+        kCommandTree = 5,
+        kSoftTablet = 6,
+        kBlockTree = 7,
+        kDocTree = 8,
+        kWordBank = 9,
+    };
+
+    // Builds the folder below the page, loads its values and creates its content.
+    CFolderNode(COutBarPage* page, const QString& name, int32_t index);
+    // Deletes the content (and with it its window). Writes nothing.
+    ~CFolderNode() override;
+
+    // ---- Storage -----------------------------------------------------------------------------
+    // False when the key does not exist (the construction values stay).
+    bool Load();
+    // Creates the content of the TYPE and hands it the settings; nothing for another TYPE or
+    // when there is one. Returns true.
+    bool CreateContent();
+    void SaveValues();
+    void SaveItems();
+    // SaveValues, SaveItems, then the modified flag is cleared.
+    void Save();
+    // Moves the key and the folder to the new name. Refused, with a box, for a name that is not
+    // valid or that a sibling folder has, and when a key or a folder of the new name exists; on
+    // a failed copy nothing changes and the user is told. True when moved.
+    bool Rename(const QString& newName);
+    // Key and folder again from the page and the name; then the content's paths.
+    void UpdatePaths();
+    // Deletes the key tree, then the folder with everything in it.
+    void DeleteStorage();
+    // Tidies the content's scratch files (Block List).
+    void PurgeContent();
+    // Writes the clip record of this folder (tag "VTL_FLD"). False when it was refused.
+    bool Copy() const;
+
+    // ---- Windows -----------------------------------------------------------------------------
+    // Creates the content's window inside the page's folder bar, adds it there as the last
+    // folder and opens it, and makes the folder on disk. The folder's position in the bar; -1
+    // for a TYPE without content (nothing is added).
+    int AddToOutBar();
+    // The content's window; null when there is none.
+    QWidget* ContentWindow() const;
+
+    // ---- Values ------------------------------------------------------------------------------
+    QString GetName() const { return m_name; }
+    void SetName(const QString& name);
+    QString GetDir() const { return m_dir; }
+    void SetDir(const QString& dir);
+    // The content's small-icon flag for TYPE 3, 7 and 8; 0 for the others.
+    int32_t IsSmallIconView() const;
+
+    int32_t GetType() const { return m_type; }
+    int32_t GetIndex() const { return m_index; }
+    COutBarPage* GetPage() const { return m_page; }
+    int32_t GetLimgX() const { return m_limgX; }
+    int32_t GetLimgY() const { return m_limgY; }
+    int32_t GetSimgX() const { return m_simgX; }
+    int32_t GetSimgY() const { return m_simgY; }
+    QString GetBkImg() const { return m_bkImg; }
+    int32_t GetUsrDwgPath() const { return m_usrDwgPath; }
+    int32_t GetCutImg() const { return m_cutImg; }
+    int32_t GetSmallIcon() const { return m_smallIcon; }
+    int32_t GetMaxCol() const { return m_maxCol; }
+    int32_t GetGapX() const { return m_gapX; }
+    int32_t GetGapY() const { return m_gapY; }
+    int32_t GetBmpPos() const { return m_bmpPos; }
+    int32_t GetTextPos() const { return m_textPos; }
+
+    // Each setter marks the folder modified.
+    void SetType(int32_t type);
+    void SetLockValue(int32_t lock);
+    void SetHideValue(int32_t hide);
+    void SetImageSizes(int32_t limgX, int32_t limgY, int32_t simgX, int32_t simgY);
+    void SetBkImg(const QString& path);
+    void SetUsrDwgPath(int32_t on);
+    void SetCutImg(int32_t cut);
+    void SetSmallIcon(int32_t on);
+    void SetMaxCol(int32_t columns);
+    void SetGaps(int32_t gapX, int32_t gapY);
+    void SetBmpPos(int32_t pos);
+    void SetTextPos(int32_t pos);
+
+    CBlockListCtrl* BlockList() const { return m_blockList; }
+    CCommandListCtrl* CommandList() const { return m_commandList; }
+    CCommandTreeCtrl* CommandTree() const { return m_commandTree; }
+    CSoftTabletWnd* SoftTablet() const { return m_softTablet; }
+    CBlockTreeWnd* BlockTree() const { return m_blockTree; }
+    CDocTreeWnd* DocTree() const { return m_docTree; }
+    CWordBankWnd* WordBank() const { return m_wordBank; }
+
+private:
+    bool HasContent() const;
+
+    COutBarPage* m_page = nullptr;
+    QString m_name;
+    int32_t m_index = 0;
+    int32_t m_type = 0;
+    CCommandTreeCtrl* m_commandTree = nullptr;
+    CCommandListCtrl* m_commandList = nullptr;
+    CBlockListCtrl* m_blockList = nullptr;
+    CSoftTabletWnd* m_softTablet = nullptr;
+    CBlockTreeWnd* m_blockTree = nullptr;
+    CDocTreeWnd* m_docTree = nullptr;
+    CWordBankWnd* m_wordBank = nullptr;
+    int32_t m_limgX = 32;
+    int32_t m_limgY = 32;
+    int32_t m_simgX = 16;
+    int32_t m_simgY = 15;
+    QString m_bkImg;
+    int32_t m_usrDwgPath = 0;
+    QString m_dir;
+    int32_t m_cutImg = 0;
+    int32_t m_smallIcon = 0;
+    int32_t m_maxCol = 3;
+    int32_t m_gapX = 2;
+    int32_t m_gapY = 2;
+    int32_t m_bmpPos = 0;
+    int32_t m_textPos = 15;
+
+    // The content as a window, whatever its kind; guarded, since Qt may take it down with a
+    // parent.
+    QPointer<QWidget> m_window;
+};

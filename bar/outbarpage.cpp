@@ -1,0 +1,256 @@
+#include "outbarpage.h"
+
+#include "appgroupnode.h"
+#include "cliprecord.h"
+#include "foldernode.h"
+#include "globals.h"
+#include "maindockbar.h"
+#include "messagetable.h"
+#include "pagenode.h"
+#include "pathutils.h"
+#include "registrykey.h"
+
+#include "cad/editor.h"
+
+// The folder bar control is built beside the nodes; until its header is on this branch the
+// page makes no bar and its folders no windows.
+#if __has_include("gfxoutbarctrl.h")
+#include "gfxoutbarctrl.h"
+#define VANTREL_OUTBAR_CONTROL 1
+#else
+#define VANTREL_OUTBAR_CONTROL 0
+#endif
+
+namespace {
+const QString kOrderWord = QStringLiteral("TL_ITEM_SEQUENCE");
+}  // namespace
+
+COutBarPage::COutBarPage(CPageNode* page, int32_t index) : m_page(page), m_index(index)
+{
+    m_bar = page->GetBar();
+    m_contentTop = page->GetContentTop();
+    m_regKey = page->GetRegKey();
+    m_folder = page->GetFolder();
+    Load();
+    LoadFolders();
+}
+
+COutBarPage::~COutBarPage()
+{
+#if VANTREL_OUTBAR_CONTROL
+    delete m_control.data();
+#endif
+    for (qsizetype i = m_folders.size() - 1; i >= 0; --i)
+        delete m_folders[i];
+    m_folders.clear();
+}
+
+// ---- Storage ---------------------------------------------------------------------------------
+
+bool COutBarPage::Load()
+{
+    CRegistryKey key;
+    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, m_regKey) || !key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
+        return false;
+    QString name;
+    if (key.GetString(QStringLiteral("Default"), name))
+        SetDefault(name);
+    key.Close();
+    LoadOrder();
+    return true;
+}
+
+void COutBarPage::LoadOrder()
+{
+    QStringList stored;
+    ReadOrderKey(m_regKey + kOrderWord + u'\\', stored);
+    m_order.append(stored);
+}
+
+bool COutBarPage::LoadFolders()
+{
+    CRegistryKey key;
+    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, GetChildKey()))
+        return false;
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, GetChildKey())) {
+        m_foldersComplete = false;
+        return false;
+    }
+    QStringList names;
+    m_foldersComplete = ReadSubKeyNames(key, names);
+    key.Close();
+    RemoveStringFromArray(names, kOrderWord);
+    SortBySequence(names, m_order);
+    for (const QString& name : names) {
+        // A name that cannot be a folder and a key of its own is passed over, with a word why.
+        if (!IsValidItemName(name)) {
+            cad::print(QString::asprintf(g_messageTable.Get(MSG_SKIPPED_FOLDER_NAME).toUtf8().constData(),
+                                         name.toUtf8().constData()));
+            m_skipped.append(name);
+            continue;
+        }
+        m_folders.append(new CFolderNode(this, name, int32_t(m_folders.size())));
+    }
+    return true;
+}
+
+void COutBarPage::SaveValues()
+{
+    CRegistryKey key;
+    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_regKey)) {
+        ReportCreateKeyFail(m_regKey);
+        return;
+    }
+    if (m_modified)
+        key.SetString(QStringLiteral("Default"), m_default);
+    key.Close();
+    if (!key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey())) {
+        ReportCreateKeyFail(GetChildKey());
+        return;
+    }
+    key.Close();
+    SaveOrder();
+}
+
+void COutBarPage::SaveOrder()
+{
+    if (!WriteOrderKey(m_regKey + kOrderWord + u'\\', m_order))
+        ReportCreateKeyFail(m_regKey);
+}
+
+void COutBarPage::SaveFolders()
+{
+    CRegistryKey key;
+    if (!key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey())) {
+        ReportCreateKeyFail(GetChildKey());
+        return;
+    }
+    key.Close();
+    for (CFolderNode* folder : m_folders)
+        key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey() + folder->GetName() + u'\\');
+    key.Close();
+    for (CFolderNode* folder : m_folders)
+        folder->Save();
+}
+
+void COutBarPage::Save()
+{
+    SaveValues();
+    SaveFolders();
+    m_modified = 0;
+}
+
+void COutBarPage::UpdatePaths()
+{
+    m_regKey = m_page->GetRegKey();
+    m_folder = m_page->GetFolder();
+    for (qsizetype i = m_folders.size() - 1; i >= 0; --i)
+        m_folders[i]->UpdatePaths();
+}
+
+void COutBarPage::PurgeFolders()
+{
+    QStringList keep = m_skipped;
+    for (qsizetype i = m_folders.size() - 1; i >= 0; --i) {
+        keep.append(m_folders[i]->GetName());
+        m_folders[i]->PurgeContent();
+    }
+    // A stored folder that is not in memory would lose its disk folder.
+    if (m_foldersComplete)
+        RemoveStaleSubfolders(m_folder, keep);
+}
+
+// ---- Windows ---------------------------------------------------------------------------------
+
+int COutBarPage::CreateWindows()
+{
+#if VANTREL_OUTBAR_CONTROL
+    if (!m_bar || m_control)
+        return 0;
+    QRect work = m_bar->Client()->rect();
+    CalcWorkRect(work);
+    work.setTop(m_contentTop);
+    auto* control = new CGfxOutBarCtrl;
+    control->Create(CGfxOutBarCtrl::WS_VISIBLE, work, m_bar->Client(), 5500 + m_index, kControlFlags);
+    control->SetOwnerWindow(m_bar->Client());
+    control->SetPage(this);
+    m_control = control;
+
+    int selected = 0;
+    int added = 0;
+    for (CFolderNode* folder : m_folders) {
+        if (folder->AddToOutBar() < 0)
+            continue;
+        if (folder->GetName().compare(m_default, Qt::CaseInsensitive) == 0)
+            selected = added;
+        control->OpenFolder(added);
+        ++added;
+    }
+    control->OpenFolder(selected);
+#endif
+    return 0;
+}
+
+bool COutBarPage::Show(int showCommand)
+{
+#if VANTREL_OUTBAR_CONTROL
+    if (m_control)
+        m_control->setVisible(showCommand != 0);
+#endif
+    return true;
+}
+
+void COutBarPage::Layout(const QRect& rect, bool floating)
+{
+#if VANTREL_OUTBAR_CONTROL
+    if (m_control)
+        m_control->setGeometry(rect.left(), m_contentTop, rect.x() + rect.width(), rect.y() + rect.height() - 60);
+#endif
+}
+
+// ---- Folder commands -------------------------------------------------------------------------
+
+CFolderNode* COutBarPage::PasteFolder()
+{
+    const QString name = PasteNodeStorage(kClipFolder, FolderNames() + m_skipped, GetChildKey(), m_folder);
+    if (name.isEmpty())
+        return nullptr;
+    auto* folder = new CFolderNode(this, name, int32_t(m_folders.size()));
+    m_folders.append(folder);
+    folder->AddToOutBar();
+    m_order.append(name);
+    return folder;
+}
+
+void COutBarPage::DeleteFolder(CFolderNode* folder)
+{
+    const qsizetype at = m_folders.lastIndexOf(folder);
+    if (at < 0)
+        return;
+    folder->DeleteStorage();
+    m_folders.removeAt(at);
+    delete folder;
+}
+
+CGfxOutBarCtrl* COutBarPage::Control() const
+{
+#if VANTREL_OUTBAR_CONTROL
+    return m_control.data();
+#else
+    return nullptr;
+#endif
+}
+
+QStringList COutBarPage::FolderNames() const
+{
+    QStringList names;
+    for (const CFolderNode* folder : m_folders)
+        names.append(folder->GetName());
+    return names;
+}
+
+void COutBarPage::SetDefault(const QString& name)
+{
+    m_default = name;
+    m_modified = 1;
+}

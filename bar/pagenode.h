@@ -1,0 +1,105 @@
+#pragma once
+// One tab page of an application group. It owns the content of its kind (TYPE 1 an out-bar page
+// of function folders, 2 a browser page, 3 a BOM page, 4 a General BOM page) and passes every
+// operation of the group, the tab strip and the drawing events to the content of its kind; a
+// page of another TYPE has no content and every such operation does nothing. The contents share
+// no interface: the page switches on TYPE.
+#include "barnode.h"
+
+#include <QRect>
+#include <QString>
+
+class CAppGroupNode;
+class CBomPage;
+class CBrowserPage;
+class CGenBomPage;
+class COutBarPage;
+struct BomXData;
+namespace cad {
+class Entity;
+}
+
+class CPageNode : public CBarNode {
+    Q_OBJECT
+public:
+    // Content kinds by TYPE.
+    enum Kind : int32_t { kOutBar = 1, kBrowser = 2, kBom = 3, kGenBom = 4 };
+
+    // Builds the page below the group and loads it (values and content) from its key.
+    CPageNode(CAppGroupNode* group, const QString& name, int32_t index);
+    // Deletes the content (and with it its windows). Writes nothing.
+    ~CPageNode() override;
+
+    // ---- Storage -----------------------------------------------------------------------------
+    // Reads LOCK, HIDE and TYPE and creates the content; false when the key does not exist.
+    bool Load();
+    // Creates the content of the page's TYPE; nothing for another TYPE or when there is one.
+    void CreateContent();
+    void SaveValues();
+    void SaveContent();
+    // SaveValues, the content's save, then the modified flag is cleared.
+    void Save();
+    // Moves the key and the folder to the new name. Refused, with a box, for a name that is not
+    // valid or is one of the group's event-list folders, and when a key or a folder of the new
+    // name exists; on a failed copy nothing changes and the user is told. True when moved.
+    bool Rename(const QString& newName);
+    // Key and folder again from the group and the name; then the content's paths.
+    void UpdatePaths();
+    // Deletes the key tree, then the folder with everything in it.
+    void DeleteStorage();
+    void PurgeFolders();
+    // Writes the clip record of this page (tag "VTL_TAB"). False when it was refused.
+    bool Copy() const;
+
+    // ---- Windows -----------------------------------------------------------------------------
+    // The content's windows, then the page's folder on disk. Returns 0.
+    int CreateWindows();
+    // 0 hides, 1 and 5 show. Returns true.
+    bool Show(int showCommand);
+    void Layout(const QRect& rect, bool floating);
+
+    // ---- Content settings ----------------------------------------------------------------------
+    void SetHomeAddress(const QString& address);
+    void SetArcLen(int32_t on);
+    void SetCircleLen(int32_t on);
+    void SetNumAcc(int32_t decimals);
+
+    // ---- Drawing and entity events (BOM kinds) -----------------------------------------------
+    void OnDrawingOpened(const QString& drawing);
+    void OnDrawingClosed(const QString& drawing);
+    void OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data);
+    void OnEntity(const QString& drawing, const cad::Entity* entity);
+    void OnTaggedEntityErased(const QString& drawing, const cad::Entity* entity, const BomXData& data);
+    void OnEntityErased(const QString& drawing, const cad::Entity* entity);
+
+    // ---- Values ------------------------------------------------------------------------------
+    QString GetName() const { return m_name; }
+    void SetName(const QString& name);
+    int32_t GetType() const { return m_type; }
+    // Sets TYPE and marks the page modified; the content follows with CreateContent.
+    void SetType(int32_t type);
+    int32_t GetIndex() const { return m_index; }
+    CAppGroupNode* GetGroup() const { return m_group; }
+    void SetContentTop(int32_t top) { m_contentTop = top; }
+    // Sets LOCK or HIDE and marks the page modified.
+    void SetLockValue(int32_t lock);
+    void SetHideValue(int32_t hide);
+    // True once the content's windows were made.
+    bool HasWindows() const { return m_windows; }
+
+    COutBarPage* OutBarPage() const { return m_outBar; }
+    CBrowserPage* BrowserPage() const { return m_browser; }
+    CBomPage* BomPage() const { return m_bom; }
+    CGenBomPage* GenBomPage() const { return m_genBom; }
+
+private:
+    COutBarPage* m_outBar = nullptr;
+    CBrowserPage* m_browser = nullptr;
+    CBomPage* m_bom = nullptr;
+    CGenBomPage* m_genBom = nullptr;
+    QString m_name;
+    CAppGroupNode* m_group = nullptr;
+    int32_t m_type = 0;
+    int32_t m_index = 0;
+    bool m_windows = false;
+};

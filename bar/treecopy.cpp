@@ -1,0 +1,179 @@
+#include "treecopy.h"
+
+#include "barnode.h"
+#include "globals.h"
+#include "os/files.h"
+#include "os/registry.h"
+#include "pathutils.h"
+#include "registrykey.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString WithoutTrailing(QString path, QChar separator)
+{
+    while (path.size() > 1 && path.endsWith(separator))
+        path.chop(1);
+    return path;
+}
+
+QByteArray Encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool LinkTarget(const QString& path, QByteArray& target)
+{
+    QByteArray buffer(4096, '\0');
+    const ssize_t n = ::readlink(Encoded(path).constData(), buffer.data(), size_t(buffer.size()));
+    if (n < 0 || n >= buffer.size())
+        return false;
+    target = buffer.left(n);
+    return true;
+}
+
+bool IsRealFolder(const QString& path)
+{
+    struct stat st;
+    return ::lstat(Encoded(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// An exact copy makes each folder new; a forgiving one takes the folder that is there.
+bool MakeFolder(const QString& path, TreeCopy mode)
+{
+    if (mode == TreeCopy::Exact)
+        return ::mkdir(Encoded(path).constData(), 0777) == 0;
+    MakeDirectories(path + u'/');
+    return IsRealFolder(path);
+}
+
+bool CopyEntries(const QString& from, const QString& to, TreeCopy mode)
+{
+    // The destination of a forgiving copy is made only for an entry that needs it.
+    bool targetMade = mode == TreeCopy::Exact;
+    auto makeTarget = [&] { return targetMade || (targetMade = MakeFolder(to, TreeCopy::Forgiving)); };
+    for (const os::DirEntry& entry : os::listFolder(from)) {
+        const QString source = from + u'/' + entry.name;
+        const QString target = to + u'/' + entry.name;
+        bool copied = false;
+        if (entry.isLink) {
+            QByteArray link;
+            copied = makeTarget() && LinkTarget(source, link)
+                     && ::symlink(link.constData(), Encoded(target).constData()) == 0;
+        } else if (entry.isFolder) {
+            copied = MakeFolder(target, mode) && CopyEntries(source, target, mode);
+        } else if (entry.isFile) {
+            copied = makeTarget() && os::copyFile(source, target, mode == TreeCopy::Forgiving);
+        }
+        if (!copied && mode == TreeCopy::Exact)
+            return false;
+    }
+    return true;
+}
+
+struct Value {
+    QString name;
+    uint32_t type = 0;
+    QByteArray data;
+};
+
+bool ReadValues(os::HKEY key, QList<Value>& values)
+{
+    Value value;
+    uint32_t index = 0;
+    int32_t result = os::ERROR_SUCCESS;
+    while ((result = os::RegEnumValue(key, index, &value.name, &value.type, &value.data)) == os::ERROR_SUCCESS) {
+        values.append(value);
+        ++index;
+    }
+    return result == os::ERROR_NO_MORE_ITEMS;
+}
+
+bool CopyKeyLevel(const QString& from, const QString& to, TreeCopy mode)
+{
+    const bool exact = mode == TreeCopy::Exact;
+    CRegistryKey source, target;
+    if (!source.Open(os::HKEY_LOCAL_MACHINE, from) || !target.Create(os::HKEY_LOCAL_MACHINE, to))
+        return false;
+    QList<Value> values;
+    QStringList subKeys;
+    if ((!ReadValues(source.Handle(), values) || !CBarNode::ReadSubKeyNames(source, subKeys)) && exact)
+        return false;
+    auto copy = [&](const Value& value) {
+        return os::RegSetValueEx(target.Handle(), value.name, value.type, value.data.constData(),
+                                 uint32_t(value.data.size())) == os::ERROR_SUCCESS;
+    };
+    if (exact) {
+        for (const Value& value : values)
+            if (!copy(value))
+                return false;
+    } else {
+        // Texts first, then numbers; other types stay behind.
+        for (uint32_t type : {os::REG_SZ, os::REG_DWORD})
+            for (const Value& value : values)
+                if (value.type == type)
+                    copy(value);
+    }
+    source.Close();
+    target.Close();
+    for (const QString& name : subKeys)
+        if (!CopyKeyLevel(from + name + u'\\', to + name + u'\\', mode) && exact)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool PathLiesWithin(const QString& path, const QString& container, QChar separator)
+{
+    const QString inner = WithoutTrailing(path, separator) + separator;
+    const QString outer = WithoutTrailing(container, separator) + separator;
+    return inner.startsWith(outer, Qt::CaseInsensitive);
+}
+
+bool CopyKeyTree(const QString& from, const QString& to, TreeCopy mode)
+{
+    const QString source = WithoutTrailing(from, u'\\') + u'\\';
+    const QString target = WithoutTrailing(to, u'\\') + u'\\';
+    // A copy into its own subtree would find its own new keys and copy them again, for ever.
+    if (PathLiesWithin(target, source, u'\\'))
+        return false;
+    CRegistryKey probe;
+    if (!probe.KeyExists(os::HKEY_LOCAL_MACHINE, source))
+        return false;
+    return CopyKeyLevel(source, target, mode);
+}
+
+bool CopyFolderContents(const QString& from, const QString& to, TreeCopy mode)
+{
+    const QString source = WithoutTrailing(from, u'/');
+    const QString target = WithoutTrailing(to, u'/');
+    // Never into its own subtree, and never through a linked folder.
+    if (PathLiesWithin(os::canonicalPath(target), os::canonicalPath(source), u'/') || !IsRealFolder(source))
+        return false;
+    if (mode == TreeCopy::Exact && !MakeFolder(target, mode))
+        return false;
+    return CopyEntries(source, target, mode);
+}
+
+bool CopyRegistryTree(const QString& source, const QString& destination)
+{
+    const qsizetype bound = qsizetype(qstrlen(kRootRegistryKey));
+    if (source.size() < bound || destination.size() < bound)
+        return false;
+    return CopyKeyTree(source, destination, TreeCopy::Forgiving);
+}
+
+bool CopyFolderTree(const QString& source, const QString& destination)
+{
+    const QString module = GetModuleFolder();
+    if (module.isEmpty() || source.size() < module.size() || destination.size() < module.size())
+        return false;
+    return CopyFolderContents(source, destination, TreeCopy::Forgiving);
+}

@@ -1,0 +1,31 @@
+#include "bomsettings.h"
+
+#include "barnode.h"
+#include "registrykey.h"
+
+bool ReadBomSettings(const QString& keyPath, BomSettings& settings)
+{
+    CRegistryKey key;
+    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, keyPath) || !key.Open(os::HKEY_LOCAL_MACHINE, keyPath))
+        return false;
+    uint32_t number = 0;
+    if (key.GetDword(QStringLiteral("ARCLEN"), number))
+        settings.arcLen = number != 0 ? 1 : 0;
+    if (key.GetDword(QStringLiteral("CIRCLELEN"), number))
+        settings.circleLen = number != 0 ? 1 : 0;
+    if (key.GetDword(QStringLiteral("NUMACC"), number))
+        settings.numAcc = int32_t(number);
+    return true;
+}
+
+void WriteBomSettings(const QString& keyPath, const BomSettings& settings)
+{
+    CRegistryKey key;
+    if (!key.Create(os::HKEY_LOCAL_MACHINE, keyPath)) {
+        CBarNode::ReportCreateKeyFail(keyPath);
+        return;
+    }
+    key.SetDword(QStringLiteral("ARCLEN"), settings.arcLen ? 1 : 0);
+    key.SetDword(QStringLiteral("CIRCLELEN"), settings.circleLen ? 1 : 0);
+    key.SetDword(QStringLiteral("NUMACC"), uint32_t(settings.numAcc));
+}

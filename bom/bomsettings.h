@@ -1,0 +1,18 @@
+#pragma once
+// The three counting settings that the BOM page and the General BOM page keep under their page
+// key: ARCLEN and CIRCLELEN (arcs and circles count their length, 0 or 1) and NUMACC (decimals).
+#include <QString>
+#include <cstdint>
+
+struct BomSettings {
+    int32_t arcLen = 1;
+    int32_t circleLen = 1;
+    int32_t numAcc = 6;
+};
+
+// Reads each value that is present; any number but 0 turns a length switch on. False when the
+// key does not exist (nothing is read).
+bool ReadBomSettings(const QString& key, BomSettings& settings);
+// Writes the three values, creating the key when missing; a key that cannot be made is reported
+// with "Create %s Registry Key Fail" and nothing is written.
+void WriteBomSettings(const QString& key, const BomSettings& settings);

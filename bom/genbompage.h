@@ -1,0 +1,58 @@
+#pragma once
+// The content of a page of TYPE 4: the entities of every open drawing counted by the page's
+// category rules (kept in "GENBOM.dat" in the page's folder) in a tree list.
+// This first shape keeps the settings, the live page count and the tree list's window with its
+// columns; the rows, the counting and the commands fill it in.
+#include "barnode.h"
+#include "bomsettings.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QTreeWidget>
+
+class CPageNode;
+struct BomXData;
+namespace cad {
+class Entity;
+}
+
+class CGenBomPage : public CBarNode {
+    Q_OBJECT
+public:
+    // Takes the page's bar, content top, key and folder, raises g_genBomPageCount by one (it
+    // stays 1000 lower while dynamic General BOM counting is off) and reads the settings.
+    CGenBomPage(CPageNode* page, int32_t index);
+    // Lowers the count again and deletes the window.
+    ~CGenBomPage() override;
+
+    // Creates the tree list inside the bar. Returns 0.
+    int CreateChildren();
+    bool Show(int showCommand);
+    // The tree list at the rectangle's left and the content top, as wide as the rectangle's
+    // right coordinate, its bottom coordinate less 75 high.
+    void Layout(const QRect& rect, bool floating);
+    // Writes the three settings, then clears the modified flag. The rule file is written by the
+    // rules, which this shape does not hold yet: the stored rules stay.
+    void Save();
+    // Key and folder again from the page.
+    void UpdatePaths();
+
+    // Drawing and entity events; the rows they make come with the counting.
+    void AddDrawing(const QString& drawing);
+    void RemoveDrawing(const QString& drawing);
+    void AddEntity(const QString& drawing, const cad::Entity* entity);
+    void RemoveEntity(const QString& drawing, const cad::Entity* entity);
+
+    QTreeWidget* TreeList() const { return m_tree; }
+
+    // Set directly by the page node; written by Save.
+    int32_t m_arcLen = 1;
+    int32_t m_circleLen = 1;
+    int32_t m_numAcc = 6;
+
+private:
+    CPageNode* m_page = nullptr;
+    int32_t m_index = 0;
+    QPointer<QTreeWidget> m_tree;
+};

@@ -1,0 +1,35 @@
+#include "softtabletwnd.h"
+
+#include "foldernode.h"
+#include "listbackground.h"
+
+CSoftTabletWnd::CSoftTabletWnd(int32_t index, const QString& childKey, QWidget* owner)
+    : m_index(index), m_regKey(childKey), m_owner(owner)
+{
+    setFrameShape(QFrame::Box);
+    SetListBackground(this);
+}
+
+CSoftTabletWnd::~CSoftTabletWnd() = default;
+
+void CSoftTabletWnd::SetGrid(int32_t columns, QSize cell, QSize button, QSize itemImage)
+{
+    m_columns = columns;
+    m_cell = cell;
+    m_button = button;
+    m_itemImage = itemImage;
+}
+
+void CSoftTabletWnd::UpdateItemPaths()
+{
+    // No items yet, so no item folders to follow the rename.
+}
+
+void CSoftTabletWnd::SetColumns(int32_t columns)
+{
+    m_columns = columns;
+    if (!m_folderNode)
+        return;
+    m_folderNode->SetMaxCol(columns);
+    m_folderNode->SaveValues();
+}

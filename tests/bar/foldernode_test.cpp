@@ -1,0 +1,280 @@
+// The function folder node: its values by TYPE as read and written back, the content each TYPE
+// makes and what it is handed, the directory rule, and moving the folder's storage.
+#include "nodetest.h"
+
+#include "appgroupnode.h"
+#include "blocklistctrl.h"
+#include "blocktreewnd.h"
+#include "commandlistctrl.h"
+#include "commandtreectrl.h"
+#include "doctreewnd.h"
+#include "foldernode.h"
+#if __has_include("gfxoutbarctrl.h")
+#include "gfxoutbarctrl.h"
+#endif
+#include "outbarpage.h"
+#include "pagenode.h"
+#include "rootnode.h"
+#include "softtabletwnd.h"
+#include "wordbankwnd.h"
+
+#include <functional>
+
+using namespace nodetest;
+
+namespace {
+
+const QString kPageKey = GroupKey("G") + "Container\\P\\";
+QString FolderKey(const QString& name) { return kPageKey + "Container\\" + name + u'\\'; }
+
+class FolderNodeTest : public NodeTest {
+protected:
+    // The tree without a bar: root, group G, out-bar page P and its folders.
+    COutBarPage* LoadPage()
+    {
+        SetNumber(kPageKey, "TYPE", 1);
+        m_root = std::make_unique<CRootNode>(nullptr);
+        return m_root->Groups().at(0)->Pages().at(0)->OutBarPage();
+    }
+    CFolderNode* Folder(COutBarPage* page, const QString& name)
+    {
+        for (CFolderNode* folder : page->Folders())
+            if (folder->GetName() == name)
+                return folder;
+        return nullptr;
+    }
+    QString PageFolder() const { return Container() + "G/P/"; }
+
+    std::unique_ptr<CRootNode> m_root;
+};
+
+}  // namespace
+
+TEST_F(FolderNodeTest, ValuesByTypeAreWrittenBackForTheirKindOnly)
+{
+    using Check = std::function<bool(CFolderNode*)>;
+    struct Case {
+        const char* label;
+        int type;  // -1: no TYPE stored
+        Check content;
+        QStringList written;
+    };
+    const QStringList head{"LOCK", "USRDWGPATH", "HIDE", "TYPE"};
+    const Case cases[] = {
+        {"Block List", 3, [](CFolderNode* f) { return f->BlockList() != nullptr; },
+         head + QStringList{"LIMGX", "LIMGY", "SIMGX", "SIMGY", "BKIMG", "DIR", "CUTIMG", "SMALLICON"}},
+        {"Command List", 4, [](CFolderNode* f) { return f->CommandList() != nullptr; },
+         head + QStringList{"LIMGX", "LIMGY", "SIMGX", "SIMGY", "BKIMG"}},
+        {"Command Tree", 5, [](CFolderNode* f) { return f->CommandTree() != nullptr; },
+         head + QStringList{"LIMGX", "LIMGY"}},
+        {"Software Tablet", 6, [](CFolderNode* f) { return f->SoftTablet() != nullptr; },
+         head + QStringList{"LIMGX", "LIMGY", "SIMGX", "SIMGY", "MAXCOL", "GAPX", "GAPY", "BMPPOS", "TEXTPOS"}},
+        {"Block Tree", 7, [](CFolderNode* f) { return f->BlockTree() != nullptr; },
+         head + QStringList{"LIMGX", "LIMGY", "SIMGX", "SIMGY", "BKIMG", "DIR", "CUTIMG", "SMALLICON"}},
+        {"Document Tree", 8, [](CFolderNode* f) { return f->DocTree() != nullptr; },
+         head + QStringList{"DIR", "SMALLICON", "BKIMG"}},
+        {"Word Bank", 9, [](CFolderNode* f) { return f->WordBank() != nullptr; }, head + QStringList{"DIR", "BKIMG"}},
+        {"no TYPE", -1, [](CFolderNode* f) { return f->ContentWindow() == nullptr; }, head},
+        {"unknown TYPE", 10, [](CFolderNode* f) { return f->ContentWindow() == nullptr; }, head},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DeleteConfiguration();
+        const QString key = FolderKey("F");
+        // Every value, none at its default.
+        if (c.type >= 0)
+            SetNumber(key, "TYPE", uint32_t(c.type));
+        SetNumber(key, "LOCK", 3);
+        SetNumber(key, "USRDWGPATH", 1);
+        SetNumber(key, "HIDE", 1);
+        for (const char* name : {"LIMGX", "LIMGY", "SIMGX", "SIMGY", "CUTIMG", "MAXCOL", "GAPX", "GAPY", "BMPPOS", "TEXTPOS"})
+            SetNumber(key, name, 40);
+        SetNumber(key, "SMALLICON", 1);
+        SetText(key, "BKIMG", "back.bmp");
+        SetText(key, "Dir", "/shared/");
+
+        COutBarPage* page = LoadPage();
+        CFolderNode* folder = Folder(page, "F");
+        ASSERT_TRUE(folder);
+        EXPECT_TRUE(c.content(folder));
+        EXPECT_EQ(folder->GetType(), c.type);
+        EXPECT_EQ(folder->GetLock(), 1);
+        EXPECT_EQ(folder->GetLimgX(), 40);
+        EXPECT_EQ(folder->GetDir(), "/shared/");
+        EXPECT_TRUE(folder->IsModified());
+
+        // Written anew into an empty key: only the values of the kind, in their order.
+        CRegistryKey k;
+        k.DeleteKey(os::HKEY_LOCAL_MACHINE, key.chopped(1));
+        folder->Save();
+        EXPECT_EQ(ValueNames(key), c.written);
+        EXPECT_EQ(Number(key, "LOCK"), 1u);
+        EXPECT_EQ(Number(key, "TYPE"), uint32_t(c.type));
+        EXPECT_FALSE(folder->IsModified());
+        EXPECT_TRUE(HasKey(key + "Container\\"));
+        m_root.reset();
+    }
+}
+
+TEST_F(FolderNodeTest, ContentsAreHandedTheirSettings)
+{
+    SetNumber(FolderKey("Blocks"), "TYPE", 3);
+    SetNumber(FolderKey("Blocks"), "CUTIMG", 1);
+    SetNumber(FolderKey("Blocks"), "LIMGX", 48);
+    SetNumber(FolderKey("Commands"), "TYPE", 4);
+    SetNumber(FolderKey("Commands"), "SIMGY", 20);
+    SetNumber(FolderKey("Tablet"), "TYPE", 6);
+    SetNumber(FolderKey("Tablet"), "GAPX", 2);
+    SetNumber(FolderKey("Tablet"), "TEXTPOS", 9);
+    SetNumber(FolderKey("Words"), "TYPE", 9);
+    SetNumber(FolderKey("Docs"), "TYPE", 8);
+    SetNumber(FolderKey("Docs"), "SMALLICON", 1);
+    COutBarPage* page = LoadPage();
+
+    CBlockListCtrl* blocks = Folder(page, "Blocks")->BlockList();
+    EXPECT_EQ(blocks->LargeImageSize(), QSize(48, 32));
+    EXPECT_EQ(blocks->CutImg(), 1);
+    EXPECT_EQ(blocks->GetFolderPath(), PageFolder() + "Blocks/");  // no directory: its own folder
+    EXPECT_EQ(blocks->FolderNode(), Folder(page, "Blocks"));
+    CCommandListCtrl* commands = Folder(page, "Commands")->CommandList();
+    EXPECT_EQ(commands->SmallIconSize(), QSize(16, 20));
+    EXPECT_EQ(commands->GetRegKey(), FolderKey("Commands") + "Container\\");
+    EXPECT_EQ(Folder(page, "Tablet")->SoftTablet()->TextPos(), 9);
+    EXPECT_EQ(Folder(page, "Words")->WordBank()->GetRootPath(), PageFolder() + "Words/");
+    EXPECT_TRUE(Folder(page, "Docs")->DocTree()->IsSmallIcon());
+    EXPECT_EQ(Folder(page, "Docs")->IsSmallIconView(), 1);
+}
+
+TEST_F(FolderNodeTest, TheDirectoryIsStoredOnlyWhenTheUserChoseIt)
+{
+    struct Case {
+        const char* label;
+        int type;
+        int usrDwgPath;
+        std::optional<QString> stored;
+        QString dir;      // as read
+        QString written;  // DIR as saved
+    };
+    const QString own = Container() + "G/P/F/";
+    const Case cases[] = {
+        {"user directory", 3, 1, QString("/shared/"), "/shared/", "/shared/"},
+        {"own folder", 3, 0, QString("/shared/"), "/shared/", ""},
+        {"present and empty", 7, 1, QString(""), own, own},
+        {"missing", 8, 1, std::nullopt, "", ""},
+        {"word bank, own folder", 9, 0, QString("/words/"), "/words/", "/words/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DeleteConfiguration();
+        SetNumber(FolderKey("F"), "TYPE", uint32_t(c.type));
+        SetNumber(FolderKey("F"), "USRDWGPATH", uint32_t(c.usrDwgPath));
+        if (c.stored)
+            SetText(FolderKey("F"), "Dir", *c.stored);
+        CFolderNode* folder = Folder(LoadPage(), "F");
+        EXPECT_EQ(folder->GetDir(), c.dir);
+        folder->Save();
+        EXPECT_EQ(Text(FolderKey("F"), "DIR"), c.written);
+        m_root.reset();
+    }
+}
+
+// Needs the folder bar control (with it on this branch, this guard goes).
+#if __has_include("gfxoutbarctrl.h")
+TEST_F(FolderNodeTest, TheBlockListStoresItsViewWhenItChanges)
+{
+    SetNumber(FolderKey("Blocks"), "TYPE", 3);
+    SetNumber(FolderKey("Tablet"), "TYPE", 6);
+    SetNumber(FolderKey("Tablet"), "LIMGX", 32);
+    SetNumber(FolderKey("Tablet"), "GAPX", 2);
+    SetNumber(FolderKey("Tablet"), "MAXCOL", 4);
+    SetNumber(kPageKey, "TYPE", 1);
+    SetOrder(kPageKey, {"Blocks", "Tablet"});
+    MakeBar();
+    CPageNode* pageNode = g_mainBar->GetRoot()->Groups().at(0)->Pages().at(0);
+    COutBarPage* page = pageNode->OutBarPage();
+    ASSERT_TRUE(page->Control());
+
+    // SMALLICON 0: the list shows large icons, and the view was saved as it changed.
+    CBlockListCtrl* blocks = Folder(page, "Blocks")->BlockList();
+    EXPECT_FALSE(blocks->IsSmallIcons());
+    EXPECT_EQ(Number(FolderKey("Blocks"), "SMALLICON"), 0u);
+    blocks->SetSmallIcons(true);
+    EXPECT_EQ(Number(FolderKey("Blocks"), "SMALLICON"), 1u);
+    EXPECT_EQ(Folder(page, "Blocks")->GetSmallIcon(), 0);  // the node's own field was never set
+
+    // The tablet's cells hold a button and its gaps.
+    CSoftTabletWnd* tablet = Folder(page, "Tablet")->SoftTablet();
+    EXPECT_EQ(tablet->CellSize(), QSize(34, 34));
+    EXPECT_EQ(tablet->Columns(), 4);
+    tablet->SetColumns(5);
+    EXPECT_EQ(Number(FolderKey("Tablet"), "MAXCOL"), 5u);
+
+    // Both were added to the folder bar, in order, and know their nodes.
+    EXPECT_EQ(page->Control()->FolderCount(), 2);
+    EXPECT_EQ(page->Control()->GetFolderNode(1), Folder(page, "Tablet"));
+    EXPECT_TRUE(QFileInfo(PageFolder() + "Tablet").isDir());
+}
+#endif
+
+TEST_F(FolderNodeTest, RenameMovesTheFolderAndItsContentFollows)
+{
+    SetNumber(FolderKey("Blocks"), "TYPE", 3);
+    SetNumber(FolderKey("Shared"), "TYPE", 3);
+    SetNumber(FolderKey("Shared"), "USRDWGPATH", 1);
+    SetText(FolderKey("Shared"), "Dir", "/shared/");
+    SetNumber(FolderKey("Commands"), "TYPE", 4);
+    SetText(FolderKey("Commands") + "Container\\Item\\", "COMMAND", "LINE");
+    WriteFile(PageFolder() + "Commands/Item/icon.bmp");
+    COutBarPage* page = LoadPage();
+
+    CFolderNode* commands = Folder(page, "Commands");
+    ASSERT_TRUE(commands->Rename("Tools"));
+    EXPECT_EQ(commands->GetRegKey(), FolderKey("Tools"));
+    EXPECT_EQ(commands->CommandList()->GetRegKey(), FolderKey("Tools") + "Container\\");
+    EXPECT_EQ(Text(FolderKey("Tools") + "Container\\Item\\", "COMMAND"), "LINE");
+    EXPECT_TRUE(QFile::exists(PageFolder() + "Tools/Item/icon.bmp"));
+    EXPECT_FALSE(HasKey(FolderKey("Commands")));
+    EXPECT_FALSE(QFileInfo::exists(PageFolder() + "Commands"));
+
+    // A Block List on its own folder follows the rename; one on a chosen directory stays.
+    CFolderNode* blocks = Folder(page, "Blocks");
+    ASSERT_TRUE(blocks->Rename("Parts"));
+    EXPECT_EQ(blocks->BlockList()->GetFolderPath(), PageFolder() + "Parts/");
+    CFolderNode* shared = Folder(page, "Shared");
+    ASSERT_TRUE(shared->Rename("Common"));
+    EXPECT_EQ(shared->BlockList()->GetFolderPath(), "/shared/");
+
+    // Refused: the name of a sibling (case ignored), a name that is no name, a folder in the way.
+    WriteFile(PageFolder() + "Stray/x.txt");
+    for (const QString& name : {QStringLiteral("TOOLS"), QStringLiteral("a/b"), QStringLiteral(".."), QStringLiteral("Stray")}) {
+        SCOPED_TRACE(name.toStdString());
+        boxes.clear();
+        EXPECT_FALSE(blocks->Rename(name));
+        EXPECT_EQ(boxes.size(), 1);
+        EXPECT_EQ(blocks->GetName(), "Parts");
+        EXPECT_TRUE(HasKey(FolderKey("Parts")));
+    }
+    EXPECT_TRUE(QFile::exists(PageFolder() + "Stray/x.txt"));
+}
+
+TEST_F(FolderNodeTest, GroupAndPageRenamesCarryTheFoldersAlong)
+{
+    SetNumber(FolderKey("Commands"), "TYPE", 4);
+    SetNumber(FolderKey("Words"), "TYPE", 9);
+    SetNumber(FolderKey("Words"), "USRDWGPATH", 1);
+    SetText(FolderKey("Words"), "Dir", "/words/");
+    COutBarPage* page = LoadPage();
+    CAppGroupNode* group = m_root->Groups().at(0);
+    CPageNode* pageNode = group->Pages().at(0);
+
+    ASSERT_TRUE(pageNode->Rename("Q"));
+    const QString pageKey = GroupKey("G") + "Container\\Q\\";
+    EXPECT_EQ(Folder(page, "Commands")->CommandList()->GetRegKey(), pageKey + "Container\\Commands\\Container\\");
+    ASSERT_TRUE(group->Rename("H"));
+    const QString moved = GroupKey("H") + "Container\\Q\\Container\\";
+    EXPECT_EQ(Folder(page, "Commands")->GetRegKey(), moved + "Commands\\");
+    EXPECT_EQ(Folder(page, "Commands")->CommandList()->GetRegKey(), moved + "Commands\\Container\\");
+    // A Word Bank follows its own folder, whatever directory it had.
+    EXPECT_EQ(Folder(page, "Words")->WordBank()->GetRootPath(), Container() + "H/Q/Words/");
+    EXPECT_TRUE(HasKey(moved + "Words\\"));
+}

@@ -1,0 +1,279 @@
+// The page node: the content of each TYPE and the values written back, the BOM page counters,
+// the browser page's home address, moving and deleting a page's storage, and the pages of an
+// activated group.
+#include "nodetest.h"
+
+#include "appgroupnode.h"
+#include "bompage.h"
+#include "browserpage.h"
+#include "genbompage.h"
+#include "messagetable.h"
+#include "outbarpage.h"
+#include "pagenode.h"
+#include "rootnode.h"
+
+#include <functional>
+
+using namespace nodetest;
+
+namespace {
+
+QString PageKey(const QString& name) { return GroupKey("G") + "Container\\" + name + u'\\'; }
+
+class PageNodeTest : public NodeTest {
+protected:
+    void TearDown() override
+    {
+        m_root.reset();
+        NodeTest::TearDown();
+    }
+    // The tree without a bar.
+    CAppGroupNode* LoadGroup()
+    {
+        MakeKey(GroupKey("G"));
+        m_root = std::make_unique<CRootNode>(nullptr);
+        return m_root->Groups().at(0);
+    }
+    static CPageNode* Page(CAppGroupNode* group, const QString& name)
+    {
+        for (CPageNode* page : group->Pages())
+            if (page->GetName() == name)
+                return page;
+        return nullptr;
+    }
+    QString GroupFolder() const { return Container() + "G/"; }
+
+    std::unique_ptr<CRootNode> m_root;
+};
+
+}  // namespace
+
+TEST_F(PageNodeTest, TheContentFollowsTypeAndTheValuesAreWrittenAsRead)
+{
+    using Check = std::function<bool(CPageNode*)>;
+    struct Case {
+        const char* label;
+        std::optional<uint32_t> type;
+        Check content;
+    };
+    const Case cases[] = {
+        {"out-bar", 1, [](CPageNode* p) { return p->OutBarPage() != nullptr; }},
+        {"browser", 2, [](CPageNode* p) { return p->BrowserPage() != nullptr; }},
+        {"BOM", 3, [](CPageNode* p) { return p->BomPage() != nullptr; }},
+        {"General BOM", 4, [](CPageNode* p) { return p->GenBomPage() != nullptr; }},
+        {"TYPE 0", 0, nullptr},
+        {"TYPE 5", 5, nullptr},
+        {"no TYPE", std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DeleteConfiguration();
+        SetNumber(PageKey("P"), "LOCK", 7);
+        if (c.type)
+            SetNumber(PageKey("P"), "TYPE", *c.type);
+        CPageNode* page = Page(LoadGroup(), "P");
+        ASSERT_TRUE(page);
+        const bool any = page->OutBarPage() || page->BrowserPage() || page->BomPage() || page->GenBomPage();
+        EXPECT_EQ(any, c.content != nullptr);
+        if (c.content)
+            EXPECT_TRUE(c.content(page));
+        EXPECT_EQ(page->GetType(), int32_t(c.type.value_or(0)));
+        EXPECT_EQ(page->GetLock(), 1);
+        EXPECT_TRUE(page->IsModified());  // loading marks it
+        EXPECT_TRUE(page->Show(5));
+        page->Layout(QRect(0, 0, 200, 300), false);
+
+        page->Save();
+        EXPECT_EQ(Number(PageKey("P"), "LOCK"), 1u);
+        EXPECT_EQ(Number(PageKey("P"), "HIDE"), 0u);
+        EXPECT_EQ(Number(PageKey("P"), "TYPE"), c.type.value_or(0));
+        EXPECT_TRUE(HasKey(PageKey("P") + "Container\\"));
+        EXPECT_FALSE(page->IsModified());
+        m_root.reset();
+    }
+}
+
+TEST_F(PageNodeTest, BomPagesCountThemselvesWhileTheyExist)
+{
+    // Dynamic General BOM counting off: the General BOM counter stays 1000 lower.
+    SetNumber(kBase, "DYNAGENBOM", 0);
+    SetNumber(PageKey("B1"), "TYPE", 3);
+    for (const char* name : {"G1", "G2", "G3"})
+        SetNumber(PageKey(name), "TYPE", 4);
+    const int bomBefore = GetBomPageCount();
+    CAppGroupNode* group = LoadGroup();
+    EXPECT_EQ(GetBomPageCount(), bomBefore + 1);
+    EXPECT_EQ(GetGenBomPageCount(), -997);
+
+    group->DeletePage(Page(group, "G1"));
+    EXPECT_EQ(GetGenBomPageCount(), -998);
+    EXPECT_EQ(GetBomPageCount(), bomBefore + 1);
+    EXPECT_FALSE(HasKey(PageKey("G1")));
+    m_root.reset();
+    EXPECT_EQ(GetBomPageCount(), bomBefore);
+    EXPECT_EQ(GetGenBomPageCount(), -1000);
+}
+
+TEST_F(PageNodeTest, BomSettingsAreReadAsSwitchesAndWrittenBack)
+{
+    SetNumber(PageKey("B"), "TYPE", 3);
+    SetNumber(PageKey("B"), "ARCLEN", 5);
+    SetNumber(PageKey("B"), "CIRCLELEN", 0);
+    SetNumber(PageKey("B"), "NUMACC", 2);
+    SetNumber(PageKey("N"), "TYPE", 4);
+    CAppGroupNode* group = LoadGroup();
+    CBomPage* bom = Page(group, "B")->BomPage();
+    EXPECT_EQ(bom->m_arcLen, 1);
+    EXPECT_EQ(bom->m_circleLen, 0);
+    EXPECT_EQ(bom->m_numAcc, 2);
+    CGenBomPage* general = Page(group, "N")->GenBomPage();
+    EXPECT_EQ(general->m_arcLen, 1);
+    EXPECT_EQ(general->m_numAcc, 6);
+
+    Page(group, "N")->SetCircleLen(0);
+    Page(group, "N")->SetNumAcc(3);
+    Page(group, "N")->SetHomeAddress("ignored");  // not a browser page
+    Page(group, "N")->Save();
+    EXPECT_EQ(Number(PageKey("N"), "ARCLEN"), 1u);
+    EXPECT_EQ(Number(PageKey("N"), "CIRCLELEN"), 0u);
+    EXPECT_EQ(Number(PageKey("N"), "NUMACC"), 3u);
+    EXPECT_FALSE(Text(PageKey("N"), "HOMEURL"));
+}
+
+TEST_F(PageNodeTest, TheHomeAddressExpandsOnlyALeadingMacro)
+{
+    struct Case {
+        const char* label;
+        std::optional<QString> stored;
+        QString home;
+        QString expanded;
+    };
+    const QString pageFolder = Container() + "G/W/";
+    const Case cases[] = {
+        {"none stored", std::nullopt, "%PATH%TVTLSYS/HomePage/root.htm",
+         GetModuleFolder() + "TVTLSYS/HomePage/root.htm"},
+        {"this page's folder", QString("%thispath%index.htm"), "%thispath%index.htm", pageFolder + "index.htm"},
+        {"a macro not in front", QString("file:%PATH%a.htm"), "file:%PATH%a.htm", "file:%PATH%a.htm"},
+        {"empty", QString(""), "%PATH%TVTLSYS/HomePage/root.htm", GetModuleFolder() + "TVTLSYS/HomePage/root.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DeleteConfiguration();
+        SetNumber(PageKey("W"), "TYPE", 2);
+        if (c.stored)
+            SetText(PageKey("W"), "HOMEURL", *c.stored);
+        CPageNode* page = Page(LoadGroup(), "W");
+        CBrowserPage* browser = page->BrowserPage();
+        EXPECT_EQ(browser->GetHomeUrl(), c.home);
+        EXPECT_EQ(browser->GetExpandedHomeUrl(), c.expanded);
+        page->Save();
+        EXPECT_EQ(Text(PageKey("W"), "HOMEURL"), c.home);  // unexpanded
+        m_root.reset();
+    }
+}
+
+TEST_F(PageNodeTest, RenameMovesThePageOrRefusesAndChangesNothing)
+{
+    SetNumber(PageKey("P1"), "TYPE", 1);
+    SetNumber(PageKey("P1") + "Container\\F\\", "TYPE", 4);
+    WriteFile(GroupFolder() + "P1/F/icon.bmp");
+    SetNumber(PageKey("P2"), "HIDE", 1);
+    WriteFile(GroupFolder() + "StartLoad/start.lsp");
+    WriteFile(GroupFolder() + "Stray/x.txt");
+    CAppGroupNode* group = LoadGroup();
+    CPageNode* page = Page(group, "P1");
+
+    struct Refusal {
+        const char* name;
+        int message;
+    };
+    // A hidden page's name, an event-list folder's name (case ignored), no name, something in the way.
+    const Refusal refusals[] = {{"p2", 28}, {"startload", 28}, {"DepFiles", 28}, {"a:b", 26}, {"x.", MSG_ITEM_NAME_FORM}, {"Stray", 28}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        boxes.clear();
+        EXPECT_FALSE(page->Rename(r.name));
+        EXPECT_EQ(boxes, QStringList{g_messageTable.Get(r.message)});
+        EXPECT_EQ(page->GetName(), "P1");
+        EXPECT_TRUE(HasKey(PageKey("P1") + "Container\\F\\"));
+        EXPECT_TRUE(QFile::exists(GroupFolder() + "P1/F/icon.bmp"));
+    }
+    EXPECT_TRUE(QFile::exists(GroupFolder() + "StartLoad/start.lsp"));
+    EXPECT_TRUE(QFile::exists(GroupFolder() + "Stray/x.txt"));
+
+    ASSERT_TRUE(page->Rename("Tools"));
+    EXPECT_EQ(page->GetRegKey(), PageKey("Tools"));
+    EXPECT_EQ(page->GetFolder(), GroupFolder() + "Tools/");
+    EXPECT_EQ(Number(PageKey("Tools") + "Container\\F\\", "TYPE"), 4u);
+    EXPECT_TRUE(QFile::exists(GroupFolder() + "Tools/F/icon.bmp"));
+    EXPECT_FALSE(HasKey(PageKey("P1")));
+    EXPECT_FALSE(QFileInfo::exists(GroupFolder() + "P1"));
+    EXPECT_EQ(page->OutBarPage()->GetRegKey(), PageKey("Tools"));
+}
+
+TEST_F(PageNodeTest, DeletingAPageNeverEmptiesAnEventListFolder)
+{
+    SetNumber(PageKey("P"), "TYPE", 1);
+    WriteFile(GroupFolder() + "P/F/x.txt");
+    // A page stored under an event-list folder's name, from before names were checked.
+    SetNumber(PageKey("StartLoad"), "TYPE", 1);
+    WriteFile(GroupFolder() + "StartLoad/start.lsp");
+    CAppGroupNode* group = LoadGroup();
+
+    group->DeletePage(Page(group, "StartLoad"));
+    EXPECT_FALSE(HasKey(PageKey("StartLoad")));
+    EXPECT_TRUE(QFile::exists(GroupFolder() + "StartLoad/start.lsp"));
+    group->DeletePage(Page(group, "P"));
+    EXPECT_FALSE(HasKey(PageKey("P")));
+    EXPECT_FALSE(QFileInfo::exists(GroupFolder() + "P"));
+    EXPECT_TRUE(group->Pages().isEmpty());
+}
+
+TEST_F(PageNodeTest, PagesWithNamesThatAreNoNamesArePassedOver)
+{
+    SetNumber(PageKey("Good"), "TYPE", 1);
+    SetNumber(PageKey("a:b"), "TYPE", 1);
+    SetNumber(PageKey(".."), "TYPE", 1);
+    WriteFile(GroupFolder() + "a:b/kept.txt");
+    CAppGroupNode* group = LoadGroup();
+    ASSERT_EQ(group->Pages().size(), 1);
+    EXPECT_EQ(group->Pages()[0]->GetName(), "Good");
+    EXPECT_TRUE(cad::commandLineText().contains("a:b"));
+    EXPECT_TRUE(group->TakenPageNames().contains(".."));
+    group->PurgeFolders();
+    EXPECT_TRUE(QFile::exists(GroupFolder() + "a:b/kept.txt"));
+}
+
+TEST_F(PageNodeTest, AnActivatedGroupShowsItsDefaultPageAndHidesTheOthers)
+{
+    SetText(GroupKey("G"), "Default", "two");
+    SetOrder(GroupKey("G"), {"Hidden", "One", "Two"});
+    SetNumber(PageKey("Hidden"), "TYPE", 3);
+    SetNumber(PageKey("Hidden"), "HIDE", 1);
+    SetNumber(PageKey("One"), "TYPE", 3);
+    SetNumber(PageKey("Two"), "TYPE", 3);
+    MakeBar();
+    CAppGroupNode* group = g_mainBar->GetRoot()->Groups().at(0);
+    CPageTabCtrl* strip = group->TabStrip();
+    ASSERT_EQ(strip->count(), 2);
+    EXPECT_EQ(strip->tabText(0), "One");
+    EXPECT_EQ(strip->currentIndex(), 1);
+    EXPECT_EQ(group->GetSelectedTab(), 1);
+    // A hidden page has its content but no windows.
+    EXPECT_FALSE(Page(group, "Hidden")->HasWindows());
+    ASSERT_TRUE(Page(group, "Two")->BomPage()->TreeList());
+    EXPECT_TRUE(Page(group, "Two")->BomPage()->TreeList()->isVisibleTo(g_mainBar));
+    EXPECT_FALSE(Page(group, "One")->BomPage()->TreeList()->isVisibleTo(g_mainBar));
+    EXPECT_TRUE(QFileInfo(GroupFolder() + "Two").isDir());
+
+    group->Show(0);
+    EXPECT_FALSE(Page(group, "Two")->BomPage()->TreeList()->isVisibleTo(g_mainBar));
+    group->Show(5);
+    EXPECT_TRUE(Page(group, "Two")->BomPage()->TreeList()->isVisibleTo(g_mainBar));
+
+    // Every page is laid out, the hidden one too: the tree list takes the rectangle's right
+    // coordinate as its width and its bottom less 75 as its height.
+    group->Layout(QRect(3, 0, 200, 400), false);
+    EXPECT_EQ(Page(group, "One")->BomPage()->TreeList()->geometry(),
+              QRect(3, group->GetContentTop(), 203, 325));
+}
