@@ -1,0 +1,142 @@
+// The manage dialogs: the rows they show (each keeping its node), the default they tick, and what
+// OK and Cancel leave in the registry and at the next start of the bar.
+#include "nodetest.h"
+
+#include "appgroupnode.h"
+#include "colortextbutton.h"
+#include "dragorderlistctrl.h"
+#include "groupselector.h"
+#include "managegroupsdlg.h"
+#include "messagetable.h"
+#include "rootnode.h"
+
+#include <QHeaderView>
+
+using namespace nodetest;
+
+namespace {
+
+class ManageDialogs : public NodeTest {
+protected:
+    // Longer than the 62 characters an old list buffer held.
+    const QString kLong = QStringLiteral("Long") + QString(70, u'n');
+    const QString kOrderKey = kBase + QStringLiteral("TL_ITEM_SEQUENCE\\");
+
+    // Groups A, B (hidden), C and the long one, in that order; Default names C in lower case.
+    void StoreGroups()
+    {
+        SetText(GroupKey("A"), "Company", "Acme");
+        SetText(GroupKey("A"), "TEL", "555");
+        SetText(GroupKey("A"), "EMAIL", "a@acme");
+        SetText(GroupKey("A"), "URL", "acme.example");
+        SetNumber(GroupKey("B"), "HIDE", 1);
+        MakeKey(GroupKey("C"));
+        MakeKey(GroupKey(kLong));
+        SetOrder(kBase, {"A", "B", "C", kLong});
+        SetText(kBase, "Default", "c");
+    }
+    static QStringList RowNames(const CDragOrderListCtrl& list)
+    {
+        QStringList names;
+        for (int row = 0; row < list.RowCount(); ++row)
+            names << list.RowText(row, 1);
+        return names;
+    }
+    QStringList StoredOrder() const
+    {
+        QStringList order;
+        const uint32_t n = Number(kOrderKey, "ITEMNUM").value_or(0);
+        for (uint32_t i = 0; i < n; ++i)
+            order << Text(kOrderKey, QStringLiteral("ITEM%1").arg(i)).value_or("?");
+        return order;
+    }
+};
+
+}  // namespace
+
+TEST_F(ManageDialogs, GroupsRowsAreTheSelectorsGroupsWithTheDefaultTicked)
+{
+    StoreGroups();
+    CMainDockBar* bar = MakeBar();
+    CManageGroupsDlg dlg(bar->GetRoot(), bar);
+
+    EXPECT_EQ(dlg.windowTitle(), "Manage Application Group");
+    EXPECT_EQ(dlg.TitleStrip()->text(), g_messageTable.Get(41));
+    const CDragOrderListCtrl& list = *dlg.List();
+    QStringList captions;
+    QList<int> widths;
+    for (int column = 0; column < list.columnCount(); ++column) {
+        captions << list.headerItem()->text(column);
+        widths << list.columnWidth(column);
+    }
+    EXPECT_EQ(captions, QStringList({"Default", "Program Name", "Developer", "Tel", "E-MAIL", "Web"}));
+    EXPECT_EQ(widths, QList<int>({40, 70, 80, 70, 100, 120}));
+
+    // The hidden group has no selector row, so no row here.
+    ASSERT_EQ(RowNames(list), QStringList({"A", "C", kLong}));
+    EXPECT_EQ(list.RowText(0, 0), "");
+    EXPECT_EQ(QStringList({list.RowText(0, 2), list.RowText(0, 3), list.RowText(0, 4), list.RowText(0, 5)}),
+              QStringList({"Acme", "555", "a@acme", "acme.example"}));
+    EXPECT_EQ(list.CheckedRow(), 1);  // C, named "c" by Default
+    for (int row = 0; row < list.RowCount(); ++row)
+        EXPECT_EQ(dlg.GroupAt(row), bar->GetRoot()->Selector()->GroupAt(row));
+}
+
+TEST_F(ManageDialogs, GroupsOkStoresNodeNamesInTheNewOrderAndTheNextStartFollows)
+{
+    StoreGroups();
+    CMainDockBar* bar = MakeBar();
+    {
+        CManageGroupsDlg dlg(bar->GetRoot(), bar);
+        dlg.List()->MoveRow(2, 0);    // the long name first
+        dlg.List()->SetChecked(1, true);  // A starts
+        dlg.accept();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    // Whole names, never a list text cut short; the hidden group is no longer listed.
+    EXPECT_EQ(StoredOrder(), QStringList({kLong, "A", "C"}));
+    EXPECT_EQ(Text(kBase, "Default"), "A");
+    EXPECT_EQ(bar->GetRoot()->OrderList(), StoredOrder());
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // The next start shows the new order and starts A.
+    DeleteMainBar();
+    bar = MakeBar();
+    CGroupSelector* selector = bar->GetRoot()->Selector();
+    QStringList rows;
+    for (int row = 0; row < selector->count(); ++row)
+        rows << selector->itemText(row);
+    EXPECT_EQ(rows, QStringList({kLong, "A", "C"}));
+    EXPECT_EQ(selector->currentIndex(), 1);
+    EXPECT_EQ(bar->GetRoot()->Groups().size(), 4);  // the hidden group is still there
+}
+
+TEST_F(ManageDialogs, GroupsCancelWritesNothingAndOkWithoutTickKeepsTheDefault)
+{
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK without a tick" : "Cancel");
+        DeleteConfiguration();
+        StoreGroups();
+        CMainDockBar* bar = MakeBar();
+        {
+            CManageGroupsDlg dlg(bar->GetRoot(), bar);
+            dlg.List()->MoveRow(0, -1);        // A to the end: C, long, A
+            dlg.List()->SetChecked(0, false);  // C no longer ticked
+            if (ok)
+                dlg.accept();
+            else
+                dlg.reject();
+        }
+        EXPECT_EQ(StoredOrder(), ok ? QStringList({"C", kLong, "A"}) : QStringList({"A", "B", "C", kLong}));
+        EXPECT_EQ(Text(kBase, "Default"), "c");
+        DeleteMainBar();
+    }
+}
+
+TEST_F(ManageDialogs, GroupsPlaceholderRowIsNoRow)
+{
+    CMainDockBar* bar = MakeBar();
+    ASSERT_EQ(bar->GetRoot()->Selector()->count(), 1);  // "Right click here to new application"
+    CManageGroupsDlg dlg(bar->GetRoot(), bar);
+    EXPECT_EQ(dlg.List()->RowCount(), 0);
+}
