@@ -7,7 +7,9 @@
 #include "dragorderlistctrl.h"
 #include "groupselector.h"
 #include "managegroupsdlg.h"
+#include "managepagesdlg.h"
 #include "messagetable.h"
+#include "pagetabctrl.h"
 #include "rootnode.h"
 
 #include <QHeaderView>
@@ -139,4 +141,63 @@ TEST_F(ManageDialogs, GroupsPlaceholderRowIsNoRow)
     ASSERT_EQ(bar->GetRoot()->Selector()->count(), 1);  // "Right click here to new application"
     CManageGroupsDlg dlg(bar->GetRoot(), bar);
     EXPECT_EQ(dlg.List()->RowCount(), 0);
+}
+
+TEST_F(ManageDialogs, PagesOkStoresTheTabStripsPagesByNodeNameAndTheNextStartFollows)
+{
+    // Group G with pages P1, P2 (hidden), P3 and the long one; Default names P3 in lower case.
+    const QString group = GroupKey("G");
+    auto pageKey = [&](const QString& page) { return group + QStringLiteral("Container\\") + page + u'\\'; };
+    for (const QString& page : {QStringLiteral("P1"), QStringLiteral("P3"), kLong})
+        SetNumber(pageKey(page), "LOCK", 0);
+    SetNumber(pageKey("P2"), "HIDE", 1);
+    SetOrder(group, {"P1", "P2", "P3", kLong});
+    SetText(group, "Default", "p3");
+    const QString orderKey = group + QStringLiteral("TL_ITEM_SEQUENCE\\");
+
+    CMainDockBar* bar = MakeBar();
+    CAppGroupNode* g = bar->GetRoot()->Groups().value(0);
+    ASSERT_TRUE(g && g->TabStrip());
+    {
+        CManagePagesDlg dlg(g->TabStrip(), g, bar);
+        EXPECT_EQ(dlg.windowTitle(), "Manage Page");
+        EXPECT_EQ(dlg.List()->headerItem()->text(0), g_messageTable.Get(92));
+        EXPECT_EQ(dlg.List()->headerItem()->text(1), g_messageTable.Get(93));
+        ASSERT_EQ(RowNames(*dlg.List()), QStringList({"P1", "P3", kLong}));
+        EXPECT_EQ(dlg.List()->CheckedRow(), 1);
+        EXPECT_EQ(dlg.PageAt(2), g->TabStrip()->PageAt(2));
+
+        dlg.List()->MoveRow(2, 0);
+        dlg.List()->SetChecked(0, true);  // the long one is shown first
+        dlg.accept();
+    }
+    QStringList stored;
+    for (uint32_t i = 0; i < Number(orderKey, "ITEMNUM").value_or(0); ++i)
+        stored << Text(orderKey, QStringLiteral("ITEM%1").arg(i)).value_or("?");
+    EXPECT_EQ(stored, QStringList({kLong, "P1", "P3"}));
+    EXPECT_EQ(Text(group, "Default"), kLong);
+    EXPECT_EQ(g->PageOrder(), stored);
+
+    DeleteMainBar();
+    bar = MakeBar();
+    CPageTabCtrl* strip = bar->GetRoot()->Groups().value(0)->TabStrip();
+    ASSERT_TRUE(strip);
+    QStringList tabs;
+    for (int tab = 0; tab < strip->count(); ++tab)
+        tabs << strip->tabText(tab);
+    EXPECT_EQ(tabs, QStringList({kLong, "P1", "P3"}));
+    EXPECT_EQ(strip->currentIndex(), 0);
+}
+
+TEST_F(ManageDialogs, PagesPlaceholderTabIsNoRowAndCancelWritesNothing)
+{
+    MakeKey(GroupKey("G"));
+    CMainDockBar* bar = MakeBar();
+    CAppGroupNode* g = bar->GetRoot()->Groups().value(0);
+    ASSERT_TRUE(g && g->TabStrip());
+    ASSERT_EQ(g->TabStrip()->count(), 1);  // "Right click here to add page"
+    CManagePagesDlg dlg(g->TabStrip(), g, bar);
+    EXPECT_EQ(dlg.List()->RowCount(), 0);
+    dlg.reject();
+    EXPECT_FALSE(HasKey(GroupKey("G") + QStringLiteral("TL_ITEM_SEQUENCE\\")));
 }

@@ -1,6 +1,7 @@
 // System Setting: the user mode it shows and sets, and the two switches it hands back.
 #include "globals.h"
 #include "managegroupsdlg.h"
+#include "managepagesdlg.h"
 #include "systemsettingdlg.h"
 #include "ui/translations.h"
 
@@ -64,11 +65,11 @@ TEST_F(SystemSettingDlg, DialogTextsInTraditionalAndSimplifiedChinese)
 {
     const struct {
         uint16_t language;
-        const char *setting, *genBom, *manage, *ok;
+        const char *setting, *genBom, *groups, *pages, *ok;
     } cases[] = {
-        {0x0404, "系統設定", "使用動態通用材料表", "管理應用群組", "確定"},
-        {0x0804, "系统设置", "使用动态通用材料清单", "管理应用群组", "确定"},
-        {0x0409, "System Setting", "Using Dynamic General BOM", "Manage Application Group", "OK"},
+        {0x0404, "系統設定", "使用動態通用材料表", "管理應用群組", "管理頁面", "確定"},
+        {0x0804, "系统设置", "使用动态通用材料清单", "管理应用群组", "管理页面", "确定"},
+        {0x0409, "System Setting", "Using Dynamic General BOM", "Manage Application Group", "Manage Page", "OK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -77,8 +78,10 @@ TEST_F(SystemSettingDlg, DialogTextsInTraditionalAndSimplifiedChinese)
         EXPECT_EQ(setting.windowTitle(), QString::fromUtf8(c.setting));
         EXPECT_EQ(setting.DynaGenBomCheck()->text(), QString::fromUtf8(c.genBom));
         EXPECT_EQ(setting.OkButton()->text(), QString::fromUtf8(c.ok));
-        CManageGroupsDlg manage(nullptr);
-        EXPECT_EQ(manage.windowTitle(), QString::fromUtf8(c.manage));
-        EXPECT_EQ(manage.OkButton()->text(), QString::fromUtf8(c.ok));
+        CManageGroupsDlg groups(nullptr);
+        EXPECT_EQ(groups.windowTitle(), QString::fromUtf8(c.groups));
+        EXPECT_EQ(groups.OkButton()->text(), QString::fromUtf8(c.ok));
+        CManagePagesDlg pages(nullptr, nullptr);
+        EXPECT_EQ(pages.windowTitle(), QString::fromUtf8(c.pages));
     }
 }
