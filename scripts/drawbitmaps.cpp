@@ -4,6 +4,11 @@
 //   resources/TvTavelin/TVTLSYS/VANTL16.bmp, VANTL24.bmp   the menu file's tool-bar button
 //   resources/TvTavelin/bitmaps/274.bmp   the built-in splash
 //   resources/TvTavelin/bitmaps/313.bmp   the bulb of the tip of the day (white is its background)
+//   resources/TvTavelin/bitmaps/231.bmp 230 229 279 385 392 395   the New Folder dialog's pictures of
+//       the Block List, Command List, Command Tree, Software Tablet, Block Tree, Document Tree and
+//       Word Bank folders
+//   resources/TvTavelin/bitmaps/224.bmp 242 299 548   the New Page dialog's pictures of the out-bar,
+//       browser, BOM and General BOM pages
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -12,6 +17,7 @@
 #include <QRadialGradient>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -119,6 +125,208 @@ QImage ButtonIcon(int size)
     return image;
 }
 
+// ---- Pictures of the kinds of folders and pages, 160 x 120 -----------------------------------
+
+const QColor kBarBackground(253, 249, 198);
+
+// A caption of the folder bar in the colour of its kind.
+void Caption(QPainter& p, const QRect& r, const QColor& fill)
+{
+    p.fillRect(r, fill);
+    p.setPen(QColor(255, 255, 255));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(QColor(90, 90, 90));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+// A line of text, as a grey bar.
+void TextLine(QPainter& p, int x, int y, int width)
+{
+    p.fillRect(QRect(x, y, width, 3), QColor(120, 120, 120));
+}
+
+// A small drawing: a frame with a part drawn in it.
+void Thumbnail(QPainter& p, const QRect& r, int variant)
+{
+    p.setPen(QColor(150, 150, 150));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    p.setPen(QPen(QColor(30, 60, 150), 1));
+    p.setBrush(Qt::NoBrush);
+    const QRect in = r.adjusted(4, 4, -4, -4);
+    switch (variant % 3) {
+    case 0: p.drawEllipse(in); p.drawLine(in.center() - QPoint(4, 0), in.center() + QPoint(4, 0)); break;
+    case 1: p.drawRect(in.adjusted(0, 3, 0, -3)); p.drawLine(in.topLeft() + QPoint(0, 3), in.bottomRight() - QPoint(0, 3)); break;
+    default: p.drawPolygon(QPolygon({in.bottomLeft(), QPoint(in.center().x(), in.top()), in.bottomRight()})); break;
+    }
+}
+
+// A document page with a folded corner.
+void Document(QPainter& p, int x, int y)
+{
+    p.setPen(QColor(100, 100, 100));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygon({QPoint(x, y), QPoint(x + 9, y), QPoint(x + 13, y + 4), QPoint(x + 13, y + 17), QPoint(x, y + 17)}));
+    TextLine(p, x + 3, y + 7, 7);
+    TextLine(p, x + 3, y + 12, 7);
+}
+
+// Tree lines with nodes from (x, y), one level per indent.
+void Tree(QPainter& p, int x, int y, const std::vector<int>& levels, bool documents)
+{
+    p.setPen(QColor(140, 140, 140));
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const int ix = x + levels[i] * 12;
+        const int iy = y + int(i) * 16;
+        if (levels[i] > 0)
+            p.drawLine(ix - 8, iy + 6, ix - 1, iy + 6);
+        if (i + 1 < levels.size() && levels[i + 1] > levels[i])
+            p.drawLine(ix + 4, iy + 12, ix + 4, iy + 12 + 10);
+        if (documents && i > 0 && levels[i] == levels.back()) {
+            Document(p, ix, iy - 2);
+            p.setPen(QColor(140, 140, 140));
+        } else {
+            p.fillRect(QRect(ix, iy + 1, 11, 9), QColor(230, 190, 90));
+            TextLine(p, ix + 15, iy + 4, 30);
+        }
+    }
+}
+
+QImage FolderKindPicture(int type)
+{
+    static const QColor colours[] = {QColor(192, 192, 255), QColor(255, 224, 192), QColor(192, 255, 192),
+                                     QColor(255, 192, 255), QColor(192, 208, 255), QColor(255, 240, 192),
+                                     QColor(255, 224, 255)};
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(kBarBackground);
+    QPainter p(&image);
+    p.setPen(QColor(120, 120, 120));
+    p.drawRect(0, 0, 159, 119);
+    Caption(p, QRect(1, 1, 157, 14), colours[type - 3]);
+    Caption(p, QRect(1, 104, 157, 14), QColor(192, 192, 192));
+    const QRect area(4, 19, 152, 82);
+    switch (type) {
+    case 3:  // Block List: drawings with their previews
+        for (int i = 0; i < 8; ++i)
+            Thumbnail(p, QRect(area.left() + 4 + (i % 4) * 37, area.top() + 3 + (i / 4) * 40, 30, 28), i);
+        break;
+    case 4:  // Command List: icons with their commands
+        for (int i = 0; i < 5; ++i) {
+            const int y = area.top() + 3 + i * 16;
+            p.fillRect(QRect(area.left() + 4, y, 12, 12), QColor::fromHsv(i * 60, 160, 220));
+            p.setPen(QColor(80, 80, 80));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(area.left() + 4, y, 11, 11));
+            TextLine(p, area.left() + 22, y + 5, 50 + (i % 3) * 20);
+        }
+        break;
+    case 5:  // Command Tree
+        Tree(p, area.left() + 6, area.top() + 2, {0, 1, 1, 2, 0}, false);
+        break;
+    case 6:  // Software Tablet: a grid of buttons
+        for (int i = 0; i < 12; ++i) {
+            const QRect b(area.left() + 6 + (i % 4) * 36, area.top() + 3 + (i / 4) * 26, 32, 22);
+            Caption(p, b, QColor(225, 225, 225));
+            p.fillRect(QRect(b.left() + 10, b.top() + 3, 12, 10), QColor::fromHsv(i * 30, 150, 230));
+            TextLine(p, b.left() + 6, b.top() + 16, 20);
+        }
+        break;
+    case 7:  // Block Tree: folders beside drawings
+        Tree(p, area.left() + 2, area.top() + 2, {0, 1, 1, 2}, false);
+        p.setPen(QColor(150, 150, 150));
+        p.drawLine(area.left() + 72, area.top(), area.left() + 72, area.bottom());
+        for (int i = 0; i < 4; ++i)
+            Thumbnail(p, QRect(area.left() + 78 + (i % 2) * 36, area.top() + 3 + (i / 2) * 40, 30, 28), i);
+        break;
+    case 8:  // Document Tree
+        Tree(p, area.left() + 6, area.top() + 2, {0, 1, 2, 2, 1}, true);
+        break;
+    case 9:  // Word Bank: lines of words
+        for (int i = 0; i < 6; ++i) {
+            const int y = area.top() + 5 + i * 13;
+            p.fillRect(QRect(area.left() + 4, y - 2, 7, 7), QColor(200, 120, 200));
+            TextLine(p, area.left() + 16, y, 40 + (i * 37) % 80);
+        }
+        break;
+    default:
+        break;
+    }
+    return image;
+}
+
+QImage PageKindPicture(int type)
+{
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(QColor(212, 208, 200));
+    QPainter p(&image);
+    // The tab strip: the page's own tab selected.
+    for (int i = 0; i < 3; ++i) {
+        const QRect tab(4 + i * 44, 4, 42, 14);
+        p.fillRect(tab, i == 1 ? kBarBackground : QColor(212, 208, 200));
+        p.setPen(QColor(120, 120, 120));
+        p.drawRect(tab);
+        TextLine(p, tab.left() + 9, tab.top() + 6, 24);
+    }
+    const QRect area(4, 19, 151, 96);
+    p.fillRect(area, kBarBackground);
+    p.setPen(QColor(120, 120, 120));
+    p.drawRect(area);
+    switch (type) {
+    case 1: {  // Out-bar: folder captions around an open folder
+        static const QColor colours[] = {QColor(192, 192, 255), QColor(255, 224, 192), QColor(192, 255, 192)};
+        Caption(p, QRect(area.left() + 1, area.top() + 1, area.width() - 2, 13), colours[0]);
+        Caption(p, QRect(area.left() + 1, area.top() + 15, area.width() - 2, 13), colours[1]);
+        Caption(p, QRect(area.left() + 1, area.bottom() - 13, area.width() - 2, 13), colours[2]);
+        for (int i = 0; i < 6; ++i)
+            Thumbnail(p, QRect(area.left() + 8 + (i % 3) * 46, area.top() + 32 + (i / 3) * 26, 24, 22), i);
+        break;
+    }
+    case 2: {  // Browser: an address line and a web page
+        p.fillRect(QRect(area.left() + 4, area.top() + 4, area.width() - 8, 10), Qt::white);
+        p.drawRect(QRect(area.left() + 4, area.top() + 4, area.width() - 8, 10));
+        TextLine(p, area.left() + 8, area.top() + 8, 60);
+        const QRect page(area.left() + 4, area.top() + 18, area.width() - 8, area.height() - 22);
+        p.fillRect(page, Qt::white);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(40, 110, 180), 1.5));
+        p.setBrush(QColor(170, 210, 240));
+        const QRectF globe(page.left() + 8, page.top() + 10, 44, 44);
+        p.drawEllipse(globe);
+        p.drawEllipse(globe.adjusted(12, 0, -12, 0));
+        p.drawLine(QPointF(globe.left(), globe.center().y()), QPointF(globe.right(), globe.center().y()));
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (int i = 0; i < 6; ++i)
+            TextLine(p, page.left() + 62, page.top() + 10 + i * 9, 70 - (i % 2) * 20);
+        break;
+    }
+    case 3:
+    case 4: {  // BOM and General BOM: a table of counted parts
+        const QRect table(area.left() + 6, area.top() + 6, area.width() - 12, area.height() - 12);
+        p.fillRect(table, Qt::white);
+        p.fillRect(QRect(table.left(), table.top(), table.width(), 12), QColor(190, 200, 220));
+        p.setPen(QColor(150, 150, 150));
+        for (int y = table.top(); y <= table.bottom(); y += 12)
+            p.drawLine(table.left(), y, table.right(), y);
+        for (int x : {table.left(), table.left() + 50, table.left() + 100, table.right()})
+            p.drawLine(x, table.top(), x, table.bottom());
+        for (int row = 1; row * 12 + 12 <= table.height(); ++row) {
+            const int y = table.top() + row * 12;
+            if (type == 4)
+                p.fillRect(QRect(table.left() + 4, y + 3, 7, 7), QColor::fromHsv(row * 50, 200, 230));
+            TextLine(p, table.left() + (type == 4 ? 15 : 5), y + 5, 28);
+            TextLine(p, table.left() + 80, y + 5, 15);
+            TextLine(p, table.left() + 118, y + 5, 18);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return image;
+}
+
 bool Save(const QImage& image, const char* path)
 {
     if (image.save(QString::fromLocal8Bit(path), "BMP"))
@@ -137,5 +345,19 @@ int main(int argc, char** argv)
     ok = Save(Bulb(32), "resources/TvTavelin/bitmaps/313.bmp") && ok;
     ok = Save(ButtonIcon(16), "resources/TvTavelin/TVTLSYS/VANTL16.bmp") && ok;
     ok = Save(ButtonIcon(24), "resources/TvTavelin/TVTLSYS/VANTL24.bmp") && ok;
+    const struct { int type; const char* path; } folders[] = {
+        {3, "resources/TvTavelin/bitmaps/231.bmp"}, {4, "resources/TvTavelin/bitmaps/230.bmp"},
+        {5, "resources/TvTavelin/bitmaps/229.bmp"}, {6, "resources/TvTavelin/bitmaps/279.bmp"},
+        {7, "resources/TvTavelin/bitmaps/385.bmp"}, {8, "resources/TvTavelin/bitmaps/392.bmp"},
+        {9, "resources/TvTavelin/bitmaps/395.bmp"},
+    };
+    for (const auto& f : folders)
+        ok = Save(FolderKindPicture(f.type), f.path) && ok;
+    const struct { int type; const char* path; } pages[] = {
+        {1, "resources/TvTavelin/bitmaps/224.bmp"}, {2, "resources/TvTavelin/bitmaps/242.bmp"},
+        {3, "resources/TvTavelin/bitmaps/299.bmp"}, {4, "resources/TvTavelin/bitmaps/548.bmp"},
+    };
+    for (const auto& pg : pages)
+        ok = Save(PageKindPicture(pg.type), pg.path) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,8 @@
+#include "blocktreefolderpage.h"
+
+CBlockTreeFolderPage::CBlockTreeFolderPage(QWidget* parent)
+    : CBlockListFolderPage(false, tr("Block Folder Using Share Folder (Packing Don't Support This Option )"), parent)
+{
+}
+
+CBlockTreeFolderPage::~CBlockTreeFolderPage() = default;

@@ -1,0 +1,5 @@
+#include "genbompagesetup.h"
+
+CGenBomPageSetup::CGenBomPageSetup(QWidget* parent) : CBomPageSetup(parent) {}
+
+CGenBomPageSetup::~CGenBomPageSetup() = default;

@@ -1,0 +1,267 @@
+#include "newfolderdlg.h"
+
+#include "bitmapresource.h"
+#include "blocklistfolderpage.h"
+#include "blocktreefolderpage.h"
+#include "commandlistfolderpage.h"
+#include "commandtreefolderpage.h"
+#include "doctreefolderpage.h"
+#include "messagetable.h"
+#include "nodenamecheck.h"
+#include "pathutils.h"
+#include "softtabletfolderpage.h"
+#include "wordbankfolderpage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Row { kBlockList, kCommandList, kCommandTree, kSoftTablet, kBlockTree, kDocTree, kWordBank };
+
+}  // namespace
+
+const std::array<CNewFolderDlg::Kind, CNewFolderDlg::kRows>& CNewFolderDlg::Kinds()
+{
+    static const std::array<Kind, kRows> kinds{{
+        {3, 104, 105, 231},
+        {4, 106, 107, 230},
+        {5, 108, 109, 229},
+        {6, 112, 113, 279},
+        {7, 115, 116, 385},
+        {8, 117, 118, 392},
+        {9, 119, 120, 395},
+    }};
+    return kinds;
+}
+
+CNewFolderDlg::CNewFolderDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(tr("New Function Folder Dialog "));
+
+    m_previewPicture = new QLabel(this);
+    m_previewPicture->setObjectName(QStringLiteral("previewPicture"));
+    m_previewPicture->setAlignment(Qt::AlignCenter);
+    m_previewPicture->setFrameShape(QFrame::Box);
+    m_previewPicture->setMinimumSize(164, 124);
+    m_typeCombo = new QComboBox(this);
+    m_typeCombo->setObjectName(QStringLiteral("typeCombo"));
+    m_defaultCheck = new QCheckBox(tr("Default"), this);
+    m_defaultCheck->setObjectName(QStringLiteral("defaultCheck"));
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    m_description = new QLabel(this);
+    m_description->setObjectName(QStringLiteral("descriptionText"));
+    m_description->setWordWrap(true);
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_description->setMinimumHeight(48);
+    m_lockCheck = new QCheckBox(tr("Lock"), this);
+    m_lockCheck->setObjectName(QStringLiteral("lockCheck"));
+
+    // The grey frame on which the kind's settings page lies.
+    m_frame = new QStackedWidget(this);
+    m_frame->setObjectName(QStringLiteral("pageFrame"));
+    m_frame->setFrameShape(QFrame::StyledPanel);
+    m_pages = {new CBlockListFolderPage(m_frame), new CCommandListFolderPage(m_frame),
+               new CCommandTreeFolderPage(m_frame), new CSoftTabletFolderPage(m_frame),
+               new CBlockTreeFolderPage(m_frame), new CDocTreeFolderPage(m_frame), new CWordBankFolderPage(m_frame)};
+    for (int row = 0; row < kRows; ++row) {
+        const Kind& kind = Kinds()[size_t(row)];
+        m_typeCombo->addItem(g_messageTable.Get(kind.textEntry), kind.type);
+        m_pages[size_t(row)]->setContentsMargins(6, 6, 6, 6);
+        m_frame->addWidget(m_pages[size_t(row)]);
+    }
+
+    auto* fields = new QFormLayout;
+    fields->addRow(tr("Function Folder Type:"), m_typeCombo);
+    fields->addRow(tr("Function Folder Name:"), m_nameEdit);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(m_defaultCheck);
+    flags->addWidget(m_lockCheck);
+    flags->addStretch();
+    fields->addRow(flags);
+    fields->addRow(m_description);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CNewFolderDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CNewFolderDlg::reject);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_previewPicture, 0, Qt::AlignTop);
+    top->addLayout(fields, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_frame, 1);
+    layout->addWidget(buttons);
+
+    connect(m_typeCombo, &QComboBox::currentIndexChanged, this, [this](int) {
+        try {
+            OnSelChangeType();
+        } catch (...) {
+        }
+    });
+
+    // The opening: every page with its values, row 0 shown.
+    for (CFolderKindPage* page : m_pages)
+        page->OnInitPage();
+    m_defaultCheck->setChecked(m_default != 0);
+    m_lockCheck->setChecked(m_lock != 0);
+    m_typeCombo->setCurrentIndex(0);
+    ShowRow(0);
+}
+
+CNewFolderDlg::~CNewFolderDlg() = default;
+
+void CNewFolderDlg::SetSharedFolderFlag(int32_t on)
+{
+    m_sharedFolder = on ? 1 : 0;
+    for (CFolderKindPage* page : {m_pages[kBlockList], m_pages[kBlockTree], m_pages[kDocTree]}) {
+        page->SetUseSharedFolder(m_sharedFolder);
+        page->PutValues();
+    }
+    // The Document Tree page leaves its edit and button as they are until its box is clicked.
+    BlockListPage()->OnSharedFolderClicked();
+    BlockTreePage()->OnSharedFolderClicked();
+}
+
+CBlockListFolderPage* CNewFolderDlg::BlockListPage() const
+{
+    return static_cast<CBlockListFolderPage*>(m_pages[kBlockList]);
+}
+CCommandListFolderPage* CNewFolderDlg::CommandListPage() const
+{
+    return static_cast<CCommandListFolderPage*>(m_pages[kCommandList]);
+}
+CCommandTreeFolderPage* CNewFolderDlg::CommandTreePage() const
+{
+    return static_cast<CCommandTreeFolderPage*>(m_pages[kCommandTree]);
+}
+CSoftTabletFolderPage* CNewFolderDlg::SoftTabletPage() const
+{
+    return static_cast<CSoftTabletFolderPage*>(m_pages[kSoftTablet]);
+}
+CBlockTreeFolderPage* CNewFolderDlg::BlockTreePage() const
+{
+    return static_cast<CBlockTreeFolderPage*>(m_pages[kBlockTree]);
+}
+CDocTreeFolderPage* CNewFolderDlg::DocTreePage() const
+{
+    return static_cast<CDocTreeFolderPage*>(m_pages[kDocTree]);
+}
+CWordBankFolderPage* CNewFolderDlg::WordBankPage() const
+{
+    return static_cast<CWordBankFolderPage*>(m_pages[kWordBank]);
+}
+
+void CNewFolderDlg::ShowRow(int row)
+{
+    if (row < 0 || row >= kRows)
+        return;
+    const Kind& kind = Kinds()[size_t(row)];
+    m_frame->setCurrentIndex(row);
+    const QImage picture = LoadBitmapResource(kind.bitmap);
+    m_previewPicture->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+    m_description->setText(g_messageTable.Get(kind.descriptionEntry));
+}
+
+void CNewFolderDlg::OnSelChangeType()
+{
+    const int row = m_typeCombo->currentIndex();
+    ShowRow(row);
+    m_currentRow = row;
+}
+
+void CNewFolderDlg::accept()
+{
+    try {
+        if (FillResults())
+            QDialog::accept();
+    } catch (...) {
+        // The dialog stays open.
+    }
+}
+
+bool CNewFolderDlg::FillResults()
+{
+    m_type = m_typeCombo->currentData().toInt();
+    m_name = m_nameEdit->text();
+    m_default = m_defaultCheck->isChecked() ? 1 : 0;
+    m_lock = m_lockCheck->isChecked() ? 1 : 0;
+
+    if (!CheckNodeName(this, m_nameEdit, m_otherNames, 110)) {
+        m_name = m_nameEdit->text();
+        return false;
+    }
+
+    const int row = m_typeCombo->currentIndex();
+    if (row < 0 || row >= kRows)
+        return false;
+    CFolderKindPage* page = m_pages[size_t(row)];
+    if (!page->TakeValues())
+        return false;
+
+    const QString ownFolder = m_baseFolder + m_name + u'/';
+    m_folder.clear();
+    m_sizes = {0, 0, 0, 0};
+    switch (row) {
+    case kBlockList:
+    case kBlockTree: {
+        auto* blocks = static_cast<CBlockListFolderPage*>(page);
+        m_sharedFolder = blocks->GetUseSharedFolder();
+        m_folder = m_sharedFolder && !blocks->GetSharedFolder().isEmpty() ? blocks->GetSharedFolder() + u'/' : ownFolder;
+        CreateModuleSubfolders(m_folder);
+        m_sizes = {blocks->GetLargeWidth(), blocks->GetLargeHeight(), blocks->GetSmallWidth(), blocks->GetSmallHeight()};
+        m_cutImage = blocks->GetGenerateMethod() == 0 ? 1 : 0;
+        break;
+    }
+    case kCommandList: {
+        auto* commands = CommandListPage();
+        m_sizes = {commands->GetLargeWidth(), commands->GetLargeHeight(), commands->GetSmallWidth(),
+                   commands->GetSmallHeight()};
+        break;
+    }
+    case kCommandTree:
+        m_sizes[0] = CommandTreePage()->GetIconWidth();
+        m_sizes[1] = CommandTreePage()->GetIconHeight();
+        break;
+    case kSoftTablet: {
+        auto* tablet = SoftTabletPage();
+        m_sizes = {tablet->GetButtonWidth(), tablet->GetButtonHeight(), tablet->GetIconWidth(), tablet->GetIconHeight()};
+        m_columns = tablet->GetColumns();
+        m_gapX = tablet->GetGapX();
+        m_gapY = tablet->GetGapY();
+        m_imagePos = tablet->GetImagePos();
+        m_textPos = tablet->GetTextPos();
+        break;
+    }
+    case kDocTree: {
+        auto* documents = DocTreePage();
+        m_sharedFolder = documents->GetUseSharedFolder();
+        m_folder = m_sharedFolder && !documents->GetSharedFolder().isEmpty() ? documents->GetSharedFolder() + u'/'
+                                                                              : ownFolder;
+        CreateModuleSubfolders(m_folder);
+        break;
+    }
+    case kWordBank:
+        m_folder = ownFolder;
+        CreateModuleSubfolders(m_folder);
+        break;
+    default:
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+#include "nodenamecheck.h"
+
+#include "globals.h"
+#include "messagetable.h"
+#include "pathutils.h"
+#include "ui/messagebox.h"
+
+#include <QLineEdit>
+
+bool CheckNodeName(QWidget* dialog, QLineEdit* nameEdit, const QStringList& siblingNames, int emptyNameMessage,
+                   bool isPageName)
+{
+    const QString name = nameEdit->text();
+    if (StringArrayContains(name, siblingNames) || (isPageName && IsReservedPageName(name))) {
+        ui::MessageBox(dialog, g_messageTable.Get(28));
+        nameEdit->clear();
+        nameEdit->setFocus();
+        return false;
+    }
+    if (name.isEmpty()) {
+        ui::MessageBox(dialog, g_messageTable.Get(emptyNameMessage));
+        nameEdit->setFocus();
+        return false;
+    }
+    if (const int message = InvalidItemNameMessage(name)) {
+        ui::MessageBox(dialog, g_messageTable.Get(message));
+        nameEdit->setFocus();
+        nameEdit->selectAll();
+        return false;
+    }
+    return true;
+}

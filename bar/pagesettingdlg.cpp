@@ -1,0 +1,8 @@
+#include "pagesettingdlg.h"
+
+CPageSettingDlg::CPageSettingDlg(QWidget* parent)
+    : CNodeSettingDlg(tr("Modify / Setting Page"), tr("Page Name:"), 90, true, parent)
+{
+}
+
+CPageSettingDlg::~CPageSettingDlg() = default;

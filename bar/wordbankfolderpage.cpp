@@ -1,0 +1,5 @@
+#include "wordbankfolderpage.h"
+
+CWordBankFolderPage::CWordBankFolderPage(QWidget* parent) : CFolderKindPage(parent) {}
+
+CWordBankFolderPage::~CWordBankFolderPage() = default;

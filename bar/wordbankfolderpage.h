@@ -1,0 +1,10 @@
+#pragma once
+// The settings page of a new Word Bank folder: it has nothing to set.
+#include "folderkindpage.h"
+
+class CWordBankFolderPage : public CFolderKindPage {
+    Q_OBJECT
+public:
+    explicit CWordBankFolderPage(QWidget* parent = nullptr);
+    ~CWordBankFolderPage() override;
+};
