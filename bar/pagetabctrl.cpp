@@ -1,27 +1,58 @@
 #include "pagetabctrl.h"
 
+#include "appgroupnode.h"
+#include "cliprecord.h"
 #include "messagetable.h"
+#include "pagenode.h"
+#include "ui/messagebox.h"
+#include "ui/syscolors.h"
 
+#include <QAction>
+#include <QCursor>
 #include <QFont>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QVariant>
+
+namespace {
+
+// The background of the bar, its lists and the selected page tab.
+const QColor kBarBackground(253, 249, 198);
+// The height of a three-dimensional edge.
+constexpr int kEdgeHeight = 2;
+
+}  // namespace
 
 CPageTabCtrl::CPageTabCtrl(QWidget* parent) : QTabBar(parent)
 {
-    // The strip font: height 10 in the face of message 2.
+    // The strip font: the face of message 2 at the table's small height.
     QFont font(g_messageTable.Get(2));
-    font.setPixelSize(10);
+    font.setPixelSize(g_messageTable.FontHeight() > 0 ? g_messageTable.FontHeight() : 11);
     setFont(font);
     setFocusPolicy(Qt::ClickFocus);
     setExpanding(false);
     setDrawBase(false);
+    setUsesScrollButtons(true);
+    setElideMode(Qt::ElideNone);
+    connect(this, &QTabBar::currentChanged, this, [this](int) {
+        try {
+            OnSelChange();
+        } catch (...) {
+            // A page that fails to show leaves the strip as it is.
+        }
+    });
 }
 
 CPageTabCtrl::~CPageTabCtrl() = default;
 
 int CPageTabCtrl::AddPageTab(const QString& text, CPageNode* page)
 {
+    const bool quiet = std::exchange(m_quiet, true);
     const int tab = addTab(text);
     setTabData(tab, QVariant::fromValue(static_cast<void*>(page)));
+    m_quiet = quiet;
     return tab;
 }
 
@@ -32,9 +63,224 @@ CPageNode* CPageTabCtrl::PageAt(int tab) const
     return static_cast<CPageNode*>(tabData(tab).value<void*>());
 }
 
+bool CPageTabCtrl::HoldsPlaceholder() const
+{
+    return count() == 1 && !PageAt(0);
+}
+
+void CPageTabCtrl::SelectQuietly(int tab)
+{
+    const bool quiet = std::exchange(m_quiet, true);
+    setCurrentIndex(tab);
+    m_quiet = quiet;
+}
+
 QSize CPageTabCtrl::tabSizeHint(int index) const
 {
     QSize size = QTabBar::tabSizeHint(index);
     size.setWidth(qMax(size.width(), m_minTabWidth));
+    // The tabs fill the strip's height (the group's tab height), never more.
+    if (height() > 0)
+        size.setHeight(qMin(size.height(), height()));
     return size;
+}
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+QRect CPageTabCtrl::ItemRect(int tab) const
+{
+    return tabRect(tab).adjusted(2, 1, -2, 0);
+}
+
+void CPageTabCtrl::DrawItem(QPainter& painter, int tab, const QRect& itemRect) const
+{
+    if (tab < 0 || tab >= count())
+        return;
+    const QString text = tabText(tab);
+    painter.save();
+    QRect r = itemRect.adjusted(0, kEdgeHeight, 0, 0);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setFont(font());
+    painter.fillRect(r, ui::GetSysColor(ui::COLOR_BTNFACE));
+    if (tab == currentIndex()) {
+        painter.fillRect(r, kBarBackground);
+        painter.setPen(m_selectedTextColour);
+        r.setTop(r.top() - kEdgeHeight);
+        painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
+    } else {
+        painter.setPen(m_otherTextColour);
+        painter.drawText(r, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, text);
+    }
+    painter.restore();
+}
+
+void CPageTabCtrl::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    // The style draws the frames (the selected tab's stands out); the strip draws the faces.
+    auto drawTab = [&](int i) {
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        painter.drawControl(QStyle::CE_TabBarTabShape, option);
+        DrawItem(painter, i, ItemRect(i));
+    };
+    for (int i = 0; i < count(); ++i)
+        if (i != currentIndex())
+            drawTab(i);
+    if (currentIndex() >= 0)
+        drawTab(currentIndex());
+}
+
+// ---- Choosing a tab --------------------------------------------------------------------------
+
+void CPageTabCtrl::OnSelChange()
+{
+    if (m_quiet)
+        return;
+    CPageNode* shown = PageAt(m_shownTab);
+    if (!shown)
+        return;
+    shown->Show(0);
+    CPageNode* chosen = PageAt(currentIndex());
+    if (!chosen)
+        return;
+    chosen->Show(5);
+    m_shownTab = currentIndex();
+}
+
+// ---- Tab menu --------------------------------------------------------------------------------
+
+void CPageTabCtrl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton) {
+        QTabBar::mousePressEvent(event);
+        return;
+    }
+    // The press itself goes no further: the tab under it is not selected.
+    try {
+        std::unique_ptr<QMenu> menu = BuildTabMenu(event->position().toPoint());
+        const QAction* chosen = menu->exec(QCursor::pos());
+        if (chosen)
+            OnMenuCommand(chosen->data().toInt());
+    } catch (...) {
+        // A failed command leaves the strip as it is.
+    }
+}
+
+std::unique_ptr<QMenu> CPageTabCtrl::BuildTabMenu(const QPoint& point)
+{
+    m_clickPoint = point;
+    auto menu = std::make_unique<QMenu>(this);
+    auto add = [&menu](int id, const QString& text) {
+        QAction* action = menu->addAction(text);
+        action->setData(id);
+        return action;
+    };
+    add(ID_NEW_PAGE, tr("New Page"));
+    add(ID_DELETE_PAGE, tr("Delete Page"));
+    add(ID_PAGE_SETTING, tr("Setting"));
+    menu->addSeparator();
+    add(ID_MANAGE_PAGES, tr("Manage"));
+    QAction* copy = add(ID_COPY_PAGE, tr("Copy"));
+    QAction* paste = add(ID_PASTE_PAGE, tr("Paste"));
+    menu->addSeparator();
+    add(ID_TAB_CANCEL, tr("Cancel"));
+
+    paste->setEnabled(CanPasteNode(kClipPage));
+    const CPageNode* page = PageAt(TargetTab());
+    if (!page) {
+        copy->setEnabled(false);
+        paste->setEnabled(false);
+    } else if (page->GetLock()) {
+        copy->setEnabled(false);
+    }
+    return menu;
+}
+
+int CPageTabCtrl::TargetTab() const
+{
+    return tabAt(m_clickPoint);
+}
+
+void CPageTabCtrl::OnMenuCommand(int id)
+{
+    switch (id) {
+    case ID_NEW_PAGE: OnNewPage(); break;
+    case ID_DELETE_PAGE: OnDeletePage(); break;
+    case ID_PAGE_SETTING: OnPageSetting(); break;
+    case ID_MANAGE_PAGES: OnManagePages(); break;
+    case ID_COPY_PAGE: OnCopyPage(); break;
+    case ID_PASTE_PAGE: OnPastePage(); break;
+    default: break;  // Cancel: the menu closes
+    }
+}
+
+void CPageTabCtrl::OnNewPage()
+{
+    // The New Page dialog, then the new page with its tab: with the page dialogs.
+}
+
+void CPageTabCtrl::OnPageSetting()
+{
+    // The page's setting dialog, then the rename and the values: with the page dialogs.
+}
+
+void CPageTabCtrl::OnManagePages()
+{
+    // The Manage Pages dialog: with the manage dialogs.
+}
+
+void CPageTabCtrl::OnDeletePage()
+{
+    const int tab = TargetTab();
+    CPageNode* page = PageAt(tab);
+    if (!page || !m_group)
+        return;
+    const QString text = QString::asprintf(g_messageTable.Get(91).toUtf8().constData(), page->GetName().toUtf8().constData());
+    if (ui::MessageBox(this, text, {}, ui::MB_OKCANCEL) != ui::IDOK)
+        return;
+
+    const bool wasSelected = tab == currentIndex();
+    const bool quiet = std::exchange(m_quiet, true);
+    removeTab(tab);
+    m_quiet = quiet;
+    m_group->DeletePage(page);
+
+    if (count() == 0) {
+        const bool q = std::exchange(m_quiet, true);
+        insertTab(0, g_messageTable.Get(89));
+        setTabData(0, QVariant::fromValue(static_cast<void*>(nullptr)));
+        m_quiet = q;
+        m_shownTab = 0;
+        SelectQuietly(0);
+    } else if (wasSelected) {
+        SelectQuietly(0);
+        m_shownTab = 0;
+        if (CPageNode* first = PageAt(0))
+            first->Show(1);
+    } else if (tab < m_shownTab) {
+        --m_shownTab;
+    }
+}
+
+void CPageTabCtrl::OnCopyPage()
+{
+    if (const CPageNode* page = PageAt(TargetTab()))
+        page->Copy();
+}
+
+void CPageTabCtrl::OnPastePage()
+{
+    if (!m_group || !PageAt(TargetTab()))
+        return;
+    CPageNode* page = m_group->PastePage();
+    if (!page)
+        return;
+    AddPageTab(page->GetName(), page);
+    if (count() > 1)
+        if (CPageNode* shown = PageAt(m_shownTab))
+            shown->Show(0);
+    m_shownTab = count() - 1;
+    page->Show(1);
+    SelectQuietly(m_shownTab);
 }
