@@ -3,7 +3,9 @@
 
 #include "cliprecord.h"
 #include "foldernode.h"
+#include "foldersettingdlg.h"
 #include "messagetable.h"
+#include "newfolderdlg.h"
 #include "outbarpage.h"
 #include "ui/messagebox.h"
 
@@ -71,12 +73,75 @@ void CGfxOutBarCtrl::OnMenuCommand(int id)
 
 void CGfxOutBarCtrl::OnNewFolder()
 {
-    // The New Folder dialog, then the new node added and opened: with the folder dialogs.
+    if (!m_page)
+        return;
+    CNewFolderDlg dialog(this);
+    // Every folder of the page counts, those without a place in the bar too.
+    dialog.SetOtherNames(m_page->FolderNames() + m_page->SkippedNames());
+    dialog.SetBaseFolder(m_page->GetFolder());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const QString name = dialog.GetName();
+    auto* node = new CFolderNode(m_page, name, int32_t(m_page->Folders().size()));
+    m_page->Folders().append(node);
+    node->SetType(dialog.GetType());
+    node->SetImageSizes(dialog.GetFirstSize(), dialog.GetSecondSize(), dialog.GetThirdSize(), dialog.GetFourthSize());
+    node->SetCutImg(dialog.GetCutImage());
+    node->SetLockValue(dialog.GetLock());
+    node->SetDir(dialog.GetFolder());
+    node->SetUsrDwgPath(dialog.GetSharedFolderFlag());
+    node->SetMaxCol(dialog.GetColumns());
+    node->SetGaps(dialog.GetGapX(), dialog.GetGapY());
+    node->SetBmpPos(dialog.GetImagePos());
+    node->SetTextPos(dialog.GetTextPos());
+    node->CreateContent();
+    node->AddToOutBar();
+    node->Save();
+    if (dialog.GetDefault()) {
+        m_page->SetDefault(name);
+        m_page->SaveValues();
+    }
+    m_page->OrderList().append(name);
+    m_page->SaveOrder();
 }
 
 void CGfxOutBarCtrl::OnModifyFolder()
 {
-    // The folder's setting dialog, then the rename and the values: with the folder dialogs.
+    if (m_folders.isEmpty() || !m_page)
+        return;
+    const int index = TargetFolder();
+    CFolderNode* node = GetFolderNode(index);
+    if (!node)
+        return;
+    CFolderSettingDlg dialog(this);
+    QStringList others = m_page->SkippedNames();
+    for (const CFolderNode* folder : m_page->Folders())
+        if (folder != node)
+            others.append(folder->GetName());
+    dialog.SetOtherNames(others);
+    dialog.SetName(node->GetName());
+    dialog.SetLock(node->GetLock());
+    dialog.SetHide(node->GetHide());
+    dialog.SetDefault(node->GetName().compare(m_page->GetDefault(), Qt::CaseInsensitive) == 0);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const QString name = dialog.GetName();
+    if (name.compare(node->GetName(), Qt::CaseInsensitive) != 0) {
+        // A refused or failed rename has told the user why; nothing else changes then.
+        if (!node->Rename(name))
+            return;
+        SetFolderCaption(index, name);
+        update();
+    }
+    node->SetLockValue(dialog.GetLock());
+    node->SetHideValue(dialog.GetHide());
+    if (dialog.GetDefault()) {
+        m_page->SetDefault(name);
+        m_page->Save();
+    }
+    node->SaveValues();
 }
 
 void CGfxOutBarCtrl::OnManageFolders()

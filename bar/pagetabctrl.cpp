@@ -2,8 +2,11 @@
 
 #include "appgroupnode.h"
 #include "cliprecord.h"
+#include "managepagesdlg.h"
 #include "messagetable.h"
+#include "newpagedlg.h"
 #include "pagenode.h"
+#include "pagesettingdlg.h"
 #include "ui/messagebox.h"
 #include "ui/syscolors.h"
 
@@ -217,17 +220,89 @@ void CPageTabCtrl::OnMenuCommand(int id)
 
 void CPageTabCtrl::OnNewPage()
 {
-    // The New Page dialog, then the new page with its tab: with the page dialogs.
+    if (!m_group)
+        return;
+    CNewPageDlg dialog(this);
+    // Every page of the group counts, hidden ones too, and the placeholder's text while it shows.
+    QStringList taken = m_group->TakenPageNames();
+    if (HoldsPlaceholder())
+        taken.append(tabText(0));
+    dialog.SetOtherNames(taken);
+    dialog.SetGroup(m_group);
+    dialog.SetArcLength(1);
+    dialog.SetCircleLength(1);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const QString name = dialog.GetName();
+    auto* page = new CPageNode(m_group, name, int32_t(m_group->Pages().size()));
+    m_group->Pages().append(page);
+    page->SetLockValue(dialog.GetLock());
+    page->SetContentTop(m_group->GetContentTop());
+    page->SetType(dialog.GetType());
+    page->CreateContent();
+    page->SetHomeAddress(dialog.GetHomeAddress());
+    page->SetArcLen(dialog.GetArcLength());
+    page->SetCircleLen(dialog.GetCircleLength());
+    page->SetNumAcc(dialog.GetPrecision());
+    page->CreateWindows();
+    page->Save();
+    // A BOM page counts the open drawings (ScanDrawingsForBom): wired with the drawing scan.
+    if (dialog.GetDefault()) {
+        m_group->SetDefaultPage(name);
+        m_group->Save();
+    }
+    m_group->PageOrder().append(name);
+    m_group->SavePageOrder();
+
+    if (HoldsPlaceholder()) {
+        const bool quiet = std::exchange(m_quiet, true);
+        removeTab(0);
+        m_quiet = quiet;
+    }
+    ShowNewTab(page);
 }
 
 void CPageTabCtrl::OnPageSetting()
 {
-    // The page's setting dialog, then the rename and the values: with the page dialogs.
+    const int tab = TargetTab();
+    CPageNode* page = PageAt(tab);
+    if (!page || !m_group)
+        return;
+    CPageSettingDlg dialog(this);
+    QStringList others = m_group->TakenPageNames();
+    others.removeOne(page->GetName());
+    dialog.SetOtherNames(others);
+    dialog.SetName(page->GetName());
+    dialog.SetLock(page->GetLock());
+    dialog.SetHide(page->GetHide());
+    dialog.SetDefault(page->GetName().compare(m_group->GetDefaultPage(), Qt::CaseInsensitive) == 0);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const QString name = dialog.GetName();
+    if (name.compare(page->GetName(), Qt::CaseInsensitive) != 0) {
+        // A refused or failed rename has told the user why; nothing else changes then.
+        if (!page->Rename(name))
+            return;
+        setTabText(tab, name);
+        update();
+    }
+    if (dialog.GetDefault()) {
+        m_group->SetDefaultPage(name);
+        m_group->Save();
+    }
+    page->SetLockValue(dialog.GetLock());
+    page->SetHideValue(dialog.GetHide());
+    page->SaveValues();
 }
 
 void CPageTabCtrl::OnManagePages()
 {
-    // The Manage Pages dialog: with the manage dialogs.
+    if (!m_group)
+        return;
+    CManagePagesDlg dialog(this, m_group, this);
+    dialog.exec();
 }
 
 void CPageTabCtrl::OnDeletePage()
@@ -274,8 +349,12 @@ void CPageTabCtrl::OnPastePage()
     if (!m_group || !PageAt(TargetTab()))
         return;
     CPageNode* page = m_group->PastePage();
-    if (!page)
-        return;
+    if (page)
+        ShowNewTab(page);
+}
+
+void CPageTabCtrl::ShowNewTab(CPageNode* page)
+{
     AddPageTab(page->GetName(), page);
     if (count() > 1)
         if (CPageNode* shown = PageAt(m_shownTab))

@@ -71,6 +71,8 @@ private:
     void OnSelChange();
     // Selects a tab without the page change that a choice by the user makes.
     void SelectQuietly(int tab);
+    // A new or pasted page's tab goes last and its page takes the place of the shown one.
+    void ShowNewTab(CPageNode* page);
 
     CAppGroupNode* m_group = nullptr;
     int m_shownTab = 0;
