@@ -70,16 +70,20 @@ void CDisabledTabCtrl::DrawItem(QPainter& painter, int tab, const QRect& itemRec
 void CDisabledTabCtrl::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
-    // The page area below the tabs, framed as a tab control frames it.
     int tabsBottom = 0;
     for (int i = 0; i < count(); ++i)
         tabsBottom = std::max(tabsBottom, tabRect(i).bottom() + 1);
+    // The page area below the tabs, framed as a tab control frames it.
     if (height() > tabsBottom) {
         QStyleOptionTabWidgetFrame frame;
         frame.initFrom(this);
         frame.rect = rect().adjusted(0, tabsBottom - 1, 0, 0);
+        frame.shape = shape();
         painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
     }
+    // The style's selected tab would reach far down into the page area; the tabs keep to their
+    // row, the selected one covering the frame's top line.
+    painter.setClipRect(0, 0, width(), tabsBottom);
     auto drawTab = [&](int i) {
         QStyleOptionTab option;
         initStyleOption(&option, i);
