@@ -3,6 +3,8 @@
 #include "appgroupnode.h"
 #include "dailytipdlg.h"
 #include "globals.h"
+#include "launchers.h"
+#include "lisputils.h"
 #include "menufile.h"
 #include "rootnode.h"
 
@@ -139,13 +141,19 @@ void CMainDockBar::OnMenuCommand(int id)
     case ID_SHOW_TIP:
         ShowTipCommand();
         break;
+    case ID_ORDAVEX_MAINTAIN:
+        RunOrdavex();
+        break;
+    case ID_ORDAVEX_PACK:
+        RunOrdavexPack();
+        break;
+    case ID_CHINESE_CONVERT:
+        InvokeKodrinLsp();
+        break;
     case ID_BACKUP_SHARE_PACK:     // the packing dialog
     case ID_SYSTEM_SETTING:        // the System Setting dialog, then ApplySystemSetting
     case ID_ABOUT:                 // the About dialog
-    case ID_ORDAVEX_MAINTAIN:      // the BOM database program's launcher
-    case ID_ORDAVEX_PACK:
-    case ID_CHINESE_CONVERT:       // the conversion's Lisp call
-        // Wired by the pieces that bring these dialogs and launchers.
+        // Wired by the pieces that bring these dialogs.
         break;
     default:  // Cancel: the menu closes
         break;

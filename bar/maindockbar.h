@@ -64,15 +64,16 @@ public:
     void ApplySystemSetting(int32_t dynaLoad, int32_t dynaGenBom);
 
     // ---- Fan-out to the application groups, in the root's order ------------------------------
-    void RunEndLists();
-    void RunOpenDwgLists();
-    void RunCloseDwgLists();
-    void OnDrawingOpened(const QString& drawing);
-    void OnDrawingClosed(const QString& drawing);
-    void OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data);
-    void OnEntity(const QString& drawing, const cad::Entity* entity);
-    void OnTaggedEntityErased(const QString& drawing, const cad::Entity* entity, const BomXData& data);
-    void OnEntityErased(const QString& drawing, const cad::Entity* entity);
+    // Virtual so that a test can stand in a bar that records what reaches it.
+    virtual void RunEndLists();
+    virtual void RunOpenDwgLists();
+    virtual void RunCloseDwgLists();
+    virtual void OnDrawingOpened(const QString& drawing);
+    virtual void OnDrawingClosed(const QString& drawing);
+    virtual void OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data);
+    virtual void OnEntity(const QString& drawing, const cad::Entity* entity);
+    virtual void OnTaggedEntityErased(const QString& drawing, const cad::Entity* entity, const BomXData& data);
+    virtual void OnEntityErased(const QString& drawing, const cad::Entity* entity);
 
 protected:
     bool onCreate() override;

@@ -1,0 +1,31 @@
+#include "bomtag.h"
+
+#include "recordfields.h"
+
+BomTag MakeBomTag(const QString& id, const QString& name, const QString& memo)
+{
+    BomTag tag;
+    SetTextField(tag.id, id);
+    SetTextField(tag.name, name);
+    SetTextField(tag.memo, memo);
+    return tag;
+}
+
+bool ReadBomRecordFile(const QString& path, BomTag& record)
+{
+    const bool opened = ReadRecordFile(path, &record, sizeof record);
+    // The file may come from any program: every field ends inside the record.
+    record.id[sizeof record.id - 1] = '\0';
+    record.name[sizeof record.name - 1] = '\0';
+    record.memo[sizeof record.memo - 1] = '\0';
+    return opened;
+}
+
+bool WriteBomRecordFile(const QString& path, const BomTag& record)
+{
+    return WriteRecordFile(path, &record, sizeof record);
+}
+
+QString BomTagId(const BomTag& record) { return TextFieldText(record.id); }
+QString BomTagName(const BomTag& record) { return TextFieldText(record.name); }
+QString BomTagMemo(const BomTag& record) { return TextFieldText(record.memo); }

@@ -1,0 +1,153 @@
+#include "bomxdata.h"
+
+#include "recordfields.h"
+
+#include "cad/entities.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// White space of the single-byte range only: it never occurs inside a multi-byte character.
+std::string Trimmed(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+bool EqualsNoCase(const std::string& a, const char* b)
+{
+    return cad::sameName(a, b);
+}
+
+// The six strings of a group, by their place n mod 6: 1 ID, 2 name, 3 memo, 4 and 5 the fourth
+// and fifth texts, 0 the sixth.
+struct Group {
+    std::array<std::string, 6> text;
+    void Store(BomXData& record) const
+    {
+        record.id = text[1];
+        record.name = text[2];
+        record.memo = text[3];
+        record.further = {text[4], text[5], text[0]};
+    }
+    void Clear()
+    {
+        for (std::string& t : text)
+            t.clear();
+    }
+};
+
+void ApplyToEntities(const QStringList& texts, bool highlight)
+{
+    for (const QString& text : texts) {
+        EntityNameWords name;
+        ParseHandleText(name, text);
+        cad::ObjectPtr<cad::Entity> entity(cad::ObjectId::fromEntityName(name.first, name.second), cad::OpenMode::ForRead);
+        if (!entity)
+            continue;
+        if (highlight)
+            entity->highlight();
+        else
+            entity->unhighlight();
+    }
+}
+
+int32_t ParseWord(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return static_cast<int32_t>(std::strtol(bytes.constData(), nullptr, 10));
+}
+
+}  // namespace
+
+void BomXData::Clear()
+{
+    id.clear();
+    name.clear();
+    memo.clear();
+    for (std::string& t : further)
+        t.clear();
+    while (!children.empty())
+        children.pop_back();
+}
+
+bool ParseBomXData(const cad::XData& list, BomXData& record)
+{
+    record.Clear();
+    Group work;
+    size_t n = 0;
+    bool valid = true;
+    bool stored = false;
+    for (const cad::XDataItem& item : list) {
+        const std::string* text = item.string();
+        if (n == 0) {
+            if (!text || !EqualsNoCase(*text, kBomApplication)) {
+                valid = false;
+                break;
+            }
+        } else {
+            if (item.code != 1000 || !text) {
+                valid = false;
+                break;
+            }
+            const size_t p = n % 6;
+            work.text[p] = CutUtf8(Trimmed(*text), p == 1 || p == 2 ? 127 : 255);
+            if (p == 0) {
+                if (!stored) {
+                    work.Store(record);
+                    stored = true;
+                } else {
+                    auto child = std::make_unique<BomXData>();
+                    work.Store(*child);
+                    record.children.push_back(std::move(child));
+                }
+                work.Clear();
+            }
+        }
+        ++n;
+    }
+    // A first group cut short (the system's own writers give three strings) is the record; an
+    // incomplete group after complete ones is dropped.
+    if (!stored && n > 1)
+        work.Store(record);
+    return valid;
+}
+
+void FormatHandleText(QString& text, EntityNameWords name)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%" PRId32 "-%" PRId32, name.first, name.second);
+    text = QString::fromLatin1(buffer);
+}
+
+void ParseHandleText(EntityNameWords& name, const QString& text)
+{
+    const qsizetype hyphen = text.indexOf(u'-');
+    if (hyphen < 0) {
+        name = {ParseWord(text), 0};
+        return;
+    }
+    name = {ParseWord(text.left(hyphen)), ParseWord(text.mid(hyphen + 1))};
+}
+
+void HighlightEntities(const QStringList& texts)
+{
+    ApplyToEntities(texts, true);
+}
+
+void UnhighlightEntities(const QStringList& texts)
+{
+    ApplyToEntities(texts, false);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The BOM record that travels with a drawing entity as extended data of the application
+// "VANTREL": (1001 "VANTREL") (1000 ID) (1000 name) (1000 memo). Readers also take the longer
+// form of groups of six strings (ID, name, memo and three further texts): the first group is the
+// entity's own record, each further complete group a child record (a sub-item).
+//
+// Also here: the text form of an entity's name, "<word>-<word>", with which the BOM pages key
+// their entity rows, and the highlighting of the entities such texts name.
+#include "bomtag.h"
+
+#include "cad/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+inline constexpr const char* kBomApplication = "VANTREL";
+
+// Texts are the bytes stored in the drawing.
+struct BomXData {
+    std::string id;                      // at most 127 bytes
+    std::string name;                    // at most 127 bytes
+    std::string memo;                    // at most 255 bytes
+    std::array<std::string, 3> further;  // the fourth to sixth strings, at most 255 bytes; read nowhere
+    std::vector<std::unique_ptr<BomXData>> children;
+
+    BomXData() = default;
+    ~BomXData() { Clear(); }
+    BomXData(const BomXData&) = delete;
+    BomXData& operator=(const BomXData&) = delete;
+
+    // Empties the texts and deletes the children, the last first.
+    void Clear();
+};
+
+// Fills the record from an entity's extended data (empty for none). True when the data begins
+// with the application "VANTREL" (case ignored) and every later item is a 1000 string. Texts are
+// trimmed of white space and cut to their field (never inside a UTF-8 character).
+bool ParseBomXData(const cad::XData& list, BomXData& record);
+
+// Sets the object's "VANTREL" data to the record's ID, name and memo, under a write lock of the
+// object's own drawing. RTNORM when stored; RTFAIL when the object cannot be opened or the data
+// was not stored (the application is not registered in its drawing).
+int SetBomXData(cad::ObjectId id, BomTag record);
+// Removes the "VANTREL" data of a block reference, the same way. RTFAIL for any other object.
+int RemoveBomXData(cad::ObjectId id);
+
+// The host's entity name of an entity: two 32-bit words.
+using EntityNameWords = std::pair<int32_t, int32_t>;
+
+// "<first>-<second>", both signed decimal.
+void FormatHandleText(QString& text, EntityNameWords name);
+// The number before the first hyphen and the one after it (a number ends at its first
+// non-digit; no digits give 0). A text without a hyphen gives its number and 0.
+void ParseHandleText(EntityNameWords& name, const QString& text);
+
+// Highlights (or takes the highlight from) each entity that a text names; texts that name no
+// entity that opens are passed over.
+void HighlightEntities(const QStringList& texts);
+void UnhighlightEntities(const QStringList& texts);

@@ -1,0 +1,10 @@
+#include "docdata.h"
+
+#include "dbreactor.h"
+
+CDocData::~CDocData()
+{
+    CDbReactor* reactor = m_dbReactor;
+    m_dbReactor = nullptr;
+    delete reactor;
+}

@@ -1,0 +1,198 @@
+#include "launchers.h"
+
+#include "bomtag.h"
+#include "globals.h"
+#include "pathutils.h"
+#include "registrykey.h"
+
+#include "os/paths.h"
+#include "os/process.h"
+
+#include <QFile>
+#include <unistd.h>
+
+namespace {
+
+const QString kEstimationStandardKey = QStringLiteral("SOFTWARE\\TOLVEN\\KVAB41");
+const QString kEstimationLightKey = QStringLiteral("SOFTWARE\\TOLVEN\\KVAL41");
+
+QString SystemProgram(const QString& name)
+{
+    return GetModuleFolder() + QStringLiteral("TVTLSYS/") + name;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Drops leading white space.
+void SkipBlanks(QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    text.remove(0, i);
+}
+
+}  // namespace
+
+bool RunOrdavexPack()
+{
+    // "%s -P": the program and the one argument "-P".
+    os::runProgram({g_bomProgramPath, QStringLiteral("-P")});
+    return true;
+}
+
+bool RunOrdavex()
+{
+    // "%s": the program alone.
+    os::runProgram({g_bomProgramPath});
+    return true;
+}
+
+bool RunOrdavexExchange(const QString& program, const QString& flag, QString& id, QString& name, QString& memo)
+{
+    int fd = -1;
+    const QString file = os::makeTempFile(os::privateFolder(), QStringLiteral("BOM"), QString(), &fd);
+    if (file.isEmpty())
+        return true;
+    const BomTag record = MakeBomTag(id, name, memo);
+    const bool written = WriteAll(fd, QByteArray(reinterpret_cast<const char*>(&record), sizeof record));
+    ::close(fd);
+    if (written) {
+        // "%s -D%s": the program and one argument, the flag followed directly by the file's path.
+        os::runProgram({program, flag + file});
+        BomTag answer;
+        if (QFile::exists(file) && ReadBomRecordFile(file, answer)) {
+            id = BomTagId(answer);
+            name = BomTagName(answer);
+            memo = BomTagMemo(answer);
+        }
+    }
+    QFile::remove(file);
+    return true;
+}
+
+bool RunOrdavexWizard(QString& id, QString& name, QString& memo)
+{
+    return RunOrdavexExchange(g_bomProgramPath, QStringLiteral("-D"), id, name, memo);
+}
+
+bool RunOrdavexInput(QString& id, QString& name, QString& memo)
+{
+    return RunOrdavexExchange(g_bomProgramPath, QStringLiteral("-R"), id, name, memo);
+}
+
+void WriteMailCommandFile(const QString& to, const QString& cc, const QString& subject, const QString& body,
+                          const QString& attachment)
+{
+    int fd = -1;
+    const QString file = os::makeTempFile(os::privateFolder(), QStringLiteral("ml"), QString(), &fd);
+    if (file.isEmpty())
+        return;
+    const QString text = QStringLiteral("TVTL_MAILTO:") + to + QStringLiteral("\r\n") + QStringLiteral("TVTL_MAILCC:") + cc
+                         + QStringLiteral("\r\n") + QStringLiteral("TVTL_MAILSUBJECT:") + subject + QStringLiteral("\r\n")
+                         + QStringLiteral("TVTL_MAILATTACH:") + attachment + QStringLiteral("\r\n")
+                         + QStringLiteral("TVTL_MAILBODY:") + body + QStringLiteral("\r\n");
+    const bool written = WriteAll(fd, text.toUtf8());
+    if (::close(fd) != 0 || !written)
+        return;
+    RunPelmora(file);
+}
+
+bool RunPelmora(const QString& commandFile)
+{
+    // "%s %s": the program and the command file as its one argument.
+    return os::runProgram({SystemProgram(QStringLiteral("Pelmora.exe")), commandFile}).started;
+}
+
+bool ParseSendMailCommand(const QString& text, int& attachment, QString& to, QString& cc, QString& subject,
+                          QString& body)
+{
+    static const QString kFunction = QStringLiteral("TVTL_SENDMAIL");
+    QString rest = text.mid(1);  // the opening parenthesis
+    if (rest.left(kFunction.size()).compare(kFunction, Qt::CaseInsensitive) != 0)
+        return false;
+    rest.remove(0, kFunction.size());
+    SkipBlanks(rest);
+
+    // The choice: the number up to the next blank.
+    const qsizetype blank = rest.indexOf(u' ');
+    const QString number = blank < 0 ? rest : rest.left(blank);
+    qsizetype digits = 0;
+    if (digits < number.size() && (number[0] == u'-' || number[0] == u'+'))
+        ++digits;
+    while (digits < number.size() && number[digits].isDigit())
+        ++digits;
+    attachment = number.left(digits).toInt();
+    rest = blank < 0 ? QString() : rest.mid(blank);
+    SkipBlanks(rest);
+
+    QString* fields[] = {&to, &cc, &subject, &body};
+    for (QString* field : fields) {
+        SkipBlanks(rest);
+        // One opening quote: an empty field ("") is a field, not two quotes to skip.
+        if (rest.startsWith(u'"'))
+            rest.remove(0, 1);
+        const qsizetype quote = rest.indexOf(u'"');
+        if (quote < 0)
+            return false;
+        *field = rest.left(quote);
+        rest.remove(0, quote + 1);
+    }
+    return true;
+}
+
+bool RunIconEditor(int width, int height, const QString& bitmapPath)
+{
+    // "%s %d %d %s": the editor takes everything after the height as the path, so the path is
+    // one argument of its own here, blanks and all.
+    return os::runProgram({SystemProgram(QStringLiteral("Pixmerl.exe")), QString::number(width),
+                           QString::number(height), bitmapPath})
+        .started;
+}
+
+bool RunPaint(const QString& bitmapPath)
+{
+    // "%s %s": the program and the bitmap path as its one argument.
+    return os::runProgram({SystemProgram(QStringLiteral("paint.exe")), bitmapPath}).started;
+}
+
+bool IsValumetInstalled()
+{
+    CRegistryKey key;
+    return key.KeyExists(os::HKEY_LOCAL_MACHINE, kEstimationStandardKey)
+           || key.KeyExists(os::HKEY_LOCAL_MACHINE, kEstimationLightKey);
+}
+
+bool RunValumet(const QString& dataFile)
+{
+    CRegistryKey key;
+    QString keyPath, program;
+    if (key.KeyExists(os::HKEY_LOCAL_MACHINE, kEstimationStandardKey)) {
+        keyPath = kEstimationStandardKey;
+        program = QStringLiteral("KVAB41.EXE");
+    } else if (key.KeyExists(os::HKEY_LOCAL_MACHINE, kEstimationLightKey)) {
+        keyPath = kEstimationLightKey;
+        program = QStringLiteral("KVAL41.EXE");
+    } else {
+        return false;
+    }
+    QString folder;
+    if (key.Open(os::HKEY_LOCAL_MACHINE, keyPath))
+        key.GetString(QStringLiteral("ApplicationDir"), folder);
+    key.Close();
+    folder = os::toDiskPath(folder);
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    // "%s %s": the program and the data file as its one argument, in the edition's own folder.
+    return os::startProgram({folder + program, dataFile}, folder).started;
+}

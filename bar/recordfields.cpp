@@ -1,0 +1,67 @@
+#include "recordfields.h"
+
+#include "os/codepage.h"
+#include "os/files.h"
+
+#include <QFile>
+#include <cstring>
+
+std::string CutUtf8(const std::string& bytes, size_t maxBytes)
+{
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    if (!os::isValidUtf8(bytes))
+        return bytes.substr(0, maxBytes);
+    size_t end = maxBytes;
+    // Back over continuation bytes to the start of the character that does not fit.
+    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+        --end;
+    return bytes.substr(0, end);
+}
+
+void SetTextFieldBytes(char* field, size_t size, const std::string& bytes)
+{
+    std::memset(field, 0, size);
+    if (size == 0)
+        return;
+    const std::string cut = CutUtf8(bytes, size - 1);
+    std::memcpy(field, cut.data(), cut.size());
+}
+
+void SetTextField(char* field, size_t size, const QString& text)
+{
+    SetTextFieldBytes(field, size, text.toStdString());
+}
+
+std::string TextFieldBytes(const char* field, size_t size)
+{
+    const void* nul = std::memchr(field, 0, size);
+    return std::string(field, nul ? static_cast<const char*>(nul) - field : size);
+}
+
+QString TextFieldText(const char* field, size_t size)
+{
+    return os::decodeOutsideText(QByteArray::fromStdString(TextFieldBytes(field, size)));
+}
+
+bool ReadRecordFile(const QString& path, void* record, size_t size)
+{
+    std::memset(record, 0, size);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char* out = static_cast<char*>(record);
+    qint64 total = 0;
+    while (total < qint64(size)) {
+        const qint64 n = file.read(out + total, qint64(size) - total);
+        if (n <= 0)
+            break;
+        total += n;
+    }
+    return true;
+}
+
+bool WriteRecordFile(const QString& path, const void* record, size_t size)
+{
+    return os::replaceFile(path, QByteArray(static_cast<const char*>(record), qsizetype(size)));
+}

@@ -1,0 +1,98 @@
+// The BOM extended data as entities carry it, and the text form of entity names.
+#include "bomxdata.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+cad::XData Bom(const std::string& id, const std::string& name, const std::string& memo)
+{
+    return {{1001, kBomApplication}, {1000, id}, {1000, name}, {1000, memo}};
+}
+
+cad::XData Strings(const char* app, std::vector<std::string> strings)
+{
+    cad::XData data{{1001, app}};
+    for (std::string& s : strings)
+        data.push_back({1000, std::move(s)});
+    return data;
+}
+
+std::string Repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+TEST(ParseBomXData, Forms)
+{
+    const std::string han = "\xe7\xae\xa1";  // one character, three bytes
+    struct Case {
+        const char* what;
+        cad::XData data;
+        bool valid;
+        std::string id, name, memo, sixth;
+        std::vector<std::string> childIds;
+    };
+    const Case cases[] = {
+        {"as the plug-in writes it", Bom("A1", "Pipe", "m"), true, "A1", "Pipe", "m", "", {}},
+        {"application name in lower case", Strings("vantrel", {"A1"}), true, "A1", "", "", "", {}},
+        {"twelve strings: the record and one child",
+         Strings("VANTREL", {"A1", "n1", "m1", "4", "5", "6", "C1", "n2", "m2", "", "", ""}), true, "A1", "n1",
+         "m1", "6", {"C1"}},
+        {"an incomplete group after a complete one is dropped",
+         Strings("VANTREL", {"A1", "n1", "m1", "4", "5", "6", "C1"}), true, "A1", "n1", "m1", "6", {}},
+        {"five strings alone are the record", Strings("VANTREL", {"A1", "n", "m", "4", "5"}), true, "A1", "n", "m", "", {}},
+        {"another application first", Strings("OTHER", {"A1"}), false, "", "", "", "", {}},
+        {"blanks around the ID", Strings("VANTREL", {"  A1 \t"}), true, "A1", "", "", "", {}},
+        {"an ID of 200 characters keeps 127", Strings("VANTREL", {std::string(200, 'x')}), true,
+         std::string(127, 'x'), "", "", "", {}},
+        {"a long ID is never cut inside a character", Strings("VANTREL", {Repeat(han, 50)}), true, Repeat(han, 42),
+         "", "", "", {}},
+        {"a memo keeps 255 bytes", Strings("VANTREL", {"A1", "n", std::string(300, 'm')}), true, "A1", "n",
+         std::string(255, 'm'), "", {}},
+        {"a number ends the walk", cad::XData{{1001, "VANTREL"}, {1000, "A1"}, {1070, int32_t(5)}, {1000, "late"}},
+         false, "A1", "", "", "", {}},
+        {"no data", {}, true, "", "", "", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BomXData record;
+        record.children.push_back(std::make_unique<BomXData>());  // left over from an earlier use
+        EXPECT_EQ(ParseBomXData(c.data, record), c.valid);
+        EXPECT_EQ(record.id, c.id);
+        EXPECT_EQ(record.name, c.name);
+        EXPECT_EQ(record.memo, c.memo);
+        EXPECT_EQ(record.further[2], c.sixth);
+        std::vector<std::string> childIds;
+        for (const auto& child : record.children)
+            childIds.push_back(child->id);
+        EXPECT_EQ(childIds, c.childIds);
+    }
+}
+
+TEST(HandleText, FormatsAndParsesBothWords)
+{
+    QString text;
+    FormatHandleText(text, {12, -5});
+    EXPECT_EQ(text, "12--5");
+    EntityNameWords words;
+    ParseHandleText(words, text);
+    EXPECT_EQ(words, (EntityNameWords{12, -5}));
+    FormatHandleText(text, {INT32_MAX, INT32_MIN});
+    EXPECT_EQ(text, "2147483647--2147483648");
+    ParseHandleText(words, text);
+    EXPECT_EQ(words, (EntityNameWords{INT32_MAX, INT32_MIN}));
+
+    const std::pair<const char*, EntityNameWords> parsed[] = {
+        {"12-34", {12, 34}}, {"7x-8y", {7, 8}}, {"-", {0, 0}}, {"42", {42, 0}}};
+    for (const auto& [input, expected] : parsed) {
+        ParseHandleText(words, input);
+        EXPECT_EQ(words, expected) << input;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The launchers of outside programs: exact argument vectors, the waits, the BOM exchange file and
+// the mail command file. The programs are small scripts that record what they were given.
+#include "bomtag.h"
+#include "globals.h"
+#include "launchers.h"
+#include "pathutils.h"
+#include "registrykey.h"
+
+#include "os/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Launchers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        m_oldModuleFolder = GetModuleFolder();
+        SetModuleFolder(dir.filePath("plug in"));
+        QDir().mkpath(GetModuleFolder() + "TVTLSYS");
+        m_oldProgram = g_bomProgramPath;
+    }
+    void TearDown() override
+    {
+        SetModuleFolder(m_oldModuleFolder);
+        g_bomProgramPath = m_oldProgram;
+        CRegistryKey key;
+        key.DeleteKey(os::HKEY_LOCAL_MACHINE, "SOFTWARE\\TOLVEN\\KVAB41");
+        key.DeleteKey(os::HKEY_LOCAL_MACHINE, "SOFTWARE\\TOLVEN\\KVAL41");
+    }
+
+    // A program that records its arguments (NUL-separated, its own path first) and its working
+    // folder, then runs `more` (shell lines; $1 is its first argument).
+    QString FakeProgram(const QString& path, const QString& more = {})
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > '%1'\npwd > '%2'\n%3\n")
+                    .arg(Record("argv"), Record("cwd"), more)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    QString Record(const QString& name) const { return dir.filePath(name); }
+    QStringList Arguments() const
+    {
+        QByteArray bytes = ReadAll(Record("argv"));
+        bytes.chop(1);
+        QStringList args;
+        for (const QByteArray& a : bytes.split('\0'))
+            args << QString::fromUtf8(a);
+        return bytes.isNull() ? QStringList() : args;
+    }
+    QStringList ExchangeFilesLeft() const
+    {
+        return QDir(os::privateFolder()).entryList({"BOM*"}, QDir::Files);
+    }
+
+    QTemporaryDir dir;
+
+private:
+    QString m_oldModuleFolder;
+    QString m_oldProgram;
+};
+
+TEST_F(Launchers, OrdavexExchangesTheRecordThroughAFile)
+{
+    g_bomProgramPath = FakeProgram(dir.filePath("Program Files/Ordavex/ordavex.exe"),
+                                   QStringLiteral("cp \"${1#-?}\" '%1'\ncp '%2' \"${1#-?}\"")
+                                       .arg(Record("exchange"), Record("reply")));
+    QFile reply(Record("reply"));
+    ASSERT_TRUE(reply.open(QIODevice::WriteOnly));
+    const BomTag answer = MakeBomTag("Z9", QStringLiteral("閥"), "new memo");
+    reply.write(reinterpret_cast<const char*>(&answer), sizeof answer);
+    reply.close();
+
+    QString id = "A1", name = "Pipe", memo;
+    EXPECT_TRUE(RunOrdavexWizard(id, name, memo));
+    const QStringList args = Arguments();
+    ASSERT_EQ(args.size(), 2);
+    EXPECT_EQ(args[0], g_bomProgramPath);
+    ASSERT_TRUE(args[1].startsWith("-D" + os::privateFolder() + "BOM")) << args[1].toStdString();
+    const QByteArray sent = ReadAll(Record("exchange"));
+    QByteArray expected(512, '\0');
+    expected.replace(0, 2, "A1");
+    expected.replace(128, 4, "Pipe");
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(id, "Z9");
+    EXPECT_EQ(name, QStringLiteral("閥"));
+    EXPECT_EQ(memo, "new memo");
+    EXPECT_TRUE(ExchangeFilesLeft().isEmpty());
+
+    // The input mode has its own flag.
+    RunOrdavexInput(id, name, memo);
+    EXPECT_TRUE(Arguments().value(1).startsWith("-R" + os::privateFolder() + "BOM"));
+}
+
+TEST_F(Launchers, OrdavexAnswersTrueWhateverHappened)
+{
+    g_bomProgramPath = FakeProgram(dir.filePath("ordavex.exe"), "rm \"${1#-?}\"");
+    QString id = "A1", name = "Pipe", memo = "m";
+    EXPECT_TRUE(RunOrdavexWizard(id, name, memo));
+    EXPECT_EQ(QStringList({id, name, memo}), QStringList({"A1", "Pipe", "m"}));
+
+    g_bomProgramPath = dir.filePath("missing.exe");
+    EXPECT_TRUE(RunOrdavexInput(id, name, memo));
+    EXPECT_EQ(QStringList({id, name, memo}), QStringList({"A1", "Pipe", "m"}));
+    EXPECT_TRUE(ExchangeFilesLeft().isEmpty());
+    EXPECT_TRUE(RunOrdavex());
+    EXPECT_TRUE(RunOrdavexPack());
+}
+
+TEST_F(Launchers, CommandLinesBecomeArgumentVectors)
+{
+    const QString sys = GetModuleFolder() + "TVTLSYS/";
+    g_bomProgramPath = FakeProgram(dir.filePath("ordavex.exe"));
+    FakeProgram(sys + "Pixmerl.exe", "sleep 0.2; touch '" + Record("done") + "'");
+    FakeProgram(sys + "paint.exe");
+    const QString bitmap = dir.filePath("my icons/a b.bmp");
+
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+        QStringList argv;
+    };
+    const Case cases[] = {
+        {"pack", [] { return RunOrdavexPack(); }, {g_bomProgramPath, "-P"}},
+        {"maintain", [] { return RunOrdavex(); }, {g_bomProgramPath}},
+        {"icon editor", [&] { return RunIconEditor(32, 15, bitmap); }, {sys + "Pixmerl.exe", "32", "15", bitmap}},
+        {"paint", [&] { return RunPaint(bitmap); }, {sys + "paint.exe", bitmap}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Record("argv"));
+        EXPECT_TRUE(c.run());
+        EXPECT_EQ(Arguments(), c.argv);
+    }
+    // The icon editor is waited for.
+    EXPECT_TRUE(QFile::exists(Record("done")));
+
+    QFile::remove(sys + "paint.exe");
+    EXPECT_FALSE(RunPaint(bitmap));
+    EXPECT_FALSE(RunPelmora(dir.filePath("x")));
+}
+
+TEST_F(Launchers, MailCommandFile)
+{
+    FakeProgram(GetModuleFolder() + "TVTLSYS/Pelmora.exe", "cp \"$1\" '" + Record("mail") + "'");
+    WriteMailCommandFile("a@x", "b@x", QStringLiteral("主旨"), "t", QString());
+    const QStringList args = Arguments();
+    ASSERT_EQ(args.size(), 2);
+    EXPECT_EQ(args[0], GetModuleFolder() + "TVTLSYS/Pelmora.exe");
+    EXPECT_TRUE(args[1].startsWith(os::privateFolder() + "ml"));
+    EXPECT_EQ(ReadAll(Record("mail")), QStringLiteral("TVTL_MAILTO:a@x\r\nTVTL_MAILCC:b@x\r\nTVTL_MAILSUBJECT:主旨\r\n"
+                                                      "TVTL_MAILATTACH:\r\nTVTL_MAILBODY:t\r\n")
+                                           .toUtf8());
+    EXPECT_TRUE(QFile::exists(args[1]));  // left for the mail program
+    QFile::remove(args[1]);
+}
+
+TEST_F(Launchers, EstimationProgramStartsInItsFolderWithoutWaiting)
+{
+    EXPECT_FALSE(IsValumetInstalled());
+    EXPECT_FALSE(RunValumet("data.txb"));
+
+    const QString standard = dir.filePath("KV standard/"), light = dir.filePath("KV light/");
+    FakeProgram(standard + "KVAB41.EXE", "sleep 0.3; touch '" + Record("late") + "'");
+    FakeProgram(light + "KVAL41.EXE");
+    CRegistryKey key;
+    ASSERT_TRUE(key.Create(os::HKEY_LOCAL_MACHINE, "SOFTWARE\\TOLVEN\\KVAL41"));
+    ASSERT_TRUE(key.SetString("ApplicationDir", light));
+    key.Close();
+    EXPECT_TRUE(IsValumetInstalled());
+    ASSERT_TRUE(key.Create(os::HKEY_LOCAL_MACHINE, "SOFTWARE\\TOLVEN\\KVAB41"));
+    ASSERT_TRUE(key.SetString("ApplicationDir", standard));
+    key.Close();
+
+    // Both editions: the standard one.
+    EXPECT_TRUE(RunValumet("data.txb"));
+    EXPECT_FALSE(QFile::exists(Record("late")));
+    for (int i = 0; i < 100 && !QFile::exists(Record("late")); ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(Arguments(), (QStringList{standard + "KVAB41.EXE", "data.txb"}));
+    EXPECT_EQ(ReadAll(Record("cwd")).trimmed(), standard.chopped(1).toUtf8());
+}
+
+TEST(ParseSendMailCommand, Forms)
+{
+    struct Case {
+        QString text;
+        bool ok;
+        int choice;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {R"((TVTL_SENDMAIL 1 "a" "b" "s" "t"))", true, 1, {"a", "b", "s", "t"}},
+        {R"((tvtl_sendmail 2 "a@x, c@y" "" "two words" "body"))", true, 2, {"a@x, c@y", "", "two words", "body"}},
+        {R"((TVTL_SENDMAIL 1 "a" "b" "s" ""))", true, 1, {"a", "b", "s", ""}},
+        {R"((TVTL_SENDMAIL 0 "a" "b" "s"))", false, 0, {"a", "b", "s", "old"}},
+        {R"((TVTL_OTHER 1 "a" "b" "s" "t"))", false, -1, {"old", "old", "old", "old"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        int choice = -1;
+        QString to = "old", cc = "old", subject = "old", body = "old";
+        EXPECT_EQ(ParseSendMailCommand(c.text, choice, to, cc, subject, body), c.ok);
+        EXPECT_EQ(choice, c.choice);
+        EXPECT_EQ(QStringList({to, cc, subject, body}), c.fields);
+    }
+}
+
+}  // namespace
