@@ -6,6 +6,7 @@
 #include "commandlistctrl.h"
 #include "commandtreectrl.h"
 #include "doctreewnd.h"
+#include "gfxoutbarctrl.h"
 #include "globals.h"
 #include "maindockbar.h"
 #include "messagetable.h"
@@ -17,15 +18,6 @@
 #include "softtabletwnd.h"
 #include "ui/messagebox.h"
 #include "wordbankwnd.h"
-
-// The folder bar control is built beside the nodes; until its header is on this branch the
-// page makes no bar and its folders no windows.
-#if __has_include("gfxoutbarctrl.h")
-#include "gfxoutbarctrl.h"
-#define VANTREL_OUTBAR_CONTROL 1
-#else
-#define VANTREL_OUTBAR_CONTROL 0
-#endif
 
 CFolderNode::CFolderNode(COutBarPage* page, const QString& name, int32_t index)
 {
@@ -373,9 +365,6 @@ bool CFolderNode::Copy() const
 
 int CFolderNode::AddToOutBar()
 {
-#if !VANTREL_OUTBAR_CONTROL
-    return -1;
-#else
     CGfxOutBarCtrl* control = m_page ? m_page->Control() : nullptr;
     if (!control || !m_window)
         return -1;
@@ -394,7 +383,6 @@ int CFolderNode::AddToOutBar()
         control->OpenFolder(position);
     CreateModuleSubfolders(m_folder);
     return position;
-#endif
 }
 
 QWidget* CFolderNode::ContentWindow() const

@@ -3,6 +3,7 @@
 #include "appgroupnode.h"
 #include "cliprecord.h"
 #include "foldernode.h"
+#include "gfxoutbarctrl.h"
 #include "globals.h"
 #include "maindockbar.h"
 #include "messagetable.h"
@@ -11,15 +12,6 @@
 #include "registrykey.h"
 
 #include "cad/editor.h"
-
-// The folder bar control is built beside the nodes; until its header is on this branch the
-// page makes no bar and its folders no windows.
-#if __has_include("gfxoutbarctrl.h")
-#include "gfxoutbarctrl.h"
-#define VANTREL_OUTBAR_CONTROL 1
-#else
-#define VANTREL_OUTBAR_CONTROL 0
-#endif
 
 namespace {
 const QString kOrderWord = QStringLiteral("TL_ITEM_SEQUENCE");
@@ -37,9 +29,7 @@ COutBarPage::COutBarPage(CPageNode* page, int32_t index) : m_page(page), m_index
 
 COutBarPage::~COutBarPage()
 {
-#if VANTREL_OUTBAR_CONTROL
     delete m_control.data();
-#endif
     for (qsizetype i = m_folders.size() - 1; i >= 0; --i)
         delete m_folders[i];
     m_folders.clear();
@@ -164,7 +154,6 @@ void COutBarPage::PurgeFolders()
 
 int COutBarPage::CreateWindows()
 {
-#if VANTREL_OUTBAR_CONTROL
     if (!m_bar || m_control)
         return 0;
     QRect work = m_bar->Client()->rect();
@@ -187,25 +176,20 @@ int COutBarPage::CreateWindows()
         ++added;
     }
     control->OpenFolder(selected);
-#endif
     return 0;
 }
 
 bool COutBarPage::Show(int showCommand)
 {
-#if VANTREL_OUTBAR_CONTROL
     if (m_control)
         m_control->setVisible(showCommand != 0);
-#endif
     return true;
 }
 
 void COutBarPage::Layout(const QRect& rect, bool floating)
 {
-#if VANTREL_OUTBAR_CONTROL
     if (m_control)
         m_control->setGeometry(rect.left(), m_contentTop, rect.x() + rect.width(), rect.y() + rect.height() - 60);
-#endif
 }
 
 // ---- Folder commands -------------------------------------------------------------------------
@@ -234,11 +218,7 @@ void COutBarPage::DeleteFolder(CFolderNode* folder)
 
 CGfxOutBarCtrl* COutBarPage::Control() const
 {
-#if VANTREL_OUTBAR_CONTROL
     return m_control.data();
-#else
-    return nullptr;
-#endif
 }
 
 QStringList COutBarPage::FolderNames() const

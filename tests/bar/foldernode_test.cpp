@@ -9,9 +9,7 @@
 #include "commandtreectrl.h"
 #include "doctreewnd.h"
 #include "foldernode.h"
-#if __has_include("gfxoutbarctrl.h")
 #include "gfxoutbarctrl.h"
-#endif
 #include "outbarpage.h"
 #include "pagenode.h"
 #include "rootnode.h"
@@ -178,8 +176,6 @@ TEST_F(FolderNodeTest, TheDirectoryIsStoredOnlyWhenTheUserChoseIt)
     }
 }
 
-// Needs the folder bar control (with it on this branch, this guard goes).
-#if __has_include("gfxoutbarctrl.h")
 TEST_F(FolderNodeTest, TheBlockListStoresItsViewWhenItChanges)
 {
     SetNumber(FolderKey("Blocks"), "TYPE", 3);
@@ -214,7 +210,6 @@ TEST_F(FolderNodeTest, TheBlockListStoresItsViewWhenItChanges)
     EXPECT_EQ(page->Control()->GetFolderNode(1), Folder(page, "Tablet"));
     EXPECT_TRUE(QFileInfo(PageFolder() + "Tablet").isDir());
 }
-#endif
 
 TEST_F(FolderNodeTest, RenameMovesTheFolderAndItsContentFollows)
 {

@@ -6,9 +6,7 @@
 #include "appgroupnode.h"
 #include "cliprecord.h"
 #include "foldernode.h"
-#if __has_include("gfxoutbarctrl.h")
 #include "gfxoutbarctrl.h"
-#endif
 #include "os/process.h"
 #include "os/registry.h"
 #include "outbarpage.h"
@@ -57,7 +55,6 @@ protected:
         return m_root->Groups().at(0)->Pages().at(0)->OutBarPage();
     }
     static QStringList Names(const COutBarPage* page) { return page->FolderNames(); }
-#if __has_include("gfxoutbarctrl.h")
     // The colour of caption `index` beside its text, in a picture of the whole bar.
     static QRgb CaptionColour(const QImage& shot, QWidget* bar, CGfxOutBarCtrl* control, int index)
     {
@@ -66,7 +63,6 @@ protected:
         const QPoint inside(caption.left() + 6, caption.center().y());
         return shot.pixel(control->mapTo(bar, inside + control->contentsRect().topLeft())) & 0xFFFFFF;
     }
-#endif
 
     std::unique_ptr<CRootNode> m_root;
 };
@@ -96,8 +92,6 @@ TEST_F(OutBarPageTest, FoldersFollowTheStoredOrderThenTheRest)
         EXPECT_EQ(Number(FolderKey(name), "TYPE"), 4u);
 }
 
-// Needs the folder bar control (with it on this branch, this guard goes).
-#if __has_include("gfxoutbarctrl.h")
 TEST_F(OutBarPageTest, TheDefaultFolderOpensAndAFolderWithoutContentTakesNoPlace)
 {
     struct Case {
@@ -129,10 +123,7 @@ TEST_F(OutBarPageTest, TheDefaultFolderOpensAndAFolderWithoutContentTakesNoPlace
         DeleteMainBar();
     }
 }
-#endif
 
-// Needs the folder bar control (with it on this branch, this guard goes).
-#if __has_include("gfxoutbarctrl.h")
 TEST_F(OutBarPageTest, AGroupWithAnOutBarPageShowsItsTabsAndItsColouredCaptions)
 {
     ASSERT_NO_FATAL_FAILURE(Import("twopages.reg"));
@@ -178,11 +169,13 @@ TEST_F(OutBarPageTest, AGroupWithAnOutBarPageShowsItsTabsAndItsColouredCaptions)
     EXPECT_TRUE(control->FolderWindow(2)->isVisible());
     EXPECT_FALSE(control->FolderWindow(1)->isVisible());
     bar->grab().save(QFile::decodeName(qgetenv("VANTREL_TEST_WORK")) + "/outbar-page-words.png");
-}
-#endif
 
-// Needs the folder bar control (with it on this branch, this guard goes).
-#if __has_include("gfxoutbarctrl.h")
+    // Choosing the second tab shows the second page in place of the first.
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(1).center());
+    EXPECT_FALSE(control->isVisible());
+    EXPECT_TRUE(group->Pages().at(1)->OutBarPage()->Control()->isVisible());
+}
+
 TEST_F(OutBarPageTest, CopyAndPasteMakeNewKeysAndFoldersUnderFreeNames)
 {
     ASSERT_NO_FATAL_FAILURE(Import("twopages.reg"));
@@ -247,7 +240,6 @@ TEST_F(OutBarPageTest, CopyAndPasteMakeNewKeysAndFoldersUnderFreeNames)
     EXPECT_TRUE(QFileInfo(Container() + "Copy Tools1/StartLoad").isDir());
     EXPECT_EQ(ReadFile(Container() + "Copy Tools1/Folders/Commands/Item/icon.bmp"), "icon");
 }
-#endif
 
 TEST_F(OutBarPageTest, DeleteAndPurgeKeepOnlyWhatBelongsToAFolder)
 {
