@@ -75,8 +75,9 @@ TEST_F(PageNodeTest, TheContentFollowsTypeAndTheValuesAreWrittenAsRead)
         ASSERT_TRUE(page);
         const bool any = page->OutBarPage() || page->BrowserPage() || page->BomPage() || page->GenBomPage();
         EXPECT_EQ(any, c.content != nullptr);
-        if (c.content)
+        if (c.content) {
             EXPECT_TRUE(c.content(page));
+        }
         EXPECT_EQ(page->GetType(), int32_t(c.type.value_or(0)));
         EXPECT_EQ(page->GetLock(), 1);
         EXPECT_TRUE(page->IsModified());  // loading marks it
