@@ -44,6 +44,10 @@ MainWindow::MainWindow(QWidget* parent)
         if (const int i = tabOf(doc); i >= 0)
             m_tabs->removeTab(i);
     });
+    connect(&dm, &cad::DocumentManager::documentRenamed, this, [this](cad::Document* doc) {
+        if (const int i = tabOf(doc); i >= 0)
+            m_tabs->setTabText(i, doc->docTitle());
+    });
     connect(&dm, &cad::DocumentManager::activeDocumentChanged, this, [this](cad::Document* doc) {
         const QSignalBlocker block(m_tabs);
         if (const int i = tabOf(doc); i >= 0)

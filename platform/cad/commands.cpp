@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "application.h"
+#include "documents.h"
 #include "editor.h"
 #include "inputstream.h"
 #include "lisp.h"
@@ -195,6 +196,8 @@ bool CommandProcessor::runCommand(const QString& name)
     const QString outer = std::exchange(m_active, globalName);
     m_busy = true;
     try {
+        // A command works in its document under a write lock for its whole run.
+        const DocumentLock lock(curDoc());
         function();
     } catch (const std::exception& ex) {
         printf("\nError in command %s: %s", globalName.toUtf8().constData(), ex.what());
@@ -211,6 +214,7 @@ void CommandProcessor::evaluateLisp(const QString& expression)
     bool handled = false;
     if (m_lisp) {
         try {
+            const DocumentLock lock(curDoc());
             handled = m_lisp(expression);
         } catch (...) {
             handled = false;

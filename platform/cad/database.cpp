@@ -19,6 +19,7 @@ std::unordered_map<int32_t, Database*>& registry()
     return r;
 }
 int32_t g_lastSerial = 0;
+Database::WriteGuard g_writeGuard = nullptr;
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -145,6 +146,8 @@ ErrorStatus DbObject::upgradeOpen()
         return ErrorStatus::eOk;
     if (m_readers != 1 || m_notifying)
         return ErrorStatus::eWasOpenForRead;
+    if (!m_db->isWriteAllowed())
+        return ErrorStatus::eLockViolation;
     m_readers = 0;
     m_writer = true;
     m_modified = m_eraseChanged = false;
@@ -553,6 +556,8 @@ ErrorStatus Database::openObject(DbObject*& obj, ObjectId id, OpenMode mode, boo
     if (o->m_erased && !openErased)
         return ErrorStatus::eWasErased;
     if (mode == OpenMode::ForWrite) {
+        if (!isWriteAllowed())
+            return ErrorStatus::eLockViolation;
         if (o->m_writer)
             return ErrorStatus::eWasOpenForWrite;
         if (o->m_readers > 0 || o->m_notifying)
@@ -599,6 +604,10 @@ void Database::notifyClose(DbObject* obj)
     obj->m_notifying = false;
     --obj->m_readers;
 }
+
+void Database::setWriteGuard(WriteGuard guard) { g_writeGuard = guard; }
+
+bool Database::isWriteAllowed() const { return !g_writeGuard || g_writeGuard(*this); }
 
 void Database::addReactor(DatabaseReactor* r)
 {

@@ -430,6 +430,12 @@ public:
     // Extents of model space (or of the given block); invalid when it is empty.
     Extents3d extents(ObjectId block = {}) const;
 
+    // The host's document locks: with a guard set, an object of a database may be opened for
+    // write (or upgraded to write) only while the guard allows it; eLockViolation otherwise.
+    using WriteGuard = bool (*)(const Database& db);
+    static void setWriteGuard(WriteGuard guard);
+    bool isWriteAllowed() const;
+
     // Reactors, not owned.
     void addReactor(DatabaseReactor* r);
     void removeReactor(DatabaseReactor* r);

@@ -146,6 +146,8 @@ ErrorStatus Database::insert(ObjectId& blockId, const std::string& name, Databas
     blockId = {};
     if (!source || source == this)
         return ErrorStatus::eInvalidInput;
+    if (!isWriteAllowed())
+        return ErrorStatus::eLockViolation;
     if (name.empty() || source->blockTableId().isNull() || m_blockTable.isNull())
         return ErrorStatus::eInvalidInput;
     auto* table = dynamic_cast<SymbolTable*>(lookup(m_blockTable));

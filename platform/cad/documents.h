@@ -1,6 +1,13 @@
 #pragma once
-// The document manager: the open drawings, the current one, and the reactors told when a
-// drawing is created, is about to be destroyed, is destroyed or becomes active.
+// The document manager: the open drawings, the current one, opening, saving and closing them,
+// document locks, and the reactors told when a drawing is created, is about to be destroyed, is
+// destroyed or becomes active.
+//
+// Locks. A document's database may be opened for write only while the document is locked for
+// write: a command (or a Lisp expression) running in it holds that lock for its whole run; code
+// that runs outside a command (a bar's drop handler, a dialog, a reactor told of a new drawing)
+// locks the document itself. Opening an object of an unlocked document's database for write
+// answers eLockViolation and changes nothing. Databases that belong to no document are free.
 #include "database.h"
 #include "result.h"
 
@@ -12,6 +19,8 @@
 
 namespace cad {
 
+enum class LockMode { NotLocked, Read, Write };
+
 class Document {
 public:
     ~Document();
@@ -22,13 +31,31 @@ public:
     QString fileName() const { return m_fileName; }
     // The name shown on its tab: the file name without its folder.
     QString docTitle() const;
+    // True once the drawing has a file of its own (opened or saved).
+    bool isNamed() const { return m_named; }
     Database* database() const { return m_database.get(); }
+
+    // Changed since it was opened, made or saved.
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
+
+    // The strongest lock held on it.
+    LockMode lockMode() const;
+    bool isWriteLocked() const { return m_writeLocks > 0; }
 
 private:
     friend class DocumentManager;
-    explicit Document(const QString& fileName);
+    friend class DocumentLock;
+    class Watcher;
+    Document(const QString& fileName, std::unique_ptr<Database> database, bool named);
     QString m_fileName;
     std::unique_ptr<Database> m_database;
+    std::unique_ptr<Watcher> m_watcher;
+    int m_serial = 0;
+    int m_writeLocks = 0;
+    int m_readLocks = 0;
+    bool m_named = false;
+    bool m_modified = false;
 };
 
 // Derive and override what you need; register with DocumentManager::addReactor. A reactor added
@@ -52,16 +79,37 @@ public:
     // Open documents in the order they were opened.
     const std::vector<Document*>& documents() const { return m_documents; }
     int documentCount() const { return int(m_documents.size()); }
+    // The open document of a drawing file (the same file, whatever the path's form), or null.
+    Document* findDocument(const QString& path) const;
+    // The document whose database this is, or null.
+    Document* documentOf(const Database* db) const;
 
-    // A new empty drawing named "Drawing<n>.dwg", made active.
-    Document* createNewDocument();
-    // A document for a drawing file (an existing file), made active. Reading its contents into
-    // the database comes with the drawing files. Null with eFileNotFound when there is no file.
+    // A new drawing named "Drawing<n>.dwg", made active: a copy of the template drawing when
+    // one is given, else of "acad.dwt" in the support folder when it is there, else a new empty
+    // drawing. With a template that cannot be read: null, and the read's status.
+    Document* createNewDocument(const QString& templatePath = {}, Es* status = nullptr);
+    // The empty drawing, whatever templates there are.
+    Document* createEmptyDocument();
+    // Reads a drawing file (.dwg or .dxf) into a new document and makes it active; a drawing that
+    // is open already is only made active. Null with eFileNotFound when there is no file, or the
+    // reader's status when it cannot be read.
     Document* openDocument(const QString& path, Es* status = nullptr);
     Es activateDocument(Document* doc);
+    // Writes the drawing to its own file (eInvalidInput for a drawing never saved).
+    Es saveDocument(Document* doc);
+    // Writes the drawing to `path` (.dxf: a DXF file, else the host's .dwg), replacing the file
+    // as a whole; the document then belongs to that file.
+    Es saveDocumentAs(Document* doc, const QString& path);
     // Tells the reactors, removes the document and activates the last remaining one.
     Es closeDocument(Document* doc);
     void closeAllDocuments();
+
+    // Locks the document (see the top of this file). Locks nest; each lock needs its unlock.
+    // The command names and the prompt flag are accepted as the host's callers give them.
+    Es lockDocument(Document* doc, LockMode mode = LockMode::Write, const QString& globalCommandName = {},
+                    const QString& localCommandName = {}, bool prompt = true);
+    // eNotApplicable when the document holds no lock.
+    Es unlockDocument(Document* doc, LockMode mode = LockMode::Write);
 
     void addReactor(DocManagerReactor* reactor);
     void removeReactor(DocManagerReactor* reactor);
@@ -82,12 +130,18 @@ signals:
     void documentAdded(cad::Document* doc);
     void documentRemoved(cad::Document* doc);
     void activeDocumentChanged(cad::Document* doc);
+    // Its file name changed (saved under another name).
+    void documentRenamed(cad::Document* doc);
+    // An object of its database was appended, changed or erased (the view paints again).
+    void databaseChanged(cad::Document* doc);
 
 private:
     friend DocumentManager& documentManager();
-    DocumentManager() = default;
-    Document* addDocument(const QString& fileName);
+    friend class DocumentLock;
+    DocumentManager();
+    Document* addDocument(const QString& fileName, std::unique_ptr<Database> database, bool named);
     bool isOpen(Document* doc) const;
+    Document* bySerial(int serial) const;
     template <class Fn> void notify(Fn fn);
 
     std::vector<Document*> m_documents;  // owned
@@ -95,10 +149,26 @@ private:
     Document* m_messageDoc = nullptr;
     std::vector<DocManagerReactor*> m_reactors;
     int m_untitled = 0;
+    int m_lastSerial = 0;
 };
 
 DocumentManager& documentManager();
 inline Document* curDoc() { return documentManager().curDocument(); }
+
+// Holds a lock of a document for its lifetime. A document closed meanwhile is left alone.
+class DocumentLock {
+public:
+    explicit DocumentLock(Document* doc, LockMode mode = LockMode::Write);
+    ~DocumentLock();
+    DocumentLock(const DocumentLock&) = delete;
+    DocumentLock& operator=(const DocumentLock&) = delete;
+    Es status() const { return m_status; }
+
+private:
+    int m_serial = 0;
+    LockMode m_mode;
+    Es m_status = Es::eOk;
+};
 
 // Data kept per document by a module: an entry is made on first lookup and removed when its
 // document is about to be destroyed, or with the whole table.

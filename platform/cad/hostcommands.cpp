@@ -1,5 +1,7 @@
-// The host's own commands that the system uses: ARX, SCRIPT, QUIT, MENULOAD and DELAY.
+// The host's own commands that the system uses: ARX, SCRIPT, QUIT, MENULOAD and DELAY here, the
+// drawing, block and file commands in their own files.
 #include "application.h"
+#include "commandhelpers.h"
 #include "commands.h"
 #include "editor.h"
 #include "inputstream.h"
@@ -84,6 +86,9 @@ void registerHostCommands(CommandProcessor& processor)
     processor.addHostCommand(QStringLiteral("QUIT"), quitCommand);
     processor.addHostCommand(QStringLiteral("MENULOAD"), menuLoadCommand);
     processor.addHostCommand(QStringLiteral("DELAY"), delayCommand);
+    detail::registerDrawingCommands(processor);
+    detail::registerBlockCommands(processor);
+    detail::registerFileCommands(processor);
 }
 
 }  // namespace cad

@@ -89,9 +89,9 @@ std::optional<InputStream::Entry> InputStream::scan(Mode mode)
     bool inQuote = false;
     for (; i < n; ++i) {
         const QChar c = buf[i];
-        if (c == kEscape || c == kRecordSeparator) {
+        if (c == kEscape || c == kRecordSeparator || c == kFileSeparator) {
             setBuffer(buf.mid(i + 1));
-            return Entry{true, c == kRecordSeparator, {}};
+            return Entry{true, c != kEscape, {}};
         }
         const bool lineEnd = c == u'\n' || c == u'\r';
         if (inQuote) {

@@ -15,6 +15,7 @@ namespace cad {
 
 inline constexpr char16_t kEscape = 27;           // cancels the running command or prompt
 inline constexpr char16_t kRecordSeparator = 30;  // cancels as an escape does, without the echo
+inline constexpr char16_t kFileSeparator = 28;    // the same (posted before a command to clear the line)
 
 class InputStream : public QObject {
     Q_OBJECT

@@ -11,6 +11,8 @@ inline constexpr int RTFAIL = -5004;
 inline constexpr int RTERROR = -5001;
 inline constexpr int RTCAN = -5002;
 inline constexpr int RTKWORD = -5005;
+// A drag ended by a text that is neither a point nor a keyword (see dragGen).
+inline constexpr int RTSTR = 5005;
 
 // Status of database and application services (Acad::ErrorStatus).
 enum class ErrorStatus : int {

@@ -4,6 +4,10 @@
 
 #include "os/registry.h"
 
+#include "cad/database.h"
+#include "cad/entities.h"
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -29,9 +33,11 @@ protected:
     }
 
     // Runs cadhost with the arguments; its exit code and standard output.
-    static std::pair<int, QString> run(const QStringList& args)
+    static std::pair<int, QString> run(const QStringList& args, const QString& folder = {})
     {
         QProcess host;
+        if (!folder.isEmpty())
+            host.setWorkingDirectory(folder);
         host.setProgram(qEnvironmentVariable("VANTREL_BIN") + QStringLiteral("/cadhost"));
         host.setArguments(args);
         host.setProcessChannelMode(QProcess::SeparateChannels);
@@ -117,4 +123,53 @@ TEST_F(CadHost, KeepsItsApplicationsKeyAndFailsOnAnUnreadableScript)
 
     const auto [badRc, badOut] = run({QStringLiteral("--headless"), QStringLiteral("--script")});
     EXPECT_EQ(badRc, 2);
+}
+
+TEST_F(CadHost, AScriptDrawsMakesABlockWritesItOutAndOpensIt)
+{
+    const QString folder = work() + QStringLiteral("/done");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString script = writeScript(QStringLiteral("done/drawing.scr"), {
+        "LINE", "0,0", "200,0", "200,100", "0,100", "C",
+        "CIRCLE", "100,50", "30",
+        "ARC", "20,20", "50,40", "80,20",
+        "TEXT", "10,110", "8", "0", "Drawn by a script",
+        "ATTDEF", "", "PARTNO", "Part number", "A-100", "10,-15", "6", "0",
+        "ATTDEF", "", "NAME", "Name", "Bracket", "10,-25", "6", "0",
+        "BLOCK", "B", "0,0", "ALL", "",
+        "WBLOCK", "B.dwg", "B",
+        "OPEN", "B.dwg",
+    });
+    const QString shot = folder + QStringLiteral("/screenshot.png");
+    const auto [rc, out] = run({QStringLiteral("--headless"), QStringLiteral("--script"), script,
+                                QStringLiteral("--screenshot"), shot}, folder);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("\nSelect objects: ALL\n9 found")));
+    EXPECT_FALSE(out.contains(QStringLiteral("Unknown command")) || out.contains(QStringLiteral("Cannot")))
+        << out.toStdString();
+
+    // The file holds what was drawn, the attribute definitions included, based where the block was.
+    cad::Database written(false);
+    ASSERT_EQ(written.readDwgFile((folder + QStringLiteral("/B.dwg")).toStdString()), cad::Es::eOk);
+    QStringList types;
+    {
+        cad::ObjectPtr<cad::BlockTableRecord> ms(written.modelSpaceId(), cad::OpenMode::ForRead);
+        for (cad::ObjectId id : ms->entityIds())
+            types << QString::fromLatin1(cad::ObjectPtr<cad::Entity>(id, cad::OpenMode::ForRead)->dxfName());
+    }
+    EXPECT_EQ(types, (QStringList{"LINE", "LINE", "LINE", "LINE", "CIRCLE", "ARC", "TEXT", "ATTDEF", "ATTDEF"}));
+
+    // The screenshot shows the opened drawing: light lines on the dark view, spread over its width.
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    int left = image.width(), right = 0;
+    for (int y = 40; y < 600; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_LT(left, 200);
+    EXPECT_GT(right, 800);
 }

@@ -3,6 +3,7 @@
 #include "cad/application.h"
 #include "cad/documents.h"
 #include "cad/editor.h"
+#include "cad/entities.h"
 #include "cad/inputstream.h"
 
 #include <QString>
@@ -21,6 +22,9 @@ protected:
         cad::inputStream().clear();
         cad::documentManager().closeAllDocuments();
         cad::documentManager().createNewDocument();
+        cad::freeAllSelectionSets();
+        cad::clearTemporaryVectors();
+        cad::resetSysVars();
         cad::clearCommandLineText();
     }
     void TearDown() override
@@ -30,6 +34,51 @@ protected:
     }
     static QString printed() { return cad::commandLineText(); }
 };
+
+// Appends a new entity to a block open for write, and closes it.
+inline void appendClosed(cad::BlockTableRecord& block, cad::Entity* entity)
+{
+    EXPECT_EQ(block.appendAcDbEntity(entity), cad::Es::eOk);
+    entity->close();
+}
+
+// Adds an entity to the current drawing's model space, under a lock as the host wants.
+inline cad::ObjectId addEntity(cad::Entity* entity)
+{
+    const cad::DocumentLock lock(cad::curDoc());
+    cad::ObjectPtr<cad::BlockTableRecord> ms(cad::curDoc()->database()->modelSpaceId(), cad::OpenMode::ForWrite);
+    cad::ObjectId id;
+    EXPECT_EQ(ms->appendAcDbEntity(id, entity), cad::Es::eOk);
+    entity->close();
+    return id;
+}
+
+// The model space entities of the current drawing, by their type names.
+inline QStringList modelSpaceTypes()
+{
+    QStringList types;
+    cad::ObjectPtr<cad::BlockTableRecord> ms(cad::curDoc()->database()->modelSpaceId(), cad::OpenMode::ForRead);
+    for (cad::ObjectId id : ms->entityIds()) {
+        cad::ObjectPtr<cad::Entity> e(id, cad::OpenMode::ForRead);
+        types << QString::fromLatin1(e->dxfName());
+    }
+    return types;
+}
+
+// The text getInput gives.
+inline QString inputText()
+{
+    QString text;
+    cad::getInput(&text);
+    return text;
+}
+
+inline void expectNear(const cad::Point3d& a, const cad::Point3d& b, double tol = 1e-9)
+{
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
 
 // Readable failure output for texts.
 QT_BEGIN_NAMESPACE

@@ -1,0 +1,215 @@
+// The host's commands for drawing files: OPEN, NEW, SAVE, SAVEAS, CLOSE and WBLOCK.
+#include "application.h"
+#include "commandhelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace cad::detail {
+namespace {
+
+// An output file name as the host takes it: ".dwg" added when it has no extension, relative
+// names from the working folder.
+QString outputPath(const QString& name)
+{
+    QString path = name;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".dwg");
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.absoluteFilePath() == fb.absoluteFilePath())
+        return true;
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// Asks before a file is replaced; true when it may be written.
+bool mayReplace(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    initGet(0, QStringLiteral("Yes No"));
+    QString answer;
+    const int rc = getKword(QStringLiteral("\nA drawing with this name already exists.\nDo you want to replace it? [Yes/No] <N>: "),
+                            &answer);
+    return rc == RTNORM && answer == u"Yes";
+}
+
+void openCommand()
+{
+    QString name;
+    initGet(RSG_NONULL);
+    if (getString(true, QStringLiteral("\nEnter name of drawing to open: "), &name) != RTNORM)
+        return;
+    QString path = findFile(name);
+    if (path.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        path = findFile(name + QStringLiteral(".dwg"));
+    if (path.isEmpty()) {
+        print(QStringLiteral("\nCannot find drawing \"%1\".").arg(name));
+        return;
+    }
+    Es status = Es::eOk;
+    if (!documentManager().openDocument(path, &status))
+        print(QStringLiteral("\nCannot open drawing \"%1\".").arg(path));
+}
+
+void newCommand()
+{
+    const bool hasDefault = QFileInfo(supportFolder() + QStringLiteral("acad.dwt")).isFile();
+    QString name;
+    const int rc = getString(true,
+                             QStringLiteral("\nEnter template file name or [. (for none)] <%1>: ")
+                                 .arg(hasDefault ? QStringLiteral("acad.dwt") : QStringLiteral(".")),
+                             &name);
+    if (rc == RTCAN)
+        return;
+    DocumentManager& dm = documentManager();
+    if (rc == RTNONE) {
+        dm.createNewDocument();
+        return;
+    }
+    if (name == u".") {
+        dm.createEmptyDocument();
+        return;
+    }
+    QString path = findFile(name);
+    if (path.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        path = findFile(name + QStringLiteral(".dwt"));
+    if (path.isEmpty()) {
+        print(QStringLiteral("\nCannot find template \"%1\".").arg(name));
+        return;
+    }
+    Es status = Es::eOk;
+    if (!dm.createNewDocument(path, &status))
+        print(QStringLiteral("\nCannot read template \"%1\".").arg(path));
+}
+
+// Asks for the file name and saves the document under it; true when it was saved.
+bool saveWithName(Document* doc)
+{
+    const QString fallback = doc->isNamed() ? doc->fileName() : QDir::current().filePath(doc->docTitle());
+    QString name;
+    const int rc = getString(true, QStringLiteral("\nSave drawing as <%1>: ").arg(fallback), &name);
+    if (rc == RTCAN)
+        return false;
+    const QString path = rc == RTNONE ? QFileInfo(fallback).absoluteFilePath() : outputPath(name);
+    const bool own = doc->isNamed() && sameFile(path, doc->fileName());
+    if (!own) {
+        if (Document* other = documentManager().findDocument(path); other && other != doc) {
+            print(QStringLiteral("\nThe drawing \"%1\" is open in another window.").arg(path));
+            return false;
+        }
+        if (!mayReplace(path))
+            return false;
+    }
+    if (documentManager().saveDocumentAs(doc, path) != Es::eOk) {
+        print(QStringLiteral("\nCannot save drawing \"%1\".").arg(path));
+        return false;
+    }
+    return true;
+}
+
+void saveCommand()
+{
+    if (commandDatabase())
+        saveWithName(curDoc());
+}
+
+void closeCommand()
+{
+    Document* doc = curDoc();
+    if (!commandDatabase())
+        return;
+    if (doc->isModified()) {
+        initGet(0, QStringLiteral("Yes No Cancel"));
+        QString answer;
+        const int rc = getKword(QStringLiteral("\nSave changes to %1? [Yes/No/Cancel] <Yes>: ").arg(doc->docTitle()), &answer);
+        if (rc == RTCAN || answer == u"Cancel")
+            return;
+        if (rc == RTNONE || answer == u"Yes") {
+            const bool saved = doc->isNamed() ? documentManager().saveDocument(doc) == Es::eOk : saveWithName(doc);
+            if (!saved) {
+                if (doc->isNamed())
+                    print(QStringLiteral("\nCannot save drawing \"%1\".").arg(doc->fileName()));
+                return;
+            }
+        }
+    }
+    documentManager().closeDocument(doc);
+}
+
+void wblockCommand()
+{
+    Database* db = commandDatabase();
+    if (!db)
+        return;
+    QString name;
+    initGet(RSG_NONULL);
+    if (getString(true, QStringLiteral("\nEnter name of output file: "), &name) != RTNORM)
+        return;
+    const QString path = outputPath(name);
+    if (documentManager().findDocument(path)) {
+        print(QStringLiteral("\nThe drawing \"%1\" is open: it cannot be written out.").arg(path));
+        return;
+    }
+    if (!mayReplace(path))
+        return;
+    QString which;
+    const int rc = getString(false,
+                             QStringLiteral("\nEnter name of existing block or\n"
+                                            "[= (block=output file)/* (whole drawing)] <define new drawing>: "),
+                             &which);
+    if (rc == RTCAN)
+        return;
+    std::vector<ObjectId> ids;
+    Point3d base;
+    if (rc == RTNONE) {
+        // A new drawing of selected entities around a base point; they stay in this drawing.
+        Point3d ucsBase;
+        initGet(RSG_NONULL);
+        if (getPoint(nullptr, QStringLiteral("\nSpecify insertion base point: "), &ucsBase) != RTNORM)
+            return;
+        SelectionSetName set;
+        if (ssGet(QString(), nullptr, nullptr, nullptr, &set) != RTNORM) {
+            print(QStringLiteral("\nNo objects selected."));
+            return;
+        }
+        ids = selectionSetIds(set);
+        ssFree(set);
+        base = ucsToWorld(ucsBase);
+    } else if (which == u"*") {
+        ObjectPtr<BlockTableRecord> ms(db->modelSpaceId(), OpenMode::ForRead);
+        if (ms)
+            ids = ms->entityIds();
+        base = db->insbase();
+    } else {
+        const QString blockName = which == u"=" ? QFileInfo(path).completeBaseName() : which;
+        ObjectPtr<BlockTableRecord> block(db->blockId(blockName.toStdString()), OpenMode::ForRead);
+        if (!block || block->isLayout()) {
+            print(QStringLiteral("\nBlock \"%1\" does not exist.").arg(blockName));
+            return;
+        }
+        ids = block->entityIds();
+        base = block->origin();
+    }
+    std::unique_ptr<Database> out;
+    if (db->wblock(out, ids, base) != Es::eOk || out->saveAs(path.toStdString()) != Es::eOk)
+        print(QStringLiteral("\nCannot write \"%1\".").arg(path));
+}
+
+}  // namespace
+
+void registerFileCommands(CommandProcessor& processor)
+{
+    processor.addHostCommand(QStringLiteral("OPEN"), openCommand);
+    processor.addHostCommand(QStringLiteral("NEW"), newCommand);
+    processor.addHostCommand(QStringLiteral("SAVE"), saveCommand);
+    processor.addHostCommand(QStringLiteral("SAVEAS"), saveCommand);
+    processor.addHostCommand(QStringLiteral("CLOSE"), closeCommand);
+    processor.addHostCommand(QStringLiteral("WBLOCK"), wblockCommand);
+}
+
+}  // namespace cad::detail

@@ -1,0 +1,159 @@
+#include "promptcore.h"
+
+#include "application.h"
+#include "commands.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <cmath>
+
+namespace cad {
+
+EditorSignals& editorSignals()
+{
+    static EditorSignals* s = new EditorSignals;  // lives as long as the process
+    return *s;
+}
+
+namespace detail {
+namespace {
+
+struct State {
+    PromptSetup next;
+    QString lastInput;
+    Tracking tracking;
+    std::function<void(const Point3d&)> onCursor;
+    std::optional<Point3d> pendingPick;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+PromptSetup takePromptSetup() { return std::exchange(state().next, PromptSetup{}); }
+void setLastInput(const QString& text) { state().lastInput = text; }
+
+std::optional<double> parseNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+int readAnswer(InputStream::Mode mode, const QString& prompt, Answer* answer)
+{
+    print(prompt);
+    InputStream& in = inputStream();
+    State& s = state();
+    const CommandProcessor::InputClaim claim;
+    s.pendingPick.reset();  // a click belongs to the prompt that was showing
+    for (;;) {
+        if (s.pendingPick && s.tracking.kind != Tracking::Kind::None) {
+            answer->kind = Answer::Kind::Pick;
+            answer->pick = *std::exchange(s.pendingPick, std::nullopt);
+            answer->text.clear();
+            return RTNORM;
+        }
+        if (std::optional<InputStream::Entry> e = in.take(mode, false)) {
+            if (e->cancelled) {
+                if (!e->silent)
+                    print(QStringLiteral("*Cancel*"));
+                return RTCAN;
+            }
+            print(e->text);
+            answer->kind = Answer::Kind::Text;
+            answer->text = e->text;
+            return e->text.isEmpty() ? RTNONE : RTNORM;
+        }
+        if (!isInteractive() || quitRequested()) {
+            print(QStringLiteral("*Cancel*"));
+            return RTCAN;
+        }
+        QEventLoop wait;
+        QObject::connect(&in, &InputStream::inputArrived, &wait, &QEventLoop::quit);
+        QObject::connect(&editorSignals(), &EditorSignals::pointPicked, &wait, &QEventLoop::quit);
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+}
+
+TrackingScope::TrackingScope(Tracking::Kind kind, std::optional<Point3d> base,
+                             std::function<void(const Point3d& world)> onCursor)
+    : m_outer(state().tracking), m_outerCursor(state().onCursor)
+{
+    State& s = state();
+    s.tracking.kind = kind;
+    s.tracking.base = base;
+    s.tracking.dragIds.clear();
+    s.tracking.dragXform = Matrix3d();
+    s.onCursor = std::move(onCursor);
+    emit editorSignals().displayChanged();
+}
+
+TrackingScope::~TrackingScope()
+{
+    State& s = state();
+    const std::optional<Point3d> cursor = s.tracking.cursor;
+    s.tracking = m_outer;
+    s.tracking.cursor = cursor;
+    s.onCursor = m_outerCursor;
+    emit editorSignals().displayChanged();
+}
+
+void TrackingScope::setDrag(std::vector<ObjectId> ids, const Matrix3d& xform)
+{
+    state().tracking.dragIds = std::move(ids);
+    state().tracking.dragXform = xform;
+    emit editorSignals().displayChanged();
+}
+
+}  // namespace detail
+
+void initGet(int flags, const QString& keywords)
+{
+    detail::state().next = {flags, keywords};
+}
+
+int getInput(QString* text)
+{
+    if (text)
+        *text = detail::state().lastInput;
+    return RTNORM;
+}
+
+// ---- What the views feed and paint ---------------------------------------------------------
+
+Tracking tracking() { return detail::state().tracking; }
+
+bool isPointRequested() { return detail::state().tracking.kind != Tracking::Kind::None; }
+
+void pickPoint(const Point3d& world)
+{
+    detail::State& s = detail::state();
+    if (s.tracking.kind == Tracking::Kind::None)
+        return;  // no prompt takes a click now
+    s.pendingPick = world;
+    emit editorSignals().pointPicked();
+}
+
+void trackCursor(const Point3d& world)
+{
+    detail::State& s = detail::state();
+    s.tracking.cursor = world;
+    if (s.onCursor) {
+        try {
+            s.onCursor(world);
+        } catch (...) {
+            // A drag callback's failure must not reach the view.
+        }
+    }
+    emit editorSignals().displayChanged();
+}
+
+}  // namespace cad

@@ -1,0 +1,283 @@
+// Prompts for numbers, points, distances and angles.
+#include "documents.h"
+#include "editor.h"
+#include "inputstream.h"
+#include "promptcore.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace cad {
+
+using detail::Answer;
+using detail::PromptSetup;
+
+namespace {
+
+// What a prompt kind makes of one answer.
+struct Verdict {
+    enum Kind { Taken, Refused, NotUnderstood } kind = NotUnderstood;
+    QString complaint;  // printed before the prompt asks again
+};
+
+// The loop every kind shares: cancel, empty answers and NONULL, keywords, RSG_OTHER, asking again.
+int ask(const QString& prompt, const PromptSetup& setup, const std::function<Verdict(const Answer&)>& use)
+{
+    for (;;) {
+        Answer answer;
+        const int rc = detail::readAnswer(InputStream::Mode::Answer, prompt, &answer);
+        if (rc == RTCAN)
+            return RTCAN;
+        if (rc == RTNONE) {
+            if (setup.flags & RSG_NONULL)
+                continue;
+            return RTNONE;
+        }
+        if (answer.kind == Answer::Kind::Text) {
+            const QString keyword = matchKeyword(setup.keywords, answer.text);
+            if (!keyword.isEmpty()) {
+                detail::setLastInput(keyword);
+                return RTKWORD;
+            }
+        }
+        const Verdict v = use(answer);
+        if (v.kind == Verdict::Taken)
+            return RTNORM;
+        if (v.kind == Verdict::NotUnderstood && answer.kind == Answer::Kind::Text && (setup.flags & RSG_OTHER)) {
+            detail::setLastInput(answer.text);
+            return RTKWORD;
+        }
+        print(v.complaint);
+    }
+}
+
+Verdict refuseNumber(double v, int flags)
+{
+    const bool zero = (flags & RSG_NOZERO) && v == 0;
+    const bool negative = (flags & RSG_NONEG) && v < 0;
+    if (!zero && !negative)
+        return {Verdict::Taken, {}};
+    if ((flags & RSG_NOZERO) && (flags & RSG_NONEG))
+        return {Verdict::Refused, QStringLiteral("\nValue must be positive and nonzero.")};
+    return {Verdict::Refused, zero ? QStringLiteral("\nValue must be nonzero.") : QStringLiteral("\nValue must be positive.")};
+}
+
+// "Requires numeric value." and the like, naming the keywords when there are some.
+QString requirement(const QString& what, const PromptSetup& setup)
+{
+    return QStringLiteral("\nRequires %1%2.")
+        .arg(what, setup.keywords.trimmed().isEmpty() ? QString() : QStringLiteral(" or option keyword"));
+}
+
+QString notAPoint(const PromptSetup& setup)
+{
+    return setup.keywords.isEmpty() ? QStringLiteral("\nInvalid point.")
+                                    : QStringLiteral("\nPoint or option keyword required.");
+}
+
+// A point answer in the UCS: typed, or a click.
+std::optional<Point3d> pointOf(const Answer& a)
+{
+    if (a.kind == Answer::Kind::Pick)
+        return worldToUcs(a.pick);
+    return parsePoint(a.text);
+}
+
+void setLastPoint(const Point3d& p) { setVar(QStringLiteral("LASTPOINT"), SysVarPoint{p.x, p.y, p.z}); }
+
+std::optional<Point3d> worldOf(const Point3d* ucs)
+{
+    if (!ucs)
+        return std::nullopt;
+    return ucsToWorld(*ucs);
+}
+
+double angleInUcs(const Point3d& from, const Point3d& to) { return normalizeAngle(std::atan2(to.y - from.y, to.x - from.x)); }
+
+}  // namespace
+
+std::optional<Point3d> parsePoint(const QString& input)
+{
+    QString text = input.trimmed();
+    const bool relative = text.startsWith(u'@');
+    if (relative)
+        text.remove(0, 1);
+    const Point3d last = getVarPoint(QStringLiteral("LASTPOINT"));
+    if (relative && text.isEmpty())
+        return last;
+    const QStringList parts = text.split(u',');
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    double c[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const std::optional<double> v = detail::parseNumber(parts[i]);
+        if (!v || parts[i].trimmed().isEmpty())
+            return std::nullopt;
+        c[i] = *v;
+    }
+    if (relative)
+        return Point3d(last.x + c[0], last.y + c[1], last.z + c[2]);
+    if (parts.size() == 2)
+        c[2] = getVarReal(QStringLiteral("ELEVATION"));
+    return Point3d(c[0], c[1], c[2]);
+}
+
+int getReal(const QString& prompt, double* result)
+{
+    const PromptSetup setup = detail::takePromptSetup();
+    return ask(prompt, setup, [&](const Answer& a) -> Verdict {
+        const std::optional<double> v = a.kind == Answer::Kind::Text ? detail::parseNumber(a.text) : std::nullopt;
+        if (!v)
+            return {Verdict::NotUnderstood, requirement(QStringLiteral("numeric value"), setup)};
+        Verdict verdict = refuseNumber(*v, setup.flags);
+        if (verdict.kind == Verdict::Taken && result)
+            *result = *v;
+        return verdict;
+    });
+}
+
+int getInt(const QString& prompt, int* result)
+{
+    const PromptSetup setup = detail::takePromptSetup();
+    return ask(prompt, setup, [&](const Answer& a) -> Verdict {
+        bool ok = false;
+        const qlonglong v = a.kind == Answer::Kind::Text ? a.text.trimmed().toLongLong(&ok) : 0;
+        if (!ok)
+            return {Verdict::NotUnderstood, requirement(QStringLiteral("an integer value"), setup)};
+        if (v < -32768 || v > 32767)
+            return {Verdict::Refused, QStringLiteral("\nRequires an integer between -32768 and 32767.")};
+        Verdict verdict = refuseNumber(double(v), setup.flags);
+        if (verdict.kind == Verdict::Taken && result)
+            *result = int(v);
+        return verdict;
+    });
+}
+
+int getPoint(const Point3d* base, const QString& prompt, Point3d* result)
+{
+    const PromptSetup setup = detail::takePromptSetup();
+    const detail::TrackingScope scope(Tracking::Kind::Point, worldOf(base));
+    Point3d p;
+    const int rc = ask(prompt, setup, [&](const Answer& a) -> Verdict {
+        const std::optional<Point3d> q = pointOf(a);
+        if (!q)
+            return {Verdict::NotUnderstood, notAPoint(setup)};
+        p = *q;
+        return {Verdict::Taken, {}};
+    });
+    if (rc == RTNORM) {
+        setLastPoint(p);
+        if (result)
+            *result = p;
+    }
+    return rc;
+}
+
+int getCorner(const Point3d& base, const QString& prompt, Point3d* result)
+{
+    const PromptSetup setup = detail::takePromptSetup();
+    const detail::TrackingScope scope(Tracking::Kind::Corner, ucsToWorld(base));
+    Point3d p;
+    const int rc = ask(prompt, setup, [&](const Answer& a) -> Verdict {
+        const std::optional<Point3d> q = pointOf(a);
+        if (!q)
+            return {Verdict::NotUnderstood, notAPoint(setup)};
+        p = *q;
+        return {Verdict::Taken, {}};
+    });
+    if (rc == RTNORM) {
+        setLastPoint(p);
+        if (result)
+            *result = p;
+    }
+    return rc;
+}
+
+namespace {
+
+// getDist and getAngle: a number, or a point measured from the base point (asked for when there
+// is none). `measure` turns the two points into the answer.
+int measuredPrompt(const Point3d* base, const QString& prompt, double* result, bool angle)
+{
+    const PromptSetup setup = detail::takePromptSetup();
+    std::optional<Point3d> first;
+    if (base)
+        first = *base;
+    double value = 0;
+    bool secondPointNeeded = false;
+    int rc;
+    {
+        const detail::TrackingScope scope(Tracking::Kind::Point, worldOf(base));
+        rc = ask(prompt, setup, [&](const Answer& a) -> Verdict {
+            if (a.kind == Answer::Kind::Text) {
+                if (const std::optional<double> v = detail::parseNumber(a.text)) {
+                    if (angle) {
+                        value = normalizeAngle(*v * kPi / 180.0);
+                        return refuseNumber(value, setup.flags & RSG_NOZERO);
+                    }
+                    value = *v;
+                    return refuseNumber(value, setup.flags);
+                }
+            }
+            const std::optional<Point3d> q = pointOf(a);
+            if (!q)
+                return {Verdict::NotUnderstood,
+                        angle ? QStringLiteral("\nRequires valid numeric angle or second point.")
+                              : QStringLiteral("\nRequires numeric distance or two points.")};
+            setLastPoint(*q);
+            if (!first) {
+                first = *q;
+                secondPointNeeded = true;
+                return {Verdict::Taken, {}};
+            }
+            value = angle ? angleInUcs(*first, *q) : first->distanceTo(*q);
+            return refuseNumber(value, setup.flags & RSG_NOZERO);
+        });
+    }
+    if (rc == RTNORM && secondPointNeeded) {
+        // The first point was typed or picked: the second one completes the measure.
+        for (;;) {
+            Point3d second;
+            initGet(RSG_NONULL);
+            rc = getPoint(&*first, QStringLiteral("\nSpecify second point: "), &second);
+            if (rc != RTNORM)
+                break;
+            value = angle ? angleInUcs(*first, second) : first->distanceTo(second);
+            const Verdict v = refuseNumber(value, setup.flags & RSG_NOZERO);
+            if (v.kind == Verdict::Taken)
+                break;
+            print(v.complaint);
+        }
+    }
+    if (rc == RTNORM && result)
+        *result = value;
+    return rc;
+}
+
+}  // namespace
+
+int getDist(const Point3d* base, const QString& prompt, double* result)
+{
+    return measuredPrompt(base, prompt, result, false);
+}
+
+int getAngle(const Point3d* base, const QString& prompt, double* result)
+{
+    return measuredPrompt(base, prompt, result, true);
+}
+
+bool userBreak()
+{
+    InputStream& in = inputStream();
+    const QString pending = in.pendingText();
+    if (!pending.contains(QChar(kEscape)) && !pending.contains(QChar(kRecordSeparator))
+        && !pending.contains(QChar(kFileSeparator)))
+        return false;
+    // A break drops what was typed before it.
+    while (std::optional<InputStream::Entry> e = in.take(InputStream::Mode::AnswerWithBlanks, false))
+        if (e->cancelled)
+            break;
+    return true;
+}
+
+}  // namespace cad

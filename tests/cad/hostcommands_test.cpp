@@ -1,0 +1,338 @@
+// The host's own commands that scripts and the system post: drawing, blocks, files.
+#include "testutil.h"
+
+#include "cad/commands.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+
+namespace {
+
+class HostCommands : public HostTest {
+protected:
+    static cad::Database& db() { return *cad::curDoc()->database(); }
+    static QString work() { return qEnvironmentVariable("VANTREL_TEST_WORK"); }
+
+    // Runs keys as a person would type them (one command and its answers).
+    static void type(const QStringList& lines) { cad::postCommand(lines.join(u'\n') + u'\n'); }
+
+    template <class T>
+    static std::vector<T*> openAll(std::vector<cad::ObjectPtr<T>>& keep, cad::ObjectId block = {})
+    {
+        std::vector<T*> out;
+        cad::ObjectPtr<cad::BlockTableRecord> btr(block.isNull() ? db().modelSpaceId() : block, cad::OpenMode::ForRead);
+        for (cad::ObjectId id : btr->entityIds()) {
+            keep.emplace_back(id, cad::OpenMode::ForRead);
+            if (keep.back())
+                out.push_back(keep.back().get());
+            else
+                keep.pop_back();
+        }
+        return out;
+    }
+
+    // A block TAG based at (5,0): a line and three attribute definitions (asked, preset, constant).
+    static cad::ObjectId defineTagBlock()
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::BlockTable> table(db().blockTableId(), cad::OpenMode::ForWrite);
+        auto* block = new cad::BlockTableRecord;
+        block->setName("TAG");
+        block->setOrigin({5, 0, 0});
+        cad::ObjectId id;
+        EXPECT_EQ(table->add(id, block), cad::Es::eOk);
+        auto add = [&](cad::Entity* e) {
+            EXPECT_EQ(block->appendAcDbEntity(e), cad::Es::eOk);
+            e->close();
+        };
+        add(new cad::Line({5, 0, 0}, {25, 0, 0}));
+        add(new cad::AttributeDefinition({10, 5, 0}, "A-1", "PARTNO", "Part number", 2));
+        auto* preset = new cad::AttributeDefinition({10, 8, 0}, "steel", "MAT", "Material", 2);
+        preset->setPreset(true);
+        add(preset);
+        auto* constant = new cad::AttributeDefinition({10, 11, 0}, "B", "REV", "Revision", 2);
+        constant->setConstant(true);
+        add(constant);
+        block->close();
+        return id;
+    }
+
+    static QString writeDrawing(const QString& name, const cad::Point3d& base)
+    {
+        cad::Database d;
+        d.setInsbase(base);
+        {
+            cad::ObjectPtr<cad::BlockTableRecord> ms(d.modelSpaceId(), cad::OpenMode::ForWrite);
+            appendClosed(*ms, new cad::Circle({1, 1, 0}, cad::Vector3d::kZAxis, 3));
+        }
+        const QString path = work() + u'/' + name;
+        EXPECT_EQ(d.saveAs(path.toStdString()), cad::Es::eOk);
+        return path;
+    }
+};
+
+std::map<std::string, std::string> attributeValues(const cad::BlockReference& ref)
+{
+    std::map<std::string, std::string> values;
+    for (cad::ObjectId id : ref.attributeIds()) {
+        cad::ObjectPtr<cad::Attribute> a(id, cad::OpenMode::ForRead);
+        values[a->tag()] = a->textString();
+    }
+    return values;
+}
+
+}  // namespace
+
+TEST_F(HostCommands, InsertAsksForAttributeValuesInOrder)
+{
+    const cad::ObjectId tag = defineTagBlock();
+    type({"INSERT", "TAG", "100,50", "2", "", "90", "P-7"});
+    EXPECT_TRUE(printed().contains(QStringLiteral("\nSpecify rotation angle <0>: 90\nEnter attribute values"
+                                                  "\nPart number <A-1>: P-7\nCommand: ")))
+        << printed().toStdString();
+    EXPECT_FALSE(printed().contains(QStringLiteral("Material")));  // preset: not asked
+    {
+        std::vector<cad::ObjectPtr<cad::BlockReference>> keep;
+        const auto refs = openAll(keep);
+        ASSERT_EQ(refs.size(), 1u);
+        const cad::BlockReference& ref = *refs[0];
+        EXPECT_EQ(ref.blockTableRecord(), tag);
+        expectNear(ref.position(), {100, 50, 0});
+        EXPECT_EQ(ref.scaleFactors(), (cad::Scale3d{2, 2, 2}));
+        EXPECT_NEAR(ref.rotation(), cad::kPi / 2, 1e-12);
+        EXPECT_EQ(attributeValues(ref), (std::map<std::string, std::string>{{"PARTNO", "P-7"}, {"MAT", "steel"}}));
+        // The attribute sits where the block puts its definition: (10,5) from the base (5,0), twice as
+        // large and turned a quarter, at (100,50).
+        cad::ObjectPtr<cad::Attribute> first(ref.attributeIds()[0], cad::OpenMode::ForRead);
+        expectNear(first->position(), {90, 60, 0}, 1e-9);
+        EXPECT_DOUBLE_EQ(first->height(), 4);
+    }
+
+    // ATTREQ 0: every attribute takes its default without a question; a cancel draws nothing.
+    cad::setVar(QStringLiteral("ATTREQ"), 0);
+    cad::clearCommandLineText();
+    type({"INSERT", "TAG", "0,0", "", "", ""});
+    EXPECT_FALSE(printed().contains(QStringLiteral("Enter attribute values")));
+    cad::setVar(QStringLiteral("ATTREQ"), 1);
+    type({"INSERT", "TAG", "0,0", "", "", "", QString(QChar(cad::kEscape))});
+    std::vector<cad::ObjectPtr<cad::BlockReference>> keep;
+    const auto refs = openAll(keep);
+    ASSERT_EQ(refs.size(), 2u);
+    EXPECT_EQ(attributeValues(*refs[1]), (std::map<std::string, std::string>{{"PARTNO", "A-1"}, {"MAT", "steel"}}));
+}
+
+TEST_F(HostCommands, InsertReadsDrawingFilesAsBlocks)
+{
+    const QString door = writeDrawing(QStringLiteral("door.dwg"), {1, 1, 0});
+    struct Case {
+        QString name;
+        QStringList more;  // answers after the block name
+        QString block;     // the block inserted, empty when none
+        QString message;
+    };
+    const Case cases[] = {
+        {door, {"0,0", "", "", ""}, "door", {}},                                   // a path: named like the file
+        {QStringLiteral("DOOR"), {"5,5", "", "", ""}, "door", {}},                 // now the block is there
+        {QStringLiteral("Leaf=") + door, {"0,0", "", "", ""}, "Leaf", {}},         // name=file
+        {door, {"N", "0,0", "", "", ""}, "door", "Block \"door\" already exists. Redefine it? [Yes/No] <N>: N"},
+        {QStringLiteral("missing"), {}, {}, "\nCannot find block or drawing \"missing\"."},
+        {QStringLiteral("Bad:name=") + door, {}, {}, "\nInvalid block name \"Bad:name\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        cad::clearCommandLineText();
+        const int before = int(modelSpaceTypes().size());
+        type(QStringList{QStringLiteral("INSERT"), c.name} + c.more);
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(printed().contains(c.message)) << printed().toStdString();
+        }
+        const QStringList types = modelSpaceTypes();
+        ASSERT_EQ(types.size(), before + (c.block.isEmpty() ? 0 : 1));
+        if (c.block.isEmpty())
+            continue;
+        std::vector<cad::ObjectPtr<cad::BlockReference>> keep;
+        const auto refs = openAll(keep);
+        cad::ObjectPtr<cad::BlockTableRecord> block(refs.back()->blockTableRecord(), cad::OpenMode::ForRead);
+        EXPECT_EQ(QString::fromStdString(block->getName()), c.block);
+        expectNear(block->origin(), {1, 1, 0});  // the drawing's base point
+    }
+    cad::inputStream().clear();
+}
+
+TEST_F(HostCommands, DrawingCommandsMakeTheirEntities)
+{
+    const double r = 5;
+    struct Case {
+        QStringList keys;
+        QStringList types;  // what model space holds afterwards
+        std::function<void(const std::vector<cad::Entity*>&)> check;
+    };
+    auto arcFrom = [](const std::vector<cad::Entity*>& e) { return dynamic_cast<cad::Arc*>(e.back()); };
+    const Case cases[] = {
+        {{"LINE", "0,0", "10,0", "U", "20,0", "20,10", "C"},
+         {"LINE", "LINE", "LINE"},
+         [](const std::vector<cad::Entity*>& e) {
+             expectNear(static_cast<cad::Line*>(e[0])->endPoint(), {20, 0, 0});  // undone and drawn again
+             expectNear(static_cast<cad::Line*>(e[2])->endPoint(), {0, 0, 0});   // closed to the first point
+         }},
+        {{"CIRCLE", "2P", "0,0", "10,0"}, {"CIRCLE"},
+         [](const std::vector<cad::Entity*>& e) {
+             auto* c = static_cast<cad::Circle*>(e[0]);
+             expectNear(c->center(), {5, 0, 0});
+             EXPECT_DOUBLE_EQ(c->radius(), 5);
+         }},
+        {{"CIRCLE", "3P", "0,5", "5,0", "-5,0"}, {"CIRCLE"},
+         [&](const std::vector<cad::Entity*>& e) { EXPECT_NEAR(static_cast<cad::Circle*>(e[0])->radius(), r, 1e-12); }},
+        {{"CIRCLE", "1,1", "D", "4"}, {"CIRCLE"},
+         [](const std::vector<cad::Entity*>& e) { EXPECT_DOUBLE_EQ(static_cast<cad::Circle*>(e[0])->radius(), 2); }},
+        {{"CIRCLE", "3P", "0,0", "1,1", "2,2"}, {}, {}},  // on one line: no circle
+        // Through three points either way round: the same counterclockwise arc over the top.
+        {{"ARC", "5,0", "0,5", "-5,0"}, {"ARC"},
+         [&](const std::vector<cad::Entity*>& e) {
+             EXPECT_NEAR(arcFrom(e)->startAngle(), 0, 1e-12);
+             EXPECT_NEAR(arcFrom(e)->endAngle(), cad::kPi, 1e-12);
+         }},
+        {{"ARC", "-5,0", "0,5", "5,0"}, {"ARC"},
+         [&](const std::vector<cad::Entity*>& e) {
+             EXPECT_NEAR(arcFrom(e)->startAngle(), 0, 1e-12);
+             EXPECT_NEAR(arcFrom(e)->endAngle(), cad::kPi, 1e-12);
+         }},
+        {{"ARC", "C", "0,0", "0,-3", "3,0"}, {"ARC"},
+         [&](const std::vector<cad::Entity*>& e) {
+             EXPECT_NEAR(arcFrom(e)->startAngle(), 1.5 * cad::kPi, 1e-12);
+             EXPECT_NEAR(arcFrom(e)->endAngle(), 0, 1e-12);
+             EXPECT_DOUBLE_EQ(arcFrom(e)->radius(), 3);
+         }},
+        {{"TEXT", "MC", "50,20", "5", "90", "Two words"}, {"TEXT"},
+         [](const std::vector<cad::Entity*>& e) {
+             auto* t = static_cast<cad::Text*>(e[0]);
+             EXPECT_EQ(t->textString(), "Two words");
+             EXPECT_EQ(t->horizontalMode(), cad::TextHorzMode::Center);
+             EXPECT_EQ(t->verticalMode(), cad::TextVertMode::Middle);
+             expectNear(t->alignmentPoint(), {50, 20, 0});
+             EXPECT_DOUBLE_EQ(t->height(), 5);
+             EXPECT_NEAR(t->rotation(), cad::kPi / 2, 1e-12);
+         }},
+        {{"ATTDEF", "I", "P", "I", "", "size", "Size of it", "M8", "1,2", "", ""}, {"ATTDEF"},
+         [](const std::vector<cad::Entity*>& e) {
+             auto* d = static_cast<cad::AttributeDefinition*>(e[0]);
+             EXPECT_EQ(d->tag(), "SIZE");
+             EXPECT_EQ(d->prompt(), "Size of it");
+             EXPECT_EQ(d->textString(), "M8");
+             EXPECT_EQ(d->flags(), cad::kAttPreset);  // Invisible on, then off again
+             EXPECT_DOUBLE_EQ(d->height(), 2.5);      // the current text height
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.join(u'|').toStdString());
+        cad::documentManager().closeAllDocuments();
+        cad::documentManager().createNewDocument();
+        type(c.keys);
+        EXPECT_EQ(modelSpaceTypes(), c.types);
+        std::vector<cad::ObjectPtr<cad::Entity>> keep;
+        if (c.check)
+            c.check(openAll(keep));
+    }
+}
+
+TEST_F(HostCommands, BlockTakesTheSelectionAndWblockWritesIt)
+{
+    addEntity(new cad::Line({0, 0, 0}, {10, 0, 0}));
+    addEntity(new cad::Circle({50, 50, 0}, cad::Vector3d::kZAxis, 2));
+    type({"BLOCK", "PART", "0,0", "W", "-1,-1", "11,1", ""});
+    EXPECT_EQ(modelSpaceTypes(), QStringList{"CIRCLE"});  // the line went into the block
+    const cad::ObjectId part = db().blockId("PART");
+    ASSERT_FALSE(part.isNull());
+    {
+        std::vector<cad::ObjectPtr<cad::Entity>> keep;
+        ASSERT_EQ(openAll(keep, part).size(), 1u);
+    }
+
+    // Made again under the same name only when the person says so.
+    type({"BLOCK", "PART", "N"});
+    type({"BLOCK", "PART", "Y", "50,50", "ALL", ""});
+    EXPECT_TRUE(modelSpaceTypes().isEmpty());
+    {
+        std::vector<cad::ObjectPtr<cad::Entity>> keep;
+        const auto inBlock = openAll(keep, part);
+        ASSERT_EQ(inBlock.size(), 1u);
+        EXPECT_STREQ(inBlock[0]->dxfName(), "CIRCLE");
+        cad::ObjectPtr<cad::BlockTableRecord> block(part, cad::OpenMode::ForRead);
+        expectNear(block->origin(), {50, 50, 0});
+    }
+
+    // WBLOCK "=": the block named like the file becomes a drawing based at the block's base point.
+    const QString path = work() + QStringLiteral("/PART.dwg");
+    QFile::remove(path);
+    type({"WBLOCK", path, "="});
+    cad::Database written(false);
+    ASSERT_EQ(written.readDwgFile(path.toStdString()), cad::Es::eOk);
+    expectNear(written.insbase(), {50, 50, 0});
+    EXPECT_EQ(int(cad::ObjectPtr<cad::BlockTableRecord>(written.modelSpaceId(), cad::OpenMode::ForRead)->entityIds().size()), 1);
+    // The file is there now: replaced only on Yes.
+    type({"WBLOCK", path, "N"});
+    EXPECT_TRUE(printed().contains(QStringLiteral("Do you want to replace it? [Yes/No] <N>: N")));
+    type({"WBLOCK", path, "NOSUCH"});
+    EXPECT_FALSE(printed().contains(QStringLiteral("\"NOSUCH\" does not exist")));
+    type({"WBLOCK", path, "Y", "NOSUCH"});
+    EXPECT_TRUE(printed().contains(QStringLiteral("\nBlock \"NOSUCH\" does not exist.")));
+}
+
+TEST_F(HostCommands, OpenSaveCloseAndNew)
+{
+    cad::DocumentManager& dm = cad::documentManager();
+    cad::Document* first = dm.curDocument();
+    type({"LINE", "0,0", "5,5", ""});
+    ASSERT_TRUE(first->isModified());
+    const QString path = work() + QStringLiteral("/Saved drawing.dwg");
+    QFile::remove(path);
+    type({"SAVE", work() + QStringLiteral("/Saved drawing")});  // ".dwg" is added
+    EXPECT_EQ(first->fileName(), path);
+    EXPECT_FALSE(first->isModified());
+    EXPECT_TRUE(QFile::exists(path));
+
+    // Saving again under its own name asks nothing.
+    cad::clearCommandLineText();
+    type({"SAVE", ""});
+    EXPECT_FALSE(printed().contains(QStringLiteral("replace")));
+
+    type({"NEW", "."});
+    cad::Document* second = dm.curDocument();
+    ASSERT_NE(second, first);
+    type({"OPEN", QStringLiteral("\"") + path + QStringLiteral("\"")});
+    EXPECT_EQ(dm.curDocument(), first);  // open already: made active
+    type({"OPEN", work() + QStringLiteral("/nothing here")});
+    EXPECT_TRUE(printed().contains(QStringLiteral("\nCannot find drawing \"%1/nothing here\".").arg(work())));
+
+    // Closing a changed drawing asks; Cancel keeps it, No drops the changes.
+    type({"CIRCLE", "0,0", "1"});
+    type({"CLOSE", "C"});
+    EXPECT_EQ(dm.curDocument(), first);
+    type({"CLOSE", "N"});
+    EXPECT_EQ(dm.curDocument(), second);
+    cad::Database saved(false);
+    ASSERT_EQ(saved.readDwgFile(path.toStdString()), cad::Es::eOk);
+    EXPECT_EQ(int(cad::ObjectPtr<cad::BlockTableRecord>(saved.modelSpaceId(), cad::OpenMode::ForRead)->entityIds().size()), 1);
+
+    // A new drawing closed with Enter at the question is saved under the name asked for.
+    type({"LINE", "0,0", "1,1", ""});
+    const QString other = work() + QStringLiteral("/Other.dxf");
+    QFile::remove(other);
+    type({"CLOSE", "", other});
+    EXPECT_EQ(dm.documentCount(), 0);
+    EXPECT_TRUE(QFile::exists(other));
+    type({"LINE"});
+    EXPECT_TRUE(printed().contains(QStringLiteral("\nCommand: LINE\nNo drawing is open.")));
+}
+
+TEST_F(HostCommands, ControlCharactersBeforeACommandCancelWithoutAWord)
+{
+    // What the system posts to clear the command line: a running prompt ends, nothing is echoed.
+    const QString clear(3, QChar(cad::kFileSeparator));
+    cad::postCommand(QStringLiteral("LINE\n0,0\n") + clear + QStringLiteral("CIRCLE\n5,5\n1\n"));
+    EXPECT_EQ(modelSpaceTypes(), QStringList{"CIRCLE"});
+    EXPECT_FALSE(printed().contains(QStringLiteral("*Cancel*")));
+    EXPECT_TRUE(printed().contains(QStringLiteral("\nSpecify next point or [Undo]: \nCommand: CIRCLE")));
+}
