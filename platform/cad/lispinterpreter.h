@@ -56,6 +56,7 @@ std::span<const LispBuiltin> lispListBuiltins();
 std::span<const LispBuiltin> lispStringBuiltins();
 std::span<const LispBuiltin> lispHostBuiltins();
 std::span<const LispBuiltin> lispCommandBuiltins();
+std::span<const LispBuiltin> lispEditorBuiltins();
 std::span<const LispSpecialForm> lispSpecialForms();
 
 // A function a module defined. The linker empties `callback` before it unmaps the module.
