@@ -15,7 +15,13 @@ CDisabledTabCtrl::CDisabledTabCtrl(QWidget* parent) : QTabBar(parent)
 {
     setDrawBase(false);
     setExpanding(false);
-    connect(this, &QTabBar::currentChanged, this, [this](int) { OnSelChange(); });
+    connect(this, &QTabBar::currentChanged, this, [this](int) {
+        try {
+            OnSelChange();
+        } catch (...) {
+            // The page shown stays.
+        }
+    });
 }
 
 CDisabledTabCtrl::~CDisabledTabCtrl() = default;

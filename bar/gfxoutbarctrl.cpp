@@ -79,7 +79,18 @@ CGfxOutBarCtrl::CGfxOutBarCtrl()
 
     m_hoverTimer.setInterval(100);
     connect(&m_hoverTimer, &QTimer::timeout, this, [this] { OnHoverTimer(); });
-    connect(&m_animationTimer, &QTimer::timeout, this, [this] { AnimationStep(); });
+    connect(&m_animationTimer, &QTimer::timeout, this, [this] {
+        try {
+            AnimationStep();
+        } catch (...) {
+            // A picture that cannot be made ends the slide; the folder shows at once.
+            m_animationTimer.stop();
+            m_animation = Animation();
+            if (QWidget* window = FolderWindow(-1))
+                window->show();
+            update();
+        }
+    });
 }
 
 CGfxOutBarCtrl::~CGfxOutBarCtrl()
