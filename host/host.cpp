@@ -10,9 +10,11 @@
 #include "cad/inputstream.h"
 #include "cad/linker.h"
 #include "os/registry.h"
+#include "ui/execdialog.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPixmap>
 #include <QTimer>
 
@@ -44,6 +46,8 @@ int Host::run()
             cad::print(QStringLiteral("\n%1: %2").arg(box.caption, box.text));
             return ui::defaultAnswer(box.type);
         });
+        // Nor a dialog: its caption goes to the command line and it is cancelled.
+        ui::setDialogHook([](QDialog& dialog) { cad::print(QStringLiteral("\n%1").arg(dialog.windowTitle())); });
     }
     cad::setQuitHandler([headless] {
         cad::inputStream().clear();  // wakes a prompt waiting for keys: it is cancelled

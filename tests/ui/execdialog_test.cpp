@@ -1,0 +1,95 @@
+#include "../support/dialogscript.h"
+#include "ui/execdialog.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A dialog with one name field whose OK refuses an empty name (it stays open), and a button that
+// opens a second dialog of its kind.
+class NameDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit NameDialog(QWidget* parent = nullptr) : QDialog(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        m_name = new QLineEdit(this);
+        m_name->setObjectName(QStringLiteral("name"));
+        layout->addWidget(m_name);
+        auto* inner = new QPushButton(QStringLiteral("More"), this);
+        inner->setObjectName(QStringLiteral("more"));
+        layout->addWidget(inner);
+        connect(inner, &QPushButton::clicked, this, [this] {
+            NameDialog second(this);
+            innerResult = ui::execDialog(second);
+            innerName = second.name;
+        });
+    }
+    void accept() override
+    {
+        if (m_name->text().isEmpty())
+            return;  // stays open
+        name = m_name->text();
+        QDialog::accept();
+    }
+    QString name;
+    int innerResult = -1;
+    QString innerName;
+
+private:
+    QLineEdit* m_name;
+};
+
+}  // namespace
+
+TEST(ExecDialog, HookFillsAndAnswersEveryDialogInTheOrderTheyOpen)
+{
+    using dialogtest::DialogScript;
+    DialogScript script;
+    script.Then<NameDialog>([](NameDialog& d) {
+              EXPECT_TRUE(d.isVisible());  // answered from inside the modal run
+              dialogtest::Type(d, "name", QStringLiteral("outer"));
+              dialogtest::Click(d, "more");  // opens the second dialog, answered by the next step
+              d.accept();
+          })
+        .Then<NameDialog>([](NameDialog& d) {
+            dialogtest::Type(d, "name", QStringLiteral("inner"));
+            d.accept();
+        });
+    NameDialog dialog;
+    EXPECT_EQ(ui::execDialog(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.name, "outer");
+    EXPECT_EQ(dialog.innerResult, QDialog::Accepted);
+    EXPECT_EQ(dialog.innerName, "inner");
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(ExecDialog, ADialogTheHookLeavesOpenIsCancelled)
+{
+    dialogtest::DialogScript script;
+    // OK refused (empty name): still open when the step ends.
+    script.Then<NameDialog>([](NameDialog& d) { d.accept(); })
+        .Then<NameDialog>([](NameDialog&) { throw 1; })  // a failing step cancels too
+        .Then<NameDialog>([](NameDialog&) {});
+    for (int i = 0; i < 3; ++i) {
+        NameDialog dialog;
+        EXPECT_EQ(ui::execDialog(dialog), QDialog::Rejected);
+        EXPECT_TRUE(dialog.name.isEmpty());
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    // The same dialog object run again is answered again.
+    script.Then<NameDialog>([](NameDialog& d) {
+        dialogtest::Type(d, "name", QStringLiteral("again"));
+        d.accept();
+    });
+    NameDialog dialog;
+    script.Then<NameDialog>([](NameDialog& d) { d.reject(); });
+    EXPECT_EQ(ui::execDialog(dialog), QDialog::Accepted);
+    EXPECT_EQ(ui::execDialog(dialog), QDialog::Rejected);
+}
+
+#include "execdialog_test.moc"
