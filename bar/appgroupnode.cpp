@@ -31,14 +31,15 @@ const QString kDwgLoadCmd = QStringLiteral("DWGLOAD_CMD");
 const QString kDwgSaveCmd = QStringLiteral("DWGSAVE_CMD");
 const QString kSwitchAppCmd = QStringLiteral("SWITCHAPP_CMD");
 
-// The names of the REG_DWORD values of an open key, in the order they were made.
+// The names of the REG_DWORD values of an open key, in the order they were made. The key's
+// default value (no name) is no command: posted, it would be a bare Enter at every event.
 void ReadDwordNames(CRegistryKey& key, QStringList& names)
 {
     QString name;
     uint32_t type = 0;
     QByteArray data;
     for (uint32_t i = 0; os::RegEnumValue(key.Handle(), i, &name, &type, &data) == os::ERROR_SUCCESS; ++i)
-        if (type == os::REG_DWORD)
+        if (type == os::REG_DWORD && !name.isEmpty())
             names.append(name);
 }
 

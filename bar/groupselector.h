@@ -3,9 +3,14 @@
 // application groups with their icons. Choosing a row switches the bar to that group.
 #include <QComboBox>
 #include <QPixmap>
+#include <QStringList>
 
+#include <memory>
+
+class CAppGroupDlg;
 class CAppGroupNode;
 class CRootNode;
+class QMenu;
 
 class CGroupSelector : public QComboBox {
     Q_OBJECT
@@ -35,7 +40,47 @@ public:
     // run its switch list.
     void OnSelEndOk();
 
+    // ---- The group menu (right click) and its commands ----------------------------------------
+    static constexpr int ID_NEW = 32772;
+    static constexpr int ID_DELETE = 32786;
+    static constexpr int ID_MODIFY = 32773;
+    static constexpr int ID_MANAGE = 32775;
+    static constexpr int ID_COPY = 32871;
+    static constexpr int ID_PASTE = 32872;
+    static constexpr int ID_CANCEL = 32831;
+
+    // The menu with its commands' states; the caller owns it.
+    std::unique_ptr<QMenu> BuildGroupMenu();
+    // Shows the menu at the screen position and carries out the chosen command.
+    void OnRButtonDown(const QPoint& globalPos);
+    void OnMenuCommand(int id);
+
+    // New: the group dialog makes a group, which is saved, activated and shown in a new row.
+    void OnNew();
+    // Delete: asks, then deletes the current row's group with its key and folder.
+    void OnDelete();
+    // Modify: the group dialog on the current row's group; renames it when the name changed.
+    void OnModify();
+    // Manage: the order and the default group.
+    void OnManage();
+    // Copy: the current row's group into the clip record.
+    void OnCopy();
+    // Paste: a copy of the clip record's group, under a free name, shown in a new row.
+    void OnPaste();
+
+    // The names of every group of the root but `except` (hidden ones included), upper-cased: the
+    // names the group dialog refuses.
+    QStringList OtherGroupNames(const CAppGroupNode* except) const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
+    // Shows the group in a new row at the end, hides the group shown so far, selects the row.
+    void AppendAndShow(CAppGroupNode* group);
+    // Runs a command of the menu; a failure must not reach the event loop.
+    template <class Fn> void Guarded(Fn fn);
+
     CRootNode* m_root = nullptr;
     int m_previousRow = 0;
 };

@@ -1,5 +1,6 @@
 #include "maindockbar.h"
 
+#include "aboutboxdlg.h"
 #include "appgroupnode.h"
 #include "dailytipdlg.h"
 #include "globals.h"
@@ -150,9 +151,11 @@ void CMainDockBar::OnMenuCommand(int id)
     case ID_CHINESE_CONVERT:
         InvokeKodrinLsp();
         break;
+    case ID_ABOUT:
+        ShowAboutCommand();
+        break;
     case ID_BACKUP_SHARE_PACK:     // the packing dialog
     case ID_SYSTEM_SETTING:        // the System Setting dialog, then ApplySystemSetting
-    case ID_ABOUT:                 // the About dialog
         // Wired by the pieces that bring these dialogs.
         break;
     default:  // Cancel: the menu closes

@@ -79,3 +79,6 @@ inline constexpr int MSG_CLIP_FIELD_TOO_LONG = 238;
 // A page or function folder key whose name fails the name check, passed over at load (printed).
 inline constexpr int MSG_SKIPPED_PAGE_NAME = 239;
 inline constexpr int MSG_SKIPPED_FOLDER_NAME = 240;
+// A mail field that would change the Lisp call of the E-Mail Command Wizard (a double quote, a
+// backslash, a line break or another control character): the dialog stays open.
+inline constexpr int MSG_MAIL_FIELD_FORM = 241;

@@ -41,6 +41,10 @@ const CMessageTable::AddedText kAdded[] = {
      "\nFunction folder %s passed over: its name is not valid",
      "\n略過功能匣 %s：名稱無效",
      "\n略过功能夹 %s：名称无效"},
+    {241,
+     "E-Mail fields can't include \" or \\, a line break or a control character",
+     "電子郵件欄位不能包含 \" 或 \\、換行或控制字元",
+     "电子邮件字段不能包含 \" 或 \\、换行或控制字符"},
 };
 
 }  // namespace

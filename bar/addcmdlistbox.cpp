@@ -1,0 +1,167 @@
+#include "addcmdlistbox.h"
+
+#include "barnode.h"
+#include "globals.h"
+#include "messagetable.h"
+#include "newcommanddlg.h"
+#include "nocaselistitem.h"
+#include "registrykey.h"
+#include "ui/execdialog.h"
+#include "ui/messagebox.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+QString WithoutTrailingBackslash(QString key)
+{
+    while (key.endsWith(u'\\'))
+        key.chop(1);
+    return key;
+}
+
+}  // namespace
+
+CAddCmdListBox::CAddCmdListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSortingEnabled(true);
+    setSelectionMode(QAbstractItemView::MultiSelection);
+}
+
+bool CAddCmdListBox::IsCommandListKey(const QString& keyPath)
+{
+    const QString base = QLatin1String(kRootRegistryKey);
+    const QString key = WithoutTrailingBackslash(keyPath);
+    if (key.size() <= base.size() || !key.startsWith(base, Qt::CaseInsensitive))
+        return false;
+    const QString last = key.mid(key.lastIndexOf(u'\\') + 1);
+    return last.size() > 4 && last.endsWith(QLatin1String("_CMD"), Qt::CaseInsensitive);
+}
+
+void CAddCmdListBox::LoadFromKey()
+{
+    CRegistryKey key;
+    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, m_keyPath) || !key.Open(os::HKEY_LOCAL_MACHINE, m_keyPath))
+        return;
+    QMap<QString, uint32_t> values;
+    key.EnumDwordValues(values);
+    key.Close();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (!it.key().isEmpty())  // the key's default value is no command
+            AddNoCaseItem(*this, it.key());
+}
+
+void CAddCmdListBox::SaveToKey()
+{
+    if (!IsCommandListKey(m_keyPath))
+        return;
+    os::RegTransaction transaction;
+    CRegistryKey key;
+    key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailingBackslash(m_keyPath));
+    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_keyPath))
+        return;  // rolled back: the key keeps what it held
+    for (const QString& command : Entries())
+        if (!command.trimmed().isEmpty())
+            key.SetDword(command, 1);
+    key.Close();
+    transaction.commit();
+}
+
+void CAddCmdListBox::AddCommand()
+{
+    CNewCommandDlg dialog(this);
+    if (ui::execDialog(dialog) != QDialog::Accepted)
+        return;
+    const QString command = dialog.GetFullCommand();
+    // A blank command would post a bare Enter at every event.
+    if (command.trimmed().isEmpty()) {
+        ui::MessageBox(this, g_messageTable.Get(27));
+        return;
+    }
+    CRegistryKey key;
+    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_keyPath)) {
+        CBarNode::ReportCreateKeyFail(m_keyPath);
+        return;
+    }
+    AddNoCaseItem(*this, command);
+    key.SetDword(command, 1);
+    key.Close();
+}
+
+void CAddCmdListBox::RemoveSelected()
+{
+    bool removed = false;
+    for (int i = count() - 1; i >= 0; --i) {
+        if (item(i)->isSelected()) {
+            delete takeItem(i);
+            removed = true;
+        }
+    }
+    if (removed)
+        SaveToKey();
+}
+
+void CAddCmdListBox::RemoveAll()
+{
+    clear();
+    if (!IsCommandListKey(m_keyPath))
+        return;
+    os::RegTransaction transaction;
+    CRegistryKey key;
+    key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailingBackslash(m_keyPath));
+    if (key.Create(os::HKEY_LOCAL_MACHINE, m_keyPath)) {
+        key.Close();
+        transaction.commit();
+    }
+}
+
+QStringList CAddCmdListBox::Entries() const
+{
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        texts << item(i)->text();
+    return texts;
+}
+
+std::unique_ptr<QMenu> CAddCmdListBox::BuildMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    const struct {
+        int id;
+        QString text;
+    } rows[] = {{ID_NEW, tr("New")}, {ID_REMOVE, tr("Remove")}, {ID_REMOVE_ALL, tr("Remove All")},
+                {ID_CANCEL, tr("Cancel")}};
+    for (const auto& row : rows)
+        menu->addAction(row.text)->setData(row.id);
+    return menu;
+}
+
+void CAddCmdListBox::OnRButtonDown(const QPoint& globalPos)
+{
+    std::unique_ptr<QMenu> menu = BuildMenu();
+    if (QAction* chosen = menu->exec(globalPos))
+        OnMenuCommand(chosen->data().toInt());
+}
+
+void CAddCmdListBox::OnMenuCommand(int id)
+{
+    switch (id) {
+    case ID_NEW: AddCommand(); break;
+    case ID_REMOVE: RemoveSelected(); break;
+    case ID_REMOVE_ALL: RemoveAll(); break;
+    default: break;  // Cancel: the menu closes
+    }
+}
+
+void CAddCmdListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        try {
+            OnRButtonDown(event->globalPosition().toPoint());
+        } catch (...) {
+            // A failed command leaves the list as it is.
+        }
+    }
+    QListWidget::mousePressEvent(event);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The page of the group's reference files: files that travel with the group, run by nothing.
+#include "eventlistpage.h"
+
+class CDepFilesPage : public CEventListPage {
+    Q_OBJECT
+public:
+    explicit CDepFilesPage(QWidget* parent = nullptr)
+        : CEventListPage(tr("Releation File:"), QString(), parent)
+    {
+    }
+};

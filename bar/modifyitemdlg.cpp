@@ -1,0 +1,3 @@
+#include "modifyitemdlg.h"
+
+CModifyItemDlg::CModifyItemDlg(QWidget* parent) : CAddItemDlg(tr("Modify Item"), tr("Modify Item:"), parent) {}

@@ -1,0 +1,9 @@
+#pragma once
+// Asks for a new name of an entry: the Add Item dialog with its own caption and label.
+#include "additemdlg.h"
+
+class CModifyItemDlg : public CAddItemDlg {
+    Q_OBJECT
+public:
+    explicit CModifyItemDlg(QWidget* parent = nullptr);
+};

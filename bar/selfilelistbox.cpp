@@ -1,0 +1,125 @@
+#include "selfilelistbox.h"
+
+#include "fileentry.h"
+#include "messagetable.h"
+#include "nocaselistitem.h"
+#include "pathutils.h"
+#include "os/files.h"
+#include "ui/filedialogs.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+
+CSelFileListBox::CSelFileListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSortingEnabled(true);
+    setSelectionMode(QAbstractItemView::MultiSelection);
+}
+
+QString CSelFileListBox::ContainerFolder()
+{
+    const QString module = GetModuleFolder();
+    return module.isEmpty() ? QString() : module + QStringLiteral("Container/");
+}
+
+void CSelFileListBox::LoadFromFolder()
+{
+    if (m_folderPath.isEmpty())
+        return;
+    CFileEntryArray files;
+    files.CollectFiles(m_folderPath, QStringLiteral("*.*"), false, kSortNone, false);
+    for (const FileEntry& file : files)
+        AddNoCaseItem(*this, ExtractFileName(file.path));
+}
+
+void CSelFileListBox::AddFiles()
+{
+    if (m_folderPath.isEmpty())
+        return;
+    const QString filter = ui::filterFromPatterns(QStringLiteral(
+        "Lisp File (*.Lsp)|*.lsp|ARX File (*.arx)|*.arx|Execute File (*.exe)|*.exe||"));
+    const QStringList chosen = ui::getOpenFileNames(this, g_messageTable.Get(76), QString(), filter);
+    for (const QString& path : chosen) {
+        const QString name = ExtractFileName(path);
+        if (name.isEmpty())
+            continue;
+        AddNoCaseItem(*this, name);
+        // A copy onto the file itself is skipped, so a program picked from its own folder stays.
+        os::copyFile(path, m_folderPath + name, true);
+    }
+}
+
+void CSelFileListBox::RemoveSelected()
+{
+    if (m_folderPath.isEmpty())
+        return;
+    const QString root = ContainerFolder();
+    for (int i = count() - 1; i >= 0; --i) {
+        if (!item(i)->isSelected())
+            continue;
+        const QString name = item(i)->text();
+        delete takeItem(i);
+        if (!root.isEmpty() && !name.isEmpty() && !name.contains(u'/'))
+            os::deleteTree(m_folderPath + name, root);
+    }
+}
+
+void CSelFileListBox::RemoveAll()
+{
+    const QString root = ContainerFolder();
+    if (m_folderPath.isEmpty() || root.isEmpty() || !os::isStrictlyInside(m_folderPath, root))
+        return;
+    CFileEntryArray files;
+    files.CollectFiles(m_folderPath, QStringLiteral("*.*"), true, kSortNone, false);
+    for (const FileEntry& file : files)
+        os::deleteTree(file.path, root);
+    clear();
+}
+
+QStringList CSelFileListBox::Entries() const
+{
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        texts << item(i)->text();
+    return texts;
+}
+
+std::unique_ptr<QMenu> CSelFileListBox::BuildMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->addAction(tr("Add"))->setData(ID_ADD);
+    menu->addAction(tr("Remove"))->setData(ID_REMOVE);
+    menu->addAction(tr("Remove All"))->setData(ID_REMOVE_ALL);
+    menu->addSeparator();
+    menu->addAction(tr("Cancel"))->setData(ID_CANCEL);
+    return menu;
+}
+
+void CSelFileListBox::OnRButtonDown(const QPoint& globalPos)
+{
+    std::unique_ptr<QMenu> menu = BuildMenu();
+    if (QAction* chosen = menu->exec(globalPos))
+        OnMenuCommand(chosen->data().toInt());
+}
+
+void CSelFileListBox::OnMenuCommand(int id)
+{
+    switch (id) {
+    case ID_ADD: AddFiles(); break;
+    case ID_REMOVE: RemoveSelected(); break;
+    case ID_REMOVE_ALL: RemoveAll(); break;
+    default: break;
+    }
+}
+
+void CSelFileListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        try {
+            OnRButtonDown(event->globalPosition().toPoint());
+        } catch (...) {
+            // A failed command leaves the list as it is.
+        }
+    }
+    QListWidget::mousePressEvent(event);
+}

@@ -1,0 +1,217 @@
+// The small dialogs: the overwrite question, the item name, the mail and developer wizards, About.
+#include "groupstest.h"
+
+#include "aboutboxdlg.h"
+#include "appgroupdlg.h"
+#include "additemdlg.h"
+#include "devwizarddlg.h"
+#include "fileexistdlg.h"
+#include "groupselector.h"
+#include "launchers.h"
+#include "linkstatic.h"
+#include "mailcommandwizarddlg.h"
+#include "maindockbar.h"
+#include "messagetable.h"
+#include "modifyitemdlg.h"
+#include "newcommanddlg.h"
+#include "ui/translations.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+
+using namespace groupstest;
+
+namespace {
+class SmallDialogs : public GroupsTest {};
+}  // namespace
+
+TEST_F(SmallDialogs, FileExistAnswersEachButtonAndEscapeAsNo)
+{
+    struct Case {
+        const char* button;  // null: the Escape key
+        int choice;
+        int result;
+    };
+    const Case cases[] = {
+        {"yes", CFileExistDlg::kYes, QDialog::Accepted},
+        {"yesToAll", CFileExistDlg::kYesToAll, QDialog::Accepted},
+        {"no", CFileExistDlg::kNo, QDialog::Rejected},
+        {"notAll", CFileExistDlg::kNotAll, QDialog::Accepted},
+        {nullptr, CFileExistDlg::kNo, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "Escape");
+        DialogScript script;
+        script.Then<CFileExistDlg>([&c](CFileExistDlg& d) {
+            EXPECT_EQ(d.GetText(), "a.dwg file exist, Overwrite ?");
+            if (c.button)
+                Click(d, c.button);
+            else
+                QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        CFileExistDlg dialog;
+        dialog.SetText(QString::asprintf(g_messageTable.Get(133).toUtf8().constData(), "a.dwg"));
+        EXPECT_EQ(ui::execDialog(dialog), c.result);
+        EXPECT_EQ(dialog.GetChoice(), c.choice);
+    }
+}
+
+TEST_F(SmallDialogs, ItemNameIsTrimmedAndChecked)
+{
+    struct Case {
+        const char* typed;
+        int message;  // 0: accepted
+        const char* left;  // the name field afterwards
+    };
+    const Case cases[] = {
+        {"  Bolts  ", 0, "Bolts"},
+        {" nuts ", 28, ""},  // another name, in another case: emptied
+        {"   ", 25, "   "},
+        {"a/b", 26, "a/b"},
+        {"x.", MSG_ITEM_NAME_FORM, "x."},
+        {"..", MSG_ITEM_NAME_FORM, ".."},
+        {"a\tb", MSG_ITEM_NAME_FORM, "a\tb"},
+    };
+    for (bool modify : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            boxes.clear();
+            std::unique_ptr<CAddItemDlg> dialog(modify ? new CModifyItemDlg : new CAddItemDlg);
+            dialog->SetOtherNames({"Nuts", "Screws"});
+            DialogScript script;
+            script.Then<CAddItemDlg>([&c](CAddItemDlg& d) {
+                d.findChild<QLineEdit*>("name")->setText(QString::fromUtf8(c.typed));
+                Click(d, "ok");
+                EXPECT_EQ(d.findChild<QLineEdit*>("name")->text(), QString::fromUtf8(c.left));
+            });
+            const int result = ui::execDialog(*dialog);
+            if (c.message == 0) {
+                EXPECT_EQ(result, QDialog::Accepted);
+                EXPECT_TRUE(boxes.isEmpty());
+                EXPECT_EQ(dialog->GetName(), "Bolts");
+            } else {
+                EXPECT_EQ(result, QDialog::Rejected);
+                EXPECT_EQ(boxes, QStringList{g_messageTable.Get(c.message)});
+            }
+        }
+    }
+}
+
+TEST_F(SmallDialogs, MailCommandIsBuiltAndReadBack)
+{
+    DialogScript script;
+    script.Then<CMailCommandWizardDlg>([](CMailCommandWizardDlg& d) {
+        Type(d, "to", "a@example.com");
+        Click(d, "attachCurrentDwg");
+        EXPECT_FALSE(d.findChild<QRadioButton*>("attachSelectEntity")->isEnabled());
+        Click(d, "ok");
+    });
+    CMailCommandWizardDlg first;
+    ASSERT_EQ(ui::execDialog(first), QDialog::Accepted);
+    EXPECT_EQ(first.GetCommand(), R"((TVTL_SENDMAIL 1 "a@example.com" "" "" ""))");
+
+    // Opened again on that command it shows the same values; all four fields come back.
+    CMailCommandWizardDlg again;
+    again.SetCommand(first.GetCommand());
+    EXPECT_EQ(again.GetAttachment(), 1);
+    EXPECT_EQ(again.GetTo(), "a@example.com");
+    again.SetCommand(R"((tvtl_sendmail 0 "t" "c" "s" "b, 2 lines"))");
+    EXPECT_EQ(QStringList({again.GetTo(), again.GetCc(), again.GetSubject(), again.GetBody()}),
+              QStringList({"t", "c", "s", "b, 2 lines"}));
+    EXPECT_EQ(again.GetAttachment(), 0);
+    // Another command leaves the fields as they were.
+    again.SetCommand(R"((OTHER_MAIL 2 "x" "y" "z" "w"))");
+    EXPECT_EQ(again.GetTo(), "t");
+}
+
+TEST_F(SmallDialogs, MailFieldsThatWouldChangeTheLispCallAreRefused)
+{
+    const char* const fields[] = {"to", "cc", "subject", "body"};
+    const QString bad[] = {
+        QStringLiteral("a\") (command \"erase\" \"all\") (\""),
+        QStringLiteral("ends in a backslash\\"),
+        QStringLiteral("two\nlines"),
+        QStringLiteral("a\rb"),
+    };
+    for (const char* field : fields) {
+        for (const QString& text : bad) {
+            SCOPED_TRACE(std::string(field) + ": " + text.toStdString());
+            boxes.clear();
+            DialogScript script;
+            script.Then<CMailCommandWizardDlg>([&](CMailCommandWizardDlg& d) {
+                Type(d, field, text);
+                Click(d, "ok");
+                EXPECT_TRUE(d.isVisible());  // stays open
+            });
+            CMailCommandWizardDlg dialog;
+            dialog.SetCommand(QStringLiteral("(TVTL_SENDMAIL 0 \"keep\" \"\" \"\" \"\")"));
+            EXPECT_EQ(ui::execDialog(dialog), QDialog::Rejected);
+            EXPECT_EQ(boxes, QStringList{g_messageTable.Get(MSG_MAIL_FIELD_FORM)});
+            EXPECT_EQ(dialog.GetCommand(), "(TVTL_SENDMAIL 0 \"keep\" \"\" \"\" \"\")");
+        }
+    }
+}
+
+TEST_F(SmallDialogs, DevWizardPassesBothFoldersUnlessCleared)
+{
+    DialogScript script;
+    script.Then<CDevWizardDlg>([](CDevWizardDlg& d) { Click(d, "ok"); })
+        .Then<CDevWizardDlg>([](CDevWizardDlg& d) {
+            Click(d, "passGroupPath");
+            Click(d, "ok");
+        });
+    CDevWizardDlg both;
+    ASSERT_EQ(ui::execDialog(both), QDialog::Accepted);
+    EXPECT_TRUE(both.GetPassCommandPath());
+    EXPECT_TRUE(both.GetPassGroupPath());
+    CDevWizardDlg one;
+    ASSERT_EQ(ui::execDialog(one), QDialog::Accepted);
+    EXPECT_TRUE(one.GetPassCommandPath());
+    EXPECT_FALSE(one.GetPassGroupPath());
+}
+
+TEST_F(SmallDialogs, MainMenuAboutOpensTheAboutBox)
+{
+    SetText(kBase, "WEBHOST", "www.example.org");
+    DialogScript script;
+    script.Then<CAboutBoxDlg>([](CAboutBoxDlg& d) {
+        EXPECT_NE(d.findChild<QLabel*>("version")->text().indexOf("2:2005.07.30.0"), -1);
+        EXPECT_EQ(d.Link(0)->GetURL(), "http://www.example.org");
+        EXPECT_EQ(d.Link(3)->GetURL(), "mailto:service@example.org");
+        Click(d, "ok");
+    });
+    CMainDockBar* bar = MakeBar();
+    bar->OnMenuCommand(CMainDockBar::ID_ABOUT);
+    EXPECT_EQ(script.Opened(), 1);
+}
+
+TEST_F(SmallDialogs, DialogsAndTheGroupMenuSpeakTheSystemLanguage)
+{
+    struct Case {
+        uint16_t language;
+        const char* caption;
+        const char* newApplication;
+        const char* fullCommand;
+    };
+    const Case cases[] = {
+        {0x0404, "新增應用群組", "新增應用群組", "完整命令:"},
+        {0x0804, "新增应用群组", "新增应用群组", "完整命令:"},
+        {0x0409, "New Application Group Dialog", "New Application", "Full Command:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_TRUE(ui::installTranslations("TvTavelin", c.language));
+        CAppGroupDlg dialog;
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption));
+        CGroupSelector selector;
+        EXPECT_EQ(selector.BuildGroupMenu()->actions().first()->text(), QString::fromUtf8(c.newApplication));
+        CNewCommandDlg command;
+        bool found = false;
+        for (QLabel* label : command.findChildren<QLabel*>())
+            found = found || label->text() == QString::fromUtf8(c.fullCommand);
+        EXPECT_TRUE(found);
+    }
+    ui::installTranslations("TvTavelin", 0x0409);
+}
