@@ -4,6 +4,7 @@
 
 #include "appgroupdlg.h"
 #include "appgroupnode.h"
+#include "cliprecord.h"
 #include "loadbmpfile.h"
 #include "messagetable.h"
 #include "rootnode.h"
@@ -100,7 +101,7 @@ std::unique_ptr<QMenu> CGroupSelector::BuildGroupMenu()
     menu->addSeparator();
     add(ID_CANCEL, tr("Cancel"));
 
-    paste->setEnabled(false);
+    paste->setEnabled(CanPasteNode(kClipGroup));
     const CAppGroupNode* group = GroupAt(currentIndex());
     if (!group) {
         copy->setEnabled(false);
@@ -309,10 +310,23 @@ void CGroupSelector::OnManage()
 
 void CGroupSelector::OnCopy()
 {
-    // The clip record: wired with the copy and paste of nodes.
+    Guarded([this] {
+        if (const CAppGroupNode* group = GroupAt(currentIndex()))
+            group->Copy();
+    });
 }
 
 void CGroupSelector::OnPaste()
 {
-    // The clip record: wired with the copy and paste of nodes.
+    Guarded([this] {
+        if (!m_root || !GroupAt(currentIndex()))
+            return;
+        // The copy is not in the root's order list: it follows the ordered groups at the next start.
+        CAppGroupNode* group = m_root->PasteGroup();
+        if (!group)
+            return;
+        group->Activate();
+        group->SetActivated(true);
+        AppendAndShow(group);
+    });
 }

@@ -267,3 +267,42 @@ TEST_F(GroupSelector, ModifyWithoutAChangeOfNameKeepsKeyAndFolder)
     EXPECT_TRUE(QFile::exists(Container() + "Alpha/DepFiles/manual.pdf"));
     EXPECT_TRUE(boxes.isEmpty());
 }
+
+TEST_F(GroupSelector, CopyAndPasteMakeNumberedCopiesWithTheirOwnStorage)
+{
+    SetText(GroupKey("Tools"), "Image", "red.bmp");
+    SetNumber(GroupKey("Tools") + "START_CMD\\", "ZOOM E", 1);
+    WriteIcon(Container() + "Tools/red.bmp");
+    WriteFile(Container() + "Tools/StartLoad/start.lsp", "(princ)");
+    SetOrder(kBase, {"Tools"});
+    MakeBar();
+    auto pasteEnabled = [this] {
+        std::unique_ptr<QMenu> menu = Selector()->BuildGroupMenu();
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == CGroupSelector::ID_PASTE)
+                return action->isEnabled();
+        return false;
+    };
+    EXPECT_FALSE(pasteEnabled());
+    Selector()->OnMenuCommand(CGroupSelector::ID_COPY);
+    EXPECT_TRUE(pasteEnabled());
+    Selector()->OnMenuCommand(CGroupSelector::ID_PASTE);
+    Selector()->OnMenuCommand(CGroupSelector::ID_PASTE);
+
+    EXPECT_EQ(Rows(), QStringList({"Tools", "Copy Tools1", "Copy Tools2"}));
+    EXPECT_EQ(Selector()->currentIndex(), 2);
+    EXPECT_EQ(RowColour(1), qRgb(255, 0, 0));
+    CAppGroupNode* second = Root()->Groups().value(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(Shown(second));
+    EXPECT_FALSE(Shown(Root()->Groups()[0]));
+    for (const char* name : {"Copy Tools1", "Copy Tools2"}) {
+        EXPECT_EQ(ValueNames(GroupKey(name) + "START_CMD\\"), QStringList{"ZOOM E"}) << name;
+        EXPECT_EQ(ReadFile(Container() + name + "/StartLoad/start.lsp"), "(princ)") << name;
+        EXPECT_TRUE(QDir(Container() + name + "/SwitchAppLoad").exists()) << name;
+    }
+    EXPECT_EQ(second->StartCommands(), QStringList{"ZOOM E"});
+    // Paste writes nothing but the copy: the order names the original only.
+    EXPECT_EQ(Number(kBase + "TL_ITEM_SEQUENCE\\", "ITEMNUM"), 1u);
+    EXPECT_EQ(ValueNames(GroupKey("Tools") + "START_CMD\\"), QStringList{"ZOOM E"});
+}
