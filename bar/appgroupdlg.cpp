@@ -1,6 +1,7 @@
 #include "appgroupdlg.h"
 
 #include "addcmdlistbox.h"
+#include "bmppreview.h"
 #include "depfilespage.h"
 #include "endloadpage.h"
 #include "folderbrowsedlg.h"
@@ -10,12 +11,12 @@
 #include "messagetable.h"
 #include "opendwgloadpage.h"
 #include "pathutils.h"
+#include "previewfiledialog.h"
 #include "savedwgloadpage.h"
 #include "selfilelistbox.h"
 #include "startloadpage.h"
 #include "switchapploadpage.h"
 #include "os/files.h"
-#include "ui/filedialogs.h"
 #include "ui/messagebox.h"
 
 #include <QCheckBox>
@@ -57,15 +58,16 @@ QCheckBox* Check(const QString& text, const char* name, QWidget* parent)
     return box;
 }
 
-QString BitmapFilter()
+// The chooser of the icon and splash "Browse" buttons. The name typed need not exist: a new icon
+// is drawn, a new splash copied, under it.
+QString ChooseBitmap(QWidget* parent, int width, int height)
 {
-    return ui::filterFromPatterns(QStringLiteral("Bitmap Files (*.bmp)|*.bmp||"));
-}
-
-// The file dialog of the icon and splash "Browse" buttons: a bitmap, possibly a new name.
-QString ChooseBitmap(QWidget* parent)
-{
-    return ui::getOpenFileName(parent, QString(), QString(), BitmapFilter(), QFileDialog::DontUseNativeDialog);
+    CBmpPreview preview;
+    CPreviewFileDialog dialog(&preview, true, QStringLiteral("bmp"), QStringLiteral("*.bmp"),
+                              QStringLiteral("Bitmap Files (*.bmp)|*.bmp||"), parent);
+    dialog.SetRequiredSize(width, height);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return dialog.DoModal() == ui::IDOK ? dialog.GetPathName() : QString();
 }
 
 }  // namespace
@@ -319,7 +321,7 @@ void CAppGroupDlg::ClearIcon()
 void CAppGroupDlg::OnBrowseIcon()
 {
     UpdateData(true);
-    const QString chosen = ChooseBitmap(this);
+    const QString chosen = ChooseBitmap(this, kIconWidth, kIconHeight);
     if (!chosen.isEmpty()) {
         if (FileExists(chosen)) {
             QPixmap bitmap;
@@ -360,7 +362,7 @@ void CAppGroupDlg::OnModifyIcon()
 void CAppGroupDlg::OnBrowseSplash()
 {
     UpdateData(true);
-    const QString chosen = ChooseBitmap(this);
+    const QString chosen = ChooseBitmap(this, -1, -1);
     if (!chosen.isEmpty()) {
         if (!FileExists(chosen)) {
             const QString module = GetModuleFolder();

@@ -1,9 +1,10 @@
 #include "cmddatalistbox.h"
 
 #include "messagetable.h"
+#include "mfiledlg.h"
 #include "nocaselistitem.h"
 #include "selfilelistbox.h"
-#include "ui/filedialogs.h"
+#include "ui/messagebox.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,8 +17,11 @@ CCmdDataListBox::CCmdDataListBox(QWidget* parent) : QListWidget(parent)
 
 void CCmdDataListBox::AddFiles()
 {
-    const QString filter = ui::filterFromPatterns(QStringLiteral("All File (*.*)|*.*||"));
-    for (const QString& path : ui::getOpenFileNames(this, g_messageTable.Get(76), QString(), filter))
+    MFileDlg dialog(true, QString(), QString(), QStringLiteral("All File (*.*)|*.*||"), this);
+    dialog.setWindowTitle(g_messageTable.Get(76));
+    if (dialog.DoModal() != ui::IDOK)
+        return;
+    for (const QString& path : dialog.GetPathNames())
         AddPath(path);
 }
 

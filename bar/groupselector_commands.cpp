@@ -6,6 +6,7 @@
 #include "appgroupnode.h"
 #include "cliprecord.h"
 #include "loadbmpfile.h"
+#include "managegroupsdlg.h"
 #include "messagetable.h"
 #include "rootnode.h"
 #include "ui/execdialog.h"
@@ -305,7 +306,13 @@ void CGroupSelector::OnModify()
 
 void CGroupSelector::OnManage()
 {
-    // The Manage dialog of the groups (order and default): wired with that dialog.
+    Guarded([this] {
+        if (!m_root)
+            return;
+        // The dialog applies what the user changes itself.
+        CManageGroupsDlg dialog(m_root, this);
+        ui::execDialog(dialog);
+    });
 }
 
 void CGroupSelector::OnCopy()

@@ -2,10 +2,11 @@
 
 #include "fileentry.h"
 #include "messagetable.h"
+#include "mfiledlg.h"
 #include "nocaselistitem.h"
 #include "pathutils.h"
 #include "os/files.h"
-#include "ui/filedialogs.h"
+#include "ui/messagebox.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -36,9 +37,12 @@ void CSelFileListBox::AddFiles()
 {
     if (m_folderPath.isEmpty())
         return;
-    const QString filter = ui::filterFromPatterns(QStringLiteral(
-        "Lisp File (*.Lsp)|*.lsp|ARX File (*.arx)|*.arx|Execute File (*.exe)|*.exe||"));
-    const QStringList chosen = ui::getOpenFileNames(this, g_messageTable.Get(76), QString(), filter);
+    MFileDlg dialog(true, QString(), QString(),
+                    QStringLiteral("Lisp File (*.Lsp)|*.lsp|ARX File (*.arx)|*.arx|Execute File (*.exe)|*.exe||"), this);
+    dialog.setWindowTitle(g_messageTable.Get(76));
+    if (dialog.DoModal() != ui::IDOK)
+        return;
+    const QStringList chosen = dialog.GetPathNames();
     for (const QString& path : chosen) {
         const QString name = ExtractFileName(path);
         if (name.isEmpty())

@@ -4,8 +4,10 @@
 
 #include "appgroupdlg.h"
 #include "appgroupnode.h"
+#include "dragorderlistctrl.h"
 #include "eventlistpage.h"
 #include "groupselector.h"
+#include "managegroupsdlg.h"
 #include "messagetable.h"
 #include "newcommanddlg.h"
 #include "pagetabctrl.h"
@@ -13,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
 
 using namespace groupstest;
 
@@ -305,4 +308,24 @@ TEST_F(GroupSelector, CopyAndPasteMakeNumberedCopiesWithTheirOwnStorage)
     // Paste writes nothing but the copy: the order names the original only.
     EXPECT_EQ(Number(kBase + "TL_ITEM_SEQUENCE\\", "ITEMNUM"), 1u);
     EXPECT_EQ(ValueNames(GroupKey("Tools") + "START_CMD\\"), QStringList{"ZOOM E"});
+}
+
+TEST_F(GroupSelector, ManageReordersTheGroupsAndSetsTheDefaultForTheNextStart)
+{
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        MakeKey(GroupKey(name));
+    SetOrder(kBase, {"Alpha", "Beta", "Gamma"});
+    MakeBar();
+    DialogScript script;
+    script.Then<CManageGroupsDlg>([](CManageGroupsDlg& d) {
+        d.List()->MoveRow(2, 0);  // Gamma first
+        d.List()->SetChecked(1, true);  // Alpha, now second
+        d.OkButton()->click();
+    });
+    Selector()->OnMenuCommand(CGroupSelector::ID_MANAGE);
+    EXPECT_EQ(Text(kBase, "Default"), "Alpha");
+    DeleteMainBar();
+    MakeBar();
+    EXPECT_EQ(Rows(), QStringList({"Gamma", "Alpha", "Beta"}));
+    EXPECT_EQ(Selector()->currentIndex(), 1);
 }
