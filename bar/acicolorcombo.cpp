@@ -4,6 +4,7 @@
 #include "messagetable.h"
 #include "selectcolordlg.h"
 #include "ui/acipalette.h"
+#include "ui/execdialog.h"
 
 CAciColorCombo::CAciColorCombo(QWidget* parent) : QComboBox(parent)
 {
@@ -40,7 +41,7 @@ void CAciColorCombo::OnSelChange(int index)
         return;
     }
     CSelectColorDlg dialog;
-    if (dialog.exec() != QDialog::Accepted)
+    if (ui::execDialog(dialog) != QDialog::Accepted)
         return;
     const int c = dialog.m_color;
     if (c >= 1 && c <= 7) {

@@ -3,6 +3,7 @@
 #include "addcmdlistbox.h"
 #include "bmppreview.h"
 #include "depfilespage.h"
+#include "disabledtabctrl.h"
 #include "endloadpage.h"
 #include "folderbrowsedlg.h"
 #include "globals.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -158,9 +158,12 @@ CAppGroupDlg::CAppGroupDlg(QWidget* parent) : QDialog(parent)
     top->addLayout(general, 1);
     top->addLayout(buttons);
 
-    // The six pages, in tab order, on the tab strip below the general part.
-    m_tabs = new QTabWidget(this);
+    // The six pages, in tab order, on the tab strip below the general part; each page fills the
+    // strip below its tabs.
+    m_tabs = new CDisabledTabCtrl(this);
     m_tabs->setObjectName(QStringLiteral("pages"));
+    m_tabs->setFixedSize(500, 340);
+    const QSize pageSize(m_tabs->width() - 2 * m_tabs->Origin().x(), m_tabs->height() - m_tabs->Origin().y() - 4);
     m_pages[0] = new CStartLoadPage(m_tabs);
     m_pages[1] = new CEndLoadPage(m_tabs);
     m_pages[2] = new CSaveDwgLoadPage(m_tabs);
@@ -168,8 +171,10 @@ CAppGroupDlg::CAppGroupDlg(QWidget* parent) : QDialog(parent)
     m_pages[4] = new CDepFilesPage(m_tabs);
     m_pages[5] = new CSwitchAppLoadPage(m_tabs);
     const int titles[kPageCount] = {77, 78, 80, 79, 81, 82};
-    for (int i = 0; i < kPageCount; ++i)
-        m_tabs->addTab(m_pages[i], g_messageTable.Get(titles[i]));
+    for (int i = 0; i < kPageCount; ++i) {
+        m_pages[i]->resize(pageSize);
+        m_tabs->AddTab(m_pages[i], g_messageTable.Get(titles[i]), -1);
+    }
     m_tabs->setVisible(false);
 
     auto* layout = new QVBoxLayout(this);

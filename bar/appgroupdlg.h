@@ -11,12 +11,12 @@
 #include <cstdint>
 
 class CAddCmdListBox;
+class CDisabledTabCtrl;
 class CEventListPage;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 
 class CAppGroupDlg : public QDialog {
     Q_OBJECT
@@ -137,6 +137,6 @@ private:
     QCheckBox* m_startWithoutLoad = nullptr;
     QLabel* m_picture = nullptr;
     QPushButton* m_advance = nullptr;
-    QTabWidget* m_tabs = nullptr;
+    CDisabledTabCtrl* m_tabs = nullptr;
     CEventListPage* m_pages[kPageCount] = {};
 };

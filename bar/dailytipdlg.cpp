@@ -8,6 +8,7 @@
 
 #include "cad/application.h"
 #include "os/codepage.h"
+#include "ui/execdialog.h"
 #include "ui/messagebox.h"
 #include "ui/syscolors.h"
 
@@ -237,7 +238,7 @@ int CDailyTipDlg::DoModal()
     }
     if (!cad::isInteractive())
         return ui::IDCANCEL;
-    return exec() == QDialog::Accepted ? ui::IDOK : ui::IDCANCEL;
+    return ui::execDialog(*this) == QDialog::Accepted ? ui::IDOK : ui::IDCANCEL;
 }
 
 void CDailyTipDlg::OnNextTip()

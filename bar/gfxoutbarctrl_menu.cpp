@@ -7,6 +7,7 @@
 #include "messagetable.h"
 #include "newfolderdlg.h"
 #include "outbarpage.h"
+#include "ui/execdialog.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -79,7 +80,7 @@ void CGfxOutBarCtrl::OnNewFolder()
     // Every folder of the page counts, those without a place in the bar too.
     dialog.SetOtherNames(m_page->FolderNames() + m_page->SkippedNames());
     dialog.SetBaseFolder(m_page->GetFolder());
-    if (dialog.exec() != QDialog::Accepted)
+    if (ui::execDialog(dialog) != QDialog::Accepted)
         return;
 
     const QString name = dialog.GetName();
@@ -124,7 +125,7 @@ void CGfxOutBarCtrl::OnModifyFolder()
     dialog.SetLock(node->GetLock());
     dialog.SetHide(node->GetHide());
     dialog.SetDefault(node->GetName().compare(m_page->GetDefault(), Qt::CaseInsensitive) == 0);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ui::execDialog(dialog) != QDialog::Accepted)
         return;
 
     const QString name = dialog.GetName();

@@ -7,6 +7,7 @@
 #include "newpagedlg.h"
 #include "pagenode.h"
 #include "pagesettingdlg.h"
+#include "ui/execdialog.h"
 #include "ui/messagebox.h"
 #include "ui/syscolors.h"
 
@@ -231,7 +232,7 @@ void CPageTabCtrl::OnNewPage()
     dialog.SetGroup(m_group);
     dialog.SetArcLength(1);
     dialog.SetCircleLength(1);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ui::execDialog(dialog) != QDialog::Accepted)
         return;
 
     const QString name = dialog.GetName();
@@ -277,7 +278,7 @@ void CPageTabCtrl::OnPageSetting()
     dialog.SetLock(page->GetLock());
     dialog.SetHide(page->GetHide());
     dialog.SetDefault(page->GetName().compare(m_group->GetDefaultPage(), Qt::CaseInsensitive) == 0);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ui::execDialog(dialog) != QDialog::Accepted)
         return;
 
     const QString name = dialog.GetName();
@@ -302,7 +303,7 @@ void CPageTabCtrl::OnManagePages()
     if (!m_group)
         return;
     CManagePagesDlg dialog(this, m_group, this);
-    dialog.exec();
+    ui::execDialog(dialog);
 }
 
 void CPageTabCtrl::OnDeletePage()
