@@ -20,6 +20,8 @@ constexpr int kBoxLeft = 15;
 constexpr int kBoxTop = 3;
 constexpr int kBoxRight = 137;
 constexpr int kBoxBottom = 18;
+// The size texts: wide enough for four-digit sizes in the fonts here.
+constexpr int kTextWidth = 160;
 
 QString FormatSize(int width, int height, int entry)
 {
@@ -33,7 +35,7 @@ public:
     explicit Panel(CPreviewFileDialog* dialog) : QWidget(dialog), m_dialog(dialog)
     {
         setObjectName(QStringLiteral("previewPanel"));
-        setFixedSize(kBoxRight + 8, kBoxBottom + 215);
+        setFixedSize(kBoxLeft + 5 + kTextWidth + 4, kBoxBottom + 215);
     }
 
 protected:
@@ -142,14 +144,14 @@ void CPreviewFileDialog::OnInitDone()
 
     m_sizeText = new CBlinkStatic(FormatSize(0, 0, 57), m_panel);
     m_sizeText->setObjectName(QStringLiteral("sizeText"));
-    m_sizeText->setGeometry(kBoxLeft + 5, kBoxBottom + 160, 102, 25);
+    m_sizeText->setGeometry(kBoxLeft + 5, kBoxBottom + 160, kTextWidth, 25);
     m_sizeText->setFont(font);
     m_sizeText->show();
 
     if (m_requiredWidth > 0 && m_requiredHeight > 0) {
         m_requiredText = new QLabel(FormatSize(m_requiredWidth, m_requiredHeight, 58), m_panel);
         m_requiredText->setObjectName(QStringLiteral("allowSizeText"));
-        m_requiredText->setGeometry(kBoxLeft + 5, kBoxBottom + 185, 102, 25);
+        m_requiredText->setGeometry(kBoxLeft + 5, kBoxBottom + 185, kTextWidth, 25);
         m_requiredText->setFont(font);
         m_requiredText->show();
     }
