@@ -6,9 +6,13 @@
 #include "colortextbutton.h"
 #include "dragorderlistctrl.h"
 #include "groupselector.h"
+#include "gfxoutbarctrl.h"
+#include "managefoldersdlg.h"
 #include "managegroupsdlg.h"
 #include "managepagesdlg.h"
 #include "messagetable.h"
+#include "outbarpage.h"
+#include "pagenode.h"
 #include "pagetabctrl.h"
 #include "rootnode.h"
 
@@ -200,4 +204,52 @@ TEST_F(ManageDialogs, PagesPlaceholderTabIsNoRowAndCancelWritesNothing)
     EXPECT_EQ(dlg.List()->RowCount(), 0);
     dlg.reject();
     EXPECT_FALSE(HasKey(GroupKey("G") + QStringLiteral("TL_ITEM_SEQUENCE\\")));
+}
+
+TEST_F(ManageDialogs, FoldersOkStoresTheFolderBarsFoldersByNodeNameAndTheNextStartFollows)
+{
+    // An out-bar page P of group G with Command List folders F1, F2 and the long one, and a
+    // folder of no kind the bar shows (so no row); Default names F2 in lower case.
+    const QString page = GroupKey("G") + QStringLiteral("Container\\P\\");
+    auto folderKey = [&](const QString& folder) { return page + QStringLiteral("Container\\") + folder + u'\\'; };
+    SetNumber(page, "TYPE", 1);
+    for (const QString& folder : {QStringLiteral("F1"), QStringLiteral("F2"), kLong})
+        SetNumber(folderKey(folder), "TYPE", 4);
+    SetNumber(folderKey("Odd"), "TYPE", 12);
+    SetOrder(page, {"F1", "Odd", "F2", kLong});
+    SetText(page, "Default", "f2");
+    const QString orderKey = page + QStringLiteral("TL_ITEM_SEQUENCE\\");
+
+    CMainDockBar* bar = MakeBar();
+    auto outBar = [&bar] { return bar->GetRoot()->Groups().value(0)->Pages().value(0)->OutBarPage(); };
+    ASSERT_TRUE(outBar() && outBar()->Control());
+    {
+        CManageFoldersDlg dlg(outBar(), bar);
+        EXPECT_EQ(dlg.windowTitle(), "Manage Function Folder");
+        EXPECT_EQ(dlg.List()->headerItem()->text(0), g_messageTable.Get(121));
+        EXPECT_EQ(dlg.List()->headerItem()->text(1), g_messageTable.Get(122));
+        ASSERT_EQ(RowNames(*dlg.List()), QStringList({"F1", "F2", kLong}));
+        EXPECT_EQ(dlg.List()->CheckedRow(), 1);
+        EXPECT_EQ(dlg.FolderAt(2), outBar()->Control()->GetFolderNode(2));
+
+        dlg.List()->MoveRow(0, -1);       // F2, long, F1
+        dlg.List()->SetChecked(1, true);  // the long one opens first
+        dlg.accept();
+    }
+    QStringList stored;
+    for (uint32_t i = 0; i < Number(orderKey, "ITEMNUM").value_or(0); ++i)
+        stored << Text(orderKey, QStringLiteral("ITEM%1").arg(i)).value_or("?");
+    EXPECT_EQ(stored, QStringList({"F2", kLong, "F1"}));
+    EXPECT_EQ(Text(page, "Default"), kLong);
+    EXPECT_EQ(outBar()->OrderList(), stored);
+
+    DeleteMainBar();
+    bar = MakeBar();
+    CGfxOutBarCtrl* control = outBar()->Control();
+    ASSERT_TRUE(control);
+    QStringList captions;
+    for (int i = 0; i < control->FolderCount(); ++i)
+        captions << control->FolderCaption(i);
+    EXPECT_EQ(captions, QStringList({"F2", kLong, "F1"}));
+    EXPECT_EQ(control->GetOpenFolder(), 1);
 }

@@ -1,5 +1,6 @@
 // System Setting: the user mode it shows and sets, and the two switches it hands back.
 #include "globals.h"
+#include "managefoldersdlg.h"
 #include "managegroupsdlg.h"
 #include "managepagesdlg.h"
 #include "systemsettingdlg.h"
@@ -65,11 +66,12 @@ TEST_F(SystemSettingDlg, DialogTextsInTraditionalAndSimplifiedChinese)
 {
     const struct {
         uint16_t language;
-        const char *setting, *genBom, *groups, *pages, *ok;
+        const char *setting, *genBom, *groups, *pages, *folders, *ok;
     } cases[] = {
-        {0x0404, "系統設定", "使用動態通用材料表", "管理應用群組", "管理頁面", "確定"},
-        {0x0804, "系统设置", "使用动态通用材料清单", "管理应用群组", "管理页面", "确定"},
-        {0x0409, "System Setting", "Using Dynamic General BOM", "Manage Application Group", "Manage Page", "OK"},
+        {0x0404, "系統設定", "使用動態通用材料表", "管理應用群組", "管理頁面", "管理功能匣", "確定"},
+        {0x0804, "系统设置", "使用动态通用材料清单", "管理应用群组", "管理页面", "管理功能夹", "确定"},
+        {0x0409, "System Setting", "Using Dynamic General BOM", "Manage Application Group", "Manage Page",
+         "Manage Function Folder", "OK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -83,5 +85,7 @@ TEST_F(SystemSettingDlg, DialogTextsInTraditionalAndSimplifiedChinese)
         EXPECT_EQ(groups.OkButton()->text(), QString::fromUtf8(c.ok));
         CManagePagesDlg pages(nullptr, nullptr);
         EXPECT_EQ(pages.windowTitle(), QString::fromUtf8(c.pages));
+        CManageFoldersDlg folders(nullptr);
+        EXPECT_EQ(folders.windowTitle(), QString::fromUtf8(c.folders));
     }
 }
