@@ -4,6 +4,7 @@
 #include "cliprecord.h"
 #include "foldernode.h"
 #include "foldersettingdlg.h"
+#include "managefoldersdlg.h"
 #include "messagetable.h"
 #include "newfolderdlg.h"
 #include "outbarpage.h"
@@ -147,7 +148,11 @@ void CGfxOutBarCtrl::OnModifyFolder()
 
 void CGfxOutBarCtrl::OnManageFolders()
 {
-    // The Manage Function Folder dialog: with the manage dialogs.
+    if (!m_page)
+        return;
+    // The new order and default show at the bar's next start, as the dialog says.
+    CManageFoldersDlg dialog(m_page, this);
+    dialog.exec();
 }
 
 void CGfxOutBarCtrl::OnDeleteFolder()
