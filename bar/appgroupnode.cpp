@@ -248,17 +248,8 @@ bool CAppGroupNode::Rename(const QString& newName)
     }
     const QString newKey = m_root->GetChildKey() + newName + u'\\';
     const QString newFolder = m_root->GetFolder() + newName + u'/';
-    switch (MoveNodeStorage(m_regKey, newKey, m_folder, newFolder, m_root->GetFolder())) {
-    case StorageMove::Moved:
-        break;
-    case StorageMove::TargetExists:
-        ui::MessageBox(nullptr, g_messageTable.Get(28));
+    if (!MoveNodeStorageForRename(m_name, newName, m_regKey, newKey, m_folder, newFolder, m_root->GetFolder()))
         return false;
-    case StorageMove::Failed:
-        ui::MessageBox(nullptr, QString::asprintf(g_messageTable.Get(MSG_RENAME_FAILED).toUtf8().constData(),
-                                                  m_name.toUtf8().constData(), newName.toUtf8().constData()));
-        return false;
-    }
     SetName(newName);
     m_regKey = newKey;
     m_folder = newFolder;

@@ -2,10 +2,12 @@
 
 #include "barnode.h"
 #include "globals.h"
+#include "messagetable.h"
 #include "os/files.h"
 #include "os/registry.h"
 #include "registrykey.h"
 #include "treecopy.h"
+#include "ui/messagebox.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -177,4 +179,22 @@ StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const 
     if (hasFolder)
         os::deleteTree(from, rootFolder);
     return StorageMove::Moved;
+}
+
+bool MoveNodeStorageForRename(const QString& name, const QString& newName, const QString& oldKey,
+                              const QString& newKey, const QString& oldFolder, const QString& newFolder,
+                              const QString& rootFolder)
+{
+    switch (MoveNodeStorage(oldKey, newKey, oldFolder, newFolder, rootFolder)) {
+    case StorageMove::Moved:
+        return true;
+    case StorageMove::TargetExists:
+        ui::MessageBox(nullptr, g_messageTable.Get(28));
+        return false;
+    case StorageMove::Failed:
+        ui::MessageBox(nullptr, QString::asprintf(g_messageTable.Get(MSG_RENAME_FAILED).toUtf8().constData(),
+                                                  name.toUtf8().constData(), newName.toUtf8().constData()));
+        return false;
+    }
+    return false;
 }

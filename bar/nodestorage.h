@@ -16,3 +16,9 @@ enum class StorageMove {
 // below the plug-in's base key; folders are deleted only strictly inside `rootFolder`.
 StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const QString& oldFolder,
                             const QString& newFolder, const QString& rootFolder);
+
+// MoveNodeStorage for a rename: tells the user why it did not happen (the name is taken, or the
+// move failed and the node keeps its old name) and answers whether the node may take the name.
+bool MoveNodeStorageForRename(const QString& name, const QString& newName, const QString& oldKey,
+                              const QString& newKey, const QString& oldFolder, const QString& newFolder,
+                              const QString& rootFolder);

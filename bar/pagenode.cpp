@@ -131,17 +131,8 @@ bool CPageNode::Rename(const QString& newName)
     }
     const QString newKey = m_group->GetChildKey() + newName + u'\\';
     const QString newFolder = m_group->GetFolder() + newName + u'/';
-    switch (MoveNodeStorage(m_regKey, newKey, m_folder, newFolder, m_group->GetFolder())) {
-    case StorageMove::Moved:
-        break;
-    case StorageMove::TargetExists:
-        ui::MessageBox(nullptr, g_messageTable.Get(28));
+    if (!MoveNodeStorageForRename(m_name, newName, m_regKey, newKey, m_folder, newFolder, m_group->GetFolder()))
         return false;
-    case StorageMove::Failed:
-        ui::MessageBox(nullptr, QString::asprintf(g_messageTable.Get(MSG_RENAME_FAILED).toUtf8().constData(),
-                                                  m_name.toUtf8().constData(), newName.toUtf8().constData()));
-        return false;
-    }
     SetName(newName);
     UpdatePaths();
     return true;
