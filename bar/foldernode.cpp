@@ -321,6 +321,11 @@ void CFolderNode::UpdatePaths()
         if (m_wordBank) {
             m_dir = m_folder;
             m_wordBank->SetDirectory(m_dir);
+            // The stored directory names the folder itself: a page or group renamed without saving
+            // its folders would leave it on the old path, and the next start would show nothing.
+            CRegistryKey key;
+            if (key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
+                key.SetString(QStringLiteral("DIR"), m_dir);
         }
         break;
     default:
