@@ -152,7 +152,7 @@ void CGfxOutBarCtrl::OnManageFolders()
         return;
     // The new order and default show at the bar's next start, as the dialog says.
     CManageFoldersDlg dialog(m_page, this);
-    dialog.exec();
+    ui::execDialog(dialog);
 }
 
 void CGfxOutBarCtrl::OnDeleteFolder()

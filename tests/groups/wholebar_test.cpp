@@ -13,6 +13,7 @@
 #include "genbompagesetup.h"
 #include "gfxoutbarctrl.h"
 #include "groupselector.h"
+#include "managefoldersdlg.h"
 #include "managegroupsdlg.h"
 #include "managepagesdlg.h"
 #include "messagetable.h"
@@ -497,6 +498,19 @@ TEST_F(WholeBar, BuiltChangedAndTakenApartThroughTheMenus)
     }
     EXPECT_EQ(Order(GroupKey("Mechanical")), QStringList({"Library", "Web", "Bom", "General"}));
     EXPECT_EQ(Text(GroupKey("Mechanical"), "Default"), "Bom");
+    lib = Page(mechanical, "Library");
+    {
+        DialogScript script;
+        script.Then<CManageFoldersDlg>([](CManageFoldersDlg& d) {
+            d.List()->MoveRow(6, 0);        // Phrases first
+            d.List()->SetChecked(3, true);  // Tree the default
+            d.OkButton()->click();
+        });
+        FolderCommand(lib, "Blocks", CGfxOutBarCtrl::ID_MANAGE_FOLDERS);
+    }
+    const QStringList folderOrder{"Phrases", "Blocks", "Commands", "Tree", "Tablet", "Block Tree", "Documents"};
+    EXPECT_EQ(Order(PageKey("Mechanical", "Library")), folderOrder);
+    EXPECT_EQ(Text(PageKey("Mechanical", "Library"), "Default"), "Tree");
 
     Restart();
     EXPECT_EQ(Rows(), QStringList({"Piping", "Mechanical"}));
@@ -505,6 +519,9 @@ TEST_F(WholeBar, BuiltChangedAndTakenApartThroughTheMenus)
     ShowGroup("Mechanical");
     EXPECT_EQ(Tabs(mechanical), QStringList({"Library", "Web", "Bom", "General"}));
     EXPECT_EQ(mechanical->TabStrip()->currentIndex(), 2);
+    lib = Page(mechanical, "Library");
+    EXPECT_EQ(Captions(lib), folderOrder);
+    EXPECT_EQ(lib->OutBarPage()->Control()->GetOpenFolder(), 3);
 
     // ---- Hidden nodes ----------------------------------------------------------------------------
     // The dialogs carry HIDE without offering it, so it is set as an installed configuration does.
@@ -564,7 +581,7 @@ TEST_F(WholeBar, BuiltChangedAndTakenApartThroughTheMenus)
     mechanical = Group("Mechanical");
     EXPECT_EQ(Tabs(mechanical), QStringList({"Library", "Bom"}));
     lib = Page(mechanical, "Library");
-    EXPECT_EQ(Captions(lib), QStringList({"Blocks", "Commands", "Tree", "Tablet", "Block Tree", "Phrases"}));
+    EXPECT_EQ(Captions(lib), QStringList({"Phrases", "Blocks", "Commands", "Tree", "Tablet", "Block Tree"}));
 
     GroupCommand(CGroupSelector::ID_DELETE);
     EXPECT_EQ(Rows(), QStringList{g_messageTable.Get(70)});
