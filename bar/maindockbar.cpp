@@ -8,6 +8,8 @@
 #include "lisputils.h"
 #include "menufile.h"
 #include "rootnode.h"
+#include "systemsettingdlg.h"
+#include "ui/execdialog.h"
 
 #include <QAction>
 #include <QEvent>
@@ -154,13 +156,28 @@ void CMainDockBar::OnMenuCommand(int id)
     case ID_ABOUT:
         ShowAboutCommand();
         break;
+    case ID_SYSTEM_SETTING:
+        OnSystemSetting();
+        break;
     case ID_BACKUP_SHARE_PACK:     // the packing dialog
-    case ID_SYSTEM_SETTING:        // the System Setting dialog, then ApplySystemSetting
-        // Wired by the pieces that bring these dialogs.
+        // Wired by the piece that brings the dialog.
         break;
     default:  // Cancel: the menu closes
         break;
     }
+}
+
+void CMainDockBar::OnSystemSetting()
+{
+    if (!m_root)
+        return;
+    CSystemSettingDlg dialog(this);
+    dialog.SetDynaLoad(m_root->GetDynaLoad());
+    dialog.SetDynaGenBom(m_root->GetDynaGenBom());
+    // The dialog sets the user mode itself on OK.
+    if (ui::execDialog(dialog) != QDialog::Accepted)
+        return;
+    ApplySystemSetting(dialog.GetDynaLoad(), dialog.GetDynaGenBom());
 }
 
 void CMainDockBar::ApplySystemSetting(int32_t dynaLoad, int32_t dynaGenBom)

@@ -59,6 +59,8 @@ public:
     void ShowMainMenu(const QPoint& globalPos);
     void OnMenuCommand(int id);
 
+    // System Setting of the main menu: the dialog with the root's two switches, then ApplySystemSetting.
+    void OnSystemSetting();
     // The confirmed System Setting: stores both switches, writes the root values and moves the
     // General BOM counter in or out of reach.
     void ApplySystemSetting(int32_t dynaLoad, int32_t dynaGenBom);

@@ -14,8 +14,11 @@
 #include "messagetable.h"
 #include "modifyitemdlg.h"
 #include "newcommanddlg.h"
+#include "systemsettingdlg.h"
 #include "ui/translations.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -185,6 +188,34 @@ TEST_F(SmallDialogs, MainMenuAboutOpensTheAboutBox)
     CMainDockBar* bar = MakeBar();
     bar->OnMenuCommand(CMainDockBar::ID_ABOUT);
     EXPECT_EQ(script.Opened(), 1);
+}
+
+TEST_F(SmallDialogs, MainMenuSystemSettingSetsTheUserModeAndStoresTheSwitchesOnOkOnly)
+{
+    SetNumber(kBase, "DYNALOAD", 1);
+    SetNumber(kBase, "DYNAGENBOM", 0);
+    CMainDockBar* bar = MakeBar();
+    DialogScript script;
+    script
+        .Then<CSystemSettingDlg>([](CSystemSettingDlg& d) {
+            d.findChild<QComboBox*>("modeCombo")->setCurrentIndex(1);
+            Click(d, "dynaGenBomCheck");
+            Click(d, "cancelButton");
+        })
+        .Then<CSystemSettingDlg>([](CSystemSettingDlg& d) {
+            EXPECT_TRUE(d.DynaLoadCheck()->isChecked());
+            EXPECT_FALSE(d.DynaGenBomCheck()->isChecked());
+            d.findChild<QComboBox*>("modeCombo")->setCurrentIndex(1);
+            Click(d, "dynaLoadCheck");
+            Click(d, "dynaGenBomCheck");
+            Click(d, "okButton");
+        });
+    bar->OnMenuCommand(CMainDockBar::ID_SYSTEM_SETTING);
+    EXPECT_EQ(GetUserMode(), 0);
+    bar->OnMenuCommand(CMainDockBar::ID_SYSTEM_SETTING);
+    EXPECT_EQ(GetUserMode(), 1);
+    EXPECT_EQ(Number(kBase, "DYNALOAD"), 0u);
+    EXPECT_EQ(Number(kBase, "DYNAGENBOM"), 1u);
 }
 
 TEST_F(SmallDialogs, DialogsAndTheGroupMenuSpeakTheSystemLanguage)
