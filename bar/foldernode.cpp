@@ -369,8 +369,10 @@ int CFolderNode::AddToOutBar()
                               QSize(m_simgX, m_simgY));
     const int position = control->AppendFolder(m_name, m_window, 0);
     control->SetFolderNode(position, this);
-    if (m_blockList)
+    if (m_blockList) {
+        m_blockList->OnCreate();
         m_blockList->SetSmallIcons(m_smallIcon != 0);
+    }
     else if (m_blockTree)
         m_blockTree->SetListViewStyle(m_smallIcon != 0);
     else if (m_docTree)

@@ -82,3 +82,11 @@ inline constexpr int MSG_SKIPPED_FOLDER_NAME = 240;
 // A mail field that would change the Lisp call of the E-Mail Command Wizard (a double quote, a
 // backslash, a line break or another control character): the dialog stays open.
 inline constexpr int MSG_MAIL_FIELD_FORM = 241;
+// The quick-view files of a folder could not be written: the folder has no cache (printed).
+inline constexpr int MSG_QUICKVIEW_NOT_WRITTEN = 242;
+// A drawing left out of the preview script: its path would break the script line (printed).
+inline constexpr int MSG_SCRIPT_PATH_REFUSED = 243;
+// A block filter that would reach outside the drawing folder.
+inline constexpr int MSG_FILTER_REFUSED = 244;
+// Convert: the drawings that were not converted, one a line.
+inline constexpr int MSG_CONVERT_FAILED = 245;

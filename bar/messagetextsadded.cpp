@@ -45,6 +45,22 @@ const CMessageTable::AddedText kAdded[] = {
      "E-Mail fields can't include \" or \\, a line break or a control character",
      "電子郵件欄位不能包含 \" 或 \\、換行或控制字元",
      "电子邮件字段不能包含 \" 或 \\、换行或控制字符"},
+    {242,
+     "\nCan't write the quick view files in %s",
+     "\n無法在 %s 寫入快速瀏覽檔",
+     "\n无法在 %s 写入快速浏览文件"},
+    {243,
+     "\nLeft out of the preview script: the path %s holds a double quote or a control character",
+     "\n未寫入預覽描述檔：路徑 %s 含有雙引號或控制字元",
+     "\n未写入预览脚本：路径 %s 含有双引号或控制字符"},
+    {244,
+     "The filter %s can't hold a folder separator or \"..\"",
+     "篩選條件 %s 不能包含資料夾分隔字元或「..」",
+     "筛选条件 %s 不能包含文件夹分隔符或“..”"},
+    {245,
+     "These DWG files could not be converted:\n%s",
+     "下列 DWG 檔無法轉換：\n%s",
+     "下列 DWG 文件无法转换：\n%s"},
 };
 
 }  // namespace

@@ -1,16 +1,71 @@
 #pragma once
-// The content of a Block List folder (TYPE 3): the drawings of one disk folder shown as blocks.
-// This first shape holds what the folder node hands over and the view it asks for; the list of
-// drawings, their previews, drag and drop and the context menu fill it in.
-#include <QListWidget>
+// The content of a Block List folder (TYPE 3): the drawings of one disk folder shown as blocks,
+// each with its preview picture, sorted by name. Small icons show as a report with the columns
+// of the block's insert settings; large icons as a grid. A block dragged out of the list and
+// released anywhere outside it is inserted into the drawing; a double click opens its drawing;
+// the context menu manages the folder's drawings, their settings and the quick-view cache.
+//
+// The quick-view cache lives in the drawing folder: "SImgList.imf" and "LImgList.imf" (the two
+// image lists as image-list streams, ui/imagelist.h) and "ListInfo.Flt" (CR LF lines: the header
+// "// DWG List Quick View File", then "<image index>=<block name>" for every item in list order).
+// A cache whose entry count equals both image counts is trusted as it is.
+#include "ui/imagelist.h"
+
+#include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 #include <cstdint>
 
 class CFolderNode;
+class QItemSelectionModel;
+class QLabel;
+class QListView;
+class QMenu;
+class QModelIndex;
+class QStackedLayout;
+class QStandardItemModel;
+class QTreeView;
+struct InsertSetting;
 
-class CBlockListCtrl : public QListWidget {
+class CBlockListCtrl : public QWidget {
     Q_OBJECT
 public:
+    // Menu 209 and its commands.
+    enum : int {
+        IDR_BLOCKLIST_MENU = 209,
+        ID_SMALL_ICON = 32770,
+        ID_LARGE_ICON = 32771,
+        ID_REFRESH = 32797,
+        ID_FILTER_BLOCK = 32812,
+        ID_IMPORT_BLOCK = 32792,
+        ID_IMPORT_ENTITY = 32901,
+        ID_CONVERT_OLD_DWG = 32842,
+        ID_DELETE_BLOCK = 32796,
+        ID_COPY = 32879,
+        ID_PASTE = 32880,
+        ID_REGEN_LARGE = 32817,
+        ID_REGEN_SMALL = 32814,
+        ID_REGEN_ASSIGN = 32816,
+        ID_BLOCK_SETTING = 32820,
+        ID_FOLDER_SETTING = 32821,
+        ID_REMOVE_BLOCK_SETTING = 32822,
+        ID_REMOVE_FOLDER_SETTING = 32823,
+        ID_REMOVE_ALL_SETTING = 32824,
+        ID_CANCEL = 32835,
+    };
+    // Report columns.
+    enum Column : int { kColName, kColDef, kColBom, kColExplode, kColTrim, kColScale, kColAngle, kColText, kColScript, kColumnCount };
+
+    static constexpr int kMaxItems = 2000;
+    static constexpr const char* kDefaultFilter = "*.dwg";
+    static constexpr const char* kSmallImageFile = "SImgList.imf";
+    static constexpr const char* kLargeImageFile = "LImgList.imf";
+    static constexpr const char* kListInfoFile = "ListInfo.Flt";
+    static constexpr const char* kListInfoHeader = "// DWG List Quick View File";
+    static constexpr const char* kPreviewScript = "blkDwg.scr";
+
     // The window is created by the folder node (parented into the folder bar); the owner is kept.
     CBlockListCtrl(int32_t index, const QString& childKey, QWidget* owner);
     ~CBlockListCtrl() override;
@@ -25,34 +80,162 @@ public:
     QSize SmallImageSize() const { return {m_smallX, m_smallY}; }
     void SetBkImg(const QString& path) { m_bkImg = path; }
     QString BkImg() const { return m_bkImg; }
-    // The drawing folder: the folder whose drawings the list shows.
-    void SetFolderPath(const QString& folder) { m_drawingFolder = folder; }
+    // The drawing folder: the folder whose drawings the list shows, with a trailing '/'.
+    void SetFolderPath(const QString& folder);
     QString GetFolderPath() const { return m_drawingFolder; }
     // Previews are cut to the icon size when above 0, else scaled.
     void SetCutImg(int32_t cut) { m_cutImg = cut; }
     int32_t CutImg() const { return m_cutImg; }
+    // The file-name pattern of the listed files; "*.dwg" at construction, never saved.
+    QString GetFilter() const { return m_filter; }
+    void SetFilter(const QString& filter) { m_filter = filter; }
 
-    // True shows small icons, false large ones. A change marks the folder node modified and
-    // saves it, which stores the view as the folder's SMALLICON.
+    // Window creation, once the folder node has handed the settings over: the image lists, the
+    // columns, the first load (from the cache when it can be trusted) and the icon spacing.
+    void OnCreate();
+
+    // True shows small icons with the columns, false large ones. A change marks the folder node
+    // modified and saves it, which stores the view as the folder's SMALLICON.
     void SetSmallIcons(bool small);
     bool IsSmallIcons() const { return m_smallIcon; }
 
+    // Empties the list and fills it again: from the quick-view cache when it is there, the filter
+    // is "*.dwg" and the cache is consistent, else by reading every matching drawing's preview.
+    void LoadFolder();
+    // True when the last load came from the quick-view cache.
+    bool LoadedFromQuickView() const { return m_fromQuickView; }
+    // Writes the three cache files from the list as it is. A cache that cannot be written is
+    // removed again (no cache rather than a wrong one) with one printed line; false then.
+    bool WriteQuickView();
+    // Deletes the three cache files; missing ones are no error.
+    void DeleteQuickView();
     // Deletes the backups that saving the drawings leaves ("*.bak") and the preview script
     // "blkDwg.scr" of the drawing folder; nothing outside it.
     void DeleteScratchFiles();
+    // Writes "blkDwg.scr", which opens, zooms (extents, then by the factor), saves and closes the
+    // selected drawings (all when none is selected), and runs it when the user agrees. A drawing
+    // whose path would break a script line is left out with a printed line.
+    void WritePreviewScript(double zoomFactor);
+
+    // ---- Items -------------------------------------------------------------------------------
+    int GetItemCount() const;
+    QString GetItemText(int item, int column = kColName) const;
+    void SetItemText(int item, int column, const QString& text);
+    int GetItemImage(int item) const;
+    int GetItemData(int item) const;
+    // The selected items in list order.
+    QList<int> GetSelectedItems() const;
+    void SetItemSelected(int item, bool selected);
+    // The item under a point of this widget's coordinates, -1 when none.
+    int HitTest(const QPoint& point) const;
+    // Where an item lies, in this widget's coordinates (empty when it is not shown).
+    QRect GetItemRect(int item) const;
+    // Columns 3 to 8 of one item from a settings record.
+    void ShowInsertSetting(int item, const InsertSetting& setting);
+    // Columns 1 to 8 of one item from its .bid, the folder default (when `folderDefault` is
+    // given) and its .bom.
+    void ShowItemSettings(int item, const InsertSetting* folderDefault);
+
+    const ui::ImageList& SmallImages() const { return m_smallImages; }
+    const ui::ImageList& LargeImages() const { return m_largeImages; }
+    // The view that shows the items now (report view or icon view).
+    QWidget* CurrentView() const;
+
+    // ---- Context menu and commands -----------------------------------------------------------
+    // Menu 209 as the right button shows it: checks and greyed items as they are now.
+    QMenu* CreateContextMenu(QWidget* parent);
+    // Runs a command of menu 209.
+    void OnCommand(int id);
+    // The point of the last right click, in this widget's coordinates.
+    QPoint LastRightClick() const { return m_rightClick; }
+
+    void OnRefresh();
+    void OnFilterBlock();
+    void OnImportBlock();
+    void OnImportSelectedEntity();
+    void OnConvertOldDwg();
+    void OnDeleteBlock();
+    void OnCopy();
+    void OnPaste();
+    void OnRegenerate(int id);
+    void OnRemoveBlockSetting();
+    void OnRemoveFolderSetting();
+    void OnRemoveAllSetting();
+
+    // The filter the Filter Block command makes of a typed pattern; empty for a pattern that
+    // would reach outside the drawing folder (a separator or "..").
+    static QString FilterFromPattern(const QString& pattern);
+    // The block name of a file name: the part before its last dot (the whole name when it has
+    // none or only a leading one).
+    static QString BlockNameOf(const QString& fileName);
+
+    // ---- Drag and drop -----------------------------------------------------------------------
+    // True while a dropped block is being inserted: a new drag is refused.
+    bool IsInserting() const { return m_inserting; }
+    bool IsDragging() const { return m_dragImage != nullptr; }
+    int DraggedItem() const { return m_dragItem; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class IconDelegate;
+
+    void OnDoubleClick();
+    void OnRButtonDown(const QPoint& point);
+    void OnSmallIcon();
+    void OnLargeIcon();
+
+    // Loading.
+    void ClearItems();
+    bool ReadQuickView(const InsertSetting* folderDefault);
+    void ScanFolder(const InsertSetting* folderDefault);
+    int AddItem(const QString& name, int image);
+    void AddLabelPictures(uint16_t version);
+    void ArrangeIcons();
+    // Column 1 and 3 to 8 of every item that shows the folder default or no settings, from the
+    // folder default when there is one, else emptied.
+    void ApplyFolderDefault();
+    // The item a settings command acts on: the first selected, else the one under the last
+    // right click; -1 when none.
+    int TargetItem() const;
+    QString FolderFile(const QString& name) const { return m_drawingFolder + name; }
+    // Deletes a file of the drawing folder (a link is removed, not followed; folders stay).
+    bool RemoveFolderFile(const QString& name) const;
+    QWidget* DialogParent();
+
     CFolderNode* m_folderNode = nullptr;
     QString m_nodeFolder;
     int32_t m_largeX = 32;
     int32_t m_largeY = 32;
     int32_t m_smallX = 16;
     int32_t m_smallY = 15;
+    bool m_inserting = false;
     int32_t m_index = 0;
     QString m_childKey;
     QWidget* m_owner = nullptr;
+    ui::ImageList m_smallImages;
+    ui::ImageList m_largeImages;
     QString m_bkImg;
     bool m_smallIcon = true;
     QString m_drawingFolder;
     int32_t m_cutImg = 0;
+    QString m_filter = QString::fromLatin1(kDefaultFilter);
+    QPoint m_rightClick;
+    QLabel* m_dragImage = nullptr;
+    int m_dragItem = -1;
+
+    bool m_created = false;
+    bool m_fromQuickView = false;
+    QStandardItemModel* m_model = nullptr;
+    QItemSelectionModel* m_selection = nullptr;
+    QTreeView* m_report = nullptr;
+    QListView* m_icons = nullptr;
+    QStackedLayout* m_stack = nullptr;
+    IconDelegate* m_smallDelegate = nullptr;
+    IconDelegate* m_largeDelegate = nullptr;
+    QPoint m_pressPoint;
+    bool m_pressed = false;
+    QPointer<QMenu> m_menu;
 };

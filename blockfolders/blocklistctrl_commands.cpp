@@ -1,0 +1,249 @@
+// The context menu of the Block List and the commands that manage its drawing folder.
+#include "blocklistctrl.h"
+
+#include "cliprecord.h"
+#include "globals.h"
+#include "insertsetting.h"
+#include "messagetable.h"
+#include "os/files.h"
+#include "ui/messagebox.h"
+
+#include <QMenu>
+
+namespace {
+
+struct MenuEntry {
+    int id;
+    const char* text;
+};
+
+// Menu 209 in its order; 0 is a separator.
+constexpr MenuEntry kMenu[] = {
+    {CBlockListCtrl::ID_SMALL_ICON, QT_TRANSLATE_NOOP("CBlockListCtrl", "Switch To Small Icon")},
+    {CBlockListCtrl::ID_LARGE_ICON, QT_TRANSLATE_NOOP("CBlockListCtrl", "Switch To Largen Icon")},
+    {CBlockListCtrl::ID_REFRESH, QT_TRANSLATE_NOOP("CBlockListCtrl", "Refersh")},
+    {CBlockListCtrl::ID_FILTER_BLOCK, QT_TRANSLATE_NOOP("CBlockListCtrl", "Filter Block")},
+    {0, nullptr},
+    {CBlockListCtrl::ID_IMPORT_BLOCK, QT_TRANSLATE_NOOP("CBlockListCtrl", "Import Block")},
+    {CBlockListCtrl::ID_IMPORT_ENTITY, QT_TRANSLATE_NOOP("CBlockListCtrl", "Import selected entity")},
+    {CBlockListCtrl::ID_CONVERT_OLD_DWG, QT_TRANSLATE_NOOP("CBlockListCtrl", "Convert Before R12 Old DWG ")},
+    {CBlockListCtrl::ID_DELETE_BLOCK, QT_TRANSLATE_NOOP("CBlockListCtrl", "Delete Block")},
+    {CBlockListCtrl::ID_COPY, QT_TRANSLATE_NOOP("CBlockListCtrl", "Copy")},
+    {CBlockListCtrl::ID_PASTE, QT_TRANSLATE_NOOP("CBlockListCtrl", "Paste")},
+    {0, nullptr},
+    {CBlockListCtrl::ID_REGEN_LARGE, QT_TRANSLATE_NOOP("CBlockListCtrl", "ReGenerate Default Large Icon")},
+    {CBlockListCtrl::ID_REGEN_SMALL, QT_TRANSLATE_NOOP("CBlockListCtrl", "ReGenerate Default Small Icon")},
+    {CBlockListCtrl::ID_REGEN_ASSIGN, QT_TRANSLATE_NOOP("CBlockListCtrl", "ReGenerate  Icon By Assign")},
+    {0, nullptr},
+    {CBlockListCtrl::ID_BLOCK_SETTING, QT_TRANSLATE_NOOP("CBlockListCtrl", "Block BOM And Insert Setting")},
+    {CBlockListCtrl::ID_FOLDER_SETTING, QT_TRANSLATE_NOOP("CBlockListCtrl", "Default Folder Insert Setting")},
+    {0, nullptr},
+    {CBlockListCtrl::ID_REMOVE_BLOCK_SETTING, QT_TRANSLATE_NOOP("CBlockListCtrl", "Remove BOM And Block Insert Setting")},
+    {CBlockListCtrl::ID_REMOVE_FOLDER_SETTING, QT_TRANSLATE_NOOP("CBlockListCtrl", "Remove Folder Insert Setting")},
+    {CBlockListCtrl::ID_REMOVE_ALL_SETTING, QT_TRANSLATE_NOOP("CBlockListCtrl", "Remove All BOM And Insert Block Setting")},
+    {CBlockListCtrl::ID_CANCEL, QT_TRANSLATE_NOOP("CBlockListCtrl", "Cancel")},
+};
+
+// A question of the block folders: Yes and No with the warning icon.
+bool Ask(QWidget* parent, const QString& text)
+{
+    return ui::MessageBox(parent, text, QString(), ui::MB_YESNO | ui::MB_ICONWARNING) == ui::IDYES;
+}
+
+QString Format(int entry, const QString& argument)
+{
+    return QString::asprintf(g_messageTable.Get(entry).toUtf8().constData(), argument.toUtf8().constData());
+}
+
+}  // namespace
+
+QMenu* CBlockListCtrl::CreateContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("menu%1").arg(int(IDR_BLOCKLIST_MENU)));
+    ClipRecord record;
+    QString tag;
+    const bool canPaste = ReadClipRecord(record) && ClipFieldText(record.tag, tag)
+                          && tag.compare(QLatin1String(kClipBlockFile), Qt::CaseInsensitive) == 0;
+    const bool selected = !GetSelectedItems().isEmpty();
+    for (const MenuEntry& entry : kMenu) {
+        if (!entry.id) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(tr(entry.text));
+        action->setData(entry.id);
+        if (entry.id == ID_SMALL_ICON || entry.id == ID_LARGE_ICON) {
+            action->setCheckable(true);
+            action->setChecked((entry.id == ID_SMALL_ICON) == m_smallIcon);
+        }
+        if (entry.id == ID_PASTE)
+            action->setEnabled(canPaste);
+        if (entry.id == ID_COPY)
+            action->setEnabled(selected);
+        const int id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
+    return menu;
+}
+
+void CBlockListCtrl::OnRButtonDown(const QPoint& point)
+{
+    m_rightClick = point;
+    if (m_menu)
+        m_menu->deleteLater();
+    m_menu = CreateContextMenu(this);
+    connect(m_menu, &QMenu::aboutToHide, m_menu, &QObject::deleteLater);
+    m_menu->popup(mapToGlobal(point));
+}
+
+void CBlockListCtrl::OnCommand(int id)
+{
+    // Nothing may leave a command: a failure is reported where it happens.
+    try {
+        switch (id) {
+        case ID_SMALL_ICON:
+            OnSmallIcon();
+            break;
+        case ID_LARGE_ICON:
+            OnLargeIcon();
+            break;
+        case ID_REFRESH:
+            OnRefresh();
+            break;
+        case ID_FILTER_BLOCK:
+            OnFilterBlock();
+            break;
+        case ID_IMPORT_BLOCK:
+            OnImportBlock();
+            break;
+        case ID_IMPORT_ENTITY:
+            OnImportSelectedEntity();
+            break;
+        case ID_CONVERT_OLD_DWG:
+            OnConvertOldDwg();
+            break;
+        case ID_DELETE_BLOCK:
+            OnDeleteBlock();
+            break;
+        case ID_COPY:
+            OnCopy();
+            break;
+        case ID_PASTE:
+            OnPaste();
+            break;
+        case ID_REGEN_LARGE:
+        case ID_REGEN_SMALL:
+        case ID_REGEN_ASSIGN:
+            OnRegenerate(id);
+            break;
+        case ID_REMOVE_BLOCK_SETTING:
+            OnRemoveBlockSetting();
+            break;
+        case ID_REMOVE_FOLDER_SETTING:
+            OnRemoveFolderSetting();
+            break;
+        case ID_REMOVE_ALL_SETTING:
+            OnRemoveAllSetting();
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+}
+
+void CBlockListCtrl::OnRefresh()
+{
+    DeleteQuickView();
+    LoadFolder();
+    WriteQuickView();
+    ui::MessageBox(DialogParent(), g_messageTable.Get(138), QString(), ui::MB_OK);
+    ArrangeIcons();
+}
+
+QString CBlockListCtrl::FilterFromPattern(const QString& pattern)
+{
+    // The listed names become paths of Delete, the drop and the settings: a pattern that names
+    // another folder would make them act on files there.
+    if (pattern.contains(u'/') || pattern.contains(u'\\') || pattern.contains(QLatin1String("..")))
+        return {};
+    if (pattern.isEmpty())
+        return QString::fromLatin1(kDefaultFilter);
+    if (pattern.size() <= 4)
+        return pattern + QLatin1String(kDefaultFilter);
+    if (pattern.right(4).compare(QLatin1String(".DWG"), Qt::CaseInsensitive) == 0)
+        return pattern;
+    return pattern + QLatin1String(kDefaultFilter);
+}
+
+void CBlockListCtrl::OnDeleteBlock()
+{
+    const QList<int> items = GetSelectedItems();
+    if (items.isEmpty())
+        return;
+    for (int item : items)
+        RemoveFolderFile(GetItemText(item) + QStringLiteral(".dwg"));
+    DeleteQuickView();
+    LoadFolder();
+    WriteQuickView();
+    ui::MessageBox(DialogParent(), g_messageTable.Get(140), QString(), ui::MB_OK);
+}
+
+void CBlockListCtrl::OnCopy()
+{
+    const QList<int> items = GetSelectedItems();
+    if (items.isEmpty())
+        return;
+    const QString name = GetItemText(items.first());
+    CopyNodeToClip(kClipBlockFile, name, QString(), FolderFile(name + QStringLiteral(".dwg")));
+}
+
+int CBlockListCtrl::TargetItem() const
+{
+    const QList<int> items = GetSelectedItems();
+    return items.isEmpty() ? HitTest(m_rightClick) : items.first();
+}
+
+void CBlockListCtrl::OnRemoveBlockSetting()
+{
+    const int item = TargetItem();
+    if (item < 0) {
+        if (FileExists(FolderFile(QString::fromLatin1(kFolderInsertSettingFile)))
+            && Ask(DialogParent(), g_messageTable.Get(148))) {
+            RemoveFolderFile(QString::fromLatin1(kFolderInsertSettingFile));
+            ApplyFolderDefault();
+        }
+        return;
+    }
+    const QString name = GetItemText(item);
+    bool bidDeleted = false;
+    if (FileExists(FolderFile(name + QStringLiteral(".bid"))) && Ask(DialogParent(), Format(149, name)))
+        bidDeleted = RemoveFolderFile(name + QStringLiteral(".bid"));
+    if (FileExists(FolderFile(name + QStringLiteral(".bom"))) && Ask(DialogParent(), Format(151, name)))
+        RemoveFolderFile(name + QStringLiteral(".bom"));
+    if (bidDeleted) {
+        DeleteQuickView();
+        LoadFolder();
+    }
+}
+
+void CBlockListCtrl::OnRemoveFolderSetting()
+{
+    if (!FileExists(FolderFile(QString::fromLatin1(kFolderInsertSettingFile))))
+        return;
+    if (!Ask(DialogParent(), g_messageTable.Get(147)))
+        return;
+    RemoveFolderFile(QString::fromLatin1(kFolderInsertSettingFile));
+    ApplyFolderDefault();
+}
+
+void CBlockListCtrl::OnRemoveAllSetting()
+{
+    if (Ask(DialogParent(), g_messageTable.Get(148)))
+        for (const os::DirEntry& entry : os::listFolder(m_drawingFolder, QStringLiteral("*.bid"), os::ListFiles))
+            RemoveFolderFile(entry.name);
+    if (Ask(DialogParent(), g_messageTable.Get(150)))
+        for (const os::DirEntry& entry : os::listFolder(m_drawingFolder, QStringLiteral("*.bom"), os::ListFiles))
+            RemoveFolderFile(entry.name);
+}

@@ -1,0 +1,177 @@
+// The quick-view cache of the drawing folder, and the preview script.
+#include "blocklistctrl.h"
+
+#include "cad/editor.h"
+#include "globals.h"
+#include "insertsetting.h"
+#include "messagetable.h"
+#include "os/files.h"
+#include "runners.h"
+#include "ui/messagebox.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// The whole file, or nothing when it cannot be read.
+bool ReadWholeFile(const QString& path, QByteArray* bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// The lines of a text file as a 260-byte line buffer takes them: CR LF read as LF, a line longer
+// than 259 characters in pieces, each piece a line.
+QList<QByteArray> TextLines(QByteArray bytes)
+{
+    bytes.replace("\r\n", "\n");
+    QList<QByteArray> lines;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', at);
+        end = end < 0 ? bytes.size() : end + 1;
+        end = std::min(end, at + 259);
+        lines << bytes.mid(at, end - at);
+        at = end;
+    }
+    return lines;
+}
+
+// The decimal number at the start of the text (blanks, a sign, digits), 0 when there is none.
+int LeadingNumber(const QByteArray& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<qint64>(value * 10 + (text[i] - '0'), INT_MAX);
+    return int(negative ? -value : value);
+}
+
+}  // namespace
+
+bool CBlockListCtrl::ReadQuickView(const InsertSetting* folderDefault)
+{
+    if (m_drawingFolder.isEmpty() || !FileExists(FolderFile(QString::fromLatin1(kSmallImageFile)))
+        || !FileExists(FolderFile(QString::fromLatin1(kListInfoFile)))
+        || m_filter.compare(QLatin1String(kDefaultFilter), Qt::CaseInsensitive) != 0)
+        return false;
+
+    // Fresh lists of the folder's sizes; a stream read into them brings its own.
+    m_smallImages.Create(m_smallX, m_smallY, ui::ILC_COLOR16, 4);
+    m_largeImages.Create(m_largeX, m_largeY, ui::ILC_COLOR16, 4);
+    // A cache file that cannot be read is no cache: the folder is scanned.
+    QByteArray bytes;
+    if (!ReadWholeFile(FolderFile(QString::fromLatin1(kSmallImageFile)), &bytes) || !m_smallImages.Read(bytes))
+        return false;
+    if (!ReadWholeFile(FolderFile(QString::fromLatin1(kLargeImageFile)), &bytes) || !m_largeImages.Read(bytes))
+        return false;
+    const int small = m_smallImages.GetImageCount();
+    const int large = m_largeImages.GetImageCount();
+    if (!ReadWholeFile(FolderFile(QString::fromLatin1(kListInfoFile)), &bytes))
+        return false;
+
+    int entries = 0;
+    bool toldLimit = false;
+    for (QByteArray line : TextLines(bytes)) {
+        if (line.startsWith("//"))
+            continue;
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const int image = LeadingNumber(line.left(equals));
+        const QString name = QString::fromUtf8(line.mid(equals + 1));
+        ++entries;
+        if (entries > small || entries > large)
+            continue;
+        if (entries > kMaxItems) {
+            if (!toldLimit)
+                ui::MessageBox(DialogParent(), g_messageTable.Get(135), QString(), ui::MB_OK);
+            toldLimit = true;
+            continue;
+        }
+        ShowItemSettings(AddItem(name, image), folderDefault);
+    }
+    return entries == small && entries == large;
+}
+
+bool CBlockListCtrl::WriteQuickView()
+{
+    QByteArray info(kListInfoHeader);
+    info += "\r\n";
+    for (int item = 0; item < GetItemCount(); ++item)
+        info += QByteArray::number(GetItemData(item)) + '=' + GetItemText(item).toUtf8() + "\r\n";
+    const bool written = !m_drawingFolder.isEmpty()
+                         && os::replaceFile(FolderFile(QString::fromLatin1(kSmallImageFile)), m_smallImages.Write())
+                         && os::replaceFile(FolderFile(QString::fromLatin1(kLargeImageFile)), m_largeImages.Write())
+                         && os::replaceFile(FolderFile(QString::fromLatin1(kListInfoFile)), info);
+    if (!written) {
+        // Parts of a new cache beside parts of an old one could be taken for a whole cache.
+        DeleteQuickView();
+        cad::print(QString::asprintf(g_messageTable.Get(MSG_QUICKVIEW_NOT_WRITTEN).toUtf8().constData(),
+                                     m_drawingFolder.toUtf8().constData()));
+    }
+    return written;
+}
+
+void CBlockListCtrl::DeleteQuickView()
+{
+    if (m_drawingFolder.isEmpty())
+        return;
+    for (const char* name : {kSmallImageFile, kLargeImageFile, kListInfoFile})
+        RemoveFolderFile(QString::fromLatin1(name));
+}
+
+void CBlockListCtrl::DeleteScratchFiles()
+{
+    if (m_drawingFolder.isEmpty())
+        return;
+    for (const os::DirEntry& entry : os::listFolder(m_drawingFolder, QStringLiteral("*.bak"), os::ListFiles))
+        RemoveFolderFile(entry.name);
+    RemoveFolderFile(QString::fromLatin1(kPreviewScript));
+}
+
+void CBlockListCtrl::WritePreviewScript(double zoomFactor)
+{
+    const QString script = FolderFile(QString::fromLatin1(kPreviewScript));
+    RemoveFolderFile(QString::fromLatin1(kPreviewScript));
+    const QByteArray zoom = QByteArray::number(zoomFactor, 'f', 2) + 'x';
+
+    QList<int> items = GetSelectedItems();
+    if (items.isEmpty())
+        for (int item = 0; item < GetItemCount(); ++item)
+            items << item;
+    QByteArray text;
+    for (int item : items) {
+        const QString path = m_drawingFolder + GetItemText(item) + QStringLiteral(".dwg");
+        // A quote or a line break would end the script line early and make the rest a command.
+        if (!IsPathSafeForCommand(path)) {
+            cad::print(QString::asprintf(g_messageTable.Get(MSG_SCRIPT_PATH_REFUSED).toUtf8().constData(),
+                                         path.toUtf8().constData()));
+            continue;
+        }
+        const QByteArray quoted = '"' + QString(path).replace(u'\\', u'/').toUtf8() + '"';
+        for (const QByteArray& line : {QByteArray("_.open"), quoted, QByteArray("_.Zoom"), QByteArray("E"),
+                                       QByteArray("_.Zoom"), zoom, QByteArray("_.save"), quoted, QByteArray("_.close")})
+            text += line + "\r\n";
+    }
+    if (!os::replaceFile(script, text)) {
+        ui::MessageBox(DialogParent(), QStringLiteral("Can't Create File"), QString(), ui::MB_OK);
+        return;
+    }
+    if (ui::MessageBox(DialogParent(), g_messageTable.Get(142), QString(), ui::MB_OKCANCEL) == ui::IDOK)
+        RunScriptFile(script);
+}
