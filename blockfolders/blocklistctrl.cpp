@@ -468,9 +468,33 @@ bool CBlockListCtrl::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::MouseButtonRelease:
-        m_pressed = false;
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_dragImage) {
+            OnDragMove(mouse->globalPosition().toPoint());
+            return true;
+        }
+        const QPoint point = viewport->mapTo(this, mouse->position().toPoint());
+        if (m_pressed && (mouse->buttons() & Qt::LeftButton)
+            && (point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+            m_pressed = false;
+            OnBeginDrag(m_pressPoint);
+            if (m_dragImage) {
+                OnDragMove(mouse->globalPosition().toPoint());
+                return true;
+            }
+        }
         break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        m_pressed = false;
+        if (mouse->button() == Qt::LeftButton && m_dragImage) {
+            OnLButtonUp(mouse->globalPosition().toPoint());
+            return true;
+        }
+        break;
+    }
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         // The press before it selected the item.

@@ -177,11 +177,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     class IconDelegate;
 
+    void OnBeginDrag(const QPoint& actionPoint);
+    void OnDragMove(const QPoint& globalPos);
+    void OnLButtonUp(const QPoint& globalPos);
     void OnDoubleClick();
     void OnRButtonDown(const QPoint& point);
     void OnSmallIcon();
