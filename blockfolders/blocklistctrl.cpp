@@ -439,8 +439,14 @@ void CBlockListCtrl::AddLabelPictures(uint16_t version)
         dc.setPen(Qt::black);
         dc.setBrush(Qt::white);
         dc.drawRect(0, 0, size.width() - 1, size.height() - 1);
+        // The largest font up to 12 pixels in which the label fits the picture, 6 at least.
         QFont font = dc.font();
-        font.setPixelSize(std::max(6, std::min(12, size.height() - 4)));
+        int pixels = std::max(6, std::min(12, size.height() - 4));
+        for (;; --pixels) {
+            font.setPixelSize(pixels);
+            if (pixels == 6 || QFontMetrics(font).horizontalAdvance(label) <= size.width() - 3)
+                break;
+        }
         dc.setFont(font);
         dc.drawText(QRect(2, 2, size.width() - 2, size.height() - 2), Qt::AlignLeft | Qt::AlignTop, label);
         list->Add(dc.DetachBitmap(), qRgb(0, 0, 0));

@@ -1,13 +1,27 @@
-// Twenty drawings of the host in a Block List folder, as a person sees them, and the second
-// opening of the folder from its quick-view cache.
-#include "blocklisttest.h"
+// Twenty drawings of the host in a Block List folder of the bar, as a person sees them, and the
+// second opening of the folder from its quick-view cache.
+#include "../bar/nodetest.h"
+#include "appgroupnode.h"
+#include "blocklistctrl.h"
+#include "blocklistfiles.h"
+#include "foldernode.h"
+#include "maindockbar.h"
+#include "messagetable.h"
+#include "outbarpage.h"
+#include "pagenode.h"
+#include "rootnode.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 using namespace blocklisttest;
+using namespace nodetest;
 
 namespace {
+
+const QString kPageKey = GroupKey("G") + "Container\\P\\";
+const QString kFolderKey = kPageKey + "Container\\Parts\\";
 
 // Where the pictures of a test run go: the test's work folder, else the temporary folder.
 QString OutputFolder()
@@ -25,32 +39,67 @@ int CountColor(const QImage& image, QRgb color)
     return n;
 }
 
+class BlockListFolder : public NodeTest {
+protected:
+    // The bar of a configuration whose only page holds the Block List folder "Parts" on `dir`.
+    CBlockListCtrl* OpenBar(const QString& dir)
+    {
+        SetNumber(kPageKey, "TYPE", 1);
+        SetNumber(kFolderKey, "TYPE", 3);
+        SetNumber(kFolderKey, "USRDWGPATH", 1);
+        SetText(kFolderKey, "Dir", dir);
+        SetNumber(kFolderKey, "SMALLICON", 1);
+        for (const char* size : {"LIMGX", "LIMGY"})
+            SetNumber(kFolderKey, size, 32);
+        SetNumber(kFolderKey, "SIMGX", 16);
+        SetNumber(kFolderKey, "SIMGY", 15);
+        MakeBar();
+        COutBarPage* page = g_mainBar->GetRoot()->Groups().at(0)->Pages().at(0)->OutBarPage();
+        EXPECT_EQ(page->Folders().size(), 1);
+        return page->Folders().isEmpty() ? nullptr : page->Folders().at(0)->BlockList();
+    }
+    static QStringList Columns(CBlockListCtrl* list, const QString& name)
+    {
+        QStringList columns;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            if (list->GetItemText(i) == name)
+                for (int c = 1; c < CBlockListCtrl::kColumnCount; ++c)
+                    columns << list->GetItemText(i, c);
+        return columns;
+    }
+};
+
 }  // namespace
 
-TEST_F(BlockListTest, TwentyDrawingsShowAndTheSecondOpeningReadsTheCache)
+TEST_F(BlockListFolder, TwentyDrawingsShowAndTheSecondOpeningReadsTheCache)
 {
+    QTemporaryDir drawings;
+    const QString dir = drawings.path() + u'/';
     for (int i = 0; i < 18; ++i)
-        WriteDrawing(File(QString::asprintf("part%02d.dwg", i)), 1 + i % 6, i % 3 ? 10.0 * (i % 5) : 0.0);
-    WriteBytes(File("r12.dwg"), QByteArray("AC1009") + QByteArray(200, '\0'));
-    WriteBytes(File("broken.dwg"), QByteArray("AC1015\0\0\0\0\0\0\0\x10\0\0\0", 17) + QByteArray(8, '\x07'));
+        WriteDrawing(dir + QString::asprintf("part%02d.dwg", i), 1 + i % 6, i % 3 ? 10.0 * (i % 5) : 0.0);
+    WriteBytes(dir + "r12.dwg", QByteArray("AC1009") + QByteArray(200, '\0'));
+    WriteBytes(dir + "broken.dwg", QByteArray("AC1015\0\0\0\0\0\0\0\x10\0\0\0", 17) + QByteArray(8, '\x07'));
     for (int i : {1, 4, 7}) {
-        ASSERT_TRUE(WriteInsertSettingFile(File(QString::asprintf("part%02d.bid", i)),
+        ASSERT_TRUE(WriteInsertSettingFile(dir + QString::asprintf("part%02d.bid", i),
                                            Setting(i % 2, 0, i == 4, 1.5, i != 7, 45.0, 1, "valve DN50")));
-        WriteBom(File(QString::asprintf("part%02d.bom", i)), "V-50");
+        WriteBom(dir + QString::asprintf("part%02d.bom", i), "V-50");
     }
-    WriteBom(File("part10.bom"), "P-10");
+    WriteBom(dir + "part10.bom", "P-10");
 
-    CBlockListCtrl* list = MakeList();
+    CBlockListCtrl* list = OpenBar(dir);
+    ASSERT_TRUE(list);
     ASSERT_EQ(list->GetItemCount(), 20);
     EXPECT_FALSE(list->LoadedFromQuickView());
-    list->resize(620, 420);
-    list->show();
+    EXPECT_TRUE(list->IsSmallIcons());
+    g_mainBar->resize(560, 560);
+    QCoreApplication::processEvents();
     QTreeView* report = list->findChild<QTreeView*>();
     ASSERT_TRUE(report);
-    report->setColumnWidth(CBlockListCtrl::kColScript, 120);
+    const QImage barShot = g_mainBar->grab().toImage();
+    ASSERT_TRUE(barShot.save(OutputFolder() + "blocklist-bar.png"));
     const QImage reportShot = list->grab().toImage();
-    ASSERT_TRUE(reportShot.save(OutputFolder() + "blocklist-report.png"));
     list->SetSmallIcons(false);
+    QCoreApplication::processEvents();
     const QImage iconShot = list->grab().toImage();
     ASSERT_TRUE(iconShot.save(OutputFolder() + "blocklist-icons.png"));
 
@@ -61,23 +110,25 @@ TEST_F(BlockListTest, TwentyDrawingsShowAndTheSecondOpeningReadsTheCache)
         EXPECT_GT(CountColor(rgb, qRgb(255, 255, 255)), 20 * 15 * 4);
         EXPECT_GT(CountColor(rgb, qRgb(0, 0, 0)), 20 * 8);
     }
-    EXPECT_EQ(Columns("part04"), QStringList({"v", "v", "", "", "u", "u", "v", "valve DN50"}));
-    EXPECT_EQ(Columns("part07"), QStringList({"v", "v", "", "v", "1.500000", "45.000000", "v", "valve DN50"}));
-    EXPECT_EQ(Columns("part10").at(1), "v");
+    EXPECT_EQ(Columns(list, "part04"), QStringList({"v", "v", "", "", "u", "u", "v", "valve DN50"}));
+    EXPECT_EQ(Columns(list, "part07"), QStringList({"v", "v", "", "v", "1.500000", "45.000000", "v", "valve DN50"}));
+    EXPECT_EQ(Columns(list, "part10").at(1), "v");
 
-    // Refresh writes the cache; the next folder on it reads it instead of the drawings, which a
+    // Refresh writes the cache; the folder opened again reads it instead of the drawings, which a
     // drawing added since does not change.
     QList<QImage> pictures;
     for (int i = 0; i < 20; ++i)
         pictures << list->SmallImages().Image(list->GetItemImage(i)).convertToFormat(QImage::Format_RGB32);
-    answers = {ui::IDOK};
     list->OnCommand(CBlockListCtrl::ID_REFRESH);
-    WriteDrawing(File("added.dwg"), 2, 5);
-    CBlockListCtrl* again = MakeList();
+    EXPECT_EQ(boxes.value(0), g_messageTable.Get(138));
+    WriteDrawing(dir + "added.dwg", 2, 5);
+    DeleteMainBar();
+    CBlockListCtrl* again = OpenBar(dir);
+    ASSERT_TRUE(again);
     EXPECT_TRUE(again->LoadedFromQuickView());
-    EXPECT_EQ(again->GetItemCount(), 20);
-    EXPECT_EQ(Item("added"), -1);
-    EXPECT_EQ(Columns("part07"), QStringList({"v", "v", "", "v", "1.500000", "45.000000", "v", "valve DN50"}));
+    ASSERT_EQ(again->GetItemCount(), 20);
+    EXPECT_EQ(Columns(again, "added"), QStringList());
+    EXPECT_EQ(Columns(again, "part07"), QStringList({"v", "v", "", "v", "1.500000", "45.000000", "v", "valve DN50"}));
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(again->SmallImages().Image(again->GetItemImage(i)).convertToFormat(QImage::Format_RGB32), pictures[i]);
 }
