@@ -1,0 +1,82 @@
+// TOURDROP: asks for a block name and a drop pixel of the drawing view ("x,y"), then presses the
+// mouse on that block's item in the visible block list, moves it over the drawing view and
+// releases it there. What the drop asks for next is answered by the script's following lines.
+#include "cad/commands.h"
+#include "cad/editor.h"
+#include "cad/linker.h"
+
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QMouseEvent>
+
+namespace {
+
+// The visible view of a block list (its icons or its report) and the place of the block's item.
+QAbstractItemView* VisibleBlockItem(const QString& block, QModelIndex* item)
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->isVisible() || qstrcmp(w->metaObject()->className(), "CBlockListCtrl") != 0)
+            continue;
+        for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible() || !view->model())
+                continue;
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                const QModelIndex index = model->index(row, 0, view->rootIndex());
+                if (index.data().toString().compare(block, Qt::CaseInsensitive) == 0) {
+                    *item = index;
+                    return view;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Send(QWidget* target, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons)
+{
+    const QPoint local = target->mapFromGlobal(global);
+    QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void TourDrop()
+{
+    QString block, pixel;
+    if (cad::getString(true, QStringLiteral("\nBlock to drop: "), &block) != cad::RTNORM
+        || cad::getString(false, QStringLiteral("\nDrop pixel of the drawing view (x,y): "), &pixel) != cad::RTNORM)
+        return;
+    QModelIndex item;
+    QAbstractItemView* list = VisibleBlockItem(block, &item);
+    QWidget* view = cad::acadDwgView();
+    const QStringList xy = pixel.split(u',');
+    if (!list || !view || xy.size() != 2) {
+        cad::print(QStringLiteral("\nTOURDROP: no block list item \"%1\" or no drawing view.").arg(block));
+        return;
+    }
+    list->scrollTo(item);
+    QWidget* port = list->viewport();
+    const QPoint from = port->mapToGlobal(list->visualRect(item).center());
+    const QPoint to = view->mapToGlobal(QPoint(xy[0].toInt(), xy[1].toInt()));
+    Send(port, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    // Far enough for a drag to start, then over to the view in a few steps.
+    for (int step = 1; step <= 8; ++step)
+        Send(QWidget::mouseGrabber() ? QWidget::mouseGrabber() : port, QEvent::MouseMove,
+             from + (to - from) * step / 8, Qt::LeftButton);
+    Send(QWidget::mouseGrabber() ? QWidget::mouseGrabber() : port, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int acrxEntryPoint(int msg, void* appPacket)
+{
+    if (msg == cad::kInitAppMsg) {
+        cad::unlockApplication(appPacket);
+        cad::registerAppMDIAware(appPacket);
+        cad::commandStack().addCommand(QStringLiteral("TOURDROP"), QStringLiteral("TOURDROP"),
+                                       QStringLiteral("TOURDROP"), cad::CMD_MODAL, TourDrop);
+    } else if (msg == cad::kUnloadAppMsg) {
+        cad::commandStack().removeGroup(QStringLiteral("TOURDROP"));
+    }
+    return cad::kRetOK;
+}
