@@ -2,6 +2,7 @@
 
 #include "cad/application.h"
 #include "cad/editor.h"
+#include "bomscan.h"
 #include "cliprecord.h"
 #include "globals.h"
 #include "loadbmpfile.h"
@@ -442,7 +443,9 @@ CPageNode* CAppGroupNode::PastePage()
     auto* page = new CPageNode(this, name, int32_t(m_pages.size()));
     m_pages.append(page);
     page->CreateWindows();
-    // A BOM page then counts the open drawings (ScanDrawingsForBom): with the drawing scan.
+    // A BOM page counts the open drawings.
+    if (page->GetType() == CPageNode::kBom || page->GetType() == CPageNode::kGenBom)
+        ScanDrawingsForBom();
     return page;
 }
 

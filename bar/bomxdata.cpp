@@ -2,7 +2,9 @@
 
 #include "recordfields.h"
 
+#include "cad/documents.h"
 #include "cad/entities.h"
+#include "cad/result.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -123,6 +125,38 @@ bool ParseBomXData(const cad::XData& list, BomXData& record)
     if (!stored && n > 1)
         work.Store(record);
     return valid;
+}
+
+namespace {
+
+// Sets the list as the object's extended data under a write lock of the object's own drawing
+// (a database of no drawing needs none). RTFAIL when the object does not open as T, or when
+// nothing was stored (the application is not registered in that drawing).
+template <class T>
+int StoreXData(cad::ObjectId id, const cad::XData& list)
+{
+    cad::DocumentLock lock(cad::documentManager().documentOf(id.database()), cad::LockMode::Write);
+    cad::ObjectPtr<T> object(id, cad::OpenMode::ForWrite);
+    if (!object)
+        return cad::RTFAIL;
+    return object->setXData(list) == cad::Es::eOk ? cad::RTNORM : cad::RTFAIL;
+}
+
+}  // namespace
+
+int SetBomXData(cad::ObjectId id, BomTag record)
+{
+    const cad::XData list{{1001, kBomApplication},
+                          {1000, TextFieldBytes(record.id)},
+                          {1000, TextFieldBytes(record.name)},
+                          {1000, TextFieldBytes(record.memo)}};
+    return StoreXData<cad::DbObject>(id, list);
+}
+
+int RemoveBomXData(cad::ObjectId id)
+{
+    // The application's name alone takes its data away. Only block references carry it here.
+    return StoreXData<cad::BlockReference>(id, {{1001, kBomApplication}});
 }
 
 void FormatHandleText(QString& text, EntityNameWords name)

@@ -1,28 +1,127 @@
 #include "drawingutils.h"
 
-#include "cad/database.h"
+#include "recordfields.h"
+
 #include "cad/documents.h"
 #include "cad/drawingfile.h"
+#include "cad/entities.h"
 
 #include <QFile>
 
-#include <cstdio>
-#include <memory>
-#include <vector>
+namespace {
 
-bool WblockSelectionToFile(cad::SelectionSetName selection, const cad::Point3d& basePoint, const QString& path)
+std::string DiskPath(const QString& path)
 {
-    cad::Document* doc = cad::curDoc();
-    if (!doc)
+    return QFile::encodeName(path).toStdString();
+}
+
+// A name stored in a drawing, as text.
+QString NameText(const std::string& bytes)
+{
+    return TextFieldText(bytes.c_str(), bytes.size() + 1);
+}
+
+template <class Table>
+void AppendRecordNames(cad::Es (cad::Database::*getTable)(Table*&, cad::OpenMode), QStringList& names)
+{
+    cad::Document* doc = cad::documentManager().curDocument();
+    if (!doc || !doc->database())
+        return;
+    cad::DocumentLock lock(doc, cad::LockMode::Write);
+    Table* table = nullptr;
+    if ((doc->database()->*getTable)(table, cad::OpenMode::ForRead) != cad::Es::eOk || !table)
+        return;
+    const std::vector<cad::ObjectId> ids = table->recordIds(false);
+    table->close();
+    for (const cad::ObjectId& id : ids) {
+        cad::ObjectPtr<typename Table::RecordType> record(id, cad::OpenMode::ForRead);
+        if (record)
+            names.append(NameText(record->getName()).toUpper());
+    }
+}
+
+}  // namespace
+
+bool AppendObjectToDatabase(cad::Entity* entity)
+{
+    cad::Document* doc = cad::documentManager().curDocument();
+    cad::Database* db = doc ? doc->database() : nullptr;
+    if (!entity || !db) {
+        cad::print(QStringLiteral("Unable to open block table. in AppendObjectToDatabase()\n"));
         return false;
-    cad::DocumentLock lock(doc);
+    }
+    cad::DocumentLock lock(doc, cad::LockMode::Write);
+    entity->setDatabaseDefaults(db);
+    cad::BlockTable* table = nullptr;
+    if (db->getBlockTable(table, cad::OpenMode::ForRead) != cad::Es::eOk || !table) {
+        cad::print(QStringLiteral("Unable to open block table. in AppendObjectToDatabase()\n"));
+        return false;
+    }
+    cad::BlockTableRecord* space = nullptr;
+    const cad::Es opened = table->getAt(cad::kModelSpace, space, cad::OpenMode::ForWrite);
+    table->close();
+    if (opened != cad::Es::eOk || !space) {
+        cad::print(QStringLiteral("Unable to open model space block.\n"));
+        return false;
+    }
+    cad::ObjectId id;
+    const cad::Es appended = space->appendAcDbEntity(id, entity);
+    space->close();
+    if (appended != cad::Es::eOk) {
+        cad::print(QStringLiteral("Unable to append entity.\n"));
+        return false;
+    }
+    return true;
+}
+
+bool AddTextEntity(const cad::Point3d& point, double rotation, const std::string& text, double height,
+                   const cad::XData* xdata, int alignment)
+{
+    auto entity = std::make_unique<cad::Text>();
+    entity->setVerticalMode(cad::TextVertMode::Middle);
+    switch (alignment) {
+    case 0:
+        entity->setHorizontalMode(cad::TextHorzMode::Middle);
+        break;
+    case 1:
+        entity->setHorizontalMode(cad::TextHorzMode::Left);
+        break;
+    case 2:
+        entity->setHorizontalMode(cad::TextHorzMode::Right);
+        break;
+    default:  // the text's own default, left
+        break;
+    }
+    entity->setRotation(rotation);
+    entity->setPosition(point);
+    entity->setTextString(text);
+    entity->setHeight(height);
+    entity->setAlignmentPoint(point);
+    if (xdata)
+        entity->setXData(*xdata);
+    if (AppendObjectToDatabase(entity.get()))
+        entity.release()->close();  // the drawing owns it now
+    return true;
+}
+
+int16_t GetAttReqVar()
+{
+    return static_cast<int16_t>(cad::getVarInt(QStringLiteral("ATTREQ"), 1));
+}
+
+bool WblockSelectionToFile(cad::SelectionSetName set, const cad::Point3d& basePoint, const QString& path)
+{
+    cad::Document* doc = cad::documentManager().curDocument();
+    if (!doc || !doc->database())
+        return false;
+    cad::DocumentLock lock(doc, cad::LockMode::Write);
     int32_t length = 0;
-    if (cad::ssLength(selection, &length) != cad::RTNORM)
+    if (cad::ssLength(set, &length) != cad::RTNORM)
         return false;
     std::vector<cad::ObjectId> ids;
     for (int32_t i = 0; i < length; ++i) {
         cad::ObjectId id;
-        if (cad::ssName(selection, i, &id) != cad::RTNORM)
+        if (cad::ssName(set, i, &id) != cad::RTNORM || id.isNull())
             return false;
         ids.push_back(id);
     }
@@ -30,35 +129,51 @@ bool WblockSelectionToFile(cad::SelectionSetName selection, const cad::Point3d& 
     // The prompt answered in the UCS; the drawing's base point is a world point.
     if (doc->database()->wblock(out, ids, cad::ucsToWorld(basePoint)) != cad::Es::eOk || !out)
         return false;
+    // The host makes the preview itself; the file is written only with one.
     if (cad::makeDrawingPreview(out.get()) != cad::Es::eOk)
         return false;
-    if (out->saveAs(path.toStdString()) != cad::Es::eOk)
+    if (out->saveAs(DiskPath(path)) != cad::Es::eOk)
         return false;
-    cad::print(path + QStringLiteral(" saved.\n"));
+    cad::printf("%s saved.\n", path.toUtf8().constData());
     return true;
 }
 
 bool ConvertOldDwgFile(const QString& path)
 {
-    const QString work = path + QStringLiteral("Tmp");
-    cad::Document* doc = cad::curDoc();
-    std::unique_ptr<cad::DocumentLock> lock;
-    if (doc)
-        lock = std::make_unique<cad::DocumentLock>(doc);
-    bool converted = false;
-    {
-        cad::Database db(false);
-        if (db.readDwgFile(path.toStdString()) == cad::Es::eOk
-            && db.saveAs(work.toStdString()) == cad::Es::eOk)
-            // rename() replaces the target in one step: a reader sees the old file or the new one.
-            converted = std::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) == 0;
-    }
-    if (!converted)
-        QFile::remove(work);
-    return converted;
+    cad::DocumentLock lock(cad::documentManager().curDocument(), cad::LockMode::Write);
+    cad::Database db(false);
+    if (db.readDwgFile(DiskPath(path)) != cad::Es::eOk)
+        return false;
+    // Saving writes beside the file and renames over it: the old file stays whole until then.
+    return db.saveAs(DiskPath(path)) == cad::Es::eOk;
 }
 
 void OpenDrawingFile(const QString& path)
 {
     cad::documentManager().openDocument(path);
+}
+
+void ActivateDrawingByName(const QString& name)
+{
+    cad::DocumentManager& manager = cad::documentManager();
+    cad::Document* current = manager.curDocument();
+    if (current && current->fileName().compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    cad::DocumentLock lock(current, cad::LockMode::Write);
+    for (cad::Document* doc : manager.documents()) {
+        if (doc->fileName().compare(name, Qt::CaseInsensitive) == 0) {
+            manager.activateDocument(doc);
+            break;
+        }
+    }
+}
+
+void GetLayerNames(QStringList& names)
+{
+    AppendRecordNames<cad::LayerTable>(&cad::Database::getLayerTable, names);
+}
+
+void GetLinetypeNames(QStringList& names)
+{
+    AppendRecordNames<cad::LinetypeTable>(&cad::Database::getLinetypeTable, names);
 }

@@ -1,6 +1,7 @@
 #include "groupselector.h"
 
 #include "appgroupnode.h"
+#include "bomscan.h"
 #include "rootnode.h"
 
 #include <QIcon>
@@ -86,8 +87,8 @@ void CGroupSelector::OnSelEndOk()
             newGroup->Activate();  // runs its start lists
             newGroup->SetActivated(true);
             newGroup->Show(5);
-            // The BOM pages of a newly activated group count the open drawings: wired with the
-            // drawing scan (ScanDrawingsForBom).
+            // The BOM pages of a newly activated group count the open drawings.
+            ScanDrawingsForBom();
             newGroup->RunSwitchLists();
         }
     }

@@ -63,32 +63,35 @@ bool RunOrdavexExchange(const QString& program, const QString& flag, QString& id
     int fd = -1;
     const QString file = os::makeTempFile(os::privateFolder(), QStringLiteral("BOM"), QString(), &fd);
     if (file.isEmpty())
-        return true;
+        return false;
     const BomTag record = MakeBomTag(id, name, memo);
     const bool written = WriteAll(fd, QByteArray(reinterpret_cast<const char*>(&record), sizeof record));
     ::close(fd);
+    bool started = false;
     if (written) {
         // "%s -D%s": the program and one argument, the flag followed directly by the file's path.
-        os::runProgram({program, flag + file});
+        started = os::runProgram({program, flag + file}).started;
         BomTag answer;
-        if (QFile::exists(file) && ReadBomRecordFile(file, answer)) {
+        if (started && QFile::exists(file) && ReadBomRecordFile(file, answer)) {
             id = BomTagId(answer);
             name = BomTagName(answer);
             memo = BomTagMemo(answer);
         }
     }
     QFile::remove(file);
-    return true;
+    return started;
 }
 
 bool RunOrdavexWizard(QString& id, QString& name, QString& memo)
 {
+    // False when the program could not be started: the caller's texts are then as they were.
     return RunOrdavexExchange(g_bomProgramPath, QStringLiteral("-D"), id, name, memo);
 }
 
 bool RunOrdavexInput(QString& id, QString& name, QString& memo)
 {
-    return RunOrdavexExchange(g_bomProgramPath, QStringLiteral("-R"), id, name, memo);
+    RunOrdavexExchange(g_bomProgramPath, QStringLiteral("-R"), id, name, memo);
+    return true;
 }
 
 void WriteMailCommandFile(const QString& to, const QString& cc, const QString& subject, const QString& body,

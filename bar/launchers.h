@@ -13,10 +13,11 @@ bool RunOrdavex();
 // Writes the three texts into a 512-byte exchange file (a BOM record) in the user's temporary
 // folder, runs the BOM database program with "-D<file>" (the wizard) or "-R<file>" (the real ID
 // of a temporary one) and waits; when the file is still there afterwards, the texts are replaced
-// by what it holds. The file is deleted. Always true.
+// by what it holds. The file is deleted. The wizard answers whether the program started; the
+// other always true.
 bool RunOrdavexWizard(QString& id, QString& name, QString& memo);
 bool RunOrdavexInput(QString& id, QString& name, QString& memo);
-// The same exchange with any program and mode flag ("-D", "-R").
+// The same exchange with any program and mode flag ("-D", "-R"); true when the program started.
 bool RunOrdavexExchange(const QString& program, const QString& flag, QString& id, QString& name, QString& memo);
 
 // Writes the mail command file (five lines TVTL_MAILTO: to TVTL_MAILBODY:, CRLF) in the user's

@@ -2,6 +2,7 @@
 
 #include "aboutboxdlg.h"
 #include "appgroupnode.h"
+#include "bomscan.h"
 #include "dailytipdlg.h"
 #include "globals.h"
 #include "launchers.h"
@@ -184,14 +185,16 @@ void CMainDockBar::ApplySystemSetting(int32_t dynaLoad, int32_t dynaGenBom)
 {
     if (!m_root)
         return;
+    const bool wasOn = m_root->GetDynaGenBom();
     m_root->SetDynaLoad(dynaLoad);
     m_root->SetDynaGenBom(dynaGenBom);
     m_root->SetModified(true);
     m_root->SaveValues();
     if (m_root->GetDynaGenBom()) {
-        // Turned on from off, the open drawings are scanned again (ScanDrawingsForBom) so that
-        // the General BOM pages get every entity: wired with the drawing scan.
         TurnGenBomCountingOn();
+        // Turned on from off: the General BOM pages get every entity of the open drawings.
+        if (!wasOn)
+            ScanDrawingsForBom();
     } else {
         TurnGenBomCountingOff();
     }

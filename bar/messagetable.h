@@ -90,3 +90,5 @@ inline constexpr int MSG_SCRIPT_PATH_REFUSED = 243;
 inline constexpr int MSG_FILTER_REFUSED = 244;
 // Convert: the drawings that were not converted, one a line.
 inline constexpr int MSG_CONVERT_FAILED = 245;
+// A settings file of a dialog could not be written or deleted: the dialog stays open.
+inline constexpr int MSG_SETTING_NOT_SAVED = 246;

@@ -61,6 +61,10 @@ const CMessageTable::AddedText kAdded[] = {
      "These DWG files could not be converted:\n%s",
      "下列 DWG 檔無法轉換：\n%s",
      "下列 DWG 文件无法转换：\n%s"},
+    {246,
+     "Can't save the file %s",
+     "無法儲存檔案 %s",
+     "无法保存文件 %s"},
 };
 
 }  // namespace

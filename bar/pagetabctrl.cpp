@@ -1,6 +1,7 @@
 #include "pagetabctrl.h"
 
 #include "appgroupnode.h"
+#include "bomscan.h"
 #include "cliprecord.h"
 #include "managepagesdlg.h"
 #include "messagetable.h"
@@ -248,7 +249,9 @@ void CPageTabCtrl::OnNewPage()
     page->SetNumAcc(dialog.GetPrecision());
     page->CreateWindows();
     page->Save();
-    // A BOM page counts the open drawings (ScanDrawingsForBom): wired with the drawing scan.
+    // A BOM page counts the open drawings.
+    if (page->GetType() == CPageNode::kBom || page->GetType() == CPageNode::kGenBom)
+        ScanDrawingsForBom();
     if (dialog.GetDefault()) {
         m_group->SetDefaultPage(name);
         m_group->Save();

@@ -1,7 +1,11 @@
 #include "tvtavelinapp.h"
 
+#include "bomscan.h"
+#include "bomxdata.h"
 #include "dailytipdlg.h"
 #include "delayedpost.h"
+#include "docdatamanager.h"
+#include "docreactor.h"
 #include "globals.h"
 #include "maindockbar.h"
 #include "messagetable.h"
@@ -28,7 +32,7 @@ void InitApplication(void* appPacket)
     cad::unlockApplication(appPacket);
     cad::registerAppMDIAware(appPacket);
 
-    // 3. The command that shows the bar again.
+    // 3. The command that shows the bar again, and the document reactor.
     RegisterBarCommand();
 
     // 4-5. The dialog and menu texts in the system's language.
@@ -54,7 +58,7 @@ void InitApplication(void* appPacket)
     // 7. The application name of the BOM extended data.
     if (cad::Document* doc = cad::documentManager().curDocument())
         if (cad::Database* db = doc->database())
-            db->registerApplication("VANTREL");
+            db->registerApplication(kBomApplication);
 
     // 8. Tip of the day unless SHOWTIP is 0.
     ShowTipAtStartup(frame);
@@ -67,6 +71,9 @@ void InitApplication(void* appPacket)
 
     // 12. The companion modules of the system folder.
     LoadSiblingModules();
+
+    // 13. The open drawings to the BOM pages, with their database reactors where pages count.
+    ScanDrawingsForBom();
 }
 
 void UnloadApplication()
@@ -79,6 +86,9 @@ void UnloadApplication()
     FlushDelayedPostsAtUnload();
     CloseSplash();
     RemoveBarCommand();
+    // The drawings' records and database reactors go now: no drawing event may reach this module
+    // after its unload, whether or not the host unmaps it at once.
+    g_docDataMgr.RemoveAll();
 }
 
 }  // namespace
@@ -107,6 +117,7 @@ void RegisterBarCommand()
 {
     AddArxCommand(QString::fromLatin1(kBarCommandGroup), QString::fromLatin1(kBarCommandName),
                   QString::fromLatin1(kBarCommandName), cad::CMD_TRANSPARENT | cad::CMD_USEPICKSET, ShowBarCommand);
+    CreateDocReactor();
 }
 
 void ShowBarCommand()
@@ -118,4 +129,5 @@ void ShowBarCommand()
 void RemoveBarCommand()
 {
     cad::commandStack().removeGroup(QString::fromLatin1(kBarCommandGroup));
+    DeleteDocReactor();
 }

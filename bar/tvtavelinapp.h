@@ -13,7 +13,7 @@ inline constexpr const char* kVersionText = "2:2005.07.30.0";
 // ignored. Answers 0 in every case.
 int TvTavelinEntryPoint(int msg, void* appPacket);
 
-// Adds the command group with the one command that shows the bar.
+// Adds the command group with the one command that shows the bar, and makes the document reactor.
 void RegisterBarCommand();
 // Adds a command to the host's command stack; the host's answer is returned. With a resource id
 // other than -1 the local name would come from the module's string table, which this platform's
@@ -22,5 +22,5 @@ cad::Es AddArxCommand(const QString& group, const QString& globalName, const QSt
                       cad::CommandFunction function, int stringResourceId = -1);
 // The command's function: shows the bar when there is one.
 void ShowBarCommand();
-// Removes the command group.
+// Removes the command group and deletes the document reactor.
 void RemoveBarCommand();

@@ -1,5 +1,10 @@
-// The BOM extended data as entities carry it, and the text form of entity names.
+// The BOM extended data as entities carry it, writing and removing it on real drawings, and the
+// text form of entity names.
 #include "bomxdata.h"
+
+#include "drawingfixture.h"
+
+#include "cad/result.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -93,6 +98,75 @@ TEST(HandleText, FormatsAndParsesBothWords)
         ParseHandleText(words, input);
         EXPECT_EQ(words, expected) << input;
     }
+}
+
+class BomXDataOnDrawings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cad::documentManager().closeAllDocuments();
+        m_doc = cad::documentManager().createNewDocument();
+    }
+    void TearDown() override { cad::documentManager().closeAllDocuments(); }
+    static cad::XData DataOf(cad::ObjectId id)
+    {
+        cad::ObjectPtr<cad::DbObject> obj(id, cad::OpenMode::ForRead, true);
+        return obj ? obj->xData(kBomApplication) : cad::XData{};
+    }
+    cad::Document* m_doc = nullptr;
+};
+
+TEST_F(BomXDataOnDrawings, SetAnswersWhetherTheDataWasStored)
+{
+    using drawingtest::Append;
+    using drawingtest::NewLine;
+    const cad::ObjectId plain = Append(NewLine());
+    const BomTag tag = MakeBomTag("A1", QStringLiteral("管 Pipe"), "");
+    const cad::XData written = {{1001, kBomApplication}, {1000, "A1"}, {1000, "\xe7\xae\xa1 Pipe"}, {1000, ""}};
+
+    // "VANTREL" is not registered in this drawing: nothing is stored, and the answer says so.
+    EXPECT_EQ(SetBomXData(plain, tag), cad::RTFAIL);
+    EXPECT_TRUE(DataOf(plain).empty());
+
+    m_doc->database()->registerApplication(kBomApplication);
+    EXPECT_EQ(SetBomXData(plain, tag), cad::RTNORM);
+    EXPECT_EQ(DataOf(plain), written);
+    BomXData record;
+    ParseBomXData(DataOf(plain), record);
+    EXPECT_EQ(record.name, "\xe7\xae\xa1 Pipe");
+    EXPECT_TRUE(record.children.empty());
+    EXPECT_TRUE(record.further[0].empty() && record.further[1].empty() && record.further[2].empty());
+
+    // The entity's own drawing is locked, not the current one.
+    cad::Document* other = cad::documentManager().createNewDocument();
+    ASSERT_EQ(cad::curDoc(), other);
+    EXPECT_EQ(SetBomXData(plain, MakeBomTag("B2", "n", "m")), cad::RTNORM);
+    EXPECT_EQ(DataOf(plain)[1], cad::XDataItem(1000, "B2"));
+    EXPECT_FALSE(m_doc->isWriteLocked());
+
+    EXPECT_EQ(SetBomXData(cad::ObjectId(), tag), cad::RTFAIL);
+}
+
+TEST_F(BomXDataOnDrawings, RemoveTakesTheDataOfBlockReferencesOnly)
+{
+    using drawingtest::Append;
+    using drawingtest::Bom;
+    const cad::ObjectId line = Append(drawingtest::NewLine(), Bom("A1"));
+    const cad::ObjectId reference =
+        Append(std::make_unique<cad::BlockReference>(cad::Point3d(), m_doc->database()->paperSpaceId()), Bom("B2"));
+    const cad::ObjectId erased = Append(drawingtest::NewLine(), Bom("C3"));
+    {
+        cad::DocumentLock lock(m_doc);
+        cad::ObjectPtr<cad::Entity>(erased, cad::OpenMode::ForWrite)->erase();
+    }
+
+    EXPECT_EQ(RemoveBomXData(line), cad::RTFAIL);
+    EXPECT_EQ(DataOf(line), Bom("A1"));
+    EXPECT_EQ(RemoveBomXData(reference), cad::RTNORM);
+    EXPECT_TRUE(DataOf(reference).empty());
+    EXPECT_EQ(SetBomXData(erased, MakeBomTag("X", "", "")), cad::RTFAIL);
+    EXPECT_EQ(DataOf(erased), Bom("C3"));
+    EXPECT_FALSE(m_doc->isWriteLocked());
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(Launchers, OrdavexExchangesTheRecordThroughAFile)
     EXPECT_TRUE(Arguments().value(1).startsWith("-R" + os::privateFolder() + "BOM"));
 }
 
-TEST_F(Launchers, OrdavexAnswersTrueWhateverHappened)
+TEST_F(Launchers, OrdavexAnswersTrueUnlessTheWizardCouldNotStart)
 {
     g_bomProgramPath = FakeProgram(dir.filePath("ordavex.exe"), "rm \"${1#-?}\"");
     QString id = "A1", name = "Pipe", memo = "m";
@@ -117,6 +117,7 @@ TEST_F(Launchers, OrdavexAnswersTrueWhateverHappened)
     EXPECT_EQ(QStringList({id, name, memo}), QStringList({"A1", "Pipe", "m"}));
 
     g_bomProgramPath = dir.filePath("missing.exe");
+    EXPECT_FALSE(RunOrdavexWizard(id, name, memo));
     EXPECT_TRUE(RunOrdavexInput(id, name, memo));
     EXPECT_EQ(QStringList({id, name, memo}), QStringList({"A1", "Pipe", "m"}));
     EXPECT_TRUE(ExchangeFilesLeft().isEmpty());

@@ -136,4 +136,23 @@ TEST_F(PluginRun, GroupsFromCadregStartAndEnd)
     EXPECT_TRUE(exported.out.contains("\"PIPESTARTONE\"=dword:00000001")) << exported.out.toStdString();
 }
 
+// The document reactor lives from start-up to unload: each new drawing runs the open-drawing list
+// once while the plug-in is loaded, and none after.
+TEST_F(PluginRun, NewDrawingsRunTheOpenDrawingListOnceWhileLoaded)
+{
+    importRegistry(R"(Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\Software\Tolven\Tavelin\ACAD2004_5]
+"Default"="Piping"
+
+[HKEY_LOCAL_MACHINE\Software\Tolven\Tavelin\ACAD2004_5\Container\Piping\DWGLOAD_CMD]
+"OPENDWGCMD"=dword:00000001
+)");
+    const ProgramRun r = host({"DELAY", "800", "NEW", ".", "DELAY", "800", "ARX", "Unload", modulePath(), "NEW", ".",
+                               "DELAY", "800"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.out.count("Unknown command \"OPENDWGCMD\""), 1) << r.out.toStdString();
+    EXPECT_LT(r.out.indexOf("Unknown command \"OPENDWGCMD\""), r.out.indexOf("unloaded.")) << r.out.toStdString();
+}
+
 }  // namespace

@@ -1,0 +1,67 @@
+#include "bomscan.h"
+
+#include "bomxdata.h"
+#include "dbreactor.h"
+#include "maindockbar.h"
+
+#include "cad/documents.h"
+#include "cad/editor.h"
+#include "cad/entities.h"
+
+bool ForEachModelSpaceEntity(cad::Database* db, const std::function<void(const cad::Entity&)>& fn)
+{
+    if (!db)
+        return false;
+    cad::BlockTable* table = nullptr;
+    if (db->getBlockTable(table, cad::OpenMode::ForRead) != cad::Es::eOk || !table)
+        return false;
+    cad::BlockTableRecord* space = nullptr;
+    const cad::Es found = table->getAt(cad::kModelSpace, space, cad::OpenMode::ForRead);
+    table->close();
+    if (found != cad::Es::eOk || !space)
+        return false;
+    std::unique_ptr<cad::BlockTableRecordIterator> it;
+    const cad::Es made = space->newIterator(it, true, true);
+    space->close();
+    if (made != cad::Es::eOk || !it)
+        return false;
+    for (; !it->done(); it->step()) {
+        cad::ObjectPtr<cad::Entity> entity(it->objectId(), cad::OpenMode::ForRead);
+        if (entity)
+            fn(*entity);
+    }
+    return true;
+}
+
+void ScanDrawingsForBom()
+{
+    cad::DocumentManager& manager = cad::documentManager();
+    cad::DocumentLock lock(manager.curDocument());
+    // By index on the live list: a page's handler cannot leave the walk with a closed drawing.
+    for (size_t i = 0; i < manager.documents().size(); ++i) {
+        cad::Document* doc = manager.documents()[i];
+        if (IsBomCounting())
+            AttachDbReactor(doc);
+        const QString drawing = doc->fileName();
+        const QByteArray printedName = drawing.toUtf8();
+        if (g_mainBar)
+            g_mainBar->OnDrawingOpened(drawing);
+        int count = 0;
+        ForEachModelSpaceEntity(doc->database(), [&](const cad::Entity& entity) {
+            // The carriage return keeps the progress on one row of the command line.
+            cad::printf("\r Process %s , %d entitys                  ", printedName.constData(), ++count);
+            if (!g_mainBar)
+                return;
+            g_mainBar->OnEntity(drawing, &entity);
+            // Only the "VANTREL" part: the order of applications on the entity does not matter.
+            const cad::XData data = entity.xData(kBomApplication);
+            if (data.empty())
+                return;
+            BomXData record;
+            ParseBomXData(data, record);
+            if (!record.id.empty() && g_mainBar)
+                g_mainBar->OnTaggedEntity(drawing, &entity, record);
+        });
+    }
+    cad::print(QStringLiteral("\n"));
+}
