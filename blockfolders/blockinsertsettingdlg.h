@@ -30,7 +30,8 @@ public:
     QString m_bomPath;
     QString m_blockName;
 
-    // Reads the two files into the controls and fills the lists (run by exec()).
+    // Reads the two files into the controls and fills the lists. exec() runs it first, so the
+    // caller sets the paths and runs the dialog with ui::execDialog.
     void InitDialog();
     int exec() override;
 
