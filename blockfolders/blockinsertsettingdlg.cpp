@@ -460,7 +460,13 @@ void CBlockInsertSettingDlg::OnWizard()
 {
     QString id = m_idEdit->text(), name = m_nameEdit->text(), memo = m_memoEdit->text();
     // A program that did not start changed nothing: the edits stay as they are.
-    if (!RunOrdavexWizard(id, name, memo))
+    bool started = false;
+    try {
+        started = RunOrdavexWizard(id, name, memo);
+    } catch (...) {
+        // Nothing may leave the slot.
+    }
+    if (!started)
         return;
     m_bomId = id;
     m_bomName = name;

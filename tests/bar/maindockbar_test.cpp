@@ -2,6 +2,8 @@
 // and how the bar looks after start-up.
 #include "nodetest.h"
 
+#include "drawingfixture.h"
+
 #include "appgroupnode.h"
 #include "groupselector.h"
 #include "rootnode.h"
@@ -95,11 +97,20 @@ TEST_F(MainDockBar, SystemSettingStoresTheSwitchesAndMovesTheGeneralBomCounter)
     CMainDockBar* bar = MakeBar();
     EXPECT_EQ(g_genBomPageCount, -997);
 
+    // Turned on, the open drawing is scanned again (one progress line for its one entity);
+    // confirmed again with the switch on, it is not.
+    cad::documentManager().closeAllDocuments();
+    cad::documentManager().createNewDocument();
+    drawingtest::Append(drawingtest::NewLine());
+    cad::clearCommandLineText();
     bar->ApplySystemSetting(1, 1);
     EXPECT_EQ(g_genBomPageCount, 3);
     EXPECT_EQ(Number(kBase, "DYNAGENBOM"), 1u);
+    EXPECT_EQ(cad::commandLineText().count("Process"), 1);
     bar->ApplySystemSetting(1, 1);  // confirmed again: stays
     EXPECT_EQ(g_genBomPageCount, 3);
+    EXPECT_EQ(cad::commandLineText().count("Process"), 1);
+    cad::documentManager().closeAllDocuments();
 
     bar->ApplySystemSetting(0, 0);
     EXPECT_EQ(g_genBomPageCount, -997);
