@@ -158,6 +158,8 @@ public:
     void OnCopy();
     void OnPaste();
     void OnRegenerate(int id);
+    void OnBlockSetting();
+    void OnFolderSetting();
     void OnRemoveBlockSetting();
     void OnRemoveFolderSetting();
     void OnRemoveAllSetting();

@@ -1,11 +1,13 @@
 // The context menu of the Block List and the commands that manage its drawing folder.
 #include "blocklistctrl.h"
 
+#include "blockinsertsettingdlg.h"
 #include "cliprecord.h"
 #include "globals.h"
 #include "insertsetting.h"
 #include "messagetable.h"
 #include "os/files.h"
+#include "ui/execdialog.h"
 #include "ui/messagebox.h"
 
 #include <QMenu>
@@ -137,6 +139,12 @@ void CBlockListCtrl::OnCommand(int id)
         case ID_REGEN_ASSIGN:
             OnRegenerate(id);
             break;
+        case ID_BLOCK_SETTING:
+            OnBlockSetting();
+            break;
+        case ID_FOLDER_SETTING:
+            OnFolderSetting();
+            break;
         case ID_REMOVE_BLOCK_SETTING:
             OnRemoveBlockSetting();
             break;
@@ -203,6 +211,35 @@ int CBlockListCtrl::TargetItem() const
 {
     const QList<int> items = GetSelectedItems();
     return items.isEmpty() ? HitTest(m_rightClick) : items.first();
+}
+
+void CBlockListCtrl::OnBlockSetting()
+{
+    InsertSetting folderRecord;
+    const QString folderFile = FolderFile(QString::fromLatin1(kFolderInsertSettingFile));
+    const bool folderDefault = FileExists(folderFile) && ReadInsertSettingFile(folderFile, folderRecord);
+    const int item = TargetItem();
+    if (item < 0) {
+        OnFolderSetting();
+        return;
+    }
+    const QString name = GetItemText(item);
+    CBlockInsertSettingDlg dialog(DialogParent());
+    dialog.m_blockName = name;
+    dialog.m_bidPath = FolderFile(name + QStringLiteral(".bid"));
+    dialog.m_bomPath = FolderFile(name + QStringLiteral(".bom"));
+    ui::execDialog(dialog);
+    // Whatever the outcome: the dialog may have written or deleted either file.
+    ShowItemSettings(item, folderDefault ? &folderRecord : nullptr);
+}
+
+void CBlockListCtrl::OnFolderSetting()
+{
+    CBlockInsertSettingDlg dialog(DialogParent());
+    dialog.m_blockName = g_messageTable.Get(144);
+    dialog.m_bidPath = FolderFile(QString::fromLatin1(kFolderInsertSettingFile));
+    if (ui::execDialog(dialog) == QDialog::Accepted)
+        ApplyFolderDefault();
 }
 
 void CBlockListCtrl::OnRemoveBlockSetting()

@@ -2,10 +2,16 @@
 #include "blocklisttest.h"
 
 #include "../bar/postrecorder.h"
+#include "../support/dialogscript.h"
+#include "blockinsertsettingdlg.h"
 #include "cliprecord.h"
 #include "messagetable.h"
 #include "ui/imagelist.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -295,6 +301,60 @@ TEST_F(BlockListTest, RemovingSettingsAsksPerFile)
     EXPECT_FALSE(QFileInfo::exists(File("c.bid")));
     EXPECT_FALSE(QFileInfo::exists(File(kFolderInsertSettingFile)));
     EXPECT_TRUE(QFileInfo::exists(File("a.bom")));
+}
+
+TEST_F(BlockListTest, SettingsCommandsOpenTheDialogOnTheRightFilesAndShowWhatItWrote)
+{
+    for (const char* name : {"a", "b"})
+        WriteDrawing(File(QString(name) + ".dwg"), 1, 0);
+    CBlockListCtrl* list = MakeList();
+    using dialogtest::DialogScript;
+
+    // A selected block: its own .bid and .bom; the columns show what OK wrote.
+    list->SetItemSelected(Item("a"), true);
+    {
+        DialogScript script;
+        script.Then<CBlockInsertSettingDlg>([&](CBlockInsertSettingDlg& dialog) {
+            EXPECT_EQ(dialog.m_blockName, "a");
+            EXPECT_EQ(dialog.m_bidPath, File("a.bid"));
+            EXPECT_EQ(dialog.m_bomPath, File("a.bom"));
+            dialog.findChild<QCheckBox*>("trimCheck")->setChecked(true);
+            dialog.findChild<QCheckBox*>("bomCheck")->click();
+            dialog.findChild<QLineEdit*>("idEdit")->setText("A1");
+            dialog.accept();
+        });
+        list->OnCommand(CBlockListCtrl::ID_BLOCK_SETTING);
+    }
+    EXPECT_TRUE(QFileInfo::exists(File("a.bid")));
+    EXPECT_EQ(Columns("a").mid(0, 4), QStringList({"v", "v", "", "v"}));
+    list->SetItemSelected(Item("a"), false);
+
+    // Nowhere near an item: the folder default, with no BOM record; on OK every block without
+    // settings of its own shows it, on Cancel nothing changes.
+    for (QAbstractItemView* view : list->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible())
+            continue;
+        QWidget* viewport = view->viewport();
+        QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(viewport->width() - 2, viewport->height() - 2));
+    }
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
+    {
+        DialogScript script;
+        script.ThenCancel<CBlockInsertSettingDlg>();
+        script.Then<CBlockInsertSettingDlg>([&](CBlockInsertSettingDlg& dialog) {
+            EXPECT_EQ(dialog.m_blockName, g_messageTable.Get(144));
+            EXPECT_EQ(dialog.m_bidPath, File(kFolderInsertSettingFile));
+            EXPECT_TRUE(dialog.m_bomPath.isEmpty());
+            dialog.findChild<QCheckBox*>("explodeCheck")->setChecked(true);
+            dialog.accept();
+        });
+        list->OnCommand(CBlockListCtrl::ID_BLOCK_SETTING);
+        EXPECT_EQ(Columns("b").at(0), "");
+        list->OnCommand(CBlockListCtrl::ID_FOLDER_SETTING);
+    }
+    EXPECT_EQ(Columns("b").mid(0, 3), QStringList({"*", "", "v"}));
+    EXPECT_EQ(Columns("a").at(0), "v");
 }
 
 TEST_F(BlockListTest, TheMenuOffersWhatTheListCanDo)
