@@ -6,6 +6,7 @@
 
 #include "bomtag.h"
 #include "bomxdata.h"
+#include "drawingutils.h"
 #include "launchers.h"
 #include "messagetable.h"
 #include "runners.h"
@@ -103,7 +104,7 @@ void EraseReference(cad::ObjectId refId)
 // empty or cancelled answer keeps the default text.
 std::string AskAttributeValue(const cad::AttributeDefinition& def)
 {
-    if (cad::getVarInt(QStringLiteral("ATTREQ"), 1) != 1 || def.isPreset())
+    if (GetAttReqVar() != 1 || def.isPreset())
         return def.textString();
     QString reply;
     const QString prompt = QStringLiteral("\n%1 <%2>= ").arg(QString::fromUtf8(def.prompt()), QString::fromUtf8(def.textString()));
@@ -277,6 +278,17 @@ int DragRotationAngle(const cad::Point3d& insertionPoint, cad::ObjectId refId, d
     return DragEntityRotation(insertionPoint, refId, g_messageTable.Get(158), angle);
 }
 
+int AddMarkText(const cad::Point3d& insertionPoint, const InsertSetting& setting)
+{
+    // textDistance from the insertion point, textAngle from the UCS X axis about its Z axis.
+    const cad::CoordSystem ucs = cad::currentUcs();
+    const cad::Vector3d along =
+        ucs.xAxis.rotateBy(setting.textAngle * kDegreeToRadian, ucs.zAxis()).normal() * setting.textDistance;
+    const std::string text(setting.text, strnlen(setting.text, sizeof setting.text));
+    AddTextEntity(cad::ucsToWorld(insertionPoint) + along, 0, text, setting.textHeight, nullptr, setting.textAlign);
+    return cad::RTNORM;
+}
+
 int AppendEntitiesToModelSpace(std::vector<std::unique_ptr<cad::Entity>>& entities, std::vector<cad::ObjectId>* ids)
 {
     cad::Document* doc = cad::curDoc();
@@ -440,7 +452,10 @@ void InsertDroppedBlock(int x, int y, const QString& bidPath, const QString& fol
             const cad::DocumentLock lock(cad::curDoc());
             TrimAtBlockOutline(refId);
         }
-        // The mark text and the BOM data follow once their writers are in.
+        if (setting.showText)
+            AddMarkText(picked, setting);
+        if (hasBom && !setting.explode)
+            SetBomXData(refId, bom);
         if (setting.explode)
             ExplodeBlockReference(refId);
 

@@ -121,30 +121,26 @@ int TrimAtBlockOutline(cad::ObjectId refId)
     for (cad::ObjectId id : selected) {
         if (id == refId)
             continue;
+        // Open for write from the start: an entity that cannot be erased is not trimmed either.
+        cad::ObjectPtr<cad::Curve> curve(id, cad::OpenMode::ForWrite);
+        if (!curve)
+            continue;
+        std::vector<cad::Point3d> points;
+        for (const auto& edge : outline)
+            curve->intersectWith(*edge, cad::Intersect::OnBothOperands, points);
+        Entities pieces = PiecesOf(*curve, points);
+        if (pieces.empty())
+            continue;
         Entities kept;
-        {
-            cad::ObjectPtr<cad::Curve> curve(id, cad::OpenMode::ForRead);
-            if (!curve)
-                continue;
-            std::vector<cad::Point3d> points;
-            for (const auto& edge : outline)
-                curve->intersectWith(*edge, cad::Intersect::OnBothOperands, points);
-            Entities pieces = PiecesOf(*curve, points);
-            if (pieces.empty())
-                continue;
-            for (auto& piece : pieces) {
-                cad::Extents3d box;
-                if (piece->getGeomExtents(box) == cad::Es::eOk && box.isValid() && LiesInside(box, window))
-                    continue;  // within the block: dropped
-                kept.push_back(std::move(piece));
-            }
+        for (auto& piece : pieces) {
+            cad::Extents3d box;
+            if (piece->getGeomExtents(box) == cad::Es::eOk && box.isValid() && LiesInside(box, window))
+                continue;  // within the block: dropped
+            kept.push_back(std::move(piece));
         }
         // The pieces go in first; the crossed curve goes only once all of them are in.
-        if (AppendEntitiesToModelSpace(kept) != cad::RTNORM)
-            continue;
-        cad::ObjectPtr<cad::Entity> crossed(id, cad::OpenMode::ForWrite);
-        if (crossed)
-            crossed->erase();
+        if (AppendEntitiesToModelSpace(kept) == cad::RTNORM)
+            curve->erase();
     }
     return 1;
 }

@@ -138,6 +138,7 @@ TEST_F(Insert, EachPassFollowsTheSettingsAndTheAnswers)
         EXPECT_NEAR(p.rotation, c.rotation, 1e-12);
         ASSERT_EQ(p.attributes.size(), 1u);
         EXPECT_EQ(p.attributes[0], c.attribute);
+        EXPECT_EQ(p.bomId, c.bomData);
     }
 }
 
@@ -162,11 +163,26 @@ TEST_F(Insert, PromptsAndMessagesOfAPassInTheirOrder)
     EXPECT_TRUE(Printed().endsWith(QStringLiteral("\ncommand:")));
 }
 
+TEST_F(Insert, OwnSettingsWinOverTheFoldersEvenWhenShort)
+{
+    WriteBid(Setting([](InsertSetting& s) { s.scaleX = 3; }), QString::fromLatin1(kFolderInsertSettingFile));
+    Drop({"", "0,0", "N"});
+    EXPECT_EQ(Read(ModelSpace("INSERT").back()).scale, (cad::Scale3d{3, 3, 3}));
+
+    // 300 bytes: the scales are there, the flags from uniformScale on read as zero.
+    const InsertSetting own = Setting([](InsertSetting& s) { s.scaleX = s.scaleY = s.scaleZ = 2; });
+    WriteFile(QStringLiteral("valve.bid"), QByteArray(reinterpret_cast<const char*>(&own), 300));
+    Drop({"", "0,0", "N"});
+    EXPECT_EQ(Read(ModelSpace("INSERT").back()).scale, (cad::Scale3d{2, 2, 2}));
+    EXPECT_FALSE(cad::inputStream().hasLines());
+}
+
 TEST_F(Insert, AttributesAskedOnlyWhenAttreqIsOneAndTheDefinitionIsNotPreset)
 {
     WriteBlock(QStringLiteral("tags"), [](cad::BlockTableRecord& ms) {
         Append(ms, new cad::Line({0, 0, 0}, {1, 1, 0}));
-        Append(ms, new cad::AttributeDefinition({0, 1, 0}, "A0", "A", "First", 1));
+        // A prompt longer than any fixed buffer would hold.
+        Append(ms, new cad::AttributeDefinition({0, 1, 0}, "A0", "A", std::string(300, 'p') + "First", 1));
         auto* preset = new cad::AttributeDefinition({0, 2, 0}, "B0", "B", "Second", 1);
         preset->setPreset(true);
         Append(ms, preset);
@@ -184,6 +200,8 @@ TEST_F(Insert, AttributesAskedOnlyWhenAttreqIsOneAndTheDefinitionIsNotPreset)
         const std::vector<std::string> expected = {attreq ? "typed" : "A0", "B0"};
         EXPECT_EQ(p.attributes, expected);
         EXPECT_FALSE(cad::inputStream().hasLines());
+        EXPECT_EQ(Printed().contains(QString(300, u'p') + QStringLiteral("First <A0>= ")), attreq == 1);
+        cad::clearCommandLineText();
     }
 }
 
