@@ -7,6 +7,7 @@
 #include "appgroupnode.h"
 #include "groupselector.h"
 #include "rootnode.h"
+#include "ui/translations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +61,27 @@ TEST_F(MainDockBar, MainMenuGreysTheBomProgramsCommandsWithoutIt)
         };
         EXPECT_EQ(EntriesOf(*menu), expected);
         EXPECT_EQ(menu->actions().size(), 11);  // three separators
+    }
+}
+
+TEST_F(MainDockBar, MainMenuSpeaksTheSystemLanguage)
+{
+    CMainDockBar* bar = MakeBar();
+    const struct {
+        uint16_t language;
+        const char *first, *convert;
+    } cases[] = {
+        {0x0404, "備份:分享:打包", "繁簡中文轉換"},
+        {0x0804, "备份:共享:打包", "繁简中文转换"},
+        {0x0409, "Backup:Share:Pack", "Traditional and Simple TC translate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ui::installTranslations("TvTavelin", c.language);
+        const std::unique_ptr<QMenu> menu = bar->BuildMainMenu();
+        const std::vector<MenuEntry> entries = EntriesOf(*menu);
+        EXPECT_EQ(entries.front().text, QString::fromUtf8(c.first));
+        EXPECT_EQ(entries.at(6).text, QString::fromUtf8(c.convert));
     }
 }
 
