@@ -80,6 +80,16 @@ TEST_F(Trim, CrossedCurvesKeepThePiecesOutsideTheBlock)
         {"arc ending on the outline", [] { return new cad::Arc({5, 0, 0}, 1, cad::kPi / 2, 3 * cad::kPi / 2); }, {}},
         {"arc crossed twice", [] { return new cad::Arc({5, 0, 0}, 1, cad::kPi / 2, cad::kPi * 1.75); },
          {"ARC 5,-1 5.707,-0.707"}},
+        {"ellipse crossed twice", [] { return new cad::Ellipse({5, 0, 0}, cad::Vector3d::kZAxis, {2, 0, 0}, 0.5); },
+         {"ELLIPSE 5,-1 5,1"}},
+        {"polyline keeps the bulge of an arc it does not cut", [] {
+             auto* p = new cad::Polyline;
+             p->addVertexAt(0, {-10, 0});
+             p->addVertexAt(1, {10, 0});
+             p->addVertexAt(2, {14, 0}, 0, 0, 0);
+             p->setBulgeAt(1, 1);  // a half circle from (10,0) to (14,0)
+             return p;
+         }, {"LWPOLYLINE -10,0 -5,0", "LWPOLYLINE 5,0 14,0"}},
         {"closed polyline keeps its closing segment", [] {
              auto* p = new cad::Polyline;
              p->addVertexAt(0, {-10, -1});
@@ -97,6 +107,13 @@ TEST_F(Trim, CrossedCurvesKeepThePiecesOutsideTheBlock)
         AddEntity(c.make());
         Place(QStringLiteral("valve"), {0, 0, 0}, 0, {1, 1, 1});
         EXPECT_EQ(Curves(), c.remains);
+        if (QLatin1String(c.name).contains(QLatin1String("bulge"))) {
+            // The arc segment went along whole, bulge and all.
+            cad::ObjectPtr<cad::Polyline> last(ModelSpace("LWPOLYLINE").back(), cad::OpenMode::ForRead);
+            double bulge = 0;
+            ASSERT_EQ(last->getBulgeAt(last->numVerts() - 2, bulge), cad::Es::eOk);
+            EXPECT_DOUBLE_EQ(bulge, 1);
+        }
     }
 }
 
