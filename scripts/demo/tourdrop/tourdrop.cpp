@@ -3,6 +3,7 @@
 // releases it there. What the drop asks for next is answered by the script's following lines.
 #include "cad/commands.h"
 #include "cad/editor.h"
+#include "cad/inputstream.h"
 #include "cad/linker.h"
 
 #include <QApplication>
@@ -63,6 +64,10 @@ void TourDrop()
     for (int step = 1; step <= 8; ++step)
         Send(QWidget::mouseGrabber() ? QWidget::mouseGrabber() : port, QEvent::MouseMove,
              from + (to - from) * step / 8, Qt::LeftButton);
+    // The escape the list sends when the drag starts would have run while the host was idle,
+    // had a person dragged; inside this command it waits in the input line: take it back.
+    while (cad::inputStream().pendingText().endsWith(QChar(cad::kEscape)))
+        cad::inputStream().backspace();
     Send(QWidget::mouseGrabber() ? QWidget::mouseGrabber() : port, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
