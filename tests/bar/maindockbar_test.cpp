@@ -7,6 +7,10 @@
 #include "appgroupnode.h"
 #include "groupselector.h"
 #include "rootnode.h"
+#include "messagetable.h"
+#include "tvtavelinapp.h"
+#include "cad/editor.h"
+#include "cad/linker.h"
 #include "ui/translations.h"
 
 #include <QAction>
@@ -83,6 +87,18 @@ TEST_F(MainDockBar, MainMenuSpeaksTheSystemLanguage)
         EXPECT_EQ(entries.front().text, QString::fromUtf8(c.first));
         EXPECT_EQ(entries.at(6).text, QString::fromUtf8(c.convert));
     }
+}
+
+TEST_F(MainDockBar, StartUpWithoutAWindowForTheBarLeavesNoBarAndSaysSo)
+{
+    // No host window: the bar cannot be made, and no later step may use it.
+    cad::setMainWindow(nullptr);
+    TvTavelinEntryPoint(cad::kInitAppMsg, nullptr);
+    EXPECT_EQ(g_mainBar, nullptr);
+    EXPECT_TRUE(cad::commandLineText().contains(g_messageTable.Get(237))) << cad::commandLineText().toStdString();
+    ShowBarCommand();  // nothing to show, nothing to crash
+    TvTavelinEntryPoint(cad::kUnloadAppMsg, nullptr);
+    EXPECT_EQ(g_mainBar, nullptr);
 }
 
 TEST_F(MainDockBar, RightClickAndMenuButtonOpenTheMainMenu)
