@@ -153,10 +153,13 @@ int getInt(const QString& prompt, int* result)
     });
 }
 
-int getPoint(const Point3d* base, const QString& prompt, Point3d* result)
+namespace {
+
+// A point or a corner: the rubber band follows from `from` (world), the answer becomes LASTPOINT.
+int askPoint(Tracking::Kind kind, const std::optional<Point3d>& from, const QString& prompt, Point3d* result)
 {
     const PromptSetup setup = detail::takePromptSetup();
-    const detail::TrackingScope scope(Tracking::Kind::Point, worldOf(base));
+    const detail::TrackingScope scope(kind, from);
     Point3d p;
     const int rc = ask(prompt, setup, [&](const Answer& a) -> Verdict {
         const std::optional<Point3d> q = pointOf(a);
@@ -173,24 +176,16 @@ int getPoint(const Point3d* base, const QString& prompt, Point3d* result)
     return rc;
 }
 
+}  // namespace
+
+int getPoint(const Point3d* base, const QString& prompt, Point3d* result)
+{
+    return askPoint(Tracking::Kind::Point, worldOf(base), prompt, result);
+}
+
 int getCorner(const Point3d& base, const QString& prompt, Point3d* result)
 {
-    const PromptSetup setup = detail::takePromptSetup();
-    const detail::TrackingScope scope(Tracking::Kind::Corner, ucsToWorld(base));
-    Point3d p;
-    const int rc = ask(prompt, setup, [&](const Answer& a) -> Verdict {
-        const std::optional<Point3d> q = pointOf(a);
-        if (!q)
-            return {Verdict::NotUnderstood, notAPoint(setup)};
-        p = *q;
-        return {Verdict::Taken, {}};
-    });
-    if (rc == RTNORM) {
-        setLastPoint(p);
-        if (result)
-            *result = p;
-    }
-    return rc;
+    return askPoint(Tracking::Kind::Corner, ucsToWorld(base), prompt, result);
 }
 
 namespace {
