@@ -116,6 +116,10 @@ CBlockInsertSettingDlg::CBlockInsertSettingDlg(QWidget* parent) : QDialog(parent
     left->addWidget(m_insertModeList, 3, 1, 1, 2);
     left->addWidget(m_explodeCheck, 4, 0, 1, 2);
     left->addWidget(m_trimCheck, 4, 2);
+    // The edits take the width; spare height goes below the rows, not between them.
+    left->setColumnStretch(1, 1);
+    m_scriptEdit->setMinimumWidth(120);
+    left->setRowStretch(5, 1);
 
     // Scale.
     auto* scaleBox = new QGroupBox(tr("Scale"), this);
@@ -199,6 +203,8 @@ CBlockInsertSettingDlg::CBlockInsertSettingDlg(QWidget* parent) : QDialog(parent
         hidden->hide();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CBlockInsertSettingDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
