@@ -8,9 +8,9 @@
 // are the objects' own handles.
 //
 // The reader takes the R12 to R2018 forms (what other programs write): the tables above,
-// blocks, and the entity kinds LINE, ARC, CIRCLE, ELLIPSE, LWPOLYLINE, TEXT, MTEXT, INSERT with
-// ATTRIB and SEQEND, and ATTDEF, each with its extended data; other kinds and sections are
-// skipped. Handles of the file are kept where they are free.
+// blocks, and the entity kinds LINE, ARC, CIRCLE, ELLIPSE, LWPOLYLINE, POLYLINE (2D) with VERTEX
+// and SEQEND, TEXT, MTEXT, INSERT with ATTRIB and SEQEND, and ATTDEF, each with its extended
+// data; other kinds (3D polylines and meshes among them) and sections are skipped. Handles of the file are kept where they are free.
 //
 // Texts: a drawing keeps the bytes it was given. The writer writes every character of valid
 // UTF-8 outside ASCII below U+10000 as \U+XXXX (what R2000 files use for characters outside
@@ -45,6 +45,12 @@ ErrorStatus readDxfFile(Database& db, const std::string& path);
 DxfGroups entityToDxf(const Entity& e);
 // A new entity of a DXF type name ("LINE", ...); null for a kind the host does not hold.
 std::unique_ptr<Entity> newEntityOfType(const std::string& type);
+// The vertices of a 2D polyline as the VERTEX records that follow it in a file (each from its
+// subclass marker on: no type, handle or owner), and the vertices back from such records, with
+// the widths of the POLYLINE's own groups where a vertex gives none. The entity groups of a 2D
+// polyline are those of the POLYLINE record alone.
+std::vector<DxfGroups> polylineVertexRecords(const Polyline2d& pl);
+ErrorStatus applyDxfVertices(Polyline2d& pl, const DxfGroups& polyline, const std::vector<DxfGroups>& vertices);
 // Sets an entity from groups of its kind (texts decoded); groups it does not know are ignored.
 // Block names (group 2 of INSERT) are looked up in db, else in the entity's own database.
 ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* db = nullptr);

@@ -162,6 +162,13 @@ DxfGroups entityToDxf(const Entity& e)
                 o.d(42, v.bulge);
         }
         o.normal(pl->normal());
+    } else if (auto* p2 = dynamic_cast<const Polyline2d*>(&e)) {
+        // The vertices follow as records of their own (polylineVertexRecords).
+        o.s(100, "AcDb2dPolyline");
+        o.i(66, 1);
+        o.p(10, Point3d(0, 0, p2->elevation()));
+        o.i(70, p2->isClosed() ? 1 : 0);
+        o.normal(p2->normal());
     } else if (auto* ad = dynamic_cast<const AttributeDefinition*>(&e)) {
         textGroups(*ad, o);
         o.s(100, "AcDbAttributeDefinition");
@@ -238,6 +245,8 @@ std::unique_ptr<Entity> newEntityOfType(const std::string& type)
         return std::make_unique<Ellipse>();
     if (type == "LWPOLYLINE")
         return std::make_unique<Polyline>();
+    if (type == "POLYLINE")
+        return std::make_unique<Polyline2d>();
     if (type == "TEXT")
         return std::make_unique<Text>();
     if (type == "MTEXT")
@@ -328,6 +337,10 @@ struct In {
         if (es_ != ErrorStatus::eOk)                 \
             return es_;                              \
     } while (0)
+
+// Flags of POLYLINE (group 70) that make it something else than a 2D polyline, and of VERTEX.
+constexpr long kPoly3d = 8, kPolyMesh = 16, kPolyface = 64;
+constexpr long kVertexFrameControlPoint = 16, kVertex3d = 32, kVertexMesh = 64, kVertexFace = 128;
 
 ErrorStatus applyText(Text& t, const In& in, bool attribute)
 {
@@ -429,6 +442,13 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
         flush();
         if (in.has(43) && in.d(43) > 0)
             CAD_TRY(pl->setConstantWidth(in.d(43)));
+    } else if (auto* p2 = dynamic_cast<Polyline2d*>(&e)) {
+        // 3D polylines, meshes and polyface meshes are other kinds.
+        if (in.i(70) & (kPoly3d | kPolyMesh | kPolyface))
+            return ErrorStatus::eNotApplicable;
+        CAD_TRY(p2->setNormal(n));
+        CAD_TRY(p2->setElevation(in.d(30)));
+        CAD_TRY(p2->setClosed(in.i(70) & 1));
     } else if (auto* ad = dynamic_cast<AttributeDefinition*>(&e)) {
         CAD_TRY(applyText(*ad, in, true));
         CAD_TRY(ad->setTag(in.str(2)));
@@ -482,6 +502,46 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
     }
     if (!in.xdata.empty())
         CAD_TRY(e.setXData(in.xdata));
+    return ErrorStatus::eOk;
+}
+
+std::vector<DxfGroups> polylineVertexRecords(const Polyline2d& pl)
+{
+    std::vector<DxfGroups> records;
+    for (const Polyline2d::Vertex& v : pl.vertices()) {
+        DxfGroups& g = records.emplace_back();
+        Out o{g};
+        o.s(100, "AcDbEntity");
+        o.s(8, pl.layer());
+        o.s(100, "AcDbVertex");
+        o.s(100, "AcDb2dVertex");
+        o.p(10, Point3d(v.point.x, v.point.y, pl.elevation()));
+        if (v.startWidth != 0)
+            o.d(40, v.startWidth);
+        if (v.endWidth != 0)
+            o.d(41, v.endWidth);
+        if (v.bulge != 0)
+            o.d(42, v.bulge);
+        o.i(70, 0);
+    }
+    return records;
+}
+
+ErrorStatus applyDxfVertices(Polyline2d& pl, const DxfGroups& polyline, const std::vector<DxfGroups>& vertices)
+{
+    const In head(polyline);
+    // Widths a vertex does not give are the polyline's defaults.
+    const double startWidth = std::max(0.0, head.d(40)), endWidth = std::max(0.0, head.d(41));
+    while (pl.numVerts() > 0)
+        CAD_TRY(pl.removeVertexAt(pl.numVerts() - 1));
+    for (const DxfGroups& groups : vertices) {
+        const In in(groups);
+        // A spline's frame control points are not on the curve.
+        if (in.i(70) & (kVertexFrameControlPoint | kVertex3d | kVertexMesh | kVertexFace))
+            continue;
+        CAD_TRY(pl.appendVertex({in.d(10), in.d(20)}, in.d(42), std::max(0.0, in.d(40, startWidth)),
+                                std::max(0.0, in.d(41, endWidth))));
+    }
     return ErrorStatus::eOk;
 }
 

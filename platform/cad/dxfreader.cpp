@@ -14,7 +14,7 @@ namespace {
 struct EntityRec {
     std::string type;
     DxfGroups groups;
-    std::vector<EntityRec> attributes;  // of an INSERT
+    std::vector<EntityRec> children;  // the attributes of an INSERT, the vertices of a POLYLINE
 };
 
 struct BlockRec {
@@ -210,17 +210,18 @@ private:
             EntityRec e;
             e.type = trimmed(m_g[m_i].value);
             e.groups = object();
-            if (e.type == "INSERT") {
-                // Its attributes follow up to the sequence end.
-                while (is(0, "ATTRIB")) {
+            if (e.type == "INSERT" || e.type == "POLYLINE") {
+                // Its attributes or vertices follow up to the sequence end.
+                const char* child = e.type == "INSERT" ? "ATTRIB" : "VERTEX";
+                while (is(0, child)) {
                     EntityRec a;
-                    a.type = "ATTRIB";
+                    a.type = child;
                     a.groups = object();
-                    e.attributes.push_back(std::move(a));
+                    e.children.push_back(std::move(a));
                 }
                 if (is(0, "SEQEND"))
                     object();
-            } else if (e.type == "ATTRIB" || e.type == "SEQEND") {
+            } else if (e.type == "ATTRIB" || e.type == "VERTEX" || e.type == "SEQEND") {
                 continue;  // strays without a reference
             }
             out.push_back(std::move(e));
@@ -435,11 +436,18 @@ private:
         ensureNames(rec);
         if (applyDxfGroups(*e, rec.groups, &m_db) != ErrorStatus::eOk)
             return;
+        if (auto* pl = dynamic_cast<Polyline2d*>(e.get())) {
+            std::vector<DxfGroups> vertices;
+            for (const EntityRec& v : rec.children)
+                vertices.push_back(v.groups);
+            if (applyDxfVertices(*pl, rec.groups, vertices) != ErrorStatus::eOk)
+                return;
+        }
         const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(rec.groups));
-        if (rec.attributes.empty())
-            return;
         auto* ref = dynamic_cast<BlockReference*>(DatabaseAccess::lookup(m_db, id));
-        for (const EntityRec& a : rec.attributes) {
+        if (!ref)
+            return;
+        for (const EntityRec& a : rec.children) {
             auto att = std::make_unique<Attribute>();
             ensureNames(a);
             if (applyDxfGroups(*att, a.groups, &m_db) != ErrorStatus::eOk)

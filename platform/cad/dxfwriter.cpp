@@ -61,6 +61,7 @@ private:
     void blocks();
     void entities();
     void entity(const Entity& e);
+    void seqend(const Entity& owner);
     void objects();
 
     const Database& m_db;
@@ -80,6 +81,16 @@ void Writer::entity(const Entity& e)
         case XDataItem::Kind::Point: p(x.code, x.point()); break;
         }
     }
+    if (auto* pl = dynamic_cast<const Polyline2d*>(&e)) {
+        for (const DxfGroups& vertex : polylineVertexRecords(*pl)) {
+            g(0, "VERTEX");
+            h(5, fresh());
+            h(330, pl->handle());
+            for (const DxfGroup& x : vertex)
+                g(x.code, x.value);
+        }
+        seqend(*pl);
+    }
     if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
         bool any = false;
         for (ObjectId id : r->attributeIds())
@@ -87,14 +98,18 @@ void Writer::entity(const Entity& e)
                 entity(*a);
                 any = true;
             }
-        if (any) {
-            g(0, "SEQEND");
-            h(5, fresh());
-            h(330, r->handle());
-            g(100, "AcDbEntity");
-            g(8, r->layer());
-        }
+        if (any)
+            seqend(*r);
     }
+}
+
+void Writer::seqend(const Entity& owner)
+{
+    g(0, "SEQEND");
+    h(5, fresh());
+    h(330, owner.handle());
+    g(100, "AcDbEntity");
+    g(8, owner.layer());
 }
 
 void Writer::tableStart(const char* name, uint64_t handle, size_t count)

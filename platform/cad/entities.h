@@ -324,12 +324,61 @@ protected:
     std::unique_ptr<Curve> subCurve(double a, double b) const override;
 
 private:
+    friend class Polyline2d;  // holds its geometry in one of ours
     Point3d toWorld(const Point2d& p) const;
     double segmentLength(unsigned i) const;
     std::vector<Vertex> m_verts;
     bool m_closed = false;
     double m_elevation = 0;
     Vector3d m_normal = Vector3d::kZAxis;
+};
+
+// The 2D polyline: the older, heavy form of the polyline, whose vertices drawing files keep as
+// entities of their own (POLYLINE, VERTEX ..., SEQEND). Its geometry is the lightweight
+// polyline's: vertices in the plane of its normal at its elevation, bulges, widths, and the same
+// parameters; its pieces after a split are 2D polylines too.
+class Polyline2d : public Curve {
+public:
+    using Vertex = Polyline::Vertex;
+
+    Polyline2d() = default;
+    const char* dxfName() const override { return "POLYLINE"; }
+
+    unsigned numVerts() const { return m_shape.numVerts(); }
+    const std::vector<Vertex>& vertices() const { return m_shape.vertices(); }
+    ErrorStatus appendVertex(const Point2d& pt, double bulge = 0, double startWidth = 0, double endWidth = 0);
+    ErrorStatus removeVertexAt(unsigned index);
+    ErrorStatus getPointAt(unsigned index, Point3d& pt) const { return m_shape.getPointAt(index, pt); }  // world
+    ErrorStatus setClosed(bool closed);
+    double elevation() const { return m_shape.elevation(); }
+    ErrorStatus setElevation(double e);
+    Vector3d normal() const { return m_shape.normal(); }
+    ErrorStatus setNormal(const Vector3d& n);
+    double constantWidth() const { return m_shape.constantWidth(); }
+
+    // A new lightweight polyline (outside any database) with the same vertices, bulges, widths,
+    // closure, plane, layer, colour and linetype; this polyline stays as it is. eDegenerateGeometry
+    // for a polyline without vertices.
+    ErrorStatus convertToLightweight(std::unique_ptr<Polyline>& out) const;
+
+    bool isClosed() const override { return m_shape.isClosed(); }
+    double startParam() const override { return 0; }
+    double endParam() const override { return m_shape.endParam(); }
+    Point3d pointAtParam(double param) const override { return m_shape.pointAtParam(param); }
+    ErrorStatus getParamAtPoint(const Point3d& p, double& param) const override;
+    double distAtParam(double param) const override { return m_shape.distAtParam(param); }
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override { return m_shape.getGeomExtents(ext); }
+    ErrorStatus transformBy(const Matrix3d& m) override;
+    ErrorStatus explode(std::vector<std::unique_ptr<Entity>>& out) const override;
+    std::vector<CurvePiece> curvePieces() const override { return m_shape.curvePieces(); }
+
+protected:
+    Entity* cloneEntity() const override { return new Polyline2d(*this); }
+    std::unique_ptr<Curve> subCurve(double a, double b) const override;
+
+private:
+    Polyline m_shape;  // outside any database: write checks are ours
 };
 
 enum class TextHorzMode { Left = 0, Center = 1, Right = 2, Aligned = 3, Middle = 4, Fit = 5 };

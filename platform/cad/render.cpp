@@ -197,6 +197,8 @@ private:
         double width = 0;
         if (auto* pl = dynamic_cast<const Polyline*>(&e); pl && pl->constantWidth() > 0)
             width = pl->constantWidth() * m.scale() * m_view.pixelsPerUnit();
+        else if (auto* p2 = dynamic_cast<const Polyline2d*>(&e); p2 && p2->constantWidth() > 0)
+            width = p2->constantWidth() * m.scale() * m_view.pixelsPerUnit();
         m_p.setPen(pen(color, e, width));
         for (const CurvePiece& piece : e.curvePieces())
             curve(piece, m);

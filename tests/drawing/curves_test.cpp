@@ -34,6 +34,17 @@ Make polyline(std::vector<Polyline::Vertex> v, bool closed = false)
     };
 }
 
+Make polyline2d(std::vector<Polyline::Vertex> v, bool closed = false)
+{
+    return [=] {
+        auto p = std::make_unique<Polyline2d>();
+        for (const Polyline::Vertex& x : v)
+            p->appendVertex(x.point, x.bulge);
+        p->setClosed(closed);
+        return std::unique_ptr<Entity>(std::move(p));
+    };
+}
+
 // Both lists hold the same points, in any order.
 ::testing::AssertionResult samePoints(std::vector<Point3d> got, std::vector<Point3d> want, double tol = 1e-7)
 {
@@ -55,6 +66,7 @@ Make polyline(std::vector<Polyline::Vertex> v, bool closed = false)
 }
 
 const double r3 = std::sqrt(3.0);
+const double r2 = std::sqrt(2.0);
 
 }  // namespace
 
@@ -121,6 +133,10 @@ TEST(Curves, IntersectionsOfEveryKindWithEachOther)
          mk<Line>(Point3d(2, -2), Point3d(6, 2)), Intersect::OnBothOperands, {{4, 0}}},
         {"closed polyline and circle", polyline({{{-2, -2}, 0}, {{2, -2}, 0}, {{2, 2}, 0}, {{-2, 2}, 0}}, true),
          mk<Circle>(Point3d(-2, 0), Vector3d::kZAxis, 1.0), Intersect::OnBothOperands, {{-2, 1}, {-2, -1}}},
+        {"2D polyline arc and line", polyline2d({{{0, 0}, 1}, {{4, 0}, 0}, {{4, 4}, 0}}),
+         mk<Line>(Point3d(2, -5), Point3d(2, 5)), Intersect::OnBothOperands, {{2, -2}}},
+        {"closed 2D polyline and circle", polyline2d({{{-2, -2}, 0}, {{2, -2}, 0}, {{2, 2}, 0}}, true),
+         mk<Circle>(Point3d(0, 0), Vector3d::kZAxis, 2.0), Intersect::OnBothOperands, {{0, -2}, {2, 0}, {r2, r2}, {-r2, -r2}}},
         {"polyline and ellipse", polyline({{{-5, 1}, 0}, {{5, 1}, 0}}), ellipse({0, 0}, {4, 0, 0}, 0.5),
          Intersect::OnBothOperands, {{2 * r3, 1}, {-2 * r3, 1}}},
         {"line piercing a circle's plane", mk<Line>(Point3d(1, 0, -1), Point3d(1, 0, 1)),
@@ -187,6 +203,10 @@ TEST(Curves, SplittingAtPoints)
          {{2, 0}}, ES::eOk, {{"LWPOLYLINE", {2, 0}, {2, 0}}}},
         {"closed polyline at two points", polyline({{{0, 0}, 0}, {{4, 0}, 0}, {{4, 4}, 0}, {{0, 4}, 0}}, true),
          {{0, 2}, {2, 0}}, ES::eOk, {{"LWPOLYLINE", {2, 0}, {0, 2}}, {"LWPOLYLINE", {0, 2}, {2, 0}}}},
+        {"2D polyline across an arc segment", polyline2d({{{0, 0}, 1}, {{4, 0}, 0}, {{4, 4}, 0}}), {{2, -2}, {4, 2}},
+         ES::eOk, {{"POLYLINE", {0, 0}, {2, -2}}, {"POLYLINE", {2, -2}, {4, 2}}, {"POLYLINE", {4, 2}, {4, 4}}}},
+        {"closed 2D polyline at one point", polyline2d({{{0, 0}, 0}, {{4, 0}, 0}, {{4, 4}, 0}, {{0, 4}, 0}}, true),
+         {{2, 0}}, ES::eOk, {{"POLYLINE", {2, 0}, {2, 0}}}},
         {"arc of a quarter", mk<Arc>(Point3d(0, 0), 1.0, 0.0, kPi / 2), {{h, h}}, ES::eOk,
          {{"ARC", {1, 0}, {h, h}}, {"ARC", {h, h}, {0, 1}}}},
     };
@@ -231,4 +251,55 @@ TEST(Curves, SplitPolylineArcKeepsItsShape)
     static_cast<Polyline*>(out[0].get())->getWidthsAt(0, s, e);
     EXPECT_DOUBLE_EQ(s, 0.5);
     EXPECT_DOUBLE_EQ(e, 1.0);
+}
+
+TEST(Curves, Polyline2dConvertsToANewLightweightPolyline)
+{
+    Database db;
+    ObjectId id;
+    {
+        auto* p = new Polyline2d;
+        p->appendVertex({0, 0}, 0.5, 0.2, 0.4);
+        p->appendVertex({10, 0}, 0, 0.4, 0.4);
+        p->appendVertex({10, 5}, -1);
+        p->setClosed(true);
+        p->setElevation(2);
+        p->setNormal({0, 0, -1});
+        p->setLayer("0");
+        p->setColorIndex(3);
+        p->setLinetype(kByBlock);
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        ASSERT_EQ(ms->appendAcDbEntity(id, p), ES::eOk);
+        p->close();
+    }
+    ObjectPtr<Polyline2d> p(id, OpenMode::ForRead);
+    std::unique_ptr<Polyline> lw;
+    ASSERT_EQ(p->convertToLightweight(lw), ES::eOk);
+    ASSERT_TRUE(lw);
+    // A new entity of its own: the 2D polyline keeps its place in the drawing.
+    EXPECT_EQ(lw->database(), nullptr);
+    EXPECT_FALSE(p->isErased());
+    EXPECT_EQ(lw->vertices(), p->vertices());
+    EXPECT_TRUE(lw->isClosed());
+    EXPECT_EQ(lw->elevation(), 2);
+    EXPECT_EQ(lw->normal(), Vector3d(0, 0, -1));
+    EXPECT_EQ(lw->colorIndex(), 3);
+    EXPECT_EQ(lw->linetype(), kByBlock);
+    // Same shape: same points along both.
+    for (double t : {0.0, 0.5, 1.25, 2.5, 3.0})
+        EXPECT_TRUE(lw->pointAtParam(t).isEqualTo(p->pointAtParam(t), 1e-12)) << t;
+    EXPECT_NEAR(lw->length(), p->length(), 1e-12);
+
+    // Exploded, its lines and arcs take its properties.
+    std::vector<std::unique_ptr<Entity>> parts;
+    ASSERT_EQ(p->explode(parts), ES::eOk);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_STREQ(parts[0]->dxfName(), "ARC");
+    EXPECT_STREQ(parts[1]->dxfName(), "LINE");
+    for (const auto& part : parts)
+        EXPECT_EQ(part->colorIndex(), 3);
+
+    Polyline2d empty;
+    EXPECT_EQ(empty.convertToLightweight(lw), ES::eDegenerateGeometry);
+    EXPECT_FALSE(lw);
 }

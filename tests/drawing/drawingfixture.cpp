@@ -89,6 +89,11 @@ std::string entityLine(const Entity& e, const std::string& indent)
         s += std::string(" closed=") + (p->isClosed() ? "1" : "0");
         for (const Polyline::Vertex& v : p->vertices())
             s += " " + f6(v.point.x) + "," + f6(v.point.y) + "," + f6(v.bulge);
+    } else if (auto* p2 = dynamic_cast<const Polyline2d*>(&e)) {
+        s += std::string(" closed=") + (p2->isClosed() ? "1" : "0") + " elev=" + f6(p2->elevation());
+        for (const Polyline2d::Vertex& v : p2->vertices())
+            s += " " + f6(v.point.x) + "," + f6(v.point.y) + "," + f6(v.bulge) + "," + f6(v.startWidth) + "," +
+                 f6(v.endWidth);
     } else if (auto* ad = dynamic_cast<const AttributeDefinition*>(&e)) {
         s += " tag=" + ad->tag() + " prompt='" + ad->prompt() + "'" + textLine(*ad);
     } else if (auto* t = dynamic_cast<const Text*>(&e)) {
@@ -187,6 +192,14 @@ void buildSampleDrawing(Database& db)
     pl->setClosed(true);
     pl->setLayer("Hidden");
     add(ms.get(), pl);
+    auto* heavy = new Polyline2d;
+    heavy->appendVertex({60, -10}, 0.5, 0.2, 0.4);
+    heavy->appendVertex({70, -10}, 0, 0.4, 0.4);
+    heavy->appendVertex({70, -20}, -1);
+    heavy->setClosed(true);
+    heavy->setElevation(1.5);
+    heavy->setColorIndex(4);
+    add(ms.get(), heavy);
     auto* centred = new Text({0, 0}, "Centre \xE4\xB8\xAD\xE6\x96\x87", 2.5, kPi / 6);
     centred->setHorizontalMode(TextHorzMode::Center);
     centred->setVerticalMode(TextVertMode::Middle);

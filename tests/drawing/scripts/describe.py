@@ -113,6 +113,16 @@ class Describer:
             s += (" closed=%d" % (1 if e.closed else 0)).encode()
             for x, y, b in e.get_points("xyb"):
                 s += (" %s,%s,%s" % (f6(x), f6(y), f6(b))).encode()
+        elif t == "POLYLINE":
+            if not e.is_2d_polyline:
+                return
+            s += (" closed=%d elev=%s" % (1 if e.is_closed else 0, f6(e.dxf.elevation[2]))).encode()
+            for v in e.vertices:
+                # A width the vertex does not give is the polyline's default.
+                sw = v.dxf.start_width if v.dxf.hasattr("start_width") else e.dxf.get("default_start_width", 0)
+                ew = v.dxf.end_width if v.dxf.hasattr("end_width") else e.dxf.get("default_end_width", 0)
+                x, y = v.dxf.location[0], v.dxf.location[1]
+                s += (" %s,%s,%s,%s,%s" % (f6(x), f6(y), f6(v.dxf.get("bulge", 0)), f6(sw), f6(ew))).encode()
         elif t == "ATTDEF":
             s += b" tag=" + self.raw(e.dxf.tag) + b" prompt='" + self.raw(e.dxf.prompt) + b"'" + self.text_line(e)
         elif t == "TEXT":

@@ -1,6 +1,6 @@
 """Writes a drawing with ezdxf for the drawing tests: blocks with a base point off the origin,
 attribute definitions, scaled and rotated references with attributes, texts outside ASCII (which
-an R2000 file holds as \\U+XXXX escapes) and extended data of the application VANTREL.
+an R2000 file holds as \\U+XXXX escapes) extended data of the application VANTREL, and 2D polylines with bulges and widths.
 
 Usage: make_ezdxf.py R2000|R2013 out.dxf
 """
@@ -38,6 +38,10 @@ msp.add_arc((10, -10), 5, 30, 300)
 msp.add_ellipse((40, -10), major_axis=(6, 2), ratio=0.5, start_param=0.5, end_param=5.0)
 msp.add_lwpolyline([(0, -30, 0, 0, 0.5), (10, -30, 0, 0, 0), (10, -40, 0, 0, -1), (0, -40)],
                    format="xyseb", close=True)
+msp.add_polyline2d([(20, -30, 0.5, 1, 0), (30, -30, 1, 1, 0.5), (30, -40, 0, 0, 0), (20, -40, 0, 0, -1)],
+                   format="xyseb", close=True, dxfattribs={"layer": "Pipe", "default_start_width": 0.25})
+msp.add_polyline2d([(40, -30), (50, -30)])
+msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)])  # a kind the host does not hold
 msp.add_circle((60, -30), 3, dxfattribs={"color": 1})
 msp.add_point((1, 1))  # a kind the host does not hold
 doc.saveas(path)
