@@ -8,6 +8,7 @@
 #include "cad/result.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -23,9 +24,27 @@ bool LiesInside(const cad::Extents3d& box, const cad::Extents3d& window)
         && box.minPoint.x >= window.minPoint.x - kWindowTolerance && box.minPoint.y >= window.minPoint.y - kWindowTolerance;
 }
 
-// The block's lines, arcs and circles (lightweight polylines taken apart into theirs) placed where
-// the reference shows them: the block's base point goes to the reference's position, then its
-// scale, rotation and normal. Uneven scales turn arcs and circles into ellipses.
+// A 2D polyline's part of the outline: the straight lines between its vertices, always closed
+// back to the first one; its bulges do not count.
+void AddChords(const cad::Polyline2d& pl, Entities& parts)
+{
+    const unsigned n = pl.numVerts();
+    for (unsigned i = 0; i < n; ++i) {
+        cad::Point3d a, b;
+        pl.getPointAt(i, a);
+        pl.getPointAt((i + 1) % n, b);
+        if (a.isEqualTo(b, 0))
+            continue;  // a single vertex, or a last vertex on the first: no line to meet
+        auto line = std::make_unique<cad::Line>(a, b);
+        line->setNormal(pl.normal());
+        line->setPropertiesFrom(pl);
+        parts.push_back(std::move(line));
+    }
+}
+
+// The block's lines, arcs and circles (polylines taken apart into theirs) placed where the
+// reference shows them: the block's base point goes to the reference's position, then its scale,
+// rotation and normal. Uneven scales turn arcs and circles into ellipses.
 Entities BuildOutline(const cad::BlockReference& ref)
 {
     Entities outline;
@@ -37,7 +56,9 @@ Entities BuildOutline(const cad::BlockReference& ref)
         cad::ObjectPtr<cad::Curve> curve(id, cad::OpenMode::ForRead, true);
         if (!curve)
             continue;  // not a curve
-        if (dynamic_cast<const cad::Polyline*>(curve.get()))
+        if (auto* heavy = dynamic_cast<const cad::Polyline2d*>(curve.get()))
+            AddChords(*heavy, parts);
+        else if (dynamic_cast<const cad::Polyline*>(curve.get()))
             curve->explode(parts);
         else
             parts.push_back(curve->clone());
@@ -65,9 +86,20 @@ void DropXData(cad::Entity& e)
         e.setXData(none);
 }
 
-// The pieces of a crossed curve, or none when it is left alone.
-Entities PiecesOf(const cad::Curve& curve, const std::vector<cad::Point3d>& points)
+// The pieces of a crossed curve; nothing when it is left alone.
+std::optional<Entities> PiecesOf(const cad::Curve& curve, const std::vector<cad::Point3d>& points)
 {
+    if (auto* heavy = dynamic_cast<const cad::Polyline2d*>(&curve)) {
+        // Cut as a lightweight polyline: a new one, the 2D polyline keeps its own identity until
+        // it is erased.
+        std::unique_ptr<cad::Polyline> light;
+        if (points.empty() || heavy->convertToLightweight(light) != cad::Es::eOk)
+            return std::nullopt;
+        return PiecesOf(*light, points);
+    }
+    // An arc whose start and end angles are the same has nothing to keep.
+    if (auto* arc = dynamic_cast<const cad::Arc*>(&curve); arc && !points.empty() && arc->startAngle() == arc->endAngle())
+        return Entities();
     Entities pieces;
     const bool circle = dynamic_cast<const cad::Circle*>(&curve) != nullptr;
     const bool polyline = dynamic_cast<const cad::Polyline*>(&curve) != nullptr;
@@ -78,13 +110,13 @@ Entities PiecesOf(const cad::Curve& curve, const std::vector<cad::Point3d>& poin
         // leaves them whole.
         const cad::Vector3d n = static_cast<const cad::Circle&>(curve).normal();
         if (points.size() < 2 || !n.isParallelTo(cad::Vector3d::kZAxis))
-            return pieces;
+            return std::nullopt;
     } else if (!cut || points.empty()) {
-        return pieces;
+        return std::nullopt;
     }
     std::vector<std::unique_ptr<cad::Curve>> split;
-    if (curve.getSplitCurves(points, split) != cad::Es::eOk)
-        return pieces;
+    if (curve.getSplitCurves(points, split) != cad::Es::eOk || split.empty())
+        return std::nullopt;
     for (auto& piece : split) {
         // Circle and polyline pieces are new entities that take the properties only.
         if (circle || polyline)
@@ -128,11 +160,11 @@ int TrimAtBlockOutline(cad::ObjectId refId)
         std::vector<cad::Point3d> points;
         for (const auto& edge : outline)
             curve->intersectWith(*edge, cad::Intersect::OnBothOperands, points);
-        Entities pieces = PiecesOf(*curve, points);
-        if (pieces.empty())
+        std::optional<Entities> pieces = PiecesOf(*curve, points);
+        if (!pieces)
             continue;
         Entities kept;
-        for (auto& piece : pieces) {
+        for (auto& piece : *pieces) {
             cad::Extents3d box;
             if (piece->getGeomExtents(box) == cad::Es::eOk && box.isValid() && LiesInside(box, window))
                 continue;  // within the block: dropped

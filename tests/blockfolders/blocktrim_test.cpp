@@ -90,6 +90,15 @@ TEST_F(Trim, CrossedCurvesKeepThePiecesOutsideTheBlock)
              p->setBulgeAt(1, 1);  // a half circle from (10,0) to (14,0)
              return p;
          }, {"LWPOLYLINE -10,0 -5,0", "LWPOLYLINE 5,0 14,0"}},
+        {"arc with equal start and end angles", [] { return new cad::Arc({4, 0, 0}, 1, 0, 0); }, {}},
+        {"2D polyline becomes lightweight pieces", [] {
+             auto* p = new cad::Polyline2d;
+             p->appendVertex({-10, 0}, 0, 0.5, 0.5);
+             p->appendVertex({10, 0}, 1, 0.5, 0.5);  // a half circle from (10,0) to (14,0)
+             p->appendVertex({14, 0});
+             p->setColorIndex(2);
+             return p;
+         }, {"LWPOLYLINE -10,0 -5,0", "LWPOLYLINE 5,0 14,0"}},
         {"closed polyline keeps its closing segment", [] {
              auto* p = new cad::Polyline;
              p->addVertexAt(0, {-10, -1});
@@ -114,6 +123,17 @@ TEST_F(Trim, CrossedCurvesKeepThePiecesOutsideTheBlock)
             ASSERT_EQ(last->getBulgeAt(last->numVerts() - 2, bulge), cad::Es::eOk);
             EXPECT_DOUBLE_EQ(bulge, 1);
         }
+        if (QLatin1String(c.name).startsWith(QLatin1String("2D"))) {
+            // The pieces take the 2D polyline's properties and widths.
+            for (cad::ObjectId id : ModelSpace("LWPOLYLINE")) {
+                cad::ObjectPtr<cad::Polyline> piece(id, cad::OpenMode::ForRead);
+                EXPECT_EQ(piece->colorIndex(), 2);
+                double start = 0, end = 0;
+                piece->getWidthsAt(0, start, end);
+                EXPECT_EQ(start, 0.5);
+                EXPECT_EQ(end, 0.5);
+            }
+        }
     }
 }
 
@@ -125,6 +145,7 @@ TEST_F(Trim, OutlineFollowsBasePointRotationAndScale)
         double rotation;
         cad::Scale3d scale;
         QStringList remains;
+        bool triangle = false;  // the block is an open 2D polyline of three vertices, not a box
     };
     // A horizontal and a vertical line through the origin.
     const Case cases[] = {
@@ -132,12 +153,24 @@ TEST_F(Trim, OutlineFollowsBasePointRotationAndScale)
         {"base point and rotation", {10, 0, 0}, cad::kPi / 2, {1, 1, 1},
          {"LINE -20,0 -2,0", "LINE 2,0 20,0", "LINE 0,-20 0,-1", "LINE 0,9 0,20"}},
         {"scale 2,1,1", {}, 0, {2, 1, 1}, {"LINE -20,0 -10,0", "LINE 10,0 20,0", "LINE 0,-20 0,-2", "LINE 0,2 0,20"}},
+        // Three lines: along the bottom (its bulge, which dips to y -3, does not count), up the
+        // right side and back from the last vertex to the first across the origin.
+        {"2D polyline of three vertices", {}, 0, {1, 1, 1},
+         {"LINE -20,0 0,0", "LINE 5,0 20,0", "LINE 0,-20 0,-2", "LINE 0,0 0,20"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         WriteBlock(QStringLiteral("box"), [&](cad::BlockTableRecord& ms) {
             const cad::Point3d o = c.basePoint;
+            if (c.triangle) {
+                auto* p = new cad::Polyline2d;
+                p->appendVertex({o.x - 5, o.y - 2}, 0.2);
+                p->appendVertex({o.x + 5, o.y - 2});
+                p->appendVertex({o.x + 5, o.y + 2});
+                Append(ms, p);
+                return;
+            }
             Append(ms, new cad::Line({o.x - 5, o.y - 2, 0}, {o.x + 5, o.y - 2, 0}));
             Append(ms, new cad::Line({o.x + 5, o.y - 2, 0}, {o.x + 5, o.y + 2, 0}));
             Append(ms, new cad::Line({o.x + 5, o.y + 2, 0}, {o.x - 5, o.y + 2, 0}));
