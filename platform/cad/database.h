@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -507,10 +508,14 @@ ErrorStatus openObject(T*& obj, ObjectId id, OpenMode mode, bool openErased = fa
     ErrorStatus es = db->openObject(o, id, mode, openErased);
     if (es != ErrorStatus::eOk)
         return es;
-    obj = dynamic_cast<T*>(o);
-    if (!obj) {
-        o->close();
-        return ErrorStatus::eNotThatKindOfClass;
+    if constexpr (std::is_same_v<T, DbObject>) {
+        obj = o;
+    } else {
+        obj = dynamic_cast<T*>(o);
+        if (!obj) {
+            o->close();
+            return ErrorStatus::eNotThatKindOfClass;
+        }
     }
     return ErrorStatus::eOk;
 }

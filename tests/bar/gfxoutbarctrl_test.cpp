@@ -137,8 +137,9 @@ TEST_F(OutBar, HitTestFindsTheCaptionUnderAPoint)
     for (const Case& c : cases) {
         int index = -1;
         EXPECT_EQ(bar->HitTest(c.point, index), c.hit) << c.point.x() << "," << c.point.y();
-        if (c.hit == CGfxOutBarCtrl::htFolder)
+        if (c.hit == CGfxOutBarCtrl::htFolder) {
             EXPECT_EQ(index, c.index) << c.point.x() << "," << c.point.y();
+        }
     }
 }
 
