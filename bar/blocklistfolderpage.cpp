@@ -1,7 +1,6 @@
 #include "blocklistfolderpage.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,24 +23,6 @@ CBlockListFolderPage::CBlockListFolderPage(bool typedRanges, const QString& shar
     const int smallX = AddNumber(&m_smallWidth, QStringLiteral("smallWidth"), 1, 140, low, high);
     const int smallY = AddNumber(&m_smallHeight, QStringLiteral("smallHeight"), 1, 140, low, high);
 
-    auto sizeBox = [this](const QString& title, int x, int y) {
-        auto* box = new QGroupBox(title, this);
-        auto* form = new QFormLayout(box);
-        form->addRow(tr("X:"), NumberRow(x));
-        form->addRow(tr("Y:"), NumberRow(y));
-        return box;
-    };
-    auto previewBox = [this](const QString& title, QLabel*& picture, const QString& name) {
-        auto* box = new QGroupBox(title, this);
-        auto* layout = new QGridLayout(box);
-        picture = new QLabel(box);
-        picture->setObjectName(name);
-        picture->setAlignment(Qt::AlignCenter);
-        picture->setMinimumSize(142, 142);
-        layout->addWidget(picture, 0, 0);
-        return box;
-    };
-
     auto* method = new QGroupBox(tr("Generate Icon Method"), this);
     auto* methodLayout = new QHBoxLayout(method);
     m_cut = new QRadioButton(tr("Cut"), method);
@@ -56,11 +37,11 @@ CBlockListFolderPage::CBlockListFolderPage(bool typedRanges, const QString& shar
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(sizeBox(tr("Large Icon Size"), largeX, largeY), 0, 0);
-    grid->addWidget(sizeBox(tr("Small Icon Size"), smallX, smallY), 1, 0);
+    grid->addWidget(PairBox(tr("Large Icon Size"), largeX, largeY), 0, 0);
+    grid->addWidget(PairBox(tr("Small Icon Size"), smallX, smallY), 1, 0);
     grid->addWidget(method, 2, 0);
-    grid->addWidget(previewBox(tr("Large Icon Preview"), m_largePreview, QStringLiteral("largePreview")), 0, 1, 2, 1);
-    grid->addWidget(previewBox(tr("Small Icon Preview"), m_smallPreview, QStringLiteral("smallPreview")), 0, 2, 2, 1);
+    grid->addWidget(PreviewBox(tr("Large Icon Preview"), m_largePreview, QStringLiteral("largePreview"), 142), 0, 1, 2, 1);
+    grid->addWidget(PreviewBox(tr("Small Icon Preview"), m_smallPreview, QStringLiteral("smallPreview"), 142), 0, 2, 2, 1);
     grid->addWidget(m_sharedCheck, 3, 0, 1, 3);
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(m_sharedEdit, 1);

@@ -1,6 +1,5 @@
 #include "commandlistfolderpage.h"
 
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,30 +11,12 @@ CCommandListFolderPage::CCommandListFolderPage(QWidget* parent) : CFolderKindPag
     const int smallX = AddNumber(&m_smallWidth, QStringLiteral("smallWidth"), 1, 50, 1, 50);
     const int smallY = AddNumber(&m_smallHeight, QStringLiteral("smallHeight"), 1, 50, 1, 50);
 
-    auto sizeBox = [this](const QString& title, int x, int y) {
-        auto* box = new QGroupBox(title, this);
-        auto* form = new QFormLayout(box);
-        form->addRow(tr("X:"), NumberRow(x));
-        form->addRow(tr("Y:"), NumberRow(y));
-        return box;
-    };
-    auto previewBox = [this](const QString& title, QLabel*& picture, const QString& name) {
-        auto* box = new QGroupBox(title, this);
-        auto* layout = new QGridLayout(box);
-        picture = new QLabel(box);
-        picture->setObjectName(name);
-        picture->setAlignment(Qt::AlignCenter);
-        picture->setMinimumSize(82, 82);
-        layout->addWidget(picture, 0, 0);
-        return box;
-    };
-
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(sizeBox(tr("Large Icon Size"), largeX, largeY), 0, 0);
-    grid->addWidget(sizeBox(tr("Small Icon Size"), smallX, smallY), 1, 0);
-    grid->addWidget(previewBox(tr("Large Icon Preview"), m_largePreview, QStringLiteral("largePreview")), 0, 1, 2, 1);
-    grid->addWidget(previewBox(tr("Small Icon Preview"), m_smallPreview, QStringLiteral("smallPreview")), 0, 2, 2, 1);
+    grid->addWidget(PairBox(tr("Large Icon Size"), largeX, largeY), 0, 0);
+    grid->addWidget(PairBox(tr("Small Icon Size"), smallX, smallY), 1, 0);
+    grid->addWidget(PreviewBox(tr("Large Icon Preview"), m_largePreview, QStringLiteral("largePreview"), 82), 0, 1, 2, 1);
+    grid->addWidget(PreviewBox(tr("Small Icon Preview"), m_smallPreview, QStringLiteral("smallPreview"), 82), 0, 2, 2, 1);
     grid->setRowStretch(2, 1);
 }
 

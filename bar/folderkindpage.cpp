@@ -6,6 +6,9 @@
 #include "membitmapdc.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +53,27 @@ QWidget* CFolderKindPage::NumberRow(int index)
     layout->addWidget(m_numbers[size_t(index)].arrows);
     layout->addStretch();
     return row;
+}
+
+QGroupBox* CFolderKindPage::PairBox(const QString& title, int x, int y)
+{
+    auto* box = new QGroupBox(title, this);
+    auto* form = new QFormLayout(box);
+    form->addRow(tr("X:"), NumberRow(x));
+    form->addRow(tr("Y:"), NumberRow(y));
+    return box;
+}
+
+QGroupBox* CFolderKindPage::PreviewBox(const QString& title, QLabel*& picture, const QString& objectName, int side)
+{
+    auto* box = new QGroupBox(title, this);
+    auto* layout = new QGridLayout(box);
+    picture = new QLabel(box);
+    picture->setObjectName(objectName);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setMinimumSize(side, side);
+    layout->addWidget(picture, 0, 0);
+    return box;
 }
 
 void CFolderKindPage::OnInitPage()

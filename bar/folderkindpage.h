@@ -10,6 +10,7 @@
 
 class CArrowBar;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +61,10 @@ protected:
                   int32_t typedMin = kNoTypedRange, int32_t typedMax = kNoTypedRange);
     // The edit and arrows of a number side by side, for the page's layout.
     QWidget* NumberRow(int index);
+    // A titled box with numbers `x` and `y` as its "X:" and "Y:" rows.
+    QGroupBox* PairBox(const QString& title, int x, int y);
+    // A titled box holding a centred picture control of at least `side` pixels square.
+    QGroupBox* PreviewBox(const QString& title, QLabel*& picture, const QString& objectName, int side);
     // Sets a picture control, the picture shown before going first.
     static void SetPicture(QLabel* picture, const QPixmap& pixmap);
 

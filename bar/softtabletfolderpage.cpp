@@ -28,31 +28,18 @@ CSoftTabletFolderPage::CSoftTabletFolderPage(QWidget* parent) : CFolderKindPage(
     AddNumber(&m_imagePos, QStringLiteral("imagePos"), 0, 80);
     AddNumber(&m_textPos, QStringLiteral("textPos"), 0, 80);
 
-    auto pairBox = [this](const QString& title, int x, int y) {
-        auto* box = new QGroupBox(title, this);
-        auto* form = new QFormLayout(box);
-        form->addRow(tr("X:"), NumberRow(x));
-        form->addRow(tr("Y:"), NumberRow(y));
-        return box;
-    };
     auto* others = new QFormLayout;
     others->addRow(tr("Button Cols:"), NumberRow(kColumns));
     others->addRow(tr("Image In Button Pos. :"), NumberRow(kImagePos));
     others->addRow(tr("Text In Button Pos. :"), NumberRow(kTextPos));
 
-    auto* previewBox = new QGroupBox(tr("Icon Size Preview"), this);
-    auto* previewLayout = new QGridLayout(previewBox);
-    m_preview = new QLabel(previewBox);
-    m_preview->setObjectName(QStringLiteral("iconPreview"));
-    m_preview->setAlignment(Qt::AlignCenter);
-    m_preview->setMinimumSize(82, 82);
-    previewLayout->addWidget(m_preview, 0, 0);
+    QGroupBox* previewBox = PreviewBox(tr("Icon Size Preview"), m_preview, QStringLiteral("iconPreview"), 82);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(pairBox(tr("Icon Size"), kIconWidth, kIconHeight), 0, 0);
-    grid->addWidget(pairBox(tr("Button Size"), kButtonWidth, kButtonHeight), 0, 1);
-    grid->addWidget(pairBox(tr("Distance Between Button"), kGapX, kGapY), 1, 0);
+    grid->addWidget(PairBox(tr("Icon Size"), kIconWidth, kIconHeight), 0, 0);
+    grid->addWidget(PairBox(tr("Button Size"), kButtonWidth, kButtonHeight), 0, 1);
+    grid->addWidget(PairBox(tr("Distance Between Button"), kGapX, kGapY), 1, 0);
     grid->addLayout(others, 1, 1);
     grid->addWidget(previewBox, 0, 2, 2, 1);
     grid->setRowStretch(2, 1);

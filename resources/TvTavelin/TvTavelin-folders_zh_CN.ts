@@ -8,14 +8,6 @@
             <translation>图块文件夹使用共享文件夹（打包不支持此选项）</translation>
         </message>
         <message>
-            <source>X:</source>
-            <translation>X：</translation>
-        </message>
-        <message>
-            <source>Y:</source>
-            <translation>Y：</translation>
-        </message>
-        <message>
             <source>Generate Icon Method</source>
             <translation>图标生成方式</translation>
         </message>
@@ -111,14 +103,6 @@
     <context>
         <name>CCommandListFolderPage</name>
         <message>
-            <source>X:</source>
-            <translation>X：</translation>
-        </message>
-        <message>
-            <source>Y:</source>
-            <translation>Y：</translation>
-        </message>
-        <message>
             <source>Large Icon Size</source>
             <translation>大图标尺寸</translation>
         </message>
@@ -142,14 +126,6 @@
             <translation>图标尺寸</translation>
         </message>
         <message>
-            <source>X:</source>
-            <translation>X：</translation>
-        </message>
-        <message>
-            <source>Y:</source>
-            <translation>Y：</translation>
-        </message>
-        <message>
             <source>Icon Size Preview</source>
             <translation>图标尺寸预览</translation>
         </message>
@@ -163,6 +139,14 @@
     </context>
     <context>
         <name>CFolderKindPage</name>
+        <message>
+            <source>X:</source>
+            <translation>X：</translation>
+        </message>
+        <message>
+            <source>Y:</source>
+            <translation>Y：</translation>
+        </message>
         <message>
             <source>Browser..</source>
             <translation>浏览...</translation>
@@ -281,14 +265,6 @@
     </context>
     <context>
         <name>CSoftTabletFolderPage</name>
-        <message>
-            <source>X:</source>
-            <translation>X：</translation>
-        </message>
-        <message>
-            <source>Y:</source>
-            <translation>Y：</translation>
-        </message>
         <message>
             <source>Button Cols:</source>
             <translation>按钮列数：</translation>

@@ -8,14 +8,6 @@
             <translation>圖塊資料夾使用共用資料夾（封裝不支援此選項）</translation>
         </message>
         <message>
-            <source>X:</source>
-            <translation>X：</translation>
-        </message>
-        <message>
-            <source>Y:</source>
-            <translation>Y：</translation>
-        </message>
-        <message>
             <source>Generate Icon Method</source>
             <translation>圖示產生方式</translation>
         </message>
@@ -111,14 +103,6 @@
     <context>
         <name>CCommandListFolderPage</name>
         <message>
-            <source>X:</source>
-            <translation>X：</translation>
-        </message>
-        <message>
-            <source>Y:</source>
-            <translation>Y：</translation>
-        </message>
-        <message>
             <source>Large Icon Size</source>
             <translation>大圖示尺寸</translation>
         </message>
@@ -142,14 +126,6 @@
             <translation>圖示尺寸</translation>
         </message>
         <message>
-            <source>X:</source>
-            <translation>X：</translation>
-        </message>
-        <message>
-            <source>Y:</source>
-            <translation>Y：</translation>
-        </message>
-        <message>
             <source>Icon Size Preview</source>
             <translation>圖示尺寸預覽</translation>
         </message>
@@ -163,6 +139,14 @@
     </context>
     <context>
         <name>CFolderKindPage</name>
+        <message>
+            <source>X:</source>
+            <translation>X：</translation>
+        </message>
+        <message>
+            <source>Y:</source>
+            <translation>Y：</translation>
+        </message>
         <message>
             <source>Browser..</source>
             <translation>瀏覽...</translation>
@@ -281,14 +265,6 @@
     </context>
     <context>
         <name>CSoftTabletFolderPage</name>
-        <message>
-            <source>X:</source>
-            <translation>X：</translation>
-        </message>
-        <message>
-            <source>Y:</source>
-            <translation>Y：</translation>
-        </message>
         <message>
             <source>Button Cols:</source>
             <translation>按鈕欄數：</translation>
