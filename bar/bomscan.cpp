@@ -54,12 +54,8 @@ void ScanDrawingsForBom()
                 return;
             g_mainBar->OnEntity(drawing, &entity);
             // Only the "VANTREL" part: the order of applications on the entity does not matter.
-            const cad::XData data = entity.xData(kBomApplication);
-            if (data.empty())
-                return;
             BomXData record;
-            ParseBomXData(data, record);
-            if (!record.id.empty() && g_mainBar)
+            if (ReadEntityBomXData(entity, record) && !record.id.empty() && g_mainBar)
                 g_mainBar->OnTaggedEntity(drawing, &entity, record);
         });
     }

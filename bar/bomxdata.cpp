@@ -127,6 +127,15 @@ bool ParseBomXData(const cad::XData& list, BomXData& record)
     return valid;
 }
 
+bool ReadEntityBomXData(const cad::Entity& entity, BomXData& record)
+{
+    const cad::XData data = entity.xData(kBomApplication);
+    if (data.empty())
+        return false;
+    ParseBomXData(data, record);
+    return true;
+}
+
 namespace {
 
 // Sets the list as the object's extended data under a write lock of the object's own drawing

@@ -42,6 +42,9 @@ struct BomXData {
 // with the application "VANTREL" (case ignored) and every later item is a 1000 string. Texts are
 // trimmed of white space and cut to their field (never inside a UTF-8 character).
 bool ParseBomXData(const cad::XData& list, BomXData& record);
+// The entity's own "VANTREL" data parsed into the record, wherever it stands among the entity's
+// applications. False when the entity carries none (the record is then left as it was).
+bool ReadEntityBomXData(const cad::Entity& entity, BomXData& record);
 
 // Sets the object's "VANTREL" data to the record's ID, name and memo, under a write lock of the
 // object's own drawing. RTNORM when stored; RTFAIL when the object cannot be opened or the data

@@ -70,12 +70,10 @@ void CDbReactor::objectModified(const cad::Database* db, const cad::DbObject* ob
         if (!IsBomCounting() || !entity || !m_doc || !g_mainBar)
             return;
         const QString drawing = m_doc->fileName();
-        const cad::XData data = entity->xData(kBomApplication);
-        if (!data.empty()) {
+        BomXData record;
+        if (ReadEntityBomXData(*entity, record)) {
             if (!IsInLayout(entity))
                 return;
-            BomXData record;
-            ParseBomXData(data, record);
             if (record.id.empty())
                 return;
             g_mainBar->OnTaggedEntity(drawing, entity, record);
@@ -94,10 +92,8 @@ void CDbReactor::objectErased(const cad::Database* db, const cad::DbObject* obj,
         if (!IsBomCounting() || !entity || !m_doc || !g_mainBar)
             return;
         const QString drawing = m_doc->fileName();
-        const cad::XData data = entity->xData(kBomApplication);
-        if (!data.empty()) {
-            BomXData record;
-            ParseBomXData(data, record);
+        BomXData record;
+        if (ReadEntityBomXData(*entity, record)) {
             if (record.id.empty())
                 return;
             if (erased)

@@ -56,10 +56,8 @@ void CDocReactor::documentCreated(cad::Document* doc)
                 return;
             // Only the "VANTREL" part, as the database reactor asks later: an entity counts the
             // same whatever other applications' data comes first.
-            const cad::XData data = entity.xData(kBomApplication);
-            if (!data.empty()) {
-                BomXData record;
-                ParseBomXData(data, record);
+            BomXData record;
+            if (ReadEntityBomXData(entity, record)) {
                 if (record.id.empty())
                     return;  // tagged without an ID: no page counts it
                 g_mainBar->OnTaggedEntity(drawing, &entity, record);
