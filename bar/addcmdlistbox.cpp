@@ -10,7 +10,6 @@
 #include "ui/messagebox.h"
 
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace {
 
@@ -23,11 +22,7 @@ QString WithoutTrailingBackslash(QString key)
 
 }  // namespace
 
-CAddCmdListBox::CAddCmdListBox(QWidget* parent) : QListWidget(parent)
-{
-    setSortingEnabled(true);
-    setSelectionMode(QAbstractItemView::MultiSelection);
-}
+CAddCmdListBox::CAddCmdListBox(QWidget* parent) : CMenuListBox(parent) {}
 
 bool CAddCmdListBox::IsCommandListKey(const QString& keyPath)
 {
@@ -116,14 +111,6 @@ void CAddCmdListBox::RemoveAll()
     }
 }
 
-QStringList CAddCmdListBox::Entries() const
-{
-    QStringList texts;
-    for (int i = 0; i < count(); ++i)
-        texts << item(i)->text();
-    return texts;
-}
-
 std::unique_ptr<QMenu> CAddCmdListBox::BuildMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
@@ -137,13 +124,6 @@ std::unique_ptr<QMenu> CAddCmdListBox::BuildMenu()
     return menu;
 }
 
-void CAddCmdListBox::OnRButtonDown(const QPoint& globalPos)
-{
-    std::unique_ptr<QMenu> menu = BuildMenu();
-    if (QAction* chosen = menu->exec(globalPos))
-        OnMenuCommand(chosen->data().toInt());
-}
-
 void CAddCmdListBox::OnMenuCommand(int id)
 {
     switch (id) {
@@ -152,16 +132,4 @@ void CAddCmdListBox::OnMenuCommand(int id)
     case ID_REMOVE_ALL: RemoveAll(); break;
     default: break;  // Cancel: the menu closes
     }
-}
-
-void CAddCmdListBox::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton) {
-        try {
-            OnRButtonDown(event->globalPosition().toPoint());
-        } catch (...) {
-            // A failed command leaves the list as it is.
-        }
-    }
-    QListWidget::mousePressEvent(event);
 }

@@ -2,14 +2,11 @@
 // The command list of one event list of an application group. It keeps the commands in a
 // registry key (one REG_DWORD value 1 per command, named by the command text) and writes every
 // change there at once; its right-click menu offers New, Remove, Remove All and Cancel.
-#include <QListWidget>
+#include "menulistbox.h"
+
 #include <QStringList>
 
-#include <memory>
-
-class QMenu;
-
-class CAddCmdListBox : public QListWidget {
+class CAddCmdListBox : public CMenuListBox {
     Q_OBJECT
 public:
     // Menu commands.
@@ -39,19 +36,12 @@ public:
     // Empties the list and the key (the key itself stays, guarded as SaveToKey is).
     void RemoveAll();
 
-    // The entries' texts, top to bottom.
-    QStringList Entries() const;
-
-    // The right-click menu; the caller owns it. OnRButtonDown shows it at the screen position.
-    std::unique_ptr<QMenu> BuildMenu();
-    void OnRButtonDown(const QPoint& globalPos);
-    void OnMenuCommand(int id);
+    // The right-click menu.
+    std::unique_ptr<QMenu> BuildMenu() override;
+    void OnMenuCommand(int id) override;
 
     // True for a key that the list may delete and rewrite.
     static bool IsCommandListKey(const QString& keyPath);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QString m_keyPath;

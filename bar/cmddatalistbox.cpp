@@ -7,13 +7,8 @@
 #include "ui/messagebox.h"
 
 #include <QMenu>
-#include <QMouseEvent>
 
-CCmdDataListBox::CCmdDataListBox(QWidget* parent) : QListWidget(parent)
-{
-    setSortingEnabled(true);
-    setSelectionMode(QAbstractItemView::MultiSelection);
-}
+CCmdDataListBox::CCmdDataListBox(QWidget* parent) : CMenuListBox(parent) {}
 
 void CCmdDataListBox::AddFiles()
 {
@@ -48,30 +43,9 @@ void CCmdDataListBox::RemoveAll()
     clear();
 }
 
-QStringList CCmdDataListBox::Entries() const
-{
-    QStringList texts;
-    for (int i = 0; i < count(); ++i)
-        texts << item(i)->text();
-    return texts;
-}
-
 std::unique_ptr<QMenu> CCmdDataListBox::BuildMenu()
 {
-    auto menu = std::make_unique<QMenu>(this);
-    menu->addAction(CSelFileListBox::tr("Add"))->setData(CSelFileListBox::ID_ADD);
-    menu->addAction(CSelFileListBox::tr("Remove"))->setData(CSelFileListBox::ID_REMOVE);
-    menu->addAction(CSelFileListBox::tr("Remove All"))->setData(CSelFileListBox::ID_REMOVE_ALL);
-    menu->addSeparator();
-    menu->addAction(CSelFileListBox::tr("Cancel"))->setData(CSelFileListBox::ID_CANCEL);
-    return menu;
-}
-
-void CCmdDataListBox::OnRButtonDown(const QPoint& globalPos)
-{
-    std::unique_ptr<QMenu> menu = BuildMenu();
-    if (QAction* chosen = menu->exec(globalPos))
-        OnMenuCommand(chosen->data().toInt());
+    return CSelFileListBox::BuildFileMenu(this);
 }
 
 void CCmdDataListBox::OnMenuCommand(int id)
@@ -82,16 +56,4 @@ void CCmdDataListBox::OnMenuCommand(int id)
     case CSelFileListBox::ID_REMOVE_ALL: RemoveAll(); break;
     default: break;
     }
-}
-
-void CCmdDataListBox::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton) {
-        try {
-            OnRButtonDown(event->globalPosition().toPoint());
-        } catch (...) {
-            // A failed command leaves the list as it is.
-        }
-    }
-    QListWidget::mousePressEvent(event);
 }

@@ -1,14 +1,11 @@
 #pragma once
 // The data file list of a command item dialog: full paths of files that the dialog copies into
 // the item's folder when it is confirmed. No file is touched by the list itself.
-#include <QListWidget>
+#include "menulistbox.h"
+
 #include <QStringList>
 
-#include <memory>
-
-class QMenu;
-
-class CCmdDataListBox : public QListWidget {
+class CCmdDataListBox : public CMenuListBox {
     Q_OBJECT
 public:
     explicit CCmdDataListBox(QWidget* parent = nullptr);
@@ -20,13 +17,7 @@ public:
     void RemoveSelected();
     void RemoveAll();
 
-    QStringList Entries() const;
-
     // The menu of the program lists: Add, Remove, Remove All, Cancel.
-    std::unique_ptr<QMenu> BuildMenu();
-    void OnRButtonDown(const QPoint& globalPos);
-    void OnMenuCommand(int id);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
+    std::unique_ptr<QMenu> BuildMenu() override;
+    void OnMenuCommand(int id) override;
 };

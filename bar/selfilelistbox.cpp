@@ -9,13 +9,8 @@
 #include "ui/messagebox.h"
 
 #include <QMenu>
-#include <QMouseEvent>
 
-CSelFileListBox::CSelFileListBox(QWidget* parent) : QListWidget(parent)
-{
-    setSortingEnabled(true);
-    setSelectionMode(QAbstractItemView::MultiSelection);
-}
+CSelFileListBox::CSelFileListBox(QWidget* parent) : CMenuListBox(parent) {}
 
 QString CSelFileListBox::ContainerFolder()
 {
@@ -80,30 +75,20 @@ void CSelFileListBox::RemoveAll()
     clear();
 }
 
-QStringList CSelFileListBox::Entries() const
-{
-    QStringList texts;
-    for (int i = 0; i < count(); ++i)
-        texts << item(i)->text();
-    return texts;
-}
-
 std::unique_ptr<QMenu> CSelFileListBox::BuildMenu()
 {
-    auto menu = std::make_unique<QMenu>(this);
+    return BuildFileMenu(this);
+}
+
+std::unique_ptr<QMenu> CSelFileListBox::BuildFileMenu(QWidget* parent)
+{
+    auto menu = std::make_unique<QMenu>(parent);
     menu->addAction(tr("Add"))->setData(ID_ADD);
     menu->addAction(tr("Remove"))->setData(ID_REMOVE);
     menu->addAction(tr("Remove All"))->setData(ID_REMOVE_ALL);
     menu->addSeparator();
     menu->addAction(tr("Cancel"))->setData(ID_CANCEL);
     return menu;
-}
-
-void CSelFileListBox::OnRButtonDown(const QPoint& globalPos)
-{
-    std::unique_ptr<QMenu> menu = BuildMenu();
-    if (QAction* chosen = menu->exec(globalPos))
-        OnMenuCommand(chosen->data().toInt());
 }
 
 void CSelFileListBox::OnMenuCommand(int id)
@@ -114,16 +99,4 @@ void CSelFileListBox::OnMenuCommand(int id)
     case ID_REMOVE_ALL: RemoveAll(); break;
     default: break;
     }
-}
-
-void CSelFileListBox::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton) {
-        try {
-            OnRButtonDown(event->globalPosition().toPoint());
-        } catch (...) {
-            // A failed command leaves the list as it is.
-        }
-    }
-    QListWidget::mousePressEvent(event);
 }

@@ -2,14 +2,11 @@
 // The program list of one event list of an application group: the files of its program folder,
 // by bare name. Adding copies the chosen files into the folder, removing deletes them there, at
 // once; the right-click menu offers Add, Remove, Remove All and Cancel.
-#include <QListWidget>
+#include "menulistbox.h"
+
 #include <QStringList>
 
-#include <memory>
-
-class QMenu;
-
-class CSelFileListBox : public QListWidget {
+class CSelFileListBox : public CMenuListBox {
     Q_OBJECT
 public:
     // Menu commands (shared with the data file list of the item dialogs).
@@ -35,17 +32,13 @@ public:
     // list. Acts only on a folder inside the plug-in's Container/ folder.
     void RemoveAll();
 
-    QStringList Entries() const;
-
-    std::unique_ptr<QMenu> BuildMenu();
-    void OnRButtonDown(const QPoint& globalPos);
-    void OnMenuCommand(int id);
+    std::unique_ptr<QMenu> BuildMenu() override;
+    // The menu of the file lists, Add, Remove, Remove All and Cancel, owned by the caller.
+    static std::unique_ptr<QMenu> BuildFileMenu(QWidget* parent);
+    void OnMenuCommand(int id) override;
 
     // The Container/ folder of the plug-in, the root of every delete of these lists.
     static QString ContainerFolder();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QString m_folderPath;

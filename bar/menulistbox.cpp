@@ -1,0 +1,37 @@
+#include "menulistbox.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+
+CMenuListBox::CMenuListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSortingEnabled(true);
+    setSelectionMode(QAbstractItemView::MultiSelection);
+}
+
+QStringList CMenuListBox::Entries() const
+{
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        texts << item(i)->text();
+    return texts;
+}
+
+void CMenuListBox::OnRButtonDown(const QPoint& globalPos)
+{
+    std::unique_ptr<QMenu> menu = BuildMenu();
+    if (QAction* chosen = menu->exec(globalPos))
+        OnMenuCommand(chosen->data().toInt());
+}
+
+void CMenuListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        try {
+            OnRButtonDown(event->globalPosition().toPoint());
+        } catch (...) {
+            // A failed command leaves the list as it is.
+        }
+    }
+    QListWidget::mousePressEvent(event);
+}
