@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QPushButton* Button(const QString& text, const char* name, QWidget* parent)
@@ -18,6 +20,24 @@ QPushButton* Button(const QString& text, const char* name, QWidget* parent)
     return button;
 }
 
+// A labelled list at rows `row` and `row` + 1 of the grid, with its Add and Remove buttons
+// beside it.
+std::pair<QPushButton*, QPushButton*> PlaceList(QGridLayout* grid, int row, const QString& label, QWidget* list,
+                                                const char* addName, const char* removeName)
+{
+    QWidget* parent = list->parentWidget();
+    auto* add = Button(CEventListPage::tr("Add"), addName, parent);
+    auto* remove = Button(CEventListPage::tr("Remove"), removeName, parent);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    grid->addWidget(new QLabel(label, parent), row, 0, 1, 2);
+    grid->addWidget(list, row + 1, 0);
+    grid->addLayout(buttons, row + 1, 1);
+    return {add, remove};
+}
+
 }  // namespace
 
 CEventListPage::CEventListPage(const QString& programLabel, const QString& commandLabel, QWidget* parent)
@@ -26,15 +46,7 @@ CEventListPage::CEventListPage(const QString& programLabel, const QString& comma
     auto* grid = new QGridLayout(this);
     m_programs = new CSelFileListBox(this);
     m_programs->setObjectName(QStringLiteral("programs"));
-    auto* addProgram = Button(tr("Add"), "addProgram", this);
-    auto* removeProgram = Button(tr("Remove"), "removeProgram", this);
-    auto* programButtons = new QVBoxLayout;
-    programButtons->addWidget(addProgram);
-    programButtons->addWidget(removeProgram);
-    programButtons->addStretch();
-    grid->addWidget(new QLabel(programLabel, this), 0, 0, 1, 2);
-    grid->addWidget(m_programs, 1, 0);
-    grid->addLayout(programButtons, 1, 1);
+    const auto [addProgram, removeProgram] = PlaceList(grid, 0, programLabel, m_programs, "addProgram", "removeProgram");
     connect(addProgram, &QPushButton::clicked, m_programs, &CSelFileListBox::AddFiles);
     connect(removeProgram, &QPushButton::clicked, m_programs, &CSelFileListBox::RemoveSelected);
 
@@ -42,15 +54,7 @@ CEventListPage::CEventListPage(const QString& programLabel, const QString& comma
         return;
     m_commands = new CAddCmdListBox(this);
     m_commands->setObjectName(QStringLiteral("commands"));
-    auto* addCommand = Button(tr("Add"), "addCommand", this);
-    auto* removeCommand = Button(tr("Remove"), "removeCommand", this);
-    auto* commandButtons = new QVBoxLayout;
-    commandButtons->addWidget(addCommand);
-    commandButtons->addWidget(removeCommand);
-    commandButtons->addStretch();
-    grid->addWidget(new QLabel(commandLabel, this), 2, 0, 1, 2);
-    grid->addWidget(m_commands, 3, 0);
-    grid->addLayout(commandButtons, 3, 1);
+    const auto [addCommand, removeCommand] = PlaceList(grid, 2, commandLabel, m_commands, "addCommand", "removeCommand");
     connect(addCommand, &QPushButton::clicked, m_commands, &CAddCmdListBox::AddCommand);
     connect(removeCommand, &QPushButton::clicked, m_commands, &CAddCmdListBox::RemoveSelected);
 }
