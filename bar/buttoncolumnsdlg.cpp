@@ -1,6 +1,7 @@
 #include "buttoncolumnsdlg.h"
 
 #include "intfield.h"
+#include "ui/dialogbuttons.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,13 +16,7 @@ CButtonColumnsDlg::CButtonColumnsDlg(QWidget* parent) : QDialog(parent)
     m_edit->setObjectName(QStringLiteral("columnsEdit"));
     auto* form = new QFormLayout;
     form->addRow(tr("Button Cols:"), m_edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CButtonColumnsDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CButtonColumnsDlg::reject);
+    QDialogButtonBox* buttons = ui::okCancelButtons(*this, tr("OK"), tr("Cancel"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

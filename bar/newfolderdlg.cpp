@@ -11,6 +11,7 @@
 #include "pathutils.h"
 #include "softtabletfolderpage.h"
 #include "wordbankfolderpage.h"
+#include "ui/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,13 +93,7 @@ CNewFolderDlg::CNewFolderDlg(QWidget* parent) : QDialog(parent)
     fields->addRow(flags);
     fields->addRow(m_description);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CNewFolderDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CNewFolderDlg::reject);
+    QDialogButtonBox* buttons = ui::okCancelButtons(*this, tr("OK"), tr("Cancel"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_previewPicture, 0, Qt::AlignTop);

@@ -9,6 +9,7 @@
 #include "nodenamecheck.h"
 #include "os/files.h"
 #include "pathutils.h"
+#include "ui/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,13 +95,7 @@ CNewPageDlg::CNewPageDlg(QWidget* parent) : QDialog(parent)
     fields->addRow(flags);
     fields->addRow(m_description);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CNewPageDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CNewPageDlg::reject);
+    QDialogButtonBox* buttons = ui::okCancelButtons(*this, tr("OK"), tr("Cancel"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(previewBox, 0, Qt::AlignTop);

@@ -2,6 +2,7 @@
 
 #include "globals.h"
 #include "nodenamecheck.h"
+#include "ui/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -42,13 +43,7 @@ CNodeSettingDlg::CNodeSettingDlg(const QString& caption, const QString& nameLabe
     flags->addStretch();
     form->addRow(flags);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CNodeSettingDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CNodeSettingDlg::reject);
+    QDialogButtonBox* buttons = ui::okCancelButtons(*this, tr("OK"), tr("Cancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

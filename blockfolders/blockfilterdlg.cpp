@@ -1,5 +1,7 @@
 #include "blockfilterdlg.h"
 
+#include "ui/dialogbuttons.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,9 +16,7 @@ CBlockFilterDlg::CBlockFilterDlg(QWidget* parent) : QDialog(parent)
     auto* all = new QPushButton(tr("All"), this);
     all->setObjectName(QStringLiteral("all"));
     all->setAutoDefault(false);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    QDialogButtonBox* buttons = ui::okCancelButtons(*this, tr("OK"), tr("Cancel"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(tr("Condition:"), this), 0, 0);
@@ -26,8 +26,6 @@ CBlockFilterDlg::CBlockFilterDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons, 2, 0, 1, 3);
 
     connect(all, &QPushButton::clicked, this, &CBlockFilterDlg::OnAll);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CBlockFilterDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CBlockFilterDlg::reject);
 }
 
 void CBlockFilterDlg::showEvent(QShowEvent* event)

@@ -9,6 +9,7 @@
 #include "messagetable.h"
 #include "recordfields.h"
 
+#include "ui/dialogbuttons.h"
 #include "ui/messagebox.h"
 
 #include <QButtonGroup>
@@ -202,11 +203,7 @@ CBlockInsertSettingDlg::CBlockInsertSettingDlg(QWidget* parent) : QDialog(parent
     for (QWidget* hidden : std::initializer_list<QWidget*>{m_colorList, m_linetypeList, m_layerList, m_useDwgDataCheck})
         hidden->hide();
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CBlockInsertSettingDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = ui::okCancelButtons(*this, tr("OK"), tr("Cancel"));
 
     auto* right = new QVBoxLayout;
     auto* scaleRotate = new QHBoxLayout;

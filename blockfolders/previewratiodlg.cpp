@@ -1,5 +1,6 @@
 #include "previewratiodlg.h"
 
+#include "ui/dialogbuttons.h"
 #include "ui/messagebox.h"
 
 #include <QDialogButtonBox>
@@ -25,9 +26,7 @@ CPreviewRatioDlg::CPreviewRatioDlg(QWidget* parent) : QDialog(parent)
     // The bar does not move by itself: OnVScroll moves it, by one per arrow click.
     m_bar->setSingleStep(0);
     m_bar->setPageStep(0);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    QDialogButtonBox* buttons = ui::okCancelButtons(*this, tr("OK"), tr("Cancel"));
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("ReGenerate Preview Ratio:"), this));
@@ -39,8 +38,6 @@ CPreviewRatioDlg::CPreviewRatioDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 
     connect(m_bar, &QScrollBar::actionTriggered, this, &CPreviewRatioDlg::OnVScroll);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPreviewRatioDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CPreviewRatioDlg::reject);
 }
 
 bool CPreviewRatioDlg::ReadRatio()
