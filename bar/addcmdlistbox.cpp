@@ -5,29 +5,19 @@
 #include "messagetable.h"
 #include "newcommanddlg.h"
 #include "nocaselistitem.h"
+#include "pathutils.h"
 #include "registrykey.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
 
 #include <QMenu>
 
-namespace {
-
-QString WithoutTrailingBackslash(QString key)
-{
-    while (key.endsWith(u'\\'))
-        key.chop(1);
-    return key;
-}
-
-}  // namespace
-
 CAddCmdListBox::CAddCmdListBox(QWidget* parent) : CMenuListBox(parent) {}
 
 bool CAddCmdListBox::IsCommandListKey(const QString& keyPath)
 {
     const QString base = QLatin1String(kRootRegistryKey);
-    const QString key = WithoutTrailingBackslash(keyPath);
+    const QString key = WithoutTrailing(keyPath, u'\\');
     if (key.size() <= base.size() || !key.startsWith(base, Qt::CaseInsensitive))
         return false;
     const QString last = key.mid(key.lastIndexOf(u'\\') + 1);
@@ -53,7 +43,7 @@ void CAddCmdListBox::SaveToKey()
         return;
     os::RegTransaction transaction;
     CRegistryKey key;
-    key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailingBackslash(m_keyPath));
+    key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailing(m_keyPath, u'\\'));
     if (!key.Create(os::HKEY_LOCAL_MACHINE, m_keyPath))
         return;  // rolled back: the key keeps what it held
     for (const QString& command : Entries())
@@ -104,7 +94,7 @@ void CAddCmdListBox::RemoveAll()
         return;
     os::RegTransaction transaction;
     CRegistryKey key;
-    key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailingBackslash(m_keyPath));
+    key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailing(m_keyPath, u'\\'));
     if (key.Create(os::HKEY_LOCAL_MACHINE, m_keyPath)) {
         key.Close();
         transaction.commit();

@@ -261,11 +261,7 @@ bool CAppGroupNode::Rename(const QString& newName)
 
 void CAppGroupNode::DeleteStorage()
 {
-    CRegistryKey key;
-    QString keyPath = m_regKey;
-    while (keyPath.endsWith(u'\\'))
-        keyPath.chop(1);
-    key.DeleteKey(os::HKEY_LOCAL_MACHINE, keyPath);
+    DeleteNodeKey(m_regKey);
     if (m_root)
         os::deleteTree(m_folder, m_root->GetFolder());
 }

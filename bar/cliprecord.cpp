@@ -29,9 +29,7 @@ QString ContainerFolder()
 bool StrictlyBelowBaseKey(const QString& key)
 {
     const QString base = QLatin1String(kRootRegistryKey);
-    QString path = key;
-    while (path.endsWith(u'\\'))
-        path.chop(1);
+    const QString path = WithoutTrailing(key, u'\\');
     return path.size() >= base.size() && path.startsWith(base, Qt::CaseInsensitive);
 }
 

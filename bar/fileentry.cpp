@@ -1,6 +1,7 @@
 #include "fileentry.h"
 
 #include "os/files.h"
+#include "pathutils.h"
 
 #include <QFile>
 
@@ -33,9 +34,7 @@ bool FindDataOf(const QString& path, FindData& data)
         && ::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
         return false;
 
-    QString name = path;
-    while (name.size() > 1 && name.endsWith(u'/'))
-        name.chop(1);
+    const QString name = WithoutTrailing(path, u'/');
     data.name = name.mid(name.lastIndexOf(u'/') + 1);
     int32_t attributes = 0;
     if (S_ISDIR(st.stx_mode))

@@ -1,5 +1,6 @@
 #include "folderbrowsedlg.h"
 
+#include "pathutils.h"
 #include "ui/filedialogs.h"
 
 #include <QCoreApplication>
@@ -9,13 +10,6 @@
 #include <QLabel>
 
 namespace {
-
-QString WithoutTrailingSlash(QString folder)
-{
-    while (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
-    return folder;
-}
 
 QString Title()
 {
@@ -38,7 +32,7 @@ int CFolderBrowseDlg::DoModal()
     if (ui::answerFileDialog({ui::FileDialogKind::Folder, Title(), m_initialFolder, {}}, &answer)) {
         if (answer.isEmpty() || answer.first().isEmpty())
             return 2;
-        m_folderPath = WithoutTrailingSlash(answer.first());
+        m_folderPath = WithoutTrailing(answer.first(), u'/');
         return 1;
     }
 
@@ -56,7 +50,7 @@ int CFolderBrowseDlg::DoModal()
     OnInitialized();
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (accepted)
-        m_folderPath = WithoutTrailingSlash(dialog.selectedFiles().first());
+        m_folderPath = WithoutTrailing(dialog.selectedFiles().first(), u'/');
     m_dialog = nullptr;
     m_status = nullptr;
     return accepted ? 1 : 2;
@@ -70,7 +64,7 @@ void CFolderBrowseDlg::OnInitialized()
 
 void CFolderBrowseDlg::OnSelChanged(const QString& folder)
 {
-    m_folderPath = WithoutTrailingSlash(folder);
+    m_folderPath = WithoutTrailing(folder, u'/');
     SetStatusText(ShortenPath(m_folderPath));
 }
 

@@ -335,13 +335,7 @@ void CFolderNode::UpdatePaths()
 
 void CFolderNode::DeleteStorage()
 {
-    CRegistryKey key;
-    QString keyPath = m_regKey;
-    while (keyPath.endsWith(u'\\'))
-        keyPath.chop(1);
-    // Only a key below the plug-in's base key is ever deleted.
-    if (keyPath.size() >= qsizetype(qstrlen(kRootRegistryKey)))
-        key.DeleteKey(os::HKEY_LOCAL_MACHINE, keyPath);
+    DeleteNodeKey(m_regKey);
     if (m_page)
         os::deleteTree(m_folder, m_page->GetFolder());
 }

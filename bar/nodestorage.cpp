@@ -5,6 +5,7 @@
 #include "messagetable.h"
 #include "os/files.h"
 #include "os/registry.h"
+#include "pathutils.h"
 #include "registrykey.h"
 #include "treecopy.h"
 #include "ui/messagebox.h"
@@ -18,26 +19,9 @@
 
 namespace {
 
-QString WithoutTrailing(QString path, QChar separator)
-{
-    while (path.size() > 1 && path.endsWith(separator))
-        path.chop(1);
-    return path;
-}
-
 QByteArray Encoded(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-bool LinkTarget(const QString& path, QByteArray& target)
-{
-    QByteArray buffer(4096, '\0');
-    const ssize_t n = ::readlink(Encoded(path).constData(), buffer.data(), size_t(buffer.size()));
-    if (n < 0 || n >= buffer.size())
-        return false;
-    target = buffer.left(n);
-    return true;
 }
 
 // ---- Folder trees --------------------------------------------------------------------------
@@ -197,4 +181,13 @@ bool MoveNodeStorageForRename(const QString& name, const QString& newName, const
         return false;
     }
     return false;
+}
+
+void DeleteNodeKey(const QString& regKey)
+{
+    const QString keyPath = WithoutTrailing(regKey, u'\\');
+    if (keyPath.size() < qsizetype(qstrlen(kRootRegistryKey)))
+        return;
+    CRegistryKey key;
+    key.DeleteKey(os::HKEY_LOCAL_MACHINE, keyPath);
 }

@@ -22,3 +22,7 @@ StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const 
 bool MoveNodeStorageForRename(const QString& name, const QString& newName, const QString& oldKey,
                               const QString& newKey, const QString& oldFolder, const QString& newFolder,
                               const QString& rootFolder);
+
+// Deletes a node's registry key tree (trailing '\' optional); a key shorter than the plug-in's
+// base key is never touched.
+void DeleteNodeKey(const QString& regKey);

@@ -156,13 +156,7 @@ void CPageNode::UpdatePaths()
 
 void CPageNode::DeleteStorage()
 {
-    CRegistryKey key;
-    QString keyPath = m_regKey;
-    while (keyPath.endsWith(u'\\'))
-        keyPath.chop(1);
-    // Only a key below the plug-in's base key is ever deleted.
-    if (keyPath.size() >= qsizetype(qstrlen(kRootRegistryKey)))
-        key.DeleteKey(os::HKEY_LOCAL_MACHINE, keyPath);
+    DeleteNodeKey(m_regKey);
     // A page named like one of the group's event-list folders does not own that folder.
     if (m_group && !IsReservedPageName(m_name))
         os::deleteTree(m_folder, m_group->GetFolder());

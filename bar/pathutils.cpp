@@ -24,15 +24,6 @@ bool& ModuleFolderKnown()
     return known;
 }
 
-// The folder itself must not be a link: emptying it would reach through the link.
-bool IsRealFolder(QString folder)
-{
-    while (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
-    struct stat st;
-    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 void DetectOrdavex()
@@ -104,9 +95,7 @@ void RemoveStaleSubfolders(const QString& folder, const QStringList& keep)
     const QString module = GetModuleFolder();
     if (module.isEmpty() || !IsRealFolder(folder) || !os::isStrictlyInside(folder, module))
         return;
-    QString base = folder;
-    while (base.size() > 1 && base.endsWith(u'/'))
-        base.chop(1);
+    const QString base = WithoutTrailing(folder, u'/');
     for (const os::DirEntry& entry : os::listFolder(base)) {
         if (StringArrayContains(entry.name, keep))
             continue;
@@ -200,4 +189,17 @@ QString GetDefaultWebHost()
         && key.GetString(QStringLiteral("WEBHOST"), host) && !host.trimmed().isEmpty())
         return host.trimmed();
     return QStringLiteral("www.tolven.com.tw");
+}
+
+QString WithoutTrailing(QString path, QChar separator)
+{
+    while (path.size() > 1 && path.endsWith(separator))
+        path.chop(1);
+    return path;
+}
+
+bool IsRealFolder(const QString& folder)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(WithoutTrailing(folder, u'/')).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }

@@ -51,3 +51,8 @@ QString GetDefaultHomeUrl();
 // The host name of the web site a new browser page offers: the root key's value WEBHOST,
 // else the product's own site.
 QString GetDefaultWebHost();
+
+// The path without trailing separators (a lone separator stays).
+QString WithoutTrailing(QString path, QChar separator);
+// A folder that is no symbolic link (trailing '/' ignored): emptying it cannot reach through a link.
+bool IsRealFolder(const QString& folder);

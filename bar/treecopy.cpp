@@ -16,32 +16,9 @@
 
 namespace {
 
-QString WithoutTrailing(QString path, QChar separator)
-{
-    while (path.size() > 1 && path.endsWith(separator))
-        path.chop(1);
-    return path;
-}
-
 QByteArray Encoded(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-bool LinkTarget(const QString& path, QByteArray& target)
-{
-    QByteArray buffer(4096, '\0');
-    const ssize_t n = ::readlink(Encoded(path).constData(), buffer.data(), size_t(buffer.size()));
-    if (n < 0 || n >= buffer.size())
-        return false;
-    target = buffer.left(n);
-    return true;
-}
-
-bool IsRealFolder(const QString& path)
-{
-    struct stat st;
-    return ::lstat(Encoded(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // An exact copy makes each folder new; a forgiving one takes the folder that is there.
@@ -176,4 +153,14 @@ bool CopyFolderTree(const QString& source, const QString& destination)
     if (module.isEmpty() || source.size() < module.size() || destination.size() < module.size())
         return false;
     return CopyFolderContents(source, destination, TreeCopy::Forgiving);
+}
+
+bool LinkTarget(const QString& path, QByteArray& target)
+{
+    QByteArray buffer(4096, '\0');
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer.data(), size_t(buffer.size()));
+    if (n < 0 || n >= buffer.size())
+        return false;
+    target = buffer.left(n);
+    return true;
 }

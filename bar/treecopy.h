@@ -1,6 +1,7 @@
 #pragma once
 // Copies of registry key trees and disk folder trees: one routine for each, which Paste uses in
 // its forgiving form and the moves of renamed nodes in their exact form.
+#include <QByteArray>
 #include <QString>
 
 enum class TreeCopy {
@@ -32,3 +33,5 @@ bool CopyFolderTree(const QString& source, const QString& destination);
 // True when `path` is `container` or lies below it, case ignored. Both are compared with a
 // trailing separator, so "Blocks2" does not lie within "Blocks".
 bool PathLiesWithin(const QString& path, const QString& container, QChar separator);
+// What the symbolic link at `path` points to, as stored; false when it is no link or unreadable.
+bool LinkTarget(const QString& path, QByteArray& target);
