@@ -1,39 +1,15 @@
 #pragma once
 // Helpers shared by the host API's tests.
-#include "cad/application.h"
+#include "../support/hosttest.h"
+
 #include "cad/documents.h"
 #include "cad/editor.h"
 #include "cad/entities.h"
-#include "cad/inputstream.h"
 
 #include <QString>
 #include <QStringList>
 #include <ostream>
 #include <gtest/gtest.h>
-
-// Each test starts with one document, an empty command line and input, and no quit pending.
-class HostTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        cad::setHeadless(true);
-        cad::setInteractive(false);
-        cad::clearQuitRequest();
-        cad::inputStream().clear();
-        cad::documentManager().closeAllDocuments();
-        cad::documentManager().createNewDocument();
-        cad::freeAllSelectionSets();
-        cad::clearTemporaryVectors();
-        cad::resetSysVars();
-        cad::clearCommandLineText();
-    }
-    void TearDown() override
-    {
-        cad::inputStream().clear();
-        cad::clearQuitRequest();
-    }
-    static QString printed() { return cad::commandLineText(); }
-};
 
 // Appends a new entity to a block open for write, and closes it.
 inline void appendClosed(cad::BlockTableRecord& block, cad::Entity* entity)

@@ -1,10 +1,8 @@
 #pragma once
-// The fixture of the Lisp tests: one fresh document (and so a fresh Lisp namespace), an empty
-// command line and input, and helpers that evaluate texts.
-#include "cad/application.h"
-#include "cad/documents.h"
-#include "cad/editor.h"
-#include "cad/inputstream.h"
+// The fixture of the Lisp tests: the host's fresh start (one new document, and so a fresh Lisp
+// namespace), and helpers that evaluate texts.
+#include "../support/hosttest.h"
+
 #include "cad/lisp.h"
 
 #include <QString>
@@ -12,26 +10,8 @@
 #include <ostream>
 #include <gtest/gtest.h>
 
-class LispTest : public ::testing::Test {
+class LispTest : public HostTest {
 protected:
-    void SetUp() override
-    {
-        cad::setHeadless(true);
-        cad::setInteractive(false);
-        cad::clearQuitRequest();
-        cad::inputStream().clear();
-        cad::documentManager().closeAllDocuments();
-        cad::documentManager().createNewDocument();
-        cad::clearCommandLineText();
-    }
-    void TearDown() override
-    {
-        cad::inputStream().clear();
-        cad::clearQuitRequest();
-    }
-
-    static QString printed() { return cad::commandLineText(); }
-
     // The printed value of the text's last expression, or "error" when the evaluation failed.
     static QString value(const QString& text)
     {
