@@ -9,6 +9,7 @@
 //       Word Bank folders
 //   resources/TvTavelin/bitmaps/224.bmp 242 299 548   the New Page dialog's pictures of the out-bar,
 //       browser, BOM and General BOM pages
+//   resources/setupstub/bitmaps/104.bmp   the installer's banner
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -87,6 +88,41 @@ QImage Splash(int width, int height, bool builtIn)
     p.setPen(QColor(255, 255, 255, 120));
     p.drawText(QRectF(0, height - height / 12 - 6, width - 10, height / 12), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("2:2005.07.30.0"));
+    p.setPen(QPen(QColor(253, 249, 198), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(1, 1, width - 2, height - 2));
+    return image;
+}
+
+// The installer's banner: the splash's sky and bar, the name and what the program does.
+QImage Banner(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, width, height);
+    sky.setColorAt(0, QColor(18, 42, 84));
+    sky.setColorAt(1, QColor(20, 110, 120));
+    p.fillRect(image.rect(), sky);
+    p.setPen(QColor(255, 255, 255, 28));
+    for (int x = 0; x < width; x += 16)
+        p.drawLine(x, 0, x, height);
+    for (int y = 0; y < height; y += 16)
+        p.drawLine(0, y, width, y);
+    DrawBar(p, QRectF(height * 0.3, height * 0.12, height * 0.42, height * 0.76));
+    QFont title(QStringLiteral("DejaVu Sans"));
+    title.setBold(true);
+    title.setPixelSize(height * 36 / 100);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(height * 0.95, height * 0.1, width - height, height * 0.5), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Vantrel"));
+    QFont sub(QStringLiteral("DejaVu Sans"));
+    sub.setPixelSize(height * 15 / 100);
+    p.setFont(sub);
+    p.setPen(QColor(253, 249, 198));
+    p.drawText(QRectF(height * 0.97, height * 0.6, width - height, height * 0.25), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Setup  \u00b7  2:2005.07.30.0"));
     p.setPen(QPen(QColor(253, 249, 198), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, width - 2, height - 2));
@@ -359,5 +395,6 @@ int main(int argc, char** argv)
     };
     for (const auto& pg : pages)
         ok = Save(PageKindPicture(pg.type), pg.path) && ok;
+    ok = Save(Banner(420, 80), "resources/setupstub/bitmaps/104.bmp") && ok;
     return ok ? 0 : 1;
 }

@@ -69,7 +69,114 @@ std::optional<std::string> run(std::string_view bytes, int from, int to, bool le
     return out;
 }
 
+bool isDoubleByte(int codePage)
+{
+    return codePage == CP_BIG5 || codePage == CP_GBK;
+}
+
+bool isTrailByte(int codePage, unsigned char b)
+{
+    if (b >= 0x40 && b <= 0x7E)
+        return true;
+    return codePage == CP_GBK ? b >= 0x80 && b <= 0xFE : b >= 0xA1 && b <= 0xFE;
+}
+
 }  // namespace
+
+CodePageConverter::CodePageConverter(int fromCodePage, int toCodePage) : m_from(fromCodePage)
+{
+    const char* fromName = iconvName(fromCodePage);
+    const char* toName = iconvName(toCodePage);
+    if (!fromName || !toName) {
+        m_error = EINVAL;
+        return;
+    }
+    iconv_t convert = iconv_open(toName, fromName);
+    if (convert == iconv_t(-1)) {
+        m_error = errno;
+        return;
+    }
+    // UTF-32LE: no byte-order mark, exactly four bytes a character.
+    iconv_t measure = iconv_open("UTF-32LE", fromName);
+    if (measure == iconv_t(-1)) {
+        m_error = errno;
+        iconv_close(convert);
+        return;
+    }
+    m_convert = convert;
+    m_measure = measure;
+}
+
+CodePageConverter::~CodePageConverter()
+{
+    if (m_convert)
+        iconv_close(iconv_t(m_convert));
+    if (m_measure)
+        iconv_close(iconv_t(m_measure));
+}
+
+std::string CodePageConverter::convert(std::string_view bytes) const
+{
+    if (!isOpen())
+        return {};
+    iconv_t cd = iconv_t(m_convert);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::string out;
+    out.resize(bytes.size() * 2 + 16);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    size_t used = 0;
+    while (inLeft > 0) {
+        char* dst = out.data() + used;
+        size_t outLeft = out.size() - used;
+        const size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
+        used = out.size() - outLeft;
+        if (rc != size_t(-1))
+            break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2 + 16);
+            continue;
+        }
+        // iconv stopped in front of a character the target lacks, or of bytes that are no
+        // character of the source: one "?" for either, then go on behind it.
+        const size_t skip = std::min(inLeft, unconvertibleLength(in, inLeft));
+        if (used == out.size())
+            out.resize(out.size() * 2 + 16);
+        out[used++] = '?';
+        in += skip;
+        inLeft -= skip;
+    }
+    out.resize(used);
+    return out;
+}
+
+size_t CodePageConverter::unconvertibleLength(const char* at, size_t left) const
+{
+    iconv_t measure = iconv_t(m_measure);
+    iconv(measure, nullptr, nullptr, nullptr, nullptr);
+    char one[4];
+    char* dst = one;
+    size_t outLeft = sizeof one;
+    char* in = const_cast<char*>(at);
+    size_t inLeft = left;
+    iconv(measure, &in, &inLeft, &dst, &outLeft);
+    if (inLeft < left)
+        return left - inLeft;  // a real character: the target lacks it
+    if (errno == EINVAL)
+        return left;  // a character cut at the end
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    if (isDoubleByte(m_from) && left >= 2 && b[0] >= 0x81 && b[0] <= 0xFE && isTrailByte(m_from, b[1]))
+        return 2;  // a well-formed pair that names no character
+    return 1;
+}
+
+std::optional<std::string> convertCodePageReplacing(std::string_view bytes, int fromCodePage, int toCodePage)
+{
+    const CodePageConverter converter(fromCodePage, toCodePage);
+    if (!converter.isOpen())
+        return std::nullopt;
+    return converter.convert(bytes);
+}
 
 std::optional<std::string> convertCodePage(std::string_view bytes, int fromCodePage, int toCodePage)
 {

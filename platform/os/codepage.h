@@ -1,6 +1,7 @@
 #pragma once
 // Code pages of the system's texts: Big5 (950), GBK (936) and Western (1252) against UTF-8,
-// through glibc's iconv. Byte strings in and out; std::nullopt where bytes do not convert.
+// through glibc's iconv. Byte strings in and out; std::nullopt where bytes do not convert, or "?"
+// in their place through CodePageConverter.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -21,6 +22,38 @@ inline constexpr int CP_UTF8 = 65001;
 std::optional<std::string> convertCodePage(std::string_view bytes, int fromCodePage, int toCodePage);
 std::optional<std::string> toUtf8(std::string_view bytes, int codePage);
 std::optional<std::string> fromUtf8(std::string_view utf8, int codePage);
+
+// Converts texts between two code pages without ever failing on a text: a character the target
+// lacks, and a byte sequence that is not text of the source (a double-byte pair counts as one,
+// a character cut at the end too), each become one "?", and the rest converts as it stands.
+// No best fit: a character is either the same character in the target or "?". Opened once,
+// it converts many texts; it is not for use by two threads at once.
+class CodePageConverter {
+public:
+    CodePageConverter(int fromCodePage, int toCodePage);
+    ~CodePageConverter();
+    CodePageConverter(const CodePageConverter&) = delete;
+    CodePageConverter& operator=(const CodePageConverter&) = delete;
+
+    // False for a code page we do not carry, or when the system has no such conversion;
+    // error() then tells why (errno, EINVAL for an unknown code page).
+    bool isOpen() const { return m_error == 0; }
+    int error() const { return m_error; }
+
+    // The converted text; "" when the converter is not open.
+    std::string convert(std::string_view bytes) const;
+
+private:
+    size_t unconvertibleLength(const char* at, size_t left) const;
+
+    int m_from;
+    void* m_convert = nullptr;  // source to target
+    void* m_measure = nullptr;  // source to UTF-32, to tell a missing character from bad bytes
+    int m_error = 0;
+};
+
+// One text through a CodePageConverter; nullopt only when the converter cannot be opened.
+std::optional<std::string> convertCodePageReplacing(std::string_view bytes, int fromCodePage, int toCodePage);
 
 bool isValidUtf8(std::string_view bytes);
 

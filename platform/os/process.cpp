@@ -1,5 +1,6 @@
 #include "process.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -115,6 +116,34 @@ bool isProgramFile(const QString& path)
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     return S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
+bool isUserProcessRunning(const QString& name)
+{
+    const QByteArray wanted = QFile::encodeName(name).left(15);
+    if (wanted.isEmpty())
+        return false;
+    const uid_t me = getuid();
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        if (!pid.front().isDigit())
+            continue;
+        const QByteArray dir = "/proc/" + pid.toLatin1();
+        struct stat st;
+        if (::stat(dir.constData(), &st) != 0 || st.st_uid != me)
+            continue;
+        // "pid (name) state ...": the name may hold blanks and parentheses; a zombie has ended.
+        QFile statFile(QString::fromLatin1(dir + "/stat"));
+        if (!statFile.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = statFile.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open || line.mid(open + 1, close - open - 1) != wanted)
+            continue;
+        if (line.mid(close + 2, 1) != "Z")
+            return true;
+    }
+    return false;
 }
 
 }  // namespace os

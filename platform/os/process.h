@@ -24,4 +24,8 @@ ProcessResult startProgram(const QStringList& argv, const QString& workingFolder
 // A regular file (links followed) with a run bit set: what this platform calls a program.
 bool isProgramFile(const QString& path);
 
+// A process of this user (real user id) runs under the kernel's name `name` (its program file's
+// name, cut to 15 characters); processes of other users do not count.
+bool isUserProcessRunning(const QString& name);
+
 }  // namespace os

@@ -45,6 +45,44 @@ TEST(CodePage, BytesThatDoNotConvertFail)
         EXPECT_FALSE(convertCodePage(c.in, c.from, c.to).has_value()) << c.from << "->" << c.to;
 }
 
+TEST(CodePage, ReplacingConverterPutsOneQuestionMarkForEachCharacterThatDoesNotConvert)
+{
+    struct Case { int from; std::string in; int to; std::string out; };
+    const Case cases[] = {
+        {CP_BIG5, "\xA4\xA4\xA4\xE5", CP_GBK, "\xD6\xD0\xCE\xC4"},  // converts as it stands
+        {CP_GBK, "\x81\x40", CP_BIG5, "?"},                            // a GBK character Big5 lacks
+        {CP_GBK, "A\xBA\xBA\xD6\xD0" "B", CP_BIG5, "A?\xA4\xA4" "B"},        // simplified only, between others
+        {CP_GBK, "\x80", CP_BIG5, "\xA3\xE1"},                          // the euro sign of both
+        {CP_UTF8, "们A们", CP_BIG5, "?A?"},
+        {CP_BIG5, "\xA4\x05\xA4\xA4", CP_GBK, "?\x05\xD6\xD0"},         // a lead byte without its trail
+        {CP_BIG5, "\xA4\xA4\xA4", CP_GBK, "\xD6\xD0?"},                 // a character cut at the end
+        {CP_UTF8, "\xFF" "a\xE4\xB8", CP_GBK, "?a?"},                       // bad UTF-8, a cut character
+        {CP_GBK, "", CP_BIG5, ""},
+    };
+    for (const Case& c : cases) {
+        const auto got = convertCodePageReplacing(c.in, c.from, c.to);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(*got, c.out) << c.from << "->" << c.to << " " << c.out;
+    }
+
+    // One converter for many texts, and outputs longer than twice their input.
+    const CodePageConverter western(CP_WESTERN, CP_UTF8);
+    ASSERT_TRUE(western.isOpen());
+    std::string euros, expected;
+    for (int i = 0; i < 1000; ++i) {
+        euros += '\x80';
+        expected += "€";
+    }
+    EXPECT_EQ(western.convert(euros), expected);
+    EXPECT_EQ(western.convert("caf\xE9"), "café");
+
+    const CodePageConverter unknown(CP_UTF8, 437);
+    EXPECT_FALSE(unknown.isOpen());
+    EXPECT_NE(unknown.error(), 0);
+    EXPECT_EQ(unknown.convert("abc"), "");
+    EXPECT_FALSE(convertCodePageReplacing("abc", 437, CP_UTF8).has_value());
+}
+
 TEST(CodePage, OutsideTextKeepsUtf8ElseUsesTheSystemCodePage)
 {
     struct Case { QByteArray bytes; uint16_t lang; QString text; };

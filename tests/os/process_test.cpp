@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -69,6 +71,42 @@ TEST(Process, ProgramFilesHaveARunBit)
     const Case cases[] = {{"Pixmerl.exe", true}, {"link", true}, {"plain.exe", false}, {"", false}, {"missing", false}};
     for (const Case& c : cases)
         EXPECT_EQ(isProgramFile(dir + QString::fromLatin1(c.name)), c.program) << c.name;  // "" names the folder
+}
+
+// Waits until the process of that name has come or gone.
+bool runningWithin(const QString& name, bool running)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (isUserProcessRunning(name) == running)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(Process, RunningProcessesOfThisUserByName)
+{
+    const QString dir = ostest::freshFolder();
+    const QString name = QStringLiteral("vtl%1").arg(::getpid());
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), dir + name));
+    ::chmod(QFile::encodeName(dir).constData(), 0755);
+    EXPECT_FALSE(isUserProcessRunning(name));
+
+    // Another user's process of that name does not count.
+    const ProcessResult other = startProgram({QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                                              QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                                              dir + name, QStringLiteral("5")});
+    ASSERT_TRUE(other.started);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(isUserProcessRunning(name));
+
+    const ProcessResult mine = startProgram({dir + name, QStringLiteral("5")});
+    ASSERT_TRUE(mine.started);
+    EXPECT_TRUE(runningWithin(name, true));
+    ::kill(pid_t(mine.pid), SIGKILL);
+    ::kill(pid_t(other.pid), SIGKILL);
+    EXPECT_TRUE(runningWithin(name, false));
+    EXPECT_FALSE(isUserProcessRunning(QString()));
 }
 
 }  // namespace

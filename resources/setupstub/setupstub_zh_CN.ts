@@ -1,0 +1,70 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>InstallerTexts</name>
+    <message>
+        <source>Select Output Directory</source>
+        <translation>选取输出目录</translation>
+    </message>
+    <message>
+        <source>Install Vantrel Successful !</source>
+        <translation>Vantrel 安装完成</translation>
+    </message>
+    <message>
+        <source>Install Vantrel 2003    Ver: %1</source>
+        <translation>安装 Vantrel 2003    Ver: %1</translation>
+    </message>
+    <message>
+        <source>Are your sure to delete Vantrel and all application Group ?</source>
+        <translation>您是否确定要删除Vantrel, 及所有应用群组 ?</translation>
+    </message>
+    <message>
+        <source>This version Vantrel must execute in AutoCAD 2004 , But in your system can't found AutoCAD 2004, Please install AutoCAD 2004 then run again !</source>
+        <translation>此版 Vantrel 必须在AutoCAD 2004 上执行, 在您的机器上未发现 AutoCAD 2004 程式, 请先安装AutoCAD 2004 再执行本程式 ?</translation>
+    </message>
+    <message>
+        <source>This version of Vantrel is higher than the one currently existed in your computer.  To upgrade, it may require you to re-register.  Are you sure to continue installing?</source>
+        <translation>此版 Vantrel 主要版次高於您电脑上已存在Vantrel版次, 主要版次更换可能需要重新授权, 您是否继续安装 ?</translation>
+    </message>
+    <message>
+        <source>This version of Vantrel is lower than the one currently existed in your computer.  It will install data only, not the main program.  The lower version might have the unpredicable problems.  Are you sure to continue installing?</source>
+        <translation>此版 Vantrel 主要版低於您电脑上已存在Vantrel版次, 安装时只会安装资料,不会安装Vantrel 主程式, 主要版次较低可能有系统无法预测问题, 您是否继续安装 ?</translation>
+    </message>
+    <message>
+        <source>Vantrel found you run AutoCAD Now , Please quit AutoCAD then run this program again !</source>
+        <translation>您系统中正在执行的程式, 可能会影响 Vantrel 安装程式, 请结束其他应用程式或AutoCAD後再执行本程式 !</translation>
+    </message>
+</context>
+<context>
+    <name>setup::InstallDialog</name>
+    <message>
+        <source>Install or UnInstall Vantrel</source>
+        <translation>安装或卸载 Vantrel</translation>
+    </message>
+    <message>
+        <source>Browser...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>UnInstall</source>
+        <translation>卸载</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>目录:</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>进度:</translation>
+    </message>
+</context>
+</TS>

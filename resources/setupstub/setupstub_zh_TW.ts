@@ -1,0 +1,70 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>InstallerTexts</name>
+    <message>
+        <source>Select Output Directory</source>
+        <translation>選取輸出目錄</translation>
+    </message>
+    <message>
+        <source>Install Vantrel Successful !</source>
+        <translation>Vantrel 安裝完成</translation>
+    </message>
+    <message>
+        <source>Install Vantrel 2003    Ver: %1</source>
+        <translation>安裝 Vantrel 2003    Ver: %1</translation>
+    </message>
+    <message>
+        <source>Are your sure to delete Vantrel and all application Group ?</source>
+        <translation>您是否確定要刪除Vantrel, 及所有應用群組 ?</translation>
+    </message>
+    <message>
+        <source>This version Vantrel must execute in AutoCAD 2004 , But in your system can't found AutoCAD 2004, Please install AutoCAD 2004 then run again !</source>
+        <translation>此版 Vantrel 必須在AutoCAD 2004 上執行, 在您的機器上未發現 AutoCAD 2004 程式, 請先安裝AutoCAD 2004 再執行本程式 ?</translation>
+    </message>
+    <message>
+        <source>This version of Vantrel is higher than the one currently existed in your computer.  To upgrade, it may require you to re-register.  Are you sure to continue installing?</source>
+        <translation>此版 Vantrel 主要版次高於您電腦上已存在Vantrel版次, 主要版次更換可能需要重新授權, 您是否繼續安裝 ?</translation>
+    </message>
+    <message>
+        <source>This version of Vantrel is lower than the one currently existed in your computer.  It will install data only, not the main program.  The lower version might have the unpredicable problems.  Are you sure to continue installing?</source>
+        <translation>此版 Vantrel 主要版低於您電腦上已存在Vantrel版次, 安裝時只會安裝資料,不會安裝Vantrel 主程式, 主要版次較低可能有系統無法預測問題, 您是否繼續安裝 ?</translation>
+    </message>
+    <message>
+        <source>Vantrel found you run AutoCAD Now , Please quit AutoCAD then run this program again !</source>
+        <translation>您系統中正在執行的程式, 可能會影響 Vantrel 安裝程式, 請結束其他應用程式或AutoCAD後再執行本程式 !</translation>
+    </message>
+</context>
+<context>
+    <name>setup::InstallDialog</name>
+    <message>
+        <source>Install or UnInstall Vantrel</source>
+        <translation>安裝或移除 Vantrel</translation>
+    </message>
+    <message>
+        <source>Browser...</source>
+        <translation>瀏覽...</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>安裝</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>UnInstall</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>目錄:</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>進度:</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,80 @@
+#include "hostcheck.h"
+
+#include "registryroutines.h"
+#include "setupconstants.h"
+
+#include "os/process.h"
+#include "os/registry.h"
+
+#include <QStringList>
+
+namespace setup {
+namespace {
+
+// The product subkeys of each release key that exists, as full key paths, in release order.
+QStringList installedProducts()
+{
+    QStringList products;
+    for (const char* release : kHostReleaseKeys) {
+        const QString releaseKey = QString::fromLatin1(release);
+        os::HKEY key = 0;
+        if (os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, releaseKey, &key) != os::ERROR_SUCCESS)
+            continue;
+        QString name;
+        for (uint32_t i = 0; os::RegEnumKeyEx(key, i, &name) == os::ERROR_SUCCESS; ++i)
+            products << releaseKey + QLatin1Char('\\') + name;
+        os::RegCloseKey(key);
+    }
+    return products;
+}
+
+QString& processName()
+{
+    static QString name = QString::fromLatin1(kHostProcessName);
+    return name;
+}
+
+}  // namespace
+
+QString hostProcessName()
+{
+    return processName();
+}
+
+void setHostProcessName(const QString& name)
+{
+    processName() = name;
+}
+
+bool IsHostInstalled()
+{
+    for (const char* release : kHostReleaseKeys)
+        if (RegistryKeyExists(QString::fromLatin1(release)))
+            return true;
+    return false;
+}
+
+bool IsHostRunning()
+{
+    return os::isUserProcessRunning(processName());
+}
+
+void RegisterWithHost(const QString& pluginPath)
+{
+    for (const QString& product : installedProducts()) {
+        const QString key = product + QString::fromLatin1(kRegistrationSubKey);
+        if (!CreateRegistryKey(key))
+            continue;
+        SetRegistryDword(key, QStringLiteral("LOADCTRLS"), QStringLiteral("2"));
+        SetRegistryString(key, QStringLiteral("LOADER"), pluginPath);
+        SetRegistryString(key, QStringLiteral("DESCRIPTION"), QString::fromLatin1(kDescription));
+    }
+}
+
+void UnregisterFromHost()
+{
+    for (const QString& product : installedProducts())
+        DeleteRegistryTree(product + QString::fromLatin1(kRegistrationSubKey));
+}
+
+}  // namespace setup

@@ -1,0 +1,23 @@
+#pragma once
+// The host as the installer sees it: installed when one of its release keys exists, running when
+// a process of this user runs under its program's name, and the plug-in's registration under
+// every product of every installed release.
+#include <QString>
+
+namespace setup {
+
+bool IsHostInstalled();
+bool IsHostRunning();
+
+// The name the running host has among the processes: "cadhost". Tests, which run beside hosts of
+// their own, give a name of their own.
+QString hostProcessName();
+void setHostProcessName(const QString& name);
+
+// Registers the plug-in with every product of each installed release (R16.0, R16.1, R16.2), so
+// that the host loads it at start: LOADCTRLS 2, LOADER the plug-in's path, DESCRIPTION.
+void RegisterWithHost(const QString& pluginPath);
+// Deletes the registration under every product of each installed release.
+void UnregisterFromHost();
+
+}  // namespace setup

@@ -1,0 +1,46 @@
+#pragma once
+// The installer's run: the checks before the dialog, the version comparison, and what the
+// dialog's Install and UnInstall buttons do.
+#include <QString>
+
+namespace setup {
+
+class ExtractionView;
+
+// Program-wide state of one run.
+struct InstallerState {
+    bool installed = false;   // the plug-in file exists in the recorded folder
+    QString recordedFolder;   // APPPATH of the installed plug-in, with a trailing '/'
+    bool dataOnly = false;    // extract only the group data and the registry text
+    bool installDone = false;
+    QString packagePath;      // the file opened as the archive
+    QString packageName;      // the package as messages name it
+    QString targetFolder;     // with a trailing '/'
+};
+
+// Installed version text V against the built-in B: 0 install normally (also when V has no colon
+// among its first 10 characters); 1 data only without asking (same edition, V's date text
+// greater, ignoring case); 2 ask, the package is newer (V's edition lower); 3 ask, the package
+// is older (V's edition higher).
+int CompareVersions(const QString& installed, const QString& builtIn);
+
+// The checks before the dialog: the host installed and not running, the installed plug-in and
+// its version; questions where the versions differ. False when the program is to end (the
+// reason was shown).
+bool CheckBeforeInstall(InstallerState& state);
+
+// Install into state.targetFolder: extract the package, import the registry text, register with
+// the host, record APPPATH and VERSION (VERSION not in data-only mode). A package that cannot be
+// opened or an entry that fails shows "Can't Extract Data from <package>" and changes nothing in
+// the registry. True when installed; sets state.installDone accordingly.
+bool InstallPackage(InstallerState& state, ExtractionView* view);
+
+// Removes an installation: TvTavelin.arx, TVTLSYS/, Container/ and Vantrel.* of the folder (other
+// files stay, no link is followed), then the folder when it is empty; the own key with its
+// subkeys, and the registration under every host product.
+void Uninstall(const QString& folder);
+
+// A folder path with one trailing '/'.
+QString withTrailingSeparator(const QString& folder);
+
+}  // namespace setup

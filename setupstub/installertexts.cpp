@@ -1,0 +1,30 @@
+#include "installertexts.h"
+
+#include <QCoreApplication>
+
+namespace setup {
+
+InstallerTexts installerTexts()
+{
+    InstallerTexts t;
+    t.browseTitle = QCoreApplication::translate("InstallerTexts", "Select Output Directory");
+    t.installFinished = QCoreApplication::translate("InstallerTexts", "Install Vantrel Successful !");
+    t.titleFormat = QCoreApplication::translate("InstallerTexts", "Install Vantrel 2003    Ver: %1");
+    t.uninstallQuestion =
+        QCoreApplication::translate("InstallerTexts", "Are your sure to delete Vantrel and all application Group ?");
+    t.noHost = QCoreApplication::translate(
+        "InstallerTexts", "This version Vantrel must execute in AutoCAD 2004 , But in your system can't found AutoCAD "
+                          "2004, Please install AutoCAD 2004 then run again !");
+    t.packageNewer = QCoreApplication::translate(
+        "InstallerTexts", "This version of Vantrel is higher than the one currently existed in your computer.  To "
+                          "upgrade, it may require you to re-register.  Are you sure to continue installing?");
+    t.packageOlder = QCoreApplication::translate(
+        "InstallerTexts", "This version of Vantrel is lower than the one currently existed in your computer.  It "
+                          "will install data only, not the main program.  The lower version might have the "
+                          "unpredicable problems.  Are you sure to continue installing?");
+    t.hostRunning = QCoreApplication::translate(
+        "InstallerTexts", "Vantrel found you run AutoCAD Now , Please quit AutoCAD then run this program again !");
+    return t;
+}
+
+}  // namespace setup

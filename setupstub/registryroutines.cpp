@@ -1,0 +1,127 @@
+#include "registryroutines.h"
+
+#include "installertexts.h"
+
+#include "os/registry.h"
+#include "ui/messagebox.h"
+
+#include <QByteArray>
+
+namespace setup {
+namespace {
+
+QString withoutTrailingSeparator(QString path)
+{
+    if (path.endsWith(QLatin1Char('\\')))
+        path.chop(1);
+    return path;
+}
+
+// Opens the key for writing values, saying so when it cannot.
+bool openForValues(const QString& keyPath, os::HKEY* key)
+{
+    const QString path = withoutTrailingSeparator(keyPath);
+    if (!path.isEmpty() && os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, path, key) == os::ERROR_SUCCESS)
+        return true;
+    ui::MessageBox(nullptr, QString::fromLatin1(msg::kCantOpenKey).arg(path),
+                   QString::fromLatin1(msg::kCantOpenKeyCaption));
+    return false;
+}
+
+}  // namespace
+
+bool CreateRegistryKey(const QString& keyPath)
+{
+    const QString path = withoutTrailingSeparator(keyPath);
+    os::HKEY key = 0;
+    if (!path.isEmpty() && os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, path, &key) == os::ERROR_SUCCESS) {
+        os::RegCloseKey(key);
+        return true;
+    }
+    ui::MessageBox(nullptr, QString::fromLatin1(msg::kCantCreateKey).arg(path),
+                   QString::fromLatin1(msg::kCantCreateKeyCaption));
+    return false;
+}
+
+bool SetRegistryString(const QString& keyPath, const QString& name, const QString& text)
+{
+    os::HKEY key = 0;
+    if (!openForValues(keyPath, &key))
+        return false;
+    const bool ok = os::RegSetString(key, name, text) == os::ERROR_SUCCESS;
+    os::RegCloseKey(key);
+    if (!ok)
+        ui::MessageBox(nullptr,
+                       QString::fromLatin1(msg::kCantCreateString).arg(withoutTrailingSeparator(keyPath), name, text),
+                       QString::fromLatin1(msg::kDataCaption));
+    return ok;
+}
+
+bool SetRegistryDword(const QString& keyPath, const QString& name, const QString& hexText)
+{
+    os::HKEY key = 0;
+    if (!openForValues(keyPath, &key))
+        return false;
+    const bool ok = os::RegSetDword(key, name, ParseHexNumber(hexText)) == os::ERROR_SUCCESS;
+    os::RegCloseKey(key);
+    if (!ok)
+        ui::MessageBox(nullptr,
+                       QString::fromLatin1(msg::kCantCreateDword).arg(withoutTrailingSeparator(keyPath), name, hexText),
+                       QString::fromLatin1(msg::kDataCaption));
+    return ok;
+}
+
+uint32_t ParseHexNumber(const QString& text)
+{
+    uint32_t sum = 0;
+    uint32_t weight = 1;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const char16_t c = text[i].unicode();
+        uint32_t digit = 0;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        sum += digit * weight;
+        weight *= 16;  // wraps to 0 past eight digits, as the sum wraps
+    }
+    return sum;
+}
+
+bool ReadRegistryValue(const QString& keyPath, const QString& name, QString* value)
+{
+    os::HKEY key = 0;
+    const QString path = withoutTrailingSeparator(keyPath);
+    if (path.isEmpty() || os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, path, &key) != os::ERROR_SUCCESS)
+        return false;
+    uint32_t type = 0, size = 0;
+    bool ok = os::RegQueryValueEx(key, name, &type, nullptr, &size) == os::ERROR_SUCCESS && type == os::REG_SZ;
+    QByteArray data(qsizetype(size), '\0');
+    ok = ok && os::RegQueryValueEx(key, name, &type, data.data(), &size) == os::ERROR_SUCCESS;
+    os::RegCloseKey(key);
+    if (!ok)
+        return false;
+    // Stored as UTF-8 with its terminating NUL.
+    *value = QString::fromUtf8(data.constData(), qstrnlen(data.constData(), size_t(data.size())));
+    return true;
+}
+
+bool RegistryKeyExists(const QString& keyPath)
+{
+    os::HKEY key = 0;
+    const QString path = withoutTrailingSeparator(keyPath);
+    if (path.isEmpty() || os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, path, &key) != os::ERROR_SUCCESS)
+        return false;
+    os::RegCloseKey(key);
+    return true;
+}
+
+bool DeleteRegistryTree(const QString& keyPath)
+{
+    const QString path = withoutTrailingSeparator(keyPath);
+    return !path.isEmpty() && os::RegDeleteTree(os::HKEY_LOCAL_MACHINE, path) == os::ERROR_SUCCESS;
+}
+
+}  // namespace setup

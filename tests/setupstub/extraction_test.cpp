@@ -1,0 +1,180 @@
+#include "setuptest.h"
+
+#include "setupstub/extraction.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace setup;
+using namespace setuptest;
+
+namespace {
+
+// Records what the extraction shows.
+struct RecordingView : ExtractionView {
+    void setProgressRange(int count) override { range = count; }
+    void stepProgress() override { ++steps; }
+    void setStatus(const QString& text) override { statuses << text; }
+    int range = -1;
+    int steps = 0;
+    QStringList statuses;
+};
+
+ExtractResult extract(const QString& archivePath, const QString& target, bool dataOnly = false,
+                      RecordingView* view = nullptr)
+{
+    unzFile archive = unzOpen64(QFile::encodeName(archivePath).constData());
+    if (!archive)
+        return ExtractResult::ArchiveUnreadable;
+    const ExtractResult result = ExtractAllEntries(view, target, archive, dataOnly);
+    unzClose(archive);
+    return result;
+}
+
+TEST(Extraction, FoldersAndFilesLandBelowTheTargetWithTheirDates)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(writeArchive(dir + "a.zip", {{"Container/G1/", {}},
+                                             {"Container/G1/a.bmp", "BM bitmap"},
+                                             {"Container\\G2\\圖塊.dwg", "drawing"},
+                                             {"Container/Empty/", {}},
+                                             {"Vantrel.reg", "Tavelin Write Registry\r\n", 0, 0}}));
+    RecordingView view;
+    const QString target = dir + "new/levels/target/";
+    ASSERT_EQ(extract(dir + "a.zip", target, false, &view), ExtractResult::Done);
+    EXPECT_EQ(treeOf(target), QStringList({"Container/", "Container/Empty/", "Container/G1/", "Container/G1/a.bmp",
+                                           "Container/G2/", "Container/G2/圖塊.dwg", "Vantrel.reg"}));
+    EXPECT_EQ(readFile(target + "Container/G1/a.bmp"), "BM bitmap");
+    EXPECT_EQ(readFile(target + "Container/G2/圖塊.dwg"), "drawing");
+    EXPECT_EQ(QFileInfo(target + "Container/G1/a.bmp").lastModified(),
+              QDateTime(QDate(2005, 7, 30), QTime(14, 25, 36), Qt::LocalTime));
+    EXPECT_EQ(view.range, 5);
+    EXPECT_EQ(view.steps, 5);
+    EXPECT_EQ(view.statuses.first(), "Now Extracting Container/G1/");
+    EXPECT_EQ(view.statuses.last(), "Now Extracting Vantrel.reg");
+
+    // Again over the same files: replaced, and no temporary file stays behind.
+    ASSERT_TRUE(writeArchive(dir + "b.zip", {{"Container/G1/a.bmp", "new bitmap"}}));
+    ASSERT_EQ(extract(dir + "b.zip", target), ExtractResult::Done);
+    EXPECT_EQ(readFile(target + "Container/G1/a.bmp"), "new bitmap");
+    EXPECT_EQ(treeOf(target).size(), 7);
+}
+
+TEST(Extraction, NamesThatWouldLeaveTheTargetAreSkipped)
+{
+    const QString dir = freshFolder();
+    const QString target = dir + "target/";
+    QDir().mkpath(dir + "elsewhere");
+    QDir().mkpath(target);
+    ASSERT_TRUE(QFile::link(dir + "elsewhere", target + "Container"));  // planted before the install
+    ASSERT_TRUE(QFile::link(dir + "elsewhere/victim", target + "linked.txt"));
+    const std::vector<Entry> entries = {
+        {"../x", "1"},
+        {"a/../../x", "2"},
+        {"..\\x", "3"},
+        {"/etc/x", "4"},
+        {"\\x", "5"},
+        {"C:/x", "6"},
+        {QByteArray(300, 'n'), "7"},
+        {"Container/G1/", {}},
+        {"Container/G1/a.bmp", "8"},
+        {"linked.txt", "9"},
+        {"a/./b", "kept"},
+        {"..foo/x", "kept too"},
+        {"ok.txt", "last"},
+    };
+    ASSERT_TRUE(writeArchive(dir + "a.zip", entries));
+    ASSERT_EQ(extract(dir + "a.zip", target), ExtractResult::Done);
+    EXPECT_EQ(treeOf(target), QStringList({"..foo/", "..foo/x", "Container", "a/", "a/b", "linked.txt", "ok.txt"}));
+    EXPECT_EQ(readFile(target + "a/b"), "kept");
+    EXPECT_EQ(readFile(target + "..foo/x"), "kept too");
+    EXPECT_EQ(treeOf(dir + "elsewhere"), QStringList());
+    EXPECT_FALSE(QFile::exists(dir + "x"));
+    EXPECT_TRUE(QFileInfo(target + "Container").isSymLink());
+}
+
+TEST(Extraction, NameWithANulIsSkipped)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(writeArchive(dir + "a.zip", {{"cutXhere.txt", "nul"}, {"after.txt", "after"}}));
+    // The name as stored, in the local and the central header, gets a NUL in place of the X.
+    QByteArray bytes = readFile(dir + "a.zip");
+    ASSERT_EQ(bytes.count("cutXhere.txt"), 2);
+    bytes.replace("cutXhere.txt", QByteArray("cut\0here.txt", 12));
+    ASSERT_TRUE(writeFile(dir + "a.zip", bytes));
+    ASSERT_EQ(extract(dir + "a.zip", dir + "t/"), ExtractResult::Done);
+    EXPECT_EQ(treeOf(dir + "t/"), QStringList({"after.txt"}));
+}
+
+TEST(Extraction, DataOnlyTakesTheRegistryTextAndTheContainerEntries)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(writeArchive(dir + "a.zip", {{"Vantrel.reg", "1"},
+                                             {"VANTREL.REG", "2"},
+                                             {"sub/Vantrel.reg", "3"},
+                                             {"ContainerX", "4"},
+                                             {"container/G1/a.bmp", "5"},
+                                             {"TvTavelin.arx", "6"},
+                                             {"TVTLSYS/Kodrin.arx", "7"}}));
+    RecordingView view;
+    ASSERT_EQ(extract(dir + "a.zip", dir + "t/", true, &view), ExtractResult::Done);
+    EXPECT_EQ(treeOf(dir + "t/"), QStringList({"ContainerX", "VANTREL.REG", "Vantrel.reg", "container/",
+                                               "container/G1/", "container/G1/a.bmp"}));
+    EXPECT_EQ(view.statuses.size(), 4);  // skipped entries show nothing
+    EXPECT_EQ(view.steps, 7);
+}
+
+TEST(Extraction, RunBitsAreKeptAndLinksArriveAsPlainFiles)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(writeArchive(dir + "a.zip", {{"run.sh", "#!/bin/sh\n", S_IFREG | 0755},
+                                             {"secret", "s", S_IFREG | 04700},
+                                             {"plain", "p", S_IFREG | 0640},
+                                             {"link", "run.sh", S_IFLNK | 0777},
+                                             {"dos", "d", 0}}));
+    const mode_t old = ::umask(022);
+    const ExtractResult result = extract(dir + "a.zip", dir + "t/");
+    ::umask(old);
+    ASSERT_EQ(result, ExtractResult::Done);
+    EXPECT_EQ(fileMode(dir + "t/run.sh"), mode_t(S_IFREG | 0755));
+    EXPECT_EQ(fileMode(dir + "t/secret"), mode_t(S_IFREG | 0755));  // the run bit, no set-user bit
+    EXPECT_EQ(fileMode(dir + "t/plain"), mode_t(S_IFREG | 0644));
+    EXPECT_EQ(fileMode(dir + "t/link"), mode_t(S_IFREG | 0644));
+    EXPECT_EQ(readFile(dir + "t/link"), "run.sh");
+    EXPECT_EQ(fileMode(dir + "t/dos"), mode_t(S_IFREG | 0644));
+}
+
+TEST(Extraction, ABrokenEntryStopsTheExtractionAndKeepsTheOldFile)
+{
+    const QString dir = freshFolder();
+    const QString target = dir + "t/";
+    QDir().mkpath(target + "TVTLSYS");
+    ASSERT_TRUE(writeFile(target + "TvTavelin.arx", "old module"));
+    ASSERT_TRUE(writeArchive(dir + "a.zip", {{"first.txt", "first"},
+                                             {"TvTavelin.arx", "new module", 0, 0},
+                                             {"after.txt", "never"}}));
+    QByteArray bytes = readFile(dir + "a.zip");
+    ASSERT_EQ(bytes.count("new module"), 1);
+    bytes.replace("new module", "bad module");  // stored as is: the CRC no longer matches
+    ASSERT_TRUE(writeFile(dir + "a.zip", bytes));
+    EXPECT_EQ(extract(dir + "a.zip", target), ExtractResult::EntryFailed);
+    EXPECT_EQ(readFile(target + "TvTavelin.arx"), "old module");
+    EXPECT_EQ(treeOf(target), QStringList({"TVTLSYS/", "TvTavelin.arx", "first.txt"}));
+
+    // A file whose place is taken by a folder cannot be written: a failure, not a skip.
+    ASSERT_TRUE(writeArchive(dir + "b.zip", {{"TVTLSYS", "a file"}, {"after.txt", "never"}}));
+    EXPECT_EQ(extract(dir + "b.zip", target), ExtractResult::EntryFailed);
+    EXPECT_FALSE(QFile::exists(target + "after.txt"));
+    // A folder level that is a file.
+    ASSERT_TRUE(writeArchive(dir + "c.zip", {{"first.txt/inner", "x"}}));
+    EXPECT_EQ(extract(dir + "c.zip", target), ExtractResult::EntryFailed);
+
+    // Not an archive at all.
+    ASSERT_TRUE(writeFile(dir + "not.zip", "PK but no archive"));
+    EXPECT_EQ(unzOpen64(QFile::encodeName(dir + "not.zip").constData()), nullptr);
+    EXPECT_EQ(ExtractAllEntries(nullptr, target, nullptr, false), ExtractResult::ArchiveUnreadable);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// The installer's tests. The host the installer looks for among running processes gets a name of
+// this program's own, since other tests run real hosts at the same time.
+#include "setupstub/hostcheck.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    setup::setHostProcessName(QStringLiteral("stubhost%1").arg(::getpid()));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
