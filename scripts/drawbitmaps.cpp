@@ -46,23 +46,26 @@ void DrawBar(QPainter& p, const QRectF& r)
     p.restore();
 }
 
-QImage Splash(int width, int height, bool builtIn)
+// The night-blue sky of the splash and the banner, with a faint drafting grid as on a drawing sheet.
+void DrawSky(QPainter& p, int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, width, height);
     sky.setColorAt(0, QColor(18, 42, 84));
     sky.setColorAt(1, QColor(20, 110, 120));
-    p.fillRect(image.rect(), sky);
-
-    // A faint drafting grid, as on a drawing sheet.
+    p.fillRect(QRect(0, 0, width, height), sky);
     p.setPen(QColor(255, 255, 255, 28));
     for (int x = 0; x < width; x += 16)
         p.drawLine(x, 0, x, height);
     for (int y = 0; y < height; y += 16)
         p.drawLine(0, y, width, y);
+}
 
+QImage Splash(int width, int height, bool builtIn)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    DrawSky(p, width, height);
     DrawBar(p, QRectF(width * 0.07, height * 0.16, width * 0.17, height * 0.68));
 
     QFont title(QStringLiteral("DejaVu Sans"));
@@ -99,16 +102,7 @@ QImage Banner(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, width, height);
-    sky.setColorAt(0, QColor(18, 42, 84));
-    sky.setColorAt(1, QColor(20, 110, 120));
-    p.fillRect(image.rect(), sky);
-    p.setPen(QColor(255, 255, 255, 28));
-    for (int x = 0; x < width; x += 16)
-        p.drawLine(x, 0, x, height);
-    for (int y = 0; y < height; y += 16)
-        p.drawLine(0, y, width, y);
+    DrawSky(p, width, height);
     DrawBar(p, QRectF(height * 0.3, height * 0.12, height * 0.42, height * 0.76));
     QFont title(QStringLiteral("DejaVu Sans"));
     title.setBold(true);

@@ -28,6 +28,19 @@ bool openForValues(const QString& keyPath, os::HKEY* key)
     return false;
 }
 
+// Opens the key, writes one value, and says so when it could not.
+template <class Write> bool writeValue(const QString& keyPath, Write write, const QString& failureText)
+{
+    os::HKEY key = 0;
+    if (!openForValues(keyPath, &key))
+        return false;
+    const bool ok = write(key) == os::ERROR_SUCCESS;
+    os::RegCloseKey(key);
+    if (!ok)
+        ui::MessageBox(nullptr, failureText, QString::fromLatin1(msg::kDataCaption));
+    return ok;
+}
+
 }  // namespace
 
 bool CreateRegistryKey(const QString& keyPath)
@@ -45,30 +58,14 @@ bool CreateRegistryKey(const QString& keyPath)
 
 bool SetRegistryString(const QString& keyPath, const QString& name, const QString& text)
 {
-    os::HKEY key = 0;
-    if (!openForValues(keyPath, &key))
-        return false;
-    const bool ok = os::RegSetString(key, name, text) == os::ERROR_SUCCESS;
-    os::RegCloseKey(key);
-    if (!ok)
-        ui::MessageBox(nullptr,
-                       QString::fromLatin1(msg::kCantCreateString).arg(withoutTrailingSeparator(keyPath), name, text),
-                       QString::fromLatin1(msg::kDataCaption));
-    return ok;
+    return writeValue(keyPath, [&](os::HKEY key) { return os::RegSetString(key, name, text); },
+                      QString::fromLatin1(msg::kCantCreateString).arg(withoutTrailingSeparator(keyPath), name, text));
 }
 
 bool SetRegistryDword(const QString& keyPath, const QString& name, const QString& hexText)
 {
-    os::HKEY key = 0;
-    if (!openForValues(keyPath, &key))
-        return false;
-    const bool ok = os::RegSetDword(key, name, ParseHexNumber(hexText)) == os::ERROR_SUCCESS;
-    os::RegCloseKey(key);
-    if (!ok)
-        ui::MessageBox(nullptr,
-                       QString::fromLatin1(msg::kCantCreateDword).arg(withoutTrailingSeparator(keyPath), name, hexText),
-                       QString::fromLatin1(msg::kDataCaption));
-    return ok;
+    return writeValue(keyPath, [&](os::HKEY key) { return os::RegSetDword(key, name, ParseHexNumber(hexText)); },
+                      QString::fromLatin1(msg::kCantCreateDword).arg(withoutTrailingSeparator(keyPath), name, hexText));
 }
 
 uint32_t ParseHexNumber(const QString& text)

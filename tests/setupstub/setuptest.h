@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the installer's tests: a fresh folder and registry per test, archives built entry by
 // entry, and message boxes answered and recorded.
+#include "../os/testutil.h"
+
 #include "os/registry.h"
 #include "ui/messagebox.h"
 
@@ -12,46 +14,20 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
-#include <ostream>
 #include <sys/stat.h>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QByteArray& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace setuptest {
+
+using ostest::readFile;
+using ostest::writeFile;
 
 // An empty folder for the running test, with a trailing '/', and a registry file of its own there.
 inline QString freshFolder()
 {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    QString base = QFile::decodeName(qgetenv("TMPDIR"));
-    if (base.isEmpty())
-        base = QStringLiteral("/tmp");
-    const QString dir = QStringLiteral("%1/t_%2_%3/").arg(base, QString::fromUtf8(info->test_suite_name()),
-                                                         QString::fromUtf8(info->name()));
-    QDir(dir).removeRecursively();
-    QDir().mkpath(dir);
+    const QString dir = ostest::freshFolder();
     os::setRegistryPath(dir + QStringLiteral("registry.db"));
     return dir;
-}
-
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline mode_t fileMode(const QString& path)
