@@ -119,32 +119,37 @@ std::string CodePageConverter::convert(std::string_view bytes) const
 {
     if (!isOpen())
         return {};
+    // iconv is fed a window at a time: after a character that does not convert it goes back to
+    // the start of the bytes it was given, and a long text with many such characters would be
+    // converted again and again.
+    constexpr size_t kWindow = 512;
     iconv_t cd = iconv_t(m_convert);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
-    out.resize(bytes.size() * 2 + 16);
+    out.resize(std::min(bytes.size(), kWindow) * 4 + 16);
     char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
+    char* const end = in + bytes.size();
     size_t used = 0;
-    while (inLeft > 0) {
+    while (in < end) {
+        if (out.size() - used < kWindow * 4)
+            out.resize(out.size() * 2 + kWindow * 4);
         char* dst = out.data() + used;
         size_t outLeft = out.size() - used;
+        size_t inLeft = std::min<size_t>(size_t(end - in), kWindow);
+        const bool last = inLeft == size_t(end - in);
         const size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
         used = out.size() - outLeft;
-        if (rc != size_t(-1))
-            break;
-        if (errno == E2BIG) {
-            out.resize(out.size() * 2 + 16);
+        if (rc == size_t(-1) && errno == E2BIG) {
+            out.resize(out.size() * 2 + kWindow * 4);
             continue;
         }
+        if (rc != size_t(-1) || (errno == EINVAL && !last))
+            continue;  // the next window; a character cut by the window's end starts it
         // iconv stopped in front of a character the target lacks, or of bytes that are no
         // character of the source: one "?" for either, then go on behind it.
-        const size_t skip = std::min(inLeft, unconvertibleLength(in, inLeft));
-        if (used == out.size())
-            out.resize(out.size() * 2 + 16);
+        const size_t skip = std::min(size_t(end - in), unconvertibleLength(in, size_t(end - in)));
         out[used++] = '?';
         in += skip;
-        inLeft -= skip;
     }
     out.resize(used);
     return out;
@@ -158,11 +163,14 @@ size_t CodePageConverter::unconvertibleLength(const char* at, size_t left) const
     char* dst = one;
     size_t outLeft = sizeof one;
     char* in = const_cast<char*>(at);
-    size_t inLeft = left;
+    // No character of these code pages is longer than four bytes; more input would only make
+    // iconv convert ahead into its own buffers.
+    const size_t window = std::min<size_t>(left, 4);
+    size_t inLeft = window;
     iconv(measure, &in, &inLeft, &dst, &outLeft);
-    if (inLeft < left)
-        return left - inLeft;  // a real character: the target lacks it
-    if (errno == EINVAL)
+    if (inLeft < window)
+        return window - inLeft;  // a real character: the target lacks it
+    if (errno == EINVAL && window == left)
         return left;  // a character cut at the end
     const auto* b = reinterpret_cast<const unsigned char*>(at);
     if (isDoubleByte(m_from) && left >= 2 && b[0] >= 0x81 && b[0] <= 0xFE && isTrailByte(m_from, b[1]))

@@ -76,6 +76,16 @@ TEST(CodePage, ReplacingConverterPutsOneQuestionMarkForEachCharacterThatDoesNotC
     EXPECT_EQ(western.convert(euros), expected);
     EXPECT_EQ(western.convert("caf\xE9"), "café");
 
+    // A long text: characters across the converter's windows, bad bytes among them.
+    std::string big5 = "A", gbk = "A";
+    for (int i = 0; i < 1000; ++i) {
+        big5 += i % 37 ? "\xA4\xA4" : "\xFF";
+        gbk += i % 37 ? "\xD6\xD0" : "?";
+    }
+    big5 += "\xA4";
+    gbk += "?";
+    EXPECT_EQ(convertCodePageReplacing(big5, CP_BIG5, CP_GBK), std::optional<std::string>(gbk));
+
     const CodePageConverter unknown(CP_UTF8, 437);
     EXPECT_FALSE(unknown.isOpen());
     EXPECT_NE(unknown.error(), 0);

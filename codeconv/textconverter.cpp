@@ -1,0 +1,131 @@
+#include "textconverter.h"
+
+#include <cstring>
+
+namespace kodrin {
+namespace {
+
+struct ModeSteps {
+    int from;
+    int to;
+    bool map;
+    ChineseMap::Direction direction;
+};
+
+ModeSteps stepsOf(int mode)
+{
+    switch (mode) {
+    case 0:
+    case 5:
+        return {os::CP_GBK, os::CP_BIG5, true, ChineseMap::ToTraditional};
+    case 1:
+        return {os::CP_BIG5, os::CP_GBK, true, ChineseMap::ToSimplified};
+    case 2:
+        return {os::CP_BIG5, os::CP_GBK, false, ChineseMap::ToSimplified};
+    case 3:
+        return {os::CP_GBK, os::CP_GBK, true, ChineseMap::ToSimplified};
+    default:
+        return {os::CP_GBK, os::CP_GBK, true, ChineseMap::ToTraditional};
+    }
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The character of an escape "\U+XXXX" at `at`, or -1 when there is none there.
+int escapeAt(std::string_view text, size_t at)
+{
+    if (text.size() - at < 7 || text.compare(at, 3, "\\U+") != 0)
+        return -1;
+    int code = 0;
+    for (size_t i = at + 3; i < at + 7; ++i) {
+        const int digit = hexDigit(text[i]);
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+}  // namespace
+
+TextConverter::TextConverter(int mode, const QString& configFolder) : m_mode(mode)
+{
+    if (mode < kFirstMode || mode > kLastMode)
+        return;
+    const ModeSteps steps = stepsOf(mode);
+    const auto open = [this](std::unique_ptr<os::CodePageConverter>& converter, int from, int to) {
+        converter = std::make_unique<os::CodePageConverter>(from, to);
+        check(converter->error(), QStringLiteral("code page %1 to %2").arg(from).arg(to));
+    };
+    if (!steps.map) {
+        open(m_direct, steps.from, steps.to);
+        return;
+    }
+    open(m_decode, steps.from, os::CP_UTF8);
+    m_map = std::make_unique<ChineseMap>(steps.direction, configFolder);
+    check(m_map->error(), m_map->errorText());
+    open(m_encode, os::CP_UTF8, steps.to);
+    if (mode == 5)
+        open(m_escape, os::CP_UTF8, os::CP_GBK);
+}
+
+TextConverter::~TextConverter() = default;
+
+void TextConverter::check(int error, const QString& text)
+{
+    if (error == 0 || m_error != 0)
+        return;
+    m_error = error;
+    m_errorText = text;
+}
+
+std::string TextConverter::ConvertText(std::string_view text) const
+{
+    if (!isOpen() || m_mode < kFirstMode || m_mode > kLastMode)
+        return std::string(text);
+    return m_mode == 5 ? convertEscapes(text) : convertWhole(text);
+}
+
+std::string TextConverter::convertWhole(std::string_view text) const
+{
+    if (m_direct)
+        return m_direct->convert(text);
+    return m_encode->convert(m_map->map(m_decode->convert(text)));
+}
+
+std::string TextConverter::convertEscapes(std::string_view text) const
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x81 && byte <= 0xFE && i + 1 < text.size()) {
+            // A double-byte character: its trail byte may be a backslash that begins nothing.
+            out.append(text.substr(i, 2));
+            i += 2;
+            continue;
+        }
+        const int code = escapeAt(text, i);
+        if (code <= 0) {  // no escape, or one of the NUL, which a text cannot hold
+            out += char(byte);
+            ++i;
+            continue;
+        }
+        // Unicode to GBK, then GBK to Big5 as mode 0 does: one or two bytes.
+        const std::string utf8 = QString(QChar(char16_t(code))).toStdString();
+        const std::string big5 = convertWhole(m_escape->convert(utf8));
+        out.append(big5.substr(0, 2));
+        i += 7;
+    }
+    return out;
+}
+
+}  // namespace kodrin

@@ -1,0 +1,58 @@
+#pragma once
+// The conversions of tvkodrin on the bytes of drawing texts, by mode:
+//   0  GBK to Big5, simplified characters made traditional first
+//   1  Big5 to GBK, traditional characters made simplified
+//   2  Big5 to GBK
+//   3  GBK, traditional characters made simplified
+//   4  GBK, simplified characters made traditional
+//   5  each escape \U+XXXX (four hexadecimal digits, upper case) becomes its character in Big5, as
+//      mode 0 gives it from GBK; every other byte stays
+// A byte sequence that is not text of the source, and a character the target lacks, each become
+// "?". The result is a new text, which may be longer than the old (GBK's one-byte euro sign is
+// two bytes in Big5).
+#include "chinesemap.h"
+
+#include "os/codepage.h"
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kodrin {
+
+inline constexpr int kFirstMode = 0;
+inline constexpr int kLastMode = 5;
+
+class TextConverter {
+public:
+    // Opens what the mode needs: code-page converters, and the character map (configurations in
+    // `configFolder`) for modes 0, 1, 3, 4 and 5.
+    TextConverter(int mode, const QString& configFolder);
+    ~TextConverter();
+
+    // False when something the mode needs cannot be opened: error() is the system's error number,
+    // errorText() says what could not be opened.
+    bool isOpen() const { return m_error == 0; }
+    int error() const { return m_error; }
+    QString errorText() const { return m_errorText; }
+
+    // The text converted; unchanged for a mode outside 0 to 5 or a converter that is not open.
+    std::string ConvertText(std::string_view text) const;
+
+private:
+    std::string convertWhole(std::string_view text) const;
+    std::string convertEscapes(std::string_view text) const;
+    void check(int error, const QString& text);
+
+    int m_mode;
+    std::unique_ptr<os::CodePageConverter> m_direct;   // mode 2
+    std::unique_ptr<os::CodePageConverter> m_decode;   // the source to UTF-8
+    std::unique_ptr<ChineseMap> m_map;
+    std::unique_ptr<os::CodePageConverter> m_encode;   // UTF-8 to the target
+    std::unique_ptr<os::CodePageConverter> m_escape;   // mode 5: an escape's character to GBK
+    int m_error = 0;
+    QString m_errorText;
+};
+
+}  // namespace kodrin
