@@ -278,6 +278,12 @@ BmpResult decode(const Layout& layout, QByteArrayView bits, BmpResult result)
 
 }  // namespace
 
+BmpResult readDibHeader(QByteArrayView info)
+{
+    Layout layout;
+    return parseInfo(info, layout);
+}
+
 BmpResult readDib(QByteArrayView info, QByteArrayView bits)
 {
     Layout layout;

@@ -97,6 +97,10 @@ BmpResult readBmp(QByteArrayView file);
 // after the table (and after the masks of a BI_BITFIELDS picture).
 BmpResult readDib(QByteArrayView packed);
 
+// The info header with its colour table alone, checked as the readers above check it; the result
+// holds the header and the palette, no picture.
+BmpResult readDibHeader(QByteArrayView info);
+
 // The info header with its colour table, and the bits given apart (as the window system's
 // bitmap creation takes them).
 BmpResult readDib(QByteArrayView info, QByteArrayView bits);

@@ -208,7 +208,24 @@ TEST(BmpReader, GoodPicturesOfEveryKindDecode)
         ui::BmpResult packed = ui::readDib(dibOf(g.spec) + g.spec.bits);
         ASSERT_TRUE(packed.ok()) << packed.reason.toStdString();
         EXPECT_EQ(packed.bmp.image, r.bmp.image);
+        // Its header alone: the same header and table, no picture.
+        ui::BmpResult header = ui::readDibHeader(dibOf(g.spec));
+        ASSERT_TRUE(header.ok()) << header.reason.toStdString();
+        EXPECT_EQ(header.bmp.header.width, g.spec.width);
+        EXPECT_EQ(header.bmp.palette, r.bmp.palette);
+        EXPECT_TRUE(header.bmp.image.isNull());
     }
+}
+
+TEST(BmpReader, AHeaderAloneIsCheckedAsInAFile)
+{
+    Spec s;
+    s.table = QList<QRgb>(256, qRgb(1, 2, 3));
+    const QByteArray dib = dibOf(s);
+    EXPECT_EQ(ui::readDibHeader(dib.first(40 + 1023)).error, BmpError::ColorTable);
+    EXPECT_EQ(ui::readDibHeader(with32(dib, 0, 12)).error, BmpError::HeaderSize);
+    EXPECT_EQ(ui::readDibHeader(with16(dib, 14, 3)).error, BmpError::BitCount);
+    EXPECT_EQ(ui::readDibHeader(dib.first(20)).error, BmpError::Truncated);
 }
 
 TEST(BmpReader, FilesWrittenByQtReadBack)

@@ -1,0 +1,93 @@
+// CDIBSection: the clipboard. A copy puts a picture on the clipboard (Indexed8 with the colour
+// table for palette images); a paste draws the clipboard's picture into the image, each of its
+// colours matched to the image's colour table.
+#include "dibsection.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMimeData>
+
+namespace {
+
+QClipboard* Clipboard() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr; }
+
+QImage ClipboardImage()
+{
+    QClipboard* clipboard = Clipboard();
+    return clipboard ? clipboard->image() : QImage();
+}
+
+}  // namespace
+
+bool CDIBSection::IsPasteAvailable()
+{
+    QClipboard* clipboard = Clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasImage();
+}
+
+QSize CDIBSection::GetClipboardSize()
+{
+    const QImage picture = ClipboardImage();
+    return picture.isNull() ? QSize(0, 0) : picture.size();
+}
+
+bool CDIBSection::CopyToClipboard(const QRect* rect) const
+{
+    QClipboard* clipboard = Clipboard();
+    if (IsEmpty() || !clipboard)
+        return false;
+    const QRect part = (rect ? rect->normalized() : GetRect()) & GetRect();
+    if (part.isEmpty())
+        return false;
+    QImage picture = ToImage().copy(part);
+    if (!m_colourCount)
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    clipboard->setImage(picture);
+    return true;
+}
+
+// Draws the picture at the clip rectangle's top-left corner with its own size, clipped to that
+// rectangle and to the image, each colour matched once.
+bool CDIBSection::PasteImage(const QImage& picture, const QRect& clip)
+{
+    const QRect area = QRect(clip.topLeft(), picture.size()) & clip & GetRect();
+    QHash<QRgb, uint32_t> matched;
+    for (int y = area.top(); y <= area.bottom() && !area.isEmpty(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = picture.pixel(x - clip.left(), y - clip.top()) | 0xFF000000;
+            auto it = matched.constFind(c);
+            if (it == matched.cend())
+                it = matched.insert(c, MapColour(RGB(qRed(c), qGreen(c), qBlue(c))));
+            SetPixelValue(x, y, *it);
+        }
+    Changed();
+    return true;
+}
+
+bool CDIBSection::PasteBitmap(const QRect* rect, bool /*adoptPalette*/)
+{
+    if (IsEmpty())
+        return false;
+    const QImage picture = ClipboardImage();
+    if (picture.isNull())
+        return false;
+    return PasteImage(picture, rect ? rect->normalized() : GetRect());
+}
+
+bool CDIBSection::PasteTransparent(const QRect* rect, COLORREF colour, bool adoptPalette)
+{
+    if (IsEmpty())
+        return false;
+    const QRect clip = rect ? rect->normalized() : GetRect();
+    CDIBSection temporary;
+    const QList<QRgb> table = GetColourTableRgb();
+    if (!temporary.Create(clip.width(), clip.height(), 1, GetBitCount(), {}, m_colourCount ? &table : nullptr))
+        return false;
+    temporary.FillAll(colour);
+    const QRect whole = temporary.GetRect();
+    if (!temporary.PasteBitmap(&whole, adoptPalette))
+        return false;
+    return CopyRect(temporary, whole, clip.topLeft(), colour);
+}
