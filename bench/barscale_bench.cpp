@@ -1,0 +1,500 @@
+// The bar at growing configurations: start-up until the bar is shown, a switch to another
+// application group and back, the unload, and the peak memory, measured in one run.
+//   build/bench/bench_barscale [--repeat N] [--only NAME]...
+//
+// A configuration is G groups x P out-bar pages x F Block List folders, as an organisation with
+// many application groups has them. Each gets a folder of its own in $TMPDIR with its registry
+// file and a module folder (a copy of TvTavelin.arx beside a link to the system folder, so that
+// its Container/ is its own); the "+dwg" variants put 20 drawings into every Block List folder.
+// Every run of a configuration is a child process that does what cadhost does at its start
+// (application, main window, a new drawing) and loads the module, so that its peak memory (the
+// child's maximum resident size) is its own. Columns:
+//   start-up     from the start of the process until the bar is shown and its events are done
+//   module load  the part of it from loading the module
+//   switch       choosing the second group in the selector (its first showing), until done
+//   switch back  choosing the first group again
+//   unload       unloading the module
+// The times are the median of the runs.
+#include "cad/application.h"
+#include "cad/controlbar.h"
+#include "cad/database.h"
+#include "cad/documents.h"
+#include "cad/entities.h"
+#include "cad/linker.h"
+#include "os/registry.h"
+#include "ui/execdialog.h"
+#include "ui/messagebox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kDrawingsPerFolder = 20;
+const QString kRootKey = QStringLiteral("Software\\Tolven\\Tavelin\\ACAD2004_5\\");
+
+struct Shape {
+    const char* name;
+    int groups, pages, folders;
+    bool drawings;
+};
+
+const Shape kShapes[] = {
+    {"1x1x1", 1, 1, 1, false},        {"2x1x1", 2, 1, 1, false},     {"10x10x10", 10, 10, 10, false},
+    {"25x10x10", 25, 10, 10, false},  {"50x10x10", 50, 10, 10, false}, {"1x1x1+dwg", 1, 1, 1, true},
+    {"10x10x10+dwg", 10, 10, 10, true}, {"50x10x10+dwg", 50, 10, 10, true},
+};
+
+// What one child reports (milliseconds, kilobytes).
+struct Sample {
+    double startup = 0, load = 0, switchTo = -1, switchBack = -1, unload = 0;
+    long peakKb = 0;
+};
+
+// Milliseconds on the monotonic clock, which parent and child share.
+double Now()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+QString Name(const char* word, int n)
+{
+    return QString::asprintf("%s%02d", word, n);
+}
+
+// ---- Making a configuration ---------------------------------------------------------------------
+
+class Writer {
+public:
+    bool ok = true;
+    os::HKEY Key(const QString& path)
+    {
+        os::HKEY key = 0;
+        ok = ok && os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, path, &key) == os::ERROR_SUCCESS;
+        m_open.push_back(key);
+        return key;
+    }
+    void Text(os::HKEY key, const char* name, const QString& text)
+    {
+        ok = ok && os::RegSetString(key, QString::fromLatin1(name), text) == os::ERROR_SUCCESS;
+    }
+    void Number(os::HKEY key, const char* name, uint32_t value)
+    {
+        ok = ok && os::RegSetDword(key, QString::fromLatin1(name), value) == os::ERROR_SUCCESS;
+    }
+    void Order(const QString& parentKey, const QStringList& names)
+    {
+        const os::HKEY key = Key(parentKey + QStringLiteral("TL_ITEM_SEQUENCE"));
+        Number(key, "ITEMNUM", uint32_t(names.size()));
+        for (int i = 0; i < names.size(); ++i)
+            Text(key, QString::asprintf("ITEM%d", i).toLatin1().constData(), names[i]);
+    }
+    void CloseAll()
+    {
+        for (os::HKEY key : m_open)
+            os::RegCloseKey(key);
+        m_open.clear();
+    }
+    ~Writer() { CloseAll(); }
+
+private:
+    std::vector<os::HKEY> m_open;
+};
+
+// The registry of a configuration, as the New commands of groups, pages and folders write it.
+bool WriteRegistry(const Shape& shape)
+{
+    os::RegTransaction tx;
+    Writer w;
+    const os::HKEY root = w.Key(kRootKey);
+    w.Number(root, "SHOWTIP", 0);
+    w.Text(root, "TITLE", QString());
+    w.Number(root, "LOCK", 0);
+    w.Number(root, "DY", 20);
+    w.Number(root, "DYNALOAD", 1);
+    w.Number(root, "DYNAGENBOM", 0);
+    w.Text(root, "Default", Name("Group", 1));
+    QStringList groups;
+    for (int g = 1; g <= shape.groups; ++g)
+        groups << Name("Group", g);
+    w.Order(kRootKey, groups);
+    for (const QString& group : groups) {
+        const QString groupKey = kRootKey + QStringLiteral("Container\\") + group + u'\\';
+        const os::HKEY gk = w.Key(groupKey);
+        for (const char* text : {"Company", "TEL", "URL", "ADDR", "EMAIL", "ExtPackingPath", "SPLASH", "Image"})
+            w.Text(gk, text, QString());
+        w.Number(gk, "LOCK", 0);
+        w.Number(gk, "HIDE", 0);
+        w.Number(gk, "PACKING", 1);
+        w.Number(gk, "TABDY", 22);
+        w.Text(gk, "Default", Name("Page", 1));
+        w.Number(gk, "IMGX", 16);
+        w.Number(gk, "IMGY", 15);
+        for (const char* list : {"START_CMD", "END_CMD", "DWGSAVE_CMD", "DWGLOAD_CMD", "SWITCHAPP_CMD"})
+            w.Key(groupKey + QString::fromLatin1(list));
+        QStringList pages;
+        for (int p = 1; p <= shape.pages; ++p)
+            pages << Name("Page", p);
+        w.Order(groupKey, pages);
+        for (const QString& page : pages) {
+            const QString pageKey = groupKey + QStringLiteral("Container\\") + page + u'\\';
+            const os::HKEY pk = w.Key(pageKey);
+            w.Number(pk, "LOCK", 0);
+            w.Number(pk, "HIDE", 0);
+            w.Number(pk, "TYPE", 1);
+            w.Text(pk, "Default", Name("Folder", 1));
+            QStringList folders;
+            for (int f = 1; f <= shape.folders; ++f)
+                folders << Name("Folder", f);
+            w.Order(pageKey, folders);
+            for (const QString& folder : folders) {
+                const QString folderKey = pageKey + QStringLiteral("Container\\") + folder + u'\\';
+                const os::HKEY fk = w.Key(folderKey);
+                w.Number(fk, "LOCK", 0);
+                w.Number(fk, "USRDWGPATH", 0);
+                w.Number(fk, "HIDE", 0);
+                w.Number(fk, "TYPE", 3);
+                w.Number(fk, "LIMGX", 32);
+                w.Number(fk, "LIMGY", 32);
+                w.Number(fk, "SIMGX", 16);
+                w.Number(fk, "SIMGY", 15);
+                w.Text(fk, "BKIMG", QString());
+                w.Text(fk, "DIR", QString());
+                w.Number(fk, "CUTIMG", 0);
+                w.Number(fk, "SMALLICON", 0);
+                w.Key(folderKey + QStringLiteral("Container"));
+            }
+        }
+        w.CloseAll();
+    }
+    return w.ok && tx.commit() == os::ERROR_SUCCESS;
+}
+
+// One small drawing with its preview, as a Block List folder holds them.
+bool WriteDrawing(const QString& path)
+{
+    cad::Database db;
+    {
+        cad::ObjectPtr<cad::BlockTableRecord> ms(db.modelSpaceId(), cad::OpenMode::ForWrite);
+        for (int i = 0; i < 6; ++i) {
+            auto* line = new cad::Line({0, 0, 0}, {100 * std::cos(i * 0.5), 100 * std::sin(i * 0.5), 0});
+            ms->appendAcDbEntity(line);
+            line->close();
+        }
+        auto* circle = new cad::Circle({0, 0, 0}, {0, 0, 1}, 40);
+        ms->appendAcDbEntity(circle);
+        circle->close();
+    }
+    return db.saveAs(path.toStdString()) == cad::Es::eOk;
+}
+
+// The module folder of a configuration: the module copied (the host finds modules by their
+// real path, and the module's folder decides where Container/ is), the system folder linked.
+// Drawings are hard links of one file a group, so that the largest variant stays small on disk.
+bool MakeConfiguration(const Shape& shape, const QString& dir, const QString& binDir)
+{
+    if (!QDir().mkpath(dir + QStringLiteral("/bin/Container")))
+        return false;
+    if (!QFile::copy(binDir + QStringLiteral("/TvTavelin.arx"), dir + QStringLiteral("/bin/TvTavelin.arx"))
+        || !QFile::link(binDir + QStringLiteral("/TVTLSYS"), dir + QStringLiteral("/bin/TVTLSYS")))
+        return false;
+    os::setRegistryPath(dir + QStringLiteral("/registry.db"));
+    const bool written = WriteRegistry(shape);
+    os::setRegistryPath(QString());
+    if (!written || !shape.drawings)
+        return written;
+    const QString model = dir + QStringLiteral("/model.dwg");
+    if (!WriteDrawing(model))
+        return false;
+    for (int g = 1; g <= shape.groups; ++g) {
+        // One file per group: a file takes only so many links.
+        const QString groupModel = dir + QStringLiteral("/model%1.dwg").arg(g);
+        if (!QFile::copy(model, groupModel))
+            return false;
+        const QByteArray modelName = QFile::encodeName(groupModel);
+        for (int p = 1; p <= shape.pages; ++p)
+            for (int f = 1; f <= shape.folders; ++f) {
+                const QString folder = dir + QStringLiteral("/bin/Container/%1/%2/%3/")
+                                                 .arg(Name("Group", g), Name("Page", p), Name("Folder", f));
+                if (!QDir().mkpath(folder))
+                    return false;
+                for (int d = 1; d <= kDrawingsPerFolder; ++d) {
+                    const QByteArray name = QFile::encodeName(folder + Name("Block", d) + QStringLiteral(".dwg"));
+                    if (::link(modelName.constData(), name.constData()) != 0)
+                        return false;
+                }
+            }
+    }
+    return true;
+}
+
+// ---- One measured run (the child) ----------------------------------------------------------------
+
+// Lets the bar finish what its start-up, switch or unload left in the event queue (layouts,
+// paints, deferred deletes). Timers, such as the splash's, are not waited for.
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+double Ms(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+QComboBox* GroupSelector(cad::ControlBar* bar)
+{
+    // The selector is the bar's one combo box outside the pages: the first one found.
+    return bar ? bar->findChild<QComboBox*>() : nullptr;
+}
+
+bool Choose(QComboBox* selector, int row)
+{
+    selector->setCurrentIndex(row);
+    emit selector->activated(row);
+    Settle();
+    return selector->currentIndex() == row;
+}
+
+int RunChild(const QString& module, bool loadIt)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "bench_barscale";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    cad::setHeadless(true);
+    cad::setInteractive(false);
+    ui::setMessageBoxAnswerer([](const ui::MessageBoxRequest& box) { return ui::defaultAnswer(box.type); });
+    ui::setDialogHook([](QDialog&) {});
+
+    QMainWindow window;
+    window.resize(1024, 768);
+    cad::setMainWindow(&window);
+    window.show();
+    cad::documentManager().createNewDocument();
+    Settle();
+
+    Sample s;
+    if (!loadIt)
+        s.startup = Now();
+    if (loadIt) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!cad::loadModule(module))
+            return 3;
+        Settle();
+        s.load = Ms(timer);
+        s.startup = Now();
+        cad::ControlBar* bar = window.findChild<cad::ControlBar*>();
+        if (!bar || !bar->isVisible())
+            return 4;
+
+        QComboBox* selector = GroupSelector(bar);
+        if (selector && selector->count() >= 2) {
+            timer.restart();
+            if (!Choose(selector, 1))
+                return 5;
+            s.switchTo = Ms(timer);
+            timer.restart();
+            Choose(selector, 0);
+            s.switchBack = Ms(timer);
+        }
+
+        timer.restart();
+        if (!cad::unloadModule(module))
+            return 6;
+        Settle();
+        s.unload = Ms(timer);
+    }
+    std::printf("RESULT %.3f %.3f %.3f %.3f %.3f\n", s.startup, s.load, s.switchTo, s.switchBack, s.unload);
+    std::fflush(stdout);
+    cad::setMainWindow(nullptr);
+    return 0;
+}
+
+// ---- The run of every configuration (the parent) --------------------------------------------------
+
+std::optional<Sample> RunOnce(const QString& self, const QString& dir, bool loadIt)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return std::nullopt;
+    const QByteArray log = QFile::encodeName(dir + QStringLiteral("/child.log"));
+    const double started = Now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        // Qt's chatter of an offscreen run goes to a log, shown when the run fails.
+        const int err = ::open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (err >= 0)
+            dup2(err, STDERR_FILENO);
+        const QByteArray reg = QFile::encodeName(dir + QStringLiteral("/registry.db"));
+        const QByteArray module = QFile::encodeName(dir + QStringLiteral("/bin/TvTavelin.arx"));
+        const QByteArray program = QFile::encodeName(self);
+        setenv("CADHOST_REGISTRY", reg.constData(), 1);
+        setenv("LC_ALL", "C", 1);
+        execl(program.constData(), program.constData(), "--child", loadIt ? module.constData() : "-", nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    QByteArray text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        QFile file(QFile::decodeName(log));
+        file.open(QIODevice::ReadOnly);
+        std::fprintf(stderr, "bench_barscale: the run of %s failed (status %d)\n%s", qPrintable(dir),
+                     WIFEXITED(status) ? WEXITSTATUS(status) : -1, file.readAll().constData());
+        return std::nullopt;
+    }
+    Sample s;
+    const qsizetype at = text.lastIndexOf("RESULT ");
+    if (at < 0
+        || std::sscanf(text.constData() + at, "RESULT %lf %lf %lf %lf %lf", &s.startup, &s.load, &s.switchTo,
+                       &s.switchBack, &s.unload) != 5)
+        return std::nullopt;
+    s.startup = s.startup > 0 ? s.startup - started : 0;
+    s.peakKb = usage.ru_maxrss;
+    return s;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::optional<Sample> Measure(const QString& self, const QString& dir, bool loadIt, int repeat)
+{
+    std::vector<double> startup, load, to, back, unload, peak;
+    for (int i = 0; i < repeat; ++i) {
+        const std::optional<Sample> s = RunOnce(self, dir, loadIt);
+        if (!s)
+            return std::nullopt;
+        startup.push_back(s->startup);
+        load.push_back(s->load);
+        to.push_back(s->switchTo);
+        back.push_back(s->switchBack);
+        unload.push_back(s->unload);
+        peak.push_back(double(s->peakKb));
+    }
+    return Sample{Median(startup), Median(load), Median(to), Median(back), Median(unload), long(Median(peak))};
+}
+
+void PrintRow(const char* name, const Sample& s)
+{
+    auto cell = [](double ms) { return ms < 0 ? QStringLiteral("-") : QString::number(ms, 'f', 1); };
+    std::printf("%-14s %10s %12s %10s %12s %10s %10.1f\n", name, qPrintable(cell(s.startup)), qPrintable(cell(s.load)),
+                qPrintable(cell(s.switchTo)), qPrintable(cell(s.switchBack)), qPrintable(cell(s.unload)),
+                double(s.peakKb) / 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--child")
+        return RunChild(QFile::decodeName(argv[2]), QByteArray(argv[2]) != "-");
+
+    int repeat = 3;
+    QStringList only;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--repeat" && i + 1 < argc)
+            repeat = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--only" && i + 1 < argc)
+            only << QString::fromLatin1(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: bench_barscale [--repeat N] [--only NAME]...\n");
+            return 2;
+        }
+    }
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    // The benchmark lives in build/bench, the install tree in build/bin.
+    const QString binDir = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).canonicalPath();
+    if (!QFileInfo::exists(binDir + QStringLiteral("/TvTavelin.arx"))) {
+        std::fprintf(stderr, "bench_barscale: no TvTavelin.arx in %s\n", qPrintable(binDir));
+        return 1;
+    }
+    QTemporaryDir temp;
+    if (!temp.isValid())
+        return 1;
+
+    std::printf("%-14s %10s %12s %10s %12s %10s %10s\n", "configuration", "start-up", "module load", "switch",
+                "switch back", "unload", "peak MB");
+    std::printf("%-14s %10s %12s %10s %12s %10s %10s\n", "", "ms", "ms", "ms", "ms", "ms", "");
+    if (const auto host = Measure(self, temp.path(), false, repeat))
+        PrintRow("host alone", *host);
+    std::fflush(stdout);
+
+    QMap<QString, Sample> results;
+    for (const Shape& shape : kShapes) {
+        const QString name = QString::fromLatin1(shape.name);
+        if (!only.isEmpty() && !only.contains(name))
+            continue;
+        const QString dir = temp.path() + u'/' + name;
+        if (!MakeConfiguration(shape, dir, binDir)) {
+            std::fprintf(stderr, "bench_barscale: cannot make the configuration %s\n", shape.name);
+            return 1;
+        }
+        const std::optional<Sample> s = Measure(self, dir, true, repeat);
+        if (!s)
+            return 1;
+        PrintRow(shape.name, *s);
+        std::fflush(stdout);
+        results.insert(name, *s);
+        QDir(dir).removeRecursively();
+    }
+
+    // The goals: start-up and memory of the largest configuration against the smallest, and a
+    // switch to a group of the largest against one of two small groups.
+    auto ratio = [&](const char* big, const char* small, auto field, const char* what, double goal) {
+        const QString b = QString::fromLatin1(big), s = QString::fromLatin1(small);
+        if (!results.contains(b) || !results.contains(s))
+            return;
+        const double r = field(results[b]) / field(results[s]);
+        std::printf("%-12s %s / %s = %5.2f (goal at most %.1f)\n", what, big, small, r, goal);
+    };
+    std::printf("\n");
+    ratio("50x10x10", "1x1x1", [](const Sample& s) { return s.startup; }, "start-up", 2.0);
+    ratio("50x10x10", "1x1x1", [](const Sample& s) { return s.load; }, "module load", 2.0);
+    ratio("50x10x10", "1x1x1", [](const Sample& s) { return double(s.peakKb); }, "peak memory", 1.5);
+    ratio("50x10x10", "2x1x1", [](const Sample& s) { return s.switchTo; }, "switch", 2.0);
+    ratio("50x10x10+dwg", "1x1x1+dwg", [](const Sample& s) { return s.startup; }, "start-up", 2.0);
+    ratio("50x10x10+dwg", "1x1x1+dwg", [](const Sample& s) { return double(s.peakKb); }, "peak memory", 1.5);
+    return 0;
+}
