@@ -1,6 +1,6 @@
 // The bar at growing configurations: start-up until the bar is shown, a switch to another
 // application group and back, the unload, and the peak memory, measured in one run.
-//   build/bench/bench_barscale [--repeat N] [--only NAME]...
+//   build/bench/bench_barscale [--repeat N] [--only NAME]... [--keep DIR]
 //
 // A configuration is G groups x P out-bar pages x F Block List folders, as an organisation with
 // many application groups has them. Each gets a folder of its own in $TMPDIR with its registry
@@ -14,12 +14,13 @@
 //   switch       choosing the second group in the selector (its first showing), until done
 //   switch back  choosing the first group again
 //   unload       unloading the module
-// The times are the median of the runs.
+// The times are the median of the runs. --keep leaves the configurations in DIR for a profiler
+// (cadhost --headless --load DIR/NAME/bin/TvTavelin.arx with CADHOST_REGISTRY=DIR/NAME/registry.db).
+#include "sampledrawing.h"
+
 #include "cad/application.h"
 #include "cad/controlbar.h"
-#include "cad/database.h"
 #include "cad/documents.h"
-#include "cad/entities.h"
 #include "cad/linker.h"
 #include "os/registry.h"
 #include "ui/execdialog.h"
@@ -38,7 +39,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
@@ -81,6 +81,14 @@ QString Name(const char* word, int n)
     return QString::asprintf("%s%02d", word, n);
 }
 
+QStringList Names(const char* word, int count)
+{
+    QStringList names;
+    for (int n = 1; n <= count; ++n)
+        names << Name(word, n);
+    return names;
+}
+
 // ---- Making a configuration ---------------------------------------------------------------------
 
 class Writer {
@@ -97,16 +105,25 @@ public:
     {
         ok = ok && os::RegSetString(key, QString::fromLatin1(name), text) == os::ERROR_SUCCESS;
     }
-    void Number(os::HKEY key, const char* name, uint32_t value)
+    void Numbers(os::HKEY key, std::initializer_list<std::pair<const char*, uint32_t>> values)
     {
-        ok = ok && os::RegSetDword(key, QString::fromLatin1(name), value) == os::ERROR_SUCCESS;
+        for (auto [name, value] : values)
+            ok = ok && os::RegSetDword(key, QString::fromLatin1(name), value) == os::ERROR_SUCCESS;
     }
-    void Order(const QString& parentKey, const QStringList& names)
+    // The children of a node: the first is the parent's Default, the order lists them all.
+    // Returns their keys.
+    QStringList Children(const QString& parentKey, os::HKEY parent, const char* word, int count)
     {
-        const os::HKEY key = Key(parentKey + QStringLiteral("TL_ITEM_SEQUENCE"));
-        Number(key, "ITEMNUM", uint32_t(names.size()));
-        for (int i = 0; i < names.size(); ++i)
-            Text(key, QString::asprintf("ITEM%d", i).toLatin1().constData(), names[i]);
+        const QStringList names = Names(word, count);
+        Text(parent, "Default", names.value(0));
+        const os::HKEY order = Key(parentKey + QStringLiteral("TL_ITEM_SEQUENCE"));
+        Numbers(order, {{"ITEMNUM", uint32_t(names.size())}});
+        QStringList keys;
+        for (int i = 0; i < names.size(); ++i) {
+            Text(order, QString::asprintf("ITEM%d", i).toLatin1().constData(), names[i]);
+            keys << parentKey + QStringLiteral("Container\\") + names[i] + u'\\';
+        }
+        return keys;
     }
     void CloseAll()
     {
@@ -126,85 +143,31 @@ bool WriteRegistry(const Shape& shape)
     os::RegTransaction tx;
     Writer w;
     const os::HKEY root = w.Key(kRootKey);
-    w.Number(root, "SHOWTIP", 0);
+    w.Numbers(root, {{"SHOWTIP", 0}, {"LOCK", 0}, {"DY", 20}, {"DYNALOAD", 1}, {"DYNAGENBOM", 0}});
     w.Text(root, "TITLE", QString());
-    w.Number(root, "LOCK", 0);
-    w.Number(root, "DY", 20);
-    w.Number(root, "DYNALOAD", 1);
-    w.Number(root, "DYNAGENBOM", 0);
-    w.Text(root, "Default", Name("Group", 1));
-    QStringList groups;
-    for (int g = 1; g <= shape.groups; ++g)
-        groups << Name("Group", g);
-    w.Order(kRootKey, groups);
-    for (const QString& group : groups) {
-        const QString groupKey = kRootKey + QStringLiteral("Container\\") + group + u'\\';
+    for (const QString& groupKey : w.Children(kRootKey, root, "Group", shape.groups)) {
         const os::HKEY gk = w.Key(groupKey);
         for (const char* text : {"Company", "TEL", "URL", "ADDR", "EMAIL", "ExtPackingPath", "SPLASH", "Image"})
             w.Text(gk, text, QString());
-        w.Number(gk, "LOCK", 0);
-        w.Number(gk, "HIDE", 0);
-        w.Number(gk, "PACKING", 1);
-        w.Number(gk, "TABDY", 22);
-        w.Text(gk, "Default", Name("Page", 1));
-        w.Number(gk, "IMGX", 16);
-        w.Number(gk, "IMGY", 15);
+        w.Numbers(gk, {{"LOCK", 0}, {"HIDE", 0}, {"PACKING", 1}, {"TABDY", 22}, {"IMGX", 16}, {"IMGY", 15}});
         for (const char* list : {"START_CMD", "END_CMD", "DWGSAVE_CMD", "DWGLOAD_CMD", "SWITCHAPP_CMD"})
             w.Key(groupKey + QString::fromLatin1(list));
-        QStringList pages;
-        for (int p = 1; p <= shape.pages; ++p)
-            pages << Name("Page", p);
-        w.Order(groupKey, pages);
-        for (const QString& page : pages) {
-            const QString pageKey = groupKey + QStringLiteral("Container\\") + page + u'\\';
+        for (const QString& pageKey : w.Children(groupKey, gk, "Page", shape.pages)) {
             const os::HKEY pk = w.Key(pageKey);
-            w.Number(pk, "LOCK", 0);
-            w.Number(pk, "HIDE", 0);
-            w.Number(pk, "TYPE", 1);
-            w.Text(pk, "Default", Name("Folder", 1));
-            QStringList folders;
-            for (int f = 1; f <= shape.folders; ++f)
-                folders << Name("Folder", f);
-            w.Order(pageKey, folders);
-            for (const QString& folder : folders) {
-                const QString folderKey = pageKey + QStringLiteral("Container\\") + folder + u'\\';
+            w.Numbers(pk, {{"LOCK", 0}, {"HIDE", 0}, {"TYPE", 1}});
+            for (const QString& folderKey : w.Children(pageKey, pk, "Folder", shape.folders)) {
                 const os::HKEY fk = w.Key(folderKey);
-                w.Number(fk, "LOCK", 0);
-                w.Number(fk, "USRDWGPATH", 0);
-                w.Number(fk, "HIDE", 0);
-                w.Number(fk, "TYPE", 3);
-                w.Number(fk, "LIMGX", 32);
-                w.Number(fk, "LIMGY", 32);
-                w.Number(fk, "SIMGX", 16);
-                w.Number(fk, "SIMGY", 15);
+                w.Numbers(fk, {{"LOCK", 0}, {"USRDWGPATH", 0}, {"HIDE", 0}, {"TYPE", 3}, {"LIMGX", 32}, {"LIMGY", 32},
+                               {"SIMGX", 16}, {"SIMGY", 15}});
                 w.Text(fk, "BKIMG", QString());
                 w.Text(fk, "DIR", QString());
-                w.Number(fk, "CUTIMG", 0);
-                w.Number(fk, "SMALLICON", 0);
+                w.Numbers(fk, {{"CUTIMG", 0}, {"SMALLICON", 0}});
                 w.Key(folderKey + QStringLiteral("Container"));
             }
         }
         w.CloseAll();
     }
     return w.ok && tx.commit() == os::ERROR_SUCCESS;
-}
-
-// One small drawing with its preview, as a Block List folder holds them.
-bool WriteDrawing(const QString& path)
-{
-    cad::Database db;
-    {
-        cad::ObjectPtr<cad::BlockTableRecord> ms(db.modelSpaceId(), cad::OpenMode::ForWrite);
-        for (int i = 0; i < 6; ++i) {
-            auto* line = new cad::Line({0, 0, 0}, {100 * std::cos(i * 0.5), 100 * std::sin(i * 0.5), 0});
-            ms->appendAcDbEntity(line);
-            line->close();
-        }
-        auto* circle = new cad::Circle({0, 0, 0}, {0, 0, 1}, 40);
-        ms->appendAcDbEntity(circle);
-        circle->close();
-    }
-    return db.saveAs(path.toStdString()) == cad::Es::eOk;
 }
 
 // The module folder of a configuration: the module copied (the host finds modules by their
@@ -223,7 +186,7 @@ bool MakeConfiguration(const Shape& shape, const QString& dir, const QString& bi
     if (!written || !shape.drawings)
         return written;
     const QString model = dir + QStringLiteral("/model.dwg");
-    if (!WriteDrawing(model))
+    if (!WriteSampleDrawing(model))
         return false;
     for (int g = 1; g <= shape.groups; ++g) {
         // One file per group: a file takes only so many links.
@@ -429,14 +392,17 @@ int main(int argc, char** argv)
 
     int repeat = 3;
     QStringList only;
+    QString keep;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
         if (arg == "--repeat" && i + 1 < argc)
             repeat = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--only" && i + 1 < argc)
             only << QString::fromLatin1(argv[++i]);
+        else if (arg == "--keep" && i + 1 < argc)
+            keep = QFile::decodeName(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: bench_barscale [--repeat N] [--only NAME]...\n");
+            std::fprintf(stderr, "usage: bench_barscale [--repeat N] [--only NAME]... [--keep DIR]\n");
             return 2;
         }
     }
@@ -453,11 +419,12 @@ int main(int argc, char** argv)
     QTemporaryDir temp;
     if (!temp.isValid())
         return 1;
+    const QString root = keep.isEmpty() ? temp.path() : QDir(keep).absolutePath();
 
     std::printf("%-14s %10s %12s %10s %12s %10s %10s\n", "configuration", "start-up", "module load", "switch",
                 "switch back", "unload", "peak MB");
     std::printf("%-14s %10s %12s %10s %12s %10s %10s\n", "", "ms", "ms", "ms", "ms", "ms", "");
-    if (const auto host = Measure(self, temp.path(), false, repeat))
+    if (const auto host = Measure(self, root, false, repeat))
         PrintRow("host alone", *host);
     std::fflush(stdout);
 
@@ -466,7 +433,8 @@ int main(int argc, char** argv)
         const QString name = QString::fromLatin1(shape.name);
         if (!only.isEmpty() && !only.contains(name))
             continue;
-        const QString dir = temp.path() + u'/' + name;
+        const QString dir = root + u'/' + name;
+        QDir(dir).removeRecursively();
         if (!MakeConfiguration(shape, dir, binDir)) {
             std::fprintf(stderr, "bench_barscale: cannot make the configuration %s\n", shape.name);
             return 1;
@@ -477,7 +445,8 @@ int main(int argc, char** argv)
         PrintRow(shape.name, *s);
         std::fflush(stdout);
         results.insert(name, *s);
-        QDir(dir).removeRecursively();
+        if (keep.isEmpty())
+            QDir(dir).removeRecursively();
     }
 
     // The goals: start-up and memory of the largest configuration against the smallest, and a

@@ -3,8 +3,8 @@
 //   build/bench/bench_blocklist [--benchmark_...]
 // The drawings are made once in a temporary folder ($TMPDIR) and removed at the end.
 #include "blocklistctrl.h"
-#include "cad/database.h"
-#include "cad/entities.h"
+#include "sampledrawing.h"
+
 #include "os/files.h"
 #include "ui/messagebox.h"
 
@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -28,24 +27,11 @@ QString Folder()
     return g_dir->path() + u'/';
 }
 
-// One drawing of a few lines and a circle, copied under 2000 names: the host's own layout with
-// its preview, as a block folder holds them.
+// The sample drawing copied under 2000 names.
 bool MakeFolder()
 {
-    cad::Database db;
-    {
-        cad::ObjectPtr<cad::BlockTableRecord> ms(db.modelSpaceId(), cad::OpenMode::ForWrite);
-        for (int i = 0; i < 6; ++i) {
-            auto* line = new cad::Line({0, 0, 0}, {100 * std::cos(i * 0.5), 100 * std::sin(i * 0.5), 0});
-            ms->appendAcDbEntity(line);
-            line->close();
-        }
-        auto* circle = new cad::Circle({0, 0, 0}, {0, 0, 1}, 40);
-        ms->appendAcDbEntity(circle);
-        circle->close();
-    }
     const QString first = Folder() + QStringLiteral("block0000.dwg");
-    if (db.saveAs(first.toStdString()) != cad::Es::eOk)
+    if (!WriteSampleDrawing(first))
         return false;
     for (int i = 1; i < kDrawings; ++i)
         if (!QFile::copy(first, Folder() + QString::asprintf("block%04d.dwg", i)))
