@@ -1,10 +1,13 @@
 #include "registry.h"
 
+#include "registrytree.h"
 #include "sqlitedb.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -18,6 +21,40 @@ constexpr int64_t kRootId = 1;
 constexpr qsizetype kMaxKeyComponent = 255;
 constexpr qsizetype kMaxValueName = 16383;
 
+using detail::RegKey;
+
+// The folded form of a name, by which names compare. ASCII names, nearly all of them, fold
+// without allocating.
+class Folded {
+public:
+    explicit Folded(QStringView name)
+    {
+        if (name.size() <= kInline && std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            for (qsizetype i = 0; i < name.size(); ++i) {
+                const char16_t c = name[i].unicode();
+                m_inline[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            }
+            m_view = QStringView(m_inline, name.size());
+        } else {
+            m_text = name.toString().toCaseFolded();
+            m_view = m_text;
+        }
+    }
+    Folded(const Folded&) = delete;
+    Folded& operator=(const Folded&) = delete;
+
+    QStringView view() const { return m_view; }
+    QString toString() const { return m_text.isNull() ? m_view.toString() : m_text; }
+
+private:
+    static constexpr qsizetype kInline = 64;
+    char16_t m_inline[kInline];
+    QString m_text;
+    QStringView m_view;
+};
+
+using PathParts = QVarLengthArray<QStringView, 16>;
+
 // One connection a process; every public function takes the mutex, so the store may be used
 // from any thread (a transaction holds it from construction to destruction).
 struct Store {
@@ -30,17 +67,14 @@ struct Store {
     uint64_t generation = 1;
     bool txActive = false;   // a RegTransaction owns the connection's transaction
     bool txDoomed = false;   // it must roll back (a nested scope gave up, or BEGIN failed)
+    detail::RegTree tree;
+    int64_t treeVersion = 0;  // the file's data version when the tree was read
 };
 
 Store& store()
 {
     static Store s;
     return s;
-}
-
-QString fold(const QString& name)
-{
-    return name.toCaseFolded();
 }
 
 QString defaultPath()
@@ -82,6 +116,7 @@ bool ensureOpen(Store& s)
 {
     if (s.db.isOpen())
         return true;
+    s.tree.clear();
     s.openPath = s.explicitPath.isEmpty() ? defaultPath() : s.explicitPath;
     const QString folder = QFileInfo(s.openPath).absolutePath();
     if (!QDir().mkpath(folder) || !s.db.open(s.openPath) || !createSchema(s.db)) {
@@ -91,74 +126,82 @@ bool ensureOpen(Store& s)
     return true;
 }
 
-// Resolves a handle to its key id: ERROR_INVALID_HANDLE for unknown handles.
-int32_t keyOfHandle(Store& s, HKEY key, int64_t* id)
+// Makes the tree the file's content: read anew when another connection has committed since it
+// was read. Inside this process's own write transaction nobody else can commit, and the tree
+// follows the transaction's writes.
+bool current(Store& s)
+{
+    if (!ensureOpen(s))
+        return false;
+    if (s.txActive && s.tree.loaded())
+        return true;
+    int64_t version = 0;
+    if (!s.db.dataVersion(&version)) {
+        s.tree.clear();
+        return false;
+    }
+    if (s.tree.loaded() && version == s.treeVersion)
+        return true;
+    if (!s.tree.load(s.db))
+        return false;
+    s.treeVersion = version;
+    return true;
+}
+
+// The key id of a handle: ERROR_INVALID_HANDLE for unknown handles.
+int32_t handleId(Store& s, HKEY key, int64_t* id)
 {
     if (key == HKEY_LOCAL_MACHINE) {
         *id = kRootId;
-        return ensureOpen(s) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+        return ERROR_SUCCESS;
     }
     auto it = s.handles.find(key);
     if (it == s.handles.end())
         return ERROR_INVALID_HANDLE;
     *id = it->second;
-    return ensureOpen(s) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+    return ERROR_SUCCESS;
 }
 
-// ERROR_SUCCESS when the key row exists, ERROR_KEY_DELETED when it was deleted.
-int32_t keyAlive(Store& s, int64_t id)
+// The key of a handle in the tree, brought up to the file; ERROR_KEY_DELETED when the key is
+// gone (deleted here or by another process).
+int32_t keyOfHandle(Store& s, HKEY key, RegKey** out)
 {
-    detail::SqliteStmt q(s.db, "SELECT 1 FROM keys WHERE id = ?");
-    q.bind(1, id);
-    if (q.next())
-        return ERROR_SUCCESS;
-    return q.failed() ? ERROR_REGISTRY_IO_FAILED : ERROR_KEY_DELETED;
+    int64_t id = 0;
+    const int32_t rc = handleId(s, key, &id);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    if (!current(s))
+        return ERROR_REGISTRY_IO_FAILED;
+    *out = s.tree.find(id);
+    return *out ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
-int32_t liveKeyOfHandle(Store& s, HKEY key, int64_t* id)
+// Splits a key path into its components (views of `subKey`). One trailing '\' is allowed (as
+// Win32 does); any other empty component, a component longer than 255 characters or one holding
+// NUL makes the path bad.
+bool splitPath(QStringView subKey, PathParts* parts)
 {
-    int32_t rc = keyOfHandle(s, key, id);
-    return rc == ERROR_SUCCESS ? keyAlive(s, *id) : rc;
-}
-
-// Splits a key path into its components. One trailing '\' is allowed (as Win32 does); any other
-// empty component, a component longer than 255 characters or one holding NUL makes the path bad.
-bool splitPath(const QString& subKey, QStringList* parts)
-{
-    QString path = subKey;
+    QStringView path = subKey;
     if (path.endsWith(u'\\'))
         path.chop(1);
     parts->clear();
     if (path.isEmpty() && subKey.size() <= 1)
         return true;
-    *parts = path.split(u'\\');
-    for (const QString& part : *parts)
+    for (QStringView part : path.tokenize(u'\\')) {
         if (part.isEmpty() || part.size() > kMaxKeyComponent || part.contains(QChar(0)))
             return false;
+        parts->append(part);
+    }
     return true;
 }
 
-int32_t findChild(Store& s, int64_t parent, const QString& name, int64_t* id)
+RegKey* walk(const detail::RegTree& tree, RegKey* base, const PathParts& parts)
 {
-    detail::SqliteStmt q(s.db, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
-    q.bind(1, parent).bind(2, fold(name));
-    if (q.next()) {
-        *id = q.integer(0);
-        return ERROR_SUCCESS;
-    }
-    return q.failed() ? ERROR_REGISTRY_IO_FAILED : ERROR_FILE_NOT_FOUND;
-}
-
-int32_t walk(Store& s, int64_t base, const QStringList& parts, int64_t* id)
-{
-    int64_t cur = base;
-    for (const QString& part : parts) {
-        int32_t rc = findChild(s, cur, part, &cur);
-        if (rc != ERROR_SUCCESS)
-            return rc;
-    }
-    *id = cur;
-    return ERROR_SUCCESS;
+    RegKey* cur = base;
+    for (QStringView part : parts)
+        if (!(cur = tree.child(cur, Folded(part).view())))
+            return nullptr;
+    return cur;
 }
 
 HKEY newHandle(Store& s, int64_t id)
@@ -169,29 +212,37 @@ HKEY newHandle(Store& s, int64_t id)
 }
 
 // Runs one write: inside the open RegTransaction when there is one (behind a savepoint, so a
-// failing write leaves nothing half done), else in a transaction of its own.
+// failing write leaves nothing half done), else in a transaction of its own. The body changes
+// the file and mirrors its changes into the tree; a body that fails after mirroring any change
+// lets the tree go, since the file is rolled back under it.
 template <class F>
 int32_t write(Store& s, F&& body)
 {
     if (!ensureOpen(s))
         return ERROR_REGISTRY_IO_FAILED;
-    if (s.txActive) {
-        if (s.txDoomed || !s.db.exec("SAVEPOINT w"))
-            return ERROR_REGISTRY_IO_FAILED;
-        const int32_t rc = body();
+    const bool own = !s.txActive;
+    if (own ? !s.db.beginWrite() : (s.txDoomed || !s.db.exec("SAVEPOINT w")))
+        return ERROR_REGISTRY_IO_FAILED;
+    const bool fresh = current(s);
+    const uint64_t edits = s.tree.edits();
+    const int32_t rc = fresh ? body() : ERROR_REGISTRY_IO_FAILED;
+    if (rc != ERROR_SUCCESS && s.tree.edits() != edits)
+        s.tree.clear();
+    if (!own) {
         if (rc != ERROR_SUCCESS)
             s.db.exec("ROLLBACK TO w");
         s.db.exec("RELEASE w");
         return rc;
     }
-    if (!s.db.beginWrite())
-        return ERROR_REGISTRY_IO_FAILED;
-    const int32_t rc = body();
     if (rc != ERROR_SUCCESS) {
         s.db.rollback();
         return rc;
     }
-    return s.db.commit() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+    if (!s.db.commit()) {
+        s.tree.clear();
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -202,18 +253,17 @@ int32_t RegOpenKeyEx(HKEY parent, const QString& subKey, HKEY* result)
         return ERROR_INVALID_PARAMETER;
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    int64_t base = 0;
-    int32_t rc = liveKeyOfHandle(s, parent, &base);
+    RegKey* base = nullptr;
+    const int32_t rc = keyOfHandle(s, parent, &base);
     if (rc != ERROR_SUCCESS)
         return rc;
-    QStringList parts;
+    PathParts parts;
     if (!splitPath(subKey, &parts))
         return ERROR_FILE_NOT_FOUND;
-    int64_t id = 0;
-    rc = walk(s, base, parts, &id);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    *result = newHandle(s, id);
+    RegKey* key = walk(s.tree, base, parts);
+    if (!key)
+        return ERROR_FILE_NOT_FOUND;
+    *result = newHandle(s, key->id);
     return ERROR_SUCCESS;
 }
 
@@ -224,35 +274,38 @@ int32_t RegCreateKeyEx(HKEY parent, const QString& subKey, HKEY* result, bool* c
     Store& s = store();
     std::lock_guard lock(s.mutex);
     int64_t base = 0;
-    int32_t rc = keyOfHandle(s, parent, &base);
+    int32_t rc = handleId(s, parent, &base);
     if (rc != ERROR_SUCCESS)
         return rc;
-    QStringList parts;
+    if (!ensureOpen(s))
+        return ERROR_REGISTRY_IO_FAILED;
+    PathParts parts;
     if (!splitPath(subKey, &parts))
         return ERROR_INVALID_PARAMETER;
     int64_t id = base;
     bool made = false;
     rc = write(s, [&]() -> int32_t {
-        int32_t alive = keyAlive(s, base);
-        if (alive != ERROR_SUCCESS)
-            return alive;
-        id = base;
+        RegKey* cur = s.tree.find(base);
+        if (!cur)
+            return ERROR_KEY_DELETED;
         made = false;
-        for (const QString& part : parts) {
-            int32_t found = findChild(s, id, part, &id);
-            if (found == ERROR_SUCCESS) {
+        for (QStringView part : parts) {
+            const Folded folded(part);
+            if (RegKey* next = s.tree.child(cur, folded.view())) {
+                cur = next;
                 made = false;
                 continue;
             }
-            if (found != ERROR_FILE_NOT_FOUND)
-                return found;
+            const QString name = part.toString();
+            const QString folding = folded.toString();
             detail::SqliteStmt ins(s.db, "INSERT INTO keys(parent, name, fold) VALUES(?, ?, ?) RETURNING id");
-            ins.bind(1, id).bind(2, part).bind(3, fold(part));
+            ins.bind(1, cur->id).bind(2, name).bind(3, folding);
             if (!ins.next())
                 return ERROR_REGISTRY_IO_FAILED;
-            id = ins.integer(0);
+            cur = s.tree.addChild(cur, ins.integer(0), name, folding);
             made = true;
         }
+        id = cur->id;
         return ERROR_SUCCESS;
     });
     if (rc != ERROR_SUCCESS)
@@ -278,29 +331,24 @@ int32_t RegQueryValueEx(HKEY key, const QString& name, uint32_t* type, void* dat
         return ERROR_INVALID_PARAMETER;
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    int64_t id = 0;
-    int32_t rc = keyOfHandle(s, key, &id);
+    RegKey* k = nullptr;
+    const int32_t rc = keyOfHandle(s, key, &k);
     if (rc != ERROR_SUCCESS)
         return rc;
-    detail::SqliteStmt q(s.db, "SELECT type, data FROM vals WHERE key = ? AND fold = ?");
-    q.bind(1, id).bind(2, fold(name));
-    if (!q.next()) {
-        if (q.failed())
-            return ERROR_REGISTRY_IO_FAILED;
-        rc = keyAlive(s, id);
-        return rc == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : rc;
-    }
-    const QByteArray bytes = q.blob(1);
-    const auto needed = uint32_t(bytes.size());
+    const qsizetype index = k->values.find(Folded(name).view());
+    if (index < 0)
+        return ERROR_FILE_NOT_FOUND;
+    const detail::RegValueList::Entry v = k->values.at(index);
+    const auto needed = uint32_t(v.data.size());
     if (type)
-        *type = uint32_t(q.integer(0));
+        *type = v.type;
     if (data) {
         if (*size < needed) {
             *size = needed;
             return ERROR_MORE_DATA;
         }
         if (needed)
-            std::memcpy(data, bytes.constData(), needed);
+            std::memcpy(data, v.data.data(), needed);
     }
     if (size)
         *size = needed;
@@ -314,20 +362,24 @@ int32_t RegSetValueEx(HKEY key, const QString& name, uint32_t type, const void* 
     Store& s = store();
     std::lock_guard lock(s.mutex);
     int64_t id = 0;
-    int32_t rc = keyOfHandle(s, key, &id);
+    const int32_t rc = handleId(s, key, &id);
     if (rc != ERROR_SUCCESS)
         return rc;
     const QByteArray bytes = size ? QByteArray(static_cast<const char*>(data), qsizetype(size)) : QByteArray();
+    const QString folded = Folded(name).toString();
     return write(s, [&]() -> int32_t {
-        int32_t alive = keyAlive(s, id);
-        if (alive != ERROR_SUCCESS)
-            return alive;
+        RegKey* k = s.tree.find(id);
+        if (!k)
+            return ERROR_KEY_DELETED;
         // Setting a value again keeps its place in the creation order and its first spelling.
         detail::SqliteStmt up(s.db,
                               "INSERT INTO vals(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)"
                               " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
-        up.bind(1, id).bind(2, name).bind(3, fold(name)).bind(4, int64_t(type)).bind(5, bytes);
-        return up.run() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+        up.bind(1, id).bind(2, name).bind(3, folded).bind(4, int64_t(type)).bind(5, bytes);
+        if (!up.run())
+            return ERROR_REGISTRY_IO_FAILED;
+        s.tree.setValue(k, name, folded, type, bytes);
+        return ERROR_SUCCESS;
     });
 }
 
@@ -336,18 +388,20 @@ int32_t RegDeleteValue(HKEY key, const QString& name)
     Store& s = store();
     std::lock_guard lock(s.mutex);
     int64_t id = 0;
-    int32_t rc = keyOfHandle(s, key, &id);
+    const int32_t rc = handleId(s, key, &id);
     if (rc != ERROR_SUCCESS)
         return rc;
+    const QString folded = Folded(name).toString();
     return write(s, [&]() -> int32_t {
-        int32_t alive = keyAlive(s, id);
-        if (alive != ERROR_SUCCESS)
-            return alive;
+        RegKey* k = s.tree.find(id);
+        if (!k)
+            return ERROR_KEY_DELETED;
         detail::SqliteStmt del(s.db, "DELETE FROM vals WHERE key = ? AND fold = ? RETURNING id");
-        del.bind(1, id).bind(2, fold(name));
-        if (del.next())
-            return ERROR_SUCCESS;
-        return del.failed() ? ERROR_REGISTRY_IO_FAILED : ERROR_FILE_NOT_FOUND;
+        del.bind(1, id).bind(2, folded);
+        if (!del.next())
+            return del.failed() ? ERROR_REGISTRY_IO_FAILED : ERROR_FILE_NOT_FOUND;
+        s.tree.removeValue(k, folded);
+        return ERROR_SUCCESS;
     });
 }
 
@@ -355,65 +409,49 @@ int32_t RegEnumKeyEx(HKEY key, uint32_t index, QString* name)
 {
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    int64_t id = 0;
-    int32_t rc = keyOfHandle(s, key, &id);
+    RegKey* k = nullptr;
+    const int32_t rc = keyOfHandle(s, key, &k);
     if (rc != ERROR_SUCCESS)
         return rc;
-    detail::SqliteStmt q(s.db, "SELECT name FROM keys WHERE parent = ? ORDER BY fold LIMIT 1 OFFSET ?");
-    q.bind(1, id).bind(2, int64_t(index));
-    if (q.next()) {
-        if (name)
-            *name = q.text(0);
-        return ERROR_SUCCESS;
-    }
-    if (q.failed())
-        return ERROR_REGISTRY_IO_FAILED;
-    rc = keyAlive(s, id);
-    return rc == ERROR_SUCCESS ? ERROR_NO_MORE_ITEMS : rc;
+    if (index >= k->children.size())
+        return ERROR_NO_MORE_ITEMS;
+    if (name)
+        *name = k->children[index]->name;
+    return ERROR_SUCCESS;
 }
 
 int32_t RegEnumValue(HKEY key, uint32_t index, QString* name, uint32_t* type, QByteArray* data)
 {
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    int64_t id = 0;
-    int32_t rc = keyOfHandle(s, key, &id);
+    RegKey* k = nullptr;
+    const int32_t rc = keyOfHandle(s, key, &k);
     if (rc != ERROR_SUCCESS)
         return rc;
-    detail::SqliteStmt q(s.db, "SELECT name, type, data FROM vals WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?");
-    q.bind(1, id).bind(2, int64_t(index));
-    if (q.next()) {
-        if (name)
-            *name = q.text(0);
-        if (type)
-            *type = uint32_t(q.integer(1));
-        if (data)
-            *data = q.blob(2);
-        return ERROR_SUCCESS;
-    }
-    if (q.failed())
-        return ERROR_REGISTRY_IO_FAILED;
-    rc = keyAlive(s, id);
-    return rc == ERROR_SUCCESS ? ERROR_NO_MORE_ITEMS : rc;
+    if (qsizetype(index) >= k->values.size())
+        return ERROR_NO_MORE_ITEMS;
+    const detail::RegValueList::Entry v = k->values.at(qsizetype(index));
+    if (name)
+        *name = v.name.toString();
+    if (type)
+        *type = v.type;
+    if (data)
+        *data = v.data.toByteArray();
+    return ERROR_SUCCESS;
 }
 
 int32_t RegQueryInfoKey(HKEY key, uint32_t* subKeys, uint32_t* values)
 {
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    int64_t id = 0;
-    int32_t rc = liveKeyOfHandle(s, key, &id);
+    RegKey* k = nullptr;
+    const int32_t rc = keyOfHandle(s, key, &k);
     if (rc != ERROR_SUCCESS)
         return rc;
-    detail::SqliteStmt q(s.db, "SELECT (SELECT count(*) FROM keys WHERE parent = ?1),"
-                               " (SELECT count(*) FROM vals WHERE key = ?1)");
-    q.bind(1, id);
-    if (!q.next())
-        return ERROR_REGISTRY_IO_FAILED;
     if (subKeys)
-        *subKeys = uint32_t(q.integer(0));
+        *subKeys = uint32_t(k->children.size());
     if (values)
-        *values = uint32_t(q.integer(1));
+        *values = uint32_t(k->values.size());
     return ERROR_SUCCESS;
 }
 
@@ -422,24 +460,23 @@ int32_t RegDeleteTree(HKEY parent, const QString& subKey)
     Store& s = store();
     std::lock_guard lock(s.mutex);
     int64_t base = 0;
-    int32_t rc = keyOfHandle(s, parent, &base);
+    const int32_t rc = handleId(s, parent, &base);
     if (rc != ERROR_SUCCESS)
         return rc;
-    QStringList parts;
+    PathParts parts;
     const bool good = splitPath(subKey, &parts);
     // An empty path would name the key itself; the root is never deleted this way.
     if (good && parts.isEmpty())
         return ERROR_INVALID_PARAMETER;
     return write(s, [&]() -> int32_t {
-        int32_t alive = keyAlive(s, base);
-        if (alive != ERROR_SUCCESS)
-            return alive;
+        RegKey* baseKey = s.tree.find(base);
+        if (!baseKey)
+            return ERROR_KEY_DELETED;
         if (!good)
             return ERROR_FILE_NOT_FOUND;
-        int64_t id = 0;
-        int32_t found = walk(s, base, parts, &id);
-        if (found != ERROR_SUCCESS)
-            return found;
+        RegKey* k = walk(s.tree, baseKey, parts);
+        if (!k)
+            return ERROR_FILE_NOT_FOUND;
         detail::SqliteStmt vals(s.db,
                                 "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL"
                                 " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
@@ -448,9 +485,12 @@ int32_t RegDeleteTree(HKEY parent, const QString& subKey)
                                 "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL"
                                 " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
                                 " DELETE FROM keys WHERE id IN t");
-        vals.bind(1, id);
-        keys.bind(1, id);
-        return vals.run() && keys.run() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+        vals.bind(1, k->id);
+        keys.bind(1, k->id);
+        if (!vals.run() || !keys.run())
+            return ERROR_REGISTRY_IO_FAILED;
+        s.tree.remove(k);
+        return ERROR_SUCCESS;
     });
 }
 
@@ -474,8 +514,10 @@ RegTransaction::RegTransaction()
     m_generation = s.generation;
     if (!s.txActive) {
         m_owner = true;
+        const bool begun = ensureOpen(s) && s.db.beginWrite();
+        const bool fresh = begun && current(s);  // the tree as the transaction finds the file
         s.txActive = true;
-        s.txDoomed = !(ensureOpen(s) && s.db.beginWrite());
+        s.txDoomed = !fresh;
     }
 }
 
@@ -485,6 +527,7 @@ RegTransaction::~RegTransaction()
     if (!m_done && m_generation == s.generation) {
         if (m_owner) {
             s.db.rollback();
+            s.tree.clear();
             s.txActive = false;
         } else {
             s.txDoomed = true;  // an inner scope gave up: the whole transaction goes
@@ -504,11 +547,12 @@ int32_t RegTransaction::commit()
     if (!m_owner)
         return s.txDoomed ? ERROR_REGISTRY_IO_FAILED : ERROR_SUCCESS;
     s.txActive = false;
-    if (s.txDoomed) {
+    if (s.txDoomed || !s.db.commit()) {
         s.db.rollback();
+        s.tree.clear();
         return ERROR_REGISTRY_IO_FAILED;
     }
-    return s.db.commit() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+    return ERROR_SUCCESS;
 }
 
 QString registryPath()
@@ -525,6 +569,7 @@ void setRegistryPath(const QString& path)
     Store& s = store();
     std::lock_guard lock(s.mutex);
     s.db.close();
+    s.tree.clear();
     s.handles.clear();
     s.explicitPath = path;
     s.txActive = false;

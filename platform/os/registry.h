@@ -5,7 +5,9 @@
 // (~/.local/share/cadhost/registry.db). Key paths use '\' between components; keys and value
 // names compare without case; subkeys enumerate in name order, values in the order they were
 // made. Results are Win32 error numbers. Every write is one transaction, so several processes
-// may share the file.
+// may share the file. Reads are served from a copy of the file's keys and values in memory, which
+// follows this process's writes and is read again as soon as another process has committed, so
+// every read still sees the file as it is at that moment.
 //
 // Key paths: one trailing '\' names the same key; any other empty component ("a\\b", "\a") or
 // a component over 255 characters makes RegCreateKeyEx answer ERROR_INVALID_PARAMETER and the

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace os::detail {
@@ -110,7 +111,14 @@ bool SqliteDb::open(const QString& path)
     // WAL lets readers go on while another process writes; where it is not available the
     // rollback journal with the same busy handling still keeps every write whole.
     for (int i = 0; i < kBusyRetries; ++i) {
-        const int rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_stmt* mode = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(mode);
+            if (rc == SQLITE_ROW)
+                m_wal = sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+        }
+        sqlite3_finalize(mode);
         if (!isBusy(rc))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -121,6 +129,9 @@ bool SqliteDb::open(const QString& path)
 
 void SqliteDb::close()
 {
+    unwatchWalIndex();
+    m_wal = false;
+    m_haveVersion = false;
     for (auto& [sql, stmt] : m_cache)
         sqlite3_finalize(stmt);
     m_cache.clear();
@@ -186,6 +197,60 @@ void SqliteDb::rollback()
 {
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool SqliteDb::dataVersion(int64_t* version)
+{
+    if (!m_db)
+        return false;
+    // The header is read before SQLite is asked, so that a commit landing in between shows as a
+    // changed header at the next look rather than going unseen.
+    unsigned char header[kWalHeaderSize];
+    if (m_walIndex) {
+        for (int i = 0; i < kWalHeaderSize; ++i)
+            header[i] = m_walIndex[i];
+        if (m_haveVersion && std::memcmp(header, m_seenHeader, kWalHeaderSize) == 0) {
+            *version = m_version;
+            return true;
+        }
+    }
+    {
+        SqliteStmt q(*this, "PRAGMA data_version");
+        if (!q.next())
+            return false;
+        m_version = q.integer(0);
+        m_haveVersion = true;
+    }
+    if (m_walIndex)
+        std::memcpy(m_seenHeader, header, kWalHeaderSize);
+    else if (m_wal)
+        watchWalIndex();  // the index exists once the connection has read in WAL mode
+    *version = m_version;
+    return true;
+}
+
+// Takes SQLite's own mapping of the WAL index (its first region, through the file's shared-memory
+// method with nothing to make or grow), which stays in place until the connection closes.
+// Without one (another VFS, no shared memory) every dataVersion() asks SQLite.
+void SqliteDb::watchWalIndex()
+{
+    if (m_walIndex || !m_db)
+        return;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+        return;
+    constexpr int kRegionSize = 32768;  // the size SQLite maps the index in
+    volatile void* region = nullptr;
+    if (file->pMethods->xShmMap(file, 0, kRegionSize, 0, &region) == SQLITE_OK && region) {
+        m_walIndex = static_cast<const volatile unsigned char*>(region);
+        m_haveVersion = false;  // the next look asks SQLite and remembers the header
+    }
+}
+
+void SqliteDb::unwatchWalIndex()
+{
+    m_walIndex = nullptr;
 }
 
 }  // namespace os::detail

@@ -1,6 +1,7 @@
 #pragma once
 // A small wrapper of one SQLite connection for the registry store: cached prepared statements,
-// write transactions that wait for other processes, and results instead of exceptions.
+// write transactions that wait for other processes, a cheap look whether another connection has
+// written, and results instead of exceptions.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -55,12 +56,28 @@ public:
     bool commit();
     void rollback();
 
+    // A number that changes whenever another connection, of this process or another, commits
+    // to the file (this connection's own commits leave it). False when the file cannot be read.
+    // In WAL mode it costs a memory compare while nobody writes: every commit rewrites the
+    // header of the shared WAL index (the "-shm" file, whose layout SQLite documents), and
+    // SQLite is asked again only when that header differs from the one seen at the last asking.
+    bool dataVersion(int64_t* version);
+
 private:
     friend class SqliteStmt;
     sqlite3_stmt* statement(const char* sql);
+    void watchWalIndex();
+    void unwatchWalIndex();
+
+    static constexpr int kWalHeaderSize = 48;  // the first copy of the WAL-index header
 
     sqlite3* m_db = nullptr;
     std::map<std::string, sqlite3_stmt*> m_cache;
+    bool m_wal = false;
+    const volatile unsigned char* m_walIndex = nullptr;  // SQLite's mapping of the index, or null
+    bool m_haveVersion = false;
+    int64_t m_version = 0;
+    unsigned char m_seenHeader[kWalHeaderSize] = {};
 };
 
 }  // namespace os::detail

@@ -13,6 +13,7 @@ namespace {
 // --helper writer DB PREFIX COUNT: COUNT transactions, each adding one value and raising a
 // shared counter (a read, then a write: a lost update shows as a short count).
 // --helper delete DB KEY: deletes the key tree.
+// --helper set DB KEY NAME TEXT: sets a text value (making the key); TEXT "-" deletes the value.
 // --helper profile FILE VALUE: writes a profile value and ends without flushing it.
 int runHelper(int argc, char** argv)
 {
@@ -26,6 +27,17 @@ int runHelper(int argc, char** argv)
     setRegistryPath(QString::fromUtf8(argv[1]));
     if (mode == u"delete")
         return RegDeleteTree(HKEY_LOCAL_MACHINE, QString::fromUtf8(argv[2])) == ERROR_SUCCESS ? 0 : 1;
+    if (mode == u"set" && argc == 5) {
+        HKEY key = 0;
+        if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, QString::fromUtf8(argv[2]), &key) != ERROR_SUCCESS)
+            return 1;
+        const QString name = QString::fromUtf8(argv[3]);
+        const bool ok = std::strcmp(argv[4], "-") == 0
+                            ? RegDeleteValue(key, name) == ERROR_SUCCESS
+                            : RegSetString(key, name, QString::fromUtf8(argv[4])) == ERROR_SUCCESS;
+        RegCloseKey(key);
+        return ok ? 0 : 1;
+    }
     if (mode != u"writer" || argc < 4)
         return 2;
     const QString prefix = QString::fromUtf8(argv[2]);

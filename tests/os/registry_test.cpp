@@ -74,7 +74,6 @@ TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirSpelling)
     }
     EXPECT_EQ(subKeys(tolven), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
                                             QStringLiteral("ÄRGER"), QStringLiteral("ΣΟΦΟΣ")}));
-
     // Values: creation order; setting one again, in another spelling, keeps its place and name.
     RegSetString(tolven, QStringLiteral("B"), QStringLiteral("1"));
     RegSetString(tolven, QStringLiteral("a"), QStringLiteral("2"));
@@ -88,6 +87,19 @@ TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirSpelling)
     EXPECT_EQ(RegDeleteValue(tolven, QStringLiteral("A")), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(valueNames(tolven), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
     RegCloseKey(tolven);
+
+    // Subkeys sort by code point, as made and as read from the file again: a letter beyond
+    // U+FFFF after the full-width letters, although UTF-16 would put it before them.
+    HKEY order = create(QStringLiteral("Order"));
+    for (const char16_t* name : {u"\U0001D400", u"\uFF21", u"z"})
+        RegCloseKey(create(QStringLiteral("Order\\") + QString::fromUtf16(name)));
+    const QStringList expected{QStringLiteral("z"), QString::fromUtf16(u"\uFF21"), QString::fromUtf16(u"\U0001D400")};
+    EXPECT_EQ(subKeys(order), expected);
+    RegCloseKey(order);
+    setRegistryPath(m_db);
+    order = create(QStringLiteral("Order"));
+    EXPECT_EQ(subKeys(order), expected);
+    RegCloseKey(order);
 }
 
 TEST_F(Registry, ValueTypesAndSizes)
@@ -238,6 +250,61 @@ TEST_F(Registry, KeyDeletedByAnotherProcess)
     EXPECT_EQ(RegQueryValueEx(k, QStringLiteral("v"), nullptr, nullptr, &size), ERROR_KEY_DELETED);
     EXPECT_EQ(RegSetDword(k, QStringLiteral("v"), 2), ERROR_KEY_DELETED);
     RegCloseKey(k);
+}
+
+// The store serves reads from memory: what another process writes must show at the next read,
+// and what a transaction rolls back must be gone, however much was read before.
+TEST_F(Registry, ReadsFollowOtherProcessesAndRollbacks)
+{
+    HKEY k = create(QStringLiteral("Seen"));
+    ASSERT_EQ(RegSetString(k, QStringLiteral("a"), QStringLiteral("1")), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(k, QStringLiteral("b"), QStringLiteral("2")), ERROR_SUCCESS);
+    RegCloseKey(create(QStringLiteral("Seen\\m")));
+    EXPECT_EQ(valueNames(k), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(subKeys(k), QStringList{QStringLiteral("m")});
+
+    auto other = [&](const char* key, const char* name, const char* text) {
+        const ProcessResult r = runProgram({ostest::selfProgram(), QStringLiteral("--helper"), QStringLiteral("set"),
+                                            m_db, QString::fromUtf8(key), QString::fromUtf8(name),
+                                            QString::fromUtf8(text)});
+        ASSERT_TRUE(r.started);
+        ASSERT_EQ(r.exitCode, 0);
+    };
+    other("Seen", "A", "changed");
+    EXPECT_EQ(value(k, QStringLiteral("a")), QByteArray("changed\0", 8));
+    other("Seen", "c", "3");
+    other("Seen", "b", "-");
+    EXPECT_EQ(valueNames(k), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    other("Seen\\L", "x", "y");
+    EXPECT_EQ(subKeys(k), (QStringList{QStringLiteral("L"), QStringLiteral("m")}));
+
+    {   // written, read inside, rolled back
+        RegTransaction tx;
+        ASSERT_EQ(RegSetString(k, QStringLiteral("a"), QStringLiteral("inside")), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetString(k, QStringLiteral("d"), QStringLiteral("4")), ERROR_SUCCESS);
+        ASSERT_EQ(RegDeleteTree(k, QStringLiteral("m")), ERROR_SUCCESS);
+        EXPECT_EQ(value(k, QStringLiteral("a")), QByteArray("inside\0", 7));
+        EXPECT_EQ(subKeys(k), QStringList{QStringLiteral("L")});
+    }
+    EXPECT_EQ(value(k, QStringLiteral("a")), QByteArray("changed\0", 8));
+    EXPECT_EQ(valueNames(k), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(subKeys(k), (QStringList{QStringLiteral("L"), QStringLiteral("m")}));
+    RegCloseKey(k);
+
+    // More keys than the store holds the values of: each still reads its own.
+    HKEY many = create(QStringLiteral("Many"));
+    constexpr int kKeys = 1500;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < kKeys; ++i) {
+            HKEY sub = 0;
+            ASSERT_EQ(RegCreateKeyEx(many, QString::number(i), &sub), ERROR_SUCCESS);
+            if (round == 0)
+                RegSetDword(sub, QStringLiteral("n"), uint32_t(i));
+            else
+                ASSERT_EQ(value(sub, QStringLiteral("n")), QByteArray::fromRawData(reinterpret_cast<const char*>(&i), 4)) << i;
+            RegCloseKey(sub);
+        }
+    RegCloseKey(many);
 }
 
 TEST_F(Registry, TransactionsLandWholeOrNotAtAll)

@@ -1,0 +1,271 @@
+#include "registrytree.h"
+
+#include "sqlitedb.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace os::detail {
+
+bool foldLess(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0xD800 && y >= 0xD800) {  // surrogates sort above U+E000..U+FFFF
+            x = x >= 0xE000 ? char16_t(x - 0x800) : char16_t(x + 0x2000);
+            y = y >= 0xE000 ? char16_t(y - 0x800) : char16_t(y + 0x2000);
+        }
+        return x < y;
+    }
+    return a.size() < b.size();
+}
+
+// ---- Values of a key ------------------------------------------------------------------------------
+
+// A record: the header, the folded name, the spelling (left out when it equals the folded name),
+// the data, then padding to a multiple of 4 so that every header and name stays aligned.
+struct RegValueList::Header {
+    uint32_t type;
+    uint32_t foldLength;  // in UTF-16 code units
+    uint32_t nameLength;  // kSameAsFold, or in UTF-16 code units
+    uint32_t dataSize;
+};
+
+namespace {
+constexpr uint32_t kSameAsFold = 0xFFFFFFFFu;
+
+qsizetype padded(qsizetype size)
+{
+    return (size + 3) & ~qsizetype(3);
+}
+}  // namespace
+
+qsizetype RegValueList::recordSize(const Header& h)
+{
+    const qsizetype chars = qsizetype(h.foldLength) + (h.nameLength == kSameAsFold ? 0 : qsizetype(h.nameLength));
+    return padded(qsizetype(sizeof(Header)) + chars * 2 + qsizetype(h.dataSize));
+}
+
+RegValueList::Header RegValueList::header(qsizetype offset) const
+{
+    Header h;
+    std::memcpy(&h, m_buffer.constData() + offset, sizeof h);
+    return h;
+}
+
+QStringView RegValueList::foldAt(qsizetype offset, const Header& h) const
+{
+    const auto* chars = reinterpret_cast<const char16_t*>(m_buffer.constData() + offset + sizeof(Header));
+    return QStringView(chars, qsizetype(h.foldLength));
+}
+
+qsizetype RegValueList::offsetOf(qsizetype index) const
+{
+    qsizetype i = 0;
+    qsizetype offset = 0;
+    if (index >= m_lastIndex && m_lastIndex < m_count) {
+        i = m_lastIndex;
+        offset = m_lastOffset;
+    }
+    for (; i < index; ++i)
+        offset += recordSize(header(offset));
+    m_lastIndex = index;
+    m_lastOffset = offset;
+    return offset;
+}
+
+qsizetype RegValueList::find(QStringView folded) const
+{
+    qsizetype offset = 0;
+    for (qsizetype i = 0; i < m_count; ++i) {
+        const Header h = header(offset);
+        if (h.foldLength == uint32_t(folded.size()) && foldAt(offset, h) == folded)
+            return i;
+        offset += recordSize(h);
+    }
+    return -1;
+}
+
+RegValueList::Entry RegValueList::at(qsizetype index) const
+{
+    const qsizetype offset = offsetOf(index);
+    const Header h = header(offset);
+    const char* p = m_buffer.constData() + offset + sizeof(Header);
+    const QStringView fold = foldAt(offset, h);
+    p += h.foldLength * 2;
+    QStringView name = fold;
+    if (h.nameLength != kSameAsFold) {
+        name = QStringView(reinterpret_cast<const char16_t*>(p), qsizetype(h.nameLength));
+        p += h.nameLength * 2;
+    }
+    return Entry{name, h.type, QByteArrayView(p, qsizetype(h.dataSize))};
+}
+
+namespace {
+QByteArray record(QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
+{
+    const bool same = name == folded;
+    const uint32_t header[4] = {type, uint32_t(folded.size()), same ? kSameAsFold : uint32_t(name.size()),
+                                uint32_t(data.size())};
+    QByteArray bytes;
+    bytes.reserve(padded(qsizetype(sizeof header) + (folded.size() + (same ? 0 : name.size())) * 2 + data.size()));
+    bytes.append(reinterpret_cast<const char*>(header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(folded.utf16()), folded.size() * 2);
+    if (!same)
+        bytes.append(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    bytes.append(data.data(), data.size());
+    bytes.append(padded(bytes.size()) - bytes.size(), '\0');
+    return bytes;
+}
+}  // namespace
+
+void RegValueList::append(QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
+{
+    m_buffer.append(record(name, folded, type, data));
+    ++m_count;
+}
+
+void RegValueList::set(QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
+{
+    const qsizetype index = find(folded);
+    if (index < 0) {
+        append(name, folded, type, data);
+        return;
+    }
+    const qsizetype offset = offsetOf(index);
+    const Header h = header(offset);
+    const Entry old = at(index);
+    m_buffer.replace(offset, recordSize(h), record(old.name.toString(), folded, type, data));
+}
+
+bool RegValueList::remove(QStringView folded)
+{
+    const qsizetype index = find(folded);
+    if (index < 0)
+        return false;
+    const qsizetype offset = offsetOf(index);
+    m_buffer.remove(offset, recordSize(header(offset)));
+    --m_count;
+    m_lastIndex = 0;
+    m_lastOffset = 0;
+    return true;
+}
+
+// ---- The tree -------------------------------------------------------------------------------------
+
+void RegTree::clear()
+{
+    m_keys.clear();
+}
+
+bool RegTree::load(SqliteDb& db)
+{
+    clear();
+    // Keys in subkey order, so that appending each to its parent keeps every list sorted.
+    std::vector<std::pair<RegKey*, int64_t>> order;
+    {
+        SqliteStmt q(db, "SELECT id, parent, name, fold FROM keys ORDER BY fold");
+        while (q.next()) {
+            auto key = std::make_unique<RegKey>();
+            key->id = q.integer(0);
+            key->name = q.text(2);
+            key->fold = q.text(3);
+            if (key->fold == key->name)
+                key->fold = key->name;  // one copy of the text
+            order.emplace_back(key.get(), q.integer(1));
+            m_keys.emplace(key->id, std::move(key));
+        }
+        if (q.failed() || !m_keys.count(1)) {
+            clear();
+            return false;
+        }
+    }
+    for (auto [key, parentId] : order)
+        if (parentId != 0)
+            if (RegKey* parent = find(parentId)) {
+                key->parent = parent;
+                parent->children.push_back(key);
+            }
+    // Values in the order they were made.
+    SqliteStmt q(db, "SELECT key, name, fold, type, data FROM vals ORDER BY id");
+    RegKey* key = nullptr;
+    while (q.next()) {
+        const int64_t id = q.integer(0);
+        if (!key || key->id != id)
+            key = find(id);
+        if (key)
+            key->values.append(q.text(1), q.text(2), uint32_t(q.integer(3)), q.blob(4));
+    }
+    if (q.failed()) {
+        clear();
+        return false;
+    }
+    return true;
+}
+
+RegKey* RegTree::find(int64_t id) const
+{
+    auto it = m_keys.find(id);
+    return it == m_keys.end() ? nullptr : it->second.get();
+}
+
+namespace {
+auto lowerBound(const std::vector<RegKey*>& keys, QStringView folded)
+{
+    return std::lower_bound(keys.begin(), keys.end(), folded,
+                            [](const RegKey* k, QStringView f) { return foldLess(k->fold, f); });
+}
+}  // namespace
+
+RegKey* RegTree::child(const RegKey* parent, QStringView folded) const
+{
+    auto it = lowerBound(parent->children, folded);
+    return it != parent->children.end() && (*it)->fold == folded ? *it : nullptr;
+}
+
+RegKey* RegTree::addChild(RegKey* parent, int64_t id, const QString& name, const QString& folded)
+{
+    auto key = std::make_unique<RegKey>();
+    key->id = id;
+    key->parent = parent;
+    key->name = name;
+    key->fold = folded == name ? name : folded;
+    parent->children.insert(lowerBound(parent->children, folded), key.get());
+    RegKey* made = key.get();
+    m_keys.emplace(id, std::move(key));
+    ++m_edits;
+    return made;
+}
+
+void RegTree::remove(RegKey* key)
+{
+    if (RegKey* parent = key->parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), key), siblings.end());
+    }
+    std::vector<RegKey*> gone{key};
+    for (size_t i = 0; i < gone.size(); ++i)
+        gone.insert(gone.end(), gone[i]->children.begin(), gone[i]->children.end());
+    for (RegKey* k : gone)
+        m_keys.erase(k->id);
+    ++m_edits;
+}
+
+void RegTree::setValue(RegKey* key, const QString& name, const QString& folded, uint32_t type,
+                       const QByteArray& data)
+{
+    key->values.set(name, folded, type, data);
+    ++m_edits;
+}
+
+void RegTree::removeValue(RegKey* key, const QString& folded)
+{
+    key->values.remove(folded);
+    ++m_edits;
+}
+
+}  // namespace os::detail

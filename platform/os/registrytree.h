@@ -1,0 +1,90 @@
+#pragma once
+// The registry store's content in memory: every key with its values, as the store's connection
+// sees the file. The store reads it whole at first use and again after another connection has
+// committed, and changes it along with each of its own writes (registry.cpp), so that a read
+// costs a lookup in memory, not a query.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace os::detail {
+
+class SqliteDb;
+
+// The values of one key in creation order, packed into one buffer: per value a small header, its
+// folded name, its spelling when that differs, and its data.
+class RegValueList {
+public:
+    struct Entry {
+        QStringView name;
+        uint32_t type = 0;
+        QByteArrayView data;
+    };
+
+    qsizetype size() const { return m_count; }
+    // The position of the value with this folded name, or -1.
+    qsizetype find(QStringView folded) const;
+    Entry at(qsizetype index) const;
+    // Sets the value: in its place when there is one (keeping its first spelling), else at the end.
+    void set(QStringView name, QStringView folded, uint32_t type, QByteArrayView data);
+    // Appends without looking for the name (reading the file, whose names are unique).
+    void append(QStringView name, QStringView folded, uint32_t type, QByteArrayView data);
+    bool remove(QStringView folded);
+
+private:
+    struct Header;
+    qsizetype offsetOf(qsizetype index) const;
+    static qsizetype recordSize(const Header& h);
+    Header header(qsizetype offset) const;
+    QStringView foldAt(qsizetype offset, const Header& h) const;
+
+    QByteArray m_buffer;
+    qsizetype m_count = 0;
+    // The last position asked for, so that walking the values in order costs one step each.
+    mutable qsizetype m_lastIndex = 0;
+    mutable qsizetype m_lastOffset = 0;
+};
+
+struct RegKey {
+    int64_t id = 0;
+    RegKey* parent = nullptr;
+    QString name;
+    QString fold;
+    std::vector<RegKey*> children;  // in subkey order
+    RegValueList values;
+};
+
+class RegTree {
+public:
+    bool loaded() const { return !m_keys.empty(); }
+    // Changes made since the tree was read; a write that fails after making any is rolled back
+    // in the file, and the store lets the tree go then.
+    uint64_t edits() const { return m_edits; }
+
+    void clear();
+    // Reads every key and value of the file; false (and empty) when it cannot be read.
+    bool load(SqliteDb& db);
+
+    RegKey* find(int64_t id) const;
+    RegKey* child(const RegKey* parent, QStringView folded) const;
+    RegKey* addChild(RegKey* parent, int64_t id, const QString& name, const QString& folded);
+    // Removes the key with its subtree.
+    void remove(RegKey* key);
+    void setValue(RegKey* key, const QString& name, const QString& folded, uint32_t type, const QByteArray& data);
+    void removeValue(RegKey* key, const QString& folded);
+
+private:
+    std::unordered_map<int64_t, std::unique_ptr<RegKey>> m_keys;
+    uint64_t m_edits = 0;
+};
+
+// The order of subkeys: their folded names as SQLite's BINARY collation sorts UTF-8, that is by
+// code point (UTF-16 order differs from it for characters beyond U+FFFF).
+bool foldLess(QStringView a, QStringView b);
+
+}  // namespace os::detail
