@@ -2,7 +2,7 @@
 // preview, and from the quick-view cache; beside them the time to only read the drawings' bytes.
 //   build/bench/bench_blocklist [--benchmark_...]
 // The drawings are made once in a temporary folder ($TMPDIR) and removed at the end.
-#include "blocklistctrl.h"
+#include "blockfolders/blocklistctrl.h"
 #include "sampledrawing.h"
 
 #include "os/files.h"

@@ -1,7 +1,7 @@
-#include "blockdrag.h"
+#include "blockfolders/blockdrag.h"
 
-#include "docdatamanager.h"
-#include "globals.h"
+#include "bar/app/globals.h"
+#include "bar/drawing/docdatamanager.h"
 
 #include "cad/documents.h"
 #include "cad/editor.h"

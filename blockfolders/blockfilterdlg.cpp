@@ -1,4 +1,4 @@
-#include "blockfilterdlg.h"
+#include "blockfolders/blockfilterdlg.h"
 
 #include "ui/dialogbuttons.h"
 

@@ -3,7 +3,7 @@
 // block, or the default insert settings of a block folder (the block name is then message 144
 // and no .bom path is given). OK writes or deletes the two files; Cancel changes nothing. A file
 // that cannot be written keeps the dialog open with a message.
-#include "insertsetting.h"
+#include "blockfolders/insertsetting.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,14 +1,14 @@
-#include "blocklistctrl.h"
+#include "blockfolders/blocklistctrl.h"
 
-#include "dwgthumbnail.h"
-#include "foldernode.h"
-#include "globals.h"
-#include "insertsetting.h"
-#include "listbackground.h"
-#include "membitmapdc.h"
-#include "messagetable.h"
+#include "bar/app/globals.h"
+#include "bar/base/recordfields.h"
+#include "bar/controls/listbackground.h"
+#include "bar/controls/membitmapdc.h"
+#include "bar/nodes/foldernode.h"
+#include "bar/texts/messagetable.h"
+#include "blockfolders/dwgthumbnail.h"
+#include "blockfolders/insertsetting.h"
 #include "os/files.h"
-#include "recordfields.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -517,4 +517,37 @@ bool CBlockListCtrl::eventFilter(QObject* watched, QEvent* event)
 QWidget* CBlockListCtrl::DialogParent()
 {
     return this;
+}
+
+// ---- The folder node's content ---------------------------------------------------------------
+
+IFolderContent* CBlockListCtrl::Create(CFolderNode& folder, QWidget* owner)
+{
+    auto* list = new CBlockListCtrl(folder.GetIndex(), folder.GetChildKey(), owner);
+    list->SetBkImg(folder.GetBkImg());
+    list->SetFolderPath(folder.GetContentDir());
+    list->SetCutImg(folder.GetCutImg());
+    list->SetImageSizes(folder.GetLimgX(), folder.GetLimgY(), folder.GetSimgX(), folder.GetSimgY());
+    list->SetNodeFolder(folder.GetFolder());
+    list->SetFolderNode(&folder);
+    return list;
+}
+
+void CBlockListCtrl::OnAddedToBar(const CFolderNode& folder)
+{
+    OnCreate();
+    SetSmallIcons(folder.GetSmallIcon() != 0);
+}
+
+void CBlockListCtrl::UpdatePaths(CFolderNode& folder)
+{
+    if (!folder.GetUsrDwgPath()) {
+        folder.FollowFolder();
+        SetFolderPath(folder.GetDir());
+    }
+}
+
+int32_t CBlockListCtrl::IsSmallIconView() const
+{
+    return IsSmallIcons() ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 // image lists as image-list streams, ui/imagelist.h) and "ListInfo.Flt" (CR LF lines: the header
 // "// DWG List Quick View File", then "<image index>=<block name>" for every item in list order).
 // A cache whose entry count equals both image counts is trusted as it is.
+#include "bar/nodes/foldercontent.h"
 #include "ui/imagelist.h"
 
 #include <QPoint>
@@ -29,7 +30,7 @@ class QStandardItemModel;
 class QTreeView;
 struct InsertSetting;
 
-class CBlockListCtrl : public QWidget {
+class CBlockListCtrl : public QWidget, public IFolderContent {
     Q_OBJECT
 public:
     // Menu 209 and its commands.
@@ -69,6 +70,14 @@ public:
     // The window is created by the folder node (parented into the folder bar); the owner is kept.
     CBlockListCtrl(int32_t index, const QString& childKey, QWidget* owner);
     ~CBlockListCtrl() override;
+
+    // The content of a Block List folder, made from the folder's settings.
+    static IFolderContent* Create(CFolderNode& folder, QWidget* owner);
+    // What the folder node asks of its content (foldercontent.h).
+    QWidget* Window() override { return this; }
+    void OnAddedToBar(const CFolderNode& folder) override;
+    void UpdatePaths(CFolderNode& folder) override;
+    int32_t IsSmallIconView() const override;
 
     void SetFolderNode(CFolderNode* node) { m_folderNode = node; }
     CFolderNode* FolderNode() const { return m_folderNode; }
@@ -111,7 +120,7 @@ public:
     void DeleteQuickView();
     // Deletes the backups that saving the drawings leaves ("*.bak") and the preview script
     // "blkDwg.scr" of the drawing folder; nothing outside it.
-    void DeleteScratchFiles();
+    void DeleteScratchFiles() override;
     // Writes "blkDwg.scr", which opens, zooms (extents, then by the factor), saves and closes the
     // selected drawings (all when none is selected), and runs it when the user agrees. A drawing
     // whose path would break a script line is left out with a printed line.

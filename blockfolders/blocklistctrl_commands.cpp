@@ -1,11 +1,11 @@
 // The context menu of the Block List and the commands that manage its drawing folder.
-#include "blocklistctrl.h"
+#include "blockfolders/blocklistctrl.h"
 
-#include "blockinsertsettingdlg.h"
-#include "cliprecord.h"
-#include "globals.h"
-#include "insertsetting.h"
-#include "messagetable.h"
+#include "bar/app/globals.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/texts/messagetable.h"
+#include "blockfolders/blockinsertsettingdlg.h"
+#include "blockfolders/insertsetting.h"
 #include "os/files.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"

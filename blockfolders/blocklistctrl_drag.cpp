@@ -1,8 +1,8 @@
 // Dragging a block out of the list: the picture follows the cursor, and a release anywhere
 // outside the list inserts the block into the drawing at that point.
-#include "blocklistctrl.h"
+#include "blockfolders/blocklistctrl.h"
 
-#include "blockinsertion.h"
+#include "blockfolders/blockinsertion.h"
 #include "cad/editor.h"
 #include "cad/inputstream.h"
 

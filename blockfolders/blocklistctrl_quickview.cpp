@@ -1,12 +1,12 @@
 // The quick-view cache of the drawing folder, and the preview script.
-#include "blocklistctrl.h"
+#include "blockfolders/blocklistctrl.h"
 
+#include "bar/app/globals.h"
+#include "bar/drawing/runners.h"
+#include "bar/texts/messagetable.h"
+#include "blockfolders/insertsetting.h"
 #include "cad/editor.h"
-#include "globals.h"
-#include "insertsetting.h"
-#include "messagetable.h"
 #include "os/files.h"
-#include "runners.h"
 #include "ui/messagebox.h"
 
 #include <QFile>

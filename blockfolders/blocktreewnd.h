@@ -3,18 +3,28 @@
 // drawings of the chosen one.
 // This first shape is the frame with what the folder node hands over; the directory tree, the
 // list pane and the splitter between them fill it in.
+#include "bar/nodes/foldercontent.h"
+
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 
 class CFolderNode;
 
-class CBlockTreeWnd : public QWidget {
+class CBlockTreeWnd : public QWidget, public IFolderContent {
     Q_OBJECT
 public:
     // The window is created by the folder node (parented into the folder bar); the owner is kept.
     CBlockTreeWnd(int32_t index, const QString& childKey, QWidget* owner);
     ~CBlockTreeWnd() override;
+
+    // The content of a Block Tree folder, made from the folder's settings.
+    static IFolderContent* Create(CFolderNode& folder, QWidget* owner);
+    // What the folder node asks of its content (foldercontent.h).
+    QWidget* Window() override { return this; }
+    void OnAddedToBar(const CFolderNode& folder) override;
+    void UpdatePaths(CFolderNode& folder) override;
+    int32_t IsSmallIconView() const override;
 
     void SetFolderNode(CFolderNode* node) { m_folderNode = node; }
     CFolderNode* FolderNode() const { return m_folderNode; }

@@ -1,6 +1,6 @@
-#include "blocktrim.h"
+#include "blockfolders/blocktrim.h"
 
-#include "blockinsertion.h"
+#include "blockfolders/blockinsertion.h"
 
 #include "cad/documents.h"
 #include "cad/editor.h"

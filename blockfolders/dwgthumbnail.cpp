@@ -1,4 +1,4 @@
-#include "dwgthumbnail.h"
+#include "blockfolders/dwgthumbnail.h"
 
 #include "ui/bmpreader.h"
 

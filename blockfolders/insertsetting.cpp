@@ -1,6 +1,6 @@
-#include "insertsetting.h"
+#include "blockfolders/insertsetting.h"
 
-#include "recordfields.h"
+#include "bar/base/recordfields.h"
 
 bool ReadInsertSettingFile(const QString& path, InsertSetting& record)
 {

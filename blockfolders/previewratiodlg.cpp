@@ -1,4 +1,4 @@
-#include "previewratiodlg.h"
+#include "blockfolders/previewratiodlg.h"
 
 #include "ui/dialogbuttons.h"
 #include "ui/messagebox.h"

@@ -1,10 +1,10 @@
-#include "bompage.h"
+#include "bom/bompage.h"
 
-#include "globals.h"
-#include "listbackground.h"
-#include "maindockbar.h"
-#include "messagetable.h"
-#include "pagenode.h"
+#include "bar/app/globals.h"
+#include "bar/controls/listbackground.h"
+#include "bar/dockbar/maindockbar.h"
+#include "bar/nodes/pagenode.h"
+#include "bar/texts/messagetable.h"
 
 #include <QTreeWidget>
 
@@ -28,7 +28,7 @@ CBomPage::~CBomPage()
     delete m_tree.data();
 }
 
-int CBomPage::CreateChildren()
+int CBomPage::CreateWindows()
 {
     if (!m_bar || m_tree)
         return 0;
@@ -78,5 +78,5 @@ void CBomPage::UpdatePaths()
 
 void CBomPage::AddDrawing(const QString& drawing) {}
 void CBomPage::RemoveDrawing(const QString& drawing) {}
-void CBomPage::AddEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data) {}
-void CBomPage::RemoveEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data) {}
+void CBomPage::AddTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data) {}
+void CBomPage::RemoveTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data) {}

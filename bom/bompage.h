@@ -3,8 +3,10 @@
 // and measured in a tree list of drawing, BOM group and entity rows.
 // This first shape keeps the settings, the live page count and the tree list's window with its
 // columns; the rows, the counting and the commands fill it in.
-#include "barnode.h"
-#include "bomsettings.h"
+#include "bar/nodes/barnode.h"
+#include "bar/nodes/bomcounter.h"
+#include "bar/nodes/pagecontent.h"
+#include "bom/bomsettings.h"
 
 #include <QPointer>
 #include <QRect>
@@ -17,7 +19,7 @@ namespace cad {
 class Entity;
 }
 
-class CBomPage : public CBarNode {
+class CBomPage : public CBarNode, public IPageContent, public IBomCounter {
     Q_OBJECT
 public:
     // Takes the page's bar, content top, key and folder, raises g_bomPageCount
@@ -27,25 +29,29 @@ public:
     ~CBomPage() override;
 
     // Creates the tree list inside the bar. Returns 0.
-    int CreateChildren();
-    bool Show(int showCommand);
+    int CreateWindows() override;
+    bool Show(int showCommand) override;
     // The tree list at the rectangle's left and the content top, as wide as the rectangle's
     // right coordinate, its bottom coordinate less 75 high.
-    void Layout(const QRect& rect, bool floating);
+    void Layout(const QRect& rect, bool floating) override;
     // Writes the three settings, then clears the modified flag.
-    void Save();
+    void Save() override;
     // Key and folder again from the page.
-    void UpdatePaths();
+    void UpdatePaths() override;
 
     // Drawing and entity events; the rows they make come with the counting.
-    void AddDrawing(const QString& drawing);
-    void RemoveDrawing(const QString& drawing);
-    void AddEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data);
-    void RemoveEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data);
+    IBomCounter* BomCounter() override { return this; }
+    void AddDrawing(const QString& drawing) override;
+    void RemoveDrawing(const QString& drawing) override;
+    void AddTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data) override;
+    void RemoveTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data) override;
 
     QTreeWidget* TreeList() const { return m_tree; }
 
-    // Set directly by the page node; written by Save.
+    // Set by the page node; written by Save.
+    void SetArcLen(int32_t on) override { m_arcLen = on; }
+    void SetCircleLen(int32_t on) override { m_circleLen = on; }
+    void SetNumAcc(int32_t decimals) override { m_numAcc = decimals; }
     int32_t m_arcLen = 1;
     int32_t m_circleLen = 1;
     int32_t m_numAcc = 6;

@@ -1,7 +1,7 @@
-#include "bomsettings.h"
+#include "bom/bomsettings.h"
 
-#include "barnode.h"
-#include "registrykey.h"
+#include "bar/base/registrykey.h"
+#include "bar/nodes/barnode.h"
 
 bool ReadBomSettings(const QString& keyPath, BomSettings& settings)
 {

@@ -1,10 +1,10 @@
-#include "genbompage.h"
+#include "bom/genbompage.h"
 
-#include "globals.h"
-#include "listbackground.h"
-#include "maindockbar.h"
-#include "messagetable.h"
-#include "pagenode.h"
+#include "bar/app/globals.h"
+#include "bar/controls/listbackground.h"
+#include "bar/dockbar/maindockbar.h"
+#include "bar/nodes/pagenode.h"
+#include "bar/texts/messagetable.h"
 
 #include <QTreeWidget>
 
@@ -28,7 +28,7 @@ CGenBomPage::~CGenBomPage()
     delete m_tree.data();
 }
 
-int CGenBomPage::CreateChildren()
+int CGenBomPage::CreateWindows()
 {
     if (!m_bar || m_tree)
         return 0;

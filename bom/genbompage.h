@@ -3,8 +3,10 @@
 // category rules (kept in "GENBOM.dat" in the page's folder) in a tree list.
 // This first shape keeps the settings, the live page count and the tree list's window with its
 // columns; the rows, the counting and the commands fill it in.
-#include "barnode.h"
-#include "bomsettings.h"
+#include "bar/nodes/barnode.h"
+#include "bar/nodes/bomcounter.h"
+#include "bar/nodes/pagecontent.h"
+#include "bom/bomsettings.h"
 
 #include <QPointer>
 #include <QRect>
@@ -17,7 +19,7 @@ namespace cad {
 class Entity;
 }
 
-class CGenBomPage : public CBarNode {
+class CGenBomPage : public CBarNode, public IPageContent, public IBomCounter {
     Q_OBJECT
 public:
     // Takes the page's bar, content top, key and folder, raises g_genBomPageCount by one (it
@@ -27,26 +29,30 @@ public:
     ~CGenBomPage() override;
 
     // Creates the tree list inside the bar. Returns 0.
-    int CreateChildren();
-    bool Show(int showCommand);
+    int CreateWindows() override;
+    bool Show(int showCommand) override;
     // The tree list at the rectangle's left and the content top, as wide as the rectangle's
     // right coordinate, its bottom coordinate less 75 high.
-    void Layout(const QRect& rect, bool floating);
+    void Layout(const QRect& rect, bool floating) override;
     // Writes the three settings, then clears the modified flag. The rule file is written by the
     // rules, which this shape does not hold yet: the stored rules stay.
-    void Save();
+    void Save() override;
     // Key and folder again from the page.
-    void UpdatePaths();
+    void UpdatePaths() override;
 
     // Drawing and entity events; the rows they make come with the counting.
-    void AddDrawing(const QString& drawing);
-    void RemoveDrawing(const QString& drawing);
-    void AddEntity(const QString& drawing, const cad::Entity* entity);
-    void RemoveEntity(const QString& drawing, const cad::Entity* entity);
+    IBomCounter* BomCounter() override { return this; }
+    void AddDrawing(const QString& drawing) override;
+    void RemoveDrawing(const QString& drawing) override;
+    void AddEntity(const QString& drawing, const cad::Entity* entity) override;
+    void RemoveEntity(const QString& drawing, const cad::Entity* entity) override;
 
     QTreeWidget* TreeList() const { return m_tree; }
 
-    // Set directly by the page node; written by Save.
+    // Set by the page node; written by Save.
+    void SetArcLen(int32_t on) override { m_arcLen = on; }
+    void SetCircleLen(int32_t on) override { m_circleLen = on; }
+    void SetNumAcc(int32_t decimals) override { m_numAcc = decimals; }
     int32_t m_arcLen = 1;
     int32_t m_circleLen = 1;
     int32_t m_numAcc = 6;

@@ -15,3 +15,17 @@ function(vantrel_add_test)
              -DBIN=${VANTREL_BIN}
              -P ${CMAKE_SOURCE_DIR}/cmake/RunTest.cmake)
 endfunction()
+
+# vantrel_forbid_links(<target> <library>...)
+# Fails the configure when the target links one of the libraries: dependencies run one way,
+# platform <- bar <- subsystem libraries <- module (cmake/CheckLayout.cmake checks the includes).
+function(vantrel_forbid_links target)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(library ${ARGN})
+    if(library IN_LIST links OR library IN_LIST interface)
+      message(FATAL_ERROR "${target} links ${library}: dependencies run platform <- bar <- "
+                          "blockfolders, commandfolders, bom <- tvtavelin")
+    endif()
+  endforeach()
+endfunction()

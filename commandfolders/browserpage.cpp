@@ -1,10 +1,10 @@
-#include "browserpage.h"
+#include "commandfolders/browserpage.h"
 
-#include "listbackground.h"
-#include "maindockbar.h"
-#include "pagenode.h"
-#include "pathutils.h"
-#include "registrykey.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/controls/listbackground.h"
+#include "bar/dockbar/maindockbar.h"
+#include "bar/nodes/pagenode.h"
 
 #include <QComboBox>
 #include <QWidget>
@@ -24,7 +24,7 @@ CBrowserPage::~CBrowserPage()
     delete m_browser.data();
 }
 
-int CBrowserPage::CreateChildren()
+int CBrowserPage::CreateWindows()
 {
     if (!m_bar || m_browser)
         return 0;

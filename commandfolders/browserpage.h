@@ -3,7 +3,8 @@
 // (HOMEURL, which may begin with a folder macro). This first shape holds and stores the home
 // address and makes the address box and the area of the browser; the browser control, its
 // buttons and its menu fill it in.
-#include "barnode.h"
+#include "bar/nodes/barnode.h"
+#include "bar/nodes/pagecontent.h"
 
 #include <QPointer>
 #include <QRect>
@@ -13,7 +14,7 @@
 
 class CPageNode;
 
-class CBrowserPage : public CBarNode {
+class CBrowserPage : public CBarNode, public IPageContent {
     Q_OBJECT
 public:
     // Takes the page's bar, content top, key and folder, then loads the home address.
@@ -22,18 +23,18 @@ public:
     ~CBrowserPage() override;
 
     // Creates the windows inside the bar with the home address in the address box. Returns 0.
-    int CreateChildren();
+    int CreateWindows() override;
     // 0 hides, 1 and 5 show. Returns true.
-    bool Show(int showCommand);
+    bool Show(int showCommand) override;
     // The address box along the top of the content area, the browser below it.
-    void Layout(const QRect& rect, bool floating);
+    void Layout(const QRect& rect, bool floating) override;
     // Writes HOMEURL (when modified), then clears the modified flag.
-    void Save();
+    void Save() override;
     // Key and folder again from the page, after the page or its group got a new name.
-    void UpdatePaths();
+    void UpdatePaths() override;
 
     // Sets the home address, unexpanded, and marks the page modified.
-    void SetHomeUrl(const QString& address);
+    void SetHomeUrl(const QString& address) override;
     QString GetHomeUrl() const { return m_homeUrl; }
     // The home address with a leading "%PATH%" (the plug-in's folder) or "%THISPATH%" (the page's
     // folder) replaced, case ignored; a macro elsewhere stays as text.

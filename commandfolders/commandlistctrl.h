@@ -2,19 +2,26 @@
 // The content of a Command List folder (TYPE 4): command items run with one click. This first
 // shape holds what the folder node hands over and keeps the item key; the items, their
 // loading, running, dragging and the context menu fill it in.
-#include "bkimglistctrl.h"
+#include "bar/controls/bkimglistctrl.h"
+#include "bar/nodes/foldercontent.h"
 
 #include <QString>
 #include <cstdint>
 
 class CFolderNode;
 
-class CCommandListCtrl : public CBkImgListCtrl {
+class CCommandListCtrl : public CBkImgListCtrl, public IFolderContent {
     Q_OBJECT
 public:
     // `childKey`: the folder's key + "Container\", under which the items lie.
     CCommandListCtrl(int32_t index, const QString& childKey, QWidget* owner);
     ~CCommandListCtrl() override;
+
+    // The content of a Command List folder, made from the folder's settings.
+    static IFolderContent* Create(CFolderNode& folder, QWidget* owner);
+    // What the folder node asks of its content (foldercontent.h).
+    QWidget* Window() override { return this; }
+    void UpdatePaths(CFolderNode& folder) override;
 
     void SetFolderNode(CFolderNode* node) { m_folderNode = node; }
     CFolderNode* FolderNode() const { return m_folderNode; }
@@ -30,7 +37,7 @@ public:
 
     // Makes sure the item key exists (a box when it cannot be made) and writes the items the
     // list holds; then the modified flag is cleared.
-    void SaveItems();
+    void SaveItems() override;
     // Points every item at the folder node's folder + its name, after a rename or a move.
     void UpdateItemPaths();
 

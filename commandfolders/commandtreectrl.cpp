@@ -1,6 +1,7 @@
-#include "commandtreectrl.h"
+#include "commandfolders/commandtreectrl.h"
 
-#include "listbackground.h"
+#include "bar/controls/listbackground.h"
+#include "bar/nodes/foldernode.h"
 
 CCommandTreeCtrl::CCommandTreeCtrl(int32_t index, const QString& childKey, QWidget* owner)
     : m_index(index), m_regKey(childKey), m_owner(owner)
@@ -28,4 +29,21 @@ void CCommandTreeCtrl::SaveItems()
 void CCommandTreeCtrl::UpdateItemPaths()
 {
     // No nodes yet, so no node folders to follow the rename.
+}
+
+// ---- The folder node's content ---------------------------------------------------------------
+
+IFolderContent* CCommandTreeCtrl::Create(CFolderNode& folder, QWidget* owner)
+{
+    auto* tree = new CCommandTreeCtrl(folder.GetIndex(), folder.GetChildKey(), owner);
+    tree->SetLargeIconSize(folder.GetLimgX(), folder.GetLimgY());
+    tree->SetFolder(folder.GetFolder());
+    tree->SetFolderNode(&folder);
+    return tree;
+}
+
+void CCommandTreeCtrl::UpdatePaths(CFolderNode& folder)
+{
+    SetRegKey(folder.GetChildKey());
+    UpdateItemPaths();
 }

@@ -2,18 +2,26 @@
 // The content of a Command Tree folder (TYPE 5): command items arranged as a tree. This first
 // shape holds what the folder node hands over and keeps the item key; the nodes, their
 // loading, running and the context menu fill it in.
+#include "bar/nodes/foldercontent.h"
+
 #include <QString>
 #include <QTreeWidget>
 #include <cstdint>
 
 class CFolderNode;
 
-class CCommandTreeCtrl : public QTreeWidget {
+class CCommandTreeCtrl : public QTreeWidget, public IFolderContent {
     Q_OBJECT
 public:
     // `childKey`: the folder's key + "Container\", under which the top-level nodes lie.
     CCommandTreeCtrl(int32_t index, const QString& childKey, QWidget* owner);
     ~CCommandTreeCtrl() override;
+
+    // The content of a Command Tree folder, made from the folder's settings.
+    static IFolderContent* Create(CFolderNode& folder, QWidget* owner);
+    // What the folder node asks of its content (foldercontent.h).
+    QWidget* Window() override { return this; }
+    void UpdatePaths(CFolderNode& folder) override;
 
     void SetFolderNode(CFolderNode* node) { m_folderNode = node; }
     CFolderNode* FolderNode() const { return m_folderNode; }
@@ -28,7 +36,7 @@ public:
     void SetModified(bool modified) { m_modified = modified; }
 
     // Writes the tree the control holds, then clears the modified flag.
-    void SaveItems();
+    void SaveItems() override;
     // Recomputes the folder of every node from the folder path, after a rename or a move.
     void UpdateItemPaths();
 

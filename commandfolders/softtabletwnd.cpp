@@ -1,7 +1,7 @@
-#include "softtabletwnd.h"
+#include "commandfolders/softtabletwnd.h"
 
-#include "foldernode.h"
-#include "listbackground.h"
+#include "bar/controls/listbackground.h"
+#include "bar/nodes/foldernode.h"
 
 CSoftTabletWnd::CSoftTabletWnd(int32_t index, const QString& childKey, QWidget* owner)
     : m_index(index), m_regKey(childKey), m_owner(owner)
@@ -32,4 +32,28 @@ void CSoftTabletWnd::SetColumns(int32_t columns)
         return;
     m_folderNode->SetMaxCol(columns);
     m_folderNode->SaveValues();
+}
+
+// ---- The folder node's content ---------------------------------------------------------------
+
+IFolderContent* CSoftTabletWnd::Create(CFolderNode& folder, QWidget* owner)
+{
+    auto* tablet = new CSoftTabletWnd(folder.GetIndex(), folder.GetChildKey(), owner);
+    tablet->SetFolderNode(&folder);
+    tablet->SetBmpPos(folder.GetBmpPos());
+    tablet->SetTextPos(folder.GetTextPos());
+    return tablet;
+}
+
+void CSoftTabletWnd::OnAddedToBar(const CFolderNode& folder)
+{
+    const QSize button(folder.GetLimgX(), folder.GetLimgY());
+    SetGrid(folder.GetMaxCol(), button + QSize(folder.GetGapX(), folder.GetGapY()), button,
+            QSize(folder.GetSimgX(), folder.GetSimgY()));
+}
+
+void CSoftTabletWnd::UpdatePaths(CFolderNode& folder)
+{
+    SetRegKey(folder.GetChildKey());
+    UpdateItemPaths();
 }

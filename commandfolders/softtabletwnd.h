@@ -2,6 +2,8 @@
 // The content of a Software Tablet folder (TYPE 6): a grid of command buttons. This first shape
 // is the bordered window with its grid settings and the item key; the buttons, their loading,
 // scrolling, dragging and the context menu fill it in.
+#include "bar/nodes/foldercontent.h"
+
 #include <QFrame>
 #include <QSize>
 #include <QString>
@@ -9,12 +11,19 @@
 
 class CFolderNode;
 
-class CSoftTabletWnd : public QFrame {
+class CSoftTabletWnd : public QFrame, public IFolderContent {
     Q_OBJECT
 public:
     // `childKey`: the folder's key + "Container\", under which the items lie.
     CSoftTabletWnd(int32_t index, const QString& childKey, QWidget* owner);
     ~CSoftTabletWnd() override;
+
+    // The content of a Software Tablet folder, made from the folder's settings.
+    static IFolderContent* Create(CFolderNode& folder, QWidget* owner);
+    // What the folder node asks of its content (foldercontent.h).
+    QWidget* Window() override { return this; }
+    void OnAddedToBar(const CFolderNode& folder) override;
+    void UpdatePaths(CFolderNode& folder) override;
 
     void SetFolderNode(CFolderNode* node) { m_folderNode = node; }
     CFolderNode* FolderNode() const { return m_folderNode; }

@@ -2,17 +2,25 @@
 // The content of a Word Bank folder (TYPE 9): category folders of ready-made texts. This first
 // shape is the frame with what the folder node hands over; the category tree, the word list and
 // the splitter between them fill it in.
+#include "bar/nodes/foldercontent.h"
+
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 
 class CFolderNode;
 
-class CWordBankWnd : public QWidget {
+class CWordBankWnd : public QWidget, public IFolderContent {
     Q_OBJECT
 public:
     CWordBankWnd(int32_t index, const QString& childKey, QWidget* owner);
     ~CWordBankWnd() override;
+
+    // The content of a Word Bank folder, made from the folder's settings.
+    static IFolderContent* Create(CFolderNode& folder, QWidget* owner);
+    // What the folder node asks of its content (foldercontent.h).
+    QWidget* Window() override { return this; }
+    void UpdatePaths(CFolderNode& folder) override;
 
     void SetFolderNode(CFolderNode* node) { m_folderNode = node; }
     CFolderNode* FolderNode() const { return m_folderNode; }

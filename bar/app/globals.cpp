@@ -1,8 +1,8 @@
-#include "globals.h"
+#include "bar/app/globals.h"
 
+#include "bar/texts/messagetable.h"
 #include "cad/editor.h"
 #include "cad/result.h"
-#include "messagetable.h"
 #include "os/files.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "menufile.h"
+#include "bar/app/menufile.h"
 
-#include "messagetable.h"
-#include "pathutils.h"
-#include "runners.h"
+#include "bar/base/pathutils.h"
+#include "bar/drawing/runners.h"
+#include "bar/texts/messagetable.h"
 
 #include "cad/editor.h"
 #include "os/files.h"

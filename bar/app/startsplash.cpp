@@ -1,8 +1,8 @@
-#include "startsplash.h"
+#include "bar/app/startsplash.h"
 
-#include "bitmapresource.h"
-#include "globals.h"
-#include "loadbmpfile.h"
+#include "bar/app/globals.h"
+#include "bar/base/bitmapresource.h"
+#include "bar/base/loadbmpfile.h"
 
 #include "cad/application.h"
 

@@ -1,4 +1,4 @@
-#include "bitmapresource.h"
+#include "bar/base/bitmapresource.h"
 
 #include "ui/bmpreader.h"
 

@@ -1,7 +1,7 @@
-#include "fileentry.h"
+#include "bar/base/fileentry.h"
 
+#include "bar/base/pathutils.h"
 #include "os/files.h"
-#include "pathutils.h"
 
 #include <QFile>
 

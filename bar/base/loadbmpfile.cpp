@@ -1,7 +1,7 @@
-#include "loadbmpfile.h"
+#include "bar/base/loadbmpfile.h"
 
+#include "bar/base/pathutils.h"
 #include "os/paths.h"
-#include "pathutils.h"
 #include "ui/bmpreader.h"
 
 #include <QFileInfo>

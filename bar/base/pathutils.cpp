@@ -1,9 +1,9 @@
-#include "pathutils.h"
+#include "bar/base/pathutils.h"
 
-#include "globals.h"
+#include "bar/app/globals.h"
+#include "bar/base/registrykey.h"
 #include "os/files.h"
 #include "os/paths.h"
-#include "registrykey.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "recordfields.h"
+#include "bar/base/recordfields.h"
 
 #include "os/codepage.h"
 #include "os/files.h"

@@ -1,8 +1,8 @@
-#include "acicolorcombo.h"
+#include "bar/controls/acicolorcombo.h"
 
-#include "membitmapdc.h"
-#include "messagetable.h"
-#include "selectcolordlg.h"
+#include "bar/controls/membitmapdc.h"
+#include "bar/controls/selectcolordlg.h"
+#include "bar/texts/messagetable.h"
 #include "ui/acipalette.h"
 #include "ui/execdialog.h"
 

@@ -1,4 +1,4 @@
-#include "arrowbar.h"
+#include "bar/controls/arrowbar.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "bkimglistctrl.h"
+#include "bar/controls/bkimglistctrl.h"
 
 #include "ui/syscolors.h"
 

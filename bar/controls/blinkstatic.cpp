@@ -1,4 +1,4 @@
-#include "blinkstatic.h"
+#include "bar/controls/blinkstatic.h"
 
 #include "ui/syscolors.h"
 

@@ -1,4 +1,4 @@
-#include "colortextbutton.h"
+#include "bar/controls/colortextbutton.h"
 
 #include "ui/syscolors.h"
 

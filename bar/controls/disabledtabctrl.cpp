@@ -1,4 +1,4 @@
-#include "disabledtabctrl.h"
+#include "bar/controls/disabledtabctrl.h"
 
 #include "ui/syscolors.h"
 

@@ -1,4 +1,4 @@
-#include "doublefield.h"
+#include "bar/controls/doublefield.h"
 
 #include "ui/messagebox.h"
 

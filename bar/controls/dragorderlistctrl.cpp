@@ -1,4 +1,4 @@
-#include "dragorderlistctrl.h"
+#include "bar/controls/dragorderlistctrl.h"
 
 #include <QApplication>
 #include <QHeaderView>

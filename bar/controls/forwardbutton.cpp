@@ -1,4 +1,4 @@
-#include "forwardbutton.h"
+#include "bar/controls/forwardbutton.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

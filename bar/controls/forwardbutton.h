@@ -1,7 +1,7 @@
 #pragma once
 // An image button that hands right clicks on to its parent (the bar's menu button: a right
 // click on it acts as one on the bar).
-#include "imagebutton.h"
+#include "bar/controls/imagebutton.h"
 
 class CForwardButton : public CImageButton {
     Q_OBJECT

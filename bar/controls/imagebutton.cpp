@@ -1,7 +1,7 @@
-#include "imagebutton.h"
+#include "bar/controls/imagebutton.h"
 
-#include "bitmapresource.h"
-#include "messagetable.h"
+#include "bar/base/bitmapresource.h"
+#include "bar/texts/messagetable.h"
 #include "ui/syscolors.h"
 
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "intfield.h"
+#include "bar/controls/intfield.h"
 
 #include "ui/messagebox.h"
 

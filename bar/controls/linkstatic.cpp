@@ -1,4 +1,4 @@
-#include "linkstatic.h"
+#include "bar/controls/linkstatic.h"
 
 #include "ui/messagebox.h"
 #include "ui/syscolors.h"

@@ -1,6 +1,6 @@
-#include "listbackground.h"
+#include "bar/controls/listbackground.h"
 
-#include "bkimglistctrl.h"
+#include "bar/controls/bkimglistctrl.h"
 
 #include <QAbstractScrollArea>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "membitmapdc.h"
+#include "bar/controls/membitmapdc.h"
 
 #include <utility>
 

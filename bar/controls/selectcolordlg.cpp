@@ -1,4 +1,4 @@
-#include "selectcolordlg.h"
+#include "bar/controls/selectcolordlg.h"
 
 #include "ui/acipalette.h"
 #include "ui/translations.h"

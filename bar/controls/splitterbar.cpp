@@ -1,4 +1,4 @@
-#include "splitterbar.h"
+#include "bar/controls/splitterbar.h"
 
 #include "ui/syscolors.h"
 #include "ui/sysmetrics.h"

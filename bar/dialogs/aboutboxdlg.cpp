@@ -1,9 +1,9 @@
-#include "aboutboxdlg.h"
+#include "bar/dialogs/aboutboxdlg.h"
 
-#include "linkstatic.h"
-#include "loadbmpfile.h"
-#include "pathutils.h"
-#include "tvtavelinapp.h"
+#include "bar/app/tvtavelinapp.h"
+#include "bar/base/loadbmpfile.h"
+#include "bar/base/pathutils.h"
+#include "bar/controls/linkstatic.h"
 #include "ui/execdialog.h"
 
 #include <QDialogButtonBox>

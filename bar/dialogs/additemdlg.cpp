@@ -1,7 +1,7 @@
-#include "additemdlg.h"
+#include "bar/dialogs/additemdlg.h"
 
-#include "globals.h"
-#include "messagetable.h"
+#include "bar/app/globals.h"
+#include "bar/texts/messagetable.h"
 #include "ui/messagebox.h"
 
 #include <QDialogButtonBox>

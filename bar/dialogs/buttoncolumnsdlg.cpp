@@ -1,6 +1,6 @@
-#include "buttoncolumnsdlg.h"
+#include "bar/dialogs/buttoncolumnsdlg.h"
 
-#include "intfield.h"
+#include "bar/controls/intfield.h"
 #include "ui/dialogbuttons.h"
 
 #include <QDialogButtonBox>

@@ -1,10 +1,10 @@
-#include "dailytipdlg.h"
+#include "bar/dialogs/dailytipdlg.h"
 
-#include "bitmapresource.h"
-#include "globals.h"
-#include "messagetable.h"
-#include "pathutils.h"
-#include "registrykey.h"
+#include "bar/app/globals.h"
+#include "bar/base/bitmapresource.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/texts/messagetable.h"
 
 #include "cad/application.h"
 #include "os/codepage.h"

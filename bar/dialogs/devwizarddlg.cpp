@@ -1,4 +1,4 @@
-#include "devwizarddlg.h"
+#include "bar/dialogs/devwizarddlg.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

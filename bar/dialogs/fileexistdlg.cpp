@@ -1,4 +1,4 @@
-#include "fileexistdlg.h"
+#include "bar/dialogs/fileexistdlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 // The Modify command's dialog of a function folder: its name and its Default and Lock flags.
-#include "nodesettingdlg.h"
+#include "bar/dialogs/nodesettingdlg.h"
 
 class CFolderSettingDlg : public CNodeSettingDlg {
     Q_OBJECT

@@ -1,7 +1,7 @@
-#include "mailcommandwizarddlg.h"
+#include "bar/dialogs/mailcommandwizarddlg.h"
 
-#include "launchers.h"
-#include "messagetable.h"
+#include "bar/drawing/launchers.h"
+#include "bar/texts/messagetable.h"
 #include "ui/messagebox.h"
 
 #include <QButtonGroup>

@@ -1,10 +1,10 @@
-#include "managefoldersdlg.h"
+#include "bar/dialogs/managefoldersdlg.h"
 
-#include "dragorderlistctrl.h"
-#include "foldernode.h"
-#include "gfxoutbarctrl.h"
-#include "messagetable.h"
-#include "outbarpage.h"
+#include "bar/controls/dragorderlistctrl.h"
+#include "bar/dockbar/gfxoutbarctrl.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/nodes/foldernode.h"
+#include "bar/texts/messagetable.h"
 
 #include <QLabel>
 

@@ -2,7 +2,7 @@
 // "Manage Function Folder": the order of an out-bar page's function folders and its default
 // folder, from the page's folder bar. OK writes the page's Default and its folder order; the bar
 // shows them at its next start.
-#include "manageorderdlg.h"
+#include "bar/dialogs/manageorderdlg.h"
 
 class CFolderNode;
 class COutBarPage;

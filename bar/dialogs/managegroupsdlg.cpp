@@ -1,10 +1,10 @@
-#include "managegroupsdlg.h"
+#include "bar/dialogs/managegroupsdlg.h"
 
-#include "appgroupnode.h"
-#include "dragorderlistctrl.h"
-#include "groupselector.h"
-#include "messagetable.h"
-#include "rootnode.h"
+#include "bar/controls/dragorderlistctrl.h"
+#include "bar/dockbar/groupselector.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
 
 #include <QLabel>
 

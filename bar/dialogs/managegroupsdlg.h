@@ -2,7 +2,7 @@
 // "Manage Application Group": the order of the application groups and the group that starts,
 // from the group selector's rows. OK writes the root's Default and its display order; the bar
 // shows them at its next start.
-#include "manageorderdlg.h"
+#include "bar/dialogs/manageorderdlg.h"
 
 class CAppGroupNode;
 class CRootNode;

@@ -1,8 +1,8 @@
-#include "manageorderdlg.h"
+#include "bar/dialogs/manageorderdlg.h"
 
-#include "colortextbutton.h"
-#include "dragorderlistctrl.h"
-#include "messagetable.h"
+#include "bar/controls/colortextbutton.h"
+#include "bar/controls/dragorderlistctrl.h"
+#include "bar/texts/messagetable.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

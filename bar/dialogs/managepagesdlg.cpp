@@ -1,10 +1,10 @@
-#include "managepagesdlg.h"
+#include "bar/dialogs/managepagesdlg.h"
 
-#include "appgroupnode.h"
-#include "dragorderlistctrl.h"
-#include "messagetable.h"
-#include "pagenode.h"
-#include "pagetabctrl.h"
+#include "bar/controls/dragorderlistctrl.h"
+#include "bar/dockbar/pagetabctrl.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/pagenode.h"
+#include "bar/texts/messagetable.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Manage Page": the order of a group's pages and its default page, from the group's tab strip.
 // OK writes the group's Default and its page order; the bar shows them at its next start.
-#include "manageorderdlg.h"
+#include "bar/dialogs/manageorderdlg.h"
 
 class CAppGroupNode;
 class CPageNode;

@@ -1,3 +1,3 @@
-#include "modifyitemdlg.h"
+#include "bar/dialogs/modifyitemdlg.h"
 
 CModifyItemDlg::CModifyItemDlg(QWidget* parent) : CAddItemDlg(tr("Modify Item"), tr("Modify Item:"), parent) {}

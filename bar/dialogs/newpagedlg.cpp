@@ -1,14 +1,14 @@
-#include "newpagedlg.h"
+#include "bar/dialogs/newpagedlg.h"
 
-#include "appgroupnode.h"
-#include "bitmapresource.h"
-#include "bompagesetup.h"
-#include "browserpagesetup.h"
-#include "genbompagesetup.h"
-#include "messagetable.h"
-#include "nodenamecheck.h"
+#include "bar/base/bitmapresource.h"
+#include "bar/base/pathutils.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/nodenamecheck.h"
+#include "bar/settingpages/bompagesetup.h"
+#include "bar/settingpages/browserpagesetup.h"
+#include "bar/settingpages/genbompagesetup.h"
+#include "bar/texts/messagetable.h"
 #include "os/files.h"
-#include "pathutils.h"
 #include "ui/dialogbuttons.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "nodesettingdlg.h"
+#include "bar/dialogs/nodesettingdlg.h"
 
-#include "globals.h"
-#include "nodenamecheck.h"
+#include "bar/app/globals.h"
+#include "bar/nodes/nodenamecheck.h"
 #include "ui/dialogbuttons.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 // The Setting command's dialog of a page: its name and its Default and Lock flags.
-#include "nodesettingdlg.h"
+#include "bar/dialogs/nodesettingdlg.h"
 
 class CPageSettingDlg : public CNodeSettingDlg {
     Q_OBJECT

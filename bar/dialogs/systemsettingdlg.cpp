@@ -1,7 +1,7 @@
-#include "systemsettingdlg.h"
+#include "bar/dialogs/systemsettingdlg.h"
 
-#include "globals.h"
-#include "pathutils.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
 
 #include <QCheckBox>
 #include <QComboBox>

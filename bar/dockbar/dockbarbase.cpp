@@ -1,4 +1,4 @@
-#include "dockbarbase.h"
+#include "bar/dockbar/dockbarbase.h"
 
 CDockBarBase::CDockBarBase(QWidget* parent) : cad::ControlBar(parent) {}
 

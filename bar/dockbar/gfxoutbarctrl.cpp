@@ -1,8 +1,8 @@
-#include "gfxoutbarctrl.h"
+#include "bar/dockbar/gfxoutbarctrl.h"
 
-#include "bitmapresource.h"
-#include "foldernode.h"
-#include "messagetable.h"
+#include "bar/base/bitmapresource.h"
+#include "bar/nodes/foldernode.h"
+#include "bar/texts/messagetable.h"
 #include "ui/syscolors.h"
 
 #include <QApplication>

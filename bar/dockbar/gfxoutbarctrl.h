@@ -7,7 +7,7 @@
 // Geometry is in client coordinates: the client rectangle lies inside the control's static edge
 // and starts at (0, 0). Rectangles follow the window system's convention where the right and
 // bottom edges lie just outside (a QRect of width right - left and height bottom - top).
-#include "outbarfolder.h"
+#include "bar/dockbar/outbarfolder.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,13 +1,13 @@
 // The folder menu of the Outlook-style folder bar and its commands.
-#include "gfxoutbarctrl.h"
+#include "bar/dockbar/gfxoutbarctrl.h"
 
-#include "cliprecord.h"
-#include "foldernode.h"
-#include "foldersettingdlg.h"
-#include "managefoldersdlg.h"
-#include "messagetable.h"
-#include "newfolderdlg.h"
-#include "outbarpage.h"
+#include "bar/dialogs/foldersettingdlg.h"
+#include "bar/dialogs/managefoldersdlg.h"
+#include "bar/dialogs/newfolderdlg.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/nodes/foldernode.h"
+#include "bar/texts/messagetable.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
 

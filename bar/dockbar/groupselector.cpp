@@ -1,8 +1,8 @@
-#include "groupselector.h"
+#include "bar/dockbar/groupselector.h"
 
-#include "appgroupnode.h"
-#include "bomscan.h"
-#include "rootnode.h"
+#include "bar/drawing/bomscan.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/rootnode.h"
 
 #include <QIcon>
 #include <QImage>

@@ -1,14 +1,14 @@
 // The group selector's menu and its six commands: New, Delete, Modify, Manage, Copy and Paste of
 // application groups.
-#include "groupselector.h"
+#include "bar/dockbar/groupselector.h"
 
-#include "appgroupdlg.h"
-#include "appgroupnode.h"
-#include "cliprecord.h"
-#include "loadbmpfile.h"
-#include "managegroupsdlg.h"
-#include "messagetable.h"
-#include "rootnode.h"
+#include "bar/base/loadbmpfile.h"
+#include "bar/dialogs/managegroupsdlg.h"
+#include "bar/groupdialog/appgroupdlg.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
 

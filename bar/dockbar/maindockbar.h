@@ -3,7 +3,7 @@
 // floats) that holds the menu button, the group selector, the current group's tab strip and the
 // current page. It owns the root of the node tree, offers the main menu, and is the one entry
 // through which drawing and entity events reach the application groups.
-#include "dockbarbase.h"
+#include "bar/dockbar/dockbarbase.h"
 
 #include <QPoint>
 #include <memory>

@@ -3,7 +3,8 @@
 // order of their names and the name of the default folder, and the Outlook-style folder bar in
 // which each function folder shows its content window. It shares its page's key and folder; its
 // function folders lie below them.
-#include "barnode.h"
+#include "bar/nodes/barnode.h"
+#include "bar/nodes/pagecontent.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,7 +15,7 @@ class CFolderNode;
 class CGfxOutBarCtrl;
 class CPageNode;
 
-class COutBarPage : public CBarNode {
+class COutBarPage : public CBarNode, public IPageContent {
     Q_OBJECT
 public:
     // The folder bar's flags: every feature on, the opening animation among them.
@@ -40,19 +41,19 @@ public:
     // Makes sure every folder's key exists, then saves every folder.
     void SaveFolders();
     // SaveValues, SaveFolders, then clears the modified flag.
-    void Save();
+    void Save() override;
     // Key and folder again from the page, then every folder's paths, last to first.
-    void UpdatePaths();
+    void UpdatePaths() override;
     // Lets every folder tidy its content, then removes the subfolders of the page's folder that
     // belong to no function folder.
-    void PurgeFolders();
+    void PurgeFolders() override;
 
     // ---- Windows -----------------------------------------------------------------------------
     // Creates the folder bar below the tab strip, adds every folder to it and opens the default
     // folder (the first one when no name matches). Returns 0.
-    int CreateWindows();
-    bool Show(int showCommand);
-    void Layout(const QRect& rect, bool floating);
+    int CreateWindows() override;
+    bool Show(int showCommand) override;
+    void Layout(const QRect& rect, bool floating) override;
 
     // ---- Folder commands: the node side of the folder bar's menu ----------------------------
     // Builds the folder of the clip record under a free name, copies its key and folder trees,

@@ -1,8 +1,8 @@
-#include "bomscan.h"
+#include "bar/drawing/bomscan.h"
 
-#include "bomxdata.h"
-#include "dbreactor.h"
-#include "maindockbar.h"
+#include "bar/dockbar/maindockbar.h"
+#include "bar/drawing/bomxdata.h"
+#include "bar/drawing/dbreactor.h"
 
 #include "cad/documents.h"
 #include "cad/editor.h"

@@ -1,6 +1,6 @@
-#include "bomtag.h"
+#include "bar/drawing/bomtag.h"
 
-#include "recordfields.h"
+#include "bar/base/recordfields.h"
 
 BomTag MakeBomTag(const QString& id, const QString& name, const QString& memo)
 {

@@ -1,6 +1,6 @@
-#include "bomxdata.h"
+#include "bar/drawing/bomxdata.h"
 
-#include "recordfields.h"
+#include "bar/base/recordfields.h"
 
 #include "cad/documents.h"
 #include "cad/entities.h"

@@ -6,7 +6,7 @@
 //
 // Also here: the text form of an entity's name, "<word>-<word>", with which the BOM pages key
 // their entity rows, and the highlighting of the entities such texts name.
-#include "bomtag.h"
+#include "bar/drawing/bomtag.h"
 
 #include "cad/database.h"
 

@@ -1,9 +1,9 @@
-#include "dbreactor.h"
+#include "bar/drawing/dbreactor.h"
 
-#include "bomxdata.h"
-#include "docdatamanager.h"
-#include "globals.h"
-#include "maindockbar.h"
+#include "bar/app/globals.h"
+#include "bar/dockbar/maindockbar.h"
+#include "bar/drawing/bomxdata.h"
+#include "bar/drawing/docdatamanager.h"
 
 #include "cad/entities.h"
 

@@ -1,4 +1,4 @@
-#include "delayedpost.h"
+#include "bar/drawing/delayedpost.h"
 
 #include "cad/editor.h"
 

@@ -1,6 +1,6 @@
-#include "docdata.h"
+#include "bar/drawing/docdata.h"
 
-#include "dbreactor.h"
+#include "bar/drawing/dbreactor.h"
 
 CDocData::~CDocData()
 {

@@ -1,4 +1,4 @@
-#include "docdatamanager.h"
+#include "bar/drawing/docdatamanager.h"
 
 CDocDataManager g_docDataMgr;
 

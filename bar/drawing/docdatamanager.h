@@ -1,7 +1,7 @@
 #pragma once
 // One CDocData record per open drawing, made on the first lookup and removed (with its database
 // reactor) when the drawing is about to close, or when the plug-in unloads.
-#include "docdata.h"
+#include "bar/drawing/docdata.h"
 
 #include "cad/documents.h"
 

@@ -1,10 +1,10 @@
-#include "docreactor.h"
+#include "bar/drawing/docreactor.h"
 
-#include "bomscan.h"
-#include "bomxdata.h"
-#include "dbreactor.h"
-#include "globals.h"
-#include "maindockbar.h"
+#include "bar/app/globals.h"
+#include "bar/dockbar/maindockbar.h"
+#include "bar/drawing/bomscan.h"
+#include "bar/drawing/bomxdata.h"
+#include "bar/drawing/dbreactor.h"
 
 #include "cad/entities.h"
 

@@ -1,6 +1,6 @@
-#include "drawingutils.h"
+#include "bar/drawing/drawingutils.h"
 
-#include "recordfields.h"
+#include "bar/base/recordfields.h"
 
 #include "cad/documents.h"
 #include "cad/drawingfile.h"

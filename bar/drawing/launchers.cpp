@@ -1,9 +1,9 @@
-#include "launchers.h"
+#include "bar/drawing/launchers.h"
 
-#include "bomtag.h"
-#include "globals.h"
-#include "pathutils.h"
-#include "registrykey.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/drawing/bomtag.h"
 
 #include "os/paths.h"
 #include "os/process.h"

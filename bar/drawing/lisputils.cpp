@@ -1,4 +1,4 @@
-#include "lisputils.h"
+#include "bar/drawing/lisputils.h"
 
 #include "cad/editor.h"
 #include "cad/lisp.h"

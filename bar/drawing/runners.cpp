@@ -1,7 +1,7 @@
-#include "runners.h"
+#include "bar/drawing/runners.h"
 
-#include "messagetable.h"
-#include "pathutils.h"
+#include "bar/base/pathutils.h"
+#include "bar/texts/messagetable.h"
 
 #include "cad/editor.h"
 #include "cad/linker.h"

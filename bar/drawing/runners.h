@@ -8,7 +8,7 @@
 // texts of folder items and the Word Bank, the escapes "\e" (an escape character) and "\n" (a
 // line feed). A folder that would change what the command does (a double quote or a control
 // character in it) is never put into a command: that text is not posted and a line says why.
-#include "delayedpost.h"
+#include "bar/drawing/delayedpost.h"
 
 #include <QString>
 #include <QStringList>

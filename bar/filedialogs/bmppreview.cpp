@@ -1,4 +1,4 @@
-#include "bmppreview.h"
+#include "bar/filedialogs/bmppreview.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The preview provider of the bitmap chooser: loads a .bmp file and draws it into a box, scaled
 // down to fit and centred, never enlarged.
-#include "previewdib.h"
+#include "bar/filedialogs/previewdib.h"
 
 #include <QRect>
 #include <QString>

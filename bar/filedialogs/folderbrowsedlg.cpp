@@ -1,6 +1,6 @@
-#include "folderbrowsedlg.h"
+#include "bar/filedialogs/folderbrowsedlg.h"
 
-#include "pathutils.h"
+#include "bar/base/pathutils.h"
 #include "ui/filedialogs.h"
 
 #include <QCoreApplication>

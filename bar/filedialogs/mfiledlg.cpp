@@ -1,4 +1,4 @@
-#include "mfiledlg.h"
+#include "bar/filedialogs/mfiledlg.h"
 
 #include "cad/application.h"
 #include "ui/filedialogs.h"

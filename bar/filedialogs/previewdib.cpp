@@ -1,4 +1,4 @@
-#include "previewdib.h"
+#include "bar/filedialogs/previewdib.h"
 
 #include "ui/bmpreader.h"
 

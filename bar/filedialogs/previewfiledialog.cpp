@@ -1,9 +1,9 @@
-#include "previewfiledialog.h"
+#include "bar/filedialogs/previewfiledialog.h"
 
-#include "blinkstatic.h"
-#include "bmppreview.h"
+#include "bar/controls/blinkstatic.h"
+#include "bar/filedialogs/bmppreview.h"
+#include "bar/texts/messagetable.h"
 #include "cad/application.h"
-#include "messagetable.h"
 #include "ui/filedialogs.h"
 #include "ui/messagebox.h"
 #include "ui/syscolors.h"

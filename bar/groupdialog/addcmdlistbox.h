@@ -2,7 +2,7 @@
 // The command list of one event list of an application group. It keeps the commands in a
 // registry key (one REG_DWORD value 1 per command, named by the command text) and writes every
 // change there at once; its right-click menu offers New, Remove, Remove All and Cancel.
-#include "menulistbox.h"
+#include "bar/groupdialog/menulistbox.h"
 
 #include <QStringList>
 

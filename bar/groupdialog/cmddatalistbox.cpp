@@ -1,9 +1,9 @@
-#include "cmddatalistbox.h"
+#include "bar/groupdialog/cmddatalistbox.h"
 
-#include "messagetable.h"
-#include "mfiledlg.h"
-#include "nocaselistitem.h"
-#include "selfilelistbox.h"
+#include "bar/filedialogs/mfiledlg.h"
+#include "bar/groupdialog/nocaselistitem.h"
+#include "bar/groupdialog/selfilelistbox.h"
+#include "bar/texts/messagetable.h"
 #include "ui/messagebox.h"
 
 #include <QMenu>

@@ -1,7 +1,7 @@
 #pragma once
 // The data file list of a command item dialog: full paths of files that the dialog copies into
 // the item's folder when it is confirmed. No file is touched by the list itself.
-#include "menulistbox.h"
+#include "bar/groupdialog/menulistbox.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The page of the group's reference files: files that travel with the group, run by nothing.
-#include "eventlistpage.h"
+#include "bar/groupdialog/eventlistpage.h"
 
 class CDepFilesPage : public CEventListPage {
     Q_OBJECT

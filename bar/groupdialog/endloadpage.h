@@ -1,6 +1,6 @@
 #pragma once
 // The page of the programs and commands run when the plug-in is unloaded.
-#include "eventlistpage.h"
+#include "bar/groupdialog/eventlistpage.h"
 
 class CEndLoadPage : public CEventListPage {
     Q_OBJECT

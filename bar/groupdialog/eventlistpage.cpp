@@ -1,7 +1,7 @@
-#include "eventlistpage.h"
+#include "bar/groupdialog/eventlistpage.h"
 
-#include "addcmdlistbox.h"
-#include "selfilelistbox.h"
+#include "bar/groupdialog/addcmdlistbox.h"
+#include "bar/groupdialog/selfilelistbox.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "menulistbox.h"
+#include "bar/groupdialog/menulistbox.h"
 
 #include <QMenu>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "newcommanddlg.h"
+#include "bar/groupdialog/newcommanddlg.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 // The page of the programs and commands run when a drawing is created or opened.
-#include "eventlistpage.h"
+#include "bar/groupdialog/eventlistpage.h"
 
 class COpenDwgLoadPage : public CEventListPage {
     Q_OBJECT

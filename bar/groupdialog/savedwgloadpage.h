@@ -1,6 +1,6 @@
 #pragma once
 // The page of the programs and commands run when a drawing is about to close.
-#include "eventlistpage.h"
+#include "bar/groupdialog/eventlistpage.h"
 
 class CSaveDwgLoadPage : public CEventListPage {
     Q_OBJECT

@@ -1,10 +1,10 @@
-#include "selfilelistbox.h"
+#include "bar/groupdialog/selfilelistbox.h"
 
-#include "fileentry.h"
-#include "messagetable.h"
-#include "mfiledlg.h"
-#include "nocaselistitem.h"
-#include "pathutils.h"
+#include "bar/base/fileentry.h"
+#include "bar/base/pathutils.h"
+#include "bar/filedialogs/mfiledlg.h"
+#include "bar/groupdialog/nocaselistitem.h"
+#include "bar/texts/messagetable.h"
 #include "os/files.h"
 #include "ui/messagebox.h"
 

@@ -2,7 +2,7 @@
 // The program list of one event list of an application group: the files of its program folder,
 // by bare name. Adding copies the chosen files into the folder, removing deletes them there, at
 // once; the right-click menu offers Add, Remove, Remove All and Cancel.
-#include "menulistbox.h"
+#include "bar/groupdialog/menulistbox.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The page of the programs and commands run when the group is activated.
-#include "eventlistpage.h"
+#include "bar/groupdialog/eventlistpage.h"
 
 class CStartLoadPage : public CEventListPage {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 // The page of the programs and commands run when the group is chosen in the group selector.
-#include "eventlistpage.h"
+#include "bar/groupdialog/eventlistpage.h"
 
 class CSwitchAppLoadPage : public CEventListPage {
     Q_OBJECT

@@ -3,8 +3,8 @@
 // owner's details, an icon for the group selector, a splash bitmap, packing settings, five event
 // lists (a program folder and a command key each) and its pages in display order. Activated, it
 // gets a page tab strip and its pages get their windows.
-#include "barnode.h"
-#include "pagetabctrl.h"
+#include "bar/dockbar/pagetabctrl.h"
+#include "bar/nodes/barnode.h"
 
 #include <QList>
 #include <QPixmap>

@@ -1,10 +1,10 @@
 // The event lists of an application group: each runs the programs of its folder (subfolders
 // first) one after the other, then hands its commands to the delayed posting, so that they reach
 // the command line after the Lisp load lines the programs posted.
-#include "appgroupnode.h"
+#include "bar/nodes/appgroupnode.h"
 
-#include "fileentry.h"
-#include "runners.h"
+#include "bar/base/fileentry.h"
+#include "bar/drawing/runners.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "barnode.h"
+#include "bar/nodes/barnode.h"
 
-#include "registrykey.h"
+#include "bar/base/registrykey.h"
 #include "ui/messagebox.h"
 
 CBarNode::CBarNode() : m_childWord(QStringLiteral("Container\\")) {}

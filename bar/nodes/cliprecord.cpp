@@ -1,12 +1,12 @@
-#include "cliprecord.h"
+#include "bar/nodes/cliprecord.h"
 
-#include "globals.h"
-#include "messagetable.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/nodes/treecopy.h"
+#include "bar/texts/messagetable.h"
 #include "os/files.h"
 #include "os/paths.h"
-#include "pathutils.h"
-#include "registrykey.h"
-#include "treecopy.h"
 #include "ui/messagebox.h"
 
 #include <QByteArray>

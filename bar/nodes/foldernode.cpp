@@ -1,23 +1,17 @@
-#include "foldernode.h"
+#include "bar/nodes/foldernode.h"
 
-#include "blocklistctrl.h"
-#include "blocktreewnd.h"
-#include "cliprecord.h"
-#include "commandlistctrl.h"
-#include "commandtreectrl.h"
-#include "doctreewnd.h"
-#include "gfxoutbarctrl.h"
-#include "globals.h"
-#include "maindockbar.h"
-#include "messagetable.h"
-#include "nodestorage.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/dockbar/gfxoutbarctrl.h"
+#include "bar/dockbar/maindockbar.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/nodes/contentkinds.h"
+#include "bar/nodes/nodestorage.h"
+#include "bar/texts/messagetable.h"
 #include "os/files.h"
-#include "outbarpage.h"
-#include "pathutils.h"
-#include "registrykey.h"
-#include "softtabletwnd.h"
 #include "ui/messagebox.h"
-#include "wordbankwnd.h"
 
 CFolderNode::CFolderNode(COutBarPage* page, const QString& name, int32_t index)
 {
@@ -36,8 +30,10 @@ CFolderNode::CFolderNode(COutBarPage* page, const QString& name, int32_t index)
 
 CFolderNode::~CFolderNode()
 {
-    // The folder bar may have gone first and taken the window with it.
-    delete m_window.data();
+    // The folder bar may have gone first and taken the window with it, and with the window the
+    // content, which is its own window.
+    if (m_window)
+        delete m_content;
 }
 
 // ---- Storage ---------------------------------------------------------------------------------
@@ -87,89 +83,9 @@ bool CFolderNode::CreateContent()
 {
     if (HasContent())
         return true;
-    const QString childKey = GetChildKey();
     QWidget* owner = m_bar ? m_bar->Client() : nullptr;
-    // A content that shows a directory starts from the folder's own folder when none is set.
-    const QString directory = m_dir.isEmpty() ? m_folder : m_dir;
-    switch (m_type) {
-    case kBlockList: {
-        auto* list = new CBlockListCtrl(m_index, childKey, owner);
-        list->SetBkImg(m_bkImg);
-        list->SetFolderPath(directory);
-        list->SetCutImg(m_cutImg);
-        list->SetImageSizes(m_limgX, m_limgY, m_simgX, m_simgY);
-        list->SetNodeFolder(m_folder);
-        list->SetFolderNode(this);
-        m_blockList = list;
-        m_window = list;
-        break;
-    }
-    case kCommandList: {
-        auto* list = new CCommandListCtrl(m_index, childKey, owner);
-        list->SetLargeIconSize(m_limgX, m_limgY);
-        list->SetSmallIconSize(m_simgX, m_simgY);
-        list->SetFolder(m_folder);
-        list->SetBkImg(m_bkImg);
-        list->SetFolderNode(this);
-        m_commandList = list;
-        m_window = list;
-        break;
-    }
-    case kCommandTree: {
-        auto* tree = new CCommandTreeCtrl(m_index, childKey, owner);
-        tree->SetLargeIconSize(m_limgX, m_limgY);
-        tree->SetFolder(m_folder);
-        tree->SetFolderNode(this);
-        m_commandTree = tree;
-        m_window = tree;
-        break;
-    }
-    case kSoftTablet: {
-        auto* tablet = new CSoftTabletWnd(m_index, childKey, owner);
-        tablet->SetFolderNode(this);
-        tablet->SetBmpPos(m_bmpPos);
-        tablet->SetTextPos(m_textPos);
-        m_softTablet = tablet;
-        m_window = tablet;
-        break;
-    }
-    case kBlockTree: {
-        auto* frame = new CBlockTreeWnd(m_index, childKey, owner);
-        frame->SetBkImg(m_bkImg);
-        frame->SetRootPath(directory);
-        frame->SetCutImg(m_cutImg);
-        frame->SetImageSizes(m_limgX, m_limgY, m_simgX, m_simgY);
-        frame->SetNodeFolder(m_folder);
-        frame->SetSmallIconFlag(m_smallIcon != 0);
-        frame->SetFolderNode(this);
-        m_blockTree = frame;
-        m_window = frame;
-        break;
-    }
-    case kDocTree: {
-        auto* frame = new CDocTreeWnd(m_index, childKey, owner);
-        frame->SetBkImg(m_bkImg);
-        frame->SetRootPath(directory);
-        frame->SetNodeFolder(m_folder);
-        frame->SetSmallIconFlag(m_smallIcon != 0);
-        frame->SetFolderNode(this);
-        m_docTree = frame;
-        m_window = frame;
-        break;
-    }
-    case kWordBank: {
-        auto* frame = new CWordBankWnd(m_index, childKey, owner);
-        frame->SetBkImg(m_bkImg);
-        frame->SetDirectory(directory);
-        frame->SetNodeFolder(m_folder);
-        frame->SetFolderNode(this);
-        m_wordBank = frame;
-        m_window = frame;
-        break;
-    }
-    default:
-        break;
-    }
+    m_content = CreateFolderContent(m_type, *this, owner);
+    m_window = m_content ? m_content->Window() : nullptr;
     // A content window stays out of sight until the folder bar opens its folder.
     if (m_window)
         m_window->hide();
@@ -236,10 +152,8 @@ void CFolderNode::SaveValues()
 
 void CFolderNode::SaveItems()
 {
-    if (m_type == kCommandList && m_commandList)
-        m_commandList->SaveItems();
-    else if (m_type == kCommandTree && m_commandTree)
-        m_commandTree->SaveItems();
+    if (IFolderContent* content = Content())
+        content->SaveItems();
 }
 
 void CFolderNode::Save()
@@ -280,57 +194,20 @@ void CFolderNode::UpdatePaths()
         m_regKey = m_page->GetChildKey() + m_name + u'\\';
         m_folder = m_page->GetFolder() + m_name + u'/';
     }
-    switch (m_type) {
-    case kBlockList:
-        if (!m_usrDwgPath && m_blockList) {
-            m_dir = m_folder;
-            m_blockList->SetFolderPath(m_dir);
-        }
-        break;
-    case kBlockTree:
-        if (!m_usrDwgPath && m_blockTree) {
-            m_dir = m_folder;
-            m_blockTree->SetRootPath(m_dir);
-        }
-        break;
-    case kDocTree:
-        if (!m_usrDwgPath && m_docTree) {
-            m_dir = m_folder;
-            m_docTree->SetRootPath(m_dir);
-        }
-        break;
-    case kCommandList:
-        if (m_commandList) {
-            m_commandList->SetRegKey(GetChildKey());
-            m_commandList->UpdateItemPaths();
-        }
-        break;
-    case kCommandTree:
-        if (m_commandTree) {
-            m_commandTree->SetRegKey(GetChildKey());
-            m_commandTree->UpdateItemPaths();
-        }
-        break;
-    case kSoftTablet:
-        if (m_softTablet) {
-            m_softTablet->SetRegKey(GetChildKey());
-            m_softTablet->UpdateItemPaths();
-        }
-        break;
-    case kWordBank:
-        if (m_wordBank) {
-            m_dir = m_folder;
-            m_wordBank->SetDirectory(m_dir);
-            // The stored directory names the folder itself: a page or group renamed without saving
-            // its folders would leave it on the old path, and the next start would show nothing.
-            CRegistryKey key;
-            if (key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
-                key.SetString(QStringLiteral("DIR"), m_dir);
-        }
-        break;
-    default:
-        break;
-    }
+    if (IFolderContent* content = Content())
+        content->UpdatePaths(*this);
+}
+
+void CFolderNode::FollowFolder()
+{
+    m_dir = m_folder;
+}
+
+void CFolderNode::WriteDir()
+{
+    CRegistryKey key;
+    if (key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
+        key.SetString(QStringLiteral("DIR"), m_dir);
 }
 
 void CFolderNode::DeleteStorage()
@@ -342,8 +219,8 @@ void CFolderNode::DeleteStorage()
 
 void CFolderNode::PurgeContent()
 {
-    if (m_type == kBlockList && m_blockList)
-        m_blockList->DeleteScratchFiles();
+    if (IFolderContent* content = Content())
+        content->DeleteScratchFiles();
 }
 
 bool CFolderNode::Copy() const
@@ -358,19 +235,9 @@ int CFolderNode::AddToOutBar()
     CGfxOutBarCtrl* control = m_page ? m_page->Control() : nullptr;
     if (!control || !m_window)
         return -1;
-    if (m_softTablet)
-        m_softTablet->SetGrid(m_maxCol, QSize(m_limgX + m_gapX, m_limgY + m_gapY), QSize(m_limgX, m_limgY),
-                              QSize(m_simgX, m_simgY));
     const int position = control->AppendFolder(m_name, m_window, 0);
     control->SetFolderNode(position, this);
-    if (m_blockList) {
-        m_blockList->OnCreate();
-        m_blockList->SetSmallIcons(m_smallIcon != 0);
-    }
-    else if (m_blockTree)
-        m_blockTree->SetListViewStyle(m_smallIcon != 0);
-    else if (m_docTree)
-        m_docTree->SetListViewStyle(m_smallIcon != 0);
+    m_content->OnAddedToBar(*this);
     if (position >= 0)
         control->OpenFolder(position);
     CreateModuleSubfolders(m_folder);
@@ -380,6 +247,11 @@ int CFolderNode::AddToOutBar()
 QWidget* CFolderNode::ContentWindow() const
 {
     return m_window;
+}
+
+IFolderContent* CFolderNode::Content() const
+{
+    return m_window ? m_content : nullptr;
 }
 
 bool CFolderNode::HasContent() const
@@ -403,13 +275,8 @@ void CFolderNode::SetDir(const QString& dir)
 
 int32_t CFolderNode::IsSmallIconView() const
 {
-    if (m_type == kBlockList && m_blockList)
-        return m_blockList->IsSmallIcons() ? 1 : 0;
-    if (m_type == kBlockTree && m_blockTree)
-        return m_blockTree->IsSmallIcon() ? 1 : 0;
-    if (m_type == kDocTree && m_docTree)
-        return m_docTree->IsSmallIcon() ? 1 : 0;
-    return 0;
+    const IFolderContent* content = Content();
+    return content ? content->IsSmallIconView() : 0;
 }
 
 void CFolderNode::SetType(int32_t type)

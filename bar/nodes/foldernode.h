@@ -1,23 +1,18 @@
 #pragma once
 // One function folder of an out-bar page. Its TYPE decides the content it owns: 3 Block List,
 // 4 Command List, 5 Command Tree, 6 Software Tablet, 7 Block Tree, 8 Document Tree, 9 Word Bank.
-// The node keeps the folder's settings in the registry, creates the content and hands it the
-// settings, adds the content's window to the page's folder bar, and moves, renames and deletes
-// the folder's key and disk folder. The content does all work with items.
-#include "barnode.h"
+// The node keeps the folder's settings in the registry, makes the content through the table of
+// content kinds (the content reads the settings it needs), adds the content's window to the
+// page's folder bar, and moves, renames and deletes the folder's key and disk folder. The
+// content does all work with items.
+#include "bar/nodes/barnode.h"
+#include "bar/nodes/foldercontent.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class CBlockListCtrl;
-class CBlockTreeWnd;
-class CCommandListCtrl;
-class CCommandTreeCtrl;
-class CDocTreeWnd;
 class COutBarPage;
-class CSoftTabletWnd;
-class CWordBankWnd;
 
 class CFolderNode : public CBarNode {
     Q_OBJECT
@@ -40,8 +35,8 @@ public:
     // ---- Storage -----------------------------------------------------------------------------
     // False when the key does not exist (the construction values stay).
     bool Load();
-    // Creates the content of the TYPE and hands it the settings; nothing for another TYPE or
-    // when there is one. Returns true.
+    // Makes the content of the TYPE, which takes the settings; nothing for a TYPE without a
+    // content kind or when there is one. Returns true.
     bool CreateContent();
     void SaveValues();
     void SaveItems();
@@ -57,6 +52,11 @@ public:
     void DeleteStorage();
     // Tidies the content's scratch files (Block List).
     void PurgeContent();
+    // The directory becomes the folder's own folder again, after a rename or a move; the folder
+    // is not marked modified (a folder that shows its own folder stores no directory).
+    void FollowFolder();
+    // Writes DIR at once, outside Save.
+    void WriteDir();
     // Writes the clip record of this folder (tag "VTL_FLD"). False when it was refused.
     bool Copy() const;
 
@@ -67,13 +67,24 @@ public:
     int AddToOutBar();
     // The content's window; null when there is none.
     QWidget* ContentWindow() const;
+    // The content; null when there is none (or its window was taken down with the folder bar).
+    IFolderContent* Content() const;
+    // The content as the class of its kind, for code that knows that class (the subsystem's own,
+    // tests); null for another kind.
+    template <class T>
+    T* ContentAs() const
+    {
+        return dynamic_cast<T*>(Content());
+    }
 
     // ---- Values ------------------------------------------------------------------------------
     QString GetName() const { return m_name; }
     void SetName(const QString& name);
     QString GetDir() const { return m_dir; }
     void SetDir(const QString& dir);
-    // The content's small-icon flag for TYPE 3, 7 and 8; 0 for the others.
+    // The directory a content shows: DIR, or the folder's own folder when none is set.
+    QString GetContentDir() const { return m_dir.isEmpty() ? m_folder : m_dir; }
+    // The content's small-icon flag (Block List, Block Tree, Document Tree); 0 for the others.
     int32_t IsSmallIconView() const;
 
     int32_t GetType() const { return m_type; }
@@ -107,14 +118,6 @@ public:
     void SetBmpPos(int32_t pos);
     void SetTextPos(int32_t pos);
 
-    CBlockListCtrl* BlockList() const { return m_blockList; }
-    CCommandListCtrl* CommandList() const { return m_commandList; }
-    CCommandTreeCtrl* CommandTree() const { return m_commandTree; }
-    CSoftTabletWnd* SoftTablet() const { return m_softTablet; }
-    CBlockTreeWnd* BlockTree() const { return m_blockTree; }
-    CDocTreeWnd* DocTree() const { return m_docTree; }
-    CWordBankWnd* WordBank() const { return m_wordBank; }
-
 private:
     bool HasContent() const;
 
@@ -122,13 +125,6 @@ private:
     QString m_name;
     int32_t m_index = 0;
     int32_t m_type = 0;
-    CCommandTreeCtrl* m_commandTree = nullptr;
-    CCommandListCtrl* m_commandList = nullptr;
-    CBlockListCtrl* m_blockList = nullptr;
-    CSoftTabletWnd* m_softTablet = nullptr;
-    CBlockTreeWnd* m_blockTree = nullptr;
-    CDocTreeWnd* m_docTree = nullptr;
-    CWordBankWnd* m_wordBank = nullptr;
     int32_t m_limgX = 32;
     int32_t m_limgY = 32;
     int32_t m_simgX = 16;
@@ -144,7 +140,8 @@ private:
     int32_t m_bmpPos = 0;
     int32_t m_textPos = 15;
 
-    // The content as a window, whatever its kind; guarded, since Qt may take it down with a
-    // parent.
+    // The content, and its window guarded: Qt may take the window down with the folder bar, and
+    // the content with it when the content is its own window.
+    IFolderContent* m_content = nullptr;
     QPointer<QWidget> m_window;
 };

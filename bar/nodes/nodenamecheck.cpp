@@ -1,8 +1,8 @@
-#include "nodenamecheck.h"
+#include "bar/nodes/nodenamecheck.h"
 
-#include "globals.h"
-#include "messagetable.h"
-#include "pathutils.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/texts/messagetable.h"
 #include "ui/messagebox.h"
 
 #include <QLineEdit>

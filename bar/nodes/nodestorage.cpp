@@ -1,13 +1,13 @@
-#include "nodestorage.h"
+#include "bar/nodes/nodestorage.h"
 
-#include "barnode.h"
-#include "globals.h"
-#include "messagetable.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/nodes/barnode.h"
+#include "bar/nodes/treecopy.h"
+#include "bar/texts/messagetable.h"
 #include "os/files.h"
 #include "os/registry.h"
-#include "pathutils.h"
-#include "registrykey.h"
-#include "treecopy.h"
 #include "ui/messagebox.h"
 
 #include <QByteArray>

@@ -1,17 +1,16 @@
-#include "pagenode.h"
+#include "bar/nodes/pagenode.h"
 
-#include "appgroupnode.h"
-#include "bompage.h"
-#include "browserpage.h"
-#include "cliprecord.h"
-#include "genbompage.h"
-#include "globals.h"
-#include "messagetable.h"
-#include "nodestorage.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/bomcounter.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/nodes/contentkinds.h"
+#include "bar/nodes/nodestorage.h"
+#include "bar/texts/messagetable.h"
 #include "os/files.h"
-#include "outbarpage.h"
-#include "pathutils.h"
-#include "registrykey.h"
 #include "ui/messagebox.h"
 
 CPageNode::CPageNode(CAppGroupNode* group, const QString& name, int32_t index)
@@ -29,13 +28,7 @@ CPageNode::CPageNode(CAppGroupNode* group, const QString& name, int32_t index)
     Load();
 }
 
-CPageNode::~CPageNode()
-{
-    delete m_outBar;
-    delete m_browser;
-    delete m_bom;
-    delete m_genBom;
-}
+CPageNode::~CPageNode() = default;
 
 // ---- Storage ---------------------------------------------------------------------------------
 
@@ -64,15 +57,8 @@ bool CPageNode::Load()
 
 void CPageNode::CreateContent()
 {
-    if (m_outBar || m_browser || m_bom || m_genBom)
-        return;
-    switch (m_type) {
-    case kOutBar: m_outBar = new COutBarPage(this, m_index); break;
-    case kBrowser: m_browser = new CBrowserPage(this, m_index); break;
-    case kBom: m_bom = new CBomPage(this, m_index); break;
-    case kGenBom: m_genBom = new CGenBomPage(this, m_index); break;
-    default: break;
-    }
+    if (!m_content)
+        m_content.reset(CreatePageContent(m_type, *this, m_index));
 }
 
 void CPageNode::SaveValues()
@@ -94,14 +80,8 @@ void CPageNode::SaveValues()
 
 void CPageNode::SaveContent()
 {
-    if (m_outBar)
-        m_outBar->Save();
-    else if (m_browser)
-        m_browser->Save();
-    else if (m_bom)
-        m_bom->Save();
-    else if (m_genBom)
-        m_genBom->Save();
+    if (m_content)
+        m_content->Save();
 }
 
 void CPageNode::Save()
@@ -144,14 +124,8 @@ void CPageNode::UpdatePaths()
         m_regKey = m_group->GetChildKey() + m_name + u'\\';
         m_folder = m_group->GetFolder() + m_name + u'/';
     }
-    if (m_outBar)
-        m_outBar->UpdatePaths();
-    else if (m_browser)
-        m_browser->UpdatePaths();
-    else if (m_bom)
-        m_bom->UpdatePaths();
-    else if (m_genBom)
-        m_genBom->UpdatePaths();
+    if (m_content)
+        m_content->UpdatePaths();
 }
 
 void CPageNode::DeleteStorage()
@@ -164,8 +138,8 @@ void CPageNode::DeleteStorage()
 
 void CPageNode::PurgeFolders()
 {
-    if (m_outBar)
-        m_outBar->PurgeFolders();
+    if (m_content)
+        m_content->PurgeFolders();
 }
 
 bool CPageNode::Copy() const
@@ -178,14 +152,8 @@ bool CPageNode::Copy() const
 int CPageNode::CreateWindows()
 {
     if (!m_windows) {
-        if (m_outBar)
-            m_outBar->CreateWindows();
-        else if (m_browser)
-            m_browser->CreateChildren();
-        else if (m_bom)
-            m_bom->CreateChildren();
-        else if (m_genBom)
-            m_genBom->CreateChildren();
+        if (m_content)
+            m_content->CreateWindows();
         m_windows = true;
     }
     CreateModuleSubfolders(m_folder);
@@ -194,104 +162,92 @@ int CPageNode::CreateWindows()
 
 bool CPageNode::Show(int showCommand)
 {
-    if (m_outBar)
-        m_outBar->Show(showCommand);
-    else if (m_browser)
-        m_browser->Show(showCommand);
-    else if (m_bom)
-        m_bom->Show(showCommand);
-    else if (m_genBom)
-        m_genBom->Show(showCommand);
+    if (m_content)
+        m_content->Show(showCommand);
     return true;
 }
 
 void CPageNode::Layout(const QRect& rect, bool floating)
 {
-    if (m_outBar)
-        m_outBar->Layout(rect, floating);
-    else if (m_browser)
-        m_browser->Layout(rect, floating);
-    else if (m_bom)
-        m_bom->Layout(rect, floating);
-    else if (m_genBom)
-        m_genBom->Layout(rect, floating);
+    if (m_content)
+        m_content->Layout(rect, floating);
 }
 
 // ---- Content settings ------------------------------------------------------------------------
 
 void CPageNode::SetHomeAddress(const QString& address)
 {
-    if (m_browser)
-        m_browser->SetHomeUrl(address);
+    if (m_content)
+        m_content->SetHomeUrl(address);
 }
 
 void CPageNode::SetArcLen(int32_t on)
 {
-    if (m_bom)
-        m_bom->m_arcLen = on;
-    else if (m_genBom)
-        m_genBom->m_arcLen = on;
+    if (IBomCounter* counter = BomCounter())
+        counter->SetArcLen(on);
 }
 
 void CPageNode::SetCircleLen(int32_t on)
 {
-    if (m_bom)
-        m_bom->m_circleLen = on;
-    else if (m_genBom)
-        m_genBom->m_circleLen = on;
+    if (IBomCounter* counter = BomCounter())
+        counter->SetCircleLen(on);
 }
 
 void CPageNode::SetNumAcc(int32_t decimals)
 {
-    if (m_bom)
-        m_bom->m_numAcc = decimals;
-    else if (m_genBom)
-        m_genBom->m_numAcc = decimals;
+    if (IBomCounter* counter = BomCounter())
+        counter->SetNumAcc(decimals);
 }
 
 // ---- Drawing and entity events ---------------------------------------------------------------
 
 void CPageNode::OnDrawingOpened(const QString& drawing)
 {
-    if (m_bom)
-        m_bom->AddDrawing(drawing);
-    else if (m_genBom)
-        m_genBom->AddDrawing(drawing);
+    if (IBomCounter* counter = BomCounter())
+        counter->AddDrawing(drawing);
 }
 
 void CPageNode::OnDrawingClosed(const QString& drawing)
 {
-    if (m_bom)
-        m_bom->RemoveDrawing(drawing);
-    else if (m_genBom)
-        m_genBom->RemoveDrawing(drawing);
+    if (IBomCounter* counter = BomCounter())
+        counter->RemoveDrawing(drawing);
 }
 
 void CPageNode::OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)
 {
-    if (m_bom)
-        m_bom->AddEntity(drawing, entity, data);
+    if (IBomCounter* counter = BomCounter())
+        counter->AddTaggedEntity(drawing, entity, data);
 }
 
 void CPageNode::OnEntity(const QString& drawing, const cad::Entity* entity)
 {
-    if (m_genBom)
-        m_genBom->AddEntity(drawing, entity);
+    if (IBomCounter* counter = BomCounter())
+        counter->AddEntity(drawing, entity);
 }
 
 void CPageNode::OnTaggedEntityErased(const QString& drawing, const cad::Entity* entity, const BomXData& data)
 {
-    if (m_bom)
-        m_bom->RemoveEntity(drawing, entity, data);
+    if (IBomCounter* counter = BomCounter())
+        counter->RemoveTaggedEntity(drawing, entity, data);
 }
 
 void CPageNode::OnEntityErased(const QString& drawing, const cad::Entity* entity)
 {
-    if (m_genBom)
-        m_genBom->RemoveEntity(drawing, entity);
+    if (IBomCounter* counter = BomCounter())
+        counter->RemoveEntity(drawing, entity);
 }
 
 // ---- Values ----------------------------------------------------------------------------------
+
+COutBarPage* CPageNode::OutBarPage() const
+{
+    return ContentAs<COutBarPage>();
+}
+
+IBomCounter* CPageNode::BomCounter() const
+{
+    return m_content ? m_content->BomCounter() : nullptr;
+}
 
 void CPageNode::SetName(const QString& name)
 {

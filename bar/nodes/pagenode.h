@@ -1,19 +1,19 @@
 #pragma once
 // One tab page of an application group. It owns the content of its kind (TYPE 1 an out-bar page
-// of function folders, 2 a browser page, 3 a BOM page, 4 a General BOM page) and passes every
-// operation of the group, the tab strip and the drawing events to the content of its kind; a
-// page of another TYPE has no content and every such operation does nothing. The contents share
-// no interface: the page switches on TYPE.
-#include "barnode.h"
+// of function folders, 2 a browser page, 3 a BOM page, 4 a General BOM page), made through the
+// table of content kinds, and passes every operation of the group, the tab strip and the drawing
+// events to it through IPageContent (and IBomCounter); a page of a TYPE without a content kind
+// has no content and every such operation does nothing.
+#include "bar/nodes/barnode.h"
+#include "bar/nodes/pagecontent.h"
 
 #include <QRect>
 #include <QString>
+#include <memory>
 
 class CAppGroupNode;
-class CBomPage;
-class CBrowserPage;
-class CGenBomPage;
 class COutBarPage;
+class IBomCounter;
 struct BomXData;
 namespace cad {
 class Entity;
@@ -87,16 +87,22 @@ public:
     // True once the content's windows were made.
     bool HasWindows() const { return m_windows; }
 
-    COutBarPage* OutBarPage() const { return m_outBar; }
-    CBrowserPage* BrowserPage() const { return m_browser; }
-    CBomPage* BomPage() const { return m_bom; }
-    CGenBomPage* GenBomPage() const { return m_genBom; }
+    // The content; null when the page has none.
+    IPageContent* Content() const { return m_content.get(); }
+    // The content as the class of its kind, for code that knows that class (the subsystem's own,
+    // tests); null for another kind.
+    template <class T>
+    T* ContentAs() const
+    {
+        return dynamic_cast<T*>(m_content.get());
+    }
+    // The content of an out-bar page, the core's own kind; null for another kind.
+    COutBarPage* OutBarPage() const;
 
 private:
-    COutBarPage* m_outBar = nullptr;
-    CBrowserPage* m_browser = nullptr;
-    CBomPage* m_bom = nullptr;
-    CGenBomPage* m_genBom = nullptr;
+    IBomCounter* BomCounter() const;
+
+    std::unique_ptr<IPageContent> m_content;
     QString m_name;
     CAppGroupNode* m_group = nullptr;
     int32_t m_type = 0;

@@ -1,15 +1,15 @@
-#include "rootnode.h"
+#include "bar/nodes/rootnode.h"
 
-#include "appgroupnode.h"
-#include "cliprecord.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/controls/forwardbutton.h"
+#include "bar/dockbar/groupselector.h"
+#include "bar/dockbar/maindockbar.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/texts/messagetable.h"
 #include "cad/editor.h"
-#include "forwardbutton.h"
-#include "globals.h"
-#include "groupselector.h"
-#include "maindockbar.h"
-#include "messagetable.h"
-#include "pathutils.h"
-#include "registrykey.h"
 
 #include <QCursor>
 

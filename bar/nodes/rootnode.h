@@ -1,9 +1,9 @@
 #pragma once
 // The root of the bar's tree: the application groups in display order, the root values, the
 // menu button and the group selector along the top of the bar.
-#include "barnode.h"
-#include "forwardbutton.h"
-#include "groupselector.h"
+#include "bar/controls/forwardbutton.h"
+#include "bar/dockbar/groupselector.h"
+#include "bar/nodes/barnode.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "treecopy.h"
+#include "bar/nodes/treecopy.h"
 
-#include "barnode.h"
-#include "globals.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/nodes/barnode.h"
 #include "os/files.h"
 #include "os/registry.h"
-#include "pathutils.h"
-#include "registrykey.h"
 
 #include <QByteArray>
 #include <QFile>

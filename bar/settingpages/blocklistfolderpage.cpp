@@ -1,4 +1,4 @@
-#include "blocklistfolderpage.h"
+#include "bar/settingpages/blocklistfolderpage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

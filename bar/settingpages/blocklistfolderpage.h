@@ -1,7 +1,7 @@
 #pragma once
 // The settings page of a new Block List folder: the large and small icon sizes with their
 // previews, how the icons are made, and a shared folder that the list may show instead of its own.
-#include "folderkindpage.h"
+#include "bar/settingpages/folderkindpage.h"
 
 class QRadioButton;
 

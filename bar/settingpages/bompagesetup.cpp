@@ -1,4 +1,4 @@
-#include "bompagesetup.h"
+#include "bar/settingpages/bompagesetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

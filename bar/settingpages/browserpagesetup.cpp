@@ -1,8 +1,8 @@
-#include "browserpagesetup.h"
+#include "bar/settingpages/browserpagesetup.h"
 
-#include "messagetable.h"
-#include "mfiledlg.h"
-#include "pathutils.h"
+#include "bar/base/pathutils.h"
+#include "bar/filedialogs/mfiledlg.h"
+#include "bar/texts/messagetable.h"
 #include "ui/messagebox.h"
 
 #include <QButtonGroup>

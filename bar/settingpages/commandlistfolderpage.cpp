@@ -1,4 +1,4 @@
-#include "commandlistfolderpage.h"
+#include "bar/settingpages/commandlistfolderpage.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

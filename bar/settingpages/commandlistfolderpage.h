@@ -1,7 +1,7 @@
 #pragma once
 // The settings page of a new Command List folder: the large and small icon sizes with their
 // previews.
-#include "folderkindpage.h"
+#include "bar/settingpages/folderkindpage.h"
 
 class CCommandListFolderPage : public CFolderKindPage {
     Q_OBJECT

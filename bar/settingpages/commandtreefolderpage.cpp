@@ -1,4 +1,4 @@
-#include "commandtreefolderpage.h"
+#include "bar/settingpages/commandtreefolderpage.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 // The settings page of a new Command Tree folder: the icon size with its preview.
-#include "folderkindpage.h"
+#include "bar/settingpages/folderkindpage.h"
 
 class CCommandTreeFolderPage : public CFolderKindPage {
     Q_OBJECT

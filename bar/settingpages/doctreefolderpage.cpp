@@ -1,4 +1,4 @@
-#include "doctreefolderpage.h"
+#include "bar/settingpages/doctreefolderpage.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

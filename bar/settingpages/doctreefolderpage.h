@@ -1,7 +1,7 @@
 #pragma once
 // The settings page of a new Document Tree folder: a shared folder that the tree may show
 // instead of its own.
-#include "folderkindpage.h"
+#include "bar/settingpages/folderkindpage.h"
 
 class CDocTreeFolderPage : public CFolderKindPage {
     Q_OBJECT

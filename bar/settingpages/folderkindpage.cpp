@@ -1,9 +1,9 @@
-#include "folderkindpage.h"
+#include "bar/settingpages/folderkindpage.h"
 
-#include "arrowbar.h"
-#include "folderbrowsedlg.h"
-#include "intfield.h"
-#include "membitmapdc.h"
+#include "bar/controls/arrowbar.h"
+#include "bar/controls/intfield.h"
+#include "bar/controls/membitmapdc.h"
+#include "bar/filedialogs/folderbrowsedlg.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

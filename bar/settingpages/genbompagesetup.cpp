@@ -1,4 +1,4 @@
-#include "genbompagesetup.h"
+#include "bar/settingpages/genbompagesetup.h"
 
 CGenBomPageSetup::CGenBomPageSetup(QWidget* parent) : CBomPageSetup(parent) {}
 

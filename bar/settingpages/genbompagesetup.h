@@ -1,6 +1,6 @@
 #pragma once
 // The settings page of a new General BOM page: the same settings as a BOM page's.
-#include "bompagesetup.h"
+#include "bar/settingpages/bompagesetup.h"
 
 class CGenBomPageSetup : public CBomPageSetup {
     Q_OBJECT

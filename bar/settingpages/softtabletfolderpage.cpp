@@ -1,7 +1,7 @@
-#include "softtabletfolderpage.h"
+#include "bar/settingpages/softtabletfolderpage.h"
 
-#include "arrowbar.h"
-#include "membitmapdc.h"
+#include "bar/controls/arrowbar.h"
+#include "bar/controls/membitmapdc.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 // The settings page of a new Software Tablet folder: the icon and button sizes, the buttons per
 // row, the gaps between buttons and where the picture and the text lie in a button, with a
 // preview of one button. The icon never grows beyond its button.
-#include "folderkindpage.h"
+#include "bar/settingpages/folderkindpage.h"
 
 class CSoftTabletFolderPage : public CFolderKindPage {
     Q_OBJECT

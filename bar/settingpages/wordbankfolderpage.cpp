@@ -1,4 +1,4 @@
-#include "wordbankfolderpage.h"
+#include "bar/settingpages/wordbankfolderpage.h"
 
 CWordBankFolderPage::CWordBankFolderPage(QWidget* parent) : CFolderKindPage(parent) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 // The settings page of a new Word Bank folder: it has nothing to set.
-#include "folderkindpage.h"
+#include "bar/settingpages/folderkindpage.h"
 
 class CWordBankFolderPage : public CFolderKindPage {
     Q_OBJECT

@@ -1,6 +1,6 @@
 // Texts added after the original table, each in the three languages. Append a row with the
 // next free number; numbers run on without gaps.
-#include "messagetable.h"
+#include "bar/texts/messagetable.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The English texts of the message table.
-#include "messagetable.h"
+#include "bar/texts/messagetable.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The Simplified Chinese texts of the message table (mainland usage).
-#include "messagetable.h"
+#include "bar/texts/messagetable.h"
 
 namespace {
 

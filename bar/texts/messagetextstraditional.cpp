@@ -1,5 +1,5 @@
 // The Traditional Chinese texts of the message table (Taiwan usage).
-#include "messagetable.h"
+#include "bar/texts/messagetable.h"
 
 namespace {
 

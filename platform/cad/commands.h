@@ -1,7 +1,7 @@
 #pragma once
 // The command stack (groups of commands that modules register) and the command processor that
 // runs the command line's input.
-#include "result.h"
+#include "cad/result.h"
 
 #include <QObject>
 #include <QString>

@@ -8,8 +8,8 @@
 // that runs outside a command (a bar's drop handler, a dialog, a reactor told of a new drawing)
 // locks the document itself. Opening an object of an unlocked document's database for write
 // answers eLockViolation and changes nothing. Databases that belong to no document are free.
-#include "database.h"
-#include "result.h"
+#include "cad/database.h"
+#include "cad/result.h"
 
 #include <QObject>
 #include <QString>

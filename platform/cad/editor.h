@@ -2,10 +2,10 @@
 // The editor services: printing on the command line, prompts, selection sets, dragging,
 // temporary vectors, the user coordinate system, the drawing views and their pixels, posting
 // command texts, menu groups and system variables.
-#include "database.h"
-#include "geometry.h"
-#include "render.h"
-#include "result.h"
+#include "cad/database.h"
+#include "cad/geometry.h"
+#include "cad/render.h"
+#include "cad/result.h"
 
 #include <QObject>
 #include <QPoint>

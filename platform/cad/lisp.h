@@ -11,7 +11,7 @@
 // defined (or, for a plain function defined elsewhere, to the module that holds its code): the
 // linker removes the functions of a module from every drawing before it unmaps the module, so a
 // module need not undefine its functions itself (it may, with undefineLispFunction).
-#include "result.h"
+#include "cad/result.h"
 
 #include <QString>
 #include <cstdint>

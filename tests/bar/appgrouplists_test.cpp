@@ -3,13 +3,13 @@
 #include "nodetest.h"
 #include "postrecorder.h"
 
-#include "appgroupnode.h"
-#include "dailytipdlg.h"
-#include "delayedpost.h"
-#include "messagetable.h"
-#include "rootnode.h"
-#include "runners.h"
-#include "startsplash.h"
+#include "bar/app/startsplash.h"
+#include "bar/dialogs/dailytipdlg.h"
+#include "bar/drawing/delayedpost.h"
+#include "bar/drawing/runners.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 // places of its lists, its tab strip, and moving or deleting its storage.
 #include "nodetest.h"
 
-#include "appgroupnode.h"
-#include "messagetable.h"
-#include "rootnode.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
 
 #include <filesystem>
 #include <functional>

@@ -3,19 +3,19 @@
 // picks.
 #include "nodetest.h"
 
-#include "appgroupnode.h"
-#include "cliprecord.h"
-#include "foldernode.h"
-#include "foldersettingdlg.h"
-#include "gfxoutbarctrl.h"
-#include "messagetable.h"
-#include "newfolderdlg.h"
-#include "newpagedlg.h"
-#include "outbarpage.h"
-#include "pagenode.h"
-#include "pagesettingdlg.h"
-#include "pagetabctrl.h"
-#include "rootnode.h"
+#include "bar/dialogs/foldersettingdlg.h"
+#include "bar/dialogs/newfolderdlg.h"
+#include "bar/dialogs/newpagedlg.h"
+#include "bar/dialogs/pagesettingdlg.h"
+#include "bar/dockbar/gfxoutbarctrl.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/dockbar/pagetabctrl.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/nodes/foldernode.h"
+#include "bar/nodes/pagenode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Loading bitmap files and resources through the bounded reader, and the memory drawing surface.
-#include "bitmapresource.h"
-#include "loadbmpfile.h"
-#include "membitmapdc.h"
-#include "pathutils.h"
+#include "bar/base/bitmapresource.h"
+#include "bar/base/loadbmpfile.h"
+#include "bar/base/pathutils.h"
+#include "bar/controls/membitmapdc.h"
 
 #include "../support/bmpbuilder.h"
 

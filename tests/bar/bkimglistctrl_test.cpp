@@ -1,5 +1,5 @@
 // The owner-drawn list: row height from the small icons, and when a row shows as selected.
-#include "bkimglistctrl.h"
+#include "bar/controls/bkimglistctrl.h"
 #include "ui/syscolors.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The BOM record file: its 512 bytes as written, and what reading any file gives.
-#include "bomtag.h"
-#include "recordfields.h"
+#include "bar/base/recordfields.h"
+#include "bar/drawing/bomtag.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The BOM extended data as entities carry it, writing and removing it on real drawings, and the
 // text form of entity names.
-#include "bomxdata.h"
+#include "bar/drawing/bomxdata.h"
 
 #include "drawingfixture.h"
 

@@ -2,10 +2,10 @@
 // records a Paste refuses (nothing written then), and what the copies take along.
 #include "nodetest.h"
 
-#include "barnode.h"
-#include "cliprecord.h"
+#include "bar/nodes/barnode.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/nodes/treecopy.h"
 #include "os/paths.h"
-#include "treecopy.h"
 
 #include <QDir>
 #include <QFile>

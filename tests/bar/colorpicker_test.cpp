@@ -1,7 +1,7 @@
 // The Select Color dialog (swatches, clicks, logical colours) and the colour list that opens it.
-#include "acicolorcombo.h"
-#include "messagetable.h"
-#include "selectcolordlg.h"
+#include "bar/controls/acicolorcombo.h"
+#include "bar/controls/selectcolordlg.h"
+#include "bar/texts/messagetable.h"
 #include "ui/acipalette.h"
 #include "ui/translations.h"
 

@@ -1,8 +1,8 @@
-#include "dailytipdlg.h"
-#include "globals.h"
-#include "messagetable.h"
-#include "pathutils.h"
-#include "registrykey.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/dialogs/dailytipdlg.h"
+#include "bar/texts/messagetable.h"
 
 #include "cad/application.h"
 #include "os/registry.h"

@@ -3,11 +3,11 @@
 // per-document records.
 #include "drawingfixture.h"
 
-#include "bomscan.h"
-#include "dbreactor.h"
-#include "docdatamanager.h"
-#include "docreactor.h"
-#include "globals.h"
+#include "bar/app/globals.h"
+#include "bar/drawing/bomscan.h"
+#include "bar/drawing/dbreactor.h"
+#include "bar/drawing/docdatamanager.h"
+#include "bar/drawing/docreactor.h"
 
 #include <QTemporaryDir>
 

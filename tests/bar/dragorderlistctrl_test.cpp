@@ -1,7 +1,7 @@
 // The manage dialogs' controls: the list reordered by dragging with at most one row ticked, and
 // the title strip's gradient.
-#include "colortextbutton.h"
-#include "dragorderlistctrl.h"
+#include "bar/controls/colortextbutton.h"
+#include "bar/controls/dragorderlistctrl.h"
 #include "ui/syscolors.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #pragma once
 // Drawings for the tests of the drawing side: a fresh host with one new drawing, entities made
 // with extended data, and a bar that records what its fan-out is given.
-#include "bomxdata.h"
-#include "maindockbar.h"
+#include "bar/dockbar/maindockbar.h"
+#include "bar/drawing/bomxdata.h"
 
 #include "cad/documents.h"
 #include "cad/editor.h"

@@ -1,6 +1,6 @@
 // The drawing utilities on real host drawings: appending, texts, names of the tables, writing a
 // selection out, converting a drawing file in place, and choosing drawings by name.
-#include "drawingutils.h"
+#include "bar/drawing/drawingutils.h"
 
 #include "drawingfixture.h"
 

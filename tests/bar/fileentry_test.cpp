@@ -1,5 +1,5 @@
-#include "fileentry.h"
-#include "folderbrowsedlg.h"
+#include "bar/base/fileentry.h"
+#include "bar/filedialogs/folderbrowsedlg.h"
 
 #include "ui/filedialogs.h"
 

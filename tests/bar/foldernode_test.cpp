@@ -2,19 +2,19 @@
 // makes and what it is handed, the directory rule, and moving the folder's storage.
 #include "nodetest.h"
 
-#include "appgroupnode.h"
-#include "blocklistctrl.h"
-#include "blocktreewnd.h"
-#include "commandlistctrl.h"
-#include "commandtreectrl.h"
-#include "doctreewnd.h"
-#include "foldernode.h"
-#include "gfxoutbarctrl.h"
-#include "outbarpage.h"
-#include "pagenode.h"
-#include "rootnode.h"
-#include "softtabletwnd.h"
-#include "wordbankwnd.h"
+#include "bar/dockbar/gfxoutbarctrl.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/foldernode.h"
+#include "bar/nodes/pagenode.h"
+#include "bar/nodes/rootnode.h"
+#include "blockfolders/blocklistctrl.h"
+#include "blockfolders/blocktreewnd.h"
+#include "blockfolders/doctreewnd.h"
+#include "commandfolders/commandlistctrl.h"
+#include "commandfolders/commandtreectrl.h"
+#include "commandfolders/softtabletwnd.h"
+#include "commandfolders/wordbankwnd.h"
 
 #include <functional>
 
@@ -59,19 +59,19 @@ TEST_F(FolderNodeTest, ValuesByTypeAreWrittenBackForTheirKindOnly)
     };
     const QStringList head{"LOCK", "USRDWGPATH", "HIDE", "TYPE"};
     const Case cases[] = {
-        {"Block List", 3, [](CFolderNode* f) { return f->BlockList() != nullptr; },
+        {"Block List", 3, [](CFolderNode* f) { return f->ContentAs<CBlockListCtrl>() != nullptr; },
          head + QStringList{"LIMGX", "LIMGY", "SIMGX", "SIMGY", "BKIMG", "DIR", "CUTIMG", "SMALLICON"}},
-        {"Command List", 4, [](CFolderNode* f) { return f->CommandList() != nullptr; },
+        {"Command List", 4, [](CFolderNode* f) { return f->ContentAs<CCommandListCtrl>() != nullptr; },
          head + QStringList{"LIMGX", "LIMGY", "SIMGX", "SIMGY", "BKIMG"}},
-        {"Command Tree", 5, [](CFolderNode* f) { return f->CommandTree() != nullptr; },
+        {"Command Tree", 5, [](CFolderNode* f) { return f->ContentAs<CCommandTreeCtrl>() != nullptr; },
          head + QStringList{"LIMGX", "LIMGY"}},
-        {"Software Tablet", 6, [](CFolderNode* f) { return f->SoftTablet() != nullptr; },
+        {"Software Tablet", 6, [](CFolderNode* f) { return f->ContentAs<CSoftTabletWnd>() != nullptr; },
          head + QStringList{"LIMGX", "LIMGY", "SIMGX", "SIMGY", "MAXCOL", "GAPX", "GAPY", "BMPPOS", "TEXTPOS"}},
-        {"Block Tree", 7, [](CFolderNode* f) { return f->BlockTree() != nullptr; },
+        {"Block Tree", 7, [](CFolderNode* f) { return f->ContentAs<CBlockTreeWnd>() != nullptr; },
          head + QStringList{"LIMGX", "LIMGY", "SIMGX", "SIMGY", "BKIMG", "DIR", "CUTIMG", "SMALLICON"}},
-        {"Document Tree", 8, [](CFolderNode* f) { return f->DocTree() != nullptr; },
+        {"Document Tree", 8, [](CFolderNode* f) { return f->ContentAs<CDocTreeWnd>() != nullptr; },
          head + QStringList{"DIR", "SMALLICON", "BKIMG"}},
-        {"Word Bank", 9, [](CFolderNode* f) { return f->WordBank() != nullptr; }, head + QStringList{"DIR", "BKIMG"}},
+        {"Word Bank", 9, [](CFolderNode* f) { return f->ContentAs<CWordBankWnd>() != nullptr; }, head + QStringList{"DIR", "BKIMG"}},
         {"no TYPE", -1, [](CFolderNode* f) { return f->ContentWindow() == nullptr; }, head},
         {"unknown TYPE", 10, [](CFolderNode* f) { return f->ContentWindow() == nullptr; }, head},
     };
@@ -129,17 +129,17 @@ TEST_F(FolderNodeTest, ContentsAreHandedTheirSettings)
     SetNumber(FolderKey("Docs"), "SMALLICON", 1);
     COutBarPage* page = LoadPage();
 
-    CBlockListCtrl* blocks = Folder(page, "Blocks")->BlockList();
+    CBlockListCtrl* blocks = Folder(page, "Blocks")->ContentAs<CBlockListCtrl>();
     EXPECT_EQ(blocks->LargeImageSize(), QSize(48, 32));
     EXPECT_EQ(blocks->CutImg(), 1);
     EXPECT_EQ(blocks->GetFolderPath(), PageFolder() + "Blocks/");  // no directory: its own folder
     EXPECT_EQ(blocks->FolderNode(), Folder(page, "Blocks"));
-    CCommandListCtrl* commands = Folder(page, "Commands")->CommandList();
+    CCommandListCtrl* commands = Folder(page, "Commands")->ContentAs<CCommandListCtrl>();
     EXPECT_EQ(commands->SmallIconSize(), QSize(16, 20));
     EXPECT_EQ(commands->GetRegKey(), FolderKey("Commands") + "Container\\");
-    EXPECT_EQ(Folder(page, "Tablet")->SoftTablet()->TextPos(), 9);
-    EXPECT_EQ(Folder(page, "Words")->WordBank()->GetRootPath(), PageFolder() + "Words/");
-    EXPECT_TRUE(Folder(page, "Docs")->DocTree()->IsSmallIcon());
+    EXPECT_EQ(Folder(page, "Tablet")->ContentAs<CSoftTabletWnd>()->TextPos(), 9);
+    EXPECT_EQ(Folder(page, "Words")->ContentAs<CWordBankWnd>()->GetRootPath(), PageFolder() + "Words/");
+    EXPECT_TRUE(Folder(page, "Docs")->ContentAs<CDocTreeWnd>()->IsSmallIcon());
     EXPECT_EQ(Folder(page, "Docs")->IsSmallIconView(), 1);
 }
 
@@ -191,7 +191,7 @@ TEST_F(FolderNodeTest, TheBlockListStoresItsViewWhenItChanges)
     ASSERT_TRUE(page->Control());
 
     // SMALLICON 0: the list shows large icons, and the view was saved as it changed.
-    CBlockListCtrl* blocks = Folder(page, "Blocks")->BlockList();
+    CBlockListCtrl* blocks = Folder(page, "Blocks")->ContentAs<CBlockListCtrl>();
     EXPECT_FALSE(blocks->IsSmallIcons());
     EXPECT_EQ(Number(FolderKey("Blocks"), "SMALLICON"), 0u);
     blocks->SetSmallIcons(true);
@@ -199,7 +199,7 @@ TEST_F(FolderNodeTest, TheBlockListStoresItsViewWhenItChanges)
     EXPECT_EQ(Folder(page, "Blocks")->GetSmallIcon(), 0);  // the node's own field was never set
 
     // The tablet's cells hold a button and its gaps.
-    CSoftTabletWnd* tablet = Folder(page, "Tablet")->SoftTablet();
+    CSoftTabletWnd* tablet = Folder(page, "Tablet")->ContentAs<CSoftTabletWnd>();
     EXPECT_EQ(tablet->CellSize(), QSize(34, 34));
     EXPECT_EQ(tablet->Columns(), 4);
     tablet->SetColumns(5);
@@ -225,7 +225,7 @@ TEST_F(FolderNodeTest, RenameMovesTheFolderAndItsContentFollows)
     CFolderNode* commands = Folder(page, "Commands");
     ASSERT_TRUE(commands->Rename("Tools"));
     EXPECT_EQ(commands->GetRegKey(), FolderKey("Tools"));
-    EXPECT_EQ(commands->CommandList()->GetRegKey(), FolderKey("Tools") + "Container\\");
+    EXPECT_EQ(commands->ContentAs<CCommandListCtrl>()->GetRegKey(), FolderKey("Tools") + "Container\\");
     EXPECT_EQ(Text(FolderKey("Tools") + "Container\\Item\\", "COMMAND"), "LINE");
     EXPECT_TRUE(QFile::exists(PageFolder() + "Tools/Item/icon.bmp"));
     EXPECT_FALSE(HasKey(FolderKey("Commands")));
@@ -234,10 +234,10 @@ TEST_F(FolderNodeTest, RenameMovesTheFolderAndItsContentFollows)
     // A Block List on its own folder follows the rename; one on a chosen directory stays.
     CFolderNode* blocks = Folder(page, "Blocks");
     ASSERT_TRUE(blocks->Rename("Parts"));
-    EXPECT_EQ(blocks->BlockList()->GetFolderPath(), PageFolder() + "Parts/");
+    EXPECT_EQ(blocks->ContentAs<CBlockListCtrl>()->GetFolderPath(), PageFolder() + "Parts/");
     CFolderNode* shared = Folder(page, "Shared");
     ASSERT_TRUE(shared->Rename("Common"));
-    EXPECT_EQ(shared->BlockList()->GetFolderPath(), "/shared/");
+    EXPECT_EQ(shared->ContentAs<CBlockListCtrl>()->GetFolderPath(), "/shared/");
 
     // Refused: the name of a sibling (case ignored), a name that is no name, a folder in the way.
     WriteFile(PageFolder() + "Stray/x.txt");
@@ -264,12 +264,12 @@ TEST_F(FolderNodeTest, GroupAndPageRenamesCarryTheFoldersAlong)
 
     ASSERT_TRUE(pageNode->Rename("Q"));
     const QString pageKey = GroupKey("G") + "Container\\Q\\";
-    EXPECT_EQ(Folder(page, "Commands")->CommandList()->GetRegKey(), pageKey + "Container\\Commands\\Container\\");
+    EXPECT_EQ(Folder(page, "Commands")->ContentAs<CCommandListCtrl>()->GetRegKey(), pageKey + "Container\\Commands\\Container\\");
     ASSERT_TRUE(group->Rename("H"));
     const QString moved = GroupKey("H") + "Container\\Q\\Container\\";
     EXPECT_EQ(Folder(page, "Commands")->GetRegKey(), moved + "Commands\\");
-    EXPECT_EQ(Folder(page, "Commands")->CommandList()->GetRegKey(), moved + "Commands\\Container\\");
+    EXPECT_EQ(Folder(page, "Commands")->ContentAs<CCommandListCtrl>()->GetRegKey(), moved + "Commands\\Container\\");
     // A Word Bank follows its own folder, whatever directory it had.
-    EXPECT_EQ(Folder(page, "Words")->WordBank()->GetRootPath(), Container() + "H/Q/Words/");
+    EXPECT_EQ(Folder(page, "Words")->ContentAs<CWordBankWnd>()->GetRootPath(), Container() + "H/Q/Words/");
     EXPECT_TRUE(HasKey(moved + "Words\\"));
 }

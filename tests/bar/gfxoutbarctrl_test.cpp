@@ -1,10 +1,10 @@
 // The Outlook-style folder bar: where its captions and the open folder's window go, which folder
 // is open after clicks and removals, the opening animation, the hover highlight, the painting of
 // an empty bar, and the states of the folder menu without function folder nodes.
-#include "gfxoutbarctrl.h"
+#include "bar/dockbar/gfxoutbarctrl.h"
 
-#include "bitmapresource.h"
-#include "messagetable.h"
+#include "bar/base/bitmapresource.h"
+#include "bar/texts/messagetable.h"
 #include "ui/syscolors.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
+#include "bar/app/globals.h"
+#include "bar/texts/messagetable.h"
 #include "cad/editor.h"
-#include "globals.h"
-#include "messagetable.h"
 
 #include <QDir>
 #include <QFile>

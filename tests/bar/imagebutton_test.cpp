@@ -1,7 +1,7 @@
 // Image buttons: where the image and the focus rectangle go, resources with a mapped colour, and
 // the forwarding of right clicks.
-#include "forwardbutton.h"
-#include "imagebutton.h"
+#include "bar/controls/forwardbutton.h"
+#include "bar/controls/imagebutton.h"
 #include "ui/syscolors.h"
 
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 // The launchers of outside programs: exact argument vectors, the waits, the BOM exchange file and
 // the mail command file. The programs are small scripts that record what they were given.
-#include "bomtag.h"
-#include "globals.h"
-#include "launchers.h"
-#include "pathutils.h"
-#include "registrykey.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/drawing/bomtag.h"
+#include "bar/drawing/launchers.h"
 
 #include "os/paths.h"
 

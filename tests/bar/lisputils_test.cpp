@@ -1,6 +1,6 @@
 // The Lisp calls of other modules' functions: the wizard's answers, and the conversion call that
 // goes out whatever happens to it.
-#include "lisputils.h"
+#include "bar/drawing/lisputils.h"
 
 #include "cad/documents.h"
 #include "cad/editor.h"

@@ -1,4 +1,6 @@
 // The bar's tests share one program with a QApplication, since widget tests need one.
+#include "tvtavelin/contentkinds.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The folders and pages get their contents as in the module.
+    RegisterContentKinds();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,11 +4,11 @@
 
 #include "drawingfixture.h"
 
-#include "appgroupnode.h"
-#include "groupselector.h"
-#include "rootnode.h"
-#include "messagetable.h"
-#include "tvtavelinapp.h"
+#include "bar/app/tvtavelinapp.h"
+#include "bar/dockbar/groupselector.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
 #include "cad/editor.h"
 #include "cad/linker.h"
 #include "ui/translations.h"

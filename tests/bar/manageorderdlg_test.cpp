@@ -2,19 +2,19 @@
 // OK and Cancel leave in the registry and at the next start of the bar.
 #include "nodetest.h"
 
-#include "appgroupnode.h"
-#include "colortextbutton.h"
-#include "dragorderlistctrl.h"
-#include "groupselector.h"
-#include "gfxoutbarctrl.h"
-#include "managefoldersdlg.h"
-#include "managegroupsdlg.h"
-#include "managepagesdlg.h"
-#include "messagetable.h"
-#include "outbarpage.h"
-#include "pagenode.h"
-#include "pagetabctrl.h"
-#include "rootnode.h"
+#include "bar/controls/colortextbutton.h"
+#include "bar/controls/dragorderlistctrl.h"
+#include "bar/dialogs/managefoldersdlg.h"
+#include "bar/dialogs/managegroupsdlg.h"
+#include "bar/dialogs/managepagesdlg.h"
+#include "bar/dockbar/gfxoutbarctrl.h"
+#include "bar/dockbar/groupselector.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/dockbar/pagetabctrl.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/pagenode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
 
 #include <QHeaderView>
 

@@ -1,6 +1,6 @@
-#include "menufile.h"
-#include "messagetable.h"
-#include "pathutils.h"
+#include "bar/app/menufile.h"
+#include "bar/base/pathutils.h"
+#include "bar/texts/messagetable.h"
 #include "postrecorder.h"
 
 #include "cad/editor.h"

@@ -1,4 +1,4 @@
-#include "messagetable.h"
+#include "bar/texts/messagetable.h"
 
 #include <QRegularExpression>
 

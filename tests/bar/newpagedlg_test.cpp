@@ -2,14 +2,14 @@
 // refuse, the home address and BOM values they answer, and the files they copy.
 #include "nodetest.h"
 
-#include "appgroupnode.h"
-#include "bompagesetup.h"
-#include "browserpagesetup.h"
-#include "genbompagesetup.h"
-#include "messagetable.h"
-#include "newpagedlg.h"
-#include "pagesettingdlg.h"
-#include "rootnode.h"
+#include "bar/dialogs/newpagedlg.h"
+#include "bar/dialogs/pagesettingdlg.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/settingpages/bompagesetup.h"
+#include "bar/settingpages/browserpagesetup.h"
+#include "bar/settingpages/genbompagesetup.h"
+#include "bar/texts/messagetable.h"
 #include "ui/filedialogs.h"
 
 #include <QCheckBox>

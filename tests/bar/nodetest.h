@@ -2,13 +2,13 @@
 // A fixture for the node tree's tests: a module folder of its own (so Container/ is fresh), no
 // configuration in the registry, message boxes answered and recorded, and a host main window to
 // dock the bar in.
+#include "bar/app/globals.h"
+#include "bar/app/startsplash.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/dockbar/maindockbar.h"
 #include "cad/application.h"
 #include "cad/editor.h"
-#include "globals.h"
-#include "maindockbar.h"
-#include "pathutils.h"
-#include "registrykey.h"
-#include "startsplash.h"
 #include "ui/messagebox.h"
 
 #include <QCoreApplication>

@@ -3,15 +3,15 @@
 // folders, pages and groups through the clip record.
 #include "nodetest.h"
 
-#include "appgroupnode.h"
-#include "cliprecord.h"
-#include "foldernode.h"
-#include "gfxoutbarctrl.h"
+#include "bar/dockbar/gfxoutbarctrl.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/nodes/foldernode.h"
+#include "bar/nodes/pagenode.h"
+#include "bar/nodes/rootnode.h"
 #include "os/process.h"
 #include "os/registry.h"
-#include "outbarpage.h"
-#include "pagenode.h"
-#include "rootnode.h"
 
 #include <QTest>
 

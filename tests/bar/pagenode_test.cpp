@@ -3,14 +3,14 @@
 // activated group.
 #include "nodetest.h"
 
-#include "appgroupnode.h"
-#include "bompage.h"
-#include "browserpage.h"
-#include "genbompage.h"
-#include "messagetable.h"
-#include "outbarpage.h"
-#include "pagenode.h"
-#include "rootnode.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/pagenode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
+#include "bom/bompage.h"
+#include "bom/genbompage.h"
+#include "commandfolders/browserpage.h"
 
 #include <functional>
 
@@ -58,9 +58,9 @@ TEST_F(PageNodeTest, TheContentFollowsTypeAndTheValuesAreWrittenAsRead)
     };
     const Case cases[] = {
         {"out-bar", 1, [](CPageNode* p) { return p->OutBarPage() != nullptr; }},
-        {"browser", 2, [](CPageNode* p) { return p->BrowserPage() != nullptr; }},
-        {"BOM", 3, [](CPageNode* p) { return p->BomPage() != nullptr; }},
-        {"General BOM", 4, [](CPageNode* p) { return p->GenBomPage() != nullptr; }},
+        {"browser", 2, [](CPageNode* p) { return p->ContentAs<CBrowserPage>() != nullptr; }},
+        {"BOM", 3, [](CPageNode* p) { return p->ContentAs<CBomPage>() != nullptr; }},
+        {"General BOM", 4, [](CPageNode* p) { return p->ContentAs<CGenBomPage>() != nullptr; }},
         {"TYPE 0", 0, nullptr},
         {"TYPE 5", 5, nullptr},
         {"no TYPE", std::nullopt, nullptr},
@@ -73,7 +73,7 @@ TEST_F(PageNodeTest, TheContentFollowsTypeAndTheValuesAreWrittenAsRead)
             SetNumber(PageKey("P"), "TYPE", *c.type);
         CPageNode* page = Page(LoadGroup(), "P");
         ASSERT_TRUE(page);
-        const bool any = page->OutBarPage() || page->BrowserPage() || page->BomPage() || page->GenBomPage();
+        const bool any = page->Content() != nullptr;
         EXPECT_EQ(any, c.content != nullptr);
         if (c.content) {
             EXPECT_TRUE(c.content(page));
@@ -123,11 +123,11 @@ TEST_F(PageNodeTest, BomSettingsAreReadAsSwitchesAndWrittenBack)
     SetNumber(PageKey("B"), "NUMACC", 2);
     SetNumber(PageKey("N"), "TYPE", 4);
     CAppGroupNode* group = LoadGroup();
-    CBomPage* bom = Page(group, "B")->BomPage();
+    CBomPage* bom = Page(group, "B")->ContentAs<CBomPage>();
     EXPECT_EQ(bom->m_arcLen, 1);
     EXPECT_EQ(bom->m_circleLen, 0);
     EXPECT_EQ(bom->m_numAcc, 2);
-    CGenBomPage* general = Page(group, "N")->GenBomPage();
+    CGenBomPage* general = Page(group, "N")->ContentAs<CGenBomPage>();
     EXPECT_EQ(general->m_arcLen, 1);
     EXPECT_EQ(general->m_numAcc, 6);
 
@@ -164,7 +164,7 @@ TEST_F(PageNodeTest, TheHomeAddressExpandsOnlyALeadingMacro)
         if (c.stored)
             SetText(PageKey("W"), "HOMEURL", *c.stored);
         CPageNode* page = Page(LoadGroup(), "W");
-        CBrowserPage* browser = page->BrowserPage();
+        CBrowserPage* browser = page->ContentAs<CBrowserPage>();
         EXPECT_EQ(browser->GetHomeUrl(), c.home);
         EXPECT_EQ(browser->GetExpandedHomeUrl(), c.expanded);
         page->Save();
@@ -262,19 +262,19 @@ TEST_F(PageNodeTest, AnActivatedGroupShowsItsDefaultPageAndHidesTheOthers)
     EXPECT_EQ(group->GetSelectedTab(), 1);
     // A hidden page has its content but no windows.
     EXPECT_FALSE(Page(group, "Hidden")->HasWindows());
-    ASSERT_TRUE(Page(group, "Two")->BomPage()->TreeList());
-    EXPECT_TRUE(Page(group, "Two")->BomPage()->TreeList()->isVisibleTo(g_mainBar));
-    EXPECT_FALSE(Page(group, "One")->BomPage()->TreeList()->isVisibleTo(g_mainBar));
+    ASSERT_TRUE(Page(group, "Two")->ContentAs<CBomPage>()->TreeList());
+    EXPECT_TRUE(Page(group, "Two")->ContentAs<CBomPage>()->TreeList()->isVisibleTo(g_mainBar));
+    EXPECT_FALSE(Page(group, "One")->ContentAs<CBomPage>()->TreeList()->isVisibleTo(g_mainBar));
     EXPECT_TRUE(QFileInfo(GroupFolder() + "Two").isDir());
 
     group->Show(0);
-    EXPECT_FALSE(Page(group, "Two")->BomPage()->TreeList()->isVisibleTo(g_mainBar));
+    EXPECT_FALSE(Page(group, "Two")->ContentAs<CBomPage>()->TreeList()->isVisibleTo(g_mainBar));
     group->Show(5);
-    EXPECT_TRUE(Page(group, "Two")->BomPage()->TreeList()->isVisibleTo(g_mainBar));
+    EXPECT_TRUE(Page(group, "Two")->ContentAs<CBomPage>()->TreeList()->isVisibleTo(g_mainBar));
 
     // Every page is laid out, the hidden one too: the tree list takes the rectangle's right
     // coordinate as its width and its bottom less 75 as its height.
     group->Layout(QRect(3, 0, 200, 400), false);
-    EXPECT_EQ(Page(group, "One")->BomPage()->TreeList()->geometry(),
+    EXPECT_EQ(Page(group, "One")->ContentAs<CBomPage>()->TreeList()->geometry(),
               QRect(3, group->GetContentTop(), 203, 325));
 }

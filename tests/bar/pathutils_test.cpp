@@ -1,6 +1,6 @@
-#include "globals.h"
-#include "pathutils.h"
-#include "registrykey.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "registrykey.h"
+#include "bar/base/registrykey.h"
 
 #include <gtest/gtest.h>
 

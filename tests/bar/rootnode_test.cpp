@@ -2,10 +2,10 @@
 // DYNALOAD on and off, switching groups in the selector, and the purge of stale folders.
 #include "nodetest.h"
 
-#include "appgroupnode.h"
-#include "groupselector.h"
-#include "messagetable.h"
-#include "rootnode.h"
+#include "bar/dockbar/groupselector.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
 
 #include <functional>
 

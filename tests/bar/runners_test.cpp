@@ -1,8 +1,8 @@
-#include "delayedpost.h"
-#include "messagetable.h"
-#include "pathutils.h"
+#include "bar/base/pathutils.h"
+#include "bar/drawing/delayedpost.h"
+#include "bar/drawing/runners.h"
+#include "bar/texts/messagetable.h"
 #include "postrecorder.h"
-#include "runners.h"
 
 #include "cad/editor.h"
 #include "cad/linker.h"

@@ -1,6 +1,6 @@
 // The splitter bar between two panes: placement on the first pane's edge, fitting the panes,
 // and a drag limited to the panes' outer edges.
-#include "splitterbar.h"
+#include "bar/controls/splitterbar.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The coloured static and the hyperlink static.
-#include "blinkstatic.h"
-#include "linkstatic.h"
+#include "bar/controls/blinkstatic.h"
+#include "bar/controls/linkstatic.h"
 #include "ui/messagebox.h"
 #include "ui/syscolors.h"
 

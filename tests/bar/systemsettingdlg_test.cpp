@@ -1,9 +1,9 @@
 // System Setting: the user mode it shows and sets, and the two switches it hands back.
-#include "globals.h"
-#include "managefoldersdlg.h"
-#include "managegroupsdlg.h"
-#include "managepagesdlg.h"
-#include "systemsettingdlg.h"
+#include "bar/app/globals.h"
+#include "bar/dialogs/managefoldersdlg.h"
+#include "bar/dialogs/managegroupsdlg.h"
+#include "bar/dialogs/managepagesdlg.h"
+#include "bar/dialogs/systemsettingdlg.h"
 #include "ui/translations.h"
 
 #include <QCheckBox>

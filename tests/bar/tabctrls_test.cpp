@@ -1,8 +1,8 @@
 // The two owner-drawn tab strips: how the page tab strip draws its tabs and what its menu offers
 // beside the tabs, and how the dialog's strip shows the window of the chosen tab only.
-#include "disabledtabctrl.h"
-#include "messagetable.h"
-#include "pagetabctrl.h"
+#include "bar/controls/disabledtabctrl.h"
+#include "bar/dockbar/pagetabctrl.h"
+#include "bar/texts/messagetable.h"
 #include "ui/syscolors.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // The drop point under a pixel and the two drags of the insertions.
 #include "insertionfixture.h"
 
-#include "blockdrag.h"
-#include "docdatamanager.h"
+#include "bar/drawing/docdatamanager.h"
+#include "blockfolders/blockdrag.h"
 
 #include <QTimer>
 

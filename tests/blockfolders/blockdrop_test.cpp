@@ -3,12 +3,12 @@
 // attribute, the pipe it stands on opened, its mark text and its BOM data.
 #include "insertionfixture.h"
 
-#include "blockinsertion.h"
-#include "bomtag.h"
-#include "bomxdata.h"
+#include "bar/base/recordfields.h"
+#include "bar/drawing/bomtag.h"
+#include "bar/drawing/bomxdata.h"
+#include "blockfolders/blockinsertion.h"
+#include "blockfolders/insertsetting.h"
 #include "drawingview.h"
-#include "insertsetting.h"
-#include "recordfields.h"
 
 #include <QTest>
 #include <QTimer>

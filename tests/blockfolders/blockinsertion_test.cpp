@@ -2,12 +2,12 @@
 // settings, and the faults that left references and geometry behind.
 #include "insertionfixture.h"
 
-#include "blockdrag.h"
-#include "blockinsertion.h"
-#include "bomtag.h"
-#include "bomxdata.h"
-#include "insertsetting.h"
-#include "messagetable.h"
+#include "bar/drawing/bomtag.h"
+#include "bar/drawing/bomxdata.h"
+#include "bar/texts/messagetable.h"
+#include "blockfolders/blockdrag.h"
+#include "blockfolders/blockinsertion.h"
+#include "blockfolders/insertsetting.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,11 +1,11 @@
 // The Block Insert Setting dialog through its controls: what OK writes or deletes, the enabling
 // rules, the numbers it refuses, and a save that fails keeping the dialog open.
-#include "blockinsertsettingdlg.h"
+#include "blockfolders/blockinsertsettingdlg.h"
 
-#include "bomtag.h"
-#include "globals.h"
-#include "messagetable.h"
-#include "recordfields.h"
+#include "bar/app/globals.h"
+#include "bar/base/recordfields.h"
+#include "bar/drawing/bomtag.h"
+#include "bar/texts/messagetable.h"
 
 #include "cad/documents.h"
 #include "ui/messagebox.h"

@@ -3,9 +3,9 @@
 
 #include "../bar/postrecorder.h"
 #include "../support/dialogscript.h"
-#include "blockinsertsettingdlg.h"
-#include "cliprecord.h"
-#include "messagetable.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/texts/messagetable.h"
+#include "blockfolders/blockinsertsettingdlg.h"
 #include "ui/imagelist.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 // The two small dialogs of the Block List commands.
-#include "blockfilterdlg.h"
-#include "previewratiodlg.h"
+#include "blockfolders/blockfilterdlg.h"
+#include "blockfolders/previewratiodlg.h"
 #include "ui/messagebox.h"
 
 #include <QLineEdit>

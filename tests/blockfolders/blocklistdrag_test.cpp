@@ -3,9 +3,9 @@
 // block is still being inserted.
 #include "insertionfixture.h"
 
-#include "blockinsertion.h"
-#include "blocklistctrl.h"
-#include "insertsetting.h"
+#include "blockfolders/blockinsertion.h"
+#include "blockfolders/blocklistctrl.h"
+#include "blockfolders/insertsetting.h"
 #include "ui/messagebox.h"
 
 #include <QAbstractItemView>

@@ -1,10 +1,10 @@
 #pragma once
 // Files for the Block List's tests: drawings written by the host's drawing-file writer (or made
 // small by hand), settings files and BOM records.
+#include "bar/base/recordfields.h"
+#include "blockfolders/insertsetting.h"
 #include "cad/database.h"
 #include "cad/entities.h"
-#include "insertsetting.h"
-#include "recordfields.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,12 +2,12 @@
 #include "blocklisttest.h"
 
 #include "../support/dialogscript.h"
-#include "blockfilterdlg.h"
+#include "bar/dialogs/fileexistdlg.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/texts/messagetable.h"
+#include "blockfolders/blockfilterdlg.h"
+#include "blockfolders/previewratiodlg.h"
 #include "cad/documents.h"
-#include "cliprecord.h"
-#include "fileexistdlg.h"
-#include "messagetable.h"
-#include "previewratiodlg.h"
 #include "ui/filedialogs.h"
 
 #include <QAbstractItemView>

@@ -1,15 +1,15 @@
 // Twenty drawings of the host in a Block List folder of the bar, as a person sees them, and the
 // second opening of the folder from its quick-view cache.
 #include "../bar/nodetest.h"
-#include "appgroupnode.h"
-#include "blocklistctrl.h"
+#include "bar/dockbar/maindockbar.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/foldernode.h"
+#include "bar/nodes/pagenode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
+#include "blockfolders/blocklistctrl.h"
 #include "blocklistfiles.h"
-#include "foldernode.h"
-#include "maindockbar.h"
-#include "messagetable.h"
-#include "outbarpage.h"
-#include "pagenode.h"
-#include "rootnode.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -56,7 +56,7 @@ protected:
         MakeBar();
         COutBarPage* page = g_mainBar->GetRoot()->Groups().at(0)->Pages().at(0)->OutBarPage();
         EXPECT_EQ(page->Folders().size(), 1);
-        return page->Folders().isEmpty() ? nullptr : page->Folders().at(0)->BlockList();
+        return page->Folders().isEmpty() ? nullptr : page->Folders().at(0)->ContentAs<CBlockListCtrl>();
     }
     static QStringList Columns(CBlockListCtrl* list, const QString& name)
     {

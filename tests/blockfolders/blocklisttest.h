@@ -1,13 +1,13 @@
 #pragma once
 // A fixture for the Block List's tests: a drawing folder of its own and message boxes answered
 // from a queue and recorded.
-#include "blocklistctrl.h"
+#include "bar/base/recordfields.h"
+#include "blockfolders/blocklistctrl.h"
+#include "blockfolders/insertsetting.h"
 #include "blocklistfiles.h"
 #include "cad/database.h"
 #include "cad/editor.h"
 #include "cad/entities.h"
-#include "insertsetting.h"
-#include "recordfields.h"
 #include "ui/messagebox.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // a base point, a rotation and uneven scales.
 #include "insertionfixture.h"
 
-#include "blocktrim.h"
-#include "bomxdata.h"
+#include "bar/drawing/bomxdata.h"
+#include "blockfolders/blocktrim.h"
 
 #include <QStringList>
 #include <cmath>

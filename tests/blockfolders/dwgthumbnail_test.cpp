@@ -1,7 +1,7 @@
 // Reading the preview picture of drawing files: the header walk with its edge cases, the black
 // and white exchange, a bitmap only of a picture that holds together, and the two ways of
 // bringing a picture to icon size.
-#include "dwgthumbnail.h"
+#include "blockfolders/dwgthumbnail.h"
 
 #include "../support/bmpbuilder.h"
 

@@ -1,6 +1,6 @@
 // The preview of a drawing file that the host writes, read back by the thumbnail reader: the
 // two sides of the drawing file's layout meet.
-#include "dwgthumbnail.h"
+#include "blockfolders/dwgthumbnail.h"
 
 #include "cad/database.h"
 #include "cad/drawingfile.h"

@@ -1,7 +1,7 @@
 // The insert settings record: its 488 bytes field by field, reading any file, and which
 // settings count as all default.
-#include "insertsetting.h"
-#include "recordfields.h"
+#include "bar/base/recordfields.h"
+#include "blockfolders/insertsetting.h"
 
 #include <QFile>
 #include <QTemporaryDir>

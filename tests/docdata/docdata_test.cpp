@@ -1,10 +1,10 @@
 // Per-document records and their database reactors going away in every order the host and the
 // plug-in can make them go: a drawing closing, a reactor deleted first, the plug-in unloading with
 // drawings still open, and the module's own objects destroyed at exit.
-#include "dbreactor.h"
-#include "docdatamanager.h"
-#include "docreactor.h"
-#include "globals.h"
+#include "bar/app/globals.h"
+#include "bar/drawing/dbreactor.h"
+#include "bar/drawing/docdatamanager.h"
+#include "bar/drawing/docreactor.h"
 
 #include "cad/documents.h"
 #include "cad/entities.h"

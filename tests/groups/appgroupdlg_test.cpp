@@ -2,12 +2,12 @@
 // folder, rights and lock, and the event-list pages of Modify.
 #include "groupstest.h"
 
-#include "addcmdlistbox.h"
-#include "appgroupdlg.h"
-#include "eventlistpage.h"
-#include "messagetable.h"
-#include "newcommanddlg.h"
-#include "selfilelistbox.h"
+#include "bar/groupdialog/addcmdlistbox.h"
+#include "bar/groupdialog/appgroupdlg.h"
+#include "bar/groupdialog/eventlistpage.h"
+#include "bar/groupdialog/newcommanddlg.h"
+#include "bar/groupdialog/selfilelistbox.h"
+#include "bar/texts/messagetable.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,16 +2,16 @@
 // registry, the disk and the selector's rows.
 #include "groupstest.h"
 
-#include "appgroupdlg.h"
-#include "appgroupnode.h"
-#include "dragorderlistctrl.h"
-#include "eventlistpage.h"
-#include "groupselector.h"
-#include "managegroupsdlg.h"
-#include "messagetable.h"
-#include "newcommanddlg.h"
-#include "pagetabctrl.h"
-#include "rootnode.h"
+#include "bar/controls/dragorderlistctrl.h"
+#include "bar/dialogs/managegroupsdlg.h"
+#include "bar/dockbar/groupselector.h"
+#include "bar/dockbar/pagetabctrl.h"
+#include "bar/groupdialog/appgroupdlg.h"
+#include "bar/groupdialog/eventlistpage.h"
+#include "bar/groupdialog/newcommanddlg.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
 
 #include <QCheckBox>
 #include <QMenu>

@@ -2,11 +2,11 @@
 // folder, data file paths; and the New Command dialog that feeds the command list.
 #include "groupstest.h"
 
-#include "addcmdlistbox.h"
-#include "cmddatalistbox.h"
-#include "messagetable.h"
-#include "newcommanddlg.h"
-#include "selfilelistbox.h"
+#include "bar/groupdialog/addcmdlistbox.h"
+#include "bar/groupdialog/cmddatalistbox.h"
+#include "bar/groupdialog/newcommanddlg.h"
+#include "bar/groupdialog/selfilelistbox.h"
+#include "bar/texts/messagetable.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "startsplash.h"
+#include "bar/app/startsplash.h"
 
 #include "cad/application.h"
 

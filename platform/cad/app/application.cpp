@@ -1,6 +1,6 @@
-#include "application.h"
+#include "cad/application.h"
 
-#include "documents.h"
+#include "cad/documents.h"
 
 #include <QCoreApplication>
 #include <QDir>

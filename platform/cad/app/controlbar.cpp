@@ -1,6 +1,6 @@
-#include "controlbar.h"
+#include "cad/controlbar.h"
 
-#include "application.h"
+#include "cad/application.h"
 #include "os/registry.h"
 
 #include <QCloseEvent>

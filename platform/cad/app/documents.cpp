@@ -1,7 +1,7 @@
-#include "documents.h"
+#include "cad/documents.h"
 
-#include "application.h"
-#include "linker.h"
+#include "cad/application.h"
+#include "cad/linker.h"
 
 #include <QFileInfo>
 #include <algorithm>

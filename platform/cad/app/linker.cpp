@@ -1,9 +1,9 @@
-#include "linker.h"
+#include "cad/linker.h"
 
-#include "application.h"
-#include "documents.h"
-#include "editor.h"
-#include "lisp.h"
+#include "cad/application.h"
+#include "cad/documents.h"
+#include "cad/editor.h"
+#include "cad/lisp.h"
 
 #include <QFile>
 #include <QFileInfo>

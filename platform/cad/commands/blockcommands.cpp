@@ -1,7 +1,7 @@
 // The host's block commands: BLOCK makes a block of selected entities, INSERT places a block
 // reference with its attributes.
-#include "application.h"
-#include "commandhelpers.h"
+#include "cad/application.h"
+#include "cad/commands/commandhelpers.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "commandhelpers.h"
+#include "cad/commands/commandhelpers.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
-#include "commands.h"
+#include "cad/commands.h"
 
-#include "application.h"
-#include "documents.h"
-#include "editor.h"
-#include "inputstream.h"
-#include "lisp.h"
+#include "cad/application.h"
+#include "cad/documents.h"
+#include "cad/editor.h"
+#include "cad/inputstream.h"
+#include "cad/lisp.h"
 
 #include <QRegularExpression>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The host's drawing commands that scripts and the system use: LINE, CIRCLE, ARC, TEXT, ATTDEF
 // and ZOOM. Each asks what the host asks on its command line; points are in the current UCS.
-#include "commandhelpers.h"
-#include "promptcore.h"
+#include "cad/commands/commandhelpers.h"
+#include "cad/editor/promptcore.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The host's commands for drawing files: OPEN, NEW, SAVE, SAVEAS, CLOSE and WBLOCK.
-#include "application.h"
-#include "commandhelpers.h"
+#include "cad/application.h"
+#include "cad/commands/commandhelpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // The host's own commands that the system uses: ARX, SCRIPT, QUIT, MENULOAD and DELAY here, the
 // drawing, block and file commands in their own files.
-#include "application.h"
-#include "commandhelpers.h"
-#include "commands.h"
-#include "editor.h"
-#include "inputstream.h"
-#include "linker.h"
+#include "cad/application.h"
+#include "cad/commands.h"
+#include "cad/commands/commandhelpers.h"
+#include "cad/editor.h"
+#include "cad/inputstream.h"
+#include "cad/linker.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "databaseaccess.h"
-#include "entities.h"
+#include "cad/database/databaseaccess.h"
+#include "cad/entities.h"
 
 namespace cad {
 

@@ -1,6 +1,6 @@
-#include "curveutil.h"
-#include "databaseaccess.h"
-#include "entities.h"
+#include "cad/database/curveutil.h"
+#include "cad/database/databaseaccess.h"
+#include "cad/entities.h"
 
 namespace cad {
 

@@ -1,7 +1,7 @@
-#include "database.h"
+#include "cad/database.h"
 
-#include "databaseaccess.h"
-#include "entities.h"
+#include "cad/database/databaseaccess.h"
+#include "cad/entities.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 // Copying entities between databases: inserting a drawing as a block, writing out a selection.
-#include "databaseaccess.h"
-#include "entities.h"
+#include "cad/database/databaseaccess.h"
+#include "cad/entities.h"
 
 #include <map>
 

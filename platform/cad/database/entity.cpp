@@ -1,7 +1,7 @@
 // Entity and Curve: common properties, intersections and splitting.
-#include "entities.h"
+#include "cad/entities.h"
 
-#include "databaseaccess.h"
+#include "cad/database/databaseaccess.h"
 #include "os/codepage.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "entityshapes.h"
+#include "cad/database/entityshapes.h"
 
 #include <QPolygonF>
 #include <QLineF>

@@ -1,4 +1,4 @@
-#include "geometry.h"
+#include "cad/geometry.h"
 
 #include <algorithm>
 #include <utility>

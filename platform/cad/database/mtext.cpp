@@ -1,4 +1,4 @@
-#include "entities.h"
+#include "cad/entities.h"
 
 namespace cad {
 

@@ -1,5 +1,5 @@
-#include "curveutil.h"
-#include "entities.h"
+#include "cad/database/curveutil.h"
+#include "cad/entities.h"
 
 namespace cad {
 

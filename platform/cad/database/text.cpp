@@ -1,5 +1,5 @@
 // Single-line texts, attribute definitions and attributes.
-#include "entities.h"
+#include "cad/entities.h"
 
 namespace cad {
 

@@ -1,4 +1,4 @@
-#include "coroutine.h"
+#include "cad/editor/coroutine.h"
 
 #include <pthread.h>
 #include <sys/mman.h>

@@ -1,7 +1,7 @@
 // Dragging a selection set into place, and the temporary vectors drawn over the views.
-#include "editor.h"
-#include "inputstream.h"
-#include "promptcore.h"
+#include "cad/editor.h"
+#include "cad/editor/promptcore.h"
+#include "cad/inputstream.h"
 
 namespace cad {
 

@@ -1,9 +1,9 @@
-#include "editor.h"
+#include "cad/editor.h"
 
-#include "application.h"
-#include "commands.h"
-#include "inputstream.h"
-#include "promptcore.h"
+#include "cad/application.h"
+#include "cad/commands.h"
+#include "cad/editor/promptcore.h"
+#include "cad/inputstream.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "inputstream.h"
+#include "cad/inputstream.h"
 
 #include <QFile>
 

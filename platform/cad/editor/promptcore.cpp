@@ -1,7 +1,7 @@
-#include "promptcore.h"
+#include "cad/editor/promptcore.h"
 
-#include "application.h"
-#include "commands.h"
+#include "cad/application.h"
+#include "cad/commands.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

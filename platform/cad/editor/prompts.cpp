@@ -1,8 +1,8 @@
 // Prompts for numbers, points, distances and angles.
-#include "documents.h"
-#include "editor.h"
-#include "inputstream.h"
-#include "promptcore.h"
+#include "cad/documents.h"
+#include "cad/editor.h"
+#include "cad/editor/promptcore.h"
+#include "cad/inputstream.h"
 
 #include <QStringList>
 #include <cmath>

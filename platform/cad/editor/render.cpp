@@ -1,8 +1,8 @@
-#include "render.h"
+#include "cad/render.h"
 
 #include "ui/acipalette.h"
 
-#include "databaseaccess.h"
+#include "cad/database/databaseaccess.h"
 #include "os/codepage.h"
 
 #include <QCoreApplication>

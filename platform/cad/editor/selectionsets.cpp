@@ -1,10 +1,10 @@
 // Selection sets: selecting entities by picks, windows and filters, and the sets the host keeps.
-#include "documents.h"
-#include "editor.h"
-#include "entities.h"
-#include "entityshapes.h"
-#include "inputstream.h"
-#include "promptcore.h"
+#include "cad/database/entityshapes.h"
+#include "cad/documents.h"
+#include "cad/editor.h"
+#include "cad/editor/promptcore.h"
+#include "cad/entities.h"
+#include "cad/inputstream.h"
 
 #include <QRegularExpression>
 #include <QWidget>

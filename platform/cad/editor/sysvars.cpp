@@ -1,7 +1,7 @@
 // The host's system variables: a small typed table, and the variables read from the current
 // drawing and view.
-#include "documents.h"
-#include "editor.h"
+#include "cad/documents.h"
+#include "cad/editor.h"
 
 #include <QDir>
 #include <QFileInfo>

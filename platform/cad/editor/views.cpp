@@ -1,7 +1,7 @@
 // The host's drawing views as the API sees them: the view of each document, zooming it, and
 // pixels of a view as world points.
-#include "documents.h"
-#include "editor.h"
+#include "cad/documents.h"
+#include "cad/editor.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "drawingfile.h"
+#include "cad/drawingfile.h"
 
-#include "databaseaccess.h"
-#include "dxf.h"
+#include "cad/database/databaseaccess.h"
+#include "cad/dxf.h"
+#include "cad/render.h"
 #include "os/files.h"
-#include "render.h"
 
 #include <QFile>
 #include <QPainter>

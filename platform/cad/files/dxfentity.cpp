@@ -1,7 +1,7 @@
 // Entities to DXF groups and back.
-#include "databaseaccess.h"
-#include "dxf.h"
-#include "dxfformat.h"
+#include "cad/database/databaseaccess.h"
+#include "cad/dxf.h"
+#include "cad/files/dxfformat.h"
 
 #include <optional>
 

@@ -1,5 +1,5 @@
 // The text forms of DXF values: \U+XXXX escapes and ^-pairs for control characters.
-#include "dxf.h"
+#include "cad/dxf.h"
 
 namespace cad {
 

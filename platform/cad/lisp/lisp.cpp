@@ -1,11 +1,11 @@
 // The host's Lisp services: evaluating texts, the command line's evaluator, and the functions
 // that modules define and invoke.
-#include "lisp.h"
+#include "cad/lisp.h"
 
-#include "documents.h"
-#include "editor.h"
-#include "linker.h"
-#include "lispinterpreter.h"
+#include "cad/documents.h"
+#include "cad/editor.h"
+#include "cad/linker.h"
+#include "cad/lisp/lispinterpreter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // The Lisp `command` function and the sessions that run host commands for it.
-#include "commands.h"
-#include "lispcommandsession.h"
+#include "cad/commands.h"
+#include "cad/lisp/lispcommandsession.h"
 
 namespace cad {
 

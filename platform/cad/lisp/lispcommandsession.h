@@ -4,9 +4,9 @@
 // answers run out the command waits, on a stack of its own, while the Lisp goes on, and the
 // next (command ...) continues it. What is still running when the evaluation ends reads the
 // normal input (the person or the script) until it ends; after an error it is cancelled.
-#include "coroutine.h"
-#include "inputstream.h"
-#include "lispinterpreter.h"
+#include "cad/editor/coroutine.h"
+#include "cad/inputstream.h"
+#include "cad/lisp/lispinterpreter.h"
 
 #include <deque>
 #include <memory>

@@ -1,6 +1,6 @@
 // Lisp functions of the editor: point, distance and angle prompts, and selection sets.
-#include "editor.h"
-#include "lispinterpreter.h"
+#include "cad/editor.h"
+#include "cad/lisp/lispinterpreter.h"
 
 namespace cad {
 namespace {

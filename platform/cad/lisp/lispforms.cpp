@@ -1,5 +1,5 @@
 // The special forms: their arguments are not evaluated before the form runs.
-#include "lispinterpreter.h"
+#include "cad/lisp/lispinterpreter.h"
 
 namespace cad {
 namespace {

@@ -1,7 +1,7 @@
 // Functions that reach the host: printing, loading files, system variables, prompts and alerts.
-#include "application.h"
-#include "editor.h"
-#include "lispinterpreter.h"
+#include "cad/application.h"
+#include "cad/editor.h"
+#include "cad/lisp/lispinterpreter.h"
 #include "os/paths.h"
 #include "ui/messagebox.h"
 

@@ -1,11 +1,11 @@
 // The evaluator: symbols and calls, dynamic binding of local variables, errors as the host
 // reports them, and the namespaces of the documents.
-#include "lispinterpreter.h"
+#include "cad/lisp/lispinterpreter.h"
 
-#include "coroutine.h"
-#include "documents.h"
-#include "editor.h"
-#include "lispcommandsession.h"
+#include "cad/documents.h"
+#include "cad/editor.h"
+#include "cad/editor/coroutine.h"
+#include "cad/lisp/lispcommandsession.h"
 
 #include <QFile>
 #include <cmath>

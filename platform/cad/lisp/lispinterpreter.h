@@ -1,7 +1,7 @@
 #pragma once
 // Inside the host's Lisp: symbols, cells, function objects, the built-in tables and the
 // interpreter that evaluates in the current document. Not for the host's users: see lisp.h.
-#include "lisp.h"
+#include "cad/lisp.h"
 
 #include <QString>
 #include <functional>

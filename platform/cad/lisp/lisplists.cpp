@@ -1,5 +1,5 @@
 // Predicates and list functions.
-#include "lispinterpreter.h"
+#include "cad/lisp/lispinterpreter.h"
 
 namespace cad {
 namespace {

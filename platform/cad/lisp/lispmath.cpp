@@ -1,6 +1,6 @@
 // Arithmetic, comparison, number predicates and plane geometry. Integers are 32-bit and wrap
 // on overflow as the host's do; any real among the arguments makes the result real.
-#include "lispinterpreter.h"
+#include "cad/lisp/lispinterpreter.h"
 
 #include <cmath>
 #include <limits>

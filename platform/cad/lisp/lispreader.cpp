@@ -1,6 +1,6 @@
 // The Lisp reader: numbers, strings with escapes, symbols, lists and dotted pairs, quote and
 // comments. Iterative, so that deep nesting cannot exhaust the stack.
-#include "lispinterpreter.h"
+#include "cad/lisp/lispinterpreter.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 // String functions. Strings are the bytes given; lengths and positions count the characters of
 // UTF-8 texts, so that no character is cut in two.
-#include "lispinterpreter.h"
+#include "cad/lisp/lispinterpreter.h"
 
 #include <charconv>
 #include <cmath>

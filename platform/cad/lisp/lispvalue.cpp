@@ -1,5 +1,5 @@
 // Lisp values: construction, access, printing and comparison.
-#include "lispinterpreter.h"
+#include "cad/lisp/lispinterpreter.h"
 
 #include <charconv>
 #include <cmath>

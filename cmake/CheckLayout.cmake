@@ -1,0 +1,44 @@
+# Dependencies run one way: platform <- the bar's core (bar/) <- the subsystem libraries
+# (blockfolders/, commandfolders/, bom/) <- the module (tvtavelin/). This script fails when a
+# file includes a header of a folder it may not use; the test "layout" runs it:
+#   cmake -DSOURCE_DIR=<top> -P cmake/CheckLayout.cmake
+# Each rule is "<folder>:<folders whose headers it may not include>". Includes are written by
+# their path from the repository's top ("bar/nodes/foldernode.h") or, for the platform, from
+# platform/ ("cad/editor.h"), so the folder a header belongs to begins the include's path.
+set(modules "blockfolders commandfolders bom tvtavelin host")
+set(rules
+  "platform/os:cad ui bar ${modules}"
+  "platform/ui:cad bar ${modules}"
+  "platform/cad:bar ${modules}"
+  "bar:${modules}"
+  "blockfolders:commandfolders bom tvtavelin host"
+  "commandfolders:blockfolders bom tvtavelin host"
+  "bom:blockfolders commandfolders tvtavelin host"
+)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "CheckLayout.cmake: SOURCE_DIR is not set")
+endif()
+set(violations)
+foreach(rule IN LISTS rules)
+  string(FIND "${rule}" ":" colon)
+  string(SUBSTRING "${rule}" 0 ${colon} folder)
+  math(EXPR rest "${colon} + 1")
+  string(SUBSTRING "${rule}" ${rest} -1 forbidden)
+  string(REPLACE " " "|" forbidden "${forbidden}")
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<](\\.\\./)*(${forbidden})/")
+        file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+        list(APPEND violations "  ${name}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(violations)
+  list(JOIN violations "\n" text)
+  message(FATAL_ERROR "Includes against the direction of dependencies "
+                      "(platform <- bar <- blockfolders, commandfolders, bom <- tvtavelin):\n${text}")
+endif()
