@@ -1,10 +1,12 @@
 # vantrel_add_test(NAME <area> SOURCES ... LIBS ...)
 # One test program per area. Each gets a registry file and a temporary folder of its own, and runs
-# on the offscreen platform, so programs never share state and may run in parallel.
+# on the offscreen platform, so programs never share state and may run in parallel. A program
+# started by hand, outside CTest, makes the same for itself (tests/support/testenvironment.cpp).
 function(vantrel_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   set(target test_${T_NAME})
-  add_executable(${target} ${T_SOURCES})
+  add_executable(${target} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/testenvironment.cpp)
+  add_dependencies(${target} testdata)
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest Qt6::Test)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${T_NAME}
