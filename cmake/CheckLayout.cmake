@@ -1,19 +1,24 @@
 # Dependencies run one way: platform <- the bar's core (bar/) <- the subsystem libraries
-# (blockfolders/, commandfolders/, bom/) <- the module (tvtavelin/). This script fails when a
-# file includes a header of a folder it may not use; the test "layout" runs it:
+# (blockfolders/, commandfolders/, bom/) <- the module (tvtavelin/); the host and the other
+# deliverables use neither the subsystems nor the module. This script fails when a file includes
+# a header of a folder it may not use; the test "layout" runs it:
 #   cmake -DSOURCE_DIR=<top> -P cmake/CheckLayout.cmake
 # Each rule is "<folder>:<folders whose headers it may not include>". Includes are written by
 # their path from the repository's top ("bar/nodes/foldernode.h") or, for the platform, from
 # platform/ ("cad/editor.h"), so the folder a header belongs to begins the include's path.
-set(modules "blockfolders commandfolders bom tvtavelin host")
+set(subsystems "blockfolders commandfolders bom tvtavelin")
 set(rules
-  "platform/os:cad ui bar ${modules}"
-  "platform/ui:cad bar ${modules}"
-  "platform/cad:bar ${modules}"
-  "bar:${modules}"
+  "platform/os:cad ui bar ${subsystems} host"
+  "platform/ui:cad bar ${subsystems} host"
+  "platform/cad:bar ${subsystems} host"
+  "bar:${subsystems} host"
   "blockfolders:commandfolders bom tvtavelin host"
   "commandfolders:blockfolders bom tvtavelin host"
   "bom:blockfolders commandfolders tvtavelin host"
+  "host:bar ${subsystems}"
+  "codeconv:${subsystems} host"
+  "setupstub:${subsystems} host"
+  "iconeditor:${subsystems} host"
 )
 
 if(NOT SOURCE_DIR)
