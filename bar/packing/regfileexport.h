@@ -1,0 +1,25 @@
+#pragma once
+// The registry text "Vantrel.reg" that a package carries: the keys of the packed groups with
+// their text and number values, for the installer to import (UTF-8, CRLF line ends).
+//
+//   Tavelin Write Registry          once, when the file is made
+//                                   a blank line before each key
+//   [key path\]                     the key as the node keeps it, trailing '\' included
+//   "name"="text"                   every text value of the key
+//   "name"=dword:ff                 every number value, lower-case hexadecimal
+// Subkeys follow their key, depth first. The installer splits a text line at its first `"="`
+// and reads a line at a time: a value with a line break, or a text value whose name holds
+// `"="`, could not be read back and is left out.
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// Appends the key's tree to the file, making it (with its header) when missing. "Can't Open File"
+// or "Can't Create File" with the path, in a message box, when it cannot be opened or written;
+// then false. The values left out are added to `leftOut` as "key path" + name.
+bool AppendRegFile(const QString& filePath, const QString& keyPath, QStringList* leftOut = nullptr);
+
+// Writes the key's tree into the open file; nothing when the key does not exist. False when a
+// write failed.
+bool ExportRegistryKey(QIODevice& file, const QString& keyPath, QStringList* leftOut = nullptr);
