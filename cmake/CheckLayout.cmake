@@ -1,7 +1,8 @@
 # Dependencies run one way: platform <- the bar's core (bar/) <- the subsystem libraries
 # (blockfolders/, commandfolders/, bom/) <- the module (tvtavelin/); the host and the other
-# deliverables use neither the subsystems nor the module. This script fails when a file includes
-# a header of a folder it may not use; the test "layout" runs it:
+# deliverables use neither the subsystems nor the module, and the icon editor (iconeditor/) not
+# the bar either (of its rooms only paint/ uses the others). This script fails when a file
+# includes a header of a folder it may not use; the test "layout" runs it:
 #   cmake -DSOURCE_DIR=<top> -P cmake/CheckLayout.cmake
 # Each rule is "<folder>:<folders whose headers it may not include>". Includes are written by
 # their path from the repository's top ("bar/nodes/foldernode.h") or, for the platform, from
@@ -18,7 +19,9 @@ set(rules
   "host:bar ${subsystems}"
   "codeconv:${subsystems} host"
   "setupstub:${subsystems} host"
-  "iconeditor:${subsystems} host"
+  "iconeditor:bar ${subsystems} host"
+  "iconeditor/image:iconeditor/dialogs iconeditor/paint"
+  "iconeditor/dialogs:iconeditor/paint"
 )
 
 if(NOT SOURCE_DIR)

@@ -1,7 +1,7 @@
 // CDIBSection: the clipboard. A copy puts a picture on the clipboard (Indexed8 with the colour
 // table for palette images); a paste draws the clipboard's picture into the image, each of its
 // colours matched to the image's colour table.
-#include "dibsection.h"
+#include "iconeditor/image/dibsection.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,7 +10,10 @@
 
 namespace {
 
-QClipboard* Clipboard() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr; }
+QClipboard* Clipboard()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
 
 QImage ClipboardImage()
 {

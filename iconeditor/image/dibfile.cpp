@@ -8,13 +8,12 @@
 //
 // The writer writes a full colour table and says so (a colour count of 0), and exactly the
 // pixels the image holds.
-#include "dibsection.h"
+#include "iconeditor/image/dibsection.h"
 
 #include "ui/bmpreader.h"
 
 #include <QFile>
 #include <QSaveFile>
-
 
 namespace {
 
@@ -22,7 +21,10 @@ constexpr int kFileHeader = 14;
 constexpr int kInfoHeader = 40;
 
 uint16_t U16(const uchar* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32(const uchar* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const uchar* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 void Put16(QByteArray& b, uint16_t v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
 void Put32(QByteArray& b, uint32_t v)

@@ -4,7 +4,7 @@
 // point is always set; rectangles and ellipses include both corner points; an outline of width w
 // is centred on the shape's edge pixels; filled shapes have no outline; rounded corners are an
 // ellipse of a third of the width and a third of the height.
-#include "dibsection.h"
+#include "iconeditor/image/dibsection.h"
 
 #include "ui/syscolors.h"
 
@@ -70,7 +70,9 @@ void CDIBSection::SetPixelValue(int x, int y, uint32_t v)
         row[x >> 3] = v & 1 ? row[x >> 3] | bit : row[x >> 3] & ~bit;
         break;
     }
-    case 4: row[x >> 1] = x & 1 ? uchar((row[x >> 1] & 0xF0) | (v & 15)) : uchar((row[x >> 1] & 0x0F) | (v & 15) << 4); break;
+    case 4:
+        row[x >> 1] = x & 1 ? uchar((row[x >> 1] & 0xF0) | (v & 15)) : uchar((row[x >> 1] & 0x0F) | (v & 15) << 4);
+        break;
     case 8: row[x] = uchar(v); break;
     case 16:
         row[2 * x] = uchar(v);
@@ -289,8 +291,7 @@ bool CDIBSection::Line(int x1, int y1, int x2, int y2, int width, COLORREF colou
     return true;
 }
 
-bool CDIBSection::RectangleShape(int x1, int y1, int x2, int y2, int width, COLORREF colour, bool filled,
-                                 bool rounded)
+bool CDIBSection::RectangleShape(int x1, int y1, int x2, int y2, int width, COLORREF colour, bool filled, bool rounded)
 {
     if (IsEmpty())
         return false;
@@ -460,11 +461,9 @@ bool CDIBSection::CopyRect(const CDIBSection& source, const QRect& from, QPoint 
     part = QRect(part.topLeft() + (landing.topLeft() - at), landing.size());
     at = landing.topLeft();
 
-    const bool sameFormat = source.GetBitCount() == GetBitCount() && source.m_colourCount == m_colourCount
-                            && std::equal(m_info.bmiColors, m_info.bmiColors + m_colourCount, source.m_info.bmiColors,
-                                          [](const RGBQUAD& a, const RGBQUAD& b) {
-                                              return std::memcmp(&a, &b, 3) == 0;
-                                          });
+    const bool sameFormat = source.GetBitCount() == GetBitCount() && source.m_colourCount == m_colourCount &&
+                            std::equal(m_info.bmiColors, m_info.bmiColors + m_colourCount, source.m_info.bmiColors,
+                                       [](const RGBQUAD& a, const RGBQUAD& b) { return std::memcmp(&a, &b, 3) == 0; });
     const bool skip = leaveOut != kNoColour;
     const uint32_t key = skip ? source.MapColour(leaveOut) : 0;
     // Another format: each source colour matched once.

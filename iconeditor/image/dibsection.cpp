@@ -1,5 +1,5 @@
 // CDIBSection: creation, colour table and palette, and showing the image.
-#include "dibsection.h"
+#include "iconeditor/image/dibsection.h"
 
 #include "ui/bmpreader.h"
 
@@ -17,8 +17,8 @@ bool ValidBitCount(int bits) { return bits == 1 || bits == 4 || bits == 8 || bit
 
 QList<QRgb> Palette256()
 {
-    QList<QRgb> p = {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),     qRgb(128, 128, 0),
-                     qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128),   qRgb(192, 192, 192),
+    QList<QRgb> p = {qRgb(0, 0, 0),       qRgb(128, 0, 0),    qRgb(0, 128, 0),   qRgb(128, 128, 0),
+                     qRgb(0, 0, 128),     qRgb(128, 0, 128),  qRgb(0, 128, 128), qRgb(192, 192, 192),
                      qRgb(192, 220, 192), qRgb(166, 202, 240)};
     // The colour cube, red fastest, without the three colours that the fixed entries hold.
     constexpr int levels[] = {0, 44, 86, 135, 192, 255};
@@ -29,10 +29,10 @@ QList<QRgb> Palette256()
                 if (c != qRgb(0, 0, 0) && c != qRgb(192, 192, 192) && c != qRgb(0, 255, 255))
                     p.append(c);
             }
-    for (int grey : {17, 24, 30, 37, 44, 52, 60, 68, 77, 86, 95, 105, 114, 125, 146, 157, 168, 180, 204, 216, 229,
-                     242, 255})
+    for (int grey :
+         {17, 24, 30, 37, 44, 52, 60, 68, 77, 86, 95, 105, 114, 125, 146, 157, 168, 180, 204, 216, 229, 242, 255})
         p.append(qRgb(grey, grey, grey));
-    p += {qRgb(255, 251, 240), qRgb(160, 160, 164), qRgb(128, 128, 128), qRgb(255, 0, 0), qRgb(0, 255, 0),
+    p += {qRgb(255, 251, 240), qRgb(160, 160, 164), qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),
           qRgb(255, 255, 0),   qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255), qRgb(255, 255, 255)};
     return p;
 }
@@ -94,8 +94,8 @@ bool CDIBSection::Allocate(const BITMAPINFOHEADER& header)
 {
     const int32_t w = header.biWidth;
     const int64_t h = header.biHeight < 0 ? -int64_t(header.biHeight) : header.biHeight;
-    if (w < 1 || w > ui::kMaxBmpSide || h < 1 || h > ui::kMaxBmpSide || !ValidBitCount(header.biBitCount)
-        || header.biCompression != kBiRgb)
+    if (w < 1 || w > ui::kMaxBmpSide || h < 1 || h > ui::kMaxBmpSide || !ValidBitCount(header.biBitCount) ||
+        header.biCompression != kBiRgb)
         return false;
     const qint64 bytes = Stride(w, header.biBitCount) * h;
     try {
@@ -310,8 +310,7 @@ bool CDIBSection::StretchDraw(QPainter& painter, int x, int y, int width, int he
     return StretchDrawTransparent(painter, x, y, width, height, kNoColour);
 }
 
-bool CDIBSection::StretchDrawTransparent(QPainter& painter, int x, int y, int width, int height,
-                                         COLORREF colour) const
+bool CDIBSection::StretchDrawTransparent(QPainter& painter, int x, int y, int width, int height, COLORREF colour) const
 {
     if (IsEmpty())
         return false;

@@ -9,7 +9,7 @@
 // clipped to the image. Lines, shapes and text are rasterised by Qt, unantialiased, into a mask
 // of the shape's bounds, which is then written into the bytes in the mapped colour. For showing,
 // the image becomes a QImage (ToImage), remade after each change and stretched without smoothing.
-#include "colorref.h"
+#include "iconeditor/image/colorref.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -49,6 +49,14 @@ QString tempFolder()
     return withSlash(tmp.isEmpty() ? QStringLiteral("/tmp") : tmp);
 }
 
+QString configFolder()
+{
+    const QString config = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    if (!config.isEmpty())
+        return withSlash(config);
+    return withSlash(QDir::homePath()) + QStringLiteral(".config/");
+}
+
 QString privateFolder()
 {
     const QString folder = tempFolder() + QStringLiteral("vantrel-%1/").arg(geteuid());

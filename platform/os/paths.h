@@ -15,6 +15,10 @@ QString toDiskPath(const QString& path);
 // $TMPDIR when set, else /tmp; with a trailing '/'.
 QString tempFolder();
 
+// Where a program keeps its own settings files (the Windows folder of the system's programs):
+// $XDG_CONFIG_HOME when set, else ~/.config; with a trailing '/'.
+QString configFolder();
+
 // "<tempFolder>vantrel-<uid>/": the user's own folder (mode 0700) for files of fixed names such as
 // the clip record. Made when missing; empty when the name is taken by a link, by something other
 // than a folder, or by a folder of another user.

@@ -1,10 +1,11 @@
 // Bitmap files of the editor, built with AddressSanitizer: files of every depth load and save byte
 // for byte, what the editor writes reads back in Qt's own reader, and hostile or cut files fail
 // without reading outside their bytes.
-#include "image/dibsection.h"
+#include "iconeditor/image/dibsection.h"
 #include "ui/bmpreader.h"
 
 #include "../support/bmpbuilder.h"
+#include "workfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,12 +17,7 @@ using namespace bmptest;
 
 namespace {
 
-QString WorkFile(const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VANTREL_TEST_WORK", QDir::tempPath()) + QStringLiteral("/dib");
-    QDir().mkpath(dir);
-    return dir + u'/' + name;
-}
+QString WorkFile(const QString& name) { return icontest::WorkFile(QStringLiteral("dib"), name); }
 
 QString Write(const QString& name, const QByteArray& bytes)
 {
@@ -54,15 +50,16 @@ Spec Picture(int w, int h, int bits, bool topDown = false)
     s.height = topDown ? -h : h;
     s.bitCount = uint16_t(bits);
     s.table = Table(CDIBSection::ColourCountFor(bits));
-    s.bits = rows(w, h, bits,
-                  [bits](int x, int y) -> uint32_t {
-                      if (bits <= 8)
-                          return uint32_t(x * 3 + y * 5) % (1u << bits);
-                      if (bits == 16)
-                          return uint32_t(x * 977 + y * 131) & 0x7FFF;
-                      return qRgb(x * 20, y * 30, (x ^ y) * 9);
-                  },
-                  topDown);
+    s.bits = rows(
+        w, h, bits,
+        [bits](int x, int y) -> uint32_t {
+            if (bits <= 8)
+                return uint32_t(x * 3 + y * 5) % (1u << bits);
+            if (bits == 16)
+                return uint32_t(x * 977 + y * 131) & 0x7FFF;
+            return qRgb(x * 20, y * 30, (x ^ y) * 9);
+        },
+        topDown);
     s.sizeImage = uint32_t(s.bits.size());
     return s;
 }
@@ -74,8 +71,8 @@ TEST(DibFile, EveryDepthLoadsAndSavesByteForByte)
     struct Case {
         int w, h, bits;
         bool topDown;
-    } cases[] = {{13, 5, 1, false}, {7, 3, 4, false}, {16, 15, 8, false}, {5, 4, 8, true},
-                 {5, 3, 16, false}, {5, 3, 24, false}, {3, 2, 32, false}, {6, 3, 24, true}};
+    } cases[] = {{13, 5, 1, false}, {7, 3, 4, false},  {16, 15, 8, false}, {5, 4, 8, true},
+                 {5, 3, 16, false}, {5, 3, 24, false}, {3, 2, 32, false},  {6, 3, 24, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.bits << (c.topDown ? " top-down" : ""));
         const QByteArray file = fileOf(Picture(c.w, c.h, c.bits, c.topDown));

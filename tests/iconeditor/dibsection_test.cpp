@@ -1,6 +1,6 @@
 // The editor's image: palettes, creation, colour matching and the pixel rules of its drawing
 // primitives, on each bit depth, including writes that fall partly or wholly outside the image.
-#include "image/dibsection.h"
+#include "iconeditor/image/dibsection.h"
 
 #include <QClipboard>
 #include <QFont>
@@ -78,8 +78,8 @@ TEST(DibCreate, StridesSizesAndWhiteFill)
         int w, h, bits;
         qint64 stride;
         int colours;
-    } cases[] = {{16, 15, 8, 16, 256}, {16, 15, 4, 8, 16}, {16, 15, 1, 4, 2}, {13, 3, 1, 4, 2}, {5, 2, 24, 16, 0},
-                 {3, 2, 16, 8, 0},     {3, 2, 32, 12, 0}};
+    } cases[] = {{16, 15, 8, 16, 256}, {16, 15, 4, 8, 16}, {16, 15, 1, 4, 2}, {13, 3, 1, 4, 2},
+                 {5, 2, 24, 16, 0},    {3, 2, 16, 8, 0},   {3, 2, 32, 12, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.bits);
         CDIBSection d = Blank(c.w, c.h, c.bits);
@@ -140,7 +140,7 @@ TEST_P(DibPrimitives, PointsLinesAndRectanglesFollowThePixelRules)
     d.Line(1, 1, 6, 3, 1, kBlack);
     auto line = PixelsOf(d, kBlack);
     EXPECT_TRUE(line.count({1, 1}) && line.count({6, 3}));  // both ends
-    EXPECT_EQ(line.size(), 6u);                              // one pixel a column
+    EXPECT_EQ(line.size(), 6u);                             // one pixel a column
 
     d.FillAll(kWhite);
     d.RectangleShape(2, 2, 5, 6, 1, kBlack, false, false);
@@ -165,8 +165,10 @@ TEST_P(DibPrimitives, EllipsesAndRoundedRectanglesStayInTheirBoxAndTouchItsSides
         const char* name;
         bool ellipse, filled;
         int width;
-    } cases[] = {{"ellipse", true, false, 1},       {"filled ellipse", true, true, 1},
-                 {"rounded", false, false, 1},      {"filled rounded", false, true, 1},
+    } cases[] = {{"ellipse", true, false, 1},
+                 {"filled ellipse", true, true, 1},
+                 {"rounded", false, false, 1},
+                 {"filled rounded", false, true, 1},
                  {"wide ellipse", true, false, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,43 @@
+#include "dialogunits.h"
+
+#include <QFontMetrics>
+
+#include <cstdlib>
+
+namespace ui {
+namespace {
+
+// a * b / c rounded half away from zero, as MulDiv does.
+int MulDiv(int a, int b, int c)
+{
+    const long long n = static_cast<long long>(a) * b;
+    const long long q = (std::llabs(n) * 2 + c) / (2LL * c);
+    return static_cast<int>(n < 0 ? -q : q);
+}
+
+}  // namespace
+
+DialogUnits::DialogUnits(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    m_baseX = (letters / 26 + 1) / 2;
+    m_baseY = metrics.height();
+    if (m_baseX < 1)
+        m_baseX = 1;
+    if (m_baseY < 1)
+        m_baseY = 1;
+}
+
+int DialogUnits::X(int units) const { return MulDiv(units, m_baseX, 4); }
+
+int DialogUnits::Y(int units) const { return MulDiv(units, m_baseY, 8); }
+
+QRect DialogUnits::Rect(int x, int y, int width, int height) const
+{
+    const int left = X(x), top = Y(y);
+    return QRect(left, top, X(x + width) - left, Y(y + height) - top);
+}
+
+}  // namespace ui
