@@ -1,6 +1,7 @@
 #include "bar/controls/selectcolordlg.h"
 
 #include "ui/acipalette.h"
+#include "ui/dialogunits.h"
 #include "ui/translations.h"
 
 #include <QGroupBox>
@@ -10,12 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The template is laid out in dialog units of its 8-point font: 4 units across and 8 down are
-// the font's average character cell, 6 x 13 pixels.
-int dluX(int x) { return x * 3 / 2; }
-int dluY(int y) { return y * 13 / 8; }
-QRect dlu(int x, int y, int w, int h) { return QRect(dluX(x), dluY(y), dluX(x + w) - dluX(x), dluY(y + h) - dluY(y)); }
 
 // The first colour of each palette row, top to bottom: darker shades above the brightest row,
 // pale ones below it.
@@ -59,38 +54,40 @@ CSelectColorDlg::CSelectColorDlg(QWidget* parent) : QDialog(parent)
         setFont(QFont(QStringLiteral("宋体"), 9));
     else
         setFont(QFont(QStringLiteral("Arial"), 8));
-    setFixedSize(dluX(274), dluY(zh ? 245 : 228));
+    // The template is laid out in dialog units of its font.
+    const ui::DialogUnits du(font());
+    setFixedSize(du.Size(274, zh ? 245 : 228));
 
     auto group = [this](const QString& title, QRect r) {
         auto* g = new QGroupBox(title, this);
         g->setGeometry(r);
         return g;
     };
-    group(tr("Standard Colors"), dlu(3, 3, 143, 32));
-    group(tr("Gray Shades"), dlu(3, 41, 98, 32));
-    group(tr("Logical Colors"), dlu(111, 41, 143, 32));
-    group(tr("Full Color Palette"), dlu(3, 77, 268, zh ? 123 : 111));
+    group(tr("Standard Colors"), du.Rect(3, 3, 143, 32));
+    group(tr("Gray Shades"), du.Rect(3, 41, 98, 32));
+    group(tr("Logical Colors"), du.Rect(111, 41, 143, 32));
+    group(tr("Full Color Palette"), du.Rect(3, 77, 268, zh ? 123 : 111));
 
     auto* byLayer = new QPushButton(QStringLiteral("ByLayer"), this);
-    byLayer->setGeometry(dlu(187, 53, 56, 15));
+    byLayer->setGeometry(du.Rect(187, 53, 56, 15));
     byLayer->setAutoDefault(false);
     auto* byBlock = new QPushButton(QStringLiteral("ByBlock"), this);
-    byBlock->setGeometry(dlu(121, 53, 56, 15));
+    byBlock->setGeometry(du.Rect(121, 53, 56, 15));
     byBlock->setAutoDefault(false);
     connect(byLayer, &QPushButton::clicked, this, &CSelectColorDlg::OnByLayer);
     connect(byBlock, &QPushButton::clicked, this, &CSelectColorDlg::OnByBlock);
 
     auto* label = new QLabel(tr("Color"), this);
-    label->setGeometry(dlu(35, zh ? 207 : 193, 20, 11));
+    label->setGeometry(du.Rect(35, zh ? 207 : 193, 20, 11));
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setGeometry(dlu(59, zh ? 205 : 191, 59, 14));
+    m_name->setGeometry(du.Rect(59, zh ? 205 : 191, 59, 14));
 
     auto* ok = new QPushButton(tr("OK"), this);
-    ok->setGeometry(dlu(74, zh ? 226 : 209, 50, 14));
+    ok->setGeometry(du.Rect(74, zh ? 226 : 209, 50, 14));
     ok->setDefault(true);
     auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setGeometry(dlu(148, zh ? 226 : 209, 50, 14));
+    cancel->setGeometry(du.Rect(148, zh ? 226 : 209, 50, 14));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -104,11 +101,12 @@ CSelectColorDlg::~CSelectColorDlg() = default;
 QRect CSelectColorDlg::AnchorRect(int id) const
 {
     const bool zh = m_chineseTemplate;
+    const ui::DialogUnits du(font());
     switch (id) {
-    case IDC_STANDARD_ANCHOR: return dlu(9, 17, 131, 14);
-    case IDC_GREY_ANCHOR: return dlu(9, 55, 75, 14);
-    case IDC_PALETTE_ANCHOR: return dlu(9, 89, 245, zh ? 104 : 93);
-    case IDC_PREVIEW_ANCHOR: return dlu(125, zh ? 205 : 191, 21, 15);
+    case IDC_STANDARD_ANCHOR: return du.Rect(9, 17, 131, 14);
+    case IDC_GREY_ANCHOR: return du.Rect(9, 55, 75, 14);
+    case IDC_PALETTE_ANCHOR: return du.Rect(9, 89, 245, zh ? 104 : 93);
+    case IDC_PREVIEW_ANCHOR: return du.Rect(125, zh ? 205 : 191, 21, 15);
     default: return {};
     }
 }

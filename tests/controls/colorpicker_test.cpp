@@ -3,6 +3,7 @@
 #include "bar/controls/selectcolordlg.h"
 #include "bar/texts/messagetable.h"
 #include "ui/acipalette.h"
+#include "ui/dialogunits.h"
 #include "ui/translations.h"
 
 #include <QApplication>
@@ -194,8 +195,9 @@ TEST(CSelectColorDlg, ChineseTemplateAndTexts)
         CSelectColorDlg d;
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8("選擇顏色"));
         EXPECT_NE(button(d, QString::fromUtf8("確定")), nullptr);
-        EXPECT_EQ(d.height(), 245 * 13 / 8);  // taller than the English 228 units
-        EXPECT_EQ(d.AnchorRect(CSelectColorDlg::IDC_PREVIEW_ANCHOR).top(), 205 * 13 / 8);
+        const ui::DialogUnits du(d.font());
+        EXPECT_EQ(d.height(), du.Y(245));  // taller than the English 228 units
+        EXPECT_EQ(d.AnchorRect(CSelectColorDlg::IDC_PREVIEW_ANCHOR).top(), du.Y(205));
     }
     ASSERT_TRUE(ui::installTranslations("TvTavelin", 0x0804));
     {
@@ -206,5 +208,5 @@ TEST(CSelectColorDlg, ChineseTemplateAndTexts)
     ASSERT_TRUE(ui::installTranslations("TvTavelin", 0x0409));
     CSelectColorDlg d;
     EXPECT_EQ(d.windowTitle(), "Select Color");
-    EXPECT_EQ(d.height(), 228 * 13 / 8);
+    EXPECT_EQ(d.height(), ui::DialogUnits(d.font()).Y(228));
 }
