@@ -1,7 +1,7 @@
 # Dependencies run one way: platform <- the bar's core (bar/) <- the subsystem libraries
 # (blockfolders/, commandfolders/, bom/) <- the module (tvtavelin/); the host and the other
 # deliverables use neither the subsystems nor the module, and the icon editor (iconeditor/) not
-# the bar either (of its rooms only paint/ uses the others). This script fails when a file
+# the bar either (its rooms depend one way, see iconeditor/README.md). This script fails when a file
 # includes a header of a folder it may not use; the test "layout" runs it:
 #   cmake -DSOURCE_DIR=<top> -P cmake/CheckLayout.cmake
 # Each rule is "<folder>:<folders whose headers it may not include>". Includes are written by
@@ -20,8 +20,12 @@ set(rules
   "codeconv:${subsystems} host"
   "setupstub:${subsystems} host"
   "iconeditor:bar ${subsystems} host"
-  "iconeditor/image:iconeditor/dialogs iconeditor/paint"
-  "iconeditor/dialogs:iconeditor/paint"
+  "iconeditor/image:iconeditor/dialogs iconeditor/paint iconeditor/files iconeditor/controls iconeditor/toolbar iconeditor/app"
+  "iconeditor/dialogs:iconeditor/paint iconeditor/files iconeditor/controls iconeditor/toolbar iconeditor/app"
+  "iconeditor/files:iconeditor/dialogs iconeditor/paint iconeditor/controls iconeditor/toolbar iconeditor/app"
+  "iconeditor/controls:iconeditor/dialogs iconeditor/paint iconeditor/files iconeditor/toolbar iconeditor/app"
+  "iconeditor/paint:iconeditor/files iconeditor/controls iconeditor/toolbar iconeditor/app"
+  "iconeditor/toolbar:iconeditor/files iconeditor/app"
 )
 
 if(NOT SOURCE_DIR)

@@ -2,6 +2,7 @@
 
 #include "bar/base/bitmapresource.h"
 #include "bar/texts/messagetable.h"
+#include "ui/draw3d.h"
 #include "ui/syscolors.h"
 
 #include <QPainter>
@@ -162,11 +163,10 @@ void CImageButton::paintEvent(QPaintEvent*)
             p.setPen(ui::GetSysColor(ui::COLOR_BTNTEXT));
             p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
         } else {
-            // Embossed, as the system draws disabled text.
-            p.setPen(ui::GetSysColor(ui::COLOR_BTNHIGHLIGHT));
-            p.drawText(box.translated(1, 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
-            p.setPen(ui::GetSysColor(ui::COLOR_BTNSHADOW));
-            p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
+            ui::DrawEmbossed([&](QPoint offset, const QColor& colour) {
+                p.setPen(colour);
+                p.drawText(box.translated(offset), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
+            });
         }
     }
 

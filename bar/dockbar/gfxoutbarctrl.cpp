@@ -3,6 +3,7 @@
 #include "bar/base/bitmapresource.h"
 #include "bar/nodes/foldernode.h"
 #include "bar/texts/messagetable.h"
+#include "ui/draw3d.h"
 #include "ui/syscolors.h"
 
 #include <QApplication>
@@ -40,18 +41,6 @@ void Line(QPainter& p, int x1, int y1, int x2, int y2, const QColor& colour)
     const int dy = y2 > y1 ? 1 : y2 < y1 ? -1 : 0;
     p.setPen(QPen(colour, 0));
     p.drawLine(x1, y1, x2 - dx, y2 - dy);
-}
-
-// A frame one pixel wide: top and left in one colour, bottom and right in the other.
-void Draw3dRect(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight)
-{
-    const int x = r.x(), y = r.y(), cx = r.width(), cy = r.height();
-    if (cx <= 0 || cy <= 0)
-        return;
-    p.fillRect(x, y, cx - 1, 1, topLeft);
-    p.fillRect(x, y, 1, cy - 1, topLeft);
-    p.fillRect(x + cx - 1, y, 1, cy, bottomRight);
-    p.fillRect(x, y + cy - 1, cx, 1, bottomRight);
 }
 
 QRect Deflated(const QRect& r) { return r.adjusted(1, 1, -1, -1); }
@@ -299,14 +288,14 @@ void CGfxOutBarCtrl::DrawCaption(QPainter& p, int index, QRect r, bool pressed) 
     if (!pressed) {
         Line(p, r.left(), r.top(), Right(r), r.top(), m_captionEdgeColour);
         r.setTop(r.top() + 1);
-        Draw3dRect(p, r, m_highlightEdgeColour, m_captionEdgeColour);
+        ui::Draw3dRect(p, r, m_highlightEdgeColour, m_captionEdgeColour);
         r = Deflated(r);
     } else {
         Line(p, r.left() + 1, r.top(), Right(r), r.top(), m_captionEdgeColour);
         r.setTop(r.top() + 1);
-        Draw3dRect(p, r, m_darkShadowEdgeColour, m_highlightEdgeColour);
+        ui::Draw3dRect(p, r, m_darkShadowEdgeColour, m_highlightEdgeColour);
         r = Deflated(r);
-        Draw3dRect(p, r, m_captionEdgeColour, fill);
+        ui::Draw3dRect(p, r, m_captionEdgeColour, fill);
         r = Deflated(r);
     }
     p.fillRect(r, fill);

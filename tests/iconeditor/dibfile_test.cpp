@@ -21,11 +21,7 @@ QString WorkFile(const QString& name) { return icontest::WorkFile(QStringLiteral
 
 QString Write(const QString& name, const QByteArray& bytes)
 {
-    const QString path = WorkFile(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    return path;
+    return icontest::WriteWorkFile(QStringLiteral("dib"), name, bytes);
 }
 
 QByteArray Read(const QString& path)
