@@ -9,5 +9,6 @@
 // The bitmap; null when it is missing or unreadable.
 QImage LoadEditorBitmap(int id);
 // Its cells of `cellWidth` pixels from the left (a part narrower than a cell is left out), with
-// the pixels of `mask` transparent (a palette-relative colour counts by its red, green and blue).
+// the pixels of `mask` transparent (a palette-relative colour counts by its red, green and blue)
+// and the light grey they are drawn on in the button face colour.
 QList<QImage> LoadBitmapCells(int id, int cellWidth, COLORREF mask);
