@@ -169,12 +169,14 @@ bool copyFile(const QString& from, const QString& to, bool overwrite)
         return false;
     struct stat ss, st;
     bool ok = ::fstat(src, &ss) == 0 && S_ISREG(ss.st_mode);
+    // Without overwrite an existing target refuses the copy, even when it is the source itself:
+    // the caller asks before it overwrites.
+    if (ok && !overwrite && ::lstat(enc(to).constData(), &st) == 0)
+        ok = false;
     if (ok && ::stat(enc(to).constData(), &st) == 0 && st.st_dev == ss.st_dev && st.st_ino == ss.st_ino) {
         ::close(src);
         return true;  // onto itself: writing would truncate the source
     }
-    if (ok && !overwrite && ::lstat(enc(to).constData(), &st) == 0)
-        ok = false;
     if (ok) {
         ok = writeBeside(to, ss.st_mode, [src](int fd) {
             char buffer[65536];

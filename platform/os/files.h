@@ -14,8 +14,9 @@ namespace os {
 bool sameFile(const QString& a, const QString& b);
 
 // Copies a regular file with its permission bits, through a file beside the target and a rename
-// (a link at the target is replaced, not followed). A copy onto the same file does nothing and
-// succeeds. With `overwrite` false an existing target makes it fail.
+// (a link at the target is replaced, not followed). With `overwrite` false an existing target
+// makes it fail, the source itself included; with `overwrite` a copy onto the same file does
+// nothing and succeeds.
 bool copyFile(const QString& from, const QString& to, bool overwrite = true);
 
 // Replaces (or makes) `target` with `content`: written beside it, synced, then renamed over it, so

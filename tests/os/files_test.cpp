@@ -58,6 +58,9 @@ TEST(Files, CopyOntoItselfIsSkippedAndCopiesNeverFollowTheTarget)
         EXPECT_TRUE(sameFile(a, target)) << other;
         EXPECT_TRUE(copyFile(a, target)) << other;
         EXPECT_EQ(readFile(a), "drawing") << other;  // not truncated
+        // Without overwrite the target is there, even when it is the source: the caller asks.
+        EXPECT_FALSE(copyFile(a, target, false)) << other;
+        EXPECT_EQ(readFile(a), "drawing") << other;
     }
     EXPECT_FALSE(sameFile(a, dir + QStringLiteral("missing")));
 
