@@ -1,6 +1,6 @@
 #include "blockfolders/blockinsertion.h"
 
-#include "blockfolders/blockdrag.h"
+#include "folderpanes/blockdrag.h"
 #include "blockfolders/blocktrim.h"
 #include "blockfolders/insertsetting.h"
 
@@ -90,14 +90,6 @@ int ChangeReference(cad::ObjectId refId, Setter set)
         return cad::RTFAIL;
     PlaceAttributes(*ref);
     return cad::RTNORM;
-}
-
-void EraseReference(cad::ObjectId refId)
-{
-    const cad::DocumentLock lock(cad::curDoc());
-    cad::ObjectPtr<cad::Entity> ref(refId, cad::OpenMode::ForWrite);
-    if (ref)
-        ref->erase();
 }
 
 // The value of an attribute: asked for when ATTREQ is 1 and the definition is not preset; an
@@ -349,7 +341,7 @@ int ExplodeBlockReference(cad::ObjectId refId)
         cad::print(QStringLiteral("\nFailed to append entites to database"));
         return cad::RTFAIL;
     }
-    EraseReference(refId);
+    EraseEntity(refId);
     return cad::RTNORM;
 }
 
@@ -411,7 +403,7 @@ void InsertDroppedBlock(int x, int y, const QString& bidPath, const QString& fol
         // A failure from here on takes the new reference away again.
         auto fail = [&](int message) {
             PrintMessage(message);
-            EraseReference(refId);
+            EraseEntity(refId);
         };
         auto setStoredScale = [&] {
             return setting.uniformScale ? SetReferenceUniformScale(refId, setting.scaleX)
@@ -423,7 +415,7 @@ void InsertDroppedBlock(int x, int y, const QString& bidPath, const QString& fol
         cad::Point3d picked;
         if (DragInsertionPoint(dropPoint, refId, picked) != cad::RTNORM) {
             PrintMessage(162);
-            EraseReference(refId);
+            EraseEntity(refId);
             cad::print(QStringLiteral("\ncommand:"));
             return;
         }
@@ -459,10 +451,7 @@ void InsertDroppedBlock(int x, int y, const QString& bidPath, const QString& fol
         if (setting.explode)
             ExplodeBlockReference(refId);
 
-        QString reply;
-        cad::initGet(8, QStringLiteral("Yes No"));
-        const int rc = cad::getString(true, g_messageTable.Get(169), &reply);
-        if (cad::userBreak() || (rc != cad::RTNORM && rc != cad::RTNONE) || reply.compare(u"N", Qt::CaseInsensitive) == 0)
+        if (!AskToInsertAgain(g_messageTable.Get(169)))
             break;
     }
     cad::print(QStringLiteral("\ncommand:"));

@@ -10,27 +10,19 @@
 // "// DWG List Quick View File", then "<image index>=<block name>" for every item in list order).
 // A cache whose entry count equals both image counts is trusted as it is.
 #include "bar/nodes/foldercontent.h"
-#include "ui/imagelist.h"
+#include "blockfolders/iconlistctrl.h"
 
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <QWidget>
 #include <cstdint>
 
 class CFolderNode;
-class QItemSelectionModel;
-class QLabel;
-class QListView;
+class CListDrag;
 class QMenu;
-class QModelIndex;
-class QStackedLayout;
-class QStandardItemModel;
-class QTreeView;
 struct InsertSetting;
 
-class CBlockListCtrl : public QWidget, public IFolderContent {
+class CBlockListCtrl : public CIconListCtrl, public IFolderContent {
     Q_OBJECT
 public:
     // Menu 209 and its commands.
@@ -61,8 +53,6 @@ public:
 
     static constexpr int kMaxItems = 2000;
     static constexpr const char* kDefaultFilter = "*.dwg";
-    static constexpr const char* kSmallImageFile = "SImgList.imf";
-    static constexpr const char* kLargeImageFile = "LImgList.imf";
     static constexpr const char* kListInfoFile = "ListInfo.Flt";
     static constexpr const char* kListInfoHeader = "// DWG List Quick View File";
     static constexpr const char* kPreviewScript = "blkDwg.scr";
@@ -89,24 +79,20 @@ public:
     QSize SmallImageSize() const { return {m_smallX, m_smallY}; }
     void SetBkImg(const QString& path) { m_bkImg = path; }
     QString BkImg() const { return m_bkImg; }
-    // The drawing folder: the folder whose drawings the list shows, with a trailing '/'.
-    void SetFolderPath(const QString& folder);
-    QString GetFolderPath() const { return m_drawingFolder; }
+    // The drawing folder (SetFolderPath, GetFolderPath): the folder whose drawings the list shows.
     // Previews are cut to the icon size when above 0, else scaled.
     void SetCutImg(int32_t cut) { m_cutImg = cut; }
     int32_t CutImg() const { return m_cutImg; }
-    // The file-name pattern of the listed files; "*.dwg" at construction, never saved.
-    QString GetFilter() const { return m_filter; }
-    void SetFilter(const QString& filter) { m_filter = filter; }
+    // The filter (GetFilter, SetFilter) is "*.dwg" at construction.
 
     // Window creation, once the folder node has handed the settings over: the image lists, the
     // columns, the first load (from the cache when it can be trusted) and the icon spacing.
-    void OnCreate();
+    virtual void OnCreate();
 
     // True shows small icons with the columns, false large ones. A change marks the folder node
     // modified and saves it, which stores the view as the folder's SMALLICON.
     void SetSmallIcons(bool small);
-    bool IsSmallIcons() const { return m_smallIcon; }
+    virtual bool IsSmallIcons() const { return m_smallIcon; }
 
     // Empties the list and fills it again: from the quick-view cache when it is there, the filter
     // is "*.dwg" and the cache is consistent, else by reading every matching drawing's preview.
@@ -127,38 +113,20 @@ public:
     void WritePreviewScript(double zoomFactor);
 
     // ---- Items -------------------------------------------------------------------------------
-    int GetItemCount() const;
-    QString GetItemText(int item, int column = kColName) const;
-    void SetItemText(int item, int column, const QString& text);
-    int GetItemImage(int item) const;
-    int GetItemData(int item) const;
-    // The selected items in list order.
-    QList<int> GetSelectedItems() const;
-    void SetItemSelected(int item, bool selected);
-    // The item under a point of this widget's coordinates, -1 when none.
-    int HitTest(const QPoint& point) const;
-    // Where an item lies, in this widget's coordinates (empty when it is not shown).
-    QRect GetItemRect(int item) const;
     // Columns 3 to 8 of one item from a settings record.
     void ShowInsertSetting(int item, const InsertSetting& setting);
     // Columns 1 to 8 of one item from its .bid, the folder default (when `folderDefault` is
     // given) and its .bom.
     void ShowItemSettings(int item, const InsertSetting* folderDefault);
 
-    const ui::ImageList& SmallImages() const { return m_smallImages; }
-    const ui::ImageList& LargeImages() const { return m_largeImages; }
-    // The view that shows the items now (report view or icon view).
-    QWidget* CurrentView() const;
 
     // ---- Context menu and commands -----------------------------------------------------------
     // Menu 209 as the right button shows it: checks and greyed items as they are now.
     QMenu* CreateContextMenu(QWidget* parent);
     // Runs a command of menu 209.
     void OnCommand(int id);
-    // The point of the last right click, in this widget's coordinates.
-    QPoint LastRightClick() const { return m_rightClick; }
 
-    void OnRefresh();
+    virtual void OnRefresh();
     void OnFilterBlock();
     void OnImportBlock();
     void OnImportSelectedEntity();
@@ -176,6 +144,9 @@ public:
     // The filter the Filter Block command makes of a typed pattern; empty for a pattern that
     // would reach outside the drawing folder (a separator or "..").
     static QString FilterFromPattern(const QString& pattern);
+    // The same for the Block Tree's list: an empty pattern gives "*.*", one of 1 to 4
+    // characters the pattern followed by "*.*", a longer one stays as it is.
+    static QString TreeFilterFromPattern(const QString& pattern);
     // The block name of a file name: the part before its last dot (the whole name when it has
     // none or only a leading one).
     static QString BlockNameOf(const QString& fileName);
@@ -183,42 +154,40 @@ public:
     // ---- Drag and drop -----------------------------------------------------------------------
     // True while a dropped block is being inserted: a new drag is refused.
     bool IsInserting() const { return m_inserting; }
-    bool IsDragging() const { return m_dragImage != nullptr; }
+    bool IsDragging() const;
     int DraggedItem() const { return m_dragItem; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // The Block Tree's list pane: no folder node of its own (the frame keeps the icon view),
+    // Refresh, Filter Block and Delete Block report nothing, and the filter follows the tree's rule.
+    struct TreePane {};
+    explicit CBlockListCtrl(TreePane);
+    bool IsTreePane() const { return m_treePane; }
+
+    void OnDoubleClick() override;
+    void OnRButtonDown(const QPoint& point) override;
+    virtual void OnSmallIcon();
+    virtual void OnLargeIcon();
+    // The image lists and the columns, for the folder's icon sizes.
+    void CreateLists();
 
 private:
-    class IconDelegate;
-
-    void OnBeginDrag(const QPoint& actionPoint);
-    void OnDragMove(const QPoint& globalPos);
-    void OnLButtonUp(const QPoint& globalPos);
-    void OnDoubleClick();
-    void OnRButtonDown(const QPoint& point);
-    void OnSmallIcon();
-    void OnLargeIcon();
+    void Construct();
+    QPixmap OnBeginDrag(const QPoint& actionPoint);
+    void OnDrop(const QPoint& viewPixel);
 
     // Loading.
+    // Deletes every item and picture; lists that were never made get the folder's sizes.
     void ClearItems();
     bool ReadQuickView(const InsertSetting* folderDefault);
     void ScanFolder(const InsertSetting* folderDefault);
-    int AddItem(const QString& name, int image);
     void AddLabelPictures(uint16_t version);
-    void ArrangeIcons();
     // Column 1 and 3 to 8 of every item that shows the folder default or no settings, from the
     // folder default when there is one, else emptied.
     void ApplyFolderDefault();
     // The item a settings command acts on: the first selected, else the one under the last
     // right click; -1 when none.
     int TargetItem() const;
-    QString FolderFile(const QString& name) const { return m_drawingFolder + name; }
-    // Deletes a file of the drawing folder (a link is removed, not followed; folders stay).
-    bool RemoveFolderFile(const QString& name) const;
     QWidget* DialogParent();
 
     CFolderNode* m_folderNode = nullptr;
@@ -231,27 +200,14 @@ private:
     int32_t m_index = 0;
     QString m_childKey;
     QWidget* m_owner = nullptr;
-    ui::ImageList m_smallImages;
-    ui::ImageList m_largeImages;
     QString m_bkImg;
     bool m_smallIcon = true;
-    QString m_drawingFolder;
     int32_t m_cutImg = 0;
-    QString m_filter = QString::fromLatin1(kDefaultFilter);
-    QPoint m_rightClick;
-    QLabel* m_dragImage = nullptr;
+    CListDrag* m_drag = nullptr;
     int m_dragItem = -1;
 
+    bool m_treePane = false;
     bool m_created = false;
     bool m_fromQuickView = false;
-    QStandardItemModel* m_model = nullptr;
-    QItemSelectionModel* m_selection = nullptr;
-    QTreeView* m_report = nullptr;
-    QListView* m_icons = nullptr;
-    QStackedLayout* m_stack = nullptr;
-    IconDelegate* m_smallDelegate = nullptr;
-    IconDelegate* m_largeDelegate = nullptr;
-    QPoint m_pressPoint;
-    bool m_pressed = false;
     QPointer<QMenu> m_menu;
 };

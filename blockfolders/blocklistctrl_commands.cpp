@@ -7,6 +7,7 @@
 #include "blockfolders/blockinsertsettingdlg.h"
 #include "blockfolders/insertsetting.h"
 #include "os/files.h"
+#include "ui/commandmenu.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
 
@@ -14,13 +15,8 @@
 
 namespace {
 
-struct MenuEntry {
-    int id;
-    const char* text;
-};
-
 // Menu 209 in its order; 0 is a separator.
-constexpr MenuEntry kMenu[] = {
+constexpr ui::MenuEntry kMenu[] = {
     {CBlockListCtrl::ID_SMALL_ICON, QT_TRANSLATE_NOOP("CBlockListCtrl", "Switch To Small Icon")},
     {CBlockListCtrl::ID_LARGE_ICON, QT_TRANSLATE_NOOP("CBlockListCtrl", "Switch To Largen Icon")},
     {CBlockListCtrl::ID_REFRESH, QT_TRANSLATE_NOOP("CBlockListCtrl", "Refersh")},
@@ -52,40 +48,19 @@ bool Ask(QWidget* parent, const QString& text)
     return ui::MessageBox(parent, text, QString(), ui::MB_YESNO | ui::MB_ICONWARNING) == ui::IDYES;
 }
 
-QString Format(int entry, const QString& argument)
-{
-    return QString::asprintf(g_messageTable.Get(entry).toUtf8().constData(), argument.toUtf8().constData());
-}
-
 }  // namespace
 
 QMenu* CBlockListCtrl::CreateContextMenu(QWidget* parent)
 {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("menu%1").arg(int(IDR_BLOCKLIST_MENU)));
+    QMenu* menu = ui::commandMenu(parent, IDR_BLOCKLIST_MENU, "CBlockListCtrl", kMenu, [this](int id) { OnCommand(id); });
     ClipRecord record;
     QString tag;
     const bool canPaste = ReadClipRecord(record) && ClipFieldText(record.tag, tag)
                           && tag.compare(QLatin1String(kClipBlockFile), Qt::CaseInsensitive) == 0;
-    const bool selected = !GetSelectedItems().isEmpty();
-    for (const MenuEntry& entry : kMenu) {
-        if (!entry.id) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(tr(entry.text));
-        action->setData(entry.id);
-        if (entry.id == ID_SMALL_ICON || entry.id == ID_LARGE_ICON) {
-            action->setCheckable(true);
-            action->setChecked((entry.id == ID_SMALL_ICON) == m_smallIcon);
-        }
-        if (entry.id == ID_PASTE)
-            action->setEnabled(canPaste);
-        if (entry.id == ID_COPY)
-            action->setEnabled(selected);
-        const int id = entry.id;
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-    }
+    ui::checkCommand(*menu, ID_SMALL_ICON, IsSmallIcons());
+    ui::checkCommand(*menu, ID_LARGE_ICON, !IsSmallIcons());
+    ui::enableCommand(*menu, ID_PASTE, canPaste);
+    ui::enableCommand(*menu, ID_COPY, !GetSelectedItems().isEmpty());
     return menu;
 }
 
@@ -172,9 +147,7 @@ void CBlockListCtrl::OnRefresh()
 
 QString CBlockListCtrl::FilterFromPattern(const QString& pattern)
 {
-    // The listed names become paths of Delete, the drop and the settings: a pattern that names
-    // another folder would make them act on files there.
-    if (pattern.contains(u'/') || pattern.contains(u'\\') || pattern.contains(QLatin1String("..")))
+    if (!IsPatternInsideFolder(pattern))
         return {};
     if (pattern.isEmpty())
         return QString::fromLatin1(kDefaultFilter);
@@ -183,6 +156,15 @@ QString CBlockListCtrl::FilterFromPattern(const QString& pattern)
     if (pattern.right(4).compare(QLatin1String(".DWG"), Qt::CaseInsensitive) == 0)
         return pattern;
     return pattern + QLatin1String(kDefaultFilter);
+}
+
+QString CBlockListCtrl::TreeFilterFromPattern(const QString& pattern)
+{
+    if (!IsPatternInsideFolder(pattern))
+        return {};
+    if (pattern.isEmpty())
+        return QStringLiteral("*.*");
+    return pattern.size() <= 4 ? pattern + QStringLiteral("*.*") : pattern;
 }
 
 void CBlockListCtrl::OnDeleteBlock()
@@ -195,7 +177,8 @@ void CBlockListCtrl::OnDeleteBlock()
     DeleteQuickView();
     LoadFolder();
     WriteQuickView();
-    ui::MessageBox(DialogParent(), g_messageTable.Get(140), QString(), ui::MB_OK);
+    if (!m_treePane)
+        ui::MessageBox(DialogParent(), g_messageTable.Get(140), QString(), ui::MB_OK);
 }
 
 void CBlockListCtrl::OnCopy()
@@ -255,9 +238,9 @@ void CBlockListCtrl::OnRemoveBlockSetting()
     }
     const QString name = GetItemText(item);
     bool bidDeleted = false;
-    if (FileExists(FolderFile(name + QStringLiteral(".bid"))) && Ask(DialogParent(), Format(149, name)))
+    if (FileExists(FolderFile(name + QStringLiteral(".bid"))) && Ask(DialogParent(), g_messageTable.Format(149, name)))
         bidDeleted = RemoveFolderFile(name + QStringLiteral(".bid"));
-    if (FileExists(FolderFile(name + QStringLiteral(".bom"))) && Ask(DialogParent(), Format(151, name)))
+    if (FileExists(FolderFile(name + QStringLiteral(".bom"))) && Ask(DialogParent(), g_messageTable.Format(151, name)))
         RemoveFolderFile(name + QStringLiteral(".bom"));
     if (bidDeleted) {
         DeleteQuickView();
@@ -278,9 +261,9 @@ void CBlockListCtrl::OnRemoveFolderSetting()
 void CBlockListCtrl::OnRemoveAllSetting()
 {
     if (Ask(DialogParent(), g_messageTable.Get(148)))
-        for (const os::DirEntry& entry : os::listFolder(m_drawingFolder, QStringLiteral("*.bid"), os::ListFiles))
+        for (const os::DirEntry& entry : os::listFolder(m_folder, QStringLiteral("*.bid"), os::ListFiles))
             RemoveFolderFile(entry.name);
     if (Ask(DialogParent(), g_messageTable.Get(150)))
-        for (const os::DirEntry& entry : os::listFolder(m_drawingFolder, QStringLiteral("*.bom"), os::ListFiles))
+        for (const os::DirEntry& entry : os::listFolder(m_folder, QStringLiteral("*.bom"), os::ListFiles))
             RemoveFolderFile(entry.name);
 }

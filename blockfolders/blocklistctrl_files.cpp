@@ -19,45 +19,29 @@
 
 #include <QFile>
 
-namespace {
-
-QString Format(int entry, const QString& argument)
-{
-    return QString::asprintf(g_messageTable.Get(entry).toUtf8().constData(), argument.toUtf8().constData());
-}
-
-// A copy into the folder that a user may edit and delete afterwards, as any file of it.
-bool CopyIntoFolder(const QString& from, const QString& to, bool overwrite)
-{
-    if (!os::copyFile(from, to, overwrite))
-        return false;
-    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-    return true;
-}
-
-}  // namespace
 
 void CBlockListCtrl::OnFilterBlock()
 {
     CBlockFilterDlg dialog(DialogParent());
     dialog.m_pattern = m_filter;
     if (ui::execDialog(dialog) == QDialog::Accepted) {
-        const QString filter = FilterFromPattern(dialog.m_pattern);
+        const QString filter = m_treePane ? TreeFilterFromPattern(dialog.m_pattern) : FilterFromPattern(dialog.m_pattern);
         if (filter.isEmpty()) {
-            ui::MessageBox(DialogParent(), Format(MSG_FILTER_REFUSED, dialog.m_pattern), QString(), ui::MB_OK);
+            ui::MessageBox(DialogParent(), g_messageTable.Format(MSG_FILTER_REFUSED, dialog.m_pattern), QString(), ui::MB_OK);
             return;
         }
         m_filter = filter;
-        if (m_filter.compare(QLatin1String(kDefaultFilter), Qt::CaseInsensitive) == 0)
+        if (m_treePane || m_filter.compare(QLatin1String(kDefaultFilter), Qt::CaseInsensitive) == 0)
             DeleteQuickView();
     }
     LoadFolder();
-    ui::MessageBox(DialogParent(), g_messageTable.Get(137), QString(), ui::MB_OK);
+    if (!m_treePane)
+        ui::MessageBox(DialogParent(), g_messageTable.Get(137), QString(), ui::MB_OK);
 }
 
 void CBlockListCtrl::OnImportBlock()
 {
-    int count = int(os::listFolder(m_drawingFolder, m_filter, os::ListFiles).size());
+    int count = int(os::listFolder(m_folder, m_filter, os::ListFiles).size());
     MFileDlg dialog(true, QString(), QString(), QStringLiteral("Drawing File (*.DWG)|*.dwg||"), DialogParent());
     dialog.setWindowTitle(g_messageTable.Get(132));
     if (dialog.DoModal() != ui::IDOK)
@@ -72,23 +56,8 @@ void CBlockListCtrl::OnImportBlock()
         }
         ++count;
         const QString fileName = ExtractFileName(path);
-        const QString target = FolderFile(fileName);
-        if (CopyIntoFolder(path, target, false)) {
+        if (CopyIntoFolder(path, FolderFile(fileName), fileName, path, last))
             ++imported;
-            continue;
-        }
-        if (last != CFileExistDlg::kYesToAll && last != CFileExistDlg::kNotAll) {
-            CFileExistDlg question(DialogParent());
-            question.SetText(Format(133, fileName));
-            ui::execDialog(question);
-            last = question.GetChoice();
-        }
-        if (last == CFileExistDlg::kYes || last == CFileExistDlg::kYesToAll) {
-            if (CopyIntoFolder(path, target, true))
-                ++imported;
-            else
-                ui::MessageBox(DialogParent(), Format(134, path), QString(), ui::MB_OK);
-        }
     }
     if (imported > 0) {
         DeleteQuickView();
@@ -111,20 +80,9 @@ void CBlockListCtrl::OnPaste()
     if (!ClipFieldText(record.name, name) || !ClipFieldText(record.folder, source) || !IsValidItemName(name))
         return;
     const QString target = FolderFile(name + QStringLiteral(".dwg"));
-    bool copied = CopyIntoFolder(source, target, false);
-    if (!copied) {
-        CFileExistDlg question(DialogParent());
-        question.SetText(Format(133, name + QStringLiteral(".dwg")));
-        ui::execDialog(question);
-        const int choice = question.GetChoice();
-        if (choice != CFileExistDlg::kYes && choice != CFileExistDlg::kYesToAll)
-            return;
-        copied = CopyIntoFolder(source, target, true);
-        if (!copied) {
-            ui::MessageBox(DialogParent(), Format(134, target), QString(), ui::MB_OK);
-            return;
-        }
-    }
+    int choice = -1;
+    if (!CopyIntoFolder(source, target, name + QStringLiteral(".dwg"), target, choice))
+        return;
     DeleteQuickView();
     LoadFolder();
     WriteQuickView();
@@ -164,7 +122,7 @@ void CBlockListCtrl::OnImportSelectedEntity()
         }
         path = FolderFile(name);
         // Names differing only in case would be two blocks of one name here.
-        if (!os::listFolder(m_drawingFolder, name, os::ListAll).isEmpty()) {
+        if (!os::listFolder(m_folder, name, os::ListAll).isEmpty()) {
             cad::print(g_messageTable.Get(172));
             continue;
         }
@@ -199,7 +157,7 @@ void CBlockListCtrl::OnConvertOldDwg()
     if (failed.isEmpty())
         ui::MessageBox(DialogParent(), g_messageTable.Get(141), QString(), ui::MB_OK);
     else
-        ui::MessageBox(DialogParent(), Format(MSG_CONVERT_FAILED, failed.join(u'\n')), QString(), ui::MB_OK);
+        ui::MessageBox(DialogParent(), g_messageTable.Format(MSG_CONVERT_FAILED, failed.join(u'\n')), QString(), ui::MB_OK);
 }
 
 void CBlockListCtrl::OnDoubleClick()

@@ -63,22 +63,22 @@ int LeadingNumber(const QByteArray& text)
 
 bool CBlockListCtrl::ReadQuickView(const InsertSetting* folderDefault)
 {
-    if (m_drawingFolder.isEmpty() || !FileExists(FolderFile(QString::fromLatin1(kSmallImageFile)))
+    if (m_folder.isEmpty() || !FileExists(FolderFile(QString::fromLatin1(kSmallImageFile)))
         || !FileExists(FolderFile(QString::fromLatin1(kListInfoFile)))
         || m_filter.compare(QLatin1String(kDefaultFilter), Qt::CaseInsensitive) != 0)
         return false;
 
     // Fresh lists of the folder's sizes; a stream read into them brings its own.
-    m_smallImages.Create(m_smallX, m_smallY, ui::ILC_COLOR16, 4);
-    m_largeImages.Create(m_largeX, m_largeY, ui::ILC_COLOR16, 4);
+    MutableSmallImages().Create(m_smallX, m_smallY, ui::ILC_COLOR16, 4);
+    MutableLargeImages().Create(m_largeX, m_largeY, ui::ILC_COLOR16, 4);
     // A cache file that cannot be read is no cache: the folder is scanned.
     QByteArray bytes;
-    if (!ReadWholeFile(FolderFile(QString::fromLatin1(kSmallImageFile)), &bytes) || !m_smallImages.Read(bytes))
+    if (!ReadWholeFile(FolderFile(QString::fromLatin1(kSmallImageFile)), &bytes) || !MutableSmallImages().Read(bytes))
         return false;
-    if (!ReadWholeFile(FolderFile(QString::fromLatin1(kLargeImageFile)), &bytes) || !m_largeImages.Read(bytes))
+    if (!ReadWholeFile(FolderFile(QString::fromLatin1(kLargeImageFile)), &bytes) || !MutableLargeImages().Read(bytes))
         return false;
-    const int small = m_smallImages.GetImageCount();
-    const int large = m_largeImages.GetImageCount();
+    const int small = MutableSmallImages().GetImageCount();
+    const int large = MutableLargeImages().GetImageCount();
     if (!ReadWholeFile(FolderFile(QString::fromLatin1(kListInfoFile)), &bytes))
         return false;
 
@@ -114,32 +114,30 @@ bool CBlockListCtrl::WriteQuickView()
     info += "\r\n";
     for (int item = 0; item < GetItemCount(); ++item)
         info += QByteArray::number(GetItemData(item)) + '=' + GetItemText(item).toUtf8() + "\r\n";
-    const bool written = !m_drawingFolder.isEmpty()
-                         && os::replaceFile(FolderFile(QString::fromLatin1(kSmallImageFile)), m_smallImages.Write())
-                         && os::replaceFile(FolderFile(QString::fromLatin1(kLargeImageFile)), m_largeImages.Write())
-                         && os::replaceFile(FolderFile(QString::fromLatin1(kListInfoFile)), info);
-    if (!written) {
-        // Parts of a new cache beside parts of an old one could be taken for a whole cache.
-        DeleteQuickView();
-        cad::print(QString::asprintf(g_messageTable.Get(MSG_QUICKVIEW_NOT_WRITTEN).toUtf8().constData(),
-                                     m_drawingFolder.toUtf8().constData()));
+    // Parts of a new cache beside parts of an old one could be taken for a whole cache.
+    if (!WriteImageListFiles()) {
+        RemoveFolderFile(QString::fromLatin1(kListInfoFile));
+        return false;
     }
-    return written;
+    if (os::replaceFile(FolderFile(QString::fromLatin1(kListInfoFile)), info))
+        return true;
+    DeleteQuickView();
+    cad::print(g_messageTable.Format(MSG_QUICKVIEW_NOT_WRITTEN, m_folder));
+    return false;
 }
 
 void CBlockListCtrl::DeleteQuickView()
 {
-    if (m_drawingFolder.isEmpty())
-        return;
-    for (const char* name : {kSmallImageFile, kLargeImageFile, kListInfoFile})
-        RemoveFolderFile(QString::fromLatin1(name));
+    DeleteImageListFiles();
+    if (!m_folder.isEmpty())
+        RemoveFolderFile(QString::fromLatin1(kListInfoFile));
 }
 
 void CBlockListCtrl::DeleteScratchFiles()
 {
-    if (m_drawingFolder.isEmpty())
+    if (m_folder.isEmpty())
         return;
-    for (const os::DirEntry& entry : os::listFolder(m_drawingFolder, QStringLiteral("*.bak"), os::ListFiles))
+    for (const os::DirEntry& entry : os::listFolder(m_folder, QStringLiteral("*.bak"), os::ListFiles))
         RemoveFolderFile(entry.name);
     RemoveFolderFile(QString::fromLatin1(kPreviewScript));
 }
@@ -156,7 +154,7 @@ void CBlockListCtrl::WritePreviewScript(double zoomFactor)
             items << item;
     QByteArray text;
     for (int item : items) {
-        const QString path = m_drawingFolder + GetItemText(item) + QStringLiteral(".dwg");
+        const QString path = m_folder + GetItemText(item) + QStringLiteral(".dwg");
         // A quote or a line break would end the script line early and make the rest a command.
         if (!IsPathSafeForCommand(path)) {
             cad::print(QString::asprintf(g_messageTable.Get(MSG_SCRIPT_PATH_REFUSED).toUtf8().constData(),

@@ -1,5 +1,6 @@
-# Dependencies run one way: platform <- the bar's core (bar/) <- the subsystem libraries
-# (blockfolders/, commandfolders/, bom/) <- the module (tvtavelin/); the host and the other
+# Dependencies run one way: platform <- the bar's core (bar/) <- what the block folders and the
+# Word Bank share (folderpanes/) <- the subsystem libraries (blockfolders/, commandfolders/,
+# bom/) <- the module (tvtavelin/); the host and the other
 # deliverables use neither the subsystems nor the module, and the icon editor (iconeditor/) not
 # the bar either (its rooms depend one way, see iconeditor/README.md). This script fails when a file
 # includes a header of a folder it may not use; the test "layout" runs it:
@@ -7,12 +8,13 @@
 # Each rule is "<folder>:<folders whose headers it may not include>". Includes are written by
 # their path from the repository's top ("bar/nodes/foldernode.h") or, for the platform, from
 # platform/ ("cad/editor.h"), so the folder a header belongs to begins the include's path.
-set(subsystems "blockfolders commandfolders bom tvtavelin")
+set(subsystems "folderpanes blockfolders commandfolders bom tvtavelin")
 set(rules
   "platform/os:cad ui bar ${subsystems} host"
   "platform/ui:cad bar ${subsystems} host"
   "platform/cad:bar ${subsystems} host"
   "bar:${subsystems} host"
+  "folderpanes:blockfolders commandfolders bom tvtavelin host"
   "blockfolders:commandfolders bom tvtavelin host"
   "commandfolders:blockfolders bom tvtavelin host"
   "bom:blockfolders commandfolders tvtavelin host"

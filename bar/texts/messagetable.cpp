@@ -54,3 +54,8 @@ QString CMessageTable::Get(int n) const
         return {};
     return m_entries[n];
 }
+
+QString CMessageTable::Format(int n, const QString& first, const QString& second) const
+{
+    return QString::asprintf(Get(n).toUtf8().constData(), first.toUtf8().constData(), second.toUtf8().constData());
+}

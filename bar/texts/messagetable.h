@@ -28,6 +28,8 @@ public:
 
     // Entry n; an empty text for a number that does not exist (0 among them).
     QString Get(int n) const;
+    // Entry n as a printf format with one or two texts for its "%s" (given as UTF-8).
+    QString Format(int n, const QString& first, const QString& second = {}) const;
     QString operator[](int n) const { return Get(n); }
     int LastEntry() const { return int(m_entries.size()) - 1; }
     int FontHeight() const { return m_fontHeight; }

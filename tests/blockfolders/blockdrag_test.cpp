@@ -2,7 +2,7 @@
 #include "insertionfixture.h"
 
 #include "bar/drawing/docdatamanager.h"
-#include "blockfolders/blockdrag.h"
+#include "folderpanes/blockdrag.h"
 
 #include <QTimer>
 

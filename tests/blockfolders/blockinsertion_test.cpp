@@ -5,7 +5,7 @@
 #include "bar/drawing/bomtag.h"
 #include "bar/drawing/bomxdata.h"
 #include "bar/texts/messagetable.h"
-#include "blockfolders/blockdrag.h"
+#include "folderpanes/blockdrag.h"
 #include "blockfolders/blockinsertion.h"
 #include "blockfolders/insertsetting.h"
 

@@ -14,21 +14,9 @@
 
 using namespace blocklisttest;
 using dialogtest::DialogScript;
+using dialogtest::FileAnswers;
 
 namespace {
-
-// Answers the next file dialogs with these paths (none: Cancel).
-class FileAnswers {
-public:
-    explicit FileAnswers(QStringList paths)
-    {
-        m_old = ui::setFileDialogAnswerer([paths](const ui::FileDialogRequest&) { return paths; });
-    }
-    ~FileAnswers() { ui::setFileDialogAnswerer(m_old); }
-
-private:
-    ui::FileDialogAnswerer m_old;
-};
 
 void Choose(CFileExistDlg& dialog, const char* button)
 {

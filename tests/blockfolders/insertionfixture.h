@@ -15,6 +15,17 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+// Adds an entity to the current drawing's model space.
+inline cad::ObjectId AddToModelSpace(cad::Entity* e)
+{
+    const cad::DocumentLock lock(cad::curDoc());
+    cad::ObjectPtr<cad::BlockTableRecord> ms(cad::curDoc()->database()->modelSpaceId(), cad::OpenMode::ForWrite);
+    cad::ObjectId id;
+    EXPECT_EQ(ms->appendAcDbEntity(id, e), cad::Es::eOk);
+    e->close();
+    return id;
+}
+
 class InsertionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,15 +89,7 @@ protected:
     }
 
     // Adds an entity to the drawing's model space.
-    static cad::ObjectId AddEntity(cad::Entity* e)
-    {
-        const cad::DocumentLock lock(cad::curDoc());
-        cad::ObjectPtr<cad::BlockTableRecord> ms(cad::curDoc()->database()->modelSpaceId(), cad::OpenMode::ForWrite);
-        cad::ObjectId id;
-        EXPECT_EQ(ms->appendAcDbEntity(id, e), cad::Es::eOk);
-        e->close();
-        return id;
-    }
+    static cad::ObjectId AddEntity(cad::Entity* e) { return AddToModelSpace(e); }
 
     // The ids of the drawing's model space entities of a type ("INSERT", "LINE", ...; all when empty).
     static std::vector<cad::ObjectId> ModelSpace(const char* type = "")

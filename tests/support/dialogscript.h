@@ -4,6 +4,7 @@
 // step, or one of another class, fails the test and is cancelled; steps left over when the script
 // ends fail it too.
 #include "ui/execdialog.h"
+#include "ui/filedialogs.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -78,6 +79,21 @@ private:
     std::deque<Step> m_steps;
     ui::DialogHook m_old;
     int m_opened = 0;
+};
+
+// Answers the file dialogs opened while it lives with these paths (none: Cancel).
+class FileAnswers {
+public:
+    explicit FileAnswers(QStringList paths)
+    {
+        m_old = ui::setFileDialogAnswerer([paths](const ui::FileDialogRequest&) { return paths; });
+    }
+    ~FileAnswers() { ui::setFileDialogAnswerer(m_old); }
+    FileAnswers(const FileAnswers&) = delete;
+    FileAnswers& operator=(const FileAnswers&) = delete;
+
+private:
+    ui::FileDialogAnswerer m_old;
 };
 
 // The child of the dialog with that object name; fails the test when there is none.

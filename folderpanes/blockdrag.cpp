@@ -1,10 +1,11 @@
-#include "blockfolders/blockdrag.h"
+#include "folderpanes/blockdrag.h"
 
 #include "bar/app/globals.h"
 #include "bar/drawing/docdatamanager.h"
 
 #include "cad/documents.h"
 #include "cad/editor.h"
+#include "cad/entities.h"
 #include "cad/result.h"
 
 #include <QWidget>
@@ -178,4 +179,20 @@ int DragEntityRotation(const cad::Point3d& basePoint, cad::ObjectId id, const QS
         angle = SnapOrthoAngle(angle);
     EndDrag(set);
     return rc;
+}
+
+void EraseEntity(cad::ObjectId id)
+{
+    const cad::DocumentLock lock(cad::curDoc());
+    cad::ObjectPtr<cad::Entity> entity(id, cad::OpenMode::ForWrite);
+    if (entity)
+        entity->erase();
+}
+
+bool AskToInsertAgain(const QString& prompt)
+{
+    QString reply;
+    cad::initGet(8, QStringLiteral("Yes No"));
+    const int rc = cad::getString(true, prompt, &reply);
+    return !cad::userBreak() && (rc == cad::RTNORM || rc == cad::RTNONE) && reply.compare(u"N", Qt::CaseInsensitive) != 0;
 }

@@ -32,6 +32,15 @@ int DragEntityToPoint(const cad::Point3d& basePoint, cad::ObjectId id, const QSt
 // or failure status.
 int DragEntityRotation(const cad::Point3d& basePoint, cad::ObjectId id, const QString& prompt, double& angle);
 
+// Takes away an entity that an insertion could not finish, under a write lock of the current
+// drawing.
+void EraseEntity(cad::ObjectId id);
+
+// The question after each pass of an insertion ("Yes No" keywords, blanks allowed): false when
+// the answer is "N" (case ignored), the user broke off, or the prompt did not answer normally;
+// any other answer, "No" among them, inserts again.
+bool AskToInsertAgain(const QString& prompt);
+
 // The callbacks given to the host's drag function.
 int DragMoveCallback(const cad::Point3d& cursor, cad::Matrix3d& xform);
 int DragRotateCallback(const cad::Point3d& cursor, cad::Matrix3d& xform);

@@ -1,0 +1,347 @@
+#include "blockfolders/iconlistctrl.h"
+
+#include "bar/controls/listbackground.h"
+#include "bar/dialogs/fileexistdlg.h"
+#include "bar/texts/messagetable.h"
+#include "cad/editor.h"
+#include "os/files.h"
+#include "ui/execdialog.h"
+#include "ui/messagebox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStackedLayout>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kDataRole = Qt::UserRole + 2;
+
+}  // namespace
+
+// Shows the picture of an item's image index from one of the two image lists.
+class CIconListCtrl::IconDelegate : public QStyledItemDelegate {
+public:
+    IconDelegate(const ui::ImageList& images, QObject* parent) : QStyledItemDelegate(parent), m_images(images) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != 0)
+            return;
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationSize = m_images.ImageSize();
+        const QPixmap pixmap = m_images.Pixmap(index.data(kImageRole).toInt());
+        option->icon = pixmap.isNull() ? QIcon() : QIcon(pixmap);
+    }
+
+private:
+    const ui::ImageList& m_images;
+};
+
+CIconListCtrl::CIconListCtrl(const QString& defaultFilter, QWidget* parent) : QWidget(parent), m_filter(defaultFilter)
+{
+    m_model = new QStandardItemModel(0, 1, this);
+    m_selection = new QItemSelectionModel(m_model, this);
+    m_smallDelegate = new IconDelegate(m_smallImages, this);
+    m_largeDelegate = new IconDelegate(m_largeImages, this);
+
+    m_report = new QTreeView(this);
+    m_report->setRootIsDecorated(false);
+    m_report->setItemsExpandable(false);
+    m_report->setUniformRowHeights(true);
+    m_report->setAllColumnsShowFocus(true);
+    m_icons = new QListView(this);
+    m_icons->setViewMode(QListView::IconMode);
+    m_icons->setResizeMode(QListView::Adjust);
+    m_icons->setMovement(QListView::Static);
+    m_icons->setWordWrap(true);
+    for (QAbstractItemView* view : Views()) {
+        view->setModel(m_model);
+        view->setSelectionModel(m_selection);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setDragEnabled(false);
+        view->setContextMenuPolicy(Qt::NoContextMenu);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        view->viewport()->installEventFilter(this);
+        SetListBackground(view);
+    }
+    m_report->setItemDelegate(m_smallDelegate);
+    m_icons->setItemDelegate(m_largeDelegate);
+
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_report);
+    m_stack->addWidget(m_icons);
+    m_stack->setCurrentWidget(m_report);
+    SetListBackground(this);
+}
+
+CIconListCtrl::~CIconListCtrl() = default;
+
+void CIconListCtrl::SetFolderPath(const QString& folder)
+{
+    m_folder = folder;
+    if (!m_folder.isEmpty() && !m_folder.endsWith(u'/'))
+        m_folder += u'/';
+}
+
+QList<QAbstractItemView*> CIconListCtrl::Views() const
+{
+    return {m_report, m_icons};
+}
+
+QWidget* CIconListCtrl::CurrentView() const
+{
+    return m_stack->currentWidget();
+}
+
+bool CIconListCtrl::IsReportView() const
+{
+    return m_stack->currentWidget() == m_report;
+}
+
+void CIconListCtrl::SetReportView(bool report)
+{
+    m_stack->setCurrentWidget(report ? static_cast<QWidget*>(m_report) : static_cast<QWidget*>(m_icons));
+}
+
+void CIconListCtrl::SetColumns(const QStringList& captions, const QList<int>& widths)
+{
+    m_model->setColumnCount(int(captions.size()));
+    m_model->setHorizontalHeaderLabels(captions);
+    m_report->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_report->header()->setStretchLastSection(false);
+    for (int column = 0; column < widths.size(); ++column)
+        m_report->setColumnWidth(column, widths[column]);
+}
+
+void CIconListCtrl::CreateImageLists(QSize small, QSize large)
+{
+    m_smallImages.Create(small.width(), small.height(), ui::ILC_COLOR16, 4);
+    m_largeImages.Create(large.width(), large.height(), ui::ILC_COLOR16, 4);
+    m_report->setIconSize(small);
+    m_icons->setIconSize(large);
+}
+
+void CIconListCtrl::SetIconSpacing(QSize spacing)
+{
+    m_icons->setGridSize(QSize(spacing.width(), spacing.height() + fontMetrics().height()));
+}
+
+void CIconListCtrl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ArrangeIcons();
+}
+
+void CIconListCtrl::ArrangeIcons()
+{
+    m_icons->doItemsLayout();
+}
+
+// ---- Items ---------------------------------------------------------------------------------------
+
+int CIconListCtrl::GetItemCount() const
+{
+    return m_model->rowCount();
+}
+
+QString CIconListCtrl::GetItemText(int item, int column) const
+{
+    const QStandardItem* cell = m_model->item(item, column);
+    return cell ? cell->text() : QString();
+}
+
+void CIconListCtrl::SetItemText(int item, int column, const QString& text)
+{
+    if (item < 0 || item >= m_model->rowCount() || column < 0 || column >= m_model->columnCount())
+        return;
+    if (QStandardItem* cell = m_model->item(item, column))
+        cell->setText(text);
+    else
+        m_model->setItem(item, column, new QStandardItem(text));
+}
+
+int CIconListCtrl::GetItemImage(int item) const
+{
+    const QStandardItem* cell = m_model->item(item, 0);
+    return cell ? cell->data(kImageRole).toInt() : -1;
+}
+
+int CIconListCtrl::GetItemData(int item) const
+{
+    const QStandardItem* cell = m_model->item(item, 0);
+    return cell ? cell->data(kDataRole).toInt() : 0;
+}
+
+QList<int> CIconListCtrl::GetSelectedItems() const
+{
+    QList<int> items;
+    for (const QModelIndex& index : m_selection->selectedRows(0))
+        items << index.row();
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+void CIconListCtrl::SetItemSelected(int item, bool selected)
+{
+    if (item < 0 || item >= m_model->rowCount())
+        return;
+    m_selection->select(m_model->index(item, 0),
+                        (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
+}
+
+int CIconListCtrl::HitTest(const QPoint& point) const
+{
+    const auto* view = static_cast<const QAbstractItemView*>(CurrentView());
+    const QModelIndex index = view->indexAt(view->viewport()->mapFrom(this, point));
+    return index.isValid() ? index.row() : -1;
+}
+
+QRect CIconListCtrl::GetItemRect(int item) const
+{
+    const auto* view = static_cast<const QAbstractItemView*>(CurrentView());
+    const QRect rect = view->visualRect(m_model->index(item, 0));
+    if (rect.isEmpty())
+        return {};
+    return QRect(view->viewport()->mapTo(this, rect.topLeft()), rect.size());
+}
+
+int CIconListCtrl::AddItem(const QString& name, int image)
+{
+    int low = 0;
+    int high = m_model->rowCount();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (QString::compare(m_model->item(mid, 0)->text(), name, Qt::CaseInsensitive) <= 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    QList<QStandardItem*> row;
+    auto* first = new QStandardItem(name);
+    first->setData(image, kImageRole);
+    first->setData(image, kDataRole);
+    row << first;
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        row << new QStandardItem();
+    m_model->insertRow(low, row);
+    return low;
+}
+
+void CIconListCtrl::ClearItems()
+{
+    m_model->removeRows(0, m_model->rowCount());
+    m_smallImages.Remove(-1);
+    m_largeImages.Remove(-1);
+}
+
+// ---- Files of the folder -------------------------------------------------------------------------
+
+bool CIconListCtrl::RemoveFolderFile(const QString& name) const
+{
+    const QString path = FolderFile(name);
+    const QFileInfo info(path);
+    if (!info.isSymLink() && !info.isFile())
+        return !info.exists();
+    return os::deleteTree(path, m_folder);
+}
+
+bool CIconListCtrl::IsPatternInsideFolder(const QString& pattern)
+{
+    return !pattern.contains(u'/') && !pattern.contains(u'\\') && !pattern.contains(QLatin1String(".."));
+}
+
+bool CIconListCtrl::WriteImageListFiles()
+{
+    const bool written = !m_folder.isEmpty()
+                         && os::replaceFile(FolderFile(QString::fromLatin1(kSmallImageFile)), m_smallImages.Write())
+                         && os::replaceFile(FolderFile(QString::fromLatin1(kLargeImageFile)), m_largeImages.Write());
+    if (!written) {
+        // A new list beside an old one could be taken for a whole cache.
+        DeleteImageListFiles();
+        cad::print(g_messageTable.Format(MSG_QUICKVIEW_NOT_WRITTEN, m_folder));
+    }
+    return written;
+}
+
+void CIconListCtrl::DeleteImageListFiles()
+{
+    if (m_folder.isEmpty())
+        return;
+    for (const char* name : {kSmallImageFile, kLargeImageFile})
+        RemoveFolderFile(QString::fromLatin1(name));
+}
+
+namespace {
+
+// A copy into the folder that a user may edit and delete afterwards, as any file of it.
+bool CopyFile(const QString& from, const QString& to, bool overwrite)
+{
+    if (!os::copyFile(from, to, overwrite))
+        return false;
+    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    return true;
+}
+
+}  // namespace
+
+bool CIconListCtrl::CopyIntoFolder(const QString& from, const QString& target, const QString& shownName,
+                                   const QString& failedPath, int& lastChoice)
+{
+    if (CopyFile(from, target, false))
+        return true;
+    if (lastChoice != CFileExistDlg::kYesToAll && lastChoice != CFileExistDlg::kNotAll) {
+        CFileExistDlg question(this);
+        question.SetText(g_messageTable.Format(133, shownName));
+        ui::execDialog(question);
+        lastChoice = question.GetChoice();
+    }
+    if (lastChoice != CFileExistDlg::kYes && lastChoice != CFileExistDlg::kYesToAll)
+        return false;
+    if (CopyFile(from, target, true))
+        return true;
+    ui::MessageBox(this, g_messageTable.Format(134, failedPath), QString(), ui::MB_OK);
+    return false;
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------------
+
+void CIconListCtrl::OnRButtonDown(const QPoint& point)
+{
+    m_rightClick = point;
+}
+
+bool CIconListCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_report->viewport() && watched != m_icons->viewport())
+        return QWidget::eventFilter(watched, event);
+    auto* viewport = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            OnRButtonDown(viewport->mapTo(this, mouse->position().toPoint()));
+            return true;  // no default handling
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        // The press before it selected the item.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            OnDoubleClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}

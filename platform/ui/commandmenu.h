@@ -1,0 +1,32 @@
+#pragma once
+// Context menus of command ids, as the menu resources of the system hold them: a table of
+// entries in menu order (id and English text, translated in a context; id 0 a separator), each
+// action carrying its id, all handed to one command routine.
+#include <QString>
+
+#include <functional>
+#include <span>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace ui {
+
+struct MenuEntry {
+    int id;            // 0: a separator
+    const char* text;  // English, translated in the menu's context
+};
+
+// The menu of the entries, named "menu<resource id>", with each action's text translated in
+// `context`, its id as its data, and `command` run with the id when it is chosen.
+QMenu* commandMenu(QWidget* parent, int resourceId, const char* context, std::span<const MenuEntry> entries,
+                   const std::function<void(int)>& command);
+
+// The action of a command id; null when the menu has none.
+QAction* menuAction(const QMenu& menu, int id);
+// Greys (or enables) a command; checks and makes checkable another.
+void enableCommand(const QMenu& menu, int id, bool enabled);
+void checkCommand(const QMenu& menu, int id, bool checked);
+
+}  // namespace ui
