@@ -8,9 +8,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CBlockFilterDlg::CBlockFilterDlg(QWidget* parent) : QDialog(parent)
+CBlockFilterDlg::CBlockFilterDlg(QWidget* parent)
+    : CBlockFilterDlg(tr("Setting Filter Block Condition"), tr("Condition:"),
+                      tr("Condition Can Be ( *.dwg, A*.dwg , A??.dwg ....)"), QStringLiteral("*.dwg"), parent)
 {
-    setWindowTitle(tr("Setting Filter Block Condition"));
+}
+
+CBlockFilterDlg::CBlockFilterDlg(const QString& caption, const QString& label, const QString& example,
+                                 const QString& allPattern, QWidget* parent)
+    : QDialog(parent), m_allPattern(allPattern)
+{
+    setWindowTitle(caption);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("condition"));
     auto* all = new QPushButton(tr("All"), this);
@@ -19,10 +27,10 @@ CBlockFilterDlg::CBlockFilterDlg(QWidget* parent) : QDialog(parent)
     QDialogButtonBox* buttons = ui::okCancelButtons(*this, tr("OK"), tr("Cancel"));
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(tr("Condition:"), this), 0, 0);
+    layout->addWidget(new QLabel(label, this), 0, 0);
     layout->addWidget(m_edit, 0, 1);
     layout->addWidget(all, 0, 2);
-    layout->addWidget(new QLabel(tr("Condition Can Be ( *.dwg, A*.dwg , A??.dwg ....)"), this), 1, 0, 1, 3);
+    layout->addWidget(new QLabel(example, this), 1, 0, 1, 3);
     layout->addWidget(buttons, 2, 0, 1, 3);
 
     connect(all, &QPushButton::clicked, this, &CBlockFilterDlg::OnAll);
@@ -36,7 +44,7 @@ void CBlockFilterDlg::showEvent(QShowEvent* event)
 
 void CBlockFilterDlg::OnAll()
 {
-    m_pattern = QStringLiteral("*.dwg");
+    m_pattern = m_allPattern;
     m_edit->setText(m_pattern);
 }
 

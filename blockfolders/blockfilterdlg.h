@@ -1,5 +1,6 @@
 #pragma once
 // "Setting Filter Block Condition": the file-name pattern of the drawings a block folder lists.
+// The Document Tree's filter dialog is the same with its own texts.
 #include <QDialog>
 #include <QString>
 
@@ -21,12 +22,16 @@ public:
 
 public slots:
     void accept() override;
-    // Button "All": the pattern becomes "*.dwg".
+    // Button "All": the pattern becomes "*.dwg" (the Document Tree's: "*.*").
     void OnAll();
 
 protected:
+    // A filter dialog with its own texts and the pattern that "All" puts in.
+    CBlockFilterDlg(const QString& caption, const QString& label, const QString& example, const QString& allPattern,
+                    QWidget* parent);
     void showEvent(QShowEvent* event) override;
 
 private:
     QLineEdit* m_edit = nullptr;
+    QString m_allPattern;
 };

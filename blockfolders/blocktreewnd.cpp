@@ -1,62 +1,64 @@
 #include "blockfolders/blocktreewnd.h"
 
-#include "bar/controls/listbackground.h"
 #include "bar/nodes/foldernode.h"
+#include "blockfolders/blocktreelistctrl.h"
 
 CBlockTreeWnd::CBlockTreeWnd(int32_t index, const QString& childKey, QWidget* owner)
-    : m_index(index), m_childKey(childKey), m_owner(owner)
+    : CTwoPaneWnd(index, childKey, owner)
 {
-    SetListBackground(this);
+    m_list = new CBlockTreeListCtrl(this);
+    CreatePanes(m_list);
 }
 
 CBlockTreeWnd::~CBlockTreeWnd() = default;
 
-void CBlockTreeWnd::SetSmallIcon(bool small)
+IFolderContent* CBlockTreeWnd::Create(CFolderNode& folder, QWidget* owner)
 {
-    m_smallIcon = small;
-    if (m_folderNode) {
-        m_folderNode->SetModified(true);
-        m_folderNode->Save();
-    }
+    auto* frame = new CBlockTreeWnd(folder.GetIndex(), folder.GetChildKey(), owner);
+    frame->TakeFolderSettings(folder);
+    frame->SetCutImg(folder.GetCutImg());
+    frame->SetImageSizes(folder.GetLimgX(), folder.GetLimgY(), folder.GetSimgX(), folder.GetSimgY());
+    frame->FillPanes();
+    return frame;
+}
+
+void CBlockTreeWnd::OnCreateList()
+{
+    m_list->OnCreate();
 }
 
 void CBlockTreeWnd::SetImageSizes(int32_t largeX, int32_t largeY, int32_t smallX, int32_t smallY)
 {
-    m_largeX = largeX;
-    m_largeY = largeY;
-    m_smallX = smallX;
-    m_smallY = smallY;
+    m_list->SetImageSizes(largeX, largeY, smallX, smallY);
 }
 
-// ---- The folder node's content ---------------------------------------------------------------
-
-IFolderContent* CBlockTreeWnd::Create(CFolderNode& folder, QWidget* owner)
+QSize CBlockTreeWnd::LargeImageSize() const
 {
-    auto* frame = new CBlockTreeWnd(folder.GetIndex(), folder.GetChildKey(), owner);
-    frame->SetBkImg(folder.GetBkImg());
-    frame->SetRootPath(folder.GetContentDir());
-    frame->SetCutImg(folder.GetCutImg());
-    frame->SetImageSizes(folder.GetLimgX(), folder.GetLimgY(), folder.GetSimgX(), folder.GetSimgY());
-    frame->SetNodeFolder(folder.GetFolder());
-    frame->SetSmallIconFlag(folder.GetSmallIcon() != 0);
-    frame->SetFolderNode(&folder);
-    return frame;
+    return m_list->LargeImageSize();
 }
 
-void CBlockTreeWnd::OnAddedToBar(const CFolderNode& folder)
+QSize CBlockTreeWnd::SmallImageSize() const
 {
-    SetListViewStyle(folder.GetSmallIcon() != 0);
+    return m_list->SmallImageSize();
 }
 
-void CBlockTreeWnd::UpdatePaths(CFolderNode& folder)
+void CBlockTreeWnd::SetCutImg(int32_t cut)
 {
-    if (!folder.GetUsrDwgPath()) {
-        folder.FollowFolder();
-        SetRootPath(folder.GetDir());
-    }
+    m_list->SetCutImg(cut);
 }
 
-int32_t CBlockTreeWnd::IsSmallIconView() const
+void CBlockTreeWnd::SetListViewStyle(bool report)
 {
-    return IsSmallIcon() ? 1 : 0;
+    m_list->ShowReport(report);
+}
+
+QString CBlockTreeWnd::GetListFolder() const
+{
+    return m_list->GetFolderPath();
+}
+
+void CBlockTreeWnd::ShowListFolder(const QString& folder)
+{
+    m_list->SetFolderPath(folder);
+    m_list->Refresh();
 }

@@ -1,69 +1,38 @@
 #pragma once
-// The content of a Block Tree folder (TYPE 7): the sub-folders of a root folder above the
-// drawings of the chosen one.
-// This first shape is the frame with what the folder node hands over; the directory tree, the
-// list pane and the splitter between them fill it in.
-#include "bar/nodes/foldercontent.h"
+// The content of a Block Tree folder (TYPE 7): the folders below a root folder in a tree, above
+// the drawings of the chosen one in a block list (CBlockTreeListCtrl), which works as the Block
+// List does. The frame keeps the icon view of the list (the folder's SMALLICON) and hands the
+// list the folder's icon sizes and cut flag.
+#include "folderpanes/twopanewnd.h"
 
-#include <QString>
-#include <QWidget>
-#include <cstdint>
+#include <QSize>
 
-class CFolderNode;
+class CBlockTreeListCtrl;
 
-class CBlockTreeWnd : public QWidget, public IFolderContent {
+class CBlockTreeWnd : public CTwoPaneWnd {
     Q_OBJECT
 public:
-    // The window is created by the folder node (parented into the folder bar); the owner is kept.
     CBlockTreeWnd(int32_t index, const QString& childKey, QWidget* owner);
     ~CBlockTreeWnd() override;
 
-    // The content of a Block Tree folder, made from the folder's settings.
+    // The content of a Block Tree folder, made from the folder's settings: the tree read from
+    // the root folder, the list showing the root folder.
     static IFolderContent* Create(CFolderNode& folder, QWidget* owner);
-    // What the folder node asks of its content (foldercontent.h).
-    QWidget* Window() override { return this; }
-    void OnAddedToBar(const CFolderNode& folder) override;
-    void UpdatePaths(CFolderNode& folder) override;
-    int32_t IsSmallIconView() const override;
 
-    void SetFolderNode(CFolderNode* node) { m_folderNode = node; }
-    CFolderNode* FolderNode() const { return m_folderNode; }
-    // The folder the tree shows, with a trailing '/'.
-    void SetRootPath(const QString& root) { m_rootPath = root; }
-    QString GetRootPath() const { return m_rootPath; }
-    void SetBkImg(const QString& path) { m_bkImg = path; }
-    QString BkImg() const { return m_bkImg; }
-    // The function folder's own disk folder.
-    void SetNodeFolder(const QString& folder) { m_nodeFolder = folder; }
-    QString NodeFolder() const { return m_nodeFolder; }
     void SetImageSizes(int32_t largeX, int32_t largeY, int32_t smallX, int32_t smallY);
-    QSize LargeImageSize() const { return {m_largeX, m_largeY}; }
-    QSize SmallImageSize() const { return {m_smallX, m_smallY}; }
-    void SetCutImg(int32_t cut) { m_cutImg = cut; }
-    int32_t CutImg() const { return m_cutImg; }
+    QSize LargeImageSize() const;
+    QSize SmallImageSize() const;
+    void SetCutImg(int32_t cut);
 
-    // The small-icon flag as the folder's SMALLICON gives it; nothing is saved.
-    void SetSmallIconFlag(bool small) { m_smallIcon = small; }
-    bool IsSmallIcon() const { return m_smallIcon; }
-    // Stores the flag, marks the folder node modified and saves it (SMALLICON follows the flag).
-    void SetSmallIcon(bool small);
-    // The list pane's view: true small icons in one column, false large icons.
-    void SetListViewStyle(bool report) { m_listReport = report; }
-    bool ListViewStyle() const { return m_listReport; }
+    void SetListViewStyle(bool report) override;
+    QString GetListFolder() const override;
+    void ShowListFolder(const QString& folder) override;
+
+    CBlockTreeListCtrl* List() const { return m_list; }
+
+protected:
+    void OnCreateList() override;
 
 private:
-    CFolderNode* m_folderNode = nullptr;
-    QString m_rootPath;
-    bool m_smallIcon = true;
-    bool m_listReport = true;
-    QString m_bkImg;
-    QString m_nodeFolder;
-    int32_t m_largeX = 32;
-    int32_t m_largeY = 32;
-    int32_t m_smallX = 16;
-    int32_t m_smallY = 15;
-    int32_t m_cutImg = 0;
-    int32_t m_index = 0;
-    QString m_childKey;
-    QWidget* m_owner = nullptr;
+    CBlockTreeListCtrl* m_list = nullptr;
 };

@@ -1,52 +1,42 @@
 #include "blockfolders/doctreewnd.h"
 
-#include "bar/controls/listbackground.h"
 #include "bar/nodes/foldernode.h"
+#include "blockfolders/doctreelistctrl.h"
 
 CDocTreeWnd::CDocTreeWnd(int32_t index, const QString& childKey, QWidget* owner)
-    : m_index(index), m_childKey(childKey), m_owner(owner)
+    : CTwoPaneWnd(index, childKey, owner)
 {
-    SetListBackground(this);
+    m_list = new CDocTreeListCtrl(this);
+    CreatePanes(m_list);
 }
 
 CDocTreeWnd::~CDocTreeWnd() = default;
 
-void CDocTreeWnd::SetSmallIcon(bool small)
-{
-    m_smallIcon = small;
-    if (m_folderNode) {
-        m_folderNode->SetModified(true);
-        m_folderNode->Save();
-    }
-}
-
-// ---- The folder node's content ---------------------------------------------------------------
-
 IFolderContent* CDocTreeWnd::Create(CFolderNode& folder, QWidget* owner)
 {
     auto* frame = new CDocTreeWnd(folder.GetIndex(), folder.GetChildKey(), owner);
-    frame->SetBkImg(folder.GetBkImg());
-    frame->SetRootPath(folder.GetContentDir());
-    frame->SetNodeFolder(folder.GetFolder());
-    frame->SetSmallIconFlag(folder.GetSmallIcon() != 0);
-    frame->SetFolderNode(&folder);
+    frame->TakeFolderSettings(folder);
+    frame->FillPanes();
     return frame;
 }
 
-void CDocTreeWnd::OnAddedToBar(const CFolderNode& folder)
+void CDocTreeWnd::OnCreateList()
 {
-    SetListViewStyle(folder.GetSmallIcon() != 0);
+    m_list->OnCreate();
 }
 
-void CDocTreeWnd::UpdatePaths(CFolderNode& folder)
+void CDocTreeWnd::SetListViewStyle(bool report)
 {
-    if (!folder.GetUsrDwgPath()) {
-        folder.FollowFolder();
-        SetRootPath(folder.GetDir());
-    }
+    m_list->ShowReport(report);
 }
 
-int32_t CDocTreeWnd::IsSmallIconView() const
+QString CDocTreeWnd::GetListFolder() const
 {
-    return IsSmallIcon() ? 1 : 0;
+    return m_list->GetFolderPath();
+}
+
+void CDocTreeWnd::ShowListFolder(const QString& folder)
+{
+    m_list->SetFolderPath(folder);
+    m_list->Refresh();
 }

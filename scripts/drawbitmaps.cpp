@@ -9,6 +9,9 @@
 //       Word Bank folders
 //   resources/TvTavelin/bitmaps/224.bmp 242 299 548   the New Page dialog's pictures of the out-bar,
 //       browser, BOM and General BOM pages
+//   resources/TvTavelin/bitmaps/389.bmp   the directory trees' images, 16 pixels wide on black
+//       (transparent): a cabinet for the root, an open green folder, an empty third
+//   resources/TvTavelin/bitmaps/321.bmp 241   the browser page's menu and go buttons, on grey 192
 //   resources/setupstub/bitmaps/104.bmp   the installer's banner
 #include <QGuiApplication>
 #include <QImage>
@@ -357,6 +360,53 @@ QImage PageKindPicture(int type)
     return image;
 }
 
+// The directory trees' images: a cabinet, an open green folder and an empty image, 16 x 16 each,
+// on black.
+QImage TreeImages()
+{
+    QImage image(48, 16, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    // The cabinet: a grey box with two drawers and their handles.
+    p.setPen(QColor(64, 64, 64));
+    p.setBrush(QColor(200, 200, 190));
+    p.drawRect(2, 1, 11, 13);
+    p.setBrush(QColor(230, 230, 220));
+    p.drawRect(4, 3, 7, 4);
+    p.drawRect(4, 9, 7, 4);
+    p.fillRect(6, 5, 3, 1, QColor(64, 64, 64));
+    p.fillRect(6, 11, 3, 1, QColor(64, 64, 64));
+    // The open folder: its back with the tab, and the front leaning open.
+    p.setPen(QColor(20, 90, 20));
+    p.setBrush(QColor(60, 160, 60));
+    p.drawPolygon(QPolygon({QPoint(17, 3), QPoint(22, 3), QPoint(23, 5), QPoint(29, 5), QPoint(29, 13), QPoint(17, 13)}));
+    p.setBrush(QColor(120, 210, 110));
+    p.drawPolygon(QPolygon({QPoint(17, 13), QPoint(20, 7), QPoint(31, 7), QPoint(28, 13)}));
+    return image;
+}
+
+// The browser page's buttons on grey 192: a menu of lines, and a green arrow pointing right.
+QImage BrowserButton(bool go)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(QColor(192, 192, 192));
+    QPainter p(&image);
+    if (go) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(10, 90, 10), 1));
+        p.setBrush(QColor(40, 170, 40));
+        p.drawPolygon(QPolygonF({QPointF(2, 6), QPointF(8, 6), QPointF(8, 2.5), QPointF(14, 8), QPointF(8, 13.5),
+                                 QPointF(8, 10), QPointF(2, 10)}));
+        return image;
+    }
+    p.fillRect(2, 2, 12, 12, Qt::white);
+    p.setPen(QColor(64, 64, 64));
+    p.drawRect(2, 2, 11, 11);
+    for (int y : {5, 8, 11})
+        p.fillRect(4, y, 8, 1, QColor(40, 70, 140));
+    return image;
+}
+
 bool Save(const QImage& image, const char* path)
 {
     if (image.save(QString::fromLocal8Bit(path), "BMP"))
@@ -390,5 +440,8 @@ int main(int argc, char** argv)
     for (const auto& pg : pages)
         ok = Save(PageKindPicture(pg.type), pg.path) && ok;
     ok = Save(Banner(420, 80), "resources/setupstub/bitmaps/104.bmp") && ok;
+    ok = Save(TreeImages(), "resources/TvTavelin/bitmaps/389.bmp") && ok;
+    ok = Save(BrowserButton(false), "resources/TvTavelin/bitmaps/321.bmp") && ok;
+    ok = Save(BrowserButton(true), "resources/TvTavelin/bitmaps/241.bmp") && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,308 @@
+// The Document Tree's list: the files of its folder with the pictures of their types, the cache
+// files it writes, its commands on the files, and a double click that opens a file.
+#include "blocklisttest.h"
+
+#include "../support/dialogscript.h"
+#include "bar/dialogs/fileexistdlg.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/texts/messagetable.h"
+#include "blockfolders/docfilterdlg.h"
+#include "blockfolders/doctreelistctrl.h"
+#include "blockfolders/doctreewnd.h"
+#include "cad/editor.h"
+#include "ui/commandmenu.h"
+#include "ui/shellicons.h"
+
+#include <QAbstractItemView>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+
+using namespace blocklisttest;
+using dialogtest::DialogScript;
+using dialogtest::FileAnswers;
+
+namespace {
+
+class DocFrame : public CDocTreeWnd {
+public:
+    explicit DocFrame(const QString& root) : CDocTreeWnd(0, QString(), nullptr)
+    {
+        SetRootPath(root);
+        FillPanes();
+        resize(300, 500);
+        show();
+    }
+};
+
+// Catches the addresses that a double click hands to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+class DocTreeTest : public BlockListTest {
+protected:
+    void SetUp() override
+    {
+        BlockListTest::SetUp();
+        QFile::remove(ClipRecordPath());
+        ASSERT_TRUE(m_other.isValid());
+    }
+    CDocTreeListCtrl* MakeDocList()
+    {
+        m_frame = std::make_unique<DocFrame>(Folder());
+        return m_frame->List();
+    }
+    QStringList DocNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < m_frame->List()->GetItemCount(); ++i)
+            names << m_frame->List()->GetItemText(i);
+        return names;
+    }
+    int DocItem(const QString& name) const
+    {
+        for (int i = 0; i < m_frame->List()->GetItemCount(); ++i)
+            if (m_frame->List()->GetItemText(i) == name)
+                return i;
+        return -1;
+    }
+    QString Outside(const QString& name) const { return m_other.path() + u'/' + name; }
+    void TearDown() override
+    {
+        m_frame.reset();
+        BlockListTest::TearDown();
+    }
+
+    std::unique_ptr<DocFrame> m_frame;
+    QTemporaryDir m_other;
+};
+
+// The picture a list holds for a type: the desktop's picture on the list's pale yellow.
+QImage Expected(const QString& extension, int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(QColor(253, 249, 198));
+    QPainter(&picture).drawPixmap(0, 0, ui::fileTypeIcon(extension, size));
+    ui::ImageList list(size, size, ui::ILC_COLOR16);
+    list.Add(picture);
+    return list.Image(0);
+}
+
+}  // namespace
+
+TEST_F(DocTreeTest, ListsFilesWithThePictureOfTheirTypeAndWritesTheCache)
+{
+    for (const char* name : {"a.txt", "b.pdf", "c.png", "Makefile", "d.zzz"})
+        WriteBytes(File(name), "x");
+    QDir().mkpath(File("sub"));
+    CDocTreeListCtrl* list = MakeDocList();
+    EXPECT_EQ(DocNames(), (QStringList{"a.txt", "b.pdf", "c.png", "d.zzz", "Makefile"}));
+    EXPECT_TRUE(QFileInfo::exists(File("SImgList.imf")));
+    EXPECT_TRUE(QFileInfo::exists(File("LImgList.imf")));
+    EXPECT_FALSE(QFileInfo::exists(File("ListInfo.Flt")));
+    EXPECT_EQ(list->SmallImages().GetImageCount(), 5);
+    EXPECT_EQ(list->LargeImages().GetImageCount(), 5);
+    // By the extension alone: a name without a full stop is of no known type.
+    EXPECT_EQ(list->SmallImages().Image(list->GetItemImage(DocItem("Makefile"))), Expected(QString(), 16));
+    EXPECT_EQ(list->LargeImages().Image(list->GetItemImage(DocItem("a.txt"))), Expected(".txt", 32));
+    EXPECT_NE(Expected(".txt", 32), Expected(".png", 32));
+    // The cache holds the lists as they are.
+    ui::ImageList cached;
+    ASSERT_TRUE(cached.Read(ReadBytes(File("LImgList.imf"))));
+    EXPECT_EQ(cached.GetImageCount(), 5);
+}
+
+TEST_F(DocTreeTest, ACacheThatCannotBeWrittenIsPassedOverWithOneLine)
+{
+    WriteBytes(File("a.txt"), "x");
+    QDir().mkpath(File("SImgList.imf/in the way"));
+    cad::clearCommandLineText();
+    MakeDocList();
+    EXPECT_EQ(DocNames(), QStringList{"a.txt"});
+    EXPECT_EQ(cad::commandLineText().count(g_messageTable.Format(MSG_QUICKVIEW_NOT_WRITTEN, Folder()).trimmed()), 1);
+    EXPECT_FALSE(QFileInfo::exists(File("LImgList.imf")));
+}
+
+TEST_F(DocTreeTest, FilterChoosesWhatIsListed)
+{
+    for (const char* name : {"a.txt", "b.doc", "c.txt"})
+        WriteBytes(File(name), "x");
+    CDocTreeListCtrl* list = MakeDocList();
+    const struct {
+        const char* label;
+        const char* typed;  // null: Cancel
+        const char* filter;
+        QStringList names;
+        int boxes;
+    } steps[] = {
+        {"a pattern", "*.txt", "*.txt", {"a.txt", "c.txt"}, 0},
+        {"a comma is part of a name", "*.txt,*.doc", "*.txt,*.doc", {}, 0},
+        {"a pattern reaching out of the folder", "../*", "*.txt,*.doc", {}, 1},
+        {"cancel keeps the filter and lists again", nullptr, "*.txt,*.doc", {}, 0},
+        // The caches deleted by the first pattern were not written again.
+        {"empty: every file", "", "*.*", {"a.txt", "b.doc", "c.txt"}, 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.label);
+        boxes.clear();
+        DialogScript script;
+        if (s.typed)
+            script.Then<CDocFilterDlg>([&](CDocFilterDlg& d) {
+                dialogtest::Type(d, "condition", s.typed);
+                d.accept();
+            });
+        else
+            script.ThenCancel<CDocFilterDlg>();
+        list->OnCommand(CDocTreeListCtrl::ID_FILTER);
+        EXPECT_EQ(list->GetFilter(), s.filter);
+        EXPECT_EQ(DocNames(), s.names);
+        EXPECT_EQ(boxes.size(), s.boxes);
+    }
+    // A refresh writes the caches; an empty pattern deletes nothing and lists them, "All" puts
+    // in a pattern that deletes them.
+    list->OnCommand(CDocTreeListCtrl::ID_REFRESH);
+    {
+        DialogScript script;
+        script.Then<CDocFilterDlg>([](CDocFilterDlg& d) {
+            dialogtest::Type(d, "condition", "");
+            d.accept();
+        });
+        list->OnCommand(CDocTreeListCtrl::ID_FILTER);
+    }
+    EXPECT_EQ(DocNames(), (QStringList{"a.txt", "b.doc", "c.txt", "LImgList.imf", "SImgList.imf"}));
+    DialogScript script;
+    script.Then<CDocFilterDlg>([](CDocFilterDlg& d) {
+        dialogtest::Click(d, "all");
+        EXPECT_EQ(d.m_pattern, "*.*");
+        d.accept();
+    });
+    list->OnCommand(CDocTreeListCtrl::ID_FILTER);
+    EXPECT_EQ(DocNames(), (QStringList{"a.txt", "b.doc", "c.txt"}));
+}
+
+TEST_F(DocTreeTest, ImportStopsAtTwoThousandEntriesCountedAsTheSearchFindsThem)
+{
+    // 1996 files and a folder, with "." and "..": 1999 entries.
+    for (int i = 0; i < 1996; ++i)
+        WriteBytes(File(QStringLiteral("f%1.txt").arg(i)), "");
+    QDir().mkpath(File("sub"));
+    CDocTreeListCtrl* list = MakeDocList();
+    ASSERT_EQ(list->CountEntries(), 1999 + 2);  // and the two cache files
+    QFile::remove(File("SImgList.imf"));
+    QFile::remove(File("LImgList.imf"));
+    ASSERT_EQ(list->CountEntries(), 1999);
+    for (const char* name : {"x1.txt", "x2.txt", "x3.txt"})
+        WriteBytes(Outside(name), "new");
+    FileAnswers answers({Outside("x1.txt"), Outside("x2.txt"), Outside("x3.txt")});
+    list->OnCommand(CDocTreeListCtrl::ID_IMPORT);
+    EXPECT_EQ(boxes, (QStringList{g_messageTable.Get(197), g_messageTable.Get(208)}));
+    EXPECT_TRUE(QFileInfo::exists(File("x1.txt")));
+    EXPECT_TRUE(QFileInfo::exists(File("x2.txt")));
+    EXPECT_FALSE(QFileInfo::exists(File("x3.txt")));
+    EXPECT_EQ(list->GetItemCount(), 1998);
+}
+
+TEST_F(DocTreeTest, ImportAsksBeforeOverwritingAndYesToAllAnswersTheRest)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        WriteBytes(File(name), "old");
+        WriteBytes(Outside(name), "new");
+    }
+    WriteBytes(Outside("d.txt"), "new");
+    CDocTreeListCtrl* list = MakeDocList();
+    FileAnswers answers({Outside("a.txt"), Outside("b.txt"), Outside("d.txt"), Outside("c.txt")});
+    DialogScript script;
+    script.Then<CFileExistDlg>([](CFileExistDlg& d) {
+        EXPECT_EQ(d.GetText(), g_messageTable.Format(133, "a.txt"));
+        dialogtest::Click(d, "yesToAll");
+    });
+    list->OnCommand(CDocTreeListCtrl::ID_IMPORT);
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        EXPECT_EQ(ReadBytes(File(name)), "new") << name;
+    EXPECT_EQ(boxes, QStringList{g_messageTable.Get(208)});
+    EXPECT_EQ(script.Opened(), 1);
+}
+
+TEST_F(DocTreeTest, DeleteCopyAndPaste)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        WriteBytes(File(name), name);
+    CDocTreeListCtrl* list = MakeDocList();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        list->SetItemSelected(DocItem(name), true);
+    list->OnCommand(CDocTreeListCtrl::ID_DELETE);
+    EXPECT_EQ(DocNames(), QStringList{"d.txt"});
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // Copy takes the first selected; Paste into its own folder asks once, and Yes leaves the file
+    // as it is.
+    WriteBytes(File("e.txt"), "e");
+    list->Refresh();
+    list->SetItemSelected(DocItem("d.txt"), true);
+    list->SetItemSelected(DocItem("e.txt"), true);
+    list->OnCommand(CDocTreeListCtrl::ID_COPY);
+    ClipRecord record;
+    ASSERT_TRUE(ReadClipRecord(record));
+    EXPECT_STREQ(record.tag, "VTL_DOCLIST");
+    EXPECT_STREQ(record.name, "d.txt");
+    {
+        DialogScript script;
+        script.Then<CFileExistDlg>([](CFileExistDlg& d) { dialogtest::Click(d, "yes"); });
+        list->OnCommand(CDocTreeListCtrl::ID_PASTE);
+        EXPECT_EQ(script.Opened(), 1);
+    }
+    EXPECT_EQ(ReadBytes(File("d.txt")), "d.txt");
+
+    // Into another folder: copied without a question.
+    std::unique_ptr<DocFrame> other = std::make_unique<DocFrame>(m_other.path() + u'/');
+    other->List()->OnCommand(CDocTreeListCtrl::ID_PASTE);
+    EXPECT_EQ(ReadBytes(Outside("d.txt")), "d.txt");
+
+    // A record whose name or file is not one Paste may take greys Paste and writes nothing.
+    struct Case {
+        const char* label;
+        QString name;
+        QString file;
+    };
+    QFile::link(File("d.txt"), Outside("link.txt"));
+    const Case cases[] = {
+        {"a name that climbs out", "..", File("d.txt")},
+        {"a name with a slash", "a/b", File("d.txt")},
+        {"a file that is gone", "gone.txt", File("gone.txt")},
+        {"a link", "link.txt", Outside("link.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ClipRecord bad;
+        ASSERT_TRUE(MakeClipRecord(QStringLiteral("VTL_DOCLIST"), c.name, QString(), c.file, bad));
+        ASSERT_TRUE(WriteClipRecord(bad));
+        const QStringList before = QDir(m_other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        std::unique_ptr<QMenu> menu(other->List()->CreateContextMenu(nullptr));
+        EXPECT_FALSE(ui::menuAction(*menu, CDocTreeListCtrl::ID_PASTE)->isEnabled());
+        other->List()->OnCommand(CDocTreeListCtrl::ID_PASTE);
+        EXPECT_EQ(QDir(m_other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+    }
+}
+
+TEST_F(DocTreeTest, ADoubleClickOpensTheFirstSelectedFile)
+{
+    WriteBytes(File("a b.txt"), "x");
+    CDocTreeListCtrl* list = MakeDocList();
+    UrlCatcher catcher;
+    QWidget* viewport = static_cast<QAbstractItemView*>(list->CurrentView())->viewport();
+    const QPoint at = viewport->mapFrom(list, list->GetItemRect(0).center());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened[0], QUrl::fromLocalFile(File("a b.txt")));
+}
+
+#include "doctree_test.moc"
