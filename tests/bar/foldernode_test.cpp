@@ -14,7 +14,7 @@
 #include "commandfolders/commandlistctrl.h"
 #include "commandfolders/commandtreectrl.h"
 #include "commandfolders/softtabletwnd.h"
-#include "commandfolders/wordbankwnd.h"
+#include "commandfolders/wordbank/wordbankwnd.h"
 
 #include <functional>
 

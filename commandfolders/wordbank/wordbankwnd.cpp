@@ -1,39 +1,47 @@
-#include "commandfolders/wordbankwnd.h"
+#include "commandfolders/wordbank/wordbankwnd.h"
 
-#include "bar/controls/listbackground.h"
+#include "commandfolders/wordbank/wordlistctrl.h"
+
 #include "bar/nodes/foldernode.h"
 
 CWordBankWnd::CWordBankWnd(int32_t index, const QString& childKey, QWidget* owner)
-    : m_index(index), m_childKey(childKey), m_owner(owner)
+    : CTwoPaneWnd(index, childKey, owner)
 {
-    SetListBackground(this);
+    m_list = new CWordListCtrl(this);
+    CreatePanes(m_list);
 }
 
 CWordBankWnd::~CWordBankWnd() = default;
 
-void CWordBankWnd::SetDirectory(const QString& folder)
-{
-    m_rootPath = folder;
-    m_listFolder = folder;
-}
-
-// ---- The folder node's content ---------------------------------------------------------------
-
 IFolderContent* CWordBankWnd::Create(CFolderNode& folder, QWidget* owner)
 {
     auto* frame = new CWordBankWnd(folder.GetIndex(), folder.GetChildKey(), owner);
-    frame->SetBkImg(folder.GetBkImg());
-    frame->SetDirectory(folder.GetContentDir());
-    frame->SetNodeFolder(folder.GetFolder());
-    frame->SetFolderNode(&folder);
+    frame->TakeFolderSettings(folder);
+    frame->FillPanes();
     return frame;
+}
+
+void CWordBankWnd::OnCreateList()
+{
+    ShowListFolder(GetRootPath());
 }
 
 void CWordBankWnd::UpdatePaths(CFolderNode& folder)
 {
     folder.FollowFolder();
-    SetDirectory(folder.GetDir());
+    SetRootPath(folder.GetDir());
     // The stored directory names the folder itself: a page or group renamed without saving its
     // folders would leave it on the old path, and the next start would show nothing.
     folder.WriteDir();
+}
+
+QString CWordBankWnd::GetListFolder() const
+{
+    return m_list->GetFolderPath();
+}
+
+void CWordBankWnd::ShowListFolder(const QString& folder)
+{
+    m_list->SetFolderPath(folder);
+    m_list->LoadWords();
 }

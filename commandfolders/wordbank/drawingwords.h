@@ -1,0 +1,12 @@
+#pragma once
+// The texts of a drawing as words: a single-line text (or an object made from one) gives its
+// string, height and rotation; a multi-line text its contents with their formatting codes, its
+// text height and rotation. Rotations are radians.
+#include <QString>
+
+namespace cad {
+class Entity;
+}
+
+// False, with nothing set, for any other object.
+bool ReadDrawingText(const cad::Entity& entity, QString& text, double& height, double& rotation);

@@ -1,0 +1,359 @@
+#include "commandfolders/wordbank/wordlistctrl.h"
+
+#include "commandfolders/wordbank/combineinsertdlg.h"
+#include "commandfolders/wordbank/drawingwords.h"
+#include "commandfolders/wordbank/wordbankmanagedlg.h"
+#include "commandfolders/wordbank/wordbanksettingdlg.h"
+#include "commandfolders/wordbank/wordtextinsert.h"
+#include "folderpanes/blockdrag.h"
+#include "folderpanes/listdrag.h"
+
+#include "bar/controls/listbackground.h"
+#include "bar/drawing/runners.h"
+#include "bar/texts/messagetable.h"
+#include "cad/documents.h"
+#include "cad/editor.h"
+#include "cad/entities.h"
+#include "cad/result.h"
+#include "ui/commandmenu.h"
+#include "ui/execdialog.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHeightRole = Qt::UserRole + 1;
+constexpr int kAngleRole = Qt::UserRole + 2;
+
+// Menu 396 in its order; 0 is a separator.
+constexpr ui::MenuEntry kMenu[] = {
+    {CWordListCtrl::ID_REFRESH, QT_TRANSLATE_NOOP("CWordListCtrl", "Refersh")},
+    {CWordListCtrl::ID_MANAGE, QT_TRANSLATE_NOOP("CWordListCtrl", "Manage WordBank")},
+    {CWordListCtrl::ID_IMPORT_ENTITY, QT_TRANSLATE_NOOP("CWordListCtrl", "Import selected entity")},
+    {CWordListCtrl::ID_COMBINE, QT_TRANSLATE_NOOP("CWordListCtrl", "Combine then insert")},
+    {0, nullptr},
+    {CWordListCtrl::ID_SETTING, QT_TRANSLATE_NOOP("CWordListCtrl", "System Setting")},
+    {CWordListCtrl::ID_CANCEL, QT_TRANSLATE_NOOP("CWordListCtrl", "Cancel")},
+};
+
+}  // namespace
+
+CWordListCtrl::CWordListCtrl(QWidget* parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("wordlist"));
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setDragEnabled(false);
+
+    SetUpColumns(this);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Text, QColor(0, 0, 255));
+    setPalette(palette);
+
+    m_drag = new CListDrag(this, [this](const QPoint& point) { return OnBeginDrag(point); },
+                           [this](const QPoint& pixel) { OnDrop(pixel); });
+    m_drag->Watch(viewport());
+}
+
+CWordListCtrl::~CWordListCtrl() = default;
+
+void CWordListCtrl::SetUpColumns(QTreeWidget* list)
+{
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetListBackground(list);
+    static const int captions[kColumnCount] = {199, 198, 200, 201, 202, 203, 204};
+    static const int widths[kColumnCount] = {100, 15, 40, 40, 100, 100, 100};
+    QStringList labels;
+    for (int caption : captions)
+        labels << g_messageTable.Get(caption);
+    list->setColumnCount(kColumnCount);
+    list->setHeaderLabels(labels);
+    list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list->header()->setStretchLastSection(false);
+    for (int column = 0; column < kColumnCount; ++column)
+        list->setColumnWidth(column, widths[column]);
+}
+
+QTreeWidgetItem* CWordListCtrl::NewRow(const WordEntry& word, const QString& heightText, const QString& angleText)
+{
+    auto* row = new QTreeWidgetItem;
+    const QString texts[kColumnCount] = {word.text, word.definition, heightText, angleText,
+                                         word.bomId, word.bomName, word.bomMemo};
+    for (int column = 0; column < kColumnCount; ++column)
+        row->setText(column, texts[column]);
+    SetRowNumbers(row, word.height, word.angle);
+    return row;
+}
+
+void CWordListCtrl::SetRowNumbers(QTreeWidgetItem* row, double height, double angle)
+{
+    row->setData(kColText, kHeightRole, height);
+    row->setData(kColText, kAngleRole, angle);
+}
+
+WordEntry CWordListCtrl::RowWord(const QTreeWidgetItem* row)
+{
+    WordEntry word;
+    word.text = row->text(kColText);
+    word.definition = row->text(kColDefine);
+    word.height = row->data(kColText, kHeightRole).toDouble();
+    word.angle = row->data(kColText, kAngleRole).toDouble();
+    word.bomId = row->text(kColBomId);
+    word.bomName = row->text(kColBomName);
+    word.bomMemo = row->text(kColBomMemo);
+    return word;
+}
+
+void CWordListCtrl::SetFolderPath(const QString& folder)
+{
+    m_folder = folder;
+    if (!m_folder.isEmpty() && !m_folder.endsWith(u'/'))
+        m_folder += u'/';
+}
+
+// ---- Rows ----------------------------------------------------------------------------------------
+
+void CWordListCtrl::LoadWords()
+{
+    clear();
+    WordBankData data = ReadWordBank(WordFile());
+    m_defaultHeight = data.defaultHeight;
+    m_defaultRotation = data.defaultRotation;
+    m_heightDecimals = data.heightDecimals;
+    m_angleDecimals = data.angleDecimals;
+    // The list sorts ascending by word, whatever the order of the sections.
+    std::stable_sort(data.words.begin(), data.words.end(), [](const WordEntry& a, const WordEntry& b) {
+        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+    });
+    QList<QTreeWidgetItem*> rows;
+    for (const WordEntry& word : data.words) {
+        const bool shown = !IsAskDefinition(word.definition);
+        rows << NewRow(word, shown ? FormatWordNumber(word.height, m_heightDecimals) : QString(),
+                       shown ? FormatWordNumber(word.angle, m_angleDecimals) : QString());
+    }
+    addTopLevelItems(rows);
+}
+
+QString CWordListCtrl::CellText(int row, int column) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+int CWordListCtrl::RowAt(const QPoint& point) const
+{
+    const QModelIndex index = indexAt(viewport()->mapFrom(this, point));
+    return index.isValid() ? index.row() : -1;
+}
+
+WordEntry CWordListCtrl::EntryOfRow(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    if (!item)
+        return {};
+    // The shown numbers; a height shown as 0 keeps the word's own.
+    WordEntry word = RowWord(item);
+    const double stored = word.height;
+    word.height = WordNumber(item->text(kColHeight));
+    word.angle = WordNumber(item->text(kColAngle));
+    if (word.height == 0 && stored != 0 && !item->text(kColHeight).isEmpty())
+        word.height = stored;
+    return word;
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------------
+
+bool CWordListCtrl::IsDragging() const
+{
+    return m_drag->IsDragging();
+}
+
+bool CWordListCtrl::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            OnRButtonDown(viewport()->mapTo(this, mouse->position().toPoint()));
+            return true;  // no default handling
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            OnDoubleClick(viewport()->mapTo(this, mouse->position().toPoint()));
+    }
+    return QTreeWidget::viewportEvent(event);
+}
+
+void CWordListCtrl::OnDoubleClick(const QPoint& point)
+{
+    const int row = RowAt(point);
+    if (row >= 0)
+        PostCommandMacro(CellText(row, kColText));
+}
+
+QPixmap CWordListCtrl::OnBeginDrag(const QPoint& point)
+{
+    // The insertion of the last drop still waits for input on the command line.
+    if (m_inserting)
+        return {};
+    m_dragRow = RowAt(point);
+    if (m_dragRow < 0)
+        return {};
+    return CListDrag::Picture(QPixmap(), CellText(m_dragRow, kColText), font());
+}
+
+void CWordListCtrl::OnDrop(const QPoint& viewPixel)
+{
+    if (m_dragRow < 0)
+        return;
+    const WordEntry word = EntryOfRow(m_dragRow);
+    m_dragRow = -1;
+    InsertWord(viewPixel.x(), viewPixel.y(), word);
+}
+
+void CWordListCtrl::InsertWord(int x, int y, WordEntry word)
+{
+    // The insertion waits for input and lets events run: the list may be gone when it returns.
+    QPointer<CWordListCtrl> self(this);
+    m_inserting = true;
+    try {
+        InsertWordText(x, y, word);
+    } catch (...) {
+    }
+    if (self)
+        m_inserting = false;
+}
+
+void CWordListCtrl::OnRButtonDown(const QPoint& point)
+{
+    if (m_menu)
+        m_menu->deleteLater();
+    m_menu = CreateContextMenu(this);
+    connect(m_menu, &QMenu::aboutToHide, m_menu, &QObject::deleteLater);
+    m_menu->popup(mapToGlobal(point));
+}
+
+// ---- Menu and commands ---------------------------------------------------------------------------
+
+QMenu* CWordListCtrl::CreateContextMenu(QWidget* parent)
+{
+    return ui::commandMenu(parent, IDR_WORDLIST_MENU, "CWordListCtrl", kMenu, [this](int id) { OnCommand(id); });
+}
+
+void CWordListCtrl::OnCommand(int id)
+{
+    // Nothing may leave a command: a failure is reported where it happens.
+    try {
+        switch (id) {
+        case ID_REFRESH:
+            LoadWords();
+            break;
+        case ID_MANAGE:
+            OnManage();
+            break;
+        case ID_IMPORT_ENTITY:
+            OnImportSelectedEntity();
+            break;
+        case ID_COMBINE:
+            OnCombine();
+            break;
+        case ID_SETTING:
+            OnSetting();
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+}
+
+void CWordListCtrl::OnManage()
+{
+    CWordBankManageDlg dialog(this);
+    dialog.SetWordFile(WordFile());
+    dialog.SetDefaults(m_defaultHeight, m_defaultRotation);
+    int result = 0;
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        result = ui::execDialog(dialog);
+    }
+    if (result == QDialog::Accepted)
+        LoadWords();
+}
+
+void CWordListCtrl::OnImportSelectedEntity()
+{
+    const QString file = WordFile();
+    int next = ReadWordBank(file).itemCount;
+    cad::print(g_messageTable.Get(205));
+    cad::SelectionSetName selection;
+    if (cad::ssGet(QString(), nullptr, nullptr, nullptr, &selection) != cad::RTNORM) {
+        cad::print(QStringLiteral("\ncommand:"));
+        return;
+    }
+    const std::vector<cad::ObjectId> ids = cad::selectionSetIds(selection);
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        for (cad::ObjectId id : ids) {
+            WordEntry word;
+            double height = 0;
+            double rotation = 0;
+            cad::ObjectPtr<cad::Entity> entity(id, cad::OpenMode::ForRead);
+            if (!entity || !ReadDrawingText(*entity, word.text, height, rotation))
+                continue;
+            word.definition = QStringLiteral("*");
+            WriteWordCount(file, next + 1);
+            WriteWordSection(file, next, word, WordFileNumber(height), WordFileNumber(rotation / kDegreeToRadian));
+            FlushWordBank(file);
+            ++next;
+        }
+    }
+    cad::ssFree(selection);
+    if (!ids.empty())
+        LoadWords();
+    cad::print(QStringLiteral("\ncommand:"));
+}
+
+void CWordListCtrl::OnSetting()
+{
+    CWordBankSettingDlg dialog(this);
+    dialog.m_heightDecimals = m_heightDecimals;
+    dialog.m_angleDecimals = m_angleDecimals;
+    if (ui::execDialog(dialog) != QDialog::Accepted)
+        return;
+    m_heightDecimals = dialog.m_heightDecimals;
+    m_angleDecimals = dialog.m_angleDecimals;
+    WriteWordDecimals(WordFile(), m_heightDecimals, m_angleDecimals);
+    FlushWordBank(WordFile());
+    LoadWords();
+}
+
+void CWordListCtrl::OnCombine()
+{
+    CCombineInsertDlg dialog(this);
+    dialog.SetFolders(m_folder, m_folder);
+    dialog.m_height = m_defaultHeight;
+    dialog.m_angle = m_defaultRotation;
+    dialog.m_choice = CCombineInsertDlg::kAskAtInsertion;
+    if (ui::execDialog(dialog) != QDialog::Accepted)
+        return;
+    WordEntry word;
+    word.text = dialog.m_text;
+    word.definition = dialog.m_choice == CCombineInsertDlg::kAskAtInsertion ? QStringLiteral("u") : QStringLiteral("*");
+    word.height = dialog.m_height;
+    word.angle = dialog.m_angle;
+    word.bomId = dialog.m_bomId;
+    word.bomName = dialog.m_bomName;
+    word.bomMemo = dialog.m_bomMemo;
+    InsertWord(0, 0, word);
+}

@@ -1,0 +1,212 @@
+// A word put into the drawing as a text: the passes with typed answers, and a word dragged out of
+// the list onto the drawing view, whose text reaches the bar's BOM fan-out.
+#include "wordbanktest.h"
+
+#include "../bar/drawingfixture.h"
+#include "../blockfolders/insertionfixture.h"
+#include "bar/app/globals.h"
+#include "bar/drawing/docdatamanager.h"
+#include "bar/drawing/docreactor.h"
+#include "commandfolders/wordbank/wordtextinsert.h"
+#include "drawingview.h"
+#include "folderpanes/blockdrag.h"
+
+#include <QAbstractItemView>
+#include <QTest>
+
+using namespace wordtest;
+
+namespace {
+
+struct Placed {
+    cad::Point3d position;
+    double height = 0;
+    double rotation = 0;
+    std::string text;
+    cad::XData xdata;
+};
+
+std::vector<Placed> Texts()
+{
+    std::vector<Placed> texts;
+    cad::ObjectPtr<cad::BlockTableRecord> ms(cad::curDoc()->database()->modelSpaceId(), cad::OpenMode::ForRead);
+    for (cad::ObjectId id : ms->entityIds()) {
+        cad::ObjectPtr<cad::Text> text(id, cad::OpenMode::ForRead);
+        if (!text)
+            continue;
+        texts.push_back({text->position(), text->height(), text->rotation(), text->textString(),
+                         text->xData("VANTREL")});
+    }
+    return texts;
+}
+
+WordEntry Word(const char* definition, double height = 1, double angle = 0)
+{
+    WordEntry word;
+    word.text = QStringLiteral("VALVE");
+    word.definition = QString::fromLatin1(definition);
+    word.height = height;
+    word.angle = angle;
+    return word;
+}
+
+class WordInsert : public InsertionTest {};
+
+}  // namespace
+
+TEST_F(WordInsert, EachPassFollowsTheDefinitionAndTheAnswers)
+{
+    struct Case {
+        const char* label;
+        WordEntry word;
+        bool ortho;
+        QStringList answers;
+        int result;
+        size_t texts;
+        cad::Point3d position;  // of the last text
+        double height;
+        double rotation;
+    };
+    const Case cases[] = {
+        {"own values: no prompts", Word("v", 2.5, 90), false, {"30,40", "N"}, 1, 1, {30, 40, 0}, 2.5, 90 * kDegreeToRadian},
+        {"the defaults, as the list gives them", Word("*", 3, 10), false, {"5,5", "n"}, 1, 1, {5, 5, 0}, 3, 10 * kDegreeToRadian},
+        {"asked: empty height, 45 typed with ORTHOMODE on", Word("u"), true, {"10,10", "", "45", "N"}, 1, 1,
+         {10, 10, 0}, 1.0, 45 * kDegreeToRadian},
+        {"asked: a point at 50 degrees with ORTHOMODE on", Word("U"), true, {"10,10", "2", "@6.427876097,7.660444431", "N"},
+         1, 1, {10, 10, 0}, 2, 1.570796327},
+        {"asked: exactly 45 degrees picked with ORTHOMODE on", Word("u"), true, {"1,1", "2", "@5,5", "N"}, 1, 1,
+         {1, 1, 0}, 2, 0},
+        {"asked: 0 and negative heights give 1", Word("u"), false, {"0,0", "0", "30", "Y", "1,0", "-3", "30", "N"}, 1, 2,
+         {1, 0, 0}, 1.0, 30 * kDegreeToRadian},
+        {"No, Y and Enter go on; only N ends", Word("v", 2), false, {"0,0", "No", "5,0", "Y", "9,0", "", "20,0", "N"}, 1, 4,
+         {20, 0, 0}, 2, 0},
+        {"a cancelled point takes the text away", Word("v", 2), false, {"^C"}, 0, 0, {}, 0, 0},
+        {"a cancelled height leaves the text placed", Word("u"), false, {"3,3", "^C"}, 0, 1, {3, 3, 0}, 1, 0},
+        {"a cancelled rotation leaves the text with its height", Word("u"), false, {"3,3", "4", "^C"}, 0, 1, {3, 3, 0}, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        cad::setVar(QStringLiteral("ORTHOMODE"), c.ortho ? 1 : 0);
+        cad::queueInput(c.answers);
+        WordEntry word = c.word;
+        EXPECT_EQ(InsertWordText(0, 0, word), c.result);
+        const std::vector<Placed> texts = Texts();
+        ASSERT_EQ(texts.size(), c.texts) << Printed().toStdString();
+        if (c.result == 1 || c.texts == 0) {
+            EXPECT_TRUE(Printed().endsWith("\ncommand:")) << Printed().toStdString();
+        }
+        if (texts.empty())
+            continue;
+        const Placed& last = texts.back();
+        ExpectNear(last.position, c.position);
+        EXPECT_DOUBLE_EQ(last.height, c.height);
+        EXPECT_NEAR(last.rotation, c.rotation, 1e-12);
+        EXPECT_EQ(last.text, "VALVE");
+    }
+}
+
+TEST_F(WordInsert, EveryTextCarriesTheBomDataAndTheWordIsCutWhole)
+{
+    WordEntry word = Word("v", 1);
+    word.text = u'a' + QString(100, QChar(0x4E2D));  // 1 + 300 bytes
+    cad::queueInput({"0,0", "Y", "1,1", "N"});
+    ASSERT_EQ(InsertWordText(0, 0, word), 1);
+    const QString cut = u'a' + QString(84, QChar(0x4E2D));  // 253 bytes: no character cut
+    EXPECT_EQ(word.text, cut);
+    const std::vector<Placed> texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    for (const Placed& p : texts) {
+        EXPECT_EQ(QString::fromStdString(p.text), cut);
+        // Without BOM data: the application and three empty strings.
+        ASSERT_EQ(p.xdata.size(), 4u);
+        EXPECT_EQ(*p.xdata[0].string(), "VANTREL");
+        for (size_t i = 1; i < 4; ++i) {
+            EXPECT_EQ(p.xdata[i].code, 1000);
+            EXPECT_EQ(*p.xdata[i].string(), "");
+        }
+    }
+}
+
+namespace {
+
+// A word dragged from the list onto the host's drawing view, with a bar that records its fan-out.
+class WordDrop : public InsertionTest {
+protected:
+    void SetUp() override
+    {
+        m_counts = {g_bomPageCount, g_genBomPageCount};
+        g_bomPageCount = 1;
+        g_mainBar = &bar;
+        CreateDocReactor();
+        InsertionTest::SetUp();
+        ASSERT_TRUE(m_words.isValid());
+        view = std::make_unique<DrawingView>();
+        view->setGeometry(500, 0, 400, 300);
+        view->show();
+        // One unit a pixel: pixel (x, y) is the point (x, 300 - y).
+        cad::curDoc()->database()->setViewWindow(cad::Extents3d({0, 0, 0}, {400, 300, 0}));
+        QFile f(m_words.path() + "/WordBank.dat");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=VALVE\r\nDEFINE=v\r\nHEIGHT=2.5\r\nANGLE=90\r\n"
+                "BOMID=W-1\r\nBOMName=Washer\r\nBOMMemo=M8\r\n");
+        f.close();
+        list = std::make_unique<CWordListCtrl>();
+        list->SetFolderPath(m_words.path());
+        list->LoadWords();
+        list->setGeometry(0, 0, 300, 300);
+        list->show();
+        bar.Take();
+    }
+    void TearDown() override
+    {
+        list.reset();
+        view.reset();
+        InsertionTest::TearDown();
+        DeleteDocReactor();
+        cad::documentManager().closeAllDocuments();
+        g_mainBar = nullptr;
+        std::tie(g_bomPageCount, g_genBomPageCount) = m_counts;
+    }
+    // The answers are queued once the drag has begun (its escape ends what the command line asks).
+    void DragTo(const QPoint& global, const QStringList& answers = {})
+    {
+        QWidget* viewport = list->viewport();
+        const QPoint at = list->visualItemRect(list->topLevelItem(0)).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseMove(viewport, at + QPoint(30, 0));
+        ASSERT_TRUE(list->IsDragging());
+        cad::queueInput(answers);
+        QTest::mouseMove(list.get(), list->mapFromGlobal(global));
+        QTest::mouseRelease(list.get(), Qt::LeftButton, {}, list->mapFromGlobal(global));
+    }
+
+    drawingtest::RecordingBar bar;
+    std::unique_ptr<DrawingView> view;
+    std::unique_ptr<CWordListCtrl> list;
+
+private:
+    std::pair<int, int> m_counts;
+    QTemporaryDir m_words;
+};
+
+}  // namespace
+
+TEST_F(WordDrop, AWordDroppedOnTheDrawingBecomesATaggedText)
+{
+    // "@": the text goes where it was dropped.
+    DragTo(QPoint(600, 50), {"@", "N"});
+    EXPECT_FALSE(list->IsDragging());
+    EXPECT_FALSE(list->IsInserting());
+    const std::vector<Placed> texts = Texts();
+    ASSERT_EQ(texts.size(), 1u) << Printed().toStdString();
+    ExpectNear(texts[0].position, cad::Point3d(100, 250, 0));
+    EXPECT_DOUBLE_EQ(texts[0].height, 2.5);
+    EXPECT_NEAR(texts[0].rotation, 3.141592654 / 2, 1e-12);
+    EXPECT_EQ(texts[0].xdata, (cad::XData{{1001, "VANTREL"}, {1000, "W-1"}, {1000, "Washer"}, {1000, "M8"}}));
+    EXPECT_TRUE(bar.Take().contains(QStringLiteral("tagged %1 W-1").arg(cad::curDoc()->fileName().section(u'/', -1))));
+
+    // Dropped back onto the list: nothing.
+    DragTo(list->mapToGlobal(QPoint(100, 100)));
+    EXPECT_EQ(Texts().size(), 1u);
+}
