@@ -9,11 +9,11 @@
 #include "blockfolders/doctreewnd.h"
 #include "bom/bompage.h"
 #include "bom/genbompage.h"
-#include "commandfolders/browserpage.h"
+#include "commandfolders/browser/browserpage.h"
 #include "commandfolders/commandlistctrl.h"
 #include "commandfolders/commandtreectrl.h"
 #include "commandfolders/softtabletwnd.h"
-#include "commandfolders/wordbankwnd.h"
+#include "commandfolders/wordbank/wordbankwnd.h"
 
 namespace {
 

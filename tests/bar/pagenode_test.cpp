@@ -10,7 +10,7 @@
 #include "bar/texts/messagetable.h"
 #include "bom/bompage.h"
 #include "bom/genbompage.h"
-#include "commandfolders/browserpage.h"
+#include "commandfolders/browser/browserpage.h"
 
 #include <functional>
 

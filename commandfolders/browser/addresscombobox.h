@@ -1,0 +1,25 @@
+#pragma once
+// The address box of a browser page: an editable combo whose typed text completes itself from
+// the entries of its list (case ignored) until Backspace or Delete is pressed; Enter opens
+// exactly the text shown. The page adds no entries itself.
+#include <QComboBox>
+
+class CBrowserPage;
+
+class CAddressComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CAddressComboBox(CBrowserPage* page, QWidget* parent = nullptr);
+
+    bool IsAutoComplete() const { return m_autoComplete; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The text was changed by typing.
+    void OnEditUpdate(const QString& typed);
+
+    CBrowserPage* m_page = nullptr;
+    bool m_autoComplete = true;
+};
