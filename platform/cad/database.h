@@ -458,6 +458,27 @@ public:
     // basePoint as its base point.
     ErrorStatus wblock(std::unique_ptr<Database>& out, const std::vector<ObjectId>& ids, const Point3d& basePoint);
 
+    // ---- Undo --------------------------------------------------------------------------------
+    // While an undo group is open the database keeps what it takes to take the group's changes
+    // back: each entity as it was before it was first opened for write in the group (erased or
+    // not), and every object added in it. Each command and each Lisp expression of the command
+    // line opens a group (UndoScope::Command), UNDO BEgin opens one until UNDO End
+    // (UndoScope::Explicit); a scope that begins while a group is open joins it, and the group
+    // closes when the last of its scopes ends. undo() takes the last group with changes back
+    // (closing an open one first) and tells the reactors: the entities come back as they were
+    // (modified, or erased or unerased), the added objects go away (erased, then removed). It
+    // answers false when there is nothing to take back or an object of the group is open.
+    // Changes to symbol table records other than additions are not kept, nor changes made while
+    // no group is open. Reading a file forgets every group, and only the last kMaxUndoGroups
+    // groups are kept.
+    enum class UndoScope { Command, Explicit };
+    static constexpr size_t kMaxUndoGroups = 100;
+    void beginUndoGroup(UndoScope scope);
+    void endUndoGroup(UndoScope scope);
+    bool isUndoGroupOpen() const { return m_undoCommandDepth + m_undoExplicitDepth > 0; }
+    size_t undoGroupCount() const;
+    bool undo();
+
     // Adds an object that was made outside the normal append paths (file readers). The object gets
     // the given handle when it is free and non-zero, else a new one.
     ObjectId addObjectRaw(std::unique_ptr<DbObject> obj, ObjectId owner, uint64_t handle = 0);
@@ -476,6 +497,12 @@ private:
     DbObject* lookup(ObjectId id) const;
     ObjectId newId(uint64_t wanted);
     void notifyClose(DbObject* obj);
+    void tellReactors(DbObject* obj, bool appended, bool erasedChanged, bool modified);
+    struct UndoGroup;
+    void recordBeforeWrite(DbObject* obj);
+    void recordAdded(uint64_t handle);
+    void closeUndoGroup();
+    void removeFromOwner(DbObject* obj);
     template <class T>
     ErrorStatus getTable(T*& t, ObjectId id, OpenMode mode);
 
@@ -492,6 +519,11 @@ private:
     std::optional<Extents3d> m_view;
     std::string m_fileName, m_version;
     std::string m_preview;  // the preview picture's data (drawingfile.h)
+    std::unique_ptr<UndoGroup> m_undoOpen;             // the group being recorded
+    std::vector<std::unique_ptr<UndoGroup>> m_undoGroups;  // closed groups, the last one last
+    int m_undoCommandDepth = 0;
+    int m_undoExplicitDepth = 0;
+    bool m_undoing = false;
 };
 
 // Opens an object of the id's database as type T: eNotThatKindOfClass when it is another kind.

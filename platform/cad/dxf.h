@@ -2,15 +2,16 @@
 // DXF: the host's reader and writer of drawing exchange files.
 //
 // The writer writes the R2000 form (AC1015): a HEADER, empty CLASSES, the TABLES VPORT (only
-// with a saved view), LTYPE, LAYER, STYLE, VIEW, UCS, APPID, DIMSTYLE and BLOCK_RECORD, the
-// BLOCKS (every block with its base point and its entities, attribute definitions included), the
-// ENTITIES of model space (and of paper space, group 67) and a small OBJECTS section. Handles
-// are the objects' own handles.
+// with a saved view), LTYPE, LAYER, STYLE, VIEW, UCS, APPID, DIMSTYLE (the names dimensions use)
+// and BLOCK_RECORD, the BLOCKS (every block with its base point and its entities, attribute
+// definitions included), the ENTITIES of model space (and of paper space, group 67) and a small
+// OBJECTS section. Handles are the objects' own handles.
 //
 // The reader takes the R12 to R2018 forms (what other programs write): the tables above,
 // blocks, and the entity kinds LINE, ARC, CIRCLE, ELLIPSE, LWPOLYLINE, POLYLINE (2D) with VERTEX
-// and SEQEND, TEXT, MTEXT, INSERT with ATTRIB and SEQEND, and ATTDEF, each with its extended
-// data; other kinds (3D polylines and meshes among them) and sections are skipped. Handles of the file are kept where they are free.
+// and SEQEND, TEXT, MTEXT, INSERT with ATTRIB and SEQEND, ATTDEF and DIMENSION, each with its
+// extended data; other kinds (3D polylines and meshes among them) and sections are skipped.
+// Handles of the file are kept where they are free.
 //
 // Texts: a drawing keeps the bytes it was given. The writer writes every character of valid
 // UTF-8 outside ASCII below U+10000 as \U+XXXX (what R2000 files use for characters outside

@@ -13,6 +13,7 @@
 #include "cad/geometry.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -615,6 +616,59 @@ private:
     double m_rotation = 0;
     Vector3d m_normal = Vector3d::kZAxis;
     std::vector<ObjectId> m_attributes;
+};
+
+// A dimension. What it shows is its block (group 2, an anonymous "*D" block drawn in world
+// coordinates), which the host draws, explodes and measures as a reference at the origin; the
+// host does not measure or draw dimensions itself. The text (group 1) replaces the measured text
+// when it is not empty ("<>" in it stands for the measurement). Its kind and flags (70), its
+// dimension style by name (3) and its defining points are kept as a file gives them.
+class Dimension : public BlockReference {
+public:
+    // The kind: the low bits of the flags.
+    enum Kind { Rotated = 0, Aligned = 1, Angular = 2, Diameter = 3, Radius = 4, Angular3Point = 5, Ordinate = 6 };
+
+    Dimension() = default;
+    const char* dxfName() const override { return "DIMENSION"; }
+
+    const std::string& dimensionText() const { return m_text; }
+    ErrorStatus setDimensionText(const std::string& text);
+    ObjectId dimBlockId() const { return blockTableRecord(); }
+    ErrorStatus setDimBlockId(ObjectId id) { return setBlockTableRecord(id); }
+    const std::string& dimensionStyleName() const { return m_style; }
+    ErrorStatus setDimensionStyleName(const std::string& name);
+    int flags() const { return m_flags; }
+    ErrorStatus setFlags(int flags);
+    Kind kind() const { return Kind(m_flags & 0x0F); }
+
+    // The defining points by their group codes: 10 (definition point), 11 (text middle), 13 to 16,
+    // in world coordinates; absent ones are the origin.
+    Point3d definingPoint(int code) const;
+    bool hasDefiningPoint(int code) const { return m_points.count(code) != 0; }
+    ErrorStatus setDefiningPoint(int code, const Point3d& p);
+    // The angle of a rotated dimension (50) and the leader length of radius and diameter (40).
+    double dimensionAngle() const { return m_angle; }
+    ErrorStatus setDimensionAngle(double angle);
+    double leaderLength() const { return m_leaderLength; }
+    ErrorStatus setLeaderLength(double length);
+    // The normal of the dimension's plane (210); the block itself is shown as it is.
+    Vector3d dimensionNormal() const { return m_dimNormal; }
+    ErrorStatus setDimensionNormal(const Vector3d& n);
+
+    // The defining points and what the block holds move; the block stays shown at the origin.
+    ErrorStatus transformBy(const Matrix3d& m) override;
+
+protected:
+    Entity* cloneEntity() const override { return new Dimension(*this); }
+
+private:
+    std::string m_text;
+    std::string m_style = kStandardStyle;
+    int m_flags = 0;
+    std::map<int, Point3d> m_points;
+    double m_angle = 0;
+    double m_leaderLength = 0;
+    Vector3d m_dimNormal = Vector3d::kZAxis;
 };
 
 // The width of a text in heights, by the simple measure of Text::textBox.

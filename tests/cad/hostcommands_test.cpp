@@ -280,6 +280,33 @@ TEST_F(HostCommands, BlockTakesTheSelectionAndWblockWritesIt)
     EXPECT_TRUE(printed().contains(QStringLiteral("\nBlock \"NOSUCH\" does not exist.")));
 }
 
+TEST_F(HostCommands, UndoTakesBackCommandsAndGroups)
+{
+    type({"LINE", "0,0", "10,0", ""});
+    type({"CIRCLE", "5,5", "2"});
+    type({"U"});
+    EXPECT_EQ(modelSpaceTypes(), QStringList({"LINE"}));
+
+    // Between BEgin and End, commands and Lisp lines are one step.
+    type({"UNDO", "be"});
+    type({"LINE", "0,0", "1,1", "1,2", ""});
+    type({"(command \"CIRCLE\" \"0,0\" \"1\")"});
+    type({"UNDO", "End"});
+    EXPECT_EQ(modelSpaceTypes(), QStringList({"LINE", "LINE", "LINE", "CIRCLE"}));
+    type({"UNDO", ""});
+    EXPECT_EQ(modelSpaceTypes(), QStringList({"LINE"}));
+
+    // A Lisp line of the command line alone is a step too; UNDO takes a number of steps.
+    type({"(command \"CIRCLE\" \"0,0\" \"1\")"});
+    type({"CIRCLE", "9,9", "1"});
+    type({"UNDO", "2"});
+    EXPECT_EQ(modelSpaceTypes(), QStringList({"LINE"}));
+    cad::clearCommandLineText();
+    type({"UNDO", "5"});
+    EXPECT_EQ(modelSpaceTypes(), QStringList());
+    EXPECT_TRUE(printed().contains("\nEverything has been undone")) << printed().toStdString();
+}
+
 TEST_F(HostCommands, OpenSaveCloseAndNew)
 {
     cad::DocumentManager& dm = cad::documentManager();

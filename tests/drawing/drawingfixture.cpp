@@ -70,8 +70,28 @@ std::string xdataLines(const XData& x, const std::string& indent)
     return s;
 }
 
+std::string entityLine(const Entity& e, const std::string& indent);
+
+// A dimension's own values, then (after its extended data) what its block shows.
+std::string dimensionLine(const Dimension& dim, std::string* shown, const std::string& indent)
+{
+    std::string s = " text='" + dim.dimensionText() + "' style=" + dim.dimensionStyleName() +
+                    " type=" + std::to_string(dim.flags() & 0x0F);
+    for (int code : {10, 13, 14})
+        s += " p" + std::to_string(code) + "=" + pt(dim.definingPoint(code));
+    ObjectPtr<BlockTableRecord> b(dim.dimBlockId(), OpenMode::ForRead);
+    if (b)
+        for (ObjectId id : b->entityIds()) {
+            ObjectPtr<Entity> e(id, OpenMode::ForRead);
+            if (e)
+                *shown += "\n" + entityLine(*e, indent + "  ");
+        }
+    return s;
+}
+
 std::string entityLine(const Entity& e, const std::string& indent)
 {
+    std::string shown;
     std::string s = indent + e.dxfName() + " layer=" + e.layer();
     if (e.colorIndex() != kColorByLayer)
         s += " color=" + std::to_string(e.colorIndex());
@@ -100,6 +120,8 @@ std::string entityLine(const Entity& e, const std::string& indent)
         s += textLine(*t);
     } else if (auto* m = dynamic_cast<const MText*>(&e)) {
         s += " '" + m->contents() + "' at=" + pt(m->location()) + " h=" + f6(m->textHeight());
+    } else if (auto* dim = dynamic_cast<const Dimension*>(&e)) {
+        s += dimensionLine(*dim, &shown, indent);
     } else if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
         ObjectPtr<BlockTableRecord> b(r->blockTableRecord(), OpenMode::ForRead);
         const Scale3d sc = r->scaleFactors();
@@ -111,7 +133,7 @@ std::string entityLine(const Entity& e, const std::string& indent)
                 s += "\n" + indent + "  ATTRIB tag=" + at->tag() + " '" + at->textString() + "'";
         }
     }
-    return s + xdataLines(e.xDataAll(), indent + "  ");
+    return s + xdataLines(e.xDataAll(), indent + "  ") + shown;
 }
 
 std::string upper(std::string s)
@@ -227,6 +249,33 @@ void buildSampleDrawing(Database& db)
     }
     ref->setXData({{1001, "VANTREL"}, {1000, "D"}, {1000, "Door"}, {1000, ""}});
     ref->close();
+    // A dimension with the anonymous block that shows it.
+    ObjectId dimBlock;
+    {
+        BlockTable* bt = nullptr;
+        db.getBlockTable(bt, OpenMode::ForWrite);
+        auto* b = new BlockTableRecord;
+        b->setName("*D1");
+        bt->add(dimBlock, b);
+        bt->close();
+        add(b, new Line({0, -45}, {30, -45}));
+        auto* label = new MText;
+        label->setLocation({15, -44});
+        label->setTextHeight(2.5);
+        label->setContents("\xE5\xB0\xBA\xE5\xAF\xB8 30");
+        add(b, label);
+        b->close();
+    }
+    auto* dim = new Dimension;
+    dim->setDimBlockId(dimBlock);
+    dim->setFlags(Dimension::Rotated | 32);
+    dim->setDimensionText("\xE5\xB0\xBA\xE5\xAF\xB8 <>");
+    dim->setDefiningPoint(10, {30, -45});
+    dim->setDefiningPoint(11, {15, -44});
+    dim->setDefiningPoint(13, {0, -40});
+    dim->setDefiningPoint(14, {30, -40});
+    dim->setLayer("Wall");
+    add(ms.get(), dim);
     ms.close();
     ObjectPtr<BlockTableRecord> ps(db.paperSpaceId(), OpenMode::ForWrite);
     add(ps.get(), new Line({0, 0}, {297, 210}));

@@ -13,6 +13,7 @@ namespace cad::detail {
 void registerDrawingCommands(CommandProcessor& processor);
 void registerBlockCommands(CommandProcessor& processor);
 void registerFileCommands(CommandProcessor& processor);
+void registerUndoCommands(CommandProcessor& processor);
 
 // What getInput gives: the keyword (or text) of the last prompt that answered RTKWORD.
 inline QString lastInput()

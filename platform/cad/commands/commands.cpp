@@ -1,6 +1,7 @@
 #include "cad/commands.h"
 
 #include "cad/application.h"
+#include "cad/database.h"
 #include "cad/documents.h"
 #include "cad/editor.h"
 #include "cad/inputstream.h"
@@ -103,6 +104,31 @@ QStringList CommandStack::groups() const
 
 // ---- Command processor --------------------------------------------------------------------
 
+namespace {
+
+// An undo group of the document's database for one command or one expression. The database is
+// found again at the end: the command may have closed its drawing.
+class UndoScope {
+public:
+    explicit UndoScope(Document* doc) : m_serial(doc && doc->database() ? doc->database()->serial() : 0)
+    {
+        if (Database* db = Database::fromSerial(m_serial))
+            db->beginUndoGroup(Database::UndoScope::Command);
+    }
+    ~UndoScope()
+    {
+        if (Database* db = Database::fromSerial(m_serial))
+            db->endUndoGroup(Database::UndoScope::Command);
+    }
+    UndoScope(const UndoScope&) = delete;
+    UndoScope& operator=(const UndoScope&) = delete;
+
+private:
+    int32_t m_serial;
+};
+
+}  // namespace
+
 QString unknownCommandMessage(const QString& name)
 {
     return QStringLiteral("\nUnknown command \"%1\".  Press F1 for help.").arg(name.toUpper());
@@ -196,8 +222,10 @@ bool CommandProcessor::runCommand(const QString& name)
     const QString outer = std::exchange(m_active, globalName);
     m_busy = true;
     try {
-        // A command works in its document under a write lock for its whole run.
+        // A command works in its document under a write lock for its whole run, and what it
+        // changes there is one undo group.
         const DocumentLock lock(curDoc());
+        const UndoScope undo(curDoc());
         function();
     } catch (const std::exception& ex) {
         printf("\nError in command %s: %s", globalName.toUtf8().constData(), ex.what());
@@ -215,6 +243,7 @@ void CommandProcessor::evaluateLisp(const QString& expression)
     if (m_lisp) {
         try {
             const DocumentLock lock(curDoc());
+            const UndoScope undo(curDoc());
             handled = m_lisp(expression);
         } catch (...) {
             handled = false;

@@ -89,6 +89,7 @@ void registerHostCommands(CommandProcessor& processor)
     detail::registerDrawingCommands(processor);
     detail::registerBlockCommands(processor);
     detail::registerFileCommands(processor);
+    detail::registerUndoCommands(processor);
 }
 
 }  // namespace cad

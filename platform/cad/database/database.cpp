@@ -1,6 +1,7 @@
 #include "cad/database.h"
 
 #include "cad/database/databaseaccess.h"
+#include "cad/database/undogroup.h"
 #include "cad/entities.h"
 
 #include <algorithm>
@@ -148,6 +149,7 @@ ErrorStatus DbObject::upgradeOpen()
         return ErrorStatus::eWasOpenForRead;
     if (!m_db->isWriteAllowed())
         return ErrorStatus::eLockViolation;
+    m_db->recordBeforeWrite(this);
     m_readers = 0;
     m_writer = true;
     m_modified = m_eraseChanged = false;
@@ -540,6 +542,7 @@ ObjectId Database::addObjectRaw(std::unique_ptr<DbObject> obj, ObjectId owner, u
     obj->m_id = id;
     obj->m_owner = owner;
     m_objects[id.handle()] = std::move(obj);
+    recordAdded(id.handle());
     return id;
 }
 
@@ -562,6 +565,7 @@ ErrorStatus Database::openObject(DbObject*& obj, ObjectId id, OpenMode mode, boo
             return ErrorStatus::eWasOpenForWrite;
         if (o->m_readers > 0 || o->m_notifying)
             return ErrorStatus::eWasOpenForRead;
+        recordBeforeWrite(o);
         o->m_writer = true;
         o->m_modified = o->m_eraseChanged = false;
     } else {
@@ -581,6 +585,11 @@ void Database::notifyClose(DbObject* obj)
     obj->m_appendPending = obj->m_eraseChanged = obj->m_modified = false;
     if (!appended && !erasedChanged && !modified)
         return;
+    tellReactors(obj, appended, erasedChanged, modified);
+}
+
+void Database::tellReactors(DbObject* obj, bool appended, bool erasedChanged, bool modified)
+{
     // The reactors see the object open for read.
     ++obj->m_readers;
     obj->m_notifying = true;
@@ -710,6 +719,9 @@ Extents3d Database::extents(ObjectId block) const
 
 void Database::clear()
 {
+    m_undoGroups.clear();
+    if (m_undoOpen)
+        m_undoOpen = std::make_unique<UndoGroup>();
     m_objects.clear();
     m_nextHandle = 1;
     m_blockTable = m_layerTable = m_linetypeTable = m_textStyleTable = m_regAppTable = {};

@@ -96,6 +96,62 @@ std::vector<std::string> mtextPieces(const std::string& raw)
     return pieces;
 }
 
+// Points 11, 12 and 16 of a dimension lie in its plane; the others are world points.
+bool isPlanePoint(int code)
+{
+    return code == 11 || code == 12 || code == 16;
+}
+
+void dimensionGroups(const Dimension& dim, Out& o)
+{
+    const Matrix3d w2p = Matrix3d::worldToPlane(dim.dimensionNormal());
+    const auto point = [&](int code) {
+        const Point3d p = dim.definingPoint(code);
+        o.p(code, isPlanePoint(code) ? p.transformBy(w2p) : p);
+    };
+    o.s(100, "AcDbDimension");
+    o.s(2, blockName(dim.dimBlockId()));
+    point(10);
+    point(11);
+    o.i(70, dim.flags());
+    o.s(1, dim.dimensionText());
+    o.s(3, dim.dimensionStyleName());
+    o.normal(dim.dimensionNormal());
+    switch (dim.kind()) {
+    case Dimension::Rotated:
+    case Dimension::Aligned:
+        o.s(100, "AcDbAlignedDimension");
+        point(13);
+        point(14);
+        if (dim.kind() == Dimension::Rotated) {
+            o.d(50, dim.dimensionAngle() * kDeg);
+            o.s(100, "AcDbRotatedDimension");
+        }
+        break;
+    case Dimension::Angular:
+        o.s(100, "AcDb2LineAngularDimension");
+        for (int code : {13, 14, 15, 16})
+            point(code);
+        break;
+    case Dimension::Diameter:
+    case Dimension::Radius:
+        o.s(100, dim.kind() == Dimension::Diameter ? "AcDbDiametricDimension" : "AcDbRadialDimension");
+        point(15);
+        o.d(40, dim.leaderLength());
+        break;
+    case Dimension::Angular3Point:
+        o.s(100, "AcDb3PointAngularDimension");
+        for (int code : {13, 14, 15})
+            point(code);
+        break;
+    case Dimension::Ordinate:
+        o.s(100, "AcDbOrdinateDimension");
+        point(13);
+        point(14);
+        break;
+    }
+}
+
 }  // namespace
 
 DxfGroups entityToDxf(const Entity& e)
@@ -208,6 +264,8 @@ DxfGroups entityToDxf(const Entity& e)
         o.s(7, m->textStyle());
         o.normal(m->normal());
         o.v(11, m->direction());
+    } else if (auto* dim = dynamic_cast<const Dimension*>(&e)) {
+        dimensionGroups(*dim, o);
     } else if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
         o.s(100, "AcDbBlockReference");
         const Database* db = r->database();
@@ -257,6 +315,8 @@ std::unique_ptr<Entity> newEntityOfType(const std::string& type)
         return std::make_unique<Attribute>();
     if (type == "INSERT")
         return std::make_unique<BlockReference>();
+    if (type == "DIMENSION")
+        return std::make_unique<Dimension>();
     return nullptr;
 }
 
@@ -484,6 +544,23 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
             CAD_TRY(m->setDirection(in.p(11).asVector()));
         else
             CAD_TRY(m->setRotation(in.d(50) / kDeg));
+    } else if (auto* dim = dynamic_cast<Dimension*>(&e)) {
+        if (in.has(2)) {
+            const ObjectId block = db ? db->blockId(in.str(2)) : ObjectId{};
+            if (block.isNull())
+                return ErrorStatus::eKeyNotFound;
+            CAD_TRY(dim->setDimBlockId(block));
+        }
+        CAD_TRY(dim->setDimensionNormal(n));
+        for (int code : {10, 11, 13, 14, 15, 16})
+            if (in.has(code))
+                CAD_TRY(dim->setDefiningPoint(code, isPlanePoint(code) ? in.p(code).transformBy(p2w) : in.p(code)));
+        CAD_TRY(dim->setFlags(int(in.i(70))));
+        CAD_TRY(dim->setDimensionText(in.str(1)));
+        if (in.has(3))
+            CAD_TRY(dim->setDimensionStyleName(in.str(3)));
+        CAD_TRY(dim->setDimensionAngle(in.d(50) / kDeg));
+        CAD_TRY(dim->setLeaderLength(in.d(40)));
     } else if (auto* r = dynamic_cast<BlockReference*>(&e)) {
         if (in.has(2)) {
             const ObjectId block = db ? db->blockId(in.str(2)) : ObjectId{};

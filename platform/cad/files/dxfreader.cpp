@@ -420,7 +420,7 @@ private:
         if (const DxfGroup* st = first(g, 7); st && !st->value.empty() && e.type != "INSERT" &&
                                                m_db.textStyleId(st->value).isNull())
             add(m_db.textStyleTableId(), std::make_unique<TextStyleTableRecord>(), st->value, 0);
-        if (e.type == "INSERT")
+        if (e.type == "INSERT" || e.type == "DIMENSION")
             if (const DxfGroup* b = first(g, 2); b && !b->value.empty() && m_db.blockId(b->value).isNull())
                 add(m_db.blockTableId(), std::make_unique<BlockTableRecord>(), b->value, 0);
         for (const DxfGroup& x : g)

@@ -6,6 +6,7 @@
 #include "os/files.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 namespace cad {
 
@@ -221,8 +222,26 @@ void Writer::tables()
         recordStart("APPID", *a, appTable, "AcDbRegAppTableRecord", a->getName());
     g(0, "ENDTAB");
 
-    tableStart("DIMSTYLE", fresh(), 0);
+    // The dimension styles that dimensions name: by name only, the host keeps no settings of them.
+    std::vector<std::string> dimStyles{kStandardStyle};
+    for (const auto* b : records<BlockTableRecord>(m_db.blockTableId()))
+        for (ObjectId id : b->entityIds())
+            if (const auto* dim = get<Dimension>(id))
+                if (std::none_of(dimStyles.begin(), dimStyles.end(),
+                                 [&](const std::string& n) { return sameName(n, dim->dimensionStyleName()); }))
+                    dimStyles.push_back(dim->dimensionStyleName());
+    const uint64_t dimStyleTable = fresh();
+    tableStart("DIMSTYLE", dimStyleTable, dimStyles.size());
     g(100, "AcDbDimStyleTable");
+    for (const std::string& name : dimStyles) {
+        g(0, "DIMSTYLE");
+        h(105, fresh());
+        h(330, dimStyleTable);
+        g(100, "AcDbSymbolTableRecord");
+        g(100, "AcDbDimStyleTableRecord");
+        g(2, name);
+        i(70, 0);
+    }
     g(0, "ENDTAB");
 
     const uint64_t blockTable = m_db.blockTableId().handle();

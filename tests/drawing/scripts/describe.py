@@ -135,6 +135,17 @@ class Describer:
                 f6(e.dxf.get("zscale", 1)), deg(e.dxf.get("rotation", 0)))).encode()
             for a in e.attribs:
                 s += b"\n" + indent + b"  ATTRIB tag=" + self.raw(a.dxf.tag) + b" '" + self.raw(a.dxf.text) + b"'"
+        elif t == "DIMENSION":
+            s += b" text='" + self.raw(e.dxf.get("text", "")) + b"'" + (" style=%s type=%d" % (
+                e.dxf.get("dimstyle", "Standard"), e.dxf.get("dimtype", 0) & 15)).encode()
+            for code, name in ((10, "defpoint"), (13, "defpoint2"), (14, "defpoint3")):
+                s += (" p%d=%s" % (code, pt(e.dxf.get(name, (0, 0, 0))))).encode()
+            self.out.append(s + self.xdata(e, indent + b"  "))
+            # Then what its block shows.
+            block = self.doc.blocks.get(e.dxf.geometry)
+            for child in block if block is not None else []:
+                self.entity(child, indent + b"  ")
+            return
         else:
             return
         self.out.append(s + self.xdata(e, indent + b"  "))

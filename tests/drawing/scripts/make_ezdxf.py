@@ -1,6 +1,7 @@
 """Writes a drawing with ezdxf for the drawing tests: blocks with a base point off the origin,
 attribute definitions, scaled and rotated references with attributes, texts outside ASCII (which
-an R2000 file holds as \\U+XXXX escapes) extended data of the application VANTREL, and 2D polylines with bulges and widths.
+an R2000 file holds as \\U+XXXX escapes) extended data of the application VANTREL, 2D polylines with
+bulges and widths, and a dimension with its block.
 
 Usage: make_ezdxf.py R2000|R2013 out.dxf
 """
@@ -44,4 +45,6 @@ msp.add_polyline2d([(40, -30), (50, -30)])
 msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)])  # a kind the host does not hold
 msp.add_circle((60, -30), 3, dxfattribs={"color": 1})
 msp.add_point((1, 1))  # a kind the host does not hold
+dim = msp.add_linear_dim(base=(0, 60), p1=(0, 50), p2=(20, 50), text="\u5c3a\u5bf8 <>", dxfattribs={"layer": "Pipe"})
+dim.render()
 doc.saveas(path)

@@ -1,0 +1,122 @@
+// The database's undo groups: what each keeps, and taking the last one back.
+#include "cad/database/databaseaccess.h"
+#include "cad/database/undogroup.h"
+
+#include <algorithm>
+
+namespace cad {
+
+void Database::beginUndoGroup(UndoScope scope)
+{
+    if (!isUndoGroupOpen())
+        m_undoOpen = std::make_unique<UndoGroup>();
+    ++(scope == UndoScope::Command ? m_undoCommandDepth : m_undoExplicitDepth);
+}
+
+void Database::endUndoGroup(UndoScope scope)
+{
+    int& depth = scope == UndoScope::Command ? m_undoCommandDepth : m_undoExplicitDepth;
+    if (depth == 0)
+        return;  // an End without its BEgin
+    if (--depth == 0 && !isUndoGroupOpen())
+        closeUndoGroup();
+}
+
+void Database::closeUndoGroup()
+{
+    std::unique_ptr<UndoGroup> group = std::move(m_undoOpen);
+    if (!group || group->changes.empty())
+        return;
+    m_undoGroups.push_back(std::move(group));
+    if (m_undoGroups.size() > kMaxUndoGroups)
+        m_undoGroups.erase(m_undoGroups.begin());
+}
+
+size_t Database::undoGroupCount() const
+{
+    return m_undoGroups.size() + (m_undoOpen && !m_undoOpen->changes.empty() ? 1 : 0);
+}
+
+void Database::recordBeforeWrite(DbObject* obj)
+{
+    if (!m_undoOpen || m_undoing || !m_undoOpen->seen.insert(obj->handle()).second)
+        return;
+    // Records of the symbol tables are not kept (their additions are).
+    if (const auto* e = dynamic_cast<const Entity*>(obj))
+        m_undoOpen->changes.push_back({obj->handle(), e->clone(), obj->m_erased});
+    // A reference's attributes change with it (erased, moved) without being opened themselves.
+    if (const auto* ref = dynamic_cast<const BlockReference*>(obj))
+        for (ObjectId a : ref->attributeIds())
+            if (DbObject* att = lookup(a))
+                recordBeforeWrite(att);
+}
+
+void Database::recordAdded(uint64_t handle)
+{
+    if (!m_undoOpen || m_undoing)
+        return;
+    m_undoOpen->seen.insert(handle);
+    m_undoOpen->changes.push_back({handle, nullptr, false});
+}
+
+void Database::removeFromOwner(DbObject* obj)
+{
+    DbObject* owner = lookup(obj->m_owner);
+    const ObjectId id = obj->objectId();
+    const auto drop = [&](std::vector<ObjectId>& ids) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); };
+    if (auto* block = dynamic_cast<BlockTableRecord*>(owner))
+        drop(DatabaseAccess::entities(*block));
+    else if (auto* ref = dynamic_cast<BlockReference*>(owner))
+        drop(DatabaseAccess::attributes(*ref));
+    else if (auto* table = dynamic_cast<SymbolTable*>(owner))
+        drop(DatabaseAccess::records(*table));
+}
+
+bool Database::undo()
+{
+    if (m_undoOpen && !m_undoOpen->changes.empty()) {
+        // The group being recorded ends here; scopes still open go on into a new one.
+        closeUndoGroup();
+        if (isUndoGroupOpen())
+            m_undoOpen = std::make_unique<UndoGroup>();
+    }
+    if (m_undoGroups.empty())
+        return false;
+    UndoGroup& group = *m_undoGroups.back();
+    for (const UndoGroup::Change& c : group.changes)
+        if (const DbObject* o = lookup(ObjectId(m_serial, c.handle)); o && (o->m_readers || o->m_writer || o->m_notifying))
+            return false;
+    m_undoing = true;
+    for (auto it = group.changes.rbegin(); it != group.changes.rend(); ++it) {
+        DbObject* live = lookup(ObjectId(m_serial, it->handle));
+        if (!live)
+            continue;
+        if (!it->before) {
+            // Added in the group: it goes away.
+            if (!live->m_erased) {
+                live->m_erased = true;
+                tellReactors(live, false, true, false);
+            }
+            removeFromOwner(live);
+            m_objects.erase(it->handle);
+            continue;
+        }
+        std::unique_ptr<Entity> restored = std::move(it->before);
+        DbObject& back = *restored;
+        back.m_db = this;
+        back.m_id = live->m_id;
+        back.m_owner = live->m_owner;
+        back.m_erased = it->wasErased;
+        // A copy leaves the attributes with the original; they are kept (and taken back) apart.
+        if (auto* ref = dynamic_cast<BlockReference*>(restored.get()))
+            DatabaseAccess::attributes(*ref) = DatabaseAccess::attributes(*static_cast<BlockReference*>(live));
+        const bool erasedChanged = live->m_erased != it->wasErased;
+        m_objects[it->handle] = std::move(restored);
+        tellReactors(&back, false, erasedChanged, !erasedChanged);
+    }
+    m_undoGroups.pop_back();
+    m_undoing = false;
+    return true;
+}
+
+}  // namespace cad
