@@ -12,6 +12,7 @@
 #include "bar/texts/messagetable.h"
 
 #include "cad/documents.h"
+#include "cad/drawingtext.h"
 #include "cad/editor.h"
 #include "cad/result.h"
 
@@ -99,9 +100,10 @@ std::string AskAttributeValue(const cad::AttributeDefinition& def)
     if (GetAttReqVar() != 1 || def.isPreset())
         return def.textString();
     QString reply;
-    const QString prompt = QStringLiteral("\n%1 <%2>= ").arg(QString::fromUtf8(def.prompt()), QString::fromUtf8(def.textString()));
+    const cad::Database* db = def.database();
+    const QString prompt = QStringLiteral("\n%1 <%2>= ").arg(cad::hostText(db, def.prompt()), cad::hostText(db, def.textString()));
     if (cad::getString(true, prompt, &reply) == cad::RTNORM && !reply.isEmpty())
-        return reply.toStdString();
+        return cad::drawingText(db, reply);
     return def.textString();
 }
 
@@ -154,7 +156,7 @@ void GetOrLoadBlockDefinition(cad::ObjectId& blockId, const QString& folder, con
             return;
         }
         cad::ObjectId existing;
-        if (table->getAt(name.toStdString(), existing) == cad::Es::eOk) {
+        if (table->getAt(cad::drawingText(db, name), existing) == cad::Es::eOk) {
             blockId = existing;  // used as it is, even when the file changed
             return;
         }
@@ -163,7 +165,7 @@ void GetOrLoadBlockDefinition(cad::ObjectId& blockId, const QString& folder, con
     cad::Database source(false);
     cad::ObjectId id;
     if (source.readDwgFile((folder + name + QStringLiteral(".dwg")).toStdString()) != cad::Es::eOk
-        || db->insert(id, name.toStdString(), &source) != cad::Es::eOk) {
+        || db->insert(id, cad::drawingText(db, name), &source) != cad::Es::eOk) {
         cad::print(QStringLiteral("\nError inserting a block."));
         return;
     }
@@ -276,7 +278,7 @@ int AddMarkText(const cad::Point3d& insertionPoint, const InsertSetting& setting
     const cad::CoordSystem ucs = cad::currentUcs();
     const cad::Vector3d along =
         ucs.xAxis.rotateBy(setting.textAngle * kDegreeToRadian, ucs.zAxis()).normal() * setting.textDistance;
-    const std::string text(setting.text, strnlen(setting.text, sizeof setting.text));
+    const QString text = QString::fromUtf8(setting.text, qsizetype(strnlen(setting.text, sizeof setting.text)));
     AddTextEntity(cad::ucsToWorld(insertionPoint) + along, 0, text, setting.textHeight, nullptr, setting.textAlign);
     return cad::RTNORM;
 }

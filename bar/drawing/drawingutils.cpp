@@ -4,6 +4,7 @@
 
 #include "cad/documents.h"
 #include "cad/drawingfile.h"
+#include "cad/drawingtext.h"
 #include "cad/entities.h"
 
 #include <QFile>
@@ -74,7 +75,7 @@ bool AppendObjectToDatabase(cad::Entity* entity)
     return true;
 }
 
-bool AddTextEntity(const cad::Point3d& point, double rotation, const std::string& text, double height,
+bool AddTextEntity(const cad::Point3d& point, double rotation, const QString& text, double height,
                    const cad::XData* xdata, int alignment)
 {
     auto entity = std::make_unique<cad::Text>();
@@ -94,7 +95,8 @@ bool AddTextEntity(const cad::Point3d& point, double rotation, const std::string
     }
     entity->setRotation(rotation);
     entity->setPosition(point);
-    entity->setTextString(text);
+    cad::Document* doc = cad::curDoc();
+    entity->setTextString(cad::drawingText(doc ? doc->database() : nullptr, text));
     entity->setHeight(height);
     entity->setAlignmentPoint(point);
     if (xdata)

@@ -22,9 +22,10 @@ class Entity;
 bool AppendObjectToDatabase(cad::Entity* entity);
 
 // Appends a single-line text, vertically in the middle and by `alignment` 0 middle, 1 left,
-// 2 right (any other value: left), with the extended data when given. Answers true even when the
-// append failed (the text is then not kept; the append printed why).
-bool AddTextEntity(const cad::Point3d& point, double rotation, const std::string& text, double height,
+// 2 right (any other value: left), with the extended data when given; the text goes into the
+// current drawing's code page (cad/drawingtext.h). Answers true even when the append failed (the
+// text is then not kept; the append printed why).
+bool AddTextEntity(const cad::Point3d& point, double rotation, const QString& text, double height,
                    const cad::XData* xdata, int alignment);
 
 // The value of ATTREQ: 0 when blocks go in without prompts for their attribute values.

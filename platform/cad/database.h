@@ -450,6 +450,16 @@ public:
     const std::string& originalVersion() const { return m_version; }
     void setOriginalVersion(const std::string& v) { m_version = v; }
 
+    // The code page of the drawing's texts as files name it ($DWGCODEPAGE, "ANSI_950"): read and
+    // written back as found; a new drawing takes that of the system's language (drawingtext.h).
+    const std::string& dwgCodePage() const { return m_dwgCodePage; }
+    void setDwgCodePage(const std::string& name) { m_dwgCodePage = name; }
+    // The $ACADVER of the DXF text the drawing was read from; empty for a new drawing. From
+    // AC1021 (R2007) on, the drawing's texts are UTF-8 whatever its code page says, and the
+    // writer keeps that version.
+    const std::string& dxfVersion() const { return m_dxfVersion; }
+    void setDxfVersion(const std::string& v) { m_dxfVersion = v; }
+
     // Copies model space of source into this database as the block `name` with the source's base
     // point as origin, with the blocks, layers, linetypes and styles it uses that this database
     // lacks. An existing block of that name is redefined. The source stays unchanged.
@@ -518,6 +528,7 @@ private:
     CoordSystem m_ucs;
     std::optional<Extents3d> m_view;
     std::string m_fileName, m_version;
+    std::string m_dwgCodePage, m_dxfVersion;
     std::string m_preview;  // the preview picture's data (drawingfile.h)
     std::unique_ptr<UndoGroup> m_undoOpen;             // the group being recorded
     std::vector<std::unique_ptr<UndoGroup>> m_undoGroups;  // closed groups, the last one last

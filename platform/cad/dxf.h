@@ -13,11 +13,12 @@
 // extended data; other kinds (3D polylines and meshes among them) and sections are skipped.
 // Handles of the file are kept where they are free.
 //
-// Texts: a drawing keeps the bytes it was given. The writer writes every character of valid
-// UTF-8 outside ASCII below U+10000 as \U+XXXX (what R2000 files use for characters outside
-// their code page) and other bytes as they are; control characters become ^J-style pairs. The
-// reader decodes \U+XXXX (and the eight-digit \U+000XXXXX some writers use above U+FFFF) to
-// UTF-8 and keeps every other byte.
+// Texts: a drawing keeps the bytes it was given (cad/drawingtext.h): the reader keeps the texts'
+// bytes, \U+XXXX sequences included, and the writer writes them as they are; only control
+// characters travel as ^J-style pairs. $DWGCODEPAGE is read and written back as found. The writer
+// keeps a drawing of R2007 or later at its version ($ACADVER), since such a file holds UTF-8,
+// and writes every other drawing as AC1015; MTEXT contents go in pieces of at most 250 bytes,
+// cut between characters of the drawing's code page.
 #include "cad/database.h"
 #include "cad/entities.h"
 
@@ -56,7 +57,7 @@ ErrorStatus applyDxfVertices(Polyline2d& pl, const DxfGroups& polyline, const st
 // Block names (group 2 of INSERT) are looked up in db, else in the entity's own database.
 ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* db = nullptr);
 
-// The text forms of the file.
+// The text forms of the file: control characters as ^-pairs.
 std::string encodeDxfText(const std::string& bytes);
 std::string decodeDxfText(const std::string& text);
 

@@ -671,7 +671,8 @@ private:
     Vector3d m_dimNormal = Vector3d::kZAxis;
 };
 
-// The width of a text in heights, by the simple measure of Text::textBox.
-double textWidthInHeights(const std::string& s);
+// The width of a text of the drawing in heights, by the simple measure of Text::textBox: a wide
+// (East Asian) character one height, any other 0.6.
+double textWidthInHeights(const Database* db, const std::string& s);
 
 }  // namespace cad

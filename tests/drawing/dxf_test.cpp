@@ -13,33 +13,21 @@ using ES = ErrorStatus;
 
 TEST(Dxf, TextForms)
 {
+    // A drawing's texts are its own bytes: only control characters travel as ^-pairs.
     struct Case { const char* name; std::string bytes, written; };
     const Case cases[] = {
         {"ascii", "Door 1", "Door 1"},
-        {"CJK as escape", "\xE4\xB8\xAD", "\\U+4E2D"},
-        {"Latin letter as escape", "caf\xC3\xA9", "caf\\U+00E9"},
+        {"UTF-8 as it is", "\xE4\xB8\xAD", "\xE4\xB8\xAD"},
         {"Big5 bytes as they are", "\xA4\xA4\xA4\xE5", "\xA4\xA4\xA4\xE5"},
-        {"Big5 pair that looks like UTF-8", "\xC4\xA4", "\\U+0124"},
-        {"beyond the escapes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-        {"cut UTF-8 at the end", "ab\xE4\xB8", "ab\xE4\xB8"},
+        {"Big5 bytes that look like UTF-8", "\xBA\xDE\xBD\x75\xBB\xD6\xAA\xF9", "\xBA\xDE\xBD\x75\xBB\xD6\xAA\xF9"},
+        {"an escape stays those characters", "\\U+4E2D \\M+2A4A4", "\\U+4E2D \\M+2A4A4"},
         {"control characters", "a\nb\tc", "a^Jb^Ic"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(encodeDxfText(c.bytes), c.written) << c.name;
-        EXPECT_EQ(decodeDxfText(c.written), c.bytes) << c.name;  // every drawing text comes back as it was
+        EXPECT_EQ(decodeDxfText(c.written), c.bytes) << c.name;
     }
-    struct Read { const char* name; std::string written, bytes; };
-    const Read reads[] = {
-        {"lower-case digits", "\\U+4e2d", "\xE4\xB8\xAD"},
-        {"eight digits above U+FFFF", "x\\U+0001f600y", "x\xF0\x9F\x98\x80y"},
-        {"too few digits", "\\U+12", "\\U+12"},
-        {"not hexadecimal", "\\U+12G4", "\\U+12G4"},
-        {"a lone surrogate", "\\U+D800", "\\U+D800"},
-        {"caret blank", "a^ b", "a^b"},
-        {"escape next to text", "\\U+0041BC", "ABC"},
-    };
-    for (const Read& r : reads)
-        EXPECT_EQ(decodeDxfText(r.written), r.bytes) << r.name;
+    EXPECT_EQ(decodeDxfText("a^ b"), "a^b");
 }
 
 TEST(Dxf, RoundTripKeepsEverything)

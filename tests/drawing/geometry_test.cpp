@@ -91,7 +91,7 @@ TEST(Geometry, ExtentsOfEveryKind)
          },
          {0, -2}, {4, 0}},
         {"text", [] { return std::make_unique<Text>(Point3d(1, 1), "ab", 1.0); }, {1, 1}, {2.2, 2}},
-        {"wide text turned", [] { return std::make_unique<Text>(Point3d(0, 0), "\xE4\xB8\xAD", 1.0, kPi / 2); },
+        {"wide text turned", [] { return std::make_unique<Text>(Point3d(0, 0), "\\U+4E2D", 1.0, kPi / 2); },
          {-1, 0}, {0, 1}},
         {"centred text",
          [] {

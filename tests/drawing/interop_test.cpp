@@ -1,10 +1,14 @@
 // DXF against an outside implementation: Debian's ezdxf reads our files, and we read its files,
 // with the same content (compared through the same text description on both sides).
+#include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "drawingfixture.h"
+#include "os/codepage.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using namespace cad;
 using namespace drawingtest;
@@ -61,6 +65,106 @@ TEST(Interop, EzdxfDrawingsOpenWithTheSameContent)
             ASSERT_NE(circle, nullptr);
             EXPECT_TRUE(circle->center().isEqualTo({50, 0}, 1e-9));
             EXPECT_NEAR(circle->radius(), 2, 1e-12);
+        }
+    }
+}
+
+namespace {
+
+// The code page and texts of a drawing in the form of texts.py: where a text stands, its bytes in
+// hexadecimal, and the characters the host shows for them.
+std::string drawingTexts(const Database& db)
+{
+    std::string out = "CODEPAGE " + db.dwgCodePage() + "\n";
+    auto text = [&](const char* where, const std::string& bytes) {
+        out += std::string(where) + ' ' + QByteArray::fromStdString(bytes).toHex().toStdString() + ' '
+               + hostText(&db, bytes).toStdString() + '\n';
+    };
+    ObjectPtr<BlockTable> blocks(db.blockTableId(), OpenMode::ForRead);
+    for (ObjectId id : blocks->recordIds()) {
+        ObjectPtr<BlockTableRecord> block(id, OpenMode::ForRead);
+        if (!block || block->isLayout() || block->isAnonymous())
+            continue;
+        for (ObjectId e : block->entityIds())
+            if (ObjectPtr<AttributeDefinition> def(e, OpenMode::ForRead); def) {
+                text("ATTDEF tag", def->tag());
+                text("ATTDEF prompt", def->prompt());
+                text("ATTDEF value", def->textString());
+            }
+    }
+    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+    for (ObjectId id : ms->entityIds()) {
+        ObjectPtr<Entity> e(id, OpenMode::ForRead);
+        if (auto* t = dynamic_cast<const Text*>(e.get()))
+            text("TEXT", t->textString());
+        else if (auto* m = dynamic_cast<const MText*>(e.get()))
+            text("MTEXT", m->contents());
+        else if (auto* r = dynamic_cast<const BlockReference*>(e.get()))
+            for (ObjectId a : r->attributeIds()) {
+                ObjectPtr<Attribute> att(a, OpenMode::ForRead);
+                text("ATTRIB tag", att->tag());
+                text("ATTRIB value", att->textString());
+            }
+    }
+    return out;
+}
+
+// The values of the MTEXT groups 3 and 1 in a DXF text.
+std::vector<std::string> mtextPiecesOf(const std::string& dxf)
+{
+    std::vector<std::string> pieces;
+    std::istringstream in(dxf);
+    std::string code, value;
+    bool inMtext = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const int c = std::stoi(code);
+        if (c == 0)
+            inMtext = value == "MTEXT";
+        else if (inMtext && (c == 3 || c == 1))
+            pieces.push_back(value);
+    }
+    return pieces;
+}
+
+}  // namespace
+
+// Drawings of Big5, GBK and (R2018) UTF-8 texts, made by ezdxf: opened and saved as DXF and in
+// the host's .dwg layout, every text keeps its bytes and the drawing its code page, and ezdxf
+// reads the same texts back.
+TEST(Interop, DrawingTextsKeepTheirBytesAndCodePage)
+{
+    struct Case { const char* file; const char* version; int codePage; };
+    const Case cases[] = {{"codepage-big5.dxf", "AC1015", 950}, {"codepage-gbk.dxf", "AC1015", 936},
+                          {"codepage-utf8.dxf", "AC1032", 65001}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string fixture = dataPath(c.file);
+        const std::string expected = runScript("texts.py", {QString::fromStdString(fixture)});
+        ASSERT_FALSE(expected.empty());
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, fixture), ES::eOk);
+        EXPECT_EQ(drawingTexts(db), expected);
+
+        const std::string dxf = workPath(std::string("saved-") + c.file);
+        const std::string dwg = dxf + ".dwg";
+        ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+        ASSERT_EQ(db.saveAs(dwg), ES::eOk);
+        EXPECT_EQ(runScript("texts.py", {QString::fromStdString(dxf)}), expected);
+        for (const std::string& path : {dxf, dwg}) {
+            Database back(false);
+            ASSERT_EQ(back.readDwgFile(path), ES::eOk) << path;
+            EXPECT_EQ(drawingTexts(back), expected) << path;
+            EXPECT_EQ(back.dxfVersion(), c.version) << path;
+        }
+        // The 720 bytes of the MTEXT go in pieces of at most 250 bytes, cut between characters.
+        std::string written;
+        ASSERT_EQ(writeDxf(db, written), ES::eOk);
+        EXPECT_EQ(written.find("\\U+"), std::string::npos);
+        const std::vector<std::string> pieces = mtextPiecesOf(written);
+        EXPECT_GE(pieces.size(), 3u);
+        for (const std::string& piece : pieces) {
+            EXPECT_LE(piece.size(), 250u);
+            EXPECT_TRUE(os::convertCodePage(piece, c.codePage, os::CP_UTF8)) << "cut inside a character";
         }
     }
 }

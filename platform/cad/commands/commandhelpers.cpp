@@ -1,3 +1,4 @@
+#include "cad/drawingtext.h"
 #include "cad/commands/commandhelpers.h"
 
 #include <QRegularExpression>
@@ -109,7 +110,7 @@ int askTextPlacement(Database& db, TextPlacement& placement)
     const Justification* justification = nullptr;
     for (;;) {
         print(QStringLiteral("\nCurrent text style:  \"%1\"  Text height:  %2")
-                  .arg(QString::fromUtf8(db.textstyle()), formatNumber(db.textsize())));
+                  .arg(hostText(&db, db.textstyle()), formatNumber(db.textsize())));
         initGet(0, keywords);
         int rc = getPoint(nullptr, QStringLiteral("\nSpecify start point of text or [Justify/Style]: "), &point);
         if (rc == RTNORM)
@@ -120,10 +121,10 @@ int askTextPlacement(Database& db, TextPlacement& placement)
         if (keyword == u"Style") {
             QString style;
             rc = getString(false,
-                           QStringLiteral("\nEnter style name <%1>: ").arg(QString::fromUtf8(db.textstyle())), &style);
+                           QStringLiteral("\nEnter style name <%1>: ").arg(hostText(&db, db.textstyle())), &style);
             if (rc == RTCAN)
                 return rc;
-            if (rc == RTNORM && db.setTextstyle(style.toStdString()) != Es::eOk)
+            if (rc == RTNORM && db.setTextstyle(drawingText(&db, style)) != Es::eOk)
                 print(QStringLiteral("\nCannot find text style \"%1\".").arg(style));
             continue;
         }

@@ -1,5 +1,6 @@
 // The host's drawing commands that scripts and the system use: LINE, CIRCLE, ARC, TEXT, ATTDEF
 // and ZOOM. Each asks what the host asks on its command line; points are in the current UCS.
+#include "cad/drawingtext.h"
 #include "cad/commands/commandhelpers.h"
 #include "cad/editor/promptcore.h"
 
@@ -213,7 +214,7 @@ void textCommand()
         return;
     auto entity = std::make_unique<Text>();
     applyPlacement(*entity, placement);
-    entity->setTextString(text.toStdString());
+    entity->setTextString(drawingText(db, text));
     appendToModelSpace(*db, std::move(entity));
 }
 
@@ -273,10 +274,10 @@ void attdefCommand()
         return;
     auto def = std::make_unique<AttributeDefinition>();
     applyPlacement(*def, placement);
-    def->setTag(tag.toStdString());
-    def->setPrompt(prompt.toStdString());
+    def->setTag(drawingText(db, tag));
+    def->setPrompt(drawingText(db, prompt));
     def->setFlags(flags);
-    def->setTextString(value.toStdString());
+    def->setTextString(drawingText(db, value));
     appendToModelSpace(*db, std::move(def));
 }
 

@@ -1,4 +1,5 @@
 // The host's commands for drawing files: OPEN, NEW, SAVE, SAVEAS, CLOSE and WBLOCK.
+#include "cad/drawingtext.h"
 #include "cad/application.h"
 #include "cad/commands/commandhelpers.h"
 
@@ -187,7 +188,7 @@ void wblockCommand()
         base = db->insbase();
     } else {
         const QString blockName = which == u"=" ? QFileInfo(path).completeBaseName() : which;
-        ObjectPtr<BlockTableRecord> block(db->blockId(blockName.toStdString()), OpenMode::ForRead);
+        ObjectPtr<BlockTableRecord> block(db->blockId(drawingText(db, blockName)), OpenMode::ForRead);
         if (!block || block->isLayout()) {
             print(QStringLiteral("\nBlock \"%1\" does not exist.").arg(blockName));
             return;

@@ -2,6 +2,7 @@
 
 #include "cad/database/databaseaccess.h"
 #include "cad/database/undogroup.h"
+#include "cad/drawingtext.h"
 #include "cad/entities.h"
 
 #include <algorithm>
@@ -491,7 +492,7 @@ std::vector<ObjectId> SymbolTable::recordIds(bool includeErased) const
 // ---------------------------------------------------------------------------------------------
 // The database
 
-Database::Database(bool buildDefaultDrawing)
+Database::Database(bool buildDefaultDrawing) : m_dwgCodePage(systemDwgCodePage())
 {
     m_serial = ++g_lastSerial;
     registry()[m_serial] = this;
@@ -733,6 +734,8 @@ void Database::clear()
     m_ucs = {};
     m_view.reset();
     m_preview.clear();
+    m_dwgCodePage = systemDwgCodePage();
+    m_dxfVersion.clear();
 }
 
 void DatabaseAccess::setTable(Database& db, const std::string& kind, ObjectId id)

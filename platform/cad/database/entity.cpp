@@ -2,7 +2,7 @@
 #include "cad/entities.h"
 
 #include "cad/database/databaseaccess.h"
-#include "os/codepage.h"
+#include "cad/drawingtext.h"
 
 #include <algorithm>
 
@@ -195,24 +195,17 @@ bool isWide(uint32_t cp)
 
 }  // namespace
 
-double textWidthInHeights(const std::string& s)
+double textWidthInHeights(const Database* db, const std::string& s)
 {
     double w = 0;
-    if (!os::isValidUtf8(s)) {
-        // A double-byte code page: a lead and a trail byte make one wide character.
-        for (char c : s)
-            w += static_cast<unsigned char>(c) < 0x80 ? 0.6 : 0.5;
-        return w;
-    }
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        uint32_t cp = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k <= n; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    const QString text = hostText(db, s);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        uint32_t cp = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
         w += isWide(cp) ? 1.0 : 0.6;
-        i += n + 1;
     }
     return w;
 }

@@ -1,4 +1,5 @@
 #include "cad/entities.h"
+#include "cad/drawingtext.h"
 
 namespace cad {
 
@@ -92,7 +93,15 @@ std::vector<std::string> MText::plainLines() const
         const size_t e = s.find(c, i);
         i = e == std::string::npos ? s.size() : e + 1;
     };
+    const int codePage = textCodePage(database());
     while (i < s.size()) {
+        // A double-byte character (whose second byte may look like a backslash or a brace) and
+        // an escape sequence go whole.
+        if (const size_t n = textCharacterLength(s, i, codePage); n > 1) {
+            cur.append(s, i, n);
+            i += n;
+            continue;
+        }
         const char c = s[i];
         if (c == '\\' && i + 1 < s.size()) {
             const char d = s[i + 1];
@@ -157,7 +166,7 @@ double MText::actualWidth() const
 {
     double w = 0;
     for (const std::string& l : plainLines())
-        w = std::max(w, textWidthInHeights(l) * m_height);
+        w = std::max(w, textWidthInHeights(database(), l) * m_height);
     return w;
 }
 
@@ -212,7 +221,7 @@ ErrorStatus MText::explode(std::vector<std::unique_ptr<Entity>>& out) const
     for (size_t k = 0; k < lines.size(); ++k) {
         if (lines[k].empty())
             continue;
-        const double lw = textWidthInHeights(lines[k]) * m_height;
+        const double lw = textWidthInHeights(database(), lines[k]) * m_height;
         const double x = (w - lw) * col / 2.0;
         const double y = -(m_height + k * m_height * 5.0 / 3.0);
         auto text = std::make_unique<Text>(Point3d(x, y).transformBy(t), lines[k], m_height, rotation());

@@ -73,7 +73,7 @@ ErrorStatus Text::setNormal(const Vector3d& n)
 
 void Text::setTextDefaults(const Database& db) { m_style = db.textstyle(); }
 
-double Text::measuredWidth() const { return textWidthInHeights(m_text) * m_height * m_widthFactor; }
+double Text::measuredWidth() const { return textWidthInHeights(database(), m_text) * m_height * m_widthFactor; }
 
 Matrix3d Text::textToWorld() const
 {

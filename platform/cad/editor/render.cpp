@@ -3,7 +3,7 @@
 #include "ui/acipalette.h"
 
 #include "cad/database/databaseaccess.h"
-#include "os/codepage.h"
+#include "cad/drawingtext.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -232,7 +232,7 @@ private:
             m_p.drawLine(m_view.toPixel(Point3d(0, 0).transformBy(place)), m_view.toPixel(Point3d(w, 0).transformBy(place)));
             return;
         }
-        const QString s = os::decodeOutsideText(QByteArray::fromStdString(bytes));
+        const QString s = hostText(&m_db, bytes);
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(100);
         if (!m_opt.antialias)
@@ -263,7 +263,7 @@ private:
         double w = ur.x - ll.x;
         const std::string& s = shown.empty() ? t.textString() : shown;
         if (!shown.empty())
-            w = textWidthInHeights(shown) * t.height() * t.widthFactor();
+            w = textWidthInHeights(&m_db, shown) * t.height() * t.widthFactor();
         glyphs(s, m * t.textToWorld(), w, t.height(), color, t.isHighlighted());
     }
 
@@ -273,7 +273,7 @@ private:
         const double h = t.textHeight(), w = t.actualWidth();
         const int col = (int(t.attachment()) - 1) % 3;
         for (size_t k = 0; k < lines.size(); ++k) {
-            const double lw = textWidthInHeights(lines[k]) * h;
+            const double lw = textWidthInHeights(&m_db, lines[k]) * h;
             const Matrix3d place = m * t.textToWorld() *
                                    Matrix3d::translation({(w - lw) * col / 2.0, -(h + k * h * 5.0 / 3.0), 0});
             glyphs(lines[k], place, lw, h, color, t.isHighlighted());

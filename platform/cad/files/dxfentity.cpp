@@ -1,5 +1,6 @@
 // Entities to DXF groups and back.
 #include "cad/database/databaseaccess.h"
+#include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "cad/files/dxfformat.h"
 
@@ -70,19 +71,13 @@ void textGroups(const Text& t, Out& o)
 }
 
 // Cuts contents into pieces whose written form is at most 250 bytes, never inside a character
-// or an escape.
-std::vector<std::string> mtextPieces(const std::string& raw)
+// of the drawing's code page or an escape sequence.
+std::vector<std::string> mtextPieces(const std::string& raw, int codePage)
 {
     std::vector<std::string> pieces(1);
     size_t written = 0;
     for (size_t i = 0; i < raw.size();) {
-        size_t len = 1;
-        const auto c = static_cast<unsigned char>(raw[i]);
-        if (raw.compare(i, 3, "\\U+") == 0 && i + 7 <= raw.size())
-            len = 7;
-        else if (c >= 0xC2 && c <= 0xF4)
-            len = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        len = std::min(len, raw.size() - i);
+        const size_t len = textCharacterLength(raw, i, codePage);
         const std::string unit = raw.substr(i, len);
         const size_t size = encodeDxfText(unit).size();
         if (written + size > 250 && !pieces.back().empty()) {
@@ -257,7 +252,7 @@ DxfGroups entityToDxf(const Entity& e)
         o.i(71, int(m->attachment()));
         o.i(72, 1);
         // Long contents go in pieces of at most 250 bytes as written.
-        const std::vector<std::string> pieces = mtextPieces(m->contents());
+        const std::vector<std::string> pieces = mtextPieces(m->contents(), textCodePage(m->database()));
         for (size_t k = 0; k + 1 < pieces.size(); ++k)
             o.s(3, pieces[k]);
         o.s(1, pieces.back());

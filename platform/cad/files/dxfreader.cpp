@@ -489,8 +489,12 @@ private:
                 m_db.setUcs(u);
         }
         m_db.setViewWindow(m_view);
-        if (auto* g = var("$ACADVER"))
+        if (auto* g = var("$ACADVER")) {
             m_db.setOriginalVersion(trimmed(str(*g, 1)));
+            m_db.setDxfVersion(trimmed(str(*g, 1)));
+        }
+        if (auto* g = var("$DWGCODEPAGE"); g && !trimmed(str(*g, 3)).empty())
+            m_db.setDwgCodePage(trimmed(str(*g, 3)));
     }
 
     Database& m_db;

@@ -333,11 +333,12 @@ void Writer::header(const std::string& body)
     g(2, "HEADER");
     auto var = [&](const char* name) { g(9, name); };
     var("$ACADVER");
-    g(1, "AC1015");
+    // A drawing of R2007 or later holds UTF-8 texts: it stays at its version.
+    g(1, m_db.dxfVersion() >= "AC1021" ? m_db.dxfVersion() : std::string("AC1015"));
     var("$ACADMAINTVER");
     i(70, 6);
     var("$DWGCODEPAGE");
-    g(3, "ANSI_1252");
+    g(3, m_db.dwgCodePage());
     var("$INSBASE");
     p(10, m_db.insbase());
     const Extents3d ext = m_db.extents();

@@ -2,16 +2,13 @@
 
 Usage: describe.py file.dxf [--audit]
 
-Texts are given as the bytes the file holds, with \\U+XXXX escapes decoded to UTF-8, which is
-how the host keeps drawing texts.
+Texts are given as the bytes the file holds (\\U+XXXX escapes as they stand), which is how the
+host keeps drawing texts.
 """
 import math
-import re
 import sys
 
 import ezdxf
-
-ESCAPE = re.compile(rb"\\[Uu]\+(000[0-9A-Fa-f]{5}|[0-9A-Fa-f]{4})")
 
 
 def f6(v):
@@ -43,21 +40,7 @@ class Describer:
     def raw(self, s):
         # Files of R2007 and later are UTF-8 whatever their code page says.
         encoding = "utf-8" if self.doc.dxfversion >= "AC1021" else self.doc.encoding
-        b = s.encode(encoding, errors="surrogateescape")
-
-        def one(m):
-            digits = m.group(1)
-            v = int(digits, 16)
-            if len(digits) == 8 and not 0x10000 <= v <= 0x10FFFF:
-                v = int(digits[:4], 16)
-                rest = digits[4:].encode()
-            else:
-                rest = b""
-            if v == 0 or 0xD800 <= v <= 0xDFFF:
-                return m.group(0)
-            return chr(v).encode("utf-8") + rest
-
-        return ESCAPE.sub(one, b)
+        return s.encode(encoding, errors="surrogateescape")
 
     def text_line(self, e):
         ocs = e.ocs()

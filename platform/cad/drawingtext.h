@@ -1,0 +1,37 @@
+#pragma once
+// Texts in drawings. A drawing keeps its texts as the bytes of its code page ($DWGCODEPAGE, such
+// as "ANSI_950"), or as UTF-8 when it was read from a file of R2007 or later, and keeps them as
+// it was given them through open and save. A text may also hold \U+XXXX sequences (a Unicode
+// character) and \M+nXXXX sequences (a double-byte character of another code page): they stay
+// those characters of the text, and stand for their character only when the text is shown.
+// The host's own texts are UTF-8; these functions turn one into the other. The setters of the
+// entities (entities.h) take the drawing's bytes as they are.
+#include "cad/database.h"
+
+#include <QString>
+
+#include <string>
+
+namespace cad {
+
+// The code page a new drawing gets: that of the system's language, "ANSI_950" for Chinese of
+// Taiwan and Hong Kong, "ANSI_936" for Chinese of the PRC and Singapore, "ANSI_1252" otherwise.
+std::string systemDwgCodePage();
+// The number of a code page name ("ANSI_950" -> 950, case ignored); 0 for a name it is not.
+int codePageOfName(const std::string& name);
+// The code page of a drawing's texts: 65001 (UTF-8) for a drawing of R2007 or later, else that
+// of its $DWGCODEPAGE (0 when unknown); the system's for no drawing.
+int textCodePage(const Database* db);
+
+// A text made in the host, as the drawing stores it: in its code page, each character that the
+// code page cannot hold as a \U+XXXX sequence (as ASCII and \U+XXXX for an unknown code page).
+std::string drawingText(const Database* db, const QString& text);
+// A text of the drawing as the host shows it or copies it into its own files: decoded through
+// the drawing's code page, \U+XXXX and \M+nXXXX sequences as the characters they stand for.
+QString hostText(const Database* db, const std::string& bytes);
+
+// The length in bytes of the character of the text at `at` (an escape sequence counting as one
+// character, a double-byte character as two bytes), so that a text is never cut inside one.
+size_t textCharacterLength(const std::string& bytes, size_t at, int codePage);
+
+}  // namespace cad
