@@ -10,9 +10,9 @@
 #include "bom/bompage.h"
 #include "bom/genbompage.h"
 #include "commandfolders/browser/browserpage.h"
-#include "commandfolders/commandlistctrl.h"
-#include "commandfolders/commandtreectrl.h"
-#include "commandfolders/softtabletwnd.h"
+#include "commandfolders/commandlist/commandlistctrl.h"
+#include "commandfolders/commandtree/commandtreectrl.h"
+#include "commandfolders/softtablet/softtabletwnd.h"
 #include "commandfolders/wordbank/wordbankwnd.h"
 
 namespace {

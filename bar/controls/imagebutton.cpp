@@ -49,6 +49,14 @@ bool CImageButton::SetBitmap(const QPixmap& bitmap, int width, int height)
     return true;
 }
 
+void CImageButton::ClearBitmap()
+{
+    m_bitmap = QPixmap();
+    m_disabledBitmap = QPixmap();
+    m_imageSize = QSize();
+    update();
+}
+
 bool CImageButton::SetMappedBitmap(int id, int width, int height, const QColor& colour, bool map)
 {
     const QImage resource = LoadBitmapResource(id);

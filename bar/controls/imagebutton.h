@@ -16,6 +16,8 @@ public:
     // Keeps a copy of the bitmap scaled to width x height as the normal image. False, and the
     // images unchanged, when there is nothing to copy.
     bool SetBitmap(const QPixmap& bitmap, int width, int height);
+    // No image any more: the caption alone.
+    void ClearBitmap();
     // Bitmap resource `id` twice: once with `colour` mapped to the button face (the normal image)
     // and once with it mapped to white (the disabled image); no mapping when `map` is false.
     bool SetMappedBitmap(int id, int width, int height, const QColor& colour, bool map);

@@ -92,25 +92,13 @@ int CMailCommandWizardDlg::GetAttachment() const
     return -1;
 }
 
-bool CMailCommandWizardDlg::IsValidMailField(const QString& text)
-{
-    for (QChar c : text)
-        if (c == u'"' || c == u'\\' || c.category() == QChar::Other_Control || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            return false;
-    return true;
-}
-
 void CMailCommandWizardDlg::accept()
 {
-    const QString to = GetTo(), cc = GetCc(), subject = GetSubject(), body = GetBody();
-    for (const QString* field : {&to, &cc, &subject, &body}) {
-        if (!IsValidMailField(*field)) {
-            ui::MessageBox(this, g_messageTable.Get(MSG_MAIL_FIELD_FORM));
-            return;
-        }
+    QString command;
+    if (!FormatSendMailCommand(GetAttachment(), GetTo(), GetCc(), GetSubject(), GetBody(), command)) {
+        ui::MessageBox(this, g_messageTable.Get(MSG_MAIL_FIELD_FORM));
+        return;
     }
-    m_command = QStringLiteral("(%1 %2 \"%3\" \"%4\" \"%5\" \"%6\")")
-                    .arg(QStringLiteral("TVTL_SENDMAIL"), QString::number(GetAttachment()), to, cc, subject, body);
+    m_command = command;
     QDialog::accept();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the command text of a folder item that sends a mail through the Lisp function
 // TVTL_SENDMAIL: "(TVTL_SENDMAIL <attachment> "<to>" "<cc>" "<subject>" "<body>")", and reads such
-// a text back into its fields.
+// a text back into its fields (FormatSendMailCommand and ParseSendMailCommand, launchers.h).
 #include <QDialog>
 
 class QLineEdit;
@@ -28,14 +28,9 @@ public:
     QString GetBody() const;
     int GetAttachment() const;
 
-    // True when the text can go between the double quotes of a Lisp string as typed: no double
-    // quote, no backslash (which would escape the closing quote), no line break or other control
-    // character.
-    static bool IsValidMailField(const QString& text);
-
 public slots:
-    // Refuses a field that would change the Lisp call (message, dialog left open); otherwise builds
-    // the command.
+    // Builds the command, each field a Lisp string that carries the text as typed; a field no
+    // Lisp string can carry is refused (message, dialog left open).
     void accept() override;
 
 private:

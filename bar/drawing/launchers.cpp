@@ -4,6 +4,7 @@
 #include "bar/base/pathutils.h"
 #include "bar/base/registrykey.h"
 #include "bar/drawing/bomtag.h"
+#include "bar/drawing/lisputils.h"
 
 #include "os/paths.h"
 #include "os/process.h"
@@ -117,6 +118,20 @@ bool RunPelmora(const QString& commandFile)
     return os::runProgram({SystemProgram(QStringLiteral("Pelmora.exe")), commandFile}).started;
 }
 
+bool FormatSendMailCommand(int attachment, const QString& to, const QString& cc, const QString& subject,
+                           const QString& body, QString& command)
+{
+    QString fields[4];
+    const QString* texts[] = {&to, &cc, &subject, &body};
+    for (int i = 0; i < 4; ++i)
+        if (!EscapeItemLispString(*texts[i], fields[i]))
+            return false;
+    command = QStringLiteral("(%1 %2 \"%3\" \"%4\" \"%5\" \"%6\")")
+                  .arg(QStringLiteral("TVTL_SENDMAIL"), QString::number(attachment), fields[0], fields[1], fields[2],
+                       fields[3]);
+    return true;
+}
+
 bool ParseSendMailCommand(const QString& text, int& attachment, QString& to, QString& cc, QString& subject,
                           QString& body)
 {
@@ -137,19 +152,15 @@ bool ParseSendMailCommand(const QString& text, int& attachment, QString& to, QSt
         ++digits;
     attachment = number.left(digits).toInt();
     rest = blank < 0 ? QString() : rest.mid(blank);
-    SkipBlanks(rest);
 
+    // Four Lisp strings, with the escapes the wizard writes.
     QString* fields[] = {&to, &cc, &subject, &body};
     for (QString* field : fields) {
         SkipBlanks(rest);
-        // One opening quote: an empty field ("") is a field, not two quotes to skip.
-        if (rest.startsWith(u'"'))
-            rest.remove(0, 1);
-        const qsizetype quote = rest.indexOf(u'"');
-        if (quote < 0)
+        qsizetype end = 0;
+        if (!ReadLispString(rest, end, *field))
             return false;
-        *field = rest.left(quote);
-        rest.remove(0, quote + 1);
+        rest.remove(0, end);
     }
     return true;
 }

@@ -28,8 +28,13 @@ void WriteMailCommandFile(const QString& to, const QString& cc, const QString& s
 // TVTLSYS/Pelmora.exe with the command file; waits. True when it started.
 bool RunPelmora(const QString& commandFile);
 
-// Splits a folder item's mail command "(TVTL_SENDMAIL <choice> "to" "cc" "subject" "body")".
-// False when the text is not a complete mail command; outputs read before the failure are set.
+// A folder item's mail command "(TVTL_SENDMAIL <choice> "to" "cc" "subject" "body")", each text
+// a Lisp string with the escapes of EscapeItemLispString (lisputils.h). False, and `command` as
+// it was, when a text holds a character no Lisp string carries.
+bool FormatSendMailCommand(int attachment, const QString& to, const QString& cc, const QString& subject,
+                           const QString& body, QString& command);
+// Splits such a command again, escapes read back. False when the text is not a complete mail
+// command; outputs read before the failure are set.
 bool ParseSendMailCommand(const QString& text, int& attachment, QString& to, QString& cc, QString& subject,
                           QString& body);
 

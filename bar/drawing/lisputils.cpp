@@ -24,3 +24,60 @@ bool InvokeKodrinLsp()
     cad::print(QStringLiteral("\nCommand:"));
     return true;
 }
+
+bool EscapeItemLispString(const QString& text, QString& escaped)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            return false;
+        if (u == u'\\' || u == u'"' || u < 0x20 || u == 0x7f)
+            out += QStringLiteral("\\%1").arg(int(u), 3, 8, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    escaped = out;
+    return true;
+}
+
+bool ReadLispString(const QString& text, qsizetype& pos, QString& content)
+{
+    if (pos >= text.size() || text[pos] != u'"')
+        return false;
+    QString out;
+    for (qsizetype i = pos + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            content = out;
+            pos = i + 1;
+            return true;
+        }
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= text.size())
+            break;
+        const QChar e = text[i];
+        if (e >= u'0' && e <= u'7') {
+            // Up to three octal digits, as the Lisp reader takes them.
+            int code = e.unicode() - u'0';
+            for (int k = 0; k < 2 && i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'7'; ++k)
+                code = code * 8 + (text[++i].unicode() - u'0');
+            out += QChar(char16_t(code & 0xFF));
+        } else if (e == u'n') {
+            out += u'\n';
+        } else if (e == u't') {
+            out += u'\t';
+        } else if (e == u'r') {
+            out += u'\r';
+        } else if (e == u'e') {
+            out += QChar(27);
+        } else {
+            out += e;
+        }
+    }
+    return false;
+}

@@ -81,8 +81,8 @@ inline constexpr int MSG_CLIP_FIELD_TOO_LONG = 238;
 // A page or function folder key whose name fails the name check, passed over at load (printed).
 inline constexpr int MSG_SKIPPED_PAGE_NAME = 239;
 inline constexpr int MSG_SKIPPED_FOLDER_NAME = 240;
-// A mail field that would change the Lisp call of the E-Mail Command Wizard (a double quote, a
-// backslash, a line break or another control character): the dialog stays open.
+// A mail field that no Lisp string can carry (a NUL character): the E-Mail Command Wizard stays
+// open.
 inline constexpr int MSG_MAIL_FIELD_FORM = 241;
 // The quick-view files of a folder could not be written: the folder has no cache (printed).
 inline constexpr int MSG_QUICKVIEW_NOT_WRITTEN = 242;
@@ -94,3 +94,11 @@ inline constexpr int MSG_FILTER_REFUSED = 244;
 inline constexpr int MSG_CONVERT_FAILED = 245;
 // A settings file of a dialog could not be written or deleted: the dialog stays open.
 inline constexpr int MSG_SETTING_NOT_SAVED = 246;
+// A command item key whose name fails the name check, passed over at load (printed).
+inline constexpr int MSG_SKIPPED_ITEM_NAME = 247;
+// The name of the order key beside the items of a list or a tablet, refused for an item.
+inline constexpr int MSG_ITEM_NAME_RESERVED = 248;
+// A file that an item dialog could not copy into the item folder: the dialog stays open.
+inline constexpr int MSG_ITEM_FILE_NOT_COPIED = 249;
+// A file name that would change the Lisp call of the File Open Command Wizard.
+inline constexpr int MSG_FILE_NAME_NOT_IN_COMMAND = 250;

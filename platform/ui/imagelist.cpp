@@ -155,10 +155,8 @@ int ImageList::Depth() const
     }
 }
 
-int ImageList::Add(const QImage& picture, QRgb maskColor)
+void ImageList::Make(const QImage& picture, QRgb maskColor, QImage& made, QImage& mask) const
 {
-    if (m_width <= 0 || m_height <= 0 || m_images.size() >= kMaxImages)
-        return -1;
     QImage image(m_width, m_height, QImage::Format_RGB32);
     image.fill(Qt::black);
     {
@@ -167,15 +165,37 @@ int ImageList::Add(const QImage& picture, QRgb maskColor)
         painter.drawImage(0, 0, picture.convertToFormat(QImage::Format_RGB32), 0, 0, m_width, m_height);
     }
     if (m_flags & ILC_MASK) {
-        QImage mask(m_width, m_height, QImage::Format_Mono);
+        mask = QImage(m_width, m_height, QImage::Format_Mono);
         mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
         for (int y = 0; y < m_height; ++y)
             for (int x = 0; x < m_width; ++x)
                 mask.setPixel(x, y, (image.pixel(x, y) & 0xFFFFFF) == (maskColor & 0xFFFFFF) ? 1 : 0);
-        m_masks.append(mask);
     }
-    m_images.append(image.convertToFormat(FormatOfDepth(Depth())));
+    made = image.convertToFormat(FormatOfDepth(Depth()));
+}
+
+int ImageList::Add(const QImage& picture, QRgb maskColor)
+{
+    if (m_width <= 0 || m_height <= 0 || m_images.size() >= kMaxImages)
+        return -1;
+    QImage image, mask;
+    Make(picture, maskColor, image, mask);
+    if (m_flags & ILC_MASK)
+        m_masks.append(mask);
+    m_images.append(image);
     return int(m_images.size()) - 1;
+}
+
+bool ImageList::Replace(int index, const QImage& picture, QRgb maskColor)
+{
+    if (index < 0 || index >= m_images.size())
+        return false;
+    QImage image, mask;
+    Make(picture, maskColor, image, mask);
+    m_images[index] = image;
+    if (index < m_masks.size())
+        m_masks[index] = mask;
+    return true;
 }
 
 int ImageList::Add(const QPixmap& picture, QRgb maskColor)

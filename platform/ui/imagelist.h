@@ -49,6 +49,9 @@ public:
     // list is full (65535 images) or was never created.
     int Add(const QImage& picture, QRgb maskColor = qRgb(0, 0, 0));
     int Add(const QPixmap& picture, QRgb maskColor = qRgb(0, 0, 0));
+    // Puts the picture in place of image `index`, made as Add makes it. False for an index outside
+    // the list.
+    bool Replace(int index, const QImage& picture, QRgb maskColor = qRgb(0, 0, 0));
     // Removes one image (later indices move down); -1 removes them all.
     bool Remove(int index);
     // The image as the list holds it; null for an index outside the list.
@@ -63,6 +66,8 @@ public:
 
 private:
     int Depth() const;
+    // The picture in the list's size and depth, and its mask when the list has masks.
+    void Make(const QImage& picture, QRgb maskColor, QImage& image, QImage& mask) const;
 
     int m_width = 0;
     int m_height = 0;

@@ -11,9 +11,9 @@
 #include "blockfolders/blocklistctrl.h"
 #include "blockfolders/blocktreewnd.h"
 #include "blockfolders/doctreewnd.h"
-#include "commandfolders/commandlistctrl.h"
-#include "commandfolders/commandtreectrl.h"
-#include "commandfolders/softtabletwnd.h"
+#include "commandfolders/commandlist/commandlistctrl.h"
+#include "commandfolders/commandtree/commandtreectrl.h"
+#include "commandfolders/softtablet/softtabletwnd.h"
 #include "commandfolders/wordbank/wordbankwnd.h"
 
 #include <functional>

@@ -211,6 +211,9 @@ TEST(ParseSendMailCommand, Forms)
         {R"((TVTL_SENDMAIL 1 "a" "b" "s" "t"))", true, 1, {"a", "b", "s", "t"}},
         {R"((tvtl_sendmail 2 "a@x, c@y" "" "two words" "body"))", true, 2, {"a@x, c@y", "", "two words", "body"}},
         {R"((TVTL_SENDMAIL 1 "a" "b" "s" ""))", true, 1, {"a", "b", "s", ""}},
+        {R"((TVTL_SENDMAIL 1 "C:\134new\134e.dwg" "" "say \042hi\042" "l1\012l2"))", true, 1,
+         {"C:\\new\\e.dwg", "", "say \"hi\"", "l1\nl2"}},
+        {R"((TVTL_SENDMAIL 1 "a" "b" "s" "no end))", false, 1, {"a", "b", "s", "old"}},
         {R"((TVTL_SENDMAIL 0 "a" "b" "s"))", false, 0, {"a", "b", "s", "old"}},
         {R"((TVTL_OTHER 1 "a" "b" "s" "t"))", false, -1, {"old", "old", "old", "old"}},
     };

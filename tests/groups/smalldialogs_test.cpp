@@ -129,32 +129,53 @@ TEST_F(SmallDialogs, MailCommandIsBuiltAndReadBack)
     EXPECT_EQ(again.GetTo(), "t");
 }
 
-TEST_F(SmallDialogs, MailFieldsThatWouldChangeTheLispCallAreRefused)
+TEST_F(SmallDialogs, MailFieldsGoIntoTheLispCallWholeAndComeBack)
 {
-    const char* const fields[] = {"to", "cc", "subject", "body"};
-    const QString bad[] = {
+    // Quotes, backslashes and line breaks travel as octal escapes: the call keeps its form, no
+    // "\e" or "\n" pair is left for the runner to turn into keys, and reading it back gives
+    // what was typed.
+    const QString texts[] = {
         QStringLiteral("a\") (command \"erase\" \"all\") (\""),
+        QStringLiteral("C:\\new\\e.dwg"),
+        QStringLiteral("two\nlines\tand a tab"),
         QStringLiteral("ends in a backslash\\"),
-        QStringLiteral("two\nlines"),
-        QStringLiteral("a\rb"),
     };
-    for (const char* field : fields) {
-        for (const QString& text : bad) {
-            SCOPED_TRACE(std::string(field) + ": " + text.toStdString());
-            boxes.clear();
-            DialogScript script;
-            script.Then<CMailCommandWizardDlg>([&](CMailCommandWizardDlg& d) {
-                Type(d, field, text);
-                Click(d, "ok");
-                EXPECT_TRUE(d.isVisible());  // stays open
-            });
-            CMailCommandWizardDlg dialog;
-            dialog.SetCommand(QStringLiteral("(TVTL_SENDMAIL 0 \"keep\" \"\" \"\" \"\")"));
-            EXPECT_EQ(ui::execDialog(dialog), QDialog::Rejected);
-            EXPECT_EQ(boxes, QStringList{g_messageTable.Get(MSG_MAIL_FIELD_FORM)});
-            EXPECT_EQ(dialog.GetCommand(), "(TVTL_SENDMAIL 0 \"keep\" \"\" \"\" \"\")");
-        }
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        DialogScript script;
+        script.Then<CMailCommandWizardDlg>([&](CMailCommandWizardDlg& d) {
+            Type(d, "subject", text);
+            Type(d, "body", text);
+            Click(d, "ok");
+        });
+        CMailCommandWizardDlg dialog;
+        ASSERT_EQ(ui::execDialog(dialog), QDialog::Accepted);
+        const QString command = dialog.GetCommand();
+        EXPECT_EQ(command.count(u'"'), 8) << command.toStdString();
+        EXPECT_FALSE(command.contains(QStringLiteral("\\e")) || command.contains(QStringLiteral("\\n"))
+                     || command.contains(QStringLiteral("\\\\")))
+            << command.toStdString();
+        CMailCommandWizardDlg again;
+        again.SetCommand(command);
+        EXPECT_EQ(again.GetSubject(), text);
+        EXPECT_EQ(again.GetBody(), text);
     }
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(SmallDialogs, MailFieldThatNoLispStringCarriesIsRefused)
+{
+    DialogScript script;
+    script.Then<CMailCommandWizardDlg>([&](CMailCommandWizardDlg& d) {
+        Type(d, "to", QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+        Click(d, "ok");
+        EXPECT_TRUE(d.isVisible());  // stays open
+    });
+    CMailCommandWizardDlg dialog;
+    dialog.SetCommand(QStringLiteral("(TVTL_SENDMAIL 0 \"keep\" \"\" \"\" \"\")"));
+    EXPECT_EQ(ui::execDialog(dialog), QDialog::Rejected);
+    EXPECT_EQ(boxes, QStringList{g_messageTable.Get(MSG_MAIL_FIELD_FORM)});
+    EXPECT_EQ(dialog.GetCommand(), "(TVTL_SENDMAIL 0 \"keep\" \"\" \"\" \"\")");
 }
 
 TEST_F(SmallDialogs, DevWizardPassesBothFoldersUnlessCleared)

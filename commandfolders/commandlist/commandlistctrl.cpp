@@ -1,0 +1,173 @@
+#include "commandfolders/commandlist/commandlistctrl.h"
+
+#include "bar/controls/listbackground.h"
+#include "bar/drawing/runners.h"
+#include "bar/nodes/foldernode.h"
+#include "commandfolders/items/itemstorage.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+CCommandListCtrl::CCommandListCtrl(int32_t index, const QString& childKey, QWidget* owner)
+    : CBkImgListCtrl(owner), m_index(index), m_regKey(childKey), m_owner(owner)
+{
+    setObjectName(QStringLiteral("folder%1").arg(6000 + index));
+    SetListBackground(this);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(false);
+    setMovement(QListView::Static);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+CCommandListCtrl::~CCommandListCtrl()
+{
+    // The rows point at the records: they go first.
+    clear();
+}
+
+// ---- The folder node's content ---------------------------------------------------------------
+
+IFolderContent* CCommandListCtrl::Create(CFolderNode& folder, QWidget* owner)
+{
+    auto* list = new CCommandListCtrl(folder.GetIndex(), folder.GetChildKey(), owner);
+    list->SetFolderNode(&folder);
+    list->SetLargeIconSize(folder.GetLimgX(), folder.GetLimgY());
+    list->SetSmallIconSize(folder.GetSimgX(), folder.GetSimgY());
+    list->SetBkImg(folder.GetBkImg());
+    list->SetFolder(folder.GetFolder());
+    list->OnCreate();
+    return list;
+}
+
+void CCommandListCtrl::UpdatePaths(CFolderNode& folder)
+{
+    SetRegKey(folder.GetChildKey());
+    UpdateItemPaths();
+}
+
+QString CCommandListCtrl::GetFolder() const
+{
+    return m_folderNode ? m_folderNode->GetFolder() : m_folder;
+}
+
+void CCommandListCtrl::OnCreate()
+{
+    SetListBackground(this);
+    const QSize large = LargeIconSize();
+    const QSize small = SmallIconSize();
+    m_smallImages.Create(small.width(), small.height(), ui::ILC_COLOR24 | ui::ILC_MASK, 4);
+    m_largeImages.Create(large.width(), large.height(), ui::ILC_COLOR24 | ui::ILC_MASK, 4);
+    OnSmallIcon();
+    LoadItems();
+}
+
+// ---- Views ------------------------------------------------------------------------------------
+
+void CCommandListCtrl::OnSmallIcon()
+{
+    m_smallView = true;
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::TopToBottom);
+    setWrapping(false);
+    setWordWrap(false);
+    setGridSize(QSize());
+    setIconSize(SmallIconSize());
+    ArrangeIcons();
+}
+
+void CCommandListCtrl::OnLargeIcon()
+{
+    m_smallView = false;
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setWordWrap(true);
+    setIconSize(LargeIconSize());
+    setGridSize(LargeIconSize() + QSize(10, 20));
+    ArrangeIcons();
+}
+
+void CCommandListCtrl::ArrangeIcons()
+{
+    doItemsLayout();
+    viewport()->update();
+}
+
+void CCommandListCtrl::resizeEvent(QResizeEvent* event)
+{
+    CBkImgListCtrl::resizeEvent(event);
+    ArrangeIcons();
+}
+
+// ---- Running ----------------------------------------------------------------------------------
+
+int CCommandListCtrl::HitTest(const QPoint& point) const
+{
+    const QListWidgetItem* under = itemAt(point);
+    return under ? row(under) : -1;
+}
+
+void CCommandListCtrl::RunItem(int row)
+{
+    const CommandItem* item = GetItem(row);
+    if (!item)
+        return;
+    RunItemCommand(item->ProgramPath(), GroupFolderOf(m_folderNode), item->GetFolder(), item->GetCommand());
+}
+
+void CCommandListCtrl::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    // Nothing may leave an event handler: a failure is reported where it happens.
+    try {
+        if (event->button() == Qt::RightButton) {
+            OnRButtonDown(point);
+            return;
+        }
+        CBkImgListCtrl::mousePressEvent(event);
+        if (event->button() != Qt::LeftButton)
+            return;
+        m_pressRow = HitTest(point);
+        m_pressPoint = point;
+        if (m_pressRow >= 0)
+            RunItem(m_pressRow);
+    } catch (...) {
+        m_pressRow = -1;
+    }
+}
+
+void CCommandListCtrl::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    try {
+        if (m_dragging) {
+            OnDragMove(point);
+            return;
+        }
+        if ((event->buttons() & Qt::LeftButton) && m_pressRow >= 0
+            && (point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+            const int row = m_pressRow;
+            m_pressRow = -1;
+            OnBeginDrag(row, m_pressPoint);
+            if (m_dragging)
+                OnDragMove(point);
+            return;
+        }
+    } catch (...) {
+        m_dragging = false;
+    }
+    CBkImgListCtrl::mouseMoveEvent(event);
+}
+
+void CCommandListCtrl::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressRow = -1;
+    try {
+        if (m_dragging && event->button() == Qt::LeftButton)
+            OnDragEnd(event->position().toPoint());
+    } catch (...) {
+        m_dragging = false;
+    }
+    CBkImgListCtrl::mouseReleaseEvent(event);
+}

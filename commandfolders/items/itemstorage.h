@@ -1,0 +1,24 @@
+#pragma once
+// Moves and deletes of an item's storage: its key tree in the registry and its folder tree on
+// disk. A move copies both, checks the copies and only then deletes the old ones, so a failure
+// half way costs nothing; files that the renaming dialog wrote into the new folder before the
+// move (a new icon, the BOM wizard's files) stay there.
+#include <QString>
+
+class CFolderNode;
+
+// Moves the item `name` (key `oldKey`, folder `oldFolder`) to `newName` at `newKey` and
+// `newFolder`; every folder lies strictly inside `rootFolder`. The new key must not exist; the
+// new folder holds at most what the renaming dialog wrote into it, which wins over a file of the
+// same name in the old folder. On failure the user is told, the old key and folder stay as they
+// were and the copies are gone. True when moved.
+bool MoveItemStorage(const QString& name, const QString& newName, const QString& oldKey, const QString& newKey,
+                     const QString& oldFolder, const QString& newFolder, const QString& rootFolder);
+
+// Deletes the item's key tree (below the plug-in's base key only) and its folder with
+// everything in it (strictly inside `rootFolder`; links are removed, never followed).
+void DeleteItemStorage(const QString& key, const QString& folder, const QString& rootFolder);
+
+// The folder of the application group that holds the function folder (it replaces %APPPATH%);
+// empty when there is none.
+QString GroupFolderOf(const CFolderNode* folder);
