@@ -4,7 +4,7 @@
 // the rows are reordered by dragging. The context menu (menu 208) switches the view and makes,
 // deletes, changes, copies and pastes items.
 //
-// Under the list's key K (the folder's key + "Container\") each item has its key K<name>\
+// Under the list's key K (the folder's key + "Container\") each item has its key, K + its name
 // (commanditem.h) and K + "TL_ITEM_SEQUENCE\" keeps the display order (ITEMNUM, ITEM0, ...); each
 // item has its folder below the function folder's. Every item command writes its change at once.
 // Items and the order: commandlistctrl_items.cpp; menu commands: commandlistctrl_commands.cpp;

@@ -48,11 +48,3 @@ QStringList StoredItemNames(const QString& containerKey, const QString& folder)
             names << entry.name;
     return names;
 }
-
-QString FreeItemName(const QString& name, const QStringList& taken)
-{
-    QString candidate = name;
-    for (int n = 1; StringArrayContains(candidate, taken); ++n)
-        candidate = QStringLiteral("Copy %1%2").arg(name, QString::number(n));
-    return candidate;
-}

@@ -19,6 +19,3 @@ QStringList LoadableItemNames(const QStringList& subKeys, bool besideOrder);
 // The names that a key below `containerKey` or an entry of `folder` has now, case kept: a new
 // item name, or a new name for an item, must not be one of them.
 QStringList StoredItemNames(const QString& containerKey, const QString& folder);
-// The free name of a pasted item: `name` or "Copy <name><n>" for n = 1, 2, ... while the name is
-// among `taken` (case ignored).
-QString FreeItemName(const QString& name, const QStringList& taken);

@@ -4,7 +4,7 @@
 // The context menu (menu 270) makes, deletes, changes, copies and pastes buttons and sets the
 // number of buttons per row (MAXCOL of the folder).
 //
-// Under the tablet's key K (the folder's key + "Container\") each item has its key K<name>\
+// Under the tablet's key K (the folder's key + "Container\") each item has its key, K + its name
 // (tabletitem.h) and K + "TL_ITEM_SEQUENCE\" keeps the buttons' order; each item has its folder
 // below the function folder's. Every command writes its change at once; closing saves nothing.
 // The menu commands are in softtabletwnd_commands.cpp.

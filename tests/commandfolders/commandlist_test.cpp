@@ -1,0 +1,247 @@
+// The Command List folder: loading in the stored order, its menu, and New, Modify, Delete, Copy,
+// Paste and the drag as they leave the registry and the item folders.
+#include "commandtest.h"
+
+#include "bar/nodes/cliprecord.h"
+#include "commandfolders/itemdialogs/modifylistitemdlg.h"
+#include "commandfolders/itemdialogs/newlistitemdlg.h"
+#include "commandfolders/items/itemmenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+using namespace commandtest;
+
+namespace {
+
+class CommandListTest : public CommandTest {
+protected:
+    CCommandListCtrl* Open() { return OpenFolder<CCommandListCtrl>(CFolderNode::kCommandList); }
+    static QStringList Rows(const CCommandListCtrl* list)
+    {
+        QStringList rows;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            rows << list->GetItemText(i);
+        return rows;
+    }
+    static QPoint RowPoint(CCommandListCtrl* list, int row) { return list->visualItemRect(list->item(row)).center(); }
+    // The menu command on the row, as a right click there and the menu's choice give it.
+    static void Command(CCommandListCtrl* list, int row, int id)
+    {
+        list->SetLastRightClick(row >= 0 ? RowPoint(list, row) : QPoint(5, list->viewport()->height() - 3));
+        list->OnCommand(id);
+    }
+    static QStringList Files(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+}  // namespace
+
+TEST_F(CommandListTest, ItemsLoadInTheStoredOrderWithTheirIcons)
+{
+    for (const char* name : {"A", "B", "C", "D"})
+        StoreItem(ItemKey(name), {QStringLiteral("CMD_%1").arg(name), "L.bmp", "S.bmp", "", 0}, true);
+    SetNumber(ItemKey("A"), "LOCK", 2);  // not 1: not locked
+    SetNumber(ItemKey("C"), "LOCK", 1);
+    MakeKey(ItemKey("bad."));
+    SetOrder(OrderKey(), {"C", "A", "Gone"});
+    WriteBitmap(FolderPath() + "C/L.bmp", QSize(32, 32), qRgb(255, 0, 0));
+    WriteBitmap(FolderPath() + "C/S.bmp", QSize(16, 15), qRgb(255, 0, 0));
+    CCommandListCtrl* list = Open();
+    ASSERT_TRUE(list);
+
+    // The ordered names, then the others in the reverse of the registry's order.
+    EXPECT_EQ(Rows(list), QStringList({"C", "A", "D", "B"}));
+    EXPECT_TRUE(cad::commandLineText().contains("bad.")) << "a line for the key passed over";
+    EXPECT_TRUE(list->GetItem(0)->GetLock());
+    EXPECT_FALSE(list->GetItem(1)->GetLock());
+    EXPECT_EQ(list->GetItem(2)->GetCommand(), "CMD_D");
+    EXPECT_EQ(list->GetItem(3)->GetFolder(), FolderPath() + "B/");
+    EXPECT_TRUE(list->IsSmallView());
+
+    // Every row has an image in both lists at one index: its icon, or a placeholder.
+    ASSERT_EQ(list->SmallImages().GetImageCount(), 4);
+    ASSERT_EQ(list->LargeImages().GetImageCount(), 4);
+    EXPECT_EQ(list->SmallImages().Image(list->ImageIndex(0)).pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(list->LargeImages().Image(list->ImageIndex(0)).pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_NE(list->LargeImages().Image(list->ImageIndex(3)).pixel(16, 16), qRgb(0, 0, 0)) << "a placeholder";
+    EXPECT_EQ(list->visualItemRect(list->item(0)).height(), 17);
+
+    // The stored order is not rewritten by loading.
+    EXPECT_EQ(StoredOrder(OrderKey()), QStringList({"C", "A", "Gone"}));
+}
+
+TEST_F(CommandListTest, TheMenuChecksTheViewAndGreysCopyAndPaste)
+{
+    StoreItem(ItemKey("Locked"), {"L", {}, {}, {}, 1}, true);
+    StoreItem(ItemKey("Free"), {"F", {}, {}, {}, 0}, true);
+    SetOrder(OrderKey(), {"Locked", "Free"});
+    CCommandListCtrl* list = Open();
+    auto state = [&](const QPoint& point) {
+        std::unique_ptr<QMenu> menu(list->CreateContextMenu(point));
+        return QString("%1%2%3%4")
+            .arg(ItemMenuAction(menu.get(), CCommandListCtrl::ID_SMALL_ICON)->isChecked() ? "S" : "-")
+            .arg(ItemMenuAction(menu.get(), CCommandListCtrl::ID_LARGE_ICON)->isChecked() ? "L" : "-")
+            .arg(ItemMenuAction(menu.get(), CCommandListCtrl::ID_COPY)->isEnabled() ? "C" : "-")
+            .arg(ItemMenuAction(menu.get(), CCommandListCtrl::ID_PASTE)->isEnabled() ? "P" : "-");
+    };
+    const QPoint empty(5, list->viewport()->height() - 3);
+    EXPECT_EQ(state(RowPoint(list, 0)), "S---") << "locked";
+    EXPECT_EQ(state(empty), "S---") << "empty space";
+    EXPECT_EQ(state(RowPoint(list, 1)), "S-C-");
+
+    // A Copy of another kind leaves Paste grey; a Copy of an item offers it.
+    ASSERT_TRUE(CopyNodeToClip(kClipCommandTreeItem, "Free", ItemKey("Free"), FolderPath() + "Free"));
+    EXPECT_EQ(state(empty), "S---");
+    Command(list, 1, CCommandListCtrl::ID_COPY);
+    EXPECT_EQ(state(empty), "S--P");
+    list->OnCommand(CCommandListCtrl::ID_LARGE_ICON);
+    EXPECT_EQ(state(empty), "-L-P");
+    // Delete takes a locked item all the same.
+    list->OnCommand(CCommandListCtrl::ID_SMALL_ICON);
+    Command(list, 0, CCommandListCtrl::ID_DELETE_ITEM);
+    EXPECT_EQ(Rows(list), QStringList{"Free"});
+    EXPECT_FALSE(HasKey(ItemKey("Locked")));
+}
+
+TEST_F(CommandListTest, ItemCommandsLeaveTheirKeysOrderAndFiles)
+{
+    CCommandListCtrl* list = Open();
+    ASSERT_TRUE(list);
+    QTemporaryDir elsewhere;
+    const QString dataFile = elsewhere.path() + "/spec sheet.pdf";
+    WriteFile(dataFile, "pdf");
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        QStringList rows;
+        QStringList order;
+        std::vector<std::pair<QString, StoredItem>> keys;
+        std::vector<std::pair<QString, QStringList>> folders;
+    };
+    const Step steps[] = {
+        {"New Drill: the editor draws both icons",
+         [&] {
+             DialogScript script;
+             script.Then<CNewListItemDlg>([](CNewListItemDlg& d) {
+                 Type(d, "ctl227", "Drill");
+                 Type(d, "ctl228", " LINE ");
+                 Click(d, "okButton");
+             });
+             Command(list, -1, CCommandListCtrl::ID_NEW_ITEM);
+             EXPECT_EQ(EditorRuns(), QStringList({"32|32|" + FolderPath() + "Drill/LDrill.bmp|",
+                                                  "16|15|" + FolderPath() + "Drill/SDrill.bmp|"}));
+         },
+         {"Drill"},
+         {"Drill"},
+         {{"Drill", {"\\e\\e\\eLINE\\n", "LDrill.bmp", "SDrill.bmp", "", 0}}},
+         {{"Drill", {"LDrill.bmp", "SDrill.bmp"}}}},
+        {"New Bolt with a data file, no Enter",
+         [&] {
+             DialogScript script;
+             script.Then<CNewListItemDlg>([&](CNewListItemDlg& d) {
+                 Type(d, "ctl227", "Bolt");
+                 Type(d, "ctl228", "CIRCLE");
+                 Click(d, "ctl286");
+                 Click(d, "ctl242");
+                 fileAnswers.push_back({dataFile});
+                 Click(d, "ctl400");
+                 Click(d, "okButton");
+             });
+             Command(list, -1, CCommandListCtrl::ID_NEW_ITEM);
+         },
+         {"Drill", "Bolt"},
+         {"Drill", "Bolt"},
+         {{"Bolt", {"\\e\\e\\eCIRCLE", "LBolt.bmp", "SBolt.bmp", "", 0}}},
+         {{"Bolt", {"LBolt.bmp", "SBolt.bmp", "spec sheet.pdf"}}}},
+        {"Modify Drill to Borer: key and folder move, the name goes last",
+         [&] {
+             DialogScript script;
+             script.Then<CModifyListItemDlg>([](CModifyListItemDlg& d) {
+                 Type(d, "ctl227", "Borer");
+                 Click(d, "okButton");
+             });
+             Command(list, 0, CCommandListCtrl::ID_MODIFY_ITEM);
+         },
+         {"Borer", "Bolt"},
+         {"Bolt", "Borer"},
+         {{"Borer", {"\\e\\e\\eLINE\\n", "LDrill.bmp", "SDrill.bmp", "", 0}}, {"Drill", {}}},
+         {{"Borer", {"LDrill.bmp", "SDrill.bmp"}}, {"Drill", {}}}},
+        {"Copy Bolt, Paste twice: copies outside the order",
+         [&] {
+             Command(list, 1, CCommandListCtrl::ID_COPY);
+             Command(list, -1, CCommandListCtrl::ID_PASTE);
+             Command(list, -1, CCommandListCtrl::ID_PASTE);
+         },
+         {"Borer", "Bolt", "Copy Bolt1", "Copy Bolt2"},
+         {"Bolt", "Borer"},
+         {{"Copy Bolt2", {"\\e\\e\\eCIRCLE", "LBolt.bmp", "SBolt.bmp", "", 0}}},
+         {{"Copy Bolt1", {"LBolt.bmp", "SBolt.bmp", "spec sheet.pdf"}}}},
+        {"Delete Copy Bolt1: key and folder go, the order stays",
+         [&] { Command(list, 2, CCommandListCtrl::ID_DELETE_ITEM); },
+         {"Borer", "Bolt", "Copy Bolt2"},
+         {"Bolt", "Borer"},
+         {{"Copy Bolt1", {}}},
+         {{"Copy Bolt1", {}}}},
+        {"Drag the last row onto the first",
+         [&] {
+             list->OnBeginDrag(2, RowPoint(list, 2));
+             list->OnDragMove(RowPoint(list, 0) - QPoint(0, 10));
+             list->OnDragEnd(RowPoint(list, 0) - QPoint(0, 10));
+         },
+         {"Copy Bolt2", "Borer", "Bolt"},
+         {"Copy Bolt2", "Borer", "Bolt"},
+         {},
+         {}},
+        {"Drag the first row below the last, then a row onto itself",
+         [&] {
+             list->OnBeginDrag(0, RowPoint(list, 0));
+             list->OnDragEnd(QPoint(5, list->viewport()->height() - 3));
+             list->OnBeginDrag(1, RowPoint(list, 1));
+             list->OnDragEnd(RowPoint(list, 1) - QPoint(0, 8));
+         },
+         {"Borer", "Bolt", "Copy Bolt2"},
+         {"Borer", "Bolt", "Copy Bolt2"},
+         {},
+         {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        EXPECT_EQ(Rows(list), step.rows);
+        EXPECT_EQ(StoredOrder(OrderKey()), step.order);
+        for (const auto& [name, stored] : step.keys) {
+            SCOPED_TRACE(name.toStdString());
+            if (stored.command.isNull()) {
+                EXPECT_FALSE(HasKey(ItemKey(name)));
+                continue;
+            }
+            const StoredItem read = ReadItem(ItemKey(name), true);
+            EXPECT_EQ(QStringList({read.command, read.icon, read.small, read.program}),
+                      QStringList({stored.command, stored.icon, stored.small, stored.program}));
+            EXPECT_EQ(read.lock, stored.lock);
+        }
+        for (const auto& [name, files] : step.folders) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(Files(FolderPath() + name), files);
+            if (files.isEmpty())
+                EXPECT_FALSE(QFileInfo::exists(FolderPath() + name));
+        }
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+
+    // A drag in large-icon view only switches back and says why.
+    list->OnLargeIcon();
+    list->OnBeginDrag(0, RowPoint(list, 0));
+    EXPECT_FALSE(list->IsDragging());
+    EXPECT_TRUE(list->IsSmallView());
+    EXPECT_EQ(boxes, QStringList{g_messageTable.Get(174)});
+
+    // Everything stays as it was written when the bar is built again.
+    ReopenBar();
+    EXPECT_EQ(Rows(Content<CCommandListCtrl>()), QStringList({"Borer", "Bolt", "Copy Bolt2"}));
+}

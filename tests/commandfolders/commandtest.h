@@ -1,0 +1,226 @@
+#pragma once
+// A fixture for the command folders: the node fixture (own module folder, no configuration,
+// message boxes recorded), a drawing in the host, file dialogs answered from a queue, a stand-in
+// for the icon editor at TVTLSYS/Pixmerl.exe that records its command lines and writes a bitmap
+// of the asked size, and stand-ins in the host's Lisp for the BOM wizard's `lumeko` and the
+// outside functions TVTL_SENDMAIL and TVTL_SHELLOPEN, which record their arguments.
+#include "../bar/nodetest.h"
+#include "../bar/postrecorder.h"
+#include "../support/dialogscript.h"
+
+#include "bar/dockbar/maindockbar.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/foldernode.h"
+#include "bar/nodes/pagenode.h"
+#include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
+#include "commandfolders/commandlist/commandlistctrl.h"
+#include "commandfolders/commandtree/commandtreectrl.h"
+#include "commandfolders/softtablet/softtabletwnd.h"
+
+#include "cad/documents.h"
+#include "cad/inputstream.h"
+#include "cad/lisp.h"
+#include "ui/filedialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <deque>
+#include <vector>
+
+namespace commandtest {
+
+using namespace nodetest;
+using dialogtest::Click;
+using dialogtest::DialogScript;
+using dialogtest::Type;
+
+inline const QString kPageKey = GroupKey("G") + QStringLiteral("Container\\P\\");
+inline QString FolderKey(const QString& name) { return kPageKey + QStringLiteral("Container\\") + name + u'\\'; }
+// The key of an item of folder F.
+inline QString ItemKey(const QString& item, const QString& folder = QStringLiteral("F"))
+{
+    return FolderKey(folder) + QStringLiteral("Container\\") + item + u'\\';
+}
+inline QString OrderKey(const QString& folder = QStringLiteral("F"))
+{
+    return FolderKey(folder) + QStringLiteral("Container\\");
+}
+
+// An item's values as the folders store them.
+struct StoredItem {
+    QString command;
+    QString icon;  // LIMG of a list item, IMG of the others
+    QString small;  // SIMG of a list item
+    QString program;
+    uint32_t lock = 0;
+};
+
+class CommandTest : public NodeTest {
+protected:
+    void SetUp() override
+    {
+        NodeTest::SetUp();
+        cad::setHeadless(true);
+        cad::inputStream().clear();
+        if (!cad::curDoc())
+            cad::documentManager().createNewDocument();
+        m_oldFiles = ui::setFileDialogAnswerer([this](const ui::FileDialogRequest& request) {
+            if (fileAnswers.empty()) {
+                ADD_FAILURE() << "unexpected file dialog " << request.caption.toStdString();
+                return QStringList();
+            }
+            QStringList answer = fileAnswers.front();
+            fileAnswers.pop_front();
+            return answer;
+        });
+        SetUserMode(0);
+        InstallIconEditor();
+        DefineLispStandIns();
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"lumeko", "TVTL_SENDMAIL", "TVTL_SHELLOPEN"})
+            cad::undefineLispFunction(QString::fromLatin1(name));
+        ui::setFileDialogAnswerer(m_oldFiles);
+        SetUserMode(0);
+        cad::inputStream().clear();
+        EXPECT_TRUE(fileAnswers.empty()) << "file dialogs expected but never opened";
+        NodeTest::TearDown();
+    }
+
+    QString SysFolder() const { return GetModuleFolder() + QStringLiteral("TVTLSYS/"); }
+    QString FolderPath(const QString& folder = QStringLiteral("F")) const { return Container() + "G/P/" + folder + u'/'; }
+    QString GroupPath() const { return Container() + "G/"; }
+
+    // The configuration of one out-bar page with folder `name` of the TYPE, then the bar; the
+    // content of that folder.
+    template <class T> T* OpenFolder(int type, const QString& name = QStringLiteral("F"))
+    {
+        SetNumber(kPageKey, "TYPE", 1);
+        SetNumber(FolderKey(name), "TYPE", uint32_t(type));
+        MakeBar();
+        return Content<T>(name);
+    }
+    template <class T> T* Content(const QString& name = QStringLiteral("F")) const
+    {
+        for (CFolderNode* folder : Page()->Folders())
+            if (folder->GetName() == name)
+                return folder->ContentAs<T>();
+        return nullptr;
+    }
+    COutBarPage* Page() const { return g_mainBar->GetRoot()->Groups().at(0)->Pages().at(0)->OutBarPage(); }
+    // The bar is built again from the registry.
+    void ReopenBar()
+    {
+        DeleteMainBar();
+        MakeBar();
+    }
+
+    // Stores an item below folder F's key.
+    static void StoreItem(const QString& key, const StoredItem& item, bool list)
+    {
+        SetText(key, "COMMAND", item.command);
+        SetText(key, list ? "LIMG" : "IMG", item.icon);
+        if (list)
+            SetText(key, "SIMG", item.small);
+        SetText(key, "LOADPRG", item.program);
+        SetNumber(key, "LOCK", item.lock);
+    }
+    static StoredItem ReadItem(const QString& key, bool list)
+    {
+        StoredItem item;
+        item.command = Text(key, "COMMAND").value_or("<none>");
+        item.icon = Text(key, list ? "LIMG" : "IMG").value_or("<none>");
+        if (list)
+            item.small = Text(key, "SIMG").value_or("<none>");
+        item.program = Text(key, "LOADPRG").value_or("<none>");
+        item.lock = Number(key, "LOCK").value_or(99);
+        return item;
+    }
+    static QStringList StoredOrder(const QString& containerKey)
+    {
+        QStringList order;
+        const QString key = containerKey + QStringLiteral("TL_ITEM_SEQUENCE\\");
+        const uint32_t n = Number(key, "ITEMNUM").value_or(0);
+        for (uint32_t i = 0; i < n; ++i)
+            order << Text(key, QStringLiteral("ITEM%1").arg(i)).value_or("<none>");
+        return order;
+    }
+    // A bitmap of the size and colour, black in its top-left corner.
+    static void WriteBitmap(const QString& path, QSize size, QRgb colour = qRgb(0, 128, 255))
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        image.setPixel(0, 0, qRgb(0, 0, 0));
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(image.save(path, "BMP"));
+    }
+
+    // The icon editor's runs, one "width|height|path|" line each.
+    QStringList EditorRuns() const
+    {
+        return QString::fromUtf8(ReadFile(SysFolder() + QStringLiteral("Pixmerl.exe.log"))).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // From now on the editor leaves the bitmap unwritten (closed without saving).
+    void EditorSavesNothing() { WriteFile(SysFolder() + QStringLiteral("Pixmerl.leave")); }
+
+    // The calls of the Lisp stand-ins, each "name|argument|argument|...".
+    std::vector<QString> lispCalls;
+    // What the next lumeko call answers: 1 (the wizard's OK) or -1 (cancelled).
+    int lumekoAnswer = 1;
+
+    std::deque<QStringList> fileAnswers;
+
+private:
+    void InstallIconEditor()
+    {
+        QDir().mkpath(SysFolder());
+        for (QSize size : {QSize(32, 32), QSize(16, 15), QSize(24, 24)})
+            WriteBitmap(SysFolder() + QStringLiteral("blank%1x%2.bmp").arg(size.width()).arg(size.height()), size,
+                        qRgb(255, 255, 0));
+        const QString path = SysFolder() + QStringLiteral("Pixmerl.exe");
+        const QByteArray script = "#!/bin/sh\n"
+                                  "dir=\"$(dirname \"$0\")\"\n"
+                                  "printf '%s|' \"$@\" >> \"$dir/Pixmerl.exe.log\"; echo >> \"$dir/Pixmerl.exe.log\"\n"
+                                  "[ -e \"$dir/Pixmerl.leave\" ] && exit 0\n"
+                                  "cp \"$dir/blank$1x$2.bmp\" \"$3\"\n";
+        WriteFile(path, script);
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    }
+
+    void DefineLispStandIns()
+    {
+        auto recorder = [this](const char* name) {
+            return [this, name](const std::vector<cad::LispValue>& args) {
+                QString call = QString::fromLatin1(name);
+                for (const cad::LispValue& arg : args)
+                    call += u'|' + arg.print(false);
+                lispCalls.push_back(call);
+                return cad::LispResult::ok(cad::LispValue::t());
+            };
+        };
+        cad::defineLispFunction(QStringLiteral("TVTL_SENDMAIL"), recorder("TVTL_SENDMAIL"));
+        cad::defineLispFunction(QStringLiteral("TVTL_SHELLOPEN"), recorder("TVTL_SHELLOPEN"));
+        // The wizard writes the routine (its first line the wizard's mark; it prints the folder it
+        // is given) and the BOM record beside it.
+        cad::defineLispFunction(QStringLiteral("lumeko"), [this](const std::vector<cad::LispValue>& args) {
+            const QString lisp = args.size() > 0 ? args[0].toQString() : QString();
+            const QString function = args.size() > 1 ? args[1].toQString() : QString();
+            lispCalls.push_back(QStringLiteral("lumeko|") + lisp + u'|' + function);
+            if (lumekoAnswer < 0)
+                return cad::LispResult::ok(cad::LispValue::integer(-1));
+            WriteFile(lisp, ";;BOMLumeko\n(defun " + function.toUtf8() + " (folder) (princ folder))\n");
+            QByteArray record(512, '\0');
+            record.replace(0, 5, "V-100");
+            WriteFile(lisp.chopped(4) + QStringLiteral(".BOM"), record);
+            return cad::LispResult::ok(cad::LispValue::integer(1));
+        });
+    }
+
+    ui::FileDialogAnswerer m_oldFiles;
+};
+
+}  // namespace commandtest

@@ -1,0 +1,190 @@
+// One click on a Command List row, a Command Tree node's label or a Software Tablet button posts
+// exactly the text RunItemCommand makes of the item's command, after loading its program, and the
+// host runs it as typed keys.
+#include "commandtest.h"
+
+#include "commandfolders/softtablet/tabletbutton.h"
+
+#include "cad/commands.h"
+#include "cad/editor.h"
+#include "cad/linker.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace commandtest;
+
+namespace {
+
+const QString ESC3(3, QChar(27));
+
+// The command line's lines, to count what was printed apart from the echo of what was typed.
+QStringList Lines(const QString& text)
+{
+    return text.split(u'\n');
+}
+
+// A Lisp program that defines a function printing the folder it is given.
+const QByteArray kShowProgram = "(defun showfolder (f) (princ (strcat \"\\nshown \" f)))\n";
+
+class Running : public CommandTest {
+protected:
+    // An item "Show" of the kind whose program and command are given; the folder's content is
+    // made and the item's folder holds the program. Answers the item folder.
+    QString MakeItem(int type, const QString& program, const QString& command, const QByteArray& programText)
+    {
+        const QString key = ItemKey(QStringLiteral("Show"));
+        StoreItem(key, {command, QString(), QString(), program, 0}, type == CFolderNode::kCommandList);
+        const QString folder = FolderPath() + QStringLiteral("Show/");
+        if (!program.isEmpty())
+            WriteFile(folder + program, programText);
+        SetNumber(kPageKey, "TYPE", 1);
+        SetNumber(FolderKey("F"), "TYPE", uint32_t(type));
+        MakeBar();
+        return folder;
+    }
+    // A click where a person clicks the item: its row, its label, its button.
+    void ClickItem(int type)
+    {
+        switch (type) {
+        case CFolderNode::kCommandList: {
+            auto* list = Content<CCommandListCtrl>();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            break;
+        }
+        case CFolderNode::kCommandTree: {
+            auto* tree = Content<CCommandTreeCtrl>();
+            const QRect label = tree->visualItemRect(tree->topLevelItem(0));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, label.center());
+            break;
+        }
+        case CFolderNode::kSoftTablet: {
+            auto* tablet = Content<CSoftTabletWnd>();
+            QTest::mouseClick(tablet->Pane()->Button(0), Qt::LeftButton);
+            break;
+        }
+        }
+    }
+};
+
+const int kKinds[] = {CFolderNode::kCommandList, CFolderNode::kCommandTree, CFolderNode::kSoftTablet};
+
+}  // namespace
+
+TEST_F(Running, AClickLoadsTheLispProgramThenPostsTheCommandOncePerClick)
+{
+    for (int type : kKinds) {
+        SCOPED_TRACE(type);
+        DeleteMainBar();
+        DeleteConfiguration();
+        cad::clearCommandLineText();
+        const QString folder =
+            MakeItem(type, QStringLiteral("show.lsp"), QStringLiteral("\\e\\e\\e(showfolder \"%NOWPATH%\")\\n"), kShowProgram);
+        PostRecorder recorder;
+        ClickItem(type);
+        ClickItem(type);
+        const QString load = ESC3 + QStringLiteral("(Load \"") + folder + QStringLiteral("show.lsp\")\n");
+        const QString run = ESC3 + QStringLiteral("(showfolder \"") + folder + QStringLiteral("\")\n");
+        ASSERT_EQ(recorder.posts.size(), 4);
+        for (int i : {0, 2}) {
+            EXPECT_EQ(Visible(recorder.posts[i]), Visible(load));
+            EXPECT_EQ(Visible(recorder.posts[i + 1]), Visible(run));
+        }
+        EXPECT_EQ(Lines(cad::commandLineText()).count(QStringLiteral("shown ") + folder), 2)
+            << cad::commandLineText().toStdString();
+    }
+}
+
+TEST_F(Running, AModuleGetsOneInitOverTwoClicksAndAProgramEndsBeforeTheCommand)
+{
+    for (int type : kKinds) {
+        SCOPED_TRACE(type);
+        DeleteMainBar();
+        DeleteConfiguration();
+        cad::clearCommandLineText();
+        QByteArray module;
+        {
+            QFile file(QStringLiteral(TEST_MODULE_PATH));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            module = file.readAll();
+        }
+        const QString folder = MakeItem(type, QStringLiteral("tool.arx"), QStringLiteral("(progn (terpri) (princ \"after\"))\\n"), module);
+        ClickItem(type);
+        ClickItem(type);
+        EXPECT_EQ(Lines(cad::commandLineText()).count(QStringLiteral("testmodule: msg 1")), 1);
+        EXPECT_EQ(Lines(cad::commandLineText()).count(QStringLiteral("after")), 2);
+        cad::unloadModule(folder + QStringLiteral("tool.arx"), false, true);
+    }
+
+    // A program is started and waited for: its mark is there when the command arrives.
+    DeleteMainBar();
+    DeleteConfiguration();
+    const QString folder = MakeItem(CFolderNode::kCommandList, QStringLiteral("prep.exe"),
+                                    QStringLiteral("(princ \"posted\")\\n"),
+                                    "#!/bin/sh\nsleep 0.3\ntouch \"$(dirname \"$0\")/ran.mark\"\n");
+    QFile::setPermissions(folder + "prep.exe", QFile::permissions(folder + "prep.exe") | QFile::ExeOwner);
+    bool markFirst = false;
+    PostRecorder recorder;
+    QObject::connect(&cad::inputStream(), &cad::InputStream::pendingTextChanged, Content<CCommandListCtrl>(),
+                     [&](const QString& text) {
+                         if (text.contains(QStringLiteral("posted")))
+                             markFirst = QFile::exists(folder + "ran.mark");
+                     });
+    ClickItem(CFolderNode::kCommandList);
+    EXPECT_TRUE(markFirst);
+    EXPECT_EQ(recorder.posts, QStringList{QStringLiteral("(princ \"posted\")\n")});
+}
+
+TEST_F(Running, TheTextActsAsTypedKeys)
+{
+    StoreItem(ItemKey("Cancel"), {"\\e\\e\\e(progn (terpri) (princ \"cancelled first\"))\\n", {}, {}, {}, 0}, true);
+    StoreItem(ItemKey("Waits"), {"ZOOM", {}, {}, {}, 0}, true);
+    SetOrder(OrderKey(), {"Cancel", "Waits"});
+    auto* list = OpenFolder<CCommandListCtrl>(CFolderNode::kCommandList);
+    ASSERT_TRUE(list);
+
+    // A command waiting at a prompt is cancelled by the three escapes, then the item runs.
+    cad::setInteractive(true);
+    QString activeAtClick;
+    QTimer::singleShot(0, list, [&] {
+        activeAtClick = cad::commandProcessor().activeCommand();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    });
+    cad::postCommand(QStringLiteral("LINE\n"));  // returns when LINE has ended
+    cad::setInteractive(false);
+    EXPECT_EQ(activeAtClick, QStringLiteral("LINE"));
+    EXPECT_TRUE(cad::commandProcessor().activeCommand().isEmpty());
+    EXPECT_EQ(Lines(cad::commandLineText()).count(QStringLiteral("cancelled first")), 1) << cad::commandLineText().toStdString();
+
+    // Without a final line end the text stays in the input line.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(cad::inputStream().pendingText(), QStringLiteral("ZOOM"));
+    EXPECT_TRUE(cad::commandProcessor().activeCommand().isEmpty());
+}
+
+TEST_F(Running, AClickOnAnExpandButtonRunsNothing)
+{
+    StoreItem(ItemKey("Parent"), {"(princ \"parent ran\")\\n", {}, {}, {}, 0}, false);
+    StoreItem(ItemKey("Parent") + "Container\\Child\\", {"(princ \"child ran\")\\n", {}, {}, {}, 0}, false);
+    auto* tree = OpenFolder<CCommandTreeCtrl>(CFolderNode::kCommandTree);
+    ASSERT_TRUE(tree);
+    QTreeWidgetItem* parent = tree->topLevelItem(0);
+    ASSERT_EQ(parent->childCount(), 1);
+    const QRect label = tree->visualItemRect(parent);
+    PostRecorder recorder;
+    const QPoint button(label.left() - tree->indentation() / 2, label.center().y());
+    ASSERT_TRUE(tree->IsOnExpandButton(parent, button));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, button);
+    EXPECT_TRUE(parent->isExpanded());
+    EXPECT_TRUE(recorder.posts.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, button);
+    EXPECT_FALSE(parent->isExpanded());
+    EXPECT_TRUE(recorder.posts.isEmpty());
+
+    // The node's label runs it, a parent like any other; empty space below runs nothing.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, label.center());
+    EXPECT_EQ(recorder.posts, QStringList{QStringLiteral("(princ \"parent ran\")\n")});
+    EXPECT_EQ(tree->currentItem(), parent);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(label.center().x(), tree->viewport()->height() - 2));
+    EXPECT_EQ(recorder.posts.size(), 1);
+}
