@@ -56,8 +56,11 @@ void CTabletScroller::LayoutScroller()
     const int height = area.height();
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const QSize cell = m_pane->CellSize();
-    const bool needH = width < UsedColumns() * cell.width();
-    const bool needV = height < RowCount() * cell.height();
+    // Each bar takes room from the other direction: a grid that fits only without the other bar
+    // needs both, or its last column or row could not be reached.
+    bool needH = width < UsedColumns() * cell.width();
+    const bool needV = height - (needH ? extent : 0) < RowCount() * cell.height();
+    needH = needH || (needV && width - extent < UsedColumns() * cell.width());
 
     // Ranges follow the grid at every layout, so buttons added later stay reachable.
     auto place = [&](QScrollBar* bar, bool& shown, bool need, const QRect& rect, int last) {
