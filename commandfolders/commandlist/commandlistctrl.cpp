@@ -1,5 +1,6 @@
 #include "commandfolders/commandlist/commandlistctrl.h"
 
+#include "bar/base/loadbmpfile.h"
 #include "bar/controls/listbackground.h"
 #include "bar/drawing/runners.h"
 #include "bar/nodes/foldernode.h"
@@ -59,8 +60,19 @@ void CCommandListCtrl::OnCreate()
     const QSize small = SmallIconSize();
     m_smallImages.Create(small.width(), small.height(), ui::ILC_COLOR24 | ui::ILC_MASK, 4);
     m_largeImages.Create(large.width(), large.height(), ui::ILC_COLOR24 | ui::ILC_MASK, 4);
+    // One column whose header is never shown.
+    InsertColumn(0, QStringLiteral("Hidden"), kLeft, 30);
+    QPixmap background;
+    if (!m_bkImg.isEmpty() && LoadBmpFile(m_bkImg, background))
+        SetBkImage(background);
     OnSmallIcon();
     LoadItems();
+    // As wide as the widest row, with room to spare.
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (int row = 0; row < count(); ++row)
+        widest = std::max(widest, small.width() + fm.horizontalAdvance(item(row)->text() + QStringLiteral("  ")));
+    SetColumnWidth(0, (widest + small.width() + 100) & 0xFFFF);
 }
 
 // ---- Views ------------------------------------------------------------------------------------
@@ -97,6 +109,7 @@ void CCommandListCtrl::ArrangeIcons()
 void CCommandListCtrl::resizeEvent(QResizeEvent* event)
 {
     CBkImgListCtrl::resizeEvent(event);
+    SetColumnWidth(0, width() - 5);
     ArrangeIcons();
 }
 

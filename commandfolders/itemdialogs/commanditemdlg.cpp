@@ -185,6 +185,7 @@ void CCommandItemDlg::BuildControls()
     Register(m_programEdit, IDC_PROGRAM);
     m_dataList = new CCmdDataListBox(m_advanced);
     m_dataList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_dataList->setFixedHeight(110);
     Register(m_dataList, IDC_DATA_LIST);
     m_add = Button(tr("Add"), m_advanced);
     Register(m_add, IDC_ADD);

@@ -228,8 +228,9 @@ TEST_F(CommandListTest, ItemCommandsLeaveTheirKeysOrderAndFiles)
         for (const auto& [name, files] : step.folders) {
             SCOPED_TRACE(name.toStdString());
             EXPECT_EQ(Files(FolderPath() + name), files);
-            if (files.isEmpty())
+            if (files.isEmpty()) {
                 EXPECT_FALSE(QFileInfo::exists(FolderPath() + name));
+            }
         }
     }
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();

@@ -16,6 +16,8 @@
 #include "bar/dialogs/devwizarddlg.h"
 #include "bar/dialogs/mailcommandwizarddlg.h"
 #include "cad/editor.h"
+#include "os/language.h"
+#include "ui/translations.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -514,4 +516,43 @@ TEST_F(ItemDialogs, AMailSubjectWithBackslashesArrivesWhole)
     ASSERT_TRUE(ParseSendMailCommand(dialog.GetCommand(), attachment, to, cc, readSubject, body));
     EXPECT_EQ(readSubject, subject);
     EXPECT_EQ(body, "see\nattached");
+}
+
+TEST_F(ItemDialogs, ScreenshotsOfTheNewListItemDialogFoldedAndUnfolded)
+{
+    const QString out = qEnvironmentVariable("VANTREL_TEST_WORK", QDir::tempPath()) + '/';
+    struct Language {
+        const char* tag;
+        uint16_t id;
+        QString caption;
+    };
+    const Language languages[] = {
+        {"en", os::LANG_ENGLISH_US, "New Command List Dialog"},
+        {"zh_TW", os::LANG_CHINESE_TAIWAN, "新增命令清單項目"},
+    };
+    const CMessageTable english = g_messageTable;
+    QImage shots[2][2];
+    for (int l = 0; l < 2; ++l) {
+        SCOPED_TRACE(languages[l].tag);
+        ASSERT_TRUE(ui::installTranslations("TvTavelin", languages[l].id));
+        g_messageTable = CMessageTable(languages[l].id);
+        CNewListItemDlg dialog;
+        Prepare(dialog);
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), languages[l].caption);
+        Type(dialog, "ctl227", "Drill");
+        Type(dialog, "ctl228", "LINE");
+        QCoreApplication::processEvents();
+        shots[l][0] = dialog.grab().toImage();
+        Click(dialog, "ctl242");
+        QCoreApplication::processEvents();
+        shots[l][1] = dialog.grab().toImage();
+        for (int f = 0; f < 2; ++f)
+            EXPECT_TRUE(shots[l][f].save(out + QString("newlistitemdlg_%1_%2.png").arg(languages[l].tag, f ? "unfolded" : "folded")));
+        EXPECT_GT(shots[l][1].height(), shots[l][0].height() + 50);
+        dialog.reject();
+    }
+    ui::installTranslations("TvTavelin", os::LANG_ENGLISH_US);
+    g_messageTable = english;
+    EXPECT_NE(shots[0][1], shots[1][1]);
 }

@@ -1,8 +1,10 @@
-// The owner-drawn list: row height from the small icons, and when a row shows as selected.
+// The owner-drawn list: row height from the small icons, when a row shows as selected, its
+// further columns, state and overlay images, and a background bitmap.
 #include "bar/controls/bkimglistctrl.h"
 #include "ui/syscolors.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +20,31 @@ QRgb at(CBkImgListCtrl& list, QPoint p)
 {
     return list.viewport()->grab().toImage().pixel(p);
 }
+
+QImage solid(int w, int h, QRgb c)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(c);
+    return image;
+}
+
+// Whether a pixel is part of dark text on a light ground.
+bool isInk(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 110;
+}
+
+// Records the regions the viewport is asked to paint.
+class PaintRecorder : public QObject {
+public:
+    QRegion painted;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -73,4 +100,102 @@ TEST(CBkImgListCtrl, SelectionShowsOnlyWithFocusOrWhenAlwaysShown)
     EXPECT_TRUE(list->IsHighlighted(row)) << "drop target";
     row->setData(CBkImgListCtrl::DropHighlightRole, false);
     EXPECT_EQ(at(*list, QPoint(8, 8)), qRgb(0, 0, 255)) << "the icon";
+}
+
+TEST(CBkImgListCtrl, FurtherColumnsShowTheirTextsInTheirCells)
+{
+    CBkImgListCtrl list;
+    list.resize(400, 80);
+    list.SetSmallIconSize(16, 16);
+    list.InsertColumn(0, "Name", CBkImgListCtrl::kLeft, 90);
+    list.InsertColumn(1, "Size", CBkImgListCtrl::kRight, 100);
+    list.InsertColumn(1, "Kind", CBkImgListCtrl::kLeft, 80);  // before Size
+    EXPECT_EQ(list.ColumnCount(), 3);
+    EXPECT_EQ(list.ColumnHeading(2), "Size");
+    list.addItem(new QListWidgetItem(square(16, 16, Qt::blue), "A name much too long for its column"));
+    list.SetItemText(0, 1, "WWW");
+    list.SetItemText(0, 2, "WWW");
+    list.show();
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect row = list.visualItemRect(list.item(0));
+    // Where ink lies across the row: the name is cut inside its 90 pixels, the kind starts in its
+    // cell, the size ends in its (right-aligned), and nothing lies beyond the last column.
+    int first = -1, last = -1, nameEnd = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            if (isInk(image, x, y)) {
+                if (x < 90)
+                    nameEnd = x;
+                else if (first < 0)
+                    first = x;
+                last = x;
+            }
+    EXPECT_GT(nameEnd, 50);
+    EXPECT_LT(nameEnd, 90 - 4);
+    EXPECT_GE(first, 90);
+    EXPECT_LT(first, 110);
+    EXPECT_GT(last, 240);
+    EXPECT_LT(last, 270);
+    EXPECT_EQ(list.GetItemText(0, 2), "WWW");
+}
+
+TEST(CBkImgListCtrl, StateAndOverlayImagesFromTheStateBits)
+{
+    ui::ImageList states(8, 16, ui::ILC_COLOR24 | ui::ILC_MASK);
+    states.Add(solid(8, 16, qRgb(255, 0, 0)));
+    states.Add(solid(8, 16, qRgb(0, 255, 0)));
+    ui::ImageList icons(16, 16, ui::ILC_COLOR24 | ui::ILC_MASK);
+    icons.Add(solid(16, 16, qRgb(0, 0, 255)));
+    QImage mark = solid(16, 16, qRgb(0, 0, 0));  // black is transparent
+    for (int y = 10; y < 16; ++y)
+        for (int x = 0; x < 6; ++x)
+            mark.setPixel(x, y, qRgb(255, 255, 0));
+    icons.Add(mark);
+
+    CBkImgListCtrl list;
+    list.resize(200, 60);
+    list.SetSmallIconSize(16, 16);
+    list.SetStateImageList(&states);
+    list.SetOverlayImageList(&icons);
+    list.SetOverlayImage(1, 1);
+    list.addItem(new QListWidgetItem(QIcon(icons.Pixmap(0)), "VALVE"));
+    list.SetItemState(0, (2u << 12) | (1u << 8));
+    EXPECT_EQ(list.GetItemState(0), (2u << 12) | (1u << 8));
+    list.show();
+    const QRect row = list.visualItemRect(list.item(0));
+    // The state image stands first, the icon after it with the overlay's corner over it.
+    EXPECT_EQ(at(list, row.topLeft() + QPoint(2, 2)), qRgb(0, 255, 0));
+    EXPECT_EQ(at(list, row.topLeft() + QPoint(8 + 12, 3)), qRgb(0, 0, 255));
+    EXPECT_EQ(at(list, row.topLeft() + QPoint(8 + 2, 12)), qRgb(255, 255, 0));
+    list.SetItemState(0, 0);
+    list.viewport()->update();
+    EXPECT_EQ(at(list, row.topLeft() + QPoint(8 + 2, 12)), qRgb(0, 0, 255));
+}
+
+TEST(CBkImgListCtrl, ABackgroundBitmapShowsUnderTheRowsAndFollowsAColumnResize)
+{
+    CBkImgListCtrl list;
+    list.resize(300, 100);
+    list.SetSmallIconSize(16, 16);
+    list.InsertColumn(0, "Name", CBkImgListCtrl::kLeft, 150);
+    list.addItem(new QListWidgetItem(square(16, 16, Qt::blue), "LINE"));
+    QImage tile = solid(10, 10, qRgb(200, 0, 200));
+    tile.setPixel(0, 0, qRgb(0, 200, 0));
+    list.SetBkImage(QPixmap::fromImage(tile));
+    list.show();
+    const QRect row = list.visualItemRect(list.item(0));
+    // Tiled from the first row's corner, under the row and below the rows.
+    EXPECT_EQ(at(list, row.topLeft() + QPoint(20, 0)), qRgb(0, 200, 0));
+    EXPECT_EQ(at(list, row.topLeft() + QPoint(21, 1)), qRgb(200, 0, 200));
+    EXPECT_EQ(at(list, QPoint(33, 91)), qRgb(200, 0, 200));
+
+    PaintRecorder recorder;
+    list.viewport()->installEventFilter(&recorder);
+    QCoreApplication::processEvents();
+    recorder.painted = QRegion();
+    list.SetColumnWidth(0, 60);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.painted.contains(QRect(60, 0, list.viewport()->width() - 60, list.viewport()->height())));
+    list.SetBkImage(QPixmap());
+    EXPECT_EQ(at(list, QPoint(33, 91)), list.palette().color(QPalette::Base).rgb());
 }
