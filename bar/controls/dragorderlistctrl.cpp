@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -117,15 +116,7 @@ void CDragOrderListCtrl::BeginDrag(int row, const QPoint& point)
     // The drag image: a picture of the row that follows the pointer by its hot spot.
     const QRect rowRect = visualItemRect(item);
     const QPixmap picture = viewport()->grab(QRect(0, rowRect.top(), viewport()->width(), rowRect.height()));
-    if (!m_dragImage) {
-        m_dragImage = new QLabel(viewport());
-        m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    m_dragImage->setPixmap(picture);
-    m_dragImage->resize(picture.size());
-    m_dragImage->move(point - QPoint(kHotSpot, kHotSpot));
-    m_dragImage->show();
-    m_dragImage->raise();
+    m_dragImage.Begin(viewport(), picture, QPoint(kHotSpot, kHotSpot), point);
 
     m_lastPoint = point;
     m_dragging = true;
@@ -140,8 +131,7 @@ void CDragOrderListCtrl::EndDrag(const QPoint& point)
     m_lastPoint = point;
     viewport()->releaseMouse();
     m_dragging = false;
-    if (m_dragImage)
-        m_dragImage->hide();
+    m_dragImage.End();
 
     QTreeWidgetItem* under = itemAt(m_lastPoint + QPoint(0, kDropOffset));
     m_dropRow = under ? indexOfTopLevelItem(under) : RowCount();
@@ -183,10 +173,7 @@ void CDragOrderListCtrl::mouseMoveEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     if (m_dragging) {
         m_lastPoint = point;
-        if (m_dragImage) {
-            m_dragImage->move(point - QPoint(kHotSpot, kHotSpot));
-            m_dragImage->update();
-        }
+        m_dragImage.Move(point);
         return;
     }
     if ((event->buttons() & Qt::LeftButton) && m_pressRow >= 0

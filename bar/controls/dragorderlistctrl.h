@@ -2,12 +2,11 @@
 // The list of the manage dialogs: rows in columns, a check box in the first column, reordered by
 // dragging a row to another place, and at most one row ticked. Each row carries a pointer (the
 // node it stands for) as its item data.
+#include "bar/controls/dragimage.h"
+
 #include <QPoint>
-#include <QPointer>
 #include <QStringList>
 #include <QTreeWidget>
-
-class QLabel;
 
 class CDragOrderListCtrl : public QTreeWidget {
     Q_OBJECT
@@ -53,7 +52,7 @@ protected:
 private:
     void OnItemChanged(QTreeWidgetItem* item, int column);
 
-    QPointer<QLabel> m_dragImage;
+    CDragImage m_dragImage;
     bool m_dragging = false;
     int m_dragRow = -1;
     int m_dropRow = -1;

@@ -7,7 +7,6 @@
 #include "commandfolders/items/itemstorage.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMouseEvent>
 
 CCommandListCtrl::CCommandListCtrl(int32_t index, const QString& childKey, QWidget* owner)

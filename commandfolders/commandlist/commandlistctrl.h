@@ -10,13 +10,13 @@
 // Items and the order: commandlistctrl_items.cpp; menu commands: commandlistctrl_commands.cpp;
 // dragging: commandlistctrl_drag.cpp.
 #include "bar/controls/bkimglistctrl.h"
+#include "bar/controls/dragimage.h"
 #include "bar/nodes/foldercontent.h"
 #include "commandfolders/items/commanditem.h"
 
 #include "ui/imagelist.h"
 
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +26,6 @@
 
 class CFolderNode;
 class CCommandItemDlg;
-class QLabel;
 class QMenu;
 
 class CCommandListCtrl : public CBkImgListCtrl, public IFolderContent {
@@ -172,7 +171,7 @@ private:
     int m_dragRow = -1;
     int m_dropRow = -1;
     QPoint m_lastPoint;
-    QPointer<QLabel> m_dragImage;
+    CDragImage m_dragImage;
     int m_pressRow = -1;
     QPoint m_pressPoint;
 };

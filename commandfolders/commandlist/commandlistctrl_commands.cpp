@@ -72,8 +72,7 @@ void CCommandListCtrl::OnCommand(int id)
 
 void CCommandListCtrl::PrepareDialog(CCommandItemDlg& dialog, const QString& ownName) const
 {
-    const QString folder = GetFolder();
-    dialog.SetFolderPath(folder);
+    dialog.SetItemPlace(m_regKey, GetFolder());
     dialog.SetIconSize(CCommandItemDlg::kLargeIcon, LargeIconSize());
     dialog.SetIconSize(CCommandItemDlg::kSmallIcon, SmallIconSize());
     QStringList others;
@@ -81,12 +80,6 @@ void CCommandListCtrl::PrepareDialog(CCommandItemDlg& dialog, const QString& own
         if (name != ownName)
             others << name;
     dialog.SetOtherNames(others);
-    dialog.SetStoredNames(StoredItemNames(m_regKey, folder));
-    const QString key = m_regKey;
-    dialog.SetItemMover([key, folder](const QString& oldName, const QString& newName) {
-        return MoveItemStorage(oldName, newName, key + oldName + u'\\', key + newName + u'\\', folder + oldName + u'/',
-                               folder + newName + u'/', folder);
-    });
 }
 
 void CCommandListCtrl::TakeDialogValues(const CCommandItemDlg& dialog, CommandItem& item) const

@@ -5,7 +5,6 @@
 
 #include "ui/messagebox.h"
 
-#include <QLabel>
 
 void CCommandListCtrl::OnBeginDrag(int row, const QPoint& point)
 {
@@ -19,16 +18,7 @@ void CCommandListCtrl::OnBeginDrag(int row, const QPoint& point)
         return;
     m_dragRow = row;
     // The drag image: a picture of the row that follows the pointer by its hot spot.
-    const QPixmap picture = viewport()->grab(visualItemRect(dragged));
-    if (!m_dragImage) {
-        m_dragImage = new QLabel(viewport());
-        m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    m_dragImage->setPixmap(picture);
-    m_dragImage->resize(picture.size());
-    m_dragImage->move(point - QPoint(kHotSpot, kHotSpot));
-    m_dragImage->show();
-    m_dragImage->raise();
+    m_dragImage.Begin(viewport(), viewport()->grab(visualItemRect(dragged)), QPoint(kHotSpot, kHotSpot), point);
     m_dragging = true;
     m_dropRow = -1;
     m_lastPoint = point;
@@ -40,11 +30,7 @@ void CCommandListCtrl::OnDragMove(const QPoint& point)
     if (!m_dragging)
         return;
     m_lastPoint = point;
-    if (m_dragImage) {
-        m_dragImage->move(point - QPoint(kHotSpot, kHotSpot));
-        m_dragImage->hide();
-        m_dragImage->show();
-    }
+    m_dragImage.Move(point);
 }
 
 void CCommandListCtrl::OnDragEnd(const QPoint& point)
@@ -54,8 +40,7 @@ void CCommandListCtrl::OnDragEnd(const QPoint& point)
     m_lastPoint = point;
     viewport()->releaseMouse();
     m_dragging = false;
-    if (m_dragImage)
-        m_dragImage->hide();
+    m_dragImage.End();
     const int under = HitTest(m_lastPoint + QPoint(0, kDropOffset));
     m_dropRow = under >= 0 ? under : count();
     MoveRow(m_dragRow, m_dropRow);

@@ -160,13 +160,7 @@ void CCommandListCtrl::WriteItem(int row)
     const CommandItem* item = GetItem(row);
     if (!item)
         return;
-    const QString keyPath = m_regKey + item->GetName() + u'\\';
-    CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, keyPath)) {
-        CBarNode::ReportCreateKeyFail(keyPath);
-        return;
-    }
-    item->WriteValues(key);
+    item->WriteKey(m_regKey + item->GetName() + u'\\');
 }
 
 void CCommandListCtrl::WriteItemOrder()

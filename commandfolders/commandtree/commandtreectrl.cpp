@@ -177,14 +177,10 @@ void CCommandTreeCtrl::WriteTree(const QString& containerKey, QTreeWidgetItem* n
     for (int i = level->indexOfChild(node); i >= 0 && i < level->childCount(); ++i) {
         QTreeWidgetItem* sibling = level->child(i);
         const QString keyPath = containerKey + sibling->text(0) + u'\\';
-        CRegistryKey key;
-        if (!key.Create(os::HKEY_LOCAL_MACHINE, keyPath)) {
-            CBarNode::ReportCreateKeyFail(keyPath);
+        const TreeCommandItem* record = Record(sibling);
+        // A key that cannot be made ends this level; the callers go on with theirs.
+        if (record && !record->WriteKey(keyPath))
             return;
-        }
-        if (const TreeCommandItem* record = Record(sibling))
-            record->WriteValues(key);
-        key.Close();
         if (sibling->childCount() > 0)
             WriteTree(keyPath + QStringLiteral("Container\\"), sibling->child(0));
     }

@@ -10,7 +10,6 @@
 #include "commandfolders/itemdialogs/newtreeitemdlg.h"
 #include "commandfolders/items/commandtext.h"
 #include "commandfolders/items/itemmenu.h"
-#include "commandfolders/items/itemnames.h"
 #include "commandfolders/items/itemstorage.h"
 
 #include "ui/execdialog.h"
@@ -74,18 +73,11 @@ void CCommandTreeCtrl::OnCommand(int id)
 void CCommandTreeCtrl::PrepareDialog(CCommandItemDlg& dialog, const QTreeWidgetItem* parent,
                                      const QString& ownName) const
 {
-    const QString folder = FolderOf(parent);
-    const QString key = ContainerKeyOf(parent);
-    dialog.SetFolderPath(folder);
+    dialog.SetItemPlace(ContainerKeyOf(parent), FolderOf(parent));
     dialog.SetIconSize(CCommandItemDlg::kTheIcon, LargeIconSize());
     QStringList others = ChildNames(parent);
     others.removeAll(ownName);
     dialog.SetOtherNames(others);
-    dialog.SetStoredNames(StoredItemNames(key, folder));
-    dialog.SetItemMover([key, folder](const QString& oldName, const QString& newName) {
-        return MoveItemStorage(oldName, newName, key + oldName + u'\\', key + newName + u'\\', folder + oldName + u'/',
-                               folder + newName + u'/', folder);
-    });
 }
 
 void CCommandTreeCtrl::OnNewItem()

@@ -4,6 +4,8 @@
 #include "bar/base/pathutils.h"
 #include "bar/groupdialog/cmddatalistbox.h"
 #include "bar/texts/messagetable.h"
+#include "commandfolders/items/itemnames.h"
+#include "commandfolders/items/itemstorage.h"
 
 #include "os/files.h"
 #include "ui/dialogbuttons.h"
@@ -249,6 +251,16 @@ void CCommandItemDlg::SetIconSize(int icon, QSize size)
 QSize CCommandItemDlg::IconSize(int icon) const
 {
     return icon >= 0 && icon < IconCount() ? m_icons[size_t(icon)].required : QSize();
+}
+
+void CCommandItemDlg::SetItemPlace(const QString& containerKey, const QString& folder)
+{
+    SetFolderPath(folder);
+    SetStoredNames(StoredItemNames(containerKey, folder));
+    SetItemMover([containerKey, folder](const QString& oldName, const QString& newName) {
+        return MoveItemStorage(oldName, newName, containerKey + oldName + u'\\', containerKey + newName + u'\\',
+                               folder + oldName + u'/', folder + newName + u'/', folder);
+    });
 }
 
 void CCommandItemDlg::SetOldName(const QString& name)

@@ -91,6 +91,9 @@ public:
     // did not happen, and the user has been told.
     using ItemMover = std::function<bool(const QString& oldName, const QString& newName)>;
     void SetItemMover(ItemMover mover) { m_mover = std::move(mover); }
+    // Where the item lives: the key its key lies below and the folder its folder lies in. Sets
+    // the folder path, the names stored there now and the mover (itemstorage.h).
+    void SetItemPlace(const QString& containerKey, const QString& folder);
     // Modify: the current name (kept to tell a rename), the stored command, the full paths of the
     // icons and of the program (empty when the item has none), the lock.
     void SetOldName(const QString& name);

@@ -1,6 +1,7 @@
 #include "commandfolders/items/itemrecord.h"
 
 #include "bar/base/registrykey.h"
+#include "bar/nodes/barnode.h"
 
 QString ItemRecord::ReadText(CRegistryKey& key, const char* name)
 {
@@ -30,4 +31,15 @@ bool ItemRecord::WriteValues(CRegistryKey& key) const
     written = WriteIcons(key) && written;
     written = WriteText(key, "LOADPRG", m_loadPrg) && written;
     return key.SetDword(QStringLiteral("LOCK"), m_lock ? 1 : 0) == os::ERROR_SUCCESS && written;
+}
+
+bool ItemRecord::WriteKey(const QString& keyPath) const
+{
+    CRegistryKey key;
+    if (!key.Create(os::HKEY_LOCAL_MACHINE, keyPath)) {
+        CBarNode::ReportCreateKeyFail(keyPath);
+        return false;
+    }
+    WriteValues(key);
+    return true;
 }

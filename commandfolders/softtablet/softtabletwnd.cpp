@@ -109,13 +109,7 @@ void CSoftTabletWnd::AddItem(std::unique_ptr<TabletItem> item)
 
 void CSoftTabletWnd::WriteItemKey(const TabletItem& item)
 {
-    const QString keyPath = m_regKey + item.GetName() + u'\\';
-    CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, keyPath)) {
-        CBarNode::ReportCreateKeyFail(keyPath);
-        return;
-    }
-    item.WriteValues(key);
+    item.WriteKey(m_regKey + item.GetName() + u'\\');
 }
 
 void CSoftTabletWnd::SaveOrder()

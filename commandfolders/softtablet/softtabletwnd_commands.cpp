@@ -67,20 +67,13 @@ void CSoftTabletWnd::OnCommand(int id)
 
 void CSoftTabletWnd::PrepareDialog(CCommandItemDlg& dialog, const QString& ownName) const
 {
-    const QString folder = GetFolder();
-    dialog.SetFolderPath(folder);
+    dialog.SetItemPlace(m_regKey, GetFolder());
     dialog.SetIconSize(CCommandItemDlg::kTheIcon, Pane()->ItemImageSize());
     QStringList others;
     for (const CTabletButton* button : Pane()->Buttons())
         if (button->text() != ownName)
             others << button->text();
     dialog.SetOtherNames(others);
-    dialog.SetStoredNames(StoredItemNames(m_regKey, folder));
-    const QString key = m_regKey;
-    dialog.SetItemMover([key, folder](const QString& oldName, const QString& newName) {
-        return MoveItemStorage(oldName, newName, key + oldName + u'\\', key + newName + u'\\', folder + oldName + u'/',
-                               folder + newName + u'/', folder);
-    });
 }
 
 void CSoftTabletWnd::OnNewItem()

@@ -6,7 +6,6 @@
 #include "commandfolders/softtablet/tabletpane.h"
 
 #include <QBitmap>
-#include <QLabel>
 #include <QMouseEvent>
 
 CTabletButton::CTabletButton(const QString& caption, CTabletPane* pane) : CImageButton(caption, pane), m_pane(pane)
@@ -45,21 +44,7 @@ void CTabletButton::BeginDrag(const QPoint& panePoint)
     face.fill(Qt::white);
     render(&face);
     face.setMask(face.createMaskFromColor(Qt::black));
-    if (!m_dragImage) {
-        m_dragImage = new QLabel(m_pane);
-        m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    m_dragImage->setPixmap(face);
-    m_dragImage->resize(face.size());
-    m_dragImage->move(panePoint - QPoint(face.width() / 2, face.height() / 2));
-    m_dragImage->show();
-    m_dragImage->raise();
-}
-
-void CTabletButton::EndDrag()
-{
-    if (m_dragImage)
-        m_dragImage->hide();
+    m_dragImage.Begin(m_pane, face, QPoint(face.width() / 2, face.height() / 2), panePoint);
 }
 
 void CTabletButton::mousePressEvent(QMouseEvent* event)
@@ -85,8 +70,8 @@ void CTabletButton::mouseMoveEvent(QMouseEvent* event)
     ++m_moves;
     if (m_moves == kDragMoves)
         BeginDrag(panePoint);
-    else if (m_moves > kDragMoves && m_dragImage)
-        m_dragImage->move(panePoint - QPoint(m_dragImage->width() / 2, m_dragImage->height() / 2));
+    else if (m_moves > kDragMoves)
+        m_dragImage.Move(panePoint);
 }
 
 void CTabletButton::mouseReleaseEvent(QMouseEvent* event)
@@ -103,7 +88,7 @@ void CTabletButton::mouseReleaseEvent(QMouseEvent* event)
     try {
         m_pane->SelectButton(m_index);
         if (dragged) {
-            EndDrag();
+            m_dragImage.End();
             m_pane->MoveSelectedTo(panePoint);
         } else {
             Run();

@@ -1,12 +1,10 @@
 #pragma once
 // A button of a Software Tablet: its item's image and name. A click runs the item; pressed and
 // moved five times it is dragged instead, and dropped on another place of the grid.
+#include "bar/controls/dragimage.h"
 #include "bar/controls/imagebutton.h"
 
-#include <QPointer>
-
 class CTabletPane;
-class QLabel;
 class TabletItem;
 
 class CTabletButton : public CImageButton {
@@ -40,7 +38,6 @@ protected:
 
 private:
     void BeginDrag(const QPoint& panePoint);
-    void EndDrag();
 
     CTabletPane* m_pane = nullptr;
     TabletItem* m_item = nullptr;
@@ -48,5 +45,5 @@ private:
     int m_controlId = 0;
     int m_moves = 0;
     bool m_pressed = false;
-    QPointer<QLabel> m_dragImage;
+    CDragImage m_dragImage;
 };

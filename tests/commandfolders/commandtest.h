@@ -1,12 +1,12 @@
 #pragma once
-// A fixture for the command folders: the node fixture (own module folder, no configuration,
-// message boxes recorded), a drawing in the host, file dialogs answered from a queue, a stand-in
+// A fixture for the command folders: the group dialogs' fixture (own module folder, no
+// configuration, message boxes recorded, file dialogs answered from a queue), a drawing in the
+// host, a stand-in
 // for the icon editor at TVTLSYS/Pixmerl.exe that records its command lines and writes a bitmap
 // of the asked size, and stand-ins in the host's Lisp for the BOM wizard's `lumeko` and the
 // outside functions TVTL_SENDMAIL and TVTL_SHELLOPEN, which record their arguments.
-#include "../bar/nodetest.h"
 #include "../bar/postrecorder.h"
-#include "../support/dialogscript.h"
+#include "../groups/groupstest.h"
 
 #include "bar/dockbar/maindockbar.h"
 #include "bar/dockbar/outbarpage.h"
@@ -22,7 +22,6 @@
 #include "cad/documents.h"
 #include "cad/inputstream.h"
 #include "cad/lisp.h"
-#include "ui/filedialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,10 +31,7 @@
 
 namespace commandtest {
 
-using namespace nodetest;
-using dialogtest::Click;
-using dialogtest::DialogScript;
-using dialogtest::Type;
+using namespace groupstest;
 
 inline const QString kPageKey = GroupKey("G") + QStringLiteral("Container\\P\\");
 inline QString FolderKey(const QString& name) { return kPageKey + QStringLiteral("Container\\") + name + u'\\'; }
@@ -58,25 +54,15 @@ struct StoredItem {
     uint32_t lock = 0;
 };
 
-class CommandTest : public NodeTest {
+class CommandTest : public GroupsTest {
 protected:
     void SetUp() override
     {
-        NodeTest::SetUp();
+        GroupsTest::SetUp();
         cad::setHeadless(true);
         cad::inputStream().clear();
         if (!cad::curDoc())
             cad::documentManager().createNewDocument();
-        m_oldFiles = ui::setFileDialogAnswerer([this](const ui::FileDialogRequest& request) {
-            if (fileAnswers.empty()) {
-                ADD_FAILURE() << "unexpected file dialog " << request.caption.toStdString();
-                return QStringList();
-            }
-            QStringList answer = fileAnswers.front();
-            fileAnswers.pop_front();
-            return answer;
-        });
-        SetUserMode(0);
         InstallIconEditor();
         DefineLispStandIns();
     }
@@ -84,14 +70,9 @@ protected:
     {
         for (const char* name : {"lumeko", "TVTL_SENDMAIL", "TVTL_SHELLOPEN"})
             cad::undefineLispFunction(QString::fromLatin1(name));
-        ui::setFileDialogAnswerer(m_oldFiles);
-        SetUserMode(0);
         cad::inputStream().clear();
-        EXPECT_TRUE(fileAnswers.empty()) << "file dialogs expected but never opened";
-        NodeTest::TearDown();
+        GroupsTest::TearDown();
     }
-
-    QString SysFolder() const { return GetModuleFolder() + QStringLiteral("TVTLSYS/"); }
     QString FolderPath(const QString& folder = QStringLiteral("F")) const { return Container() + "G/P/" + folder + u'/'; }
     QString GroupPath() const { return Container() + "G/"; }
 
@@ -160,19 +141,12 @@ protected:
     }
 
     // The icon editor's runs, one "width|height|path|" line each.
-    QStringList EditorRuns() const
-    {
-        return QString::fromUtf8(ReadFile(SysFolder() + QStringLiteral("Pixmerl.exe.log"))).split(u'\n', Qt::SkipEmptyParts);
-    }
-    // From now on the editor leaves the bitmap unwritten (closed without saving).
-    void EditorSavesNothing() { WriteFile(SysFolder() + QStringLiteral("Pixmerl.leave")); }
+    QStringList EditorRuns() const { return GroupsTest::EditorRuns(QStringLiteral("Pixmerl.exe")); }
 
     // The calls of the Lisp stand-ins, each "name|argument|argument|...".
     std::vector<QString> lispCalls;
     // What the next lumeko call answers: 1 (the wizard's OK) or -1 (cancelled).
     int lumekoAnswer = 1;
-
-    std::deque<QStringList> fileAnswers;
 
 private:
     void InstallIconEditor()
@@ -185,7 +159,6 @@ private:
         const QByteArray script = "#!/bin/sh\n"
                                   "dir=\"$(dirname \"$0\")\"\n"
                                   "printf '%s|' \"$@\" >> \"$dir/Pixmerl.exe.log\"; echo >> \"$dir/Pixmerl.exe.log\"\n"
-                                  "[ -e \"$dir/Pixmerl.leave\" ] && exit 0\n"
                                   "cp \"$dir/blank$1x$2.bmp\" \"$3\"\n";
         WriteFile(path, script);
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
@@ -219,8 +192,6 @@ private:
             return cad::LispResult::ok(cad::LispValue::integer(1));
         });
     }
-
-    ui::FileDialogAnswerer m_oldFiles;
 };
 
 }  // namespace commandtest

@@ -10,8 +10,6 @@
 #include "commandfolders/itemdialogs/newlistitemdlg.h"
 #include "commandfolders/itemdialogs/newtabletitemdlg.h"
 #include "commandfolders/itemdialogs/newtreeitemdlg.h"
-#include "commandfolders/items/itemnames.h"
-#include "commandfolders/items/itemstorage.h"
 
 #include "bar/dialogs/devwizarddlg.h"
 #include "bar/dialogs/mailcommandwizarddlg.h"
@@ -43,14 +41,7 @@ protected:
     // stored values.
     void Prepare(CCommandItemDlg& d, const QString& name = {}, const StoredItem& stored = {})
     {
-        d.SetFolderPath(FolderPath());
-        d.SetStoredNames(StoredItemNames(OrderKey(), FolderPath()));
-        const QString key = OrderKey();
-        const QString folder = FolderPath();
-        d.SetItemMover([key, folder](const QString& from, const QString& to) {
-            return MoveItemStorage(from, to, key + from + '\\', key + to + '\\', folder + from + '/', folder + to + '/',
-                                   folder);
-        });
+        d.SetItemPlace(OrderKey(), FolderPath());
         if (d.GetFolderKind() == Kind::CommandList)
             d.SetIconSize(CCommandItemDlg::kSmallIcon, QSize(16, 15));
         if (!d.IsModify())

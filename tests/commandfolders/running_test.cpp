@@ -3,6 +3,7 @@
 // host runs it as typed keys.
 #include "commandtest.h"
 
+#include "commandfolders/itemdialogs/commanditemdlg.h"
 #include "commandfolders/softtablet/tabletbutton.h"
 
 #include "cad/commands.h"
@@ -187,4 +188,39 @@ TEST_F(Running, AClickOnAnExpandButtonRunsNothing)
     EXPECT_EQ(tree->currentItem(), parent);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(label.center().x(), tree->viewport()->height() - 2));
     EXPECT_EQ(recorder.posts.size(), 1);
+}
+
+TEST_F(Running, ACommandOf300CharactersSurvivesLoadAndSave)
+{
+    const QString command = "(princ \"" + QString(288, u'x') + "\")\\n";
+    ASSERT_EQ(command.size(), 300);
+    for (int type : kKinds) {
+        SCOPED_TRACE(type);
+        DeleteMainBar();
+        DeleteConfiguration();
+        MakeItem(type, QString(), command, {});
+        const QString key = ItemKey("Show");
+        CRegistryKey k;
+        k.DeleteKey(os::HKEY_LOCAL_MACHINE, key.chopped(1));
+        switch (type) {
+        case CFolderNode::kCommandList:
+            EXPECT_EQ(Content<CCommandListCtrl>()->GetItem(0)->GetCommand(), command);
+            Content<CCommandListCtrl>()->SaveItems();
+            break;
+        case CFolderNode::kCommandTree:
+            EXPECT_EQ(Content<CCommandTreeCtrl>()->Record(Content<CCommandTreeCtrl>()->topLevelItem(0))->GetCommand(), command);
+            Content<CCommandTreeCtrl>()->SaveItems();
+            break;
+        case CFolderNode::kSoftTablet: {
+            // The tablet writes an item when it changes: a Modify confirmed as it stands.
+            auto* tablet = Content<CSoftTabletWnd>();
+            tablet->Pane()->SelectButton(0);
+            DialogScript script;
+            script.Then<CCommandItemDlg>([](CCommandItemDlg& d) { Click(d, "okButton"); });
+            tablet->OnCommand(CSoftTabletWnd::ID_MODIFY_ITEM);
+            break;
+        }
+        }
+        EXPECT_EQ(Text(key, "COMMAND"), command);
+    }
 }
