@@ -3,6 +3,7 @@
 #include "commandtest.h"
 
 #include "bar/dialogs/buttoncolumnsdlg.h"
+#include "commandfolders/itemdialogs/modifytabletitemdlg.h"
 #include "commandfolders/itemdialogs/newtabletitemdlg.h"
 #include "commandfolders/items/itemmenu.h"
 #include "commandfolders/softtablet/tabletbutton.h"
@@ -186,6 +187,25 @@ TEST_F(SoftTabletTest, NewAndPasteNameAndStoreTheirItems)
     EXPECT_EQ(Captions(tablet), QStringList({"Drill", "Copy Drill1", "Copy Drill2"}));
     EXPECT_TRUE(QFileInfo::exists(FolderPath() + "Copy Drill2/Drill.bmp"));
     EXPECT_EQ(StoredOrder(OrderKey()), QStringList{"Drill"}) << "pasted items stand last, outside the order";
+
+    // A rename moves the key and the folder; the button takes the name and the order is stored.
+    {
+        DialogScript rename;
+        rename.Then<CModifyTabletItemDlg>([](CModifyTabletItemDlg& d) {
+            Type(d, "ctl227", "Bit");
+            Type(d, "ctl228", "CIRCLE");
+            Click(d, "okButton");
+        });
+        tablet->Pane()->SelectButton(1);
+        tablet->OnCommand(CSoftTabletWnd::ID_MODIFY_ITEM);
+    }
+    EXPECT_EQ(Captions(tablet), QStringList({"Drill", "Bit", "Copy Drill2"}));
+    EXPECT_FALSE(HasKey(ItemKey("Copy Drill1")));
+    // The stored command was empty: read back, both options are off.
+    EXPECT_EQ(Text(ItemKey("Bit"), "COMMAND"), "CIRCLE");
+    EXPECT_TRUE(QFileInfo::exists(FolderPath() + "Bit/Drill.bmp"));
+    EXPECT_FALSE(QFileInfo::exists(FolderPath() + "Copy Drill1"));
+    EXPECT_EQ(StoredOrder(OrderKey()), QStringList({"Drill", "Bit", "Copy Drill2"}));
     ReopenBar();
-    EXPECT_EQ(Captions(Content<CSoftTabletWnd>()).first(), "Drill");
+    EXPECT_EQ(Captions(Content<CSoftTabletWnd>()), QStringList({"Drill", "Bit", "Copy Drill2"}));
 }
