@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <charconv>
 #include <climits>
@@ -43,6 +44,9 @@ struct Stamp {
 
 struct Doc {
     QList<Section> sections;
+    // The first section of each name (folded), so that a file of thousands of sections is not
+    // searched from the top for every value.
+    QHash<QString, qsizetype> index;
     bool loaded = false;
     bool dirty = false;
     Stamp stamp;
@@ -117,13 +121,18 @@ QByteArray serialize(const QList<Section>& sections)
     return text.toUtf8();
 }
 
+void reindex(Doc& doc)
+{
+    doc.index.clear();
+    for (qsizetype i = 0; i < doc.sections.size(); ++i)
+        if (!doc.sections[i].name.isNull() && !doc.index.contains(doc.sections[i].fold))
+            doc.index.insert(doc.sections[i].fold, i);
+}
+
 Section* findSection(Doc& doc, const QString& section)
 {
-    const QString fold = section.trimmed().toCaseFolded();
-    for (Section& s : doc.sections)
-        if (!s.name.isNull() && s.fold == fold)
-            return &s;
-    return nullptr;
+    const auto found = doc.index.constFind(section.trimmed().toCaseFolded());
+    return found == doc.index.constEnd() ? nullptr : &doc.sections[*found];
 }
 
 Line* findKey(Section& s, const QString& key)
@@ -160,6 +169,7 @@ public:
             if (!doc.loaded || !(now == doc.stamp)) {
                 QFile f(path);
                 doc.sections = parse(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+                reindex(doc);
                 doc.stamp = now;
                 doc.loaded = true;
             }
@@ -270,6 +280,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         fresh.fold = sectionName.toCaseFolded();
         fresh.header = u'[' + sectionName + u']';
         doc.sections << fresh;
+        doc.index.insert(fresh.fold, doc.sections.size() - 1);
         s = &doc.sections.last();
     }
     if (Line* line = findKey(*s, keyName)) {
@@ -312,6 +323,7 @@ bool DeletePrivateProfileSection(const QString& section, const QString& file)
     Doc& doc = c.get(file);
     const QString fold = section.trimmed().toCaseFolded();
     const auto removed = doc.sections.removeIf([&](const Section& s) { return !s.name.isNull() && s.fold == fold; });
+    reindex(doc);
     if (removed)
         doc.dirty = true;
     return true;
