@@ -1,0 +1,120 @@
+// The Word Bank's frame and list as a person uses them: a category chosen in the tree, a new root
+// folder, a double click that posts a word, and the texts in the three languages.
+#include "wordbanktest.h"
+
+#include "../bar/postrecorder.h"
+#include "commandfolders/browser/browserbuttons.h"
+#include "commandfolders/wordbank/wordbankmanagedlg.h"
+#include "commandfolders/wordbank/wordbankwnd.h"
+#include "folderpanes/dirtree.h"
+#include "ui/commandmenu.h"
+#include "ui/translations.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTest>
+
+using namespace wordtest;
+
+namespace {
+
+class Frame : public CWordBankWnd {
+public:
+    explicit Frame(const QString& root) : CWordBankWnd(0, QString(), nullptr)
+    {
+        SetRootPath(root);
+        FillPanes();
+        resize(300, 500);
+        show();
+    }
+};
+
+void WriteWords(const QString& folder, const QByteArray& words)
+{
+    QDir().mkpath(folder);
+    QFile f(folder + QLatin1String(kWordBankFile));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(words);
+}
+
+QStringList Words(const CWordListCtrl* list)
+{
+    QStringList words;
+    for (int i = 0; i < list->RowCount(); ++i)
+        words << list->CellText(i, CWordListCtrl::kColText);
+    return words;
+}
+
+class WordBankFrame : public WordBankTest {};
+
+}  // namespace
+
+TEST_F(WordBankFrame, TheTreeChoosesTheCategoryAndANewRootShowsAtOnce)
+{
+    WriteWords(folder, "[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=Top\r\n");
+    WriteWords(folder + "Valves/", "[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=閘閥\r\n");
+    const QString other = folder + "Other/";
+    WriteWords(other, "[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=Elsewhere\r\n");
+    QDir().mkpath(other + "Inner");
+    Frame frame(folder);
+    EXPECT_EQ(Words(frame.WordList()), QStringList{"Top"});
+
+    CDirTree* tree = frame.DirTree();
+    tree->RootItem()->setExpanded(true);
+    QTreeWidgetItem* valves = tree->RootItem()->child(1);
+    ASSERT_EQ(valves->text(0), "Valves");
+    const QRect row = tree->visualItemRect(valves);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 12, row.center().y()));
+    EXPECT_EQ(Words(frame.WordList()), QStringList{"閘閥"});
+
+    frame.SetRootPath(other);
+    EXPECT_EQ(frame.WordList()->GetFolderPath(), other);
+    EXPECT_EQ(Words(frame.WordList()), QStringList{"Elsewhere"});
+    ASSERT_EQ(tree->RootItem()->childCount(), 1);
+    EXPECT_EQ(tree->RootItem()->child(0)->text(0), "Inner");
+}
+
+TEST_F(WordBankFrame, ADoubleClickPostsTheWord)
+{
+    WriteWords(folder, "[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=LINE\\n\r\n");
+    Frame frame(folder);
+    CWordListCtrl* list = frame.WordList();
+    PostRecorder recorder;
+    const QPoint at = list->visualItemRect(list->topLevelItem(0)).center();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(recorder.posts, QStringList{"LINE\n"});
+    // Empty space posts nothing.
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
+    EXPECT_EQ(recorder.posts.size(), 1);
+}
+
+TEST_F(WordBankFrame, DialogsAndMenusSpeakTheSystemsLanguage)
+{
+    struct Case {
+        uint16_t language;
+        const char* manageTitle;
+        const char* manageCommand;
+        const char* treeAdd;
+        const char* browserRefresh;
+    };
+    const Case cases[] = {
+        {0x0409, "WordBank Management", "Manage WordBank", "Add", "Refersh"},
+        {0x0404, "詞庫管理", "管理詞庫", "新增", "更新網頁"},
+        {0x0804, "词库管理", "管理词库", "新增", "更新网页"},
+    };
+    MakeList();
+    CDirTree tree;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ui::installTranslations("TvTavelin", c.language);
+        EXPECT_EQ(CWordBankManageDlg().windowTitle(), QString::fromUtf8(c.manageTitle));
+        std::unique_ptr<QMenu> menu(list->CreateContextMenu(nullptr));
+        EXPECT_EQ(ui::menuAction(*menu, CWordListCtrl::ID_MANAGE)->text(), QString::fromUtf8(c.manageCommand));
+        std::unique_ptr<QMenu> treeMenu(tree.CreateContextMenu(QPoint()));
+        EXPECT_EQ(ui::menuAction(*treeMenu, CDirTree::ID_ADD)->text(), QString::fromUtf8(c.treeAdd));
+        CBrowserMenuButton button(nullptr);
+        std::unique_ptr<QMenu> browserMenu(button.CreateMenu());
+        EXPECT_EQ(ui::menuAction(*browserMenu, 32793)->text(), QString::fromUtf8(c.browserRefresh));
+    }
+    ui::installTranslations("TvTavelin", 0x0409);
+}
