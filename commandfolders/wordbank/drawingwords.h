@@ -1,7 +1,8 @@
 #pragma once
 // The texts of a drawing as words: a single-line text (or an object made from one) gives its
 // string, height and rotation; a multi-line text its contents with their formatting codes, its
-// text height and rotation. Rotations are radians.
+// text height and rotation. Texts are decoded through the drawing's code page; rotations are
+// radians.
 #include <QString>
 
 namespace cad {

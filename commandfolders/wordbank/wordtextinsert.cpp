@@ -5,9 +5,9 @@
 #include "bar/drawing/bomxdata.h"
 #include "bar/drawing/drawingutils.h"
 #include "bar/texts/messagetable.h"
-#include "bar/base/recordfields.h"
 
 #include "cad/documents.h"
+#include "cad/drawingtext.h"
 #include "cad/editor.h"
 #include "cad/entities.h"
 #include "cad/result.h"
@@ -49,10 +49,23 @@ bool EditText(cad::ObjectId id, const std::function<void(cad::Text&)>& change)
     return true;
 }
 
-// The new text at the parking point, appended to model space; a null id when it could not be.
-cad::ObjectId AppendParkedText(const cad::Point3d& parking, const WordEntry& word)
+// The longest start of a drawing's text that fits the bytes without cutting a character.
+std::string CutText(const std::string& bytes, size_t maxBytes, int codePage)
 {
-    auto* text = new cad::Text(parking, word.text.toStdString(), word.height, word.angle * kDegreeToRadian);
+    size_t end = 0;
+    while (end < bytes.size()) {
+        const size_t next = end + cad::textCharacterLength(bytes, end, codePage);
+        if (next > maxBytes)
+            break;
+        end = next;
+    }
+    return bytes.substr(0, end);
+}
+
+// The new text at the parking point, appended to model space; a null id when it could not be.
+cad::ObjectId AppendParkedText(const cad::Point3d& parking, const std::string& bytes, const WordEntry& word)
+{
+    auto* text = new cad::Text(parking, bytes, word.height, word.angle * kDegreeToRadian);
     if (!AppendObjectToDatabase(text)) {
         delete text;
         return {};
@@ -63,11 +76,11 @@ cad::ObjectId AppendParkedText(const cad::Point3d& parking, const WordEntry& wor
 }
 
 // One pass: 1 when the text went in, 0 when a step failed (its message printed).
-int InsertOnce(const cad::Point3d& dropPoint, const WordEntry& word)
+int InsertOnce(const cad::Point3d& dropPoint, const std::string& bytes, const WordEntry& word)
 {
     const cad::Point3d parking = ParkingPoint();
     SetDragParking(parking, dropPoint);
-    const cad::ObjectId id = AppendParkedText(parking, word);
+    const cad::ObjectId id = AppendParkedText(parking, bytes, word);
     if (id.isNull())
         return 0;
 
@@ -121,9 +134,12 @@ int InsertWordText(int x, int y, WordEntry& word)
 {
     cad::Point3d dropPoint;
     PixelToUcsPoint(x, y, dropPoint);
-    word.text = QString::fromStdString(CutUtf8(word.text.toStdString(), kMaxTextBytes));
+    // The word as the drawing keeps its texts (its code page), cut to 255 bytes.
+    const cad::Database* db = cad::curDoc() ? cad::curDoc()->database() : nullptr;
+    const std::string bytes = CutText(cad::drawingText(db, word.text), kMaxTextBytes, cad::textCodePage(db));
+    word.text = cad::hostText(db, bytes);
     for (;;) {
-        if (!InsertOnce(dropPoint, word))
+        if (!InsertOnce(dropPoint, bytes, word))
             return 0;
         if (!AskToInsertAgain(g_messageTable.Get(kContinuePrompt)))
             break;

@@ -6,7 +6,7 @@
 // until the user answers "N".
 #include "commandfolders/wordbank/wordfile.h"
 
-// The drop point in pixels of the drawing view. The word's text is cut to its first 255 bytes
-// (never inside a character) and kept so. 1 when the passes end normally (an answer "N", a break,
+// The drop point in pixels of the drawing view. The word's text is cut to the first 255 bytes
+// that the drawing keeps of it in its code page (never inside a character) and kept so. 1 when the passes end normally (an answer "N", a break,
 // or a continue question not answered normally), 0 when a step failed (its message printed).
 int InsertWordText(int x, int y, WordEntry& word);

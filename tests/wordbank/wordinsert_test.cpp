@@ -7,6 +7,7 @@
 #include "bar/app/globals.h"
 #include "bar/drawing/docdatamanager.h"
 #include "bar/drawing/docreactor.h"
+#include "cad/drawingtext.h"
 #include "commandfolders/wordbank/wordtextinsert.h"
 #include "drawingview.h"
 #include "folderpanes/blockdrag.h"
@@ -108,22 +109,42 @@ TEST_F(WordInsert, EachPassFollowsTheDefinitionAndTheAnswers)
 
 TEST_F(WordInsert, EveryTextCarriesTheBomDataAndTheWordIsCutWhole)
 {
-    WordEntry word = Word("v", 1);
-    word.text = u'a' + QString(100, QChar(0x4E2D));  // 1 + 300 bytes
-    cad::queueInput({"0,0", "Y", "1,1", "N"});
-    ASSERT_EQ(InsertWordText(0, 0, word), 1);
-    const QString cut = u'a' + QString(84, QChar(0x4E2D));  // 253 bytes: no character cut
-    EXPECT_EQ(word.text, cut);
-    const std::vector<Placed> texts = Texts();
-    ASSERT_EQ(texts.size(), 2u);
-    for (const Placed& p : texts) {
-        EXPECT_EQ(QString::fromStdString(p.text), cut);
-        // Without BOM data: the application and three empty strings.
-        ASSERT_EQ(p.xdata.size(), 4u);
-        EXPECT_EQ(*p.xdata[0].string(), "VANTREL");
-        for (size_t i = 1; i < 4; ++i) {
-            EXPECT_EQ(p.xdata[i].code, 1000);
-            EXPECT_EQ(*p.xdata[i].string(), "");
+    // The word is cut to the 255 bytes the drawing keeps of it, never inside a character.
+    struct Case {
+        const char* label;
+        const char* dxfVersion;
+        const char* codePage;
+        int chinese;  // characters after the "a"
+        int kept;
+    };
+    const Case cases[] = {
+        {"UTF-8: three bytes a character", "AC1024", "ANSI_1252", 100, 84},
+        {"Big5: two bytes a character", "", "ANSI_950", 200, 127},
+        {"Western: each one an escape of seven bytes", "", "ANSI_1252", 100, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        cad::curDoc()->database()->setDxfVersion(c.dxfVersion);
+        cad::curDoc()->database()->setDwgCodePage(c.codePage);
+        WordEntry word = Word("v", 1);
+        word.text = u'a' + QString(c.chinese, QChar(0x4E2D));
+        cad::queueInput({"0,0", "Y", "1,1", "N"});
+        ASSERT_EQ(InsertWordText(0, 0, word), 1);
+        const QString cut = u'a' + QString(c.kept, QChar(0x4E2D));
+        EXPECT_EQ(word.text, cut);
+        const std::vector<Placed> texts = Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        for (const Placed& p : texts) {
+            EXPECT_LE(p.text.size(), 255u);
+            EXPECT_EQ(cad::hostText(cad::curDoc()->database(), p.text), cut);
+            // Without BOM data: the application and three empty strings.
+            ASSERT_EQ(p.xdata.size(), 4u);
+            EXPECT_EQ(*p.xdata[0].string(), "VANTREL");
+            for (size_t i = 1; i < 4; ++i) {
+                EXPECT_EQ(p.xdata[i].code, 1000);
+                EXPECT_EQ(*p.xdata[i].string(), "");
+            }
         }
     }
 }
