@@ -13,6 +13,8 @@
 //       (transparent): a cabinet for the root, an open green folder, an empty third
 //   resources/TvTavelin/bitmaps/321.bmp 241   the browser page's menu and go buttons, on grey 192
 //   resources/setupstub/bitmaps/104.bmp   the installer's banner
+//   resources/TvTavelin/bitmaps/202.bmp 204 203   the check tree's marks, checked, unchecked and
+//       partly checked, 13 by 12
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -123,6 +125,27 @@ QImage Banner(int width, int height)
     p.setPen(QPen(QColor(253, 249, 198), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, width - 2, height - 2));
+    return image;
+}
+
+// A check box of 13 by 12 on the list's pale yellow: empty, ticked, or ticked in grey on grey.
+QImage CheckMark(int state)
+{
+    QImage image(13, 12, QImage::Format_RGB32);
+    image.fill(QColor(253, 249, 198));
+    QPainter p(&image);
+    const QRect box(0, 0, 11, 11);
+    p.fillRect(box, state == 2 ? QColor(192, 192, 192) : QColor(Qt::white));
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    if (state != 0) {
+        p.setPen(QPen(state == 2 ? QColor(96, 96, 96) : QColor(Qt::black), 1));
+        const QPoint tick[] = {{2, 5}, {4, 7}, {8, 3}};
+        for (int d = 0; d < 2; ++d) {
+            p.drawLine(tick[0] + QPoint(0, d), tick[1] + QPoint(0, d));
+            p.drawLine(tick[1] + QPoint(0, d), tick[2] + QPoint(0, d));
+        }
+    }
     return image;
 }
 
@@ -440,6 +463,9 @@ int main(int argc, char** argv)
     for (const auto& pg : pages)
         ok = Save(PageKindPicture(pg.type), pg.path) && ok;
     ok = Save(Banner(420, 80), "resources/setupstub/bitmaps/104.bmp") && ok;
+    ok = Save(CheckMark(1), "resources/TvTavelin/bitmaps/202.bmp") && ok;
+    ok = Save(CheckMark(0), "resources/TvTavelin/bitmaps/204.bmp") && ok;
+    ok = Save(CheckMark(2), "resources/TvTavelin/bitmaps/203.bmp") && ok;
     ok = Save(TreeImages(), "resources/TvTavelin/bitmaps/389.bmp") && ok;
     ok = Save(BrowserButton(false), "resources/TvTavelin/bitmaps/321.bmp") && ok;
     ok = Save(BrowserButton(true), "resources/TvTavelin/bitmaps/241.bmp") && ok;
