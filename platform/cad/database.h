@@ -384,6 +384,13 @@ public:
     ErrorStatus openObject(DbObject*& obj, ObjectId id, OpenMode mode, bool openErased = false);
     ObjectId objectIdOfHandle(uint64_t handle) const;
 
+    // Handles for the parts of complex entities that are no objects here (a polyline's vertices,
+    // the sequence end after vertices or attributes): the same owner and index (-1 the sequence
+    // end) give the same handle while the drawing is in memory; no object ever gets one.
+    uint64_t subentityHandle(ObjectId owner, int index);
+    // The owner and index of such a handle; false when it is none.
+    bool subentityOf(uint64_t handle, ObjectId& owner, int& index) const;
+
     ObjectId blockTableId() const { return m_blockTable; }
     ObjectId layerTableId() const { return m_layerTable; }
     ObjectId linetypeTableId() const { return m_linetypeTable; }
@@ -535,6 +542,8 @@ private:
     int m_undoCommandDepth = 0;
     int m_undoExplicitDepth = 0;
     bool m_undoing = false;
+    std::map<std::pair<uint64_t, int>, uint64_t> m_subHandles;       // (owner, index) to handle
+    std::map<uint64_t, std::pair<uint64_t, int>> m_subentities;      // and back
 };
 
 // Opens an object of the id's database as type T: eNotThatKindOfClass when it is another kind.
@@ -600,5 +609,9 @@ private:
 
 // Compares two names as symbol tables do (ASCII letters without case).
 bool sameName(const std::string& a, const std::string& b);
+
+// A name for a layer, block or another symbol: not empty, no blank at either end, none of
+// <>/\":;?*|,=` and no control character.
+bool isValidSymbolName(const std::string& name);
 
 }  // namespace cad

@@ -21,7 +21,7 @@ void blockCommand()
         initGet(RSG_NONULL);
         if (getString(false, QStringLiteral("\nEnter block name: "), &name) != RTNORM)
             return;
-        if (isValidSymbolName(name) && !name.startsWith(u'*'))
+        if (isValidSymbolName(name.toStdString()) && !name.startsWith(u'*'))
             break;
         print(QStringLiteral("\nInvalid block name."));
     }
@@ -145,7 +145,7 @@ ObjectId blockToInsert(Database& db, const QString& answer)
     }
     if (eq < 0 || name.isEmpty())
         name = QFileInfo(path).completeBaseName();
-    if (!isValidSymbolName(name) || name.startsWith(u'*')) {
+    if (!isValidSymbolName(name.toStdString()) || name.startsWith(u'*')) {
         print(QStringLiteral("\nInvalid block name \"%1\".").arg(name));
         return {};
     }

@@ -1,7 +1,6 @@
 #include "cad/drawingtext.h"
 #include "cad/commands/commandhelpers.h"
 
-#include <QRegularExpression>
 
 namespace cad::detail {
 
@@ -51,14 +50,6 @@ double ucsAngleToOcs(double angle)
     const CoordSystem ucs = currentUcs();
     const Vector3d n = ucs.zAxis();
     return normalizeAngle(ocsXAxis(n).angleTo(ucs.xAxis, n) + angle);
-}
-
-bool isValidSymbolName(const QString& name)
-{
-    if (name.isEmpty() || name.front().isSpace() || name.back().isSpace())
-        return false;
-    static const QRegularExpression bad(QStringLiteral("[<>/\\\\\":;?*|,=`\\x00-\\x1f]"));
-    return !bad.match(name).hasMatch();
 }
 
 namespace {

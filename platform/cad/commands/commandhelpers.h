@@ -41,10 +41,6 @@ Es eraseEntity(ObjectId id);
 Vector3d ucsNormal();
 double ucsAngleToOcs(double angle);
 
-// A name for a block or another symbol: not empty, no blank at either end, none of <>/\":;?*|,=`
-// and no control character.
-bool isValidSymbolName(const QString& name);
-
 // Prompts for the placement of a text or attribute definition: the justification, its point,
 // the height (unless the style fixes one) and the rotation. RTNORM or what ended the prompts.
 struct TextPlacement {

@@ -251,7 +251,7 @@ void attdefCommand()
         initGet(RSG_NONULL);
         if (getString(false, QStringLiteral("\nEnter attribute tag name: "), &tag) != RTNORM)
             return;
-        if (isValidSymbolName(tag))
+        if (isValidSymbolName(tag.toStdString()))
             break;
         print(QStringLiteral("\nInvalid attribute tag."));
     }

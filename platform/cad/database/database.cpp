@@ -6,6 +6,7 @@
 #include "cad/entities.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace cad {
@@ -33,6 +34,17 @@ bool sameName(const std::string& a, const std::string& b)
         return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+bool isValidSymbolName(const std::string& name)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (name.empty() || blank(name.front()) || blank(name.back()))
+        return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("<>/\\\":;?*|,=`").find(c) != std::string_view::npos)
             return false;
     return true;
 }
@@ -525,12 +537,34 @@ ObjectId Database::objectIdOfHandle(uint64_t handle) const
     return m_objects.count(handle) ? ObjectId(m_serial, handle) : ObjectId{};
 }
 
+uint64_t Database::subentityHandle(ObjectId owner, int index)
+{
+    const auto key = std::make_pair(owner.handle(), index);
+    if (auto it = m_subHandles.find(key); it != m_subHandles.end())
+        return it->second;
+    const uint64_t h = newId(0).handle();
+    m_subHandles[key] = h;
+    m_subentities[h] = key;
+    return h;
+}
+
+bool Database::subentityOf(uint64_t handle, ObjectId& owner, int& index) const
+{
+    auto it = m_subentities.find(handle);
+    if (it == m_subentities.end())
+        return false;
+    owner = ObjectId(m_serial, it->second.first);
+    index = it->second.second;
+    return true;
+}
+
 ObjectId Database::newId(uint64_t wanted)
 {
     uint64_t h = wanted;
-    if (h == 0 || m_objects.count(h))
+    auto taken = [this](uint64_t x) { return m_objects.count(x) || m_subentities.count(x); };
+    if (h == 0 || taken(h))
         h = m_nextHandle;
-    while (m_objects.count(h))
+    while (taken(h))
         ++h;
     m_nextHandle = std::max(m_nextHandle, h + 1);
     return {m_serial, h};
@@ -736,6 +770,8 @@ void Database::clear()
     m_preview.clear();
     m_dwgCodePage = systemDwgCodePage();
     m_dxfVersion.clear();
+    m_subHandles.clear();
+    m_subentities.clear();
 }
 
 void DatabaseAccess::setTable(Database& db, const std::string& kind, ObjectId id)

@@ -34,7 +34,7 @@ LispInterpreter& LispInterpreter::instance()
 LispInterpreter::LispInterpreter()
 {
     for (auto table : {lispMathBuiltins(), lispListBuiltins(), lispStringBuiltins(), lispHostBuiltins(),
-                       lispCommandBuiltins(), lispEditorBuiltins()}) {
+                       lispCommandBuiltins(), lispEditorBuiltins(), lispEntityBuiltins()}) {
         for (const LispBuiltin& b : table) {
             auto f = std::make_shared<LispFunctionObject>();
             f->kind = LispFunctionObject::Kind::Builtin;

@@ -1,0 +1,689 @@
+// Entity lists: entities as typed DXF groups and back, and the walk of a drawing's entities.
+#include "cad/entitylist.h"
+
+#include "cad/database/databaseaccess.h"
+#include "cad/documents.h"
+#include "cad/dxf.h"
+#include "cad/entities.h"
+#include "cad/files/dxfformat.h"
+#include "os/files.h"
+
+#include <QString>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+namespace cad {
+
+GroupKind groupKindOf(int code)
+{
+    if (code == -3)
+        return GroupKind::XDataStart;
+    if (code == -1 || code == -2 || (code >= 330 && code <= 369))
+        return GroupKind::Name;
+    if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013))
+        return GroupKind::Point;
+    if ((code >= 19 && code <= 59) || (code >= 140 && code <= 149) || (code >= 460 && code <= 469)
+        || (code >= 1014 && code <= 1059))
+        return GroupKind::Real;
+    if ((code >= 60 && code <= 99) || (code >= 170 && code <= 179) || (code >= 270 && code <= 299)
+        || (code >= 370 && code <= 389) || (code >= 400 && code <= 409) || (code >= 420 && code <= 429)
+        || (code >= 440 && code <= 459) || (code >= 1060 && code <= 1071))
+        return GroupKind::Integer;
+    return GroupKind::String;
+}
+
+const EntityGroup* findGroup(const EntityList& list, int code)
+{
+    for (const EntityGroup& g : list)
+        if (g.code == code)
+            return &g;
+    return nullptr;
+}
+
+namespace {
+
+// ---- Groups of files and typed groups -------------------------------------------------------------
+
+EntityList typedGroups(const DxfGroups& groups, const Database& db)
+{
+    EntityList out;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const DxfGroup& g = groups[i];
+        switch (groupKindOf(g.code)) {
+        case GroupKind::Point: {
+            Point3d p(dxf::toDouble(g.value), 0, 0);
+            bool twoD = true;
+            if (i + 1 < groups.size() && groups[i + 1].code == g.code + 10)
+                p.y = dxf::toDouble(groups[++i].value);
+            if (i + 1 < groups.size() && groups[i + 1].code == g.code + 20) {
+                p.z = dxf::toDouble(groups[++i].value);
+                twoD = false;
+            }
+            out.emplace_back(g.code, p, twoD);
+            break;
+        }
+        case GroupKind::Real: out.emplace_back(g.code, dxf::toDouble(g.value)); break;
+        case GroupKind::Integer: out.emplace_back(g.code, int32_t(dxf::toLong(g.value))); break;
+        case GroupKind::Name: {
+            const uint64_t h = dxf::toHandle(g.value);
+            if (h != 0)
+                out.emplace_back(g.code, ObjectId(db.serial(), h));
+            break;
+        }
+        default: out.emplace_back(g.code, g.value); break;
+        }
+    }
+    return out;
+}
+
+void appendDxf(DxfGroups& out, const EntityGroup& g)
+{
+    if (const auto* p = std::get_if<Point3d>(&g.value)) {
+        out.push_back({g.code, dxf::num(p->x)});
+        out.push_back({g.code + 10, dxf::num(p->y)});
+        if (!g.point2d)
+            out.push_back({g.code + 20, dxf::num(p->z)});
+    } else if (const auto* d = std::get_if<double>(&g.value)) {
+        out.push_back({g.code, dxf::num(*d)});
+    } else if (const auto* n = std::get_if<int32_t>(&g.value)) {
+        // An integer where a real belongs is that real.
+        out.push_back({g.code, groupKindOf(g.code) == GroupKind::Real ? dxf::num(*n) : std::to_string(*n)});
+    } else if (const auto* s = std::get_if<std::string>(&g.value)) {
+        out.push_back({g.code, *s});
+    } else if (const auto* id = std::get_if<ObjectId>(&g.value)) {
+        out.push_back({g.code, dxf::hex(id->handle())});
+    }
+}
+
+// The groups a list gives for the entity (names, the type and the extended-data marker left
+// out) and, apart, its extended data.
+struct SplitList {
+    DxfGroups groups;
+    DxfGroups xdata;
+    std::vector<std::string> apps;  // the applications the extended data names
+    std::optional<std::string> type;
+    bool ok = true;
+};
+
+SplitList splitList(const EntityList& list)
+{
+    SplitList s;
+    bool inXData = false;
+    for (const EntityGroup& g : list) {
+        if (g.code == -3) {
+            inXData = true;
+            continue;
+        }
+        if (inXData) {
+            if (g.code < 1000) {
+                s.ok = false;  // only extended data follows its marker
+                continue;
+            }
+            if (g.code == 1001) {
+                if (!g.string()) {
+                    s.ok = false;
+                    continue;
+                }
+                s.apps.push_back(*g.string());
+            } else if (s.apps.empty()) {
+                s.ok = false;  // an item before any application
+            }
+            appendDxf(s.xdata, g);
+            continue;
+        }
+        if (g.code == -1 || g.code == -2 || g.code == 5 || g.code == 330)
+            continue;  // who the entity is, not what it is
+        if (g.code == 0) {
+            if (!g.string())
+                s.ok = false;
+            else
+                s.type = QString::fromStdString(*g.string()).toUpper().toStdString();
+            continue;
+        }
+        appendDxf(s.groups, g);
+    }
+    return s;
+}
+
+const DxfGroup* firstDxf(const DxfGroups& groups, int code)
+{
+    for (const DxfGroup& g : groups)
+        if (g.code == code)
+            return &g;
+    return nullptr;
+}
+
+// Checks what the groups name in the drawing: makes a missing layer; a missing linetype, block
+// or application fails.
+Es prepareNames(Database& db, const SplitList& s)
+{
+    if (const DxfGroup* layer = firstDxf(s.groups, 8); layer && db.layerId(layer->value).isNull()) {
+        if (!isValidSymbolName(layer->value))
+            return Es::eInvalidInput;
+        LayerTable* table = nullptr;
+        if (Es es = db.getLayerTable(table, OpenMode::ForWrite); es != Es::eOk)
+            return es;
+        auto rec = std::make_unique<LayerTableRecord>();
+        rec->setName(layer->value);
+        const Es es = table->add(rec.get());
+        if (es == Es::eOk)
+            rec.release()->close();
+        table->close();
+        if (es != Es::eOk)
+            return es;
+    }
+    if (const DxfGroup* lt = firstDxf(s.groups, 6)) {
+        if (!sameName(lt->value, kByLayer) && !sameName(lt->value, kByBlock) && db.linetypeId(lt->value).isNull())
+            return Es::eKeyNotFound;
+    }
+    for (const std::string& app : s.apps)
+        if (!db.isApplicationRegistered(app))
+            return Es::eRegappIdNotFound;
+    return Es::eOk;
+}
+
+// ---- Complex entities ---------------------------------------------------------------------------
+
+// The vertex records of a polyline kept with its vertices; empty for other kinds.
+std::vector<DxfGroups> vertexRecordsOf(const Entity& e)
+{
+    if (const auto* p2 = dynamic_cast<const Polyline2d*>(&e))
+        return polylineVertexRecords(*p2);
+    return {};
+}
+
+bool hasVertices(const Entity& e) { return dynamic_cast<const Polyline2d*>(&e) != nullptr; }
+
+std::vector<ObjectId> liveAttributes(const Entity& e)
+{
+    std::vector<ObjectId> out;
+    if (const auto* r = dynamic_cast<const BlockReference*>(&e))
+        for (ObjectId a : r->attributeIds())
+            if (a.isValid() && !a.isErased())
+                out.push_back(a);
+    return out;
+}
+
+struct Sub {
+    ObjectId owner;
+    int index = -1;  // a vertex, or -1: the sequence end
+};
+
+std::optional<Sub> subOf(ObjectId id)
+{
+    Database* db = id.database();
+    Sub s;
+    if (!db || !db->subentityOf(id.handle(), s.owner, s.index))
+        return std::nullopt;
+    return s;
+}
+
+ObjectId subName(ObjectId owner, int index)
+{
+    Database* db = owner.database();
+    return db ? ObjectId(db->serial(), db->subentityHandle(owner, index)) : ObjectId{};
+}
+
+// ---- The order of a drawing's entities ----------------------------------------------------------
+
+// The entities of model and paper space in the order they were made (by handle), or those of a
+// block definition, with each one's place; kept while the blocks do not grow.
+struct Sequence {
+    std::vector<size_t> sizes;
+    std::vector<ObjectId> ids;
+    std::unordered_map<uint64_t, size_t> place;
+};
+
+std::map<std::pair<int32_t, uint64_t>, Sequence>& sequences()
+{
+    static std::map<std::pair<int32_t, uint64_t>, Sequence> cache;
+    return cache;
+}
+
+BlockTableRecord* blockOf(Database& db, ObjectId id)
+{
+    return dynamic_cast<BlockTableRecord*>(DatabaseAccess::lookup(db, id));
+}
+
+// The sequence `block` belongs to: the layouts together (null block), or one definition.
+const Sequence& sequenceOf(Database& db, ObjectId definition)
+{
+    auto& cache = sequences();
+    // Drawings that are gone leave their sequences behind: drop them.
+    for (auto it = cache.begin(); it != cache.end();)
+        it = Database::fromSerial(it->first.first) ? std::next(it) : cache.erase(it);
+
+    std::vector<BlockTableRecord*> blocks;
+    if (definition.isNull()) {
+        for (ObjectId layout : {db.modelSpaceId(), db.paperSpaceId()})
+            if (BlockTableRecord* b = blockOf(db, layout))
+                blocks.push_back(b);
+    } else if (BlockTableRecord* b = blockOf(db, definition)) {
+        blocks.push_back(b);
+    }
+    std::vector<size_t> sizes;
+    for (BlockTableRecord* b : blocks)
+        sizes.push_back(DatabaseAccess::entities(*b).size());
+    Sequence& s = cache[{db.serial(), definition.handle()}];
+    if (s.sizes == sizes)
+        return s;
+    s.sizes = sizes;
+    s.ids.clear();
+    for (BlockTableRecord* b : blocks) {
+        const std::vector<ObjectId>& ids = DatabaseAccess::entities(*b);
+        s.ids.insert(s.ids.end(), ids.begin(), ids.end());
+    }
+    if (blocks.size() > 1)
+        std::stable_sort(s.ids.begin(), s.ids.end(), [](ObjectId a, ObjectId b) { return a.handle() < b.handle(); });
+    s.place.clear();
+    for (size_t i = 0; i < s.ids.size(); ++i)
+        s.place[s.ids[i].handle()] = i;
+    return s;
+}
+
+ObjectId definitionOf(Database& db, const Entity& e)
+{
+    const BlockTableRecord* owner = blockOf(db, e.ownerId());
+    if (!owner || owner->isLayout())
+        return {};
+    return owner->objectId();
+}
+
+// The first entity after position `from` (or from the start) that is not erased.
+ObjectId firstLiveFrom(const Sequence& s, size_t from)
+{
+    for (size_t i = from; i < s.ids.size(); ++i)
+        if (!s.ids[i].isErased())
+            return s.ids[i];
+    return {};
+}
+
+ObjectId nextMain(Database& db, ObjectId id)
+{
+    DbObject* obj = DatabaseAccess::lookup(db, id);
+    const auto* e = dynamic_cast<const Entity*>(obj);
+    if (!e)
+        return {};
+    const Sequence& s = sequenceOf(db, definitionOf(db, *e));
+    const auto it = s.place.find(id.handle());
+    return it == s.place.end() ? ObjectId{} : firstLiveFrom(s, it->second + 1);
+}
+
+Database* currentDatabase()
+{
+    Document* doc = curDoc();
+    return doc ? doc->database() : nullptr;
+}
+
+// ---- Lists of vertices and sequence ends --------------------------------------------------------
+
+Es subList(ObjectId id, const Sub& sub, EntityList& out)
+{
+    Database* db = id.database();
+    ObjectPtr<Entity> owner(sub.owner, OpenMode::ForRead);
+    if (!owner)
+        return Es::eKeyNotFound;
+    out.clear();
+    out.emplace_back(-1, id);
+    if (sub.index < 0) {
+        out.emplace_back(0, "SEQEND");
+        out.emplace_back(330, sub.owner);
+        out.emplace_back(5, dxf::hex(id.handle()));
+        out.emplace_back(100, "AcDbEntity");
+        out.emplace_back(8, owner->layer());
+        out.emplace_back(-2, sub.owner);
+        return Es::eOk;
+    }
+    const std::vector<DxfGroups> records = vertexRecordsOf(*owner);
+    if (size_t(sub.index) >= records.size())
+        return Es::eKeyNotFound;
+    out.emplace_back(0, "VERTEX");
+    out.emplace_back(330, sub.owner);
+    out.emplace_back(5, dxf::hex(id.handle()));
+    const EntityList rest = typedGroups(records[size_t(sub.index)], *db);
+    out.insert(out.end(), rest.begin(), rest.end());
+    return Es::eOk;
+}
+
+Es modifyVertex(const Sub& sub, const EntityList& list)
+{
+    if (sub.index < 0)
+        return Es::eOk;  // a sequence end has nothing to change
+    ObjectPtr<Polyline2d> pl(sub.owner, OpenMode::ForWrite);
+    if (!pl)
+        return pl.openStatus() == Es::eNotThatKindOfClass ? Es::eNotApplicable : pl.openStatus();
+    std::vector<DxfGroups> records = polylineVertexRecords(*pl);
+    if (size_t(sub.index) >= records.size())
+        return Es::eKeyNotFound;
+    const SplitList s = splitList(list);
+    if (!s.ok || (s.type && *s.type != "VERTEX"))
+        return Es::eInvalidInput;
+    records[size_t(sub.index)] = s.groups;
+    const DxfGroups head = entityToDxf(*pl);
+    std::unique_ptr<Entity> trial = pl->clone();
+    if (Es es = applyDxfVertices(static_cast<Polyline2d&>(*trial), head, records); es != Es::eOk)
+        return es;
+    return applyDxfVertices(*pl, head, records);
+}
+
+}  // namespace
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+Es entGet(ObjectId id, EntityList& out, const std::vector<std::string>& apps)
+{
+    out.clear();
+    Database* db = id.database();
+    if (!db)
+        return Es::eNullObjectId;
+    if (const std::optional<Sub> sub = subOf(id))
+        return subList(id, *sub, out);
+    ObjectPtr<Entity> e(id, OpenMode::ForRead, true);
+    if (!e)
+        return e.openStatus() == Es::eNullObjectId ? Es::eKeyNotFound : e.openStatus();
+    if (e->isErased())
+        return Es::eWasErased;
+    const EntityList groups = typedGroups(entityToDxf(*e), *db);
+    out.emplace_back(-1, id);
+    if (const EntityGroup* type = findGroup(groups, 0))
+        out.push_back(*type);
+    out.emplace_back(330, e->ownerId());
+    out.emplace_back(5, dxf::hex(id.handle()));
+    for (const EntityGroup& g : groups)
+        if (g.code != 0 && g.code != 5 && g.code != 330)
+            out.push_back(g);
+    if (apps.empty())
+        return Es::eOk;
+    // The parts of the applications asked for, each from its 1001 group on, after a -3 group.
+    EntityList xdata;
+    bool take = false;
+    for (const XDataItem& x : e->xDataAll()) {
+        if (x.code == 1001) {
+            const QString app = QString::fromStdString(x.string() ? *x.string() : std::string());
+            take = std::any_of(apps.begin(), apps.end(), [&app](const std::string& pattern) {
+                return os::matchesWildcard(app, QString::fromStdString(pattern));
+            });
+        }
+        if (!take)
+            continue;
+        switch (XDataItem::kindOf(x.code)) {
+        case XDataItem::Kind::String: xdata.emplace_back(x.code, x.string() ? *x.string() : std::string()); break;
+        case XDataItem::Kind::Real: xdata.emplace_back(x.code, x.real()); break;
+        case XDataItem::Kind::Integer: xdata.emplace_back(x.code, x.integer()); break;
+        case XDataItem::Kind::Point: xdata.emplace_back(x.code, x.point()); break;
+        }
+    }
+    if (!xdata.empty()) {
+        out.emplace_back(-3, std::string());
+        out.insert(out.end(), xdata.begin(), xdata.end());
+    }
+    return Es::eOk;
+}
+
+// ---- Making and changing ------------------------------------------------------------------------
+
+Es entMake(const EntityList& list, ObjectId* id)
+{
+    if (id)
+        *id = {};
+    Database* db = currentDatabase();
+    if (!db)
+        return Es::eNoInputFiles;
+    const SplitList s = splitList(list);
+    if (!s.ok || !s.type)
+        return Es::eInvalidInput;
+    if (*s.type == "POLYLINE" || *s.type == "VERTEX" || *s.type == "SEQEND" || *s.type == "ATTRIB")
+        return Es::eNotApplicable;
+    std::unique_ptr<Entity> e = newEntityOfType(*s.type);
+    if (!e)
+        return Es::eInvalidInput;
+    // Writes lock the drawing's document (nested in any lock the caller holds).
+    const DocumentLock lock(documentManager().documentOf(db));
+    if (Es es = prepareNames(*db, s); es != Es::eOk)
+        return es;
+    // Left out: the current layer, and the kind's own defaults otherwise.
+    e->setLayer(db->clayer());
+    DxfGroups groups = s.groups;
+    groups.insert(groups.end(), s.xdata.begin(), s.xdata.end());
+    if (Es es = applyDxfGroups(*e, groups, db); es != Es::eOk)
+        return es;
+    BlockTable* blocks = nullptr;
+    if (Es es = db->getBlockTable(blocks, OpenMode::ForRead); es != Es::eOk)
+        return es;
+    BlockTableRecord* model = nullptr;
+    Es es = blocks->getAt(kModelSpace, model, OpenMode::ForWrite);
+    blocks->close();
+    if (es != Es::eOk)
+        return es;
+    ObjectId made;
+    Entity* raw = e.get();
+    es = model->appendAcDbEntity(made, raw);
+    model->close();
+    if (es != Es::eOk)
+        return es;
+    e.release();  // the database owns it now; it is open for write until closed
+    raw->close();
+    if (id)
+        *id = made;
+    return Es::eOk;
+}
+
+Es entMod(const EntityList& list)
+{
+    const EntityGroup* nameGroup = findGroup(list, -1);
+    const ObjectId* named = nameGroup ? std::get_if<ObjectId>(&nameGroup->value) : nullptr;
+    if (!named)
+        return Es::eInvalidInput;
+    const ObjectId id = *named;
+    Database* db = id.database();
+    if (!db)
+        return Es::eNullObjectId;
+    const DocumentLock lock(documentManager().documentOf(db));
+    if (const std::optional<Sub> sub = subOf(id))
+        return modifyVertex(*sub, list);
+    SplitList s = splitList(list);
+    if (!s.ok)
+        return Es::eInvalidInput;
+    ObjectPtr<Entity> e(id, OpenMode::ForRead);
+    if (!e)
+        return e.openStatus();
+    const DxfGroups current = entityToDxf(*e);
+    if (s.type && !sameName(*s.type, e->dxfName()))
+        return Es::eInvalidInput;
+    if (!s.type) {
+        // A list of some groups: each replaces the entity's group of its code (the first one).
+        DxfGroups merged;
+        std::vector<bool> used(s.groups.size(), false);
+        for (const DxfGroup& g : current) {
+            auto it = std::find_if(s.groups.begin(), s.groups.end(), [&](const DxfGroup& x) { return x.code == g.code; });
+            if (it != s.groups.end() && !used[size_t(it - s.groups.begin())]) {
+                used[size_t(it - s.groups.begin())] = true;
+                merged.push_back(*it);
+            } else {
+                merged.push_back(g);
+            }
+        }
+        for (size_t i = 0; i < s.groups.size(); ++i)
+            if (!used[i])
+                merged.push_back(s.groups[i]);
+        s.groups = std::move(merged);
+    }
+    if (Es es = prepareNames(*db, s); es != Es::eOk)
+        return es;
+    DxfGroups groups = s.groups;
+    groups.insert(groups.end(), s.xdata.begin(), s.xdata.end());
+    // Tried on a copy first, so that a group the entity refuses leaves it unchanged.
+    std::unique_ptr<Entity> trial = e->clone();
+    if (Es es = applyDxfGroups(*trial, groups, db); es != Es::eOk)
+        return es;
+    if (Es es = e->upgradeOpen(); es != Es::eOk)
+        return es;
+    return applyDxfGroups(*e, groups, db);
+}
+
+Es entUpd(ObjectId id)
+{
+    if (!id.isValid() && !subOf(id))
+        return Es::eKeyNotFound;
+    if (Document* doc = documentManager().documentOf(id.database()))
+        emit documentManager().databaseChanged(doc);
+    return Es::eOk;
+}
+
+Es entDel(ObjectId id)
+{
+    if (subOf(id))
+        return Es::eNotApplicable;
+    const DocumentLock lock(documentManager().documentOf(id.database()));
+    ObjectPtr<Entity> e(id, OpenMode::ForWrite, true);
+    if (!e)
+        return e.openStatus();
+    if (dynamic_cast<Attribute*>(e.get()))
+        return Es::eNotApplicable;
+    return e->erase(!e->isErased());
+}
+
+// ---- Walking ------------------------------------------------------------------------------------
+
+ObjectId entNext(ObjectId id)
+{
+    if (id.isNull()) {
+        Database* db = currentDatabase();
+        return db ? firstLiveFrom(sequenceOf(*db, {}), 0) : ObjectId{};
+    }
+    Database* db = id.database();
+    if (!db)
+        return {};
+    if (const std::optional<Sub> sub = subOf(id)) {
+        ObjectPtr<Entity> owner(sub->owner, OpenMode::ForRead);
+        if (!owner)
+            return {};
+        if (sub->index < 0) {
+            owner.close();
+            return nextMain(*db, sub->owner);
+        }
+        const size_t vertices = vertexRecordsOf(*owner).size();
+        return subName(sub->owner, size_t(sub->index) + 1 < vertices ? sub->index + 1 : -1);
+    }
+    ObjectPtr<Entity> e(id, OpenMode::ForRead, true);
+    if (!e)
+        return {};
+    if (auto* a = dynamic_cast<Attribute*>(e.get())) {
+        ObjectPtr<Entity> owner(a->ownerId(), OpenMode::ForRead);
+        if (!owner)
+            return {};
+        const std::vector<ObjectId> attributes = liveAttributes(*owner);
+        auto it = std::find(attributes.begin(), attributes.end(), id);
+        if (it != attributes.end() && ++it != attributes.end())
+            return *it;
+        return subName(a->ownerId(), -1);
+    }
+    if (!e->isErased()) {
+        if (hasVertices(*e))
+            return subName(id, vertexRecordsOf(*e).empty() ? -1 : 0);
+        if (const std::vector<ObjectId> attributes = liveAttributes(*e); !attributes.empty())
+            return attributes.front();
+    }
+    e.close();
+    return nextMain(*db, id);
+}
+
+ObjectId entLast()
+{
+    Database* db = currentDatabase();
+    if (!db)
+        return {};
+    const Sequence& s = sequenceOf(*db, {});
+    for (auto it = s.ids.rbegin(); it != s.ids.rend(); ++it)
+        if (!it->isErased())
+            return *it;
+    return {};
+}
+
+ObjectId handEnt(const std::string& handle)
+{
+    Database* db = currentDatabase();
+    const uint64_t h = dxf::toHandle(handle);
+    if (!db || h == 0 || handle.find_first_not_of("0123456789abcdefABCDEF ") != std::string::npos)
+        return {};
+    const ObjectId id = db->objectIdOfHandle(h);
+    if (!id.isNull())
+        return id;
+    ObjectId owner;
+    int index = 0;
+    return db->subentityOf(h, owner, index) ? ObjectId(db->serial(), h) : ObjectId{};
+}
+
+// ---- Symbol tables ------------------------------------------------------------------------------
+
+Es tblSearch(const std::string& table, const std::string& name, EntityList& out)
+{
+    out.clear();
+    Database* db = currentDatabase();
+    if (!db)
+        return Es::eNoInputFiles;
+    const std::string kind = QString::fromStdString(table).toUpper().toStdString();
+    auto record = [&](ObjectId tableId) -> DbObject* {
+        auto* t = dynamic_cast<SymbolTable*>(DatabaseAccess::lookup(*db, tableId));
+        ObjectId id;
+        if (!t || t->getAt(name, id) != Es::eOk)
+            return nullptr;
+        return DatabaseAccess::lookup(*db, id);
+    };
+    if (kind == "LAYER") {
+        const auto* r = dynamic_cast<const LayerTableRecord*>(record(db->layerTableId()));
+        if (!r)
+            return Es::eKeyNotFound;
+        out = {{0, "LAYER"}, {2, r->getName()}, {70, int32_t((r->isFrozen() ? 1 : 0) | (r->isLocked() ? 4 : 0))},
+               {62, int32_t(r->isOff() ? -r->colorIndex() : r->colorIndex())}, {6, r->linetype()}};
+    } else if (kind == "LTYPE") {
+        const auto* r = dynamic_cast<const LinetypeTableRecord*>(record(db->linetypeTableId()));
+        if (!r)
+            return Es::eKeyNotFound;
+        out = {{0, "LTYPE"}, {2, r->getName()}, {70, int32_t(0)}, {3, r->comments()}, {72, int32_t(65)},
+               {73, int32_t(r->dashes().size())}, {40, r->patternLength()}};
+        for (double d : r->dashes())
+            out.emplace_back(49, d);
+    } else if (kind == "STYLE") {
+        const auto* r = dynamic_cast<const TextStyleTableRecord*>(record(db->textStyleTableId()));
+        if (!r)
+            return Es::eKeyNotFound;
+        out = {{0, "STYLE"},         {2, r->getName()},       {70, int32_t(0)},
+               {40, r->textSize()},  {41, r->xScale()},       {50, r->obliquingAngle() * dxf::kRadToDeg},
+               {71, int32_t(0)},     {42, r->textSize() > 0 ? r->textSize() : db->textsize()},
+               {3, r->fileName()},   {4, r->bigFontFileName()}};
+    } else if (kind == "BLOCK") {
+        const auto* r = dynamic_cast<const BlockTableRecord*>(record(db->blockTableId()));
+        if (!r)
+            return Es::eKeyNotFound;
+        out = {{0, "BLOCK"}, {2, r->getName()}, {70, int32_t((r->isAnonymous() ? 1 : 0) | (r->hasAttributeDefinitions() ? 2 : 0))},
+               {10, r->origin()}};
+        if (const ObjectId first = firstLiveFrom(sequenceOf(*db, r->objectId()), 0); !first.isNull())
+            out.emplace_back(-2, first);
+    } else if (kind == "APPID") {
+        const auto* r = dynamic_cast<const RegAppTableRecord*>(record(db->regAppTableId()));
+        if (!r)
+            return Es::eKeyNotFound;
+        out = {{0, "APPID"}, {2, r->getName()}, {70, int32_t(0)}};
+    } else {
+        return Es::eInvalidInput;
+    }
+    return Es::eOk;
+}
+
+Es regApp(const std::string& name)
+{
+    Database* db = currentDatabase();
+    if (!db)
+        return Es::eNoInputFiles;
+    if (!isValidSymbolName(name))
+        return Es::eInvalidInput;
+    if (db->isApplicationRegistered(name))
+        return Es::eDuplicateKey;
+    const DocumentLock lock(documentManager().documentOf(db));
+    return db->registerApplication(name) ? Es::eOk : Es::eInvalidInput;
+}
+
+}  // namespace cad

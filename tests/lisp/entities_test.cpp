@@ -1,0 +1,236 @@
+// Entity lists: entget, entmake, entmod, entdel, entnext into the parts of complex entities,
+// handles, symbol tables, and the same service from C++.
+#include "lisptest.h"
+
+#include "cad/entities.h"
+#include "cad/entitylist.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class Entities : public LispTest {
+protected:
+    cad::Database& db() { return *cad::curDoc()->database(); }
+
+    cad::ObjectId append(std::unique_ptr<cad::Entity> e, cad::ObjectId owner = {})
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::BlockTableRecord> block(owner.isNull() ? db().modelSpaceId() : owner, cad::OpenMode::ForWrite);
+        cad::ObjectId id;
+        EXPECT_EQ(block->appendAcDbEntity(id, e.get()), cad::Es::eOk);
+        e.release()->close();
+        return id;
+    }
+    cad::ObjectId line(double x0, double y0, double x1, double y1)
+    {
+        return append(std::make_unique<cad::Line>(cad::Point3d(x0, y0), cad::Point3d(x1, y1)));
+    }
+    // A block "B" holding a line, and a reference to it with the attributes of the tags given.
+    cad::ObjectId referenceWithAttributes(const QStringList& tags)
+    {
+        cad::ObjectId block;
+        const cad::DocumentLock lock(cad::curDoc());
+        {
+            cad::ObjectPtr<cad::BlockTable> table(db().blockTableId(), cad::OpenMode::ForWrite);
+            auto rec = std::make_unique<cad::BlockTableRecord>();
+            rec->setName("B");
+            EXPECT_EQ(table->add(block, rec.get()), cad::Es::eOk);
+            rec.release()->close();
+        }
+        append(std::make_unique<cad::Line>(cad::Point3d(0, 0), cad::Point3d(1, 0)), block);
+        append(std::make_unique<cad::Circle>(cad::Point3d(0, 0), cad::Vector3d::kZAxis, 1), block);
+        const cad::ObjectId ref = append(std::make_unique<cad::BlockReference>(cad::Point3d(5, 5), block));
+        cad::ObjectPtr<cad::BlockReference> r(ref, cad::OpenMode::ForWrite);
+        for (const QString& tag : tags) {
+            auto a = std::make_unique<cad::Attribute>(cad::Point3d(5, 5), "value", tag.toStdString(), 1.0);
+            EXPECT_EQ(r->appendAttribute(a.get()), cad::Es::eOk);
+            a.release()->close();
+        }
+        return ref;
+    }
+    cad::ObjectId polyline2d(int vertices)
+    {
+        auto pl = std::make_unique<cad::Polyline2d>();
+        for (int i = 0; i < vertices; ++i)
+            pl->appendVertex({double(i), double(i * i)});
+        return append(std::move(pl));
+    }
+    // Lisp that names the entity.
+    static QString name(cad::ObjectId id)
+    {
+        return QStringLiteral("(handent \"%1\")").arg(QString::number(id.handle(), 16).toUpper());
+    }
+};
+
+}  // namespace
+
+TEST_F(Entities, EntgetGivesTheFileGroupsWithPointsAsOneGroup)
+{
+    const cad::ObjectId id = line(1, 2, 4, 6);
+    const QString e = name(id);
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 0 (entget %1)))").arg(e)), QStringLiteral("\"LINE\""));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 10 (entget %1)))").arg(e)), QStringLiteral("(1.0 2.0 0.0)"));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 11 (entget %1)))").arg(e)), QStringLiteral("(4.0 6.0 0.0)"));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 5 (entget %1)))").arg(e)),
+              QStringLiteral("\"%1\"").arg(QString::number(id.handle(), 16).toUpper()));
+    EXPECT_EQ(value(QStringLiteral("(mapcar 'car (entget %1))").arg(e)), QStringLiteral("(-1 0 330 5 100 8 100 10 11)"));
+    EXPECT_EQ(value(QStringLiteral("(equal (cdr (assoc -1 (entget %1))) %1)").arg(e)), QStringLiteral("T"));
+    EXPECT_EQ(value(QStringLiteral("(equal (cdr (assoc 330 (entget %1))) (cdr (assoc -2 (tblsearch \"BLOCK\" \"*Model_Space\"))))").arg(e)),
+              QStringLiteral("nil"));  // model space is no block of the table's search
+    EXPECT_EQ(value(QStringLiteral("(entget (handent \"FFFF\"))")), QStringLiteral("error"));
+    EXPECT_EQ(value(QStringLiteral("(handent \"FFFF\")")), QStringLiteral("nil"));
+}
+
+TEST_F(Entities, EntmakeUsesTheCurrentLayerAndMakesAMissingOne)
+{
+    ASSERT_EQ(value(QStringLiteral("(entmake (list (cons 0 \"line\") (list 10 0.0 0.0 0.0) (list 11 3 4 0)))")),
+              QStringLiteral("((0 . \"line\") (10 0.0 0.0 0.0) (11 3 4 0))"));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 8 (entget (entlast))))")), QStringLiteral("\"0\""));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 11 (entget (entlast))))")), QStringLiteral("(3.0 4.0 0.0)"));
+    EXPECT_EQ(value(QStringLiteral("(tblsearch \"layer\" \"PIPES\")")), QStringLiteral("nil"));
+    value(QStringLiteral("(entmake '((0 . \"CIRCLE\") (8 . \"PIPES\") (10 1.0 1.0 0.0) (40 . 2.5)))"));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 40 (entget (entlast))))")), QStringLiteral("2.5"));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 2 (tblsearch \"layer\" \"pipes\")))")), QStringLiteral("\"PIPES\""));
+    // Kinds that are not made from one list, and lists that are no entities.
+    EXPECT_EQ(value(QStringLiteral("(entmake '((0 . \"VERTEX\") (10 0.0 0.0 0.0)))")), QStringLiteral("nil"));
+    EXPECT_EQ(value(QStringLiteral("(entmake '((0 . \"NOSUCH\")))")), QStringLiteral("nil"));
+    EXPECT_EQ(value(QStringLiteral("(entmake '((8 . \"0\")))")), QStringLiteral("nil"));
+    EXPECT_EQ(errorOf(QStringLiteral("(entmake '((0 . \"LINE\") (10 . 5)))")), QStringLiteral("bad DXF group: (10 . 5)"));
+}
+
+TEST_F(Entities, EntmodChangesAllOrSomeGroupsAndFailsWithoutChangingAnything)
+{
+    const QString e = name(line(0, 0, 10, 0));
+    // Whole lists, as the routines build them from entget.
+    EXPECT_NE(value(QStringLiteral("(entmod (append (subst '(8 . \"WALLS\") (assoc 8 (entget %1)) (entget %1)) '((62 . 1))))").arg(e)),
+              QStringLiteral("nil"));
+    EXPECT_EQ(value(QStringLiteral("(list (cdr (assoc 8 (entget %1))) (cdr (assoc 62 (entget %1))))").arg(e)),
+              QStringLiteral("(\"WALLS\" 1)"));
+    // A list of a few groups changes those.
+    EXPECT_NE(value(QStringLiteral("(entmod (list (cons -1 %1) '(11 20.0 5.0 0.0)))").arg(e)), QStringLiteral("nil"));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 11 (entget %1)))").arg(e)), QStringLiteral("(20.0 5.0 0.0)"));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 8 (entget %1)))").arg(e)), QStringLiteral("\"WALLS\""));
+    // A linetype the drawing lacks, an application that is not registered, another type: refused.
+    const QString before = value(QStringLiteral("(entget %1)").arg(e));
+    for (const QString& bad :
+         {QStringLiteral("(entmod (append (entget %1) '((6 . \"DASHED\") (8 . \"OTHER\"))))"),
+          QStringLiteral("(entmod (append (entget %1) '((8 . \"OTHER\") (-3 (\"NOAPP\" (1000 . \"x\"))))))"),
+          QStringLiteral("(entmod (subst '(0 . \"ARC\") '(0 . \"LINE\") (entget %1)))")}) {
+        EXPECT_EQ(value(bad.arg(e)), QStringLiteral("nil")) << bad.toStdString();
+        EXPECT_EQ(value(QStringLiteral("(entget %1)").arg(e)), before);
+    }
+    EXPECT_EQ(value(QStringLiteral("(entmod (append (entget %1) '((6 . \"Continuous\"))))").arg(e)).isEmpty(), false);
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 6 (entget %1)))").arg(e)), QStringLiteral("\"Continuous\""));
+}
+
+TEST_F(Entities, ExtendedDataByApplication)
+{
+    const QString e = name(line(0, 0, 1, 0));
+    EXPECT_EQ(value(QStringLiteral("(regapp \"VANTREL\")")), QStringLiteral("\"VANTREL\""));
+    EXPECT_EQ(value(QStringLiteral("(regapp \"VANTREL\")")), QStringLiteral("nil"));  // there already
+    EXPECT_EQ(value(QStringLiteral("(regapp \"OTHER\")")), QStringLiteral("\"OTHER\""));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 2 (tblsearch \"APPID\" \"vantrel\")))")), QStringLiteral("\"VANTREL\""));
+    value(QStringLiteral("(entmod (append (entget %1) '((-3 (\"OTHER\" (1070 . 7)) (\"VANTREL\" (1000 . \"P-1\") (1000 . \"Pipe\") (1000 . \"\"))))))").arg(e));
+    EXPECT_EQ(value(QStringLiteral("(assoc -3 (entget %1))").arg(e)), QStringLiteral("nil"));
+    EXPECT_EQ(value(QStringLiteral("(assoc -3 (entget %1 '(\"VANTREL\")))").arg(e)),
+              QStringLiteral("(-3 (\"VANTREL\" (1000 . \"P-1\") (1000 . \"Pipe\") (1000 . \"\")))"));
+    EXPECT_EQ(value(QStringLiteral("(assoc -3 (entget %1 '(\"*\")))").arg(e)),
+              QStringLiteral("(-3 (\"OTHER\" (1070 . 7)) (\"VANTREL\" (1000 . \"P-1\") (1000 . \"Pipe\") (1000 . \"\")))"));
+    // A new part replaces the application's part only.
+    value(QStringLiteral("(entmod (append (entget %1) '((-3 (\"VANTREL\" (1000 . \"P-2\"))))))").arg(e));
+    EXPECT_EQ(value(QStringLiteral("(assoc -3 (entget %1 '(\"V*\" \"OTHER\")))").arg(e)),
+              QStringLiteral("(-3 (\"OTHER\" (1070 . 7)) (\"VANTREL\" (1000 . \"P-2\")))"));
+}
+
+TEST_F(Entities, EntnextWalksIntoAttributesVerticesAndSequenceEnds)
+{
+    line(0, 0, 1, 1);
+    const cad::ObjectId ref = referenceWithAttributes({"A", "B"});
+    const cad::ObjectId pl = polyline2d(3);
+    const cad::ObjectId erased = line(2, 2, 3, 3);
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::Entity> e(erased, cad::OpenMode::ForWrite);
+        e->erase();
+    }
+    append(std::make_unique<cad::Text>(cad::Point3d(0, 0), "t", 1.0));
+    EXPECT_EQ(value(QStringLiteral("(setq e (entnext) l nil)"
+                                   "(while e (setq l (cons (cdr (assoc 0 (entget e))) l) e (entnext e)))"
+                                   "(reverse l)")),
+              QStringLiteral("(\"LINE\" \"INSERT\" \"ATTRIB\" \"ATTRIB\" \"SEQEND\" \"POLYLINE\" \"VERTEX\" \"VERTEX\" "
+                             "\"VERTEX\" \"SEQEND\" \"TEXT\")"));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 0 (entget (entlast))))")), QStringLiteral("\"TEXT\""));
+    // Sequence ends name their owners; a vertex keeps its name and handle.
+    EXPECT_EQ(value(QStringLiteral("(equal (cdr (assoc -2 (entget (entnext (entnext (entnext %1)))))) %1)").arg(name(ref))),
+              QStringLiteral("T"));
+    EXPECT_EQ(value(QStringLiteral("(setq v (entnext (entnext %1)))"
+                                   "(list (cdr (assoc 10 (entget v))) (equal (handent (cdr (assoc 5 (entget v)))) v)"
+                                   " (equal (cdr (assoc 330 (entget v))) %1))")
+                        .arg(name(pl))),
+              QStringLiteral("((1.0 1.0 0.0) T T)"));
+    // A vertex changes its polyline.
+    value(QStringLiteral("(entmod (subst '(10 7.0 8.0 0.0) (assoc 10 (entget v)) (entget v)))"));
+    cad::ObjectPtr<cad::Polyline2d> p(pl, cad::OpenMode::ForRead);
+    EXPECT_EQ(p->vertices()[1].point, cad::Point2d(7, 8));
+}
+
+TEST_F(Entities, ABlockDefinitionIsWalkedToItsEnd)
+{
+    referenceWithAttributes({});
+    EXPECT_EQ(value(QStringLiteral("(setq e (cdr (assoc -2 (tblsearch \"BLOCK\" \"b\"))) l nil)"
+                                   "(while e (setq l (cons (cdr (assoc 0 (entget e))) l) e (entnext e)))"
+                                   "(reverse l)")),
+              QStringLiteral("(\"LINE\" \"CIRCLE\")"));
+}
+
+TEST_F(Entities, EntdelErasesAndBringsBack)
+{
+    line(0, 0, 1, 0);
+    const cad::ObjectId second = line(0, 0, 2, 0);
+    const QString e = name(second);
+    EXPECT_NE(value(QStringLiteral("(entdel %1)").arg(e)), QStringLiteral("nil"));
+    EXPECT_TRUE(second.isErased());
+    EXPECT_EQ(value(QStringLiteral("(entget %1)").arg(e)), QStringLiteral("nil"));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 11 (entget (entlast))))")), QStringLiteral("(1.0 0.0 0.0)"));
+    EXPECT_EQ(value(QStringLiteral("(entnext (entlast))")), QStringLiteral("nil"));
+    value(QStringLiteral("(entdel %1)").arg(e));
+    EXPECT_FALSE(second.isErased());
+    EXPECT_EQ(value(QStringLiteral("(entdel (entnext (entnext %1)))").arg(name(referenceWithAttributes({"A"})))),
+              QStringLiteral("nil"));  // a sequence end cannot go
+}
+
+TEST_F(Entities, AttributeTextsAreReadAndWrittenFromCpp)
+{
+    const cad::ObjectId ref = referenceWithAttributes({"A", "B"});
+    std::vector<std::string> texts;
+    for (cad::ObjectId e = cad::entNext(ref); !e.isNull(); e = cad::entNext(e)) {
+        cad::EntityList list;
+        ASSERT_EQ(cad::entGet(e, list), cad::Es::eOk);
+        if (*cad::findGroup(list, 0)->string() == "SEQEND")
+            break;
+        for (cad::EntityGroup& g : list)
+            if (g.code == 1)
+                g.value = "new " + *cad::findGroup(list, 2)->string();
+        ASSERT_EQ(cad::entMod(list), cad::Es::eOk);
+    }
+    cad::ObjectPtr<cad::BlockReference> r(ref, cad::OpenMode::ForRead);
+    for (cad::ObjectId a : r->attributeIds()) {
+        cad::ObjectPtr<cad::Attribute> attribute(a, cad::OpenMode::ForRead);
+        texts.push_back(attribute->textString());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"new A", "new B"}));
+}
+
+TEST_F(Entities, HandlesSurviveSavingAndOpening)
+{
+    const cad::ObjectId id = line(0, 0, 5, 5);
+    const QString handle = QString::number(id.handle(), 16).toUpper();
+    const QString path = QDir::temp().filePath(QStringLiteral("handles.dxf"));
+    ASSERT_EQ(cad::documentManager().saveDocumentAs(cad::curDoc(), path), cad::Es::eOk);
+    cad::documentManager().closeAllDocuments();
+    ASSERT_TRUE(cad::documentManager().openDocument(path));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 11 (entget (handent \"%1\"))))").arg(handle)), QStringLiteral("(5.0 5.0 0.0)"));
+    QFile::remove(path);
+}
