@@ -32,6 +32,10 @@ QString readString(os::HKEY key, const QString& name)
 }
 }  // namespace
 
+Host::Host(const HostOptions& options) : m_options(options) {}
+
+Host::~Host() = default;
+
 int Host::run()
 {
     const bool headless = m_options.headless;
@@ -55,7 +59,8 @@ int Host::run()
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     });
 
-    MainWindow window;
+    m_window = std::make_unique<MainWindow>();
+    MainWindow& window = *m_window;
     cad::setMainWindow(&window);
     window.show();
 
@@ -153,8 +158,12 @@ void Host::shutDown()
 {
     cad::ControlBar::saveAllDockingStates();
     cad::documentManager().closeAllDocuments();
-    cad::unloadAllModules(false);
+    // The main window goes first, with the windows of its control bars; the modules, which
+    // still hold their bars, hear of it and are unloaded after.
+    cad::ControlBar::destroyAllWindows();
     cad::setMainWindow(nullptr);
+    m_window.reset();
+    cad::unloadAllModules(false);
     if (cad::isHeadless())
         cad::print(QStringLiteral("\n"));
 }

@@ -2,11 +2,14 @@
 // The host's start-up and shut-down around its main window.
 #include "hostoptions.h"
 
+#include <memory>
+
 class MainWindow;
 
 class Host {
 public:
-    explicit Host(const HostOptions& options) : m_options(options) {}
+    explicit Host(const HostOptions& options);
+    ~Host();
     // Runs the host; the program's exit code.
     int run();
 
@@ -18,4 +21,5 @@ private:
     void shutDown();
 
     HostOptions m_options;
+    std::unique_ptr<MainWindow> m_window;
 };

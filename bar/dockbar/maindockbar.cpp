@@ -37,20 +37,25 @@ CMainDockBar::CMainDockBar(QWidget* parent) : CDockBarBase(parent)
 
 CMainDockBar::~CMainDockBar()
 {
-    // The host destroys the window while the plug-in still holds the bar: the tree is still
-    // whole, so folders that belong to nothing can go. Nothing is saved.
     if (g_mainBar == this) {
+        if (!m_windowDestroyed)
+            onDestroy();
         g_mainBar = nullptr;
-        if (m_root) {
-            try {
-                m_root->PurgeFolders();
-            } catch (...) {
-                // A failed purge leaves stale folders, nothing worse.
-            }
-        }
     }
     delete m_root;
     m_root = nullptr;
+}
+
+void CMainDockBar::onDestroy()
+{
+    m_windowDestroyed = true;
+    if (g_mainBar != this || !m_root)
+        return;
+    try {
+        m_root->PurgeFolders();
+    } catch (...) {
+        // A failed purge leaves stale folders, nothing worse.
+    }
 }
 
 bool CMainDockBar::Create(const QString& title, const QRect& rect, QWidget* parent)

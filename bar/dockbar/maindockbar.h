@@ -39,8 +39,9 @@ public:
     static const QString kToolId;
 
     explicit CMainDockBar(QWidget* parent = nullptr);
-    // Deletes the root (and with it the node tree). When the host destroys the bar while the
-    // plug-in still holds it in g_mainBar, stale folders are purged first and g_mainBar cleared.
+    // Deletes the root (and with it the node tree). Should the host delete the bar itself while
+    // the plug-in still holds it in g_mainBar, its window's destruction is done first and
+    // g_mainBar cleared.
     ~CMainDockBar() override;
 
     bool Create(const QString& title, const QRect& rect, QWidget* parent = nullptr) override;
@@ -81,12 +82,16 @@ protected:
     bool onCreate() override;
     bool onClosing() override;
     void onSizeChanged(const QRect& rect, bool floating) override;
+    // The host destroys the window while the plug-in holds the bar: the tree is still whole, so
+    // the folders that belong to nothing go. Nothing is saved.
+    void onDestroy() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     template <class Fn> void ForEachGroup(Fn fn);
 
     CRootNode* m_root = nullptr;
+    bool m_windowDestroyed = false;
 };
 
 // The one bar of the plug-in; null while there is none.

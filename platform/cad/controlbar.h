@@ -38,6 +38,10 @@ public:
     void saveDockingState() const;
     // Writes the state of every live bar (the host quitting).
     static void saveAllDockingStates();
+    // The host is about to destroy its main window (it quits): every live bar's window is
+    // destroyed first (onDestroy), and the bar leaves the main window, hidden, so that the object
+    // a module holds lives on until its module deletes it at its unload.
+    static void destroyAllWindows();
 
     // The area inside the bar where a bar puts its own windows.
     QWidget* contents() const { return m_contents; }
@@ -52,6 +56,8 @@ protected:
     virtual bool onClosing() { return true; }
     // The contents area got a new size; `rect` is in its own coordinates.
     virtual void onSizeChanged(const QRect& rect, bool floating) {}
+    // The bar's window is destroyed while the object lives on (destroyAllWindows).
+    virtual void onDestroy() {}
 
     void closeEvent(QCloseEvent* event) override;
 

@@ -173,8 +173,10 @@ protected:
         return bar;
     }
     // The host destroys its window, and with it the bar, while the plug-in still holds it.
+    // What the host does when it quits, before it unloads the modules.
     void DestroyHostWindow()
     {
+        cad::ControlBar::destroyAllWindows();
         cad::setMainWindow(nullptr);
         m_window.reset();
     }

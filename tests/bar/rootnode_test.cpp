@@ -290,10 +290,12 @@ TEST_F(RootNode, PurgeRemovesOnlyFoldersOfNothingAndOnlyAfterAWholeLoad)
         WriteFile(Container() + "loose.txt");
 
         MakeBar();
-        if (c.unload)
-            DeleteMainBar();
-        else
+        if (!c.unload) {
+            // The host's window goes first and the plug-in, still holding its bar, is unloaded after.
             DestroyHostWindow();
+            EXPECT_NE(g_mainBar, nullptr);
+        }
+        DeleteMainBar();
         EXPECT_EQ(g_mainBar, nullptr);
 
         EXPECT_TRUE(QFile::exists(Container() + "G1/StartLoad/start.lsp"));

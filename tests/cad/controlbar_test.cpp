@@ -16,6 +16,7 @@ class TestBar : public cad::ControlBar {
 public:
     bool allowClose = true;
     int closings = 0;
+    int destroys = 0;
     QRect lastRect;
     bool lastFloating = false;
 
@@ -30,6 +31,7 @@ protected:
         lastRect = rect;
         lastFloating = floating;
     }
+    void onDestroy() override { ++destroys; }
 };
 
 class ControlBars : public HostTest {
@@ -141,4 +143,19 @@ TEST_F(ControlBars, ToolIdsNameARegistryKey)
     EXPECT_TRUE(bar.toolId().isEmpty());
     cad::setMainWindow(nullptr);
     EXPECT_FALSE(bar.create(QStringLiteral("No host"), QRect(0, 0, 10, 10)));  // nothing to belong to
+}
+
+// The host quitting destroys the bars' windows before its main window goes: each bar hears it
+// once and lives on, outside the window, for the plug-in that holds it to delete.
+TEST_F(ControlBars, WindowsAreDestroyedBeforeTheMainWindowAndTheBarsLiveOn)
+{
+    std::unique_ptr<TestBar> bar(makeBar());
+    cad::ControlBar::destroyAllWindows();
+    EXPECT_EQ(bar->destroys, 1);
+    EXPECT_EQ(bar->parentWidget(), nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    cad::setMainWindow(nullptr);
+    window.reset();
+    EXPECT_EQ(bar->destroys, 1);
+    EXPECT_TRUE(bar->contents());  // the object is whole
 }

@@ -2,6 +2,7 @@
 // cadreg: what a person sees on the command line.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -153,6 +154,41 @@ TEST_F(PluginRun, NewDrawingsRunTheOpenDrawingListOnceWhileLoaded)
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_EQ(r.out.count("Unknown command \"OPENDWGCMD\""), 1) << r.out.toStdString();
     EXPECT_LT(r.out.indexOf("Unknown command \"OPENDWGCMD\""), r.out.indexOf("unloaded.")) << r.out.toStdString();
+}
+
+// QUIT ends the host in the order in which the bar can tidy up: the main window goes first, and
+// with it the bar's window, which removes the folders of Container/ that belong to no group, page
+// or folder; the plug-in is unloaded after. Nothing outside Container/ is touched.
+TEST_F(PluginRun, QuitRemovesOnlyTheStaleFoldersOfTheContainer)
+{
+    importRegistry(R"(Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\Software\Tolven\Tavelin\ACAD2004_5]
+"Default"="Piping"
+"SHOWTIP"=dword:00000000
+
+[HKEY_LOCAL_MACHINE\Software\Tolven\Tavelin\ACAD2004_5\Container\Piping\Container\Pipes]
+"TYPE"=dword:00000001
+
+[HKEY_LOCAL_MACHINE\Software\Tolven\Tavelin\ACAD2004_5\Container\Piping\Container\Pipes\Container\Valves]
+"TYPE"=dword:00000003
+)");
+    const QString bin = m_dir.path() + "/bin/";
+    const QStringList kept{"Container/Piping/StartLoad/start.lsp", "Container/Piping/Pipes/Valves/Gate.dwg",
+                           "Container/loose.txt", "Outside/keep.txt", "TVTLSYS/Stale/keep.txt"};
+    const QStringList stale{"Container/Stale/old.txt", "Container/Piping/OldPage/old.txt",
+                            "Container/Piping/Pipes/OldFolder/old.txt"};
+    for (const QString& file : kept + stale) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(bin + file).path()));
+        QFile f(bin + file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const ProgramRun r = host({"QUIT"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    for (const QString& file : kept)
+        EXPECT_TRUE(QFile::exists(bin + file)) << file.toStdString();
+    for (const QString& file : stale)
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(bin + file).path())) << file.toStdString();
 }
 
 }  // namespace

@@ -191,6 +191,29 @@ void ControlBar::saveAllDockingStates()
         bar->saveDockingState();
 }
 
+void ControlBar::destroyAllWindows()
+{
+    const std::vector<ControlBar*> bars = liveBars();  // a handler may delete bars
+    auto alive = [](ControlBar* bar) {
+        return std::find(liveBars().begin(), liveBars().end(), bar) != liveBars().end();
+    };
+    for (ControlBar* bar : bars) {
+        if (!alive(bar))
+            continue;
+        try {
+            bar->onDestroy();
+        } catch (...) {
+            // A bar's failure stays in the bar.
+        }
+        if (!alive(bar))
+            continue;
+        if (auto* window = qobject_cast<QMainWindow*>(bar->parentWidget()))
+            window->removeDockWidget(bar);
+        bar->hide();
+        bar->setParent(nullptr);
+    }
+}
+
 void ControlBar::closeEvent(QCloseEvent* event)
 {
     bool close = true;
