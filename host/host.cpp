@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
@@ -148,7 +149,16 @@ bool Host::startScript()
 
 bool Host::writeScreenshot(MainWindow& window)
 {
-    if (window.grab().save(m_options.screenshot, "PNG"))
+    // What a person sees of the host: the main window, and the windows that float over it
+    // (control bars and tool bars) where they stand.
+    QPixmap shot = window.grab();
+    {
+        QPainter painter(&shot);
+        for (QWidget* child : window.findChildren<QWidget*>())
+            if (child->isWindow() && child->isVisible())
+                painter.drawPixmap(child->geometry().topLeft() - window.geometry().topLeft(), child->grab());
+    }
+    if (shot.save(m_options.screenshot, "PNG"))
         return true;
     cad::print(QStringLiteral("\nCannot write the screenshot \"%1\".").arg(m_options.screenshot));
     return false;

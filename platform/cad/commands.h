@@ -108,7 +108,7 @@ CommandProcessor& commandProcessor();
 // The line the host prints for a name that is no command.
 QString unknownCommandMessage(const QString& name);
 
-// Defined with the host's own commands (ARX, SCRIPT, QUIT, MENULOAD).
+// Defined with the host's own commands (ARX, SCRIPT, QUIT, MENULOAD, MENUUNLOAD).
 void registerHostCommands(CommandProcessor& processor);
 
 }  // namespace cad

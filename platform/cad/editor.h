@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+class QToolBar;
 class QWidget;
 
 namespace cad {
@@ -248,10 +249,18 @@ void postCommand(const QString& text);
 void postCommandQueued(const QString& text);
 
 // ---- Menu groups --------------------------------------------------------------------------
-// Loads a menu file: records its group (the "***MENUGROUP=" line, else the file's base name).
+// Loads a menu file: records its group (the "***MENUGROUP=" line, else the file's base name) and
+// shows the tool bars of its ***TOOLBARS section in the main window (a "_Toolbar" line gives a
+// tool bar its name, its side or _Floating with its place, and _Show or _Hide; each "_Button"
+// line a button with its tip, its small and large bitmaps, and its macro, typed when the button
+// is clicked: ^C cancels, ";" is Enter). A group loaded again gets its tool bars anew.
 Es menuLoad(const QString& path, QString* groupName = nullptr);
+// Takes the group's tool bars away and forgets the group; false when it is not loaded.
+bool menuUnload(const QString& groupName);
 bool isMenuGroupLoaded(const QString& groupName);  // case ignored
 QStringList loadedMenuGroups();
+// The tool bars a loaded group shows (none without a main window).
+QList<QToolBar*> menuToolbars(const QString& groupName);
 void unloadAllMenuGroups();
 
 // ---- System variables ---------------------------------------------------------------------

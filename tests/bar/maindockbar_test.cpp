@@ -14,6 +14,10 @@
 #include "ui/translations.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QToolBar>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -170,6 +174,44 @@ TEST_F(MainDockBar, ClosingWritesTheMenuFileAndHidesTheBar)
     EXPECT_TRUE(ReadFile(GetModuleFolder() + "Vantl.MNU").startsWith("***MENUGROUP=Vantrel"));
     bar->showControlBar(true);
     EXPECT_FALSE(bar->isHidden());
+}
+
+// Closing the bar loads the menu file, whose tool bar brings the bar back with one click.
+TEST_F(MainDockBar, AClosedBarComesBackFromItsToolbarButton)
+{
+    for (const char* bitmap : {"VANTL16.bmp", "VANTL24.bmp"}) {
+        QDir().mkpath(GetModuleFolder() + "TVTLSYS");
+        QFile::copy(qEnvironmentVariable("VANTREL_BIN") + "/TVTLSYS/" + bitmap, GetModuleFolder() + "TVTLSYS/" + bitmap);
+    }
+    cad::unloadAllMenuGroups();
+    RegisterBarCommand();
+    CMainDockBar* bar = MakeBar();
+    EXPECT_TRUE(bar->close());
+    ASSERT_TRUE(bar->isHidden());
+
+    const QList<QToolBar*> toolbars = cad::menuToolbars("Vantrel");
+    ASSERT_EQ(toolbars.size(), 1);
+    QToolBar* toolbar = toolbars[0];
+    EXPECT_EQ(toolbar->windowTitle(), QString("Vantrel"));
+    EXPECT_TRUE(toolbar->isVisible());
+    ASSERT_EQ(toolbar->actions().size(), 1);
+    QAction* show = toolbar->actions()[0];
+    EXPECT_EQ(show->toolTip(), QString("Show or Hide Vantrel"));
+    const QImage shot = toolbar->grab().toImage();
+    if (const QString where = qEnvironmentVariable("VANTREL_TEST_WORK"); !where.isEmpty())
+        shot.save(where + "/vantrel-toolbar.png");
+    // The button shows its picture: more than one colour.
+    const QRect button = toolbar->actionGeometry(show);
+    QSet<QRgb> colours;
+    for (int y = button.top(); y <= button.bottom(); ++y)
+        for (int x = button.left(); x <= button.right(); ++x)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 2);
+
+    QTest::mouseClick(toolbar->widgetForAction(show), Qt::LeftButton);
+    EXPECT_FALSE(bar->isHidden());
+    RemoveBarCommand();
+    cad::unloadAllMenuGroups();
 }
 
 TEST_F(MainDockBar, BarShowsTheMenuButtonAndTheVisibleGroupWithItsIcon)

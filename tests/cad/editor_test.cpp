@@ -1,7 +1,13 @@
 #include "testutil.h"
 
+#include "cad/commands.h"
+
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMainWindow>
+#include <QToolBar>
 #include <QTimer>
 
 using Editor = HostTest;
@@ -98,6 +104,65 @@ TEST_F(Editor, MenuLoadRecordsTheMenuGroup)
     EXPECT_EQ(group, QStringLiteral("Other"));
     EXPECT_EQ(cad::menuLoad(work + QStringLiteral("/none.mnu")), cad::Es::eFileNotFound);
     EXPECT_EQ(cad::loadedMenuGroups(), (QStringList{QStringLiteral("Other"), QStringLiteral("Vantrel")}));
+}
+
+// MENULOAD shows the tool bars of the menu file in the main window: floating where the file
+// places them or docked on their side, shown or hidden; a button types its macro when clicked;
+// MENUUNLOAD takes them away.
+TEST_F(Editor, MenuToolbarsRunTheirMacrosAndGoWithTheirGroup)
+{
+    const QString work = qEnvironmentVariable("VANTREL_TEST_WORK");
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(work + QStringLiteral("/tool16.bmp"), "BMP"));
+    const QString path = work + QStringLiteral("/Tools.mnu");
+    QFile menu(path);
+    ASSERT_TRUE(menu.open(QIODevice::WriteOnly));
+    menu.write("***MENUGROUP=Tools\r\n\r\n***TOOLBARS\r\n**Floating\r\n"
+               "ID_Float   [_Toolbar(\"Tools, floating\", _Floating, _Show, 300, 200, 1)]\r\n"
+               "ID_Run     [_Button(\"Run it\", \"" + QFile::encodeName(work) + "/tool16.bmp\", \"missing24.bmp\")]^C^CRUN_IT\r\n"
+               "**Docked\r\n"
+               "ID_Dock    [_Toolbar(\"Docked\", _Left, _Hide, 0, 0, 1)]\r\n"
+               "ID_Two     [_Button(\"Two\", \"\", \"\")]RUN_IT;RUN_IT\r\n"
+               "***POP1\r\n**Menu\r\nID_Not      [_Button(\"Not a tool bar\", \"\", \"\")]RUN_IT\r\n");
+    menu.close();
+
+    QMainWindow window;
+    window.setGeometry(100, 50, 800, 600);
+    cad::setMainWindow(&window);
+    window.show();
+    int runs = 0;
+    cad::commandStack().addCommand(QStringLiteral("TEST_MENU"), QStringLiteral("RUN_IT"), QString(), 0, [&] { ++runs; });
+
+    cad::postCommand(QStringLiteral("_.MENULOAD\n%1\n").arg(path));
+    const QList<QToolBar*> bars = cad::menuToolbars(QStringLiteral("tools"));
+    ASSERT_EQ(bars.size(), 2);
+    QToolBar* floating = bars[0];
+    EXPECT_EQ(floating->windowTitle(), QStringLiteral("Tools, floating"));
+    EXPECT_TRUE(floating->isWindow());
+    EXPECT_TRUE(floating->isVisible());
+    EXPECT_EQ(floating->pos(), QPoint(400, 250));
+    ASSERT_EQ(floating->actions().size(), 1);
+    QAction* run = floating->actions()[0];
+    EXPECT_EQ(run->toolTip(), QStringLiteral("Run it"));
+    EXPECT_FALSE(run->icon().isNull());
+    QToolBar* docked = bars[1];
+    EXPECT_EQ(window.toolBarArea(docked), Qt::LeftToolBarArea);
+    EXPECT_FALSE(docked->isVisible());
+
+    // A click types the macro: ^C cancels what is pending, ";" and the macro's end are Enter.
+    cad::inputStream().type(QStringLiteral("half typ"));
+    run->trigger();
+    EXPECT_EQ(runs, 1);
+    docked->actions()[0]->trigger();
+    EXPECT_EQ(runs, 3);
+
+    cad::postCommand(QStringLiteral("MENUUNLOAD\ntools\n"));
+    EXPECT_FALSE(cad::isMenuGroupLoaded(QStringLiteral("Tools")));
+    EXPECT_TRUE(window.findChildren<QToolBar*>().isEmpty());
+    EXPECT_TRUE(printed().contains(QStringLiteral("\nMenu group tools unloaded.")));
+    cad::commandStack().removeGroup(QStringLiteral("TEST_MENU"));
+    cad::setMainWindow(nullptr);
 }
 
 TEST_F(Editor, SystemVariablesAreTyped)

@@ -1,5 +1,5 @@
-// The host's own commands that the system uses: ARX, SCRIPT, QUIT, MENULOAD and DELAY here, the
-// drawing, block and file commands in their own files.
+// The host's own commands that the system uses: ARX, SCRIPT, QUIT, MENULOAD, MENUUNLOAD and
+// DELAY here, the drawing, block and file commands in their own files.
 #include "cad/application.h"
 #include "cad/commands.h"
 #include "cad/commands/commandhelpers.h"
@@ -60,6 +60,17 @@ void menuLoadCommand()
         print(QStringLiteral("\nMenu group %1 loaded.").arg(group));
 }
 
+void menuUnloadCommand()
+{
+    QString group;
+    if (getString(true, QStringLiteral("\nEnter the name of the MENUGROUP to unload: "), &group) != RTNORM)
+        return;
+    if (menuUnload(group))
+        print(QStringLiteral("\nMenu group %1 unloaded.").arg(group));
+    else
+        print(QStringLiteral("\nMenu group %1 is not loaded.").arg(group));
+}
+
 // Scripts pause with it: timers and posted texts go on meanwhile, which is what a script waits for.
 void delayCommand()
 {
@@ -85,6 +96,7 @@ void registerHostCommands(CommandProcessor& processor)
     processor.addHostCommand(QStringLiteral("SCRIPT"), scriptCommand);
     processor.addHostCommand(QStringLiteral("QUIT"), quitCommand);
     processor.addHostCommand(QStringLiteral("MENULOAD"), menuLoadCommand);
+    processor.addHostCommand(QStringLiteral("MENUUNLOAD"), menuUnloadCommand);
     processor.addHostCommand(QStringLiteral("DELAY"), delayCommand);
     detail::registerDrawingCommands(processor);
     detail::registerBlockCommands(processor);

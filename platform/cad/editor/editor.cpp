@@ -7,13 +7,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <map>
 #include <utility>
 
 namespace cad {
@@ -162,51 +159,5 @@ void postCommandQueued(const QString& text)
     inputStream().postQueued(text);
     QTimer::singleShot(0, &processor, [&processor] { processor.run(); });
 }
-
-// ---- Menu groups --------------------------------------------------------------------------
-
-namespace {
-std::map<QString, QString>& menuGroups()  // upper-case group name -> group name as written
-{
-    static std::map<QString, QString> groups;
-    return groups;
-}
-}  // namespace
-
-Es menuLoad(const QString& path, QString* groupName)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return Es::eFileNotFound;
-    QString group;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        static const QString tag = QStringLiteral("***MENUGROUP=");
-        if (line.startsWith(tag, Qt::CaseInsensitive)) {
-            group = line.mid(tag.size()).trimmed();
-            break;
-        }
-    }
-    if (group.isEmpty())
-        group = QFileInfo(path).completeBaseName();
-    if (group.isEmpty())
-        return Es::eInvalidInput;
-    menuGroups()[group.toUpper()] = group;
-    if (groupName)
-        *groupName = group;
-    return Es::eOk;
-}
-
-bool isMenuGroupLoaded(const QString& groupName) { return menuGroups().count(groupName.toUpper()) != 0; }
-
-QStringList loadedMenuGroups()
-{
-    QStringList list;
-    for (const auto& [key, name] : menuGroups())
-        list << name;
-    return list;
-}
-
-void unloadAllMenuGroups() { menuGroups().clear(); }
 
 }  // namespace cad

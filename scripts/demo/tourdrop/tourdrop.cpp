@@ -1,7 +1,9 @@
 // TOURDROP: asks for a block name and a drop pixel of the drawing view ("x,y"), then presses the
 // mouse on that block's item in the visible block list, moves it over the drawing view and
 // releases it there. What the drop asks for next is answered by the script's following lines.
+// TOURCLOSE: asks for the title of a control bar and closes it, as its close button does.
 #include "cad/commands.h"
+#include "cad/controlbar.h"
 #include "cad/editor.h"
 #include "cad/inputstream.h"
 #include "cad/linker.h"
@@ -71,6 +73,19 @@ void TourDrop()
     Send(QWidget::mouseGrabber() ? QWidget::mouseGrabber() : port, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
+void TourClose()
+{
+    QString title;
+    if (cad::getString(true, QStringLiteral("\nControl bar to close: "), &title) != cad::RTNORM)
+        return;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* bar = qobject_cast<cad::ControlBar*>(w); bar && bar->isVisible() && bar->windowTitle() == title) {
+            bar->close();
+            return;
+        }
+    cad::print(QStringLiteral("\nTOURCLOSE: no control bar \"%1\" is shown.").arg(title));
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int acrxEntryPoint(int msg, void* appPacket)
@@ -80,6 +95,8 @@ extern "C" __attribute__((visibility("default"))) int acrxEntryPoint(int msg, vo
         cad::registerAppMDIAware(appPacket);
         cad::commandStack().addCommand(QStringLiteral("TOURDROP"), QStringLiteral("TOURDROP"),
                                        QStringLiteral("TOURDROP"), cad::CMD_MODAL, TourDrop);
+        cad::commandStack().addCommand(QStringLiteral("TOURDROP"), QStringLiteral("TOURCLOSE"),
+                                       QStringLiteral("TOURCLOSE"), cad::CMD_MODAL, TourClose);
     } else if (msg == cad::kUnloadAppMsg) {
         cad::commandStack().removeGroup(QStringLiteral("TOURDROP"));
     }
