@@ -10,6 +10,7 @@
 #include "bar/drawing/lisputils.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/rootnode.h"
+#include "bar/packing/packgroupsdlg.h"
 #include "ui/execdialog.h"
 
 #include <QAction>
@@ -165,8 +166,8 @@ void CMainDockBar::OnMenuCommand(int id)
     case ID_SYSTEM_SETTING:
         OnSystemSetting();
         break;
-    case ID_BACKUP_SHARE_PACK:     // the packing dialog
-        // Wired by the piece that brings the dialog.
+    case ID_BACKUP_SHARE_PACK:
+        RunPackGroupsCommand(m_root, this);
         break;
     default:  // Cancel: the menu closes
         break;

@@ -102,3 +102,6 @@ inline constexpr int MSG_ITEM_NAME_RESERVED = 248;
 inline constexpr int MSG_ITEM_FILE_NOT_COPIED = 249;
 // A file name that would change the Lisp call of the File Open Command Wizard.
 inline constexpr int MSG_FILE_NAME_NOT_IN_COMMAND = 250;
+// Packing: registry values that the installer could not read back from the registry text, left
+// out of the package, one a line.
+inline constexpr int MSG_PACKED_VALUES_LEFT_OUT = 251;

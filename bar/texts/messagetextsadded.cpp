@@ -81,6 +81,10 @@ const CMessageTable::AddedText kAdded[] = {
      "The file name %s can't go into a command: it holds a double quote, a line break or a control character",
      "檔案名稱 %s 無法放入指令：含有雙引號、換行或控制字元",
      "文件名 %s 无法放入命令：含有双引号、换行或控制字符"},
+    {251,
+     "These registry values hold a line break (or a name the registry text can't hold) and are not in the package:\n%s",
+     "下列登錄值含有換行（或登錄文字無法容納的名稱），未放入打包程式：\n%s",
+     "下列注册表值含有换行（或注册表文本无法容纳的名称），未放入打包程序：\n%s"},
 };
 
 }  // namespace
