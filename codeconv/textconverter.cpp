@@ -86,6 +86,11 @@ void TextConverter::check(int error, const QString& text)
     m_errorText = text;
 }
 
+int TextConverter::targetCodePage() const
+{
+    return stepsOf(m_mode).to;
+}
+
 std::string TextConverter::ConvertText(std::string_view text) const
 {
     if (!isOpen() || m_mode < kFirstMode || m_mode > kLastMode)

@@ -39,6 +39,8 @@ public:
 
     // The text converted; unchanged for a mode outside 0 to 5 or a converter that is not open.
     std::string ConvertText(std::string_view text) const;
+    // The code page of the converted texts: Big5 for modes 0 and 5, GBK for the others.
+    int targetCodePage() const;
 
 private:
     std::string convertWhole(std::string_view text) const;

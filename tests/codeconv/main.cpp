@@ -1,9 +1,10 @@
-#include <QCoreApplication>
+// The host's tests need a QApplication: its prompts use the event loop.
+#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

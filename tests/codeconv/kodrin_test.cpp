@@ -1,0 +1,289 @@
+// tvkodrin in the host: its argument checks, and a drawing of Big5 texts converted, saved and
+// taken back with U.
+#include "../support/hosttest.h"
+
+#include "cad/documents.h"
+#include "cad/entitylist.h"
+#include "cad/linker.h"
+#include "cad/lisp.h"
+#include "codeconv/kodrin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString kodrinModule()
+{
+    return qEnvironmentVariable("VANTREL_BIN") + QStringLiteral("/TVTLSYS/Kodrin.arx");
+}
+
+QString work()
+{
+    return qEnvironmentVariable("VANTREL_TEST_WORK");
+}
+
+// What Debian's iconv makes of the bytes.
+std::string iconv(const std::string& bytes, const char* from, const char* to)
+{
+    QProcess process;
+    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QLatin1String(from), QStringLiteral("-t"), QLatin1String(to)});
+    process.write(bytes.data(), qint64(bytes.size()));
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished());
+    EXPECT_EQ(process.exitCode(), 0) << bytes;
+    return process.readAllStandardOutput().toStdString();
+}
+
+std::string typeOf(const cad::EntityList& list)
+{
+    const cad::EntityGroup* g = cad::findGroup(list, 0);
+    return g && g->string() ? *g->string() : std::string();
+}
+
+std::string stringOf(const cad::EntityList& list, int code)
+{
+    const cad::EntityGroup* g = cad::findGroup(list, code);
+    return g && g->string() ? *g->string() : std::string();
+}
+
+// A text of the drawing: where it is, its bytes, and the style of its entity.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+struct TextItem {
+    std::string where;
+    std::string bytes;
+    std::string style;
+    bool operator==(const TextItem&) const = default;
+};
+void PrintTo(const TextItem& t, std::ostream* os)
+{
+    *os << t.where << " [" << t.style << "] " << t.bytes.size() << " bytes";
+}
+
+// The texts of one entity: every group 1, 2 or 3 of an attribute definition, 1 and 2 of an
+// attribute, the joined pieces of an MTEXT, group 1 of TEXT and DIMENSION.
+void addTexts(const cad::EntityList& list, const std::string& where, std::vector<TextItem>& out)
+{
+    const std::string type = typeOf(list);
+    const std::string style = stringOf(list, 7);
+    if (type == "MTEXT") {
+        std::string whole;
+        for (const cad::EntityGroup& g : list)
+            if ((g.code == 3 || g.code == 1) && g.string())
+                whole += *g.string();
+        out.push_back({where + " MTEXT", whole, style});
+        return;
+    }
+    const int last = type == "ATTDEF" ? 3 : type == "ATTRIB" ? 2 : (type == "TEXT" || type == "DIMENSION") ? 1 : 0;
+    for (int code = 1; code <= last; ++code)
+        out.push_back({where + " " + type + " " + std::to_string(code), stringOf(list, code), type == "DIMENSION" ? "" : style});
+}
+
+// Every text of the current drawing: its entities in order (into attributes), then the
+// definitions of the blocks named.
+std::vector<TextItem> drawingTexts(const std::vector<std::string>& blocks)
+{
+    std::vector<TextItem> out;
+    for (cad::ObjectId id = cad::entNext(); !id.isNull(); id = cad::entNext(id)) {
+        cad::EntityList list;
+        EXPECT_EQ(cad::entGet(id, list), cad::Es::eOk);
+        addTexts(list, "drawing", out);
+    }
+    for (const std::string& name : blocks) {
+        cad::EntityList record;
+        EXPECT_EQ(cad::tblSearch("BLOCK", name, record), cad::Es::eOk) << name;
+        const cad::EntityGroup* first = cad::findGroup(record, -2);
+        for (cad::ObjectId id = first ? std::get<cad::ObjectId>(first->value) : cad::ObjectId{}; !id.isNull();
+             id = cad::entNext(id)) {
+            cad::EntityList list;
+            EXPECT_EQ(cad::entGet(id, list), cad::Es::eOk);
+            addTexts(list, name, out);
+        }
+    }
+    return out;
+}
+
+// The block of the drawing's first dimension, and the style of the block's first MTEXT.
+std::pair<std::string, std::string> dimensionBlockStyle()
+{
+    for (cad::ObjectId id = cad::entNext(); !id.isNull(); id = cad::entNext(id)) {
+        cad::EntityList list;
+        cad::entGet(id, list);
+        if (typeOf(list) != "DIMENSION")
+            continue;
+        const std::string block = stringOf(list, 2);
+        cad::EntityList record;
+        cad::tblSearch("BLOCK", block, record);
+        const cad::EntityGroup* first = cad::findGroup(record, -2);
+        for (cad::ObjectId e = first ? std::get<cad::ObjectId>(first->value) : cad::ObjectId{}; !e.isNull(); e = cad::entNext(e)) {
+            cad::EntityList part;
+            cad::entGet(e, part);
+            if (typeOf(part) == "MTEXT")
+                return {block, stringOf(part, 7)};
+        }
+        return {block, ""};
+    }
+    return {};
+}
+
+class Kodrin : public HostTest {
+protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        const cad::LinkResult loaded = cad::loadModule(kodrinModule());
+        ASSERT_TRUE(loaded) << loaded.reason.toStdString();
+    }
+    static void type(const QString& line) { cad::postCommand(line + u'\n'); }
+
+    // A TEXT of the bytes in the style, in the current drawing.
+    static cad::ObjectId addText(const std::string& bytes, const std::string& style = "Standard")
+    {
+        cad::ObjectId id;
+        EXPECT_EQ(cad::entMake({{0, "TEXT"}, {10, cad::Point3d(0, 0, 0)}, {40, 2.5}, {1, bytes}, {7, style}}, &id), cad::Es::eOk);
+        return id;
+    }
+    static std::string textOf(cad::ObjectId id)
+    {
+        cad::EntityList list;
+        cad::entGet(id, list);
+        return stringOf(list, 1);
+    }
+};
+
+TEST_F(Kodrin, ArgumentsThatAreRefusedConvertNothing)
+{
+    const cad::ObjectId text = addText("\xA4\xA4");
+    struct Case {
+        const char* call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"(tvkodrin 2 nil)", "error: too few arguments\n"},
+        {"(tvkodrin)", "error: too few arguments\n"},
+        {"(tvkodrin 2 nil \"Standard\" 1)", "error: too many arguments\n"},
+        {"(tvkodrin 6 nil \"Standard\")", "error: bad argument type\nThe first argument must be 0 - 5.\n"},
+        {"(tvkodrin -1 nil \"Standard\")", "error: bad argument type\nThe first argument must be 0 - 5.\n"},
+        {"(tvkodrin 5.5 nil \"Standard\")", "error: bad argument type\nThe first argument must be 0 - 5.\n"},
+        {"(tvkodrin \"1\" nil \"Standard\")", "error: bad argument type\nThe first argument must be 0 - 5.\n"},
+        {"(tvkodrin '(2) nil \"Standard\")", "error: bad argument type\nThe first argument must be 0 - 5.\n"},
+        {"(tvkodrin 2 \"x\" \"Standard\")", "error: bad argument type\nThe second argument must a selection set or NIL.\n"},
+        {"(tvkodrin 2 '(1 2) \"Standard\")", "error: bad argument type\nThe second argument must a selection set or NIL.\n"},
+        {"(tvkodrin 2 nil 'Standard)", "error: bad argument type\nThe third argument must be a textstyle name.\n"},
+        {"(tvkodrin 2 nil \"No such style\")", "Invalid text style.\n"},
+    };
+    for (const Case& c : cases) {
+        cad::clearCommandLineText();
+        cad::LispValue result;
+        ASSERT_EQ(cad::evaluateLisp(QString::fromLatin1(c.call), &result), cad::RTNORM) << c.call;
+        EXPECT_TRUE(result.isNil()) << c.call;
+        EXPECT_EQ(printed(), QString::fromLatin1(c.message)) << c.call;
+        EXPECT_EQ(textOf(text), "\xA4\xA4") << c.call;
+    }
+    // A real is cut to its whole part; a list in the third place counts as one argument.
+    cad::clearCommandLineText();
+    EXPECT_EQ(cad::evaluateLisp(QStringLiteral("(tvkodrin 2.9 nil \"standard\")")), cad::RTNORM);
+    EXPECT_FALSE(printed().contains(QStringLiteral("rror"))) << printed().toStdString();
+    EXPECT_EQ(textOf(text), "\xD6\xD0");
+}
+
+TEST_F(Kodrin, ASelectionSetConvertsOnlyItsEntities)
+{
+    const cad::ObjectId chosen = addText("\xBA\xBA", "Standard");
+    const cad::ObjectId other = addText("\xBA\xBA", "Standard");
+    cad::SelectionSetName set;
+    ASSERT_EQ(cad::ssAdd(chosen, {}, &set), cad::RTNORM);
+    cad::LispValue result;
+    ASSERT_EQ(cad::invokeLisp(QStringLiteral("tvkodrin"),
+                              {cad::LispValue::integer(4), cad::LispValue::selectionSet({set.id, 0}), cad::LispValue::string(std::string("Standard"))},
+                              &result),
+              cad::RTNORM);
+    EXPECT_EQ(textOf(chosen), "\x9D\x68");  // 汉 to 漢 within GBK
+    EXPECT_EQ(textOf(other), "\xBA\xBA");
+    EXPECT_TRUE(result.isNil());
+}
+
+TEST_F(Kodrin, WithoutItsCharacterMapAModeSaysWhyAndConvertsNothing)
+{
+    // The module's own configurations are beside it; a copy elsewhere without them maps nothing.
+    const cad::ObjectId text = addText("\xBA\xBA");
+    const QString alone = work() + QStringLiteral("/alone/");
+    QDir().mkpath(alone);
+    QFile::remove(alone + "KodrinAlone.arx");
+    ASSERT_TRUE(QFile::copy(kodrinModule(), alone + "KodrinAlone.arx"));
+    ASSERT_TRUE(cad::unloadModule(kodrinModule()));
+    ASSERT_TRUE(cad::loadModule(alone + "KodrinAlone.arx"));
+    cad::clearCommandLineText();
+    EXPECT_EQ(cad::evaluateLisp(QStringLiteral("(tvkodrin 3 nil \"Standard\")")), cad::RTNORM);
+    EXPECT_TRUE(printed().startsWith(QStringLiteral("\nError: 2.\n"))) << printed().toStdString();
+    EXPECT_EQ(textOf(text), "\xBA\xBA");
+    // Big5 to GBK needs no map.
+    EXPECT_EQ(cad::evaluateLisp(QStringLiteral("(tvkodrin 2 nil \"Standard\")")), cad::RTNORM);
+    EXPECT_EQ(textOf(text), iconv("\xBA\xBA", "CP950", "CP936"));
+    ASSERT_TRUE(cad::unloadModule(alone + "KodrinAlone.arx"));
+}
+
+TEST_F(Kodrin, ADrawingOfBig5TextsBecomesGbkAndUTakesItBack)
+{
+    const QString fixture = qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/codeconv/kodrin-big5.dxf");
+    cad::Document* doc = cad::documentManager().openDocument(fixture);
+    ASSERT_TRUE(doc);
+    const std::vector<std::string> blocks{"VALVE", "INNER", "OUTER"};
+    const std::vector<TextItem> before = drawingTexts(blocks);
+    // TEXT, MTEXT, DIMENSION, two references' 2 attributes x 2; VALVE's 2 definitions x 3; INNER's
+    // TEXT and definition; OUTER's TEXT and its reference's attribute.
+    ASSERT_EQ(before.size(), 24u);
+    EXPECT_EQ(before[1].bytes.size(), 600u);
+    EXPECT_EQ(dimensionBlockStyle().second, "Kai");
+
+    cad::clearCommandLineText();
+    type(QStringLiteral("(tvkodrin 2 nil \"Standard\")"));
+    EXPECT_EQ(cad::getVarInt(QStringLiteral("CMDECHO"), 1), 0);
+
+    // Saved and read again: each text as iconv makes it, once, in the style given.
+    const QString saved = work() + QStringLiteral("/kodrin-gbk.dxf");
+    QFile::remove(saved);
+    ASSERT_EQ(cad::documentManager().saveDocumentAs(doc, saved), cad::Es::eOk);
+    cad::documentManager().closeDocument(doc);
+    doc = cad::documentManager().openDocument(saved);
+    ASSERT_TRUE(doc);
+    const std::vector<TextItem> after = drawingTexts(blocks);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        const TextItem expected{before[i].where, iconv(before[i].bytes, "CP950", "CP936"), before[i].style.empty() ? "" : "Standard"};
+        EXPECT_EQ(after[i], expected) << i;
+    }
+    EXPECT_EQ(dimensionBlockStyle().second, "Standard");
+    // The MTEXT's pieces are cut between characters, each at most 250 bytes.
+    for (cad::ObjectId id = cad::entNext(); !id.isNull(); id = cad::entNext(id)) {
+        cad::EntityList list;
+        cad::entGet(id, list);
+        if (typeOf(list) != "MTEXT")
+            continue;
+        int pieces = 0;
+        for (const cad::EntityGroup& g : list) {
+            if ((g.code != 3 && g.code != 1) || !g.string())
+                continue;
+            ++pieces;
+            EXPECT_LE(g.string()->size(), 250u);
+            EXPECT_EQ(iconv(*g.string(), "CP936", "UTF-8").size(), g.string()->size() / 2 * 3);
+        }
+        EXPECT_EQ(pieces, 3);
+    }
+
+    // The conversion is one step.
+    cad::documentManager().closeDocument(doc);
+    doc = cad::documentManager().openDocument(fixture);
+    type(QStringLiteral("(tvkodrin 2 nil \"Standard\")"));
+    ASSERT_NE(drawingTexts(blocks), before);
+    type(QStringLiteral("U"));
+    EXPECT_EQ(drawingTexts(blocks), before);
+    EXPECT_EQ(dimensionBlockStyle().second, "Kai");
+}
+
+}  // namespace
