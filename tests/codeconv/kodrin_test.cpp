@@ -208,6 +208,43 @@ TEST_F(Kodrin, ASelectionSetConvertsOnlyItsEntities)
     EXPECT_TRUE(result.isNil());
 }
 
+TEST_F(Kodrin, AChosenReferenceConvertsItsBlockAndItsOwnAttributesOnly)
+{
+    const QString fixture = qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/codeconv/kodrin-big5.dxf");
+    ASSERT_TRUE(cad::documentManager().openDocument(fixture));
+    const std::vector<std::string> blocks{"VALVE", "INNER", "OUTER"};
+    const std::vector<TextItem> before = drawingTexts(blocks);
+    cad::ObjectId first;
+    for (cad::ObjectId id = cad::entNext(); !id.isNull() && first.isNull(); id = cad::entNext(id)) {
+        cad::EntityList list;
+        cad::entGet(id, list);
+        if (typeOf(list) == "INSERT" && stringOf(list, 2) == "VALVE")
+            first = id;
+    }
+    ASSERT_FALSE(first.isNull());
+    cad::SelectionSetName set;
+    ASSERT_EQ(cad::ssAdd(first, {}, &set), cad::RTNORM);
+    ASSERT_EQ(cad::invokeLisp(QStringLiteral("tvkodrin"),
+                              {cad::LispValue::integer(2), cad::LispValue::selectionSet({set.id, 0}), cad::LispValue::string(std::string("Standard"))}),
+              cad::RTNORM);
+
+    // The reference's two attributes and its block's three definitions change; the texts after
+    // the reference that were not chosen (the second reference's attributes, the other blocks)
+    // stay as they were.
+    const std::vector<TextItem> after = drawingTexts(blocks);
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::string> changed;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (after[i] != before[i]) {
+            changed.push_back(std::to_string(i) + " " + after[i].where);
+            EXPECT_EQ(after[i].bytes, iconv(before[i].bytes, "CP950", "CP936")) << after[i].where;
+        }
+    EXPECT_EQ(changed, (std::vector<std::string>{"3 drawing ATTRIB 1", "4 drawing ATTRIB 2", "5 drawing ATTRIB 1",
+                                                 "6 drawing ATTRIB 2", "11 VALVE ATTDEF 1", "12 VALVE ATTDEF 2",
+                                                 "13 VALVE ATTDEF 3", "14 VALVE ATTDEF 1", "15 VALVE ATTDEF 2",
+                                                 "16 VALVE ATTDEF 3"}));
+}
+
 TEST_F(Kodrin, WithoutItsCharacterMapAModeSaysWhyAndConvertsNothing)
 {
     // The module's own configurations are beside it; a copy elsewhere without them maps nothing.
