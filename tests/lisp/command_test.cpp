@@ -56,6 +56,16 @@ TEST_F(LispCommand, PauseHandsOnePromptToTheQueuedLine)
                                         "\nFirst: a b\nSecond: typed\nThird: 3\nnil\nCommand: "));
 }
 
+TEST_F(LispCommand, WithCmdechoOffTheCommandsPromptsAndAnswersAreNotShown)
+{
+    // The Lisp's own prompts and messages still show; a command's prompts return with CMDECHO 1.
+    cad::queueInput({QStringLiteral("typed"), QStringLiteral("me")});
+    cad::postCommand(QStringLiteral("(progn (setvar \"CMDECHO\" 0) (command \"ASK3\" \"a\" PAUSE) (prompt \"\\nsaid\") "
+                                    "(command \"c\") (getstring \"\\nName: \") (setvar \"CMDECHO\" 1) (command \"ASK1\" \"d\"))\n"));
+    EXPECT_EQ(log, (QStringList{"a", "typed", "c", "d"}));
+    EXPECT_TRUE(printed().endsWith(QStringLiteral("\nsaid\nName: me\nFirst: d\nnil\nCommand: "))) << printed().toStdString();
+}
+
 TEST_F(LispCommand, PauseAndWhatTheLispLeftOpenWaitForThePersonsKeys)
 {
     cad::setInteractive(true);

@@ -24,6 +24,7 @@ struct State {
     Tracking tracking;
     std::function<void(const Point3d&)> onCursor;
     std::optional<Point3d> pendingPick;
+    bool quiet = false;
 };
 
 State& state()
@@ -46,11 +47,15 @@ std::optional<double> parseNumber(const QString& text)
     return v;
 }
 
+QuietPrompts::QuietPrompts(bool quiet) : m_outer(state().quiet) { state().quiet = quiet; }
+QuietPrompts::~QuietPrompts() { state().quiet = m_outer; }
+
 int readAnswer(InputStream::Mode mode, const QString& prompt, Answer* answer)
 {
-    print(prompt);
-    InputStream& in = inputStream();
     State& s = state();
+    if (!s.quiet)
+        print(prompt);
+    InputStream& in = inputStream();
     const CommandProcessor::InputClaim claim;
     s.pendingPick.reset();  // a click belongs to the prompt that was showing
     for (;;) {
@@ -66,7 +71,8 @@ int readAnswer(InputStream::Mode mode, const QString& prompt, Answer* answer)
                     print(QStringLiteral("*Cancel*"));
                 return RTCAN;
             }
-            print(e->text);
+            if (!s.quiet)
+                print(e->text);
             answer->kind = Answer::Kind::Text;
             answer->text = e->text;
             return e->text.isEmpty() ? RTNONE : RTNORM;

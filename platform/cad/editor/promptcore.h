@@ -28,6 +28,19 @@ struct Answer {
 // one left to answer; "*Cancel*" is printed).
 int readAnswer(InputStream::Mode mode, const QString& prompt, Answer* answer);
 
+// While one lives, prompts and the answers they get are not printed: the commands that Lisp's
+// command function runs while CMDECHO is 0. Scopes nest.
+class QuietPrompts {
+public:
+    explicit QuietPrompts(bool quiet);
+    ~QuietPrompts();
+    QuietPrompts(const QuietPrompts&) = delete;
+    QuietPrompts& operator=(const QuietPrompts&) = delete;
+
+private:
+    bool m_outer;
+};
+
 // While it lives, the views take clicks as answers and show the kind's rubber band from `base`
 // (world). Scopes nest: the outer one comes back when an inner one ends.
 class TrackingScope {

@@ -1,5 +1,6 @@
 // The Lisp `command` function and the sessions that run host commands for it.
 #include "cad/commands.h"
+#include "cad/editor/promptcore.h"
 #include "cad/lisp/lispcommandsession.h"
 
 namespace cad {
@@ -22,7 +23,10 @@ LispCommandSession::~LispCommandSession()
 void LispCommandSession::resumeCommand()
 {
     LispCommandSession* saved = std::exchange(g_owner, this);
-    m_command->resume();
+    {
+        const detail::QuietPrompts quiet(getVarInt(QStringLiteral("CMDECHO"), 1) == 0);
+        m_command->resume();
+    }
     g_owner = saved;
     if (m_command->finished()) {
         m_command.reset();
