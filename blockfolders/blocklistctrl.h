@@ -63,6 +63,8 @@ public:
 
     // The content of a Block List folder, made from the folder's settings.
     static IFolderContent* Create(CFolderNode& folder, QWidget* owner);
+    // DeleteScratchFiles for a folder whose list was never made: in the directory it would show.
+    static void DeleteScratchFiles(const CFolderNode& folder);
     // What the folder node asks of its content (foldercontent.h).
     QWidget* Window() override { return this; }
     void OnAddedToBar(const CFolderNode& folder) override;
@@ -172,6 +174,7 @@ protected:
     void CreateLists();
 
 private:
+    static void DeleteScratchFilesIn(const QString& folder);
     void Construct();
     QPixmap OnBeginDrag(const QPoint& actionPoint);
     void OnDrop(const QPoint& viewPixel);

@@ -3,6 +3,7 @@
 
 #include "bar/app/globals.h"
 #include "bar/drawing/runners.h"
+#include "bar/nodes/foldernode.h"
 #include "bar/texts/messagetable.h"
 #include "blockfolders/insertsetting.h"
 #include "cad/editor.h"
@@ -133,13 +134,27 @@ void CBlockListCtrl::DeleteQuickView()
         RemoveFolderFile(QString::fromLatin1(kListInfoFile));
 }
 
+void CBlockListCtrl::DeleteScratchFilesIn(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    for (const os::DirEntry& entry : os::listFolder(folder, QStringLiteral("*.bak"), os::ListFiles))
+        RemoveFileIn(folder, entry.name);
+    RemoveFileIn(folder, QString::fromLatin1(kPreviewScript));
+}
+
 void CBlockListCtrl::DeleteScratchFiles()
 {
-    if (m_folder.isEmpty())
-        return;
-    for (const os::DirEntry& entry : os::listFolder(m_folder, QStringLiteral("*.bak"), os::ListFiles))
-        RemoveFolderFile(entry.name);
-    RemoveFolderFile(QString::fromLatin1(kPreviewScript));
+    DeleteScratchFilesIn(m_folder);
+}
+
+void CBlockListCtrl::DeleteScratchFiles(const CFolderNode& folder)
+{
+    // As SetFolderPath keeps it: with a trailing separator.
+    QString path = folder.GetContentDir();
+    if (!path.isEmpty() && !path.endsWith(u'/'))
+        path += u'/';
+    DeleteScratchFilesIn(path);
 }
 
 void CBlockListCtrl::WritePreviewScript(double zoomFactor)

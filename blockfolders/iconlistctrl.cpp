@@ -255,11 +255,16 @@ void CIconListCtrl::ClearItems()
 
 bool CIconListCtrl::RemoveFolderFile(const QString& name) const
 {
-    const QString path = FolderFile(name);
+    return RemoveFileIn(m_folder, name);
+}
+
+bool CIconListCtrl::RemoveFileIn(const QString& folder, const QString& name)
+{
+    const QString path = folder + name;
     const QFileInfo info(path);
     if (!info.isSymLink() && !info.isFile())
         return !info.exists();
-    return os::deleteTree(path, m_folder);
+    return os::deleteTree(path, folder);
 }
 
 bool CIconListCtrl::IsPatternInsideFolder(const QString& pattern)

@@ -94,6 +94,8 @@ protected:
     // Deletes a file of the folder (a link is removed, not followed; folders stay). True when
     // it is gone.
     bool RemoveFolderFile(const QString& name) const;
+    // The same for the file `name` of `folder` (with its trailing separator).
+    static bool RemoveFileIn(const QString& folder, const QString& name);
     // Copies a file into the folder as `target`, refusing to overwrite; when the target exists,
     // asks with the file-exists question (message 133 with `shownName`) unless an earlier "Yes to
     // All" or "Not All" of the same run (`lastChoice`, -1 before the first question) answers, and

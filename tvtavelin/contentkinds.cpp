@@ -32,7 +32,7 @@ void RegisterContentKinds()
     SetPageKind(CPageNode::kBom, &MakePage<CBomPage>);
     SetPageKind(CPageNode::kGenBom, &MakePage<CGenBomPage>);
 
-    SetFolderKind(CFolderNode::kBlockList, &CBlockListCtrl::Create);
+    SetFolderKind(CFolderNode::kBlockList, &CBlockListCtrl::Create, &CBlockListCtrl::DeleteScratchFiles);
     SetFolderKind(CFolderNode::kCommandList, &CCommandListCtrl::Create);
     SetFolderKind(CFolderNode::kCommandTree, &CCommandTreeCtrl::Create);
     SetFolderKind(CFolderNode::kSoftTablet, &CSoftTabletWnd::Create);

@@ -4,9 +4,14 @@
 
 namespace {
 
-std::map<int32_t, FolderContentFactory>& FolderKinds()
+struct FolderKind {
+    FolderContentFactory make = nullptr;
+    FolderScratchPurge purge = nullptr;
+};
+
+std::map<int32_t, FolderKind>& FolderKinds()
 {
-    static std::map<int32_t, FolderContentFactory> kinds;
+    static std::map<int32_t, FolderKind> kinds;
     return kinds;
 }
 
@@ -16,31 +21,45 @@ std::map<int32_t, PageContentFactory>& PageKinds()
     return kinds;
 }
 
-template <class Factory>
-void Set(std::map<int32_t, Factory>& kinds, int32_t type, Factory factory)
+const FolderKind* FindFolderKind(int32_t type)
 {
-    if (factory)
-        kinds[type] = factory;
-    else
-        kinds.erase(type);
+    const auto kind = FolderKinds().find(type);
+    return kind != FolderKinds().end() ? &kind->second : nullptr;
 }
 
 }  // namespace
 
-void SetFolderKind(int32_t type, FolderContentFactory factory)
+void SetFolderKind(int32_t type, FolderContentFactory factory, FolderScratchPurge purge)
 {
-    Set(FolderKinds(), type, factory);
+    if (factory)
+        FolderKinds()[type] = FolderKind{factory, purge};
+    else
+        FolderKinds().erase(type);
 }
 
 void SetPageKind(int32_t type, PageContentFactory factory)
 {
-    Set(PageKinds(), type, factory);
+    if (factory)
+        PageKinds()[type] = factory;
+    else
+        PageKinds().erase(type);
+}
+
+bool HasFolderKind(int32_t type)
+{
+    return FindFolderKind(type) != nullptr;
 }
 
 IFolderContent* CreateFolderContent(int32_t type, CFolderNode& folder, QWidget* owner)
 {
-    const auto kind = FolderKinds().find(type);
-    return kind != FolderKinds().end() ? kind->second(folder, owner) : nullptr;
+    const FolderKind* kind = FindFolderKind(type);
+    return kind ? kind->make(folder, owner) : nullptr;
+}
+
+void PurgeFolderScratch(int32_t type, const CFolderNode& folder)
+{
+    if (const FolderKind* kind = FindFolderKind(type); kind && kind->purge)
+        kind->purge(folder);
 }
 
 IPageContent* CreatePageContent(int32_t type, CPageNode& page, int32_t index)
