@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <mutex>
 
 namespace os {
@@ -62,7 +62,7 @@ struct Store {
     detail::SqliteDb db;
     QString explicitPath;
     QString openPath;
-    std::map<HKEY, int64_t> handles;
+    std::unordered_map<HKEY, int64_t> handles;
     HKEY nextHandle = 1;
     uint64_t generation = 1;
     bool txActive = false;   // a RegTransaction owns the connection's transaction

@@ -2,6 +2,8 @@
 
 #include "sqlitedb.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 
@@ -106,26 +108,33 @@ RegValueList::Entry RegValueList::at(qsizetype index) const
 }
 
 namespace {
-QByteArray record(QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
+// Appends the record of a value to `bytes`.
+void appendRecord(QByteArray& bytes, QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
 {
     const bool same = name == folded;
     const uint32_t header[4] = {type, uint32_t(folded.size()), same ? kSameAsFold : uint32_t(name.size()),
                                 uint32_t(data.size())};
-    QByteArray bytes;
-    bytes.reserve(padded(qsizetype(sizeof header) + (folded.size() + (same ? 0 : name.size())) * 2 + data.size()));
+    const qsizetype start = bytes.size();
     bytes.append(reinterpret_cast<const char*>(header), sizeof header);
     bytes.append(reinterpret_cast<const char*>(folded.utf16()), folded.size() * 2);
     if (!same)
         bytes.append(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
     bytes.append(data.data(), data.size());
-    bytes.append(padded(bytes.size()) - bytes.size(), '\0');
+    const qsizetype size = bytes.size() - start;
+    bytes.append(padded(size) - size, '\0');
+}
+
+QByteArray record(QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
+{
+    QByteArray bytes;
+    appendRecord(bytes, name, folded, type, data);
     return bytes;
 }
 }  // namespace
 
 void RegValueList::append(QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
 {
-    m_buffer.append(record(name, folded, type, data));
+    appendRecord(m_buffer, name, folded, type, data);
     ++m_count;
 }
 
@@ -162,20 +171,49 @@ void RegTree::clear()
     m_keys.clear();
 }
 
+namespace {
+
+// Decodes UTF-8 into a buffer that is used again for every row, so that a row costs no
+// allocation.
+class Utf8Text {
+public:
+    QStringView decode(QByteArrayView utf8)
+    {
+        if (m_buffer.size() < utf8.size())
+            m_buffer.resize(utf8.size());  // UTF-8 never takes fewer bytes than UTF-16 units
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QChar* end = decoder.appendToBuffer(m_buffer.data(), utf8);
+        return QStringView(m_buffer.constData(), end - m_buffer.constData());
+    }
+
+private:
+    QString m_buffer;
+};
+
+}  // namespace
+
 bool RegTree::load(SqliteDb& db)
 {
     clear();
-    // Keys in subkey order, so that appending each to its parent keeps every list sorted.
-    std::vector<std::pair<RegKey*, int64_t>> order;
+    size_t keys = 0;
     {
-        SqliteStmt q(db, "SELECT id, parent, name, fold FROM keys ORDER BY fold");
+        SqliteStmt count(db, "SELECT count(*) FROM keys");
+        if (count.next())
+            keys = size_t(count.integer(0));
+    }
+    m_keys.reserve(keys);
+    // Keys by parent in subkey order (the order of the (parent, fold) index), so that appending
+    // each to its parent keeps every list sorted.
+    std::vector<std::pair<RegKey*, int64_t>> order;
+    order.reserve(keys);
+    {
+        SqliteStmt q(db, "SELECT id, parent, name, fold FROM keys ORDER BY parent, fold");
         while (q.next()) {
             auto key = std::make_unique<RegKey>();
             key->id = q.integer(0);
             key->name = q.text(2);
-            key->fold = q.text(3);
-            if (key->fold == key->name)
-                key->fold = key->name;  // one copy of the text
+            const QByteArrayView fold = q.bytes(3);
+            key->fold = fold == q.bytes(2) ? key->name : q.text(3);  // one copy of the text
             order.emplace_back(key.get(), q.integer(1));
             m_keys.emplace(key->id, std::move(key));
         }
@@ -192,13 +230,20 @@ bool RegTree::load(SqliteDb& db)
             }
     // Values in the order they were made.
     SqliteStmt q(db, "SELECT key, name, fold, type, data FROM vals ORDER BY id");
+    Utf8Text name;
+    Utf8Text fold;
     RegKey* key = nullptr;
     while (q.next()) {
         const int64_t id = q.integer(0);
         if (!key || key->id != id)
             key = find(id);
-        if (key)
-            key->values.append(q.text(1), q.text(2), uint32_t(q.integer(3)), q.blob(4));
+        if (!key)
+            continue;
+        const QByteArrayView nameBytes = q.bytes(1);
+        const QByteArrayView foldBytes = q.bytes(2);
+        const QStringView folded = fold.decode(foldBytes);
+        key->values.append(nameBytes == foldBytes ? folded : name.decode(nameBytes), folded,
+                           uint32_t(q.integer(3)), q.bytes(4));
     }
     if (q.failed()) {
         clear();

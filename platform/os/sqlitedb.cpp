@@ -89,8 +89,13 @@ QString SqliteStmt::text(int column) const
 
 QByteArray SqliteStmt::blob(int column) const
 {
+    return bytes(column).toByteArray();
+}
+
+QByteArrayView SqliteStmt::bytes(int column) const
+{
     const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
-    return QByteArray(p, sqlite3_column_bytes(m_stmt, column));
+    return QByteArrayView(p, sqlite3_column_bytes(m_stmt, column));
 }
 
 SqliteDb::~SqliteDb()
@@ -102,7 +107,9 @@ bool SqliteDb::open(const QString& path)
 {
     close();
     const QByteArray name = QFile::encodeName(path);
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // The registry store serialises every use of its connection under its own mutex; SQLite's
+    // locking of each call on top of it would only cost time.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         close();
         return false;
@@ -207,8 +214,13 @@ bool SqliteDb::dataVersion(int64_t* version)
     // changed header at the next look rather than going unseen.
     unsigned char header[kWalHeaderSize];
     if (m_walIndex) {
-        for (int i = 0; i < kWalHeaderSize; ++i)
-            header[i] = m_walIndex[i];
+        // Word by word: the mapping is aligned, and this runs before every read of the store.
+        static_assert(kWalHeaderSize % sizeof(uint64_t) == 0);
+        const auto* words = reinterpret_cast<const volatile uint64_t*>(m_walIndex);
+        for (size_t i = 0; i < kWalHeaderSize / sizeof(uint64_t); ++i) {
+            const uint64_t word = words[i];
+            std::memcpy(header + i * sizeof word, &word, sizeof word);
+        }
         if (m_haveVersion && std::memcmp(header, m_seenHeader, kWalHeaderSize) == 0) {
             *version = m_version;
             return true;

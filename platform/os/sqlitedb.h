@@ -1,8 +1,10 @@
 #pragma once
-// A small wrapper of one SQLite connection for the registry store: cached prepared statements,
+// A small wrapper of one SQLite connection for the registry store (which serialises its use: the
+// connection takes no locks of its own): cached prepared statements,
 // write transactions that wait for other processes, a cheap look whether another connection has
 // written, and results instead of exceptions.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -36,6 +38,8 @@ public:
     int64_t integer(int column) const;
     QString text(int column) const;
     QByteArray blob(int column) const;
+    // The column's bytes (a text's UTF-8), valid until the next step.
+    QByteArrayView bytes(int column) const;
 
 private:
     SqliteDb& m_db;
