@@ -137,14 +137,34 @@ void CGfxOutBarCtrl::SetFolderNode(int index, CFolderNode* node)
         m_folders[index]->m_node = node;
 }
 
-QWidget* CGfxOutBarCtrl::FolderWindow(int index) const
+void CGfxOutBarCtrl::AttachFolderWindow(const CFolderNode* node, QWidget* window)
+{
+    for (int i = 0; i < FolderCount(); ++i) {
+        COutBarFolder* folder = m_folders[i];
+        if (folder->m_node != node)
+            continue;
+        if (window && window->parentWidget() != this)
+            window->setParent(this);  // hidden by the move
+        folder->m_window = window;
+        if (window && i == m_openFolder && !isHidden() && !m_animation.active) {
+            PlaceWindow(window);
+            window->show();
+        }
+        return;
+    }
+}
+
+QWidget* CGfxOutBarCtrl::FolderWindow(int index)
 {
     if (m_folders.isEmpty())
         return nullptr;
     if (index < 0)
         index = m_openFolder;
     index = std::clamp(index, 0, FolderCount() - 1);
-    return m_folders[index]->m_window;
+    COutBarFolder* folder = m_folders[index];
+    if (!folder->m_window && folder->m_node)
+        folder->m_node->ContentWindow();  // the node hands it over through AttachFolderWindow
+    return folder->m_window;
 }
 
 QString CGfxOutBarCtrl::FolderCaption(int index) const
@@ -188,7 +208,8 @@ void CGfxOutBarCtrl::OpenFolder(int index)
         m_folders[from]->m_window->hide();
 
     m_openFolder = index;
-    QWidget* window = m_folders[index]->m_window;
+    // A hidden control leaves the window to be made when it is shown.
+    QWidget* window = isHidden() ? m_folders[index]->m_window.data() : FolderWindow(index);
     if (window)
         PlaceWindow(window);
     if (fromValid && from != index && (m_flags & fAnimation) && m_animationDelay >= 0 && isVisible())
@@ -590,6 +611,17 @@ void CGfxOutBarCtrl::keyPressEvent(QKeyEvent* event)
         return;
     }
     QFrame::keyPressEvent(event);
+}
+
+void CGfxOutBarCtrl::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    if (m_animation.active)
+        return;
+    if (QWidget* window = FolderWindow(-1)) {
+        PlaceWindow(window);
+        window->show();
+    }
 }
 
 void CGfxOutBarCtrl::resizeEvent(QResizeEvent* event)

@@ -4,6 +4,10 @@
 // click on a caption opens that folder with a sliding animation; the right button offers the
 // folder menu. The bar has no items of its own.
 //
+// A folder may be added without its window: the control asks the folder's node for it when it
+// first needs it, that is when it opens the folder while shown, when it is shown with the folder
+// open, or when FolderWindow is asked for it. A hidden control makes no folder window.
+//
 // Geometry is in client coordinates: the client rectangle lies inside the control's static edge
 // and starts at (0, 0). Rectangles follow the window system's convention where the right and
 // bottom edges lie just outside (a QRect of width right - left and height bottom - top).
@@ -52,15 +56,18 @@ public:
     uint32_t Flags() const { return m_flags; }
 
     // Adds a folder at the end; answers its index. A window that is no child of the control
-    // becomes one.
+    // becomes one; without a window, the folder's node makes it when it is needed.
     int AppendFolder(const QString& caption, QWidget* window, int32_t extra);
+    // The node made the window of its folder: it becomes the folder's, a child of the control,
+    // hidden unless its folder is open in a shown control.
+    void AttachFolderWindow(const CFolderNode* node, QWidget* window);
     int FolderCount() const { return int(m_folders.size()); }
     // A negative index means the open folder; null outside the folders.
     CFolderNode* GetFolderNode(int index) const;
     void SetFolderNode(int index, CFolderNode* node);
     // Null when there is no folder; a negative index means the open folder, one beyond the last
-    // the last.
-    QWidget* FolderWindow(int index) const;
+    // the last. A window not made yet is made now.
+    QWidget* FolderWindow(int index);
     QString FolderCaption(int index) const;
     void SetFolderCaption(int index, const QString& caption);
     // Deletes the folder record; the folder's window is left to its owner.
@@ -118,6 +125,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -40,7 +40,7 @@ COutBarPage::~COutBarPage()
 bool COutBarPage::Load()
 {
     CRegistryKey key;
-    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, m_regKey) || !key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
         return false;
     QString name;
     if (key.GetString(QStringLiteral("Default"), name))
@@ -159,8 +159,9 @@ int COutBarPage::CreateWindows()
     QRect work = m_bar->Client()->rect();
     CalcWorkRect(work);
     work.setTop(m_contentTop);
+    // Hidden until the page is shown: only then is the open folder's window made.
     auto* control = new CGfxOutBarCtrl;
-    control->Create(CGfxOutBarCtrl::WS_VISIBLE, work, m_bar->Client(), 5500 + m_index, kControlFlags);
+    control->Create(0, work, m_bar->Client(), 5500 + m_index, kControlFlags);
     control->SetOwnerWindow(m_bar->Client());
     control->SetPage(this);
     m_control = control;
@@ -168,11 +169,10 @@ int COutBarPage::CreateWindows()
     int selected = 0;
     int added = 0;
     for (CFolderNode* folder : m_folders) {
-        if (folder->AddToOutBar() < 0)
+        if (folder->AddToOutBar(false) < 0)
             continue;
         if (folder->GetName().compare(m_default, Qt::CaseInsensitive) == 0)
             selected = added;
-        control->OpenFolder(added);
         ++added;
     }
     control->OpenFolder(selected);

@@ -49,8 +49,8 @@ public:
     void PurgeFolders() override;
 
     // ---- Windows -----------------------------------------------------------------------------
-    // Creates the folder bar below the tab strip, adds every folder to it and opens the default
-    // folder (the first one when no name matches). Returns 0.
+    // Creates the folder bar below the tab strip, hidden until Show, adds every folder to it and
+    // opens the default folder (the first one when no name matches). Returns 0.
     int CreateWindows() override;
     bool Show(int showCommand) override;
     void Layout(const QRect& rect, bool floating) override;

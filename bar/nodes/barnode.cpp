@@ -35,7 +35,7 @@ void CBarNode::ReadOrderKey(const QString& orderKey, QStringList& order)
 {
     order.clear();
     CRegistryKey key;
-    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, orderKey) || !key.Open(os::HKEY_LOCAL_MACHINE, orderKey))
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, orderKey))
         return;
     uint32_t count = 0;
     if (!key.GetDword(QStringLiteral("ITEMNUM"), count))

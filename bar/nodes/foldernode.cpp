@@ -25,7 +25,6 @@ CFolderNode::CFolderNode(COutBarPage* page, const QString& name, int32_t index)
         m_folder = page->GetFolder() + name + u'/';
     }
     Load();
-    CreateContent();
 }
 
 CFolderNode::~CFolderNode()
@@ -41,37 +40,37 @@ CFolderNode::~CFolderNode()
 bool CFolderNode::Load()
 {
     CRegistryKey key;
-    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, m_regKey) || !key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
         return false;
     uint32_t number = 0;
-    auto flag = [&](const char* name, int32_t& value) {
-        if (key.GetDword(QLatin1String(name), number))
+    auto flag = [&](const QString& name, int32_t& value) {
+        if (key.GetDword(name, number))
             value = number != 0 ? 1 : 0;
     };
-    auto asStored = [&](const char* name, int32_t& value) {
-        if (key.GetDword(QLatin1String(name), number))
+    auto asStored = [&](const QString& name, int32_t& value) {
+        if (key.GetDword(name, number))
             value = int32_t(number);
     };
     m_type = key.GetDword(QStringLiteral("TYPE"), number) ? int32_t(number) : -1;
-    flag("LOCK", m_lock);
-    flag("USRDWGPATH", m_usrDwgPath);
-    flag("HIDE", m_hide);
-    asStored("LIMGX", m_limgX);
-    asStored("LIMGY", m_limgY);
-    asStored("SIMGX", m_simgX);
-    asStored("SIMGY", m_simgY);
+    flag(QStringLiteral("LOCK"), m_lock);
+    flag(QStringLiteral("USRDWGPATH"), m_usrDwgPath);
+    flag(QStringLiteral("HIDE"), m_hide);
+    asStored(QStringLiteral("LIMGX"), m_limgX);
+    asStored(QStringLiteral("LIMGY"), m_limgY);
+    asStored(QStringLiteral("SIMGX"), m_simgX);
+    asStored(QStringLiteral("SIMGY"), m_simgY);
     QString text;
     if (key.GetString(QStringLiteral("BKIMG"), text))
         m_bkImg = text;
     if (key.GetString(QStringLiteral("Dir"), text))
         m_dir = text.isEmpty() ? m_folder : text;
-    asStored("CUTIMG", m_cutImg);
-    asStored("SMALLICON", m_smallIcon);
-    asStored("MAXCOL", m_maxCol);
-    asStored("GAPX", m_gapX);
-    asStored("GAPY", m_gapY);
-    asStored("BMPPOS", m_bmpPos);
-    asStored("TEXTPOS", m_textPos);
+    asStored(QStringLiteral("CUTIMG"), m_cutImg);
+    asStored(QStringLiteral("SMALLICON"), m_smallIcon);
+    asStored(QStringLiteral("MAXCOL"), m_maxCol);
+    asStored(QStringLiteral("GAPX"), m_gapX);
+    asStored(QStringLiteral("GAPY"), m_gapY);
+    asStored(QStringLiteral("BMPPOS"), m_bmpPos);
+    asStored(QStringLiteral("TEXTPOS"), m_textPos);
     key.Close();
     if (m_page)
         m_contentTop = m_page->GetContentTop();
@@ -86,9 +85,13 @@ bool CFolderNode::CreateContent()
     QWidget* owner = m_bar ? m_bar->Client() : nullptr;
     m_content = CreateFolderContent(m_type, *this, owner);
     m_window = m_content ? m_content->Window() : nullptr;
+    if (!m_window)
+        return true;
+    m_made = true;
     // A content window stays out of sight until the folder bar opens its folder.
-    if (m_window)
-        m_window->hide();
+    m_window->hide();
+    if (m_inBar)
+        PutInBar();
     return true;
 }
 
@@ -219,8 +222,10 @@ void CFolderNode::DeleteStorage()
 
 void CFolderNode::PurgeContent()
 {
-    if (IFolderContent* content = Content())
-        content->DeleteScratchFiles();
+    if (m_window)
+        m_content->DeleteScratchFiles();
+    else if (!m_made)
+        PurgeFolderScratch(m_type, *this);
 }
 
 bool CFolderNode::Copy() const
@@ -230,27 +235,40 @@ bool CFolderNode::Copy() const
 
 // ---- Windows ---------------------------------------------------------------------------------
 
-int CFolderNode::AddToOutBar()
+int CFolderNode::AddToOutBar(bool open)
 {
     CGfxOutBarCtrl* control = m_page ? m_page->Control() : nullptr;
-    if (!control || !m_window)
+    if (!control || !(HasContent() || (!m_made && HasFolderKind(m_type))))
         return -1;
-    const int position = control->AppendFolder(m_name, m_window, 0);
+    const int position = control->AppendFolder(m_name, nullptr, 0);
     control->SetFolderNode(position, this);
-    m_content->OnAddedToBar(*this);
-    if (position >= 0)
+    m_inBar = true;
+    if (HasContent())
+        PutInBar();
+    if (open)
         control->OpenFolder(position);
     CreateModuleSubfolders(m_folder);
     return position;
 }
 
+void CFolderNode::PutInBar()
+{
+    if (CGfxOutBarCtrl* control = m_page ? m_page->Control() : nullptr) {
+        control->AttachFolderWindow(this, m_window);
+        m_content->OnAddedToBar(*this);
+    }
+}
+
 QWidget* CFolderNode::ContentWindow() const
 {
-    return m_window;
+    return Content() ? m_window : nullptr;
 }
 
 IFolderContent* CFolderNode::Content() const
 {
+    // Made on first use; a content whose window went is not made again.
+    if (!m_made)
+        const_cast<CFolderNode*>(this)->CreateContent();
     return m_window ? m_content : nullptr;
 }
 
@@ -275,8 +293,10 @@ void CFolderNode::SetDir(const QString& dir)
 
 int32_t CFolderNode::IsSmallIconView() const
 {
-    const IFolderContent* content = Content();
-    return content ? content->IsSmallIconView() : 0;
+    if (m_window)
+        return m_content->IsSmallIconView();
+    // A content not made yet would show what the settings say.
+    return !m_made && m_smallIcon != 0 ? 1 : 0;
 }
 
 void CFolderNode::SetType(int32_t type)

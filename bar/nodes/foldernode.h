@@ -2,9 +2,14 @@
 // One function folder of an out-bar page. Its TYPE decides the content it owns: 3 Block List,
 // 4 Command List, 5 Command Tree, 6 Software Tablet, 7 Block Tree, 8 Document Tree, 9 Word Bank.
 // The node keeps the folder's settings in the registry, makes the content through the table of
-// content kinds (the content reads the settings it needs), adds the content's window to the
-// page's folder bar, and moves, renames and deletes the folder's key and disk folder. The
-// content does all work with items.
+// content kinds (the content reads the settings it needs), adds the folder to the page's folder
+// bar, and moves, renames and deletes the folder's key and disk folder. The content does all
+// work with items.
+//
+// The content, a window with all its children, is made only when it is first needed: when the
+// folder bar first opens the folder, or when a command or a caller asks for it (Content,
+// ContentWindow, SaveItems, UpdatePaths). Until then the node answers from its settings, so
+// that thousands of folders of pages nobody looks at cost no windows.
 #include "bar/nodes/barnode.h"
 #include "bar/nodes/foldercontent.h"
 
@@ -27,7 +32,7 @@ public:
         kWordBank = 9,
     };
 
-    // Builds the folder below the page, loads its values and creates its content.
+    // Builds the folder below the page and loads its values; the content comes when needed.
     CFolderNode(COutBarPage* page, const QString& name, int32_t index);
     // Deletes the content (and with it its window). Writes nothing.
     ~CFolderNode() override;
@@ -35,9 +40,12 @@ public:
     // ---- Storage -----------------------------------------------------------------------------
     // False when the key does not exist (the construction values stay).
     bool Load();
-    // Makes the content of the TYPE, which takes the settings; nothing for a TYPE without a
-    // content kind or when there is one. Returns true.
+    // Makes the content of the TYPE now, which takes the settings; nothing for a TYPE without a
+    // content kind or when there is one. In the folder bar already, its window goes there.
+    // Returns true.
     bool CreateContent();
+    // True once the content was made.
+    bool IsContentMade() const { return m_made; }
     void SaveValues();
     void SaveItems();
     // SaveValues, SaveItems, then the modified flag is cleared.
@@ -50,7 +58,7 @@ public:
     void UpdatePaths();
     // Deletes the key tree, then the folder with everything in it.
     void DeleteStorage();
-    // Tidies the content's scratch files (Block List).
+    // Tidies the content's scratch files (Block List), through its kind when it was not made.
     void PurgeContent();
     // The directory becomes the folder's own folder again, after a rename or a move; the folder
     // is not marked modified (a folder that shows its own folder stores no directory).
@@ -61,13 +69,15 @@ public:
     bool Copy() const;
 
     // ---- Windows -----------------------------------------------------------------------------
-    // Creates the content's window inside the page's folder bar, adds it there as the last
-    // folder and opens it, and makes the folder on disk. The folder's position in the bar; -1
-    // for a TYPE without content (nothing is added).
-    int AddToOutBar();
-    // The content's window; null when there is none.
+    // Adds the folder to the page's folder bar as the last folder, opens it when `open`, and
+    // makes the folder on disk. The content's window goes into the bar when it is made, at the
+    // latest when the bar shows the folder. The folder's position in the bar; -1 for a TYPE
+    // without content (nothing is added).
+    int AddToOutBar(bool open = true);
+    // The content's window, made on first use; null when there is none.
     QWidget* ContentWindow() const;
-    // The content; null when there is none (or its window was taken down with the folder bar).
+    // The content, made on first use; null when there is none (or its window was taken down
+    // with the folder bar).
     IFolderContent* Content() const;
     // The content as the class of its kind, for code that knows that class (the subsystem's own,
     // tests); null for another kind.
@@ -120,6 +130,8 @@ public:
 
 private:
     bool HasContent() const;
+    // The made content's window goes into the folder bar and takes the settings of a shown one.
+    void PutInBar();
 
     COutBarPage* m_page = nullptr;
     QString m_name;
@@ -144,4 +156,8 @@ private:
     // the content with it when the content is its own window.
     IFolderContent* m_content = nullptr;
     QPointer<QWidget> m_window;
+    // A content was made (its window may have gone since; it is not made again on use), and the
+    // folder has its place in the folder bar.
+    bool m_made = false;
+    bool m_inBar = false;
 };

@@ -35,7 +35,7 @@ CPageNode::~CPageNode() = default;
 bool CPageNode::Load()
 {
     CRegistryKey key;
-    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, m_regKey) || !key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
         return false;
     uint32_t number = 0;
     if (key.GetDword(QStringLiteral("LOCK"), number)) {
