@@ -90,23 +90,21 @@ void TourFolder()
         Fail(QStringLiteral("no folder bar"));
         return;
     }
-    // The bar's folders are its children named "folder<id>", in the bar's order; captions stack
-    // above the open folder and below it, all of one height.
-    QList<QWidget*> folders;
-    for (QWidget* child : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child->objectName().startsWith(QLatin1String("folder")))
-            folders << child;
-    std::sort(folders.begin(), folders.end(),
-              [](QWidget* a, QWidget* b) { return a->objectName() < b->objectName(); });
-    const int open = int(folders.indexOf(content));
+    // The open folder's place in the bar comes from its window's name, "folder<6000 + index>"
+    // (the folder's index in its page); the bar makes the other folders' windows only when they
+    // open. Captions stack above the open folder's window and below it, all of one height.
+    const int open = content->objectName().startsWith(QLatin1String("folder"))
+                         ? content->objectName().mid(6).toInt() - 6000
+                         : -1;
     const int target = number.toInt() - 1;
-    if (open < 0 || target < 0 || target >= folders.size()) {
+    const int caption = open >= 0 ? content->geometry().top() / (open + 1) : 0;
+    const int count = caption > 0 ? open + 1 + (bar->contentsRect().bottom() - content->geometry().bottom()) / caption : 0;
+    if (open < 0 || target < 0 || target >= count) {
         Fail(QStringLiteral("no folder %1").arg(number));
         return;
     }
-    const int caption = content->geometry().top() / (open + 1);
     const int y = target <= open ? target * caption + caption / 2
-                                 : bar->height() - (int(folders.size()) - target) * caption + caption / 2;
+                                 : bar->height() - (count - target) * caption + caption / 2;
     Click(bar, QPoint(bar->width() / 2, y));
 }
 
