@@ -8,16 +8,18 @@
 # Each rule is "<folder>:<folders whose headers it may not include>". Includes are written by
 # their path from the repository's top ("bar/nodes/foldernode.h") or, for the platform, from
 # platform/ ("cad/editor.h"), so the folder a header belongs to begins the include's path.
-set(subsystems "folderpanes blockfolders commandfolders bom tvtavelin")
+set(subsystems "folderpanes blockfolders commandfolders bom tvtavelin bomwizard")
 set(rules
   "platform/os:cad ui bar ${subsystems} host"
   "platform/ui:cad bar ${subsystems} host"
   "platform/cad:bar ${subsystems} host"
   "bar:${subsystems} host"
-  "folderpanes:blockfolders commandfolders bom tvtavelin host"
-  "blockfolders:commandfolders bom tvtavelin host"
-  "commandfolders:blockfolders bom tvtavelin host"
-  "bom:blockfolders commandfolders tvtavelin host"
+  "folderpanes:blockfolders commandfolders bom tvtavelin bomwizard host"
+  "blockfolders:commandfolders bom tvtavelin bomwizard host"
+  "commandfolders:blockfolders bom tvtavelin bomwizard host"
+  "bom:blockfolders commandfolders tvtavelin bomwizard host"
+  "tvtavelin:bomwizard"
+  "bomwizard:folderpanes blockfolders commandfolders bom tvtavelin host"
   "host:bar ${subsystems}"
   "codeconv:${subsystems} host"
   "setupstub:${subsystems} host"

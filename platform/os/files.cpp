@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -59,14 +60,29 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
-// Writes a new file beside `target` through `fill`, then renames it over the target.
-bool writeBeside(const QString& target, mode_t mode, const std::function<bool(int)>& fill)
+QString folderOf(const QString& target)
 {
     const qsizetype slash = target.lastIndexOf(u'/');
-    const QString folder = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : target.left(slash));
-    const QString base = target.mid(slash + 1);
+    return slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : target.left(slash));
+}
+
+void syncFolder(const QString& folder)
+{
+    const int dir = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// Writes a new file beside `target` through `fill` (mode given, synced); its path, or empty when
+// it could not be written (nothing is left then).
+QByteArray makeBeside(const QString& target, mode_t mode, const std::function<bool(int)>& fill)
+{
+    const QString folder = folderOf(target);
+    const QString base = target.mid(target.lastIndexOf(u'/') + 1);
     if (base.isEmpty())
-        return false;
+        return {};
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -74,27 +90,36 @@ bool writeBeside(const QString& target, mode_t mode, const std::function<bool(in
         temp = enc(folder + u'/' + u'.' + base + QStringLiteral(".tmp") + suffix);
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            return {};
     }
     if (fd < 0)
-        return false;
+        return {};
     bool ok = fill(fd);
     ok = ::fchmod(fd, mode & 07777) == 0 && ok;
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temp.constData(), enc(target).constData()) == 0;
     if (!ok) {
+        ::unlink(temp.constData());
+        return {};
+    }
+    return temp;
+}
+
+// Writes a new file beside `target` through `fill`, then renames it over the target.
+bool writeBeside(const QString& target, mode_t mode, const std::function<bool(int)>& fill)
+{
+    const QByteArray temp = makeBeside(target, mode, fill);
+    if (temp.isEmpty())
+        return false;
+    if (::rename(temp.constData(), enc(target).constData()) != 0) {
         ::unlink(temp.constData());
         return false;
     }
-    const int dir = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolder(folderOf(target));
     return true;
 }
+
+std::function<bool(const QString&)> g_renameFault;
 
 mode_t defaultFileMode()
 {
@@ -106,6 +131,13 @@ mode_t defaultFileMode()
                 return 0666 & ~mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
     }
     return 0644;
+}
+
+// The mode a replaced file keeps, or a new one gets.
+mode_t modeFor(const QString& target)
+{
+    struct stat st;
+    return ::lstat(enc(target).constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode : defaultFileMode();
 }
 
 bool removeAt(int dirfd, const QByteArray& name);
@@ -202,13 +234,72 @@ bool replaceFile(const QString& target, const QByteArray& content)
 {
     if (target.isEmpty())
         return false;
-    struct stat st;
-    const mode_t mode = ::lstat(enc(target).constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode
-                                                                                          : defaultFileMode();
-    return writeBeside(target, mode, [&content](int fd) {
+    return writeBeside(target, modeFor(target), [&content](int fd) {
         return writeAll(fd, content.constData(), size_t(content.size()));
     });
 }
+
+bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files)
+{
+    // Anything but a file or a link where a file goes fails the whole before anything is written.
+    for (const auto& [target, content] : files) {
+        struct stat st;
+        if (target.isEmpty() || (::lstat(enc(target).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)))
+            return false;
+    }
+    struct Step {
+        QByteArray target, temp;
+        bool existed = false;
+        bool done = false;
+    };
+    std::vector<Step> steps;
+    auto dropTemps = [&steps] {
+        for (const Step& s : steps)
+            ::unlink(s.temp.constData());
+    };
+    for (const auto& [target, content] : files) {
+        const QByteArray temp = makeBeside(target, modeFor(target), [&content](int fd) {
+            return writeAll(fd, content.constData(), size_t(content.size()));
+        });
+        if (temp.isEmpty()) {
+            dropTemps();
+            return false;
+        }
+        struct stat st;
+        steps.push_back({enc(target), temp, ::lstat(enc(target).constData(), &st) == 0});
+    }
+    // An existing target is exchanged with its new file, so that its old file stays at hand
+    // (under the temporary name) until every target is in place.
+    bool ok = true;
+    for (Step& s : steps) {
+        if (g_renameFault && g_renameFault(QFile::decodeName(s.target))) {
+            ok = false;
+            break;
+        }
+        const unsigned flags = s.existed ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+        if (::renameat2(AT_FDCWD, s.temp.constData(), AT_FDCWD, s.target.constData(), flags) != 0) {
+            ok = false;
+            break;
+        }
+        s.done = true;
+    }
+    if (!ok) {
+        for (const Step& s : steps) {
+            if (!s.done)
+                continue;
+            if (s.existed)
+                ::renameat2(AT_FDCWD, s.temp.constData(), AT_FDCWD, s.target.constData(), RENAME_EXCHANGE);
+            else
+                ::unlink(s.target.constData());
+        }
+    }
+    dropTemps();  // the old files (or the unused new ones)
+    for (const auto& [target, content] : files)
+        syncFolder(folderOf(target));
+    return ok;
+}
+
+void setRenameFaultForTests(std::function<bool(const QString& target)> fault) { g_renameFault = std::move(fault); }
 
 QString canonicalPath(const QString& path)
 {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <utility>
 
 class QFile;
 
@@ -22,6 +24,14 @@ bool copyFile(const QString& from, const QString& to, bool overwrite = true);
 // Replaces (or makes) `target` with `content`: written beside it, synced, then renamed over it, so
 // a reader sees the old file or the new one, never a part. An existing target keeps its mode.
 bool replaceFile(const QString& target, const QByteArray& content);
+
+// Replaces (or makes) several files as one: every new content is first written beside its
+// target; only when all are written are they put in place. When one cannot be put in place, the
+// targets already replaced get their old files back; no temporary file is left either way. A
+// target that exists as anything but a file or a link fails the whole before anything changes.
+bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files);
+// Tests: makes replaceFiles fail when it is about to put the target in place (true: fail).
+void setRenameFaultForTests(std::function<bool(const QString& target)> fault);
 
 // The absolute path with every link and "." or ".." resolved, for paths whose last levels do not
 // exist yet too (the existing part is resolved on disk, the rest by name). Empty for "".

@@ -1,0 +1,102 @@
+#include "bomwizard/controls/numedit.h"
+
+#include <QKeyEvent>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+CNumEdit::CNumEdit(QWidget* parent)
+    : QLineEdit(parent), m_min(std::numeric_limits<float>::lowest()), m_max(std::numeric_limits<float>::max())
+{
+}
+
+void CNumEdit::GetRange(float& minimum, float& maximum) const
+{
+    minimum = m_min;
+    maximum = m_max;
+}
+
+void CNumEdit::SetRange(float minimum, float maximum)
+{
+    m_min = minimum;
+    m_max = maximum;
+}
+
+int CNumEdit::IsValid(const QString& text) const
+{
+    if (text == u"+" || text == u"-")
+        return LoneSign;
+    const QByteArray bytes = text.toLatin1();
+    // Plain decimal numbers only: no hexadecimal, infinities or characters outside Latin-1.
+    if (bytes.isEmpty() || text.size() != bytes.size() || bytes.contains('x') || bytes.contains('X'))
+        return NotANumber;
+    const char* begin = bytes.constData();
+    char* end = nullptr;
+    const float value = std::strtof(begin, &end);
+    if (end == begin || *end != '\0' || !std::isfinite(value))
+        return NotANumber;
+    return value < m_min || value > m_max ? OutOfRange : Valid;
+}
+
+float CNumEdit::GetValue() const
+{
+    if (IsValid() != Valid)
+        return m_min;
+    return std::strtof(text().toLatin1().constData(), nullptr);
+}
+
+QString CNumEdit::ConstructFormat(float value)
+{
+    const QString shortest = QString::asprintf("%G", double(value));
+    const qsizetype point = shortest.indexOf(u'.');
+    if (point >= 0) {
+        qsizetype digits = 0;
+        for (qsizetype i = point + 1; i < shortest.size() && shortest[i].isDigit(); ++i)
+            ++digits;
+        if (digits > m_decimals)
+            m_decimals = uint8_t(digits);
+    }
+    return QStringLiteral("%.%1f").arg(m_decimals);
+}
+
+bool CNumEdit::SetValue(float value)
+{
+    if (value < m_min || value > m_max)
+        return false;
+    const QString format = ConstructFormat(value);
+    setText(QString::asprintf(format.toLatin1().constData(), double(value)));
+    return true;
+}
+
+void CNumEdit::ChangeAmount(int steps)
+{
+    float value = GetValue() + float(steps) * m_delta;
+    value = std::min(std::max(value, m_min), m_max);
+    SetValue(value);
+}
+
+void CNumEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    // Keys that type nothing (arrows, Home, shortcuts) work as in any edit.
+    if (typed.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (typed == u" ")
+        return;
+    const float before = GetValue();
+    QLineEdit::keyPressEvent(event);
+    switch (IsValid()) {
+    case Valid:
+        ConstructFormat(GetValue());
+        break;
+    case OutOfRange:
+    case NotANumber:
+        SetValue(before);
+        selectAll();
+        break;
+    default:
+        break;  // a lone sign, while the number is being typed
+    }
+}

@@ -1,0 +1,39 @@
+#include "lumekoapp.h"
+
+#include "bar/base/pathutils.h"
+#include "bar/drawing/launchers.h"
+#include "lispgenerator.h"
+#include "lumekodlg.h"
+#include "os/paths.h"
+#include "ui/execdialog.h"
+#include "wizardmessagetable.h"
+
+void ReadOrdavexPath() { DetectOrdavex(); }
+
+QString BomPathOf(const QString& lispPath)
+{
+    const qsizetype slash = lispPath.lastIndexOf(u'/');
+    const qsizetype dot = lispPath.lastIndexOf(u'.');
+    return (dot > slash ? lispPath.left(dot) : lispPath) + QStringLiteral(".BOM");
+}
+
+bool RunLumekoWizard(const QString& lispPath, const QString& functionName)
+{
+    const QString path = os::toDiskPath(lispPath);
+    if (!path.startsWith(u'/') || !path.contains(u'.') || !IsPlainSymbolName(functionName))
+        return false;
+    CLumekoDlg dialog(path, BomPathOf(path), functionName);
+    return ui::execDialog(dialog) == QDialog::Accepted;
+}
+
+BomTag ReadXDataRecord(const QString& bomPath)
+{
+    BomTag record;
+    ReadBomRecordFile(os::toDiskPath(bomPath), record);
+    QString id = BomTagId(record);
+    if (id.compare(g_wizardMessageTable.Get(CWizardMessageTable::TempIdMarker), Qt::CaseInsensitive) != 0)
+        return record;
+    QString name = BomTagName(record), memo = BomTagMemo(record);
+    RunOrdavexInput(id, name, memo);
+    return MakeBomTag(id, name, memo);
+}

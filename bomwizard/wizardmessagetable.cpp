@@ -1,0 +1,31 @@
+#include "wizardmessagetable.h"
+
+#include "os/language.h"
+
+namespace {
+constexpr const char* kEnglish[] = {"_VTLORDVX_TMP_ID_", "Assign Radius:", "Assign Diameter:", "Input Key Word",
+                                    "Warning",           "Please fill text."};
+constexpr const char* kTraditional[] = {"_VTLORDVX_TMP_ID_", "指定半徑", "指定直徑", "在此輸入文字", "警告",
+                                        "文字不得空白!"};
+constexpr const char* kSimplified[] = {"_VTLORDVX_TMP_ID_", "指定半径", "指定直径", "在此输入文字", "警告",
+                                       "文字不得空白!"};
+static_assert(std::size(kEnglish) == CWizardMessageTable::SlotCount && std::size(kTraditional) == std::size(kEnglish)
+              && std::size(kSimplified) == std::size(kEnglish));
+}  // namespace
+
+const CWizardMessageTable g_wizardMessageTable;
+
+CWizardMessageTable::CWizardMessageTable() : CWizardMessageTable(os::systemDefaultLanguage()) {}
+
+CWizardMessageTable::CWizardMessageTable(uint16_t languageId)
+{
+    const char* const* texts = kEnglish;
+    if (os::primaryLanguage(languageId) == 0x04) {
+        if (os::subLanguage(languageId) == 1)
+            texts = kTraditional;
+        else if (os::subLanguage(languageId) == 2)
+            texts = kSimplified;
+    }
+    for (int i = 0; i < SlotCount; ++i)
+        m_texts[i] = QString::fromUtf8(texts[i]);
+}

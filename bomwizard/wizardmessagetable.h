@@ -1,0 +1,31 @@
+#pragma once
+// The wizard module's own texts in three languages, chosen once from the system's default
+// language: Chinese of Taiwan the Traditional texts, Chinese of the PRC the Simplified ones, every
+// other language (Chinese of Hong Kong, Singapore and Macao among them) the English ones.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class CWizardMessageTable {
+public:
+    enum Slot {
+        TempIdMarker,      // the ID of a record whose real ID the BOM program still has to give
+        RadiusLabel,       // the Circle page's check box while the value is a radius
+        DiameterLabel,     // ... while it is a diameter
+        TextPrompt,        // the Text page's text at the start
+        WarningCaption,    // the caption of the Text page's empty-text message
+        EmptyTextMessage,  // the Text page's message for an empty text
+        SlotCount
+    };
+
+    CWizardMessageTable();  // the system's default language
+    explicit CWizardMessageTable(uint16_t languageId);
+
+    const QString& Get(Slot slot) const { return m_texts[slot]; }
+
+private:
+    std::array<QString, SlotCount> m_texts;
+};
+
+// Built when the module is loaded, before its entry point first runs.
+extern const CWizardMessageTable g_wizardMessageTable;

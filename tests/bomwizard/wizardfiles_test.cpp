@@ -1,0 +1,300 @@
+// The wizard's two files: the Lisp routine and the .BOM record of each command as the dialog
+// writes them, the dialog restored from them, texts that reach the routine whole, and a
+// confirmation that cannot write leaving the old files as they were.
+#include "wizardtest.h"
+
+#include "bar/drawing/bomtag.h"
+#include "bomwizard/arcoptionspage.h"
+#include "bomwizard/circleoptionspage.h"
+#include "bomwizard/lineoptionspage.h"
+#include "bomwizard/lispgenerator.h"
+#include "bomwizard/controls/multicolumncombo.h"
+#include "bomwizard/controls/numspinctrl.h"
+#include "bomwizard/plineoptionspage.h"
+#include "bomwizard/textoptionspage.h"
+#include "bomwizard/controls/wizardcolorcombo.h"
+#include "os/files.h"
+#include "ui/messagebox.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace wizardtest;
+
+void wizardtest::Fill(CLumekoDlg& dialog, const Filling& f)
+{
+    Control<QComboBox>(dialog, 209)->setCurrentIndex(f.page.command);
+    dialog.ShowCommandPage(f.page.command);
+    Control<QComboBox>(dialog, 245)->setEditText(f.layer);
+    Control<CWizardColorCombo>(dialog, 229)->SelectColor(f.color);
+    Control<CMultiColumnCombo>(dialog, 289)->SelectString(-1, f.linetype);
+    Control<CNumSpinCtrl>(dialog, 291)->SetPos(f.thickness);
+    Control<CNumSpinCtrl>(dialog, 249)->SetPos(f.elevation);
+    for (const auto& [id, text] : {std::pair{237, &f.id}, {238, &f.name}, {239, &f.memo}}) {
+        Control<QLineEdit>(dialog, id)->clear();
+        QTest::keyClicks(Control<QLineEdit>(dialog, id), *text);
+    }
+    const WizardSettings& s = f.page;
+    switch (s.command) {
+    case kCommandLine:
+        dialog.LinePage()->SetLengthFixed(s.line.lengthFixed);
+        dialog.LinePage()->SetLength(s.line.length);
+        dialog.LinePage()->SetSnap(s.line.osnap);
+        break;
+    case kCommandCircle:
+        dialog.CirclePage()->SetRadiusFixed(s.circle.radiusFixed);
+        dialog.CirclePage()->SetRadius(s.circle.radius);
+        dialog.CirclePage()->SetMode(s.circle.mode);
+        dialog.CirclePage()->SetSnap(s.circle.osnap);
+        break;
+    case kCommandArc:
+        dialog.ArcPage()->SetMode(s.arc.mode);
+        dialog.ArcPage()->SetSnap(s.arc.osnap);
+        break;
+    case kCommandPLine:
+        dialog.PLinePage()->SetStartWidth(s.pline.startWidth);
+        dialog.PLinePage()->SetEndWidth(s.pline.endWidth);
+        dialog.PLinePage()->SetMode(s.pline.mode);
+        dialog.PLinePage()->SetSnap(s.pline.osnap);
+        break;
+    case kCommandText:
+        dialog.TextPage()->SetJustification(s.text.justify);
+        dialog.TextPage()->SetText(s.text.text);
+        dialog.TextPage()->SetHeight(s.text.height);
+        dialog.TextPage()->SetAngle(s.text.angle);
+        dialog.TextPage()->SetSnap(s.text.osnap);
+        break;
+    }
+}
+
+namespace {
+
+struct FixtureCase {
+    const char* file;  // tests/data/bomwizard/<file>.lsp and .BOM
+    const char* function;
+    Filling filling;
+};
+
+WizardSettings Page(int command, const std::function<void(WizardSettings&)>& set)
+{
+    WizardSettings s;
+    s.command = command;
+    set(s);
+    return s;
+}
+
+const std::vector<FixtureCase>& FixtureCases()
+{
+    static const std::vector<FixtureCase> cases = {
+        {"line", "drawpipe",
+         {"PIPE", 1, "DASHED", 0.5f, 2, "P-100", "Steel pipe", "DN 50",
+          Page(kCommandLine, [](WizardSettings& s) { s.line = {5, 1, true}; })}},
+        {"circle", "drawhole",
+         {"HOLES", 256, "CENTER", 0, 0, "H-10", "Hole", "",
+          Page(kCommandCircle, [](WizardSettings& s) { s.circle = {1, 4, true, 5}; })}},
+        {"arc", "drawbend",
+         {"BENDS", 3, "HIDDEN", 1.25f, -3, "B-7", "Bend 90", "long radius",
+          Page(kCommandArc, [](WizardSettings& s) { s.arc = {6, 0}; })}},
+        {"pline", "drawduct",
+         {"DUCT", 5, "BYLAYER", 0, 0, "D-2", "Duct", "galvanised",
+          Page(kCommandPLine, [](WizardSettings& s) { s.pline = {0, 0, 0.5f, 1}; })}},
+        {"poly3d", "drawcable",
+         {"CABLE", 6, "PHANTOM", 0, 0.75f, "C-3", "Cable", "",
+          Page(kCommandPLine, [](WizardSettings& s) { s.pline = {1, 32, 0, 0}; })}},
+        {"text", "drawlabel",
+         {"NOTES", 0, "CONTINUOUS", 0, 0, "T-1", "Label", "",
+          Page(kCommandText, [](WizardSettings& s) { s.text = {4, QStringLiteral("He said \"go\""), 8, 2.5f, 30}; })}},
+    };
+    return cases;
+}
+
+class WizardFiles : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return m_dir.path() + u'/' + name; }
+    QTemporaryDir m_dir;
+};
+
+// Every setting the file restores, and the BOM texts.
+KeyValues Restored(CLumekoDlg& dialog)
+{
+    KeyValues pairs = DataMapPairs(dialog.Settings());
+    for (int id : {237, 238, 239})
+        pairs.emplace_back(QString::number(id), Control<QLineEdit>(dialog, id)->text());
+    return pairs;
+}
+
+}  // namespace
+
+TEST_F(WizardFiles, EachCommandWritesItsRoutineAndRecordAndOpensWithThem)
+{
+    for (const FixtureCase& c : FixtureCases()) {
+        SCOPED_TRACE(c.file);
+        const QString lisp = Path(QString::fromLatin1(c.file) + ".lsp");
+        const QString bom = Path(QString::fromLatin1(c.file) + ".BOM");
+        CLumekoDlg dialog(lisp, bom, QString::fromLatin1(c.function));
+        Fill(dialog, c.filling);
+        const KeyValues chosen = Restored(dialog);
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+
+        const QString fixture = DataPath(QStringLiteral("bomwizard/") + c.file);
+        const QByteArray lispBytes = ReadAll(lisp);
+        const bool same = lispBytes == ReadAll(fixture + ".lsp") && ReadAll(bom) == ReadAll(fixture + ".BOM");
+        EXPECT_TRUE(same) << "see " << lisp.toStdString() << " in the work folder";
+        if (!same) {
+            // Kept for a look at what changed.
+            const QString kept = QString::fromLocal8Bit(qgetenv("VANTREL_TEST_WORK")) + "/" + c.file;
+            QFile::copy(lisp, kept + ".lsp");
+            QFile::copy(bom, kept + ".BOM");
+        }
+        EXPECT_TRUE(lispBytes.startsWith(";;BOMLumeko"));
+
+        // Opened again for the same files, the dialog shows every setting; confirmed as it is,
+        // it writes the same bytes.
+        CLumekoDlg again(lisp, bom, QString::fromLatin1(c.function));
+        EXPECT_EQ(again.CommandIndex(), c.filling.page.command);
+        EXPECT_EQ(Restored(again), chosen);
+        again.accept();
+        EXPECT_EQ(ReadAll(lisp), lispBytes);
+    }
+}
+
+TEST_F(WizardFiles, OpensOnANewPathWithTheDefaults)
+{
+    CLumekoDlg dialog(Path("new.lsp"), Path("new.BOM"), QStringLiteral("fn"));
+    const WizardSettings s = dialog.Settings();
+    EXPECT_EQ(s.command, kCommandLine);
+    EXPECT_TRUE(dialog.LinePage()->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.CirclePage()->isVisibleTo(&dialog));
+    EXPECT_EQ(s.layer, u"0");
+    EXPECT_EQ(s.linetype, u"ByLayer");
+    EXPECT_EQ(s.color, 0);
+    EXPECT_EQ(Control<QComboBox>(dialog, 229)->currentText(), u"ByBlock");
+    EXPECT_EQ(s.thickness, 0.0f);
+    EXPECT_EQ(s.elevation, 0.0f);
+    for (int id : {237, 238, 239})
+        EXPECT_TRUE(Control<QLineEdit>(dialog, id)->text().isEmpty());
+    dialog.reject();
+    EXPECT_FALSE(QFile::exists(Path("new.lsp")));
+    EXPECT_FALSE(QFile::exists(Path("new.BOM")));
+}
+
+TEST_F(WizardFiles, TextsReachTheRoutineWhole)
+{
+    // Quotes and backslashes are escaped in the routine and kept as typed in the data map; a
+    // value that looks like a placeholder is not expanded; a long text holding a data-map line
+    // comes back whole without setting anything else.
+    const QString longText = QString(120, u'x') + QStringLiteral(" LMLAYER = x ") + QString(67, u'y');
+    const struct {
+        QString text;
+        QByteArray inRoutine;
+    } cases[] = {
+        {QStringLiteral("He said \"go\""), R"("He said \"go\"")"},
+        {QStringLiteral("C:\\temp\\"), R"("C:\\temp\\")"},
+        {QStringLiteral("%LMLAYER% 100%"), R"("%LMLAYER% 100%")"},
+        {QStringLiteral("%LTOSNAP%"), R"("%LTOSNAP%")"},
+        {longText, "\"" + longText.toUtf8() + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        CLumekoDlg dialog(Path("t.lsp"), Path("t.BOM"), QStringLiteral("fn"));
+        Fill(dialog, {QStringLiteral("A\"B\\C"), 2, "DOT", 0, 0, "T", "", "",
+                      Page(kCommandText, [&](WizardSettings& s) { s.text.text = c.text; })});
+        dialog.accept();
+        const QByteArray routine = ReadAll(Path("t.lsp"));
+        EXPECT_TRUE(routine.contains("(command \"text\" \"BL\" PAUSE \"1.00000\" \"0.00000\" " + c.inRoutine + ")"))
+            << routine.toStdString();
+        EXPECT_TRUE(routine.contains(R"((TvVantrelChangeAttrib enthand "A\"B\\C" 2 "DOT"))"));
+        EXPECT_TRUE(routine.contains(";; LTTXT = " + c.text.toUtf8() + "\r\n"));
+
+        CLumekoDlg again(Path("t.lsp"), Path("t.BOM"), QStringLiteral("fn"));
+        EXPECT_EQ(again.TextPage()->Text(), c.text);
+        EXPECT_EQ(again.Settings().layer, u"A\"B\\C");
+    }
+}
+
+TEST_F(WizardFiles, DataMapReadsOnlyItsBlock)
+{
+    // Lines before the begin marker are not settings even with an equals sign; unknown keys and
+    // lines without one are passed over; a block without its end marker is read to the end.
+    WriteAll(Path("m.lsp"), ";;LMLAYER = HEADER\r\n"
+                            ";;{{BOMLUMEKO_DATA_MAP\r\n"
+                            ";; LMCOMMAND = 2\r\n"
+                            ";; NOSUCHKEY = 7\r\n"
+                            ";; no equals sign here\r\n"
+                            ";;   LMLAYER   =   two words  \r\n"
+                            ";; LAMODE = 3\r\n"
+                            ";; LMCOLOR = 8\r\n");
+    CLumekoDlg dialog(Path("m.lsp"), Path("m.BOM"), QStringLiteral("fn"));
+    EXPECT_EQ(dialog.CommandIndex(), kCommandArc);
+    EXPECT_EQ(dialog.Settings().layer, u"two words");
+    EXPECT_EQ(dialog.ArcPage()->Mode(), 3);
+    EXPECT_EQ(dialog.Settings().color, 8);
+    EXPECT_EQ(Control<QComboBox>(dialog, 229)->currentText(), u"Color 8");
+}
+
+TEST_F(WizardFiles, AFailedConfirmationLeavesTheOldFiles)
+{
+    QStringList messages;
+    const ui::MessageBoxAnswerer old = ui::setMessageBoxAnswerer([&](const ui::MessageBoxRequest& r) {
+        messages << r.text;
+        return ui::IDOK;
+    });
+    const QByteArray oldLisp = ";;BOMLumeko old routine\r\n";
+    const QByteArray oldBom(512, 'o');
+    const Filling filling{"L", 1, "DASHED", 0, 0, "NEW", "", "", Page(kCommandLine, [](WizardSettings&) {})};
+
+    // The Lisp path is a folder: the old .BOM beside it stays.
+    ASSERT_TRUE(QDir().mkpath(Path("dir.lsp")));
+    WriteAll(Path("dir.BOM"), oldBom);
+    {
+        CLumekoDlg dialog(Path("dir.lsp"), Path("dir.BOM"), QStringLiteral("fn"));
+        Fill(dialog, filling);
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ReadAll(Path("dir.BOM")), oldBom);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Can't Create File\n" + Path("dir.lsp"));
+
+    // The Lisp file cannot be put in place after the .BOM was: the .BOM gets its old bytes back.
+    WriteAll(Path("old.lsp"), oldLisp);
+    WriteAll(Path("old.BOM"), oldBom);
+    os::setRenameFaultForTests([&](const QString& target) { return target.endsWith(u".lsp"); });
+    {
+        CLumekoDlg dialog(Path("old.lsp"), Path("old.BOM"), QStringLiteral("fn"));
+        Fill(dialog, filling);
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(ReadAll(Path("old.lsp")), oldLisp);
+        EXPECT_EQ(ReadAll(Path("old.BOM")), oldBom);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QStringList({"dir.BOM", "old.BOM", "old.lsp"}));
+        // Confirmed again once the fault is gone, the same dialog writes both.
+        os::setRenameFaultForTests({});
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(ReadAll(Path("old.lsp")).startsWith(";;BOMLumeko (Build"));
+        EXPECT_TRUE(ReadAll(Path("old.BOM")).startsWith("NEW"));
+    }
+    EXPECT_EQ(messages.size(), 2);
+    ui::setMessageBoxAnswerer(old);
+}
+
+TEST(WizardRecord, KeepsLongFieldsWhole)
+{
+    QTemporaryDir dir;
+    const QString id(127, u'i'), memo(255, u'm');
+    CLumekoDlg dialog(dir.path() + "/r.lsp", dir.path() + "/r.BOM", QStringLiteral("fn"));
+    Control<QLineEdit>(dialog, 237)->setText(id + "overflow");
+    Control<QLineEdit>(dialog, 239)->setText(memo + "overflow");
+    EXPECT_EQ(Control<QLineEdit>(dialog, 237)->text(), id);
+    dialog.accept();
+    const QByteArray bytes = ReadAll(dir.path() + "/r.BOM");
+    ASSERT_EQ(bytes.size(), 512);
+    EXPECT_EQ(bytes.left(128), id.toLatin1() + QByteArray(1, '\0'));
+    EXPECT_EQ(bytes.mid(128, 128), QByteArray(128, '\0'));
+    EXPECT_EQ(bytes.mid(256), memo.toLatin1() + QByteArray(1, '\0'));
+}
