@@ -110,11 +110,13 @@ void CBlockListCtrl::ShowInsertSetting(int item, const InsertSetting& setting)
     SetItemText(item, kColScript, TextFieldText(setting.script));
 }
 
-void CBlockListCtrl::ShowItemSettings(int item, const InsertSetting* folderDefault)
+void CBlockListCtrl::ShowItemSettings(int item, const InsertSetting* folderDefault, const QSet<QString>* sideFiles)
 {
     const QString name = GetItemText(item);
+    const QString bid = name + QStringLiteral(".bid");
+    const QString bom = name + QStringLiteral(".bom");
     InsertSetting own;
-    if (ReadInsertSettingFile(FolderFile(name + QStringLiteral(".bid")), own)) {
+    if ((!sideFiles || sideFiles->contains(bid)) && ReadInsertSettingFile(FolderFile(bid), own)) {
         SetItemText(item, kColDef, QStringLiteral("v"));
         ShowInsertSetting(item, own);
     } else if (folderDefault) {
@@ -124,7 +126,8 @@ void CBlockListCtrl::ShowItemSettings(int item, const InsertSetting* folderDefau
         for (int column : {kColDef, kColExplode, kColTrim, kColScale, kColAngle, kColText, kColScript})
             SetItemText(item, column, QString());
     }
-    SetItemText(item, kColBom, QFileInfo::exists(FolderFile(name + QStringLiteral(".bom"))) ? QStringLiteral("v") : QString());
+    const bool hasBom = (!sideFiles || sideFiles->contains(bom)) && QFileInfo::exists(FolderFile(bom));
+    SetItemText(item, kColBom, hasBom ? QStringLiteral("v") : QString());
 }
 
 void CBlockListCtrl::ApplyFolderDefault()
@@ -170,17 +173,24 @@ void CBlockListCtrl::LoadFolder()
         ReadInsertSettingFile(FolderFile(QString::fromLatin1(kFolderInsertSettingFile)), folderRecord);
     const InsertSetting* defaults = folderDefault ? &folderRecord : nullptr;
 
+    // One listing of the items' side files instead of two looks at the disk for every item.
+    QSet<QString> sideFiles;
+    if (!m_folder.isEmpty())
+        for (const QString& pattern : {QStringLiteral("*.bid"), QStringLiteral("*.bom")})
+            for (const os::DirEntry& entry : os::listFolder(m_folder, pattern, os::ListAll))
+                sideFiles.insert(entry.name);
+
     m_drag->Cancel();
     ClearItems();
-    m_fromQuickView = ReadQuickView(defaults);
+    m_fromQuickView = ReadQuickView(defaults, sideFiles);
     if (!m_fromQuickView) {
         ClearItems();
-        ScanFolder(defaults);
+        ScanFolder(defaults, sideFiles);
     }
     ArrangeIcons();
 }
 
-void CBlockListCtrl::ScanFolder(const InsertSetting* folderDefault)
+void CBlockListCtrl::ScanFolder(const InsertSetting* folderDefault, const QSet<QString>& sideFiles)
 {
     if (m_folder.isEmpty())
         return;
@@ -219,7 +229,7 @@ void CBlockListCtrl::ScanFolder(const InsertSetting* folderDefault)
         }
 
         const int item = AddItem(BlockNameOf(entry.name), image);
-        ShowItemSettings(item, folderDefault);
+        ShowItemSettings(item, folderDefault, &sideFiles);
     }
 }
 

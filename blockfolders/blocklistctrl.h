@@ -14,6 +14,7 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
@@ -118,8 +119,9 @@ public:
     // Columns 3 to 8 of one item from a settings record.
     void ShowInsertSetting(int item, const InsertSetting& setting);
     // Columns 1 to 8 of one item from its .bid, the folder default (when `folderDefault` is
-    // given) and its .bom.
-    void ShowItemSettings(int item, const InsertSetting* folderDefault);
+    // given) and its .bom. With `sideFiles`, the names of the folder's "*.bid" and "*.bom"
+    // entries, an item that has neither costs no look at the disk.
+    void ShowItemSettings(int item, const InsertSetting* folderDefault, const QSet<QString>* sideFiles = nullptr);
 
 
     // ---- Context menu and commands -----------------------------------------------------------
@@ -182,8 +184,8 @@ private:
     // Loading.
     // Deletes every item and picture; lists that were never made get the folder's sizes.
     void ClearItems();
-    bool ReadQuickView(const InsertSetting* folderDefault);
-    void ScanFolder(const InsertSetting* folderDefault);
+    bool ReadQuickView(const InsertSetting* folderDefault, const QSet<QString>& sideFiles);
+    void ScanFolder(const InsertSetting* folderDefault, const QSet<QString>& sideFiles);
     void AddLabelPictures(uint16_t version);
     // Column 1 and 3 to 8 of every item that shows the folder default or no settings, from the
     // folder default when there is one, else emptied.

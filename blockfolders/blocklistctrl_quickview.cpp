@@ -62,7 +62,7 @@ int LeadingNumber(const QByteArray& text)
 
 }  // namespace
 
-bool CBlockListCtrl::ReadQuickView(const InsertSetting* folderDefault)
+bool CBlockListCtrl::ReadQuickView(const InsertSetting* folderDefault, const QSet<QString>& sideFiles)
 {
     if (m_folder.isEmpty() || !FileExists(FolderFile(QString::fromLatin1(kSmallImageFile)))
         || !FileExists(FolderFile(QString::fromLatin1(kListInfoFile)))
@@ -104,7 +104,7 @@ bool CBlockListCtrl::ReadQuickView(const InsertSetting* folderDefault)
             toldLimit = true;
             continue;
         }
-        ShowItemSettings(AddItem(name, image), folderDefault);
+        ShowItemSettings(AddItem(name, image), folderDefault, &sideFiles);
     }
     return entries == small && entries == large;
 }

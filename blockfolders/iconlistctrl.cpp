@@ -151,7 +151,9 @@ void CIconListCtrl::resizeEvent(QResizeEvent* event)
 
 void CIconListCtrl::ArrangeIcons()
 {
-    m_icons->doItemsLayout();
+    // A hidden view lays its items out when it is shown (its changes have asked for that).
+    if (m_icons->isVisible())
+        m_icons->doItemsLayout();
 }
 
 // ---- Items ---------------------------------------------------------------------------------------
@@ -173,7 +175,7 @@ void CIconListCtrl::SetItemText(int item, int column, const QString& text)
         return;
     if (QStandardItem* cell = m_model->item(item, column))
         cell->setText(text);
-    else
+    else if (!text.isEmpty())  // a cell without an item reads as empty
         m_model->setItem(item, column, new QStandardItem(text));
 }
 
@@ -233,14 +235,11 @@ int CIconListCtrl::AddItem(const QString& name, int image)
         else
             high = mid;
     }
-    QList<QStandardItem*> row;
+    // The further columns get their cells when they get a text.
     auto* first = new QStandardItem(name);
     first->setData(image, kImageRole);
     first->setData(image, kDataRole);
-    row << first;
-    for (int column = 1; column < m_model->columnCount(); ++column)
-        row << new QStandardItem();
-    m_model->insertRow(low, row);
+    m_model->insertRow(low, QList<QStandardItem*>{first});
     return low;
 }
 

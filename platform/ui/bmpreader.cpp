@@ -144,6 +144,26 @@ struct Channel {
     }
 };
 
+// A channel of fewer than 8 bits through a table of its scaled values, as Channel computes them:
+// a picture of 16-bit pixels takes no division a pixel.
+struct ScaledChannel {
+    Channel channel;
+    uchar scaled[256] = {};
+
+    explicit ScaledChannel(uint32_t mask) : channel(mask)
+    {
+        if (channel.bits > 0 && channel.bits < 8)
+            for (uint32_t v = 0; v < (1u << channel.bits); ++v)
+                scaled[v] = uchar(channel(v << channel.shift));
+    }
+    int operator()(uint32_t px) const
+    {
+        if (channel.bits > 0 && channel.bits < 8)
+            return scaled[(px & channel.mask) >> channel.shift];
+        return channel(px);
+    }
+};
+
 // Decodes RLE4 or RLE8 runs into the index bytes (rows top-down, the runs go bottom-up).
 BmpResult decodeRle(QByteArrayView data, bool rle4, int width, int height, QByteArray& indices)
 {
@@ -228,7 +248,7 @@ BmpResult decode(const Layout& layout, QByteArrayView bits, BmpResult result)
         if (!r)
             return r;
     } else {
-        const Channel red(h.redMask), green(h.greenMask), blue(h.blueMask);
+        const ScaledChannel red(h.redMask), green(h.greenMask), blue(h.blueMask);
         for (qint64 r = 0; r < height; ++r) {
             const qint64 y = topDown ? r : height - 1 - r;
             const uchar* src = bytes(bits) + r * stride;
@@ -244,20 +264,23 @@ BmpResult decode(const Layout& layout, QByteArrayView bits, BmpResult result)
                 continue;
             }
             QRgb* dst = reinterpret_cast<QRgb*>(bmp.image.scanLine(int(y)));
-            for (int x = 0; x < width; ++x) {
-                switch (h.bitCount) {
-                case 24: dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]); break;
-                case 16: {
+            switch (h.bitCount) {
+            case 24:
+                for (int x = 0; x < width; ++x)
+                    dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+                break;
+            case 16:
+                for (int x = 0; x < width; ++x) {
                     const uint32_t px = u16(src + 2 * x);
                     dst[x] = qRgb(red(px), green(px), blue(px));
-                    break;
                 }
-                default: {
+                break;
+            default:
+                for (int x = 0; x < width; ++x) {
                     const uint32_t px = u32(src + 4 * x);
                     dst[x] = qRgb(red(px), green(px), blue(px));
-                    break;
                 }
-                }
+                break;
             }
         }
     }

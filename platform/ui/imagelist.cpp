@@ -286,8 +286,10 @@ bool ImageList::Read(QByteArrayView bytes, qsizetype* used)
         const int columns = bmp.width() / width;
         if (columns < 1 || qint64(bmp.height() / height) * columns < count)
             return false;
+        // Converted once as a whole, so that each image is a plain copy of its rectangle.
+        const QImage whole = format == QImage::Format_Mono ? bmp.image : bmp.image.convertToFormat(format);
         for (int i = 0; i < count; ++i) {
-            const QImage part = bmp.image.copy((i % columns) * width, (i / columns) * height, width, height);
+            const QImage part = whole.copy((i % columns) * width, (i / columns) * height, width, height);
             if (format == QImage::Format_Mono) {
                 QImage mask(width, height, QImage::Format_Mono);
                 mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -296,7 +298,7 @@ bool ImageList::Read(QByteArrayView bytes, qsizetype* used)
                         mask.setPixel(x, y, qGray(part.pixel(x, y)) > 127 ? 1 : 0);
                 into.append(mask);
             } else {
-                into.append(part.convertToFormat(format));
+                into.append(part);
             }
         }
         at += size;
