@@ -13,6 +13,8 @@
 #include "os/files.h"
 #include "ui/messagebox.h"
 
+#include <utility>
+
 CFolderNode::CFolderNode(COutBarPage* page, const QString& name, int32_t index)
 {
     m_modified = 1;
@@ -197,8 +199,21 @@ void CFolderNode::UpdatePaths()
         m_regKey = m_page->GetChildKey() + m_name + u'\\';
         m_folder = m_page->GetFolder() + m_name + u'/';
     }
-    if (IFolderContent* content = Content())
-        content->UpdatePaths(*this);
+    if (m_made) {
+        if (IFolderContent* content = Content())
+            content->UpdatePaths(*this);
+        return;
+    }
+    // A content made now takes the new paths, and follows them as a made one does (a directory
+    // that goes with the folder) before it goes into the folder bar and shows what lies there.
+    const bool inBar = std::exchange(m_inBar, false);
+    CreateContent();
+    m_inBar = inBar;
+    if (HasContent()) {
+        m_content->UpdatePaths(*this);
+        if (m_inBar)
+            PutInBar();
+    }
 }
 
 void CFolderNode::FollowFolder()

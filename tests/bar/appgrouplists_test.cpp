@@ -7,11 +7,13 @@
 #include "bar/dialogs/dailytipdlg.h"
 #include "bar/drawing/delayedpost.h"
 #include "bar/drawing/runners.h"
+#include "bar/dockbar/groupselector.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/rootnode.h"
 #include "bar/texts/messagetable.h"
 
 #include <QTest>
+#include <vector>
 
 using namespace nodetest;
 
@@ -105,6 +107,75 @@ TEST_F(AppGroupLists, UnloadRightAfterStartPostsEachEndCommandOnce)
     EXPECT_EQ(Visible(recorder.posts), Visible(expected));
     QTest::qWait(kDelayedPostMs + 200);
     EXPECT_EQ(Visible(recorder.posts), Visible(expected)) << "a start command ran after the unload";
+}
+
+// Start-up and switches post the start and switch lists of the groups in this order whether
+// every group is activated at start or each when first chosen, and whatever of them was shown.
+TEST_F(AppGroupLists, StartAndSwitchListsPostInTheirOrder)
+{
+    auto load = [this](const char* group, const char* list) {
+        return LispLoad(Container() + group + "/" + list + "/x.lsp");
+    };
+    auto command = [](const char* text) { return ESC3 + text + "\n"; };
+    struct Step {
+        const char* choose;  // the group chosen in the selector; null for the start-up
+        QStringList posts;
+    };
+    struct Case {
+        uint32_t dynaLoad;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {1,
+         {{nullptr, {load("G1", "StartLoad"), command("S1")}},
+          {"G2", {load("G2", "StartLoad"), load("G2", "SwitchAppLoad"), command("S2"), command("W2")}},
+          {"G3", {load("G3", "StartLoad"), load("G3", "SwitchAppLoad"), command("S3"), command("W3")}},
+          {"G1", {load("G1", "SwitchAppLoad"), command("W1")}}}},
+        {0,
+         {{nullptr,
+           {load("G1", "StartLoad"), load("G2", "StartLoad"), load("G3", "StartLoad"), command("S1"), command("S2"),
+            command("S3")}},
+          {"G2", {load("G2", "SwitchAppLoad"), command("W2")}},
+          {"G3", {load("G3", "SwitchAppLoad"), command("W3")}},
+          {"G1", {load("G1", "SwitchAppLoad"), command("W1")}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "DYNALOAD " << c.dynaLoad);
+        DeleteMainBar();
+        DeleteConfiguration();
+        SetNumber(kBase, "DYNALOAD", c.dynaLoad);
+        SetText(kBase, "Default", "G1");
+        SetOrder(kBase, {"G1", "G2", "G3"});
+        for (const char* group : {"G1", "G2", "G3"}) {
+            const QString n = QString(group).mid(1);
+            AddCommand(group, "START_CMD\\", "S" + n);
+            AddCommand(group, "SWITCHAPP_CMD\\", "W" + n);
+            WriteFile(Container() + group + "/StartLoad/x.lsp");
+            WriteFile(Container() + group + "/SwitchAppLoad/x.lsp");
+            // A page of folders, so that windows are there to be made or not.
+            const QString page = GroupKey(group) + "Container\\P\\";
+            SetNumber(page, "TYPE", 1);
+            SetNumber(page + "Container\\F\\", "TYPE", 4);
+        }
+        PostRecorder recorder;
+        QStringList expected;
+        for (const Step& step : c.steps) {
+            if (!step.choose) {
+                MakeBar();
+            } else {
+                CGroupSelector* selector = g_mainBar->GetRoot()->Selector();
+                const int row = selector->findText(step.choose);
+                selector->setCurrentIndex(row);
+                emit selector->activated(row);
+            }
+            expected += step.posts;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.posts.size() >= expected.size(); }, 3000))
+                << (step.choose ? step.choose : "start-up");
+        }
+        QTest::qWait(kDelayedPostMs + 100);
+        EXPECT_EQ(Visible(recorder.posts), Visible(expected));
+        CloseSplash();
+    }
 }
 
 TEST_F(AppGroupLists, EachListUsesItsOwnFolderAndCommands)

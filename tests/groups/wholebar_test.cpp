@@ -25,6 +25,8 @@
 #include "bar/nodes/rootnode.h"
 #include "bar/settingpages/genbompagesetup.h"
 #include "bar/texts/messagetable.h"
+#include "blockfolders/blocklistctrl.h"
+#include "commandfolders/wordbank/wordbankwnd.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -594,4 +596,91 @@ TEST_F(WholeBar, BuiltChangedAndTakenApartThroughTheMenus)
 
     Restart();
     EXPECT_EQ(Rows(), QStringList{g_messageTable.Get(70)});
+}
+
+// A page whose tab was never clicked has no folder windows; renaming its group or itself,
+// copying, pasting and deleting it through the menus treat it as a shown one, and its folders
+// show the right places when they are shown at last.
+TEST_F(WholeBar, PagesNeverShownAreRenamedCopiedPastedAndDeletedAsShownOnes)
+{
+    SetText(kBase, "Default", "Tools");
+    SetText(GroupKey("Tools"), "Default", "Front");
+    SetOrder(GroupKey("Tools"), {"Front", "Back"});
+    SetNumber(PageKey("Tools", "Front"), "TYPE", 1);
+    SetNumber(FolderKey("Tools", "Front", "Cmds"), "TYPE", CFolderNode::kCommandList);
+    SetNumber(PageKey("Tools", "Back"), "TYPE", 1);
+    SetOrder(PageKey("Tools", "Back"), {"Blocks", "Words"});
+    SetNumber(FolderKey("Tools", "Back", "Blocks"), "TYPE", CFolderNode::kBlockList);
+    SetText(FolderKey("Tools", "Back", "Blocks"), "DIR", "");
+    SetNumber(FolderKey("Tools", "Back", "Words"), "TYPE", CFolderNode::kWordBank);
+    SetText(FolderKey("Tools", "Back", "Words"), "DIR", Container() + "Tools/Back/Words/");
+    WriteFile(Container() + "Tools/Back/Blocks/valve.dwg");
+    WriteFile(Container() + "Tools/Back/Words/Pipes/words.txt");
+    MakeBar();
+    CAppGroupNode* tools = Group("Tools");
+    ASSERT_NE(tools, nullptr);
+    CPageNode* back = Page(tools, "Back");
+    for (CFolderNode* folder : back->OutBarPage()->Folders())
+        ASSERT_FALSE(folder->IsContentMade()) << folder->GetName().toStdString();
+
+    {
+        DialogScript script;
+        script.Then<CAppGroupDlg>([](CAppGroupDlg& d) {
+            Type(d, "name", "Mech");
+            Click(d, "ok");
+        });
+        GroupCommand(CGroupSelector::ID_MODIFY);
+    }
+    {
+        DialogScript script;
+        script.Then<CPageSettingDlg>([](CPageSettingDlg& d) {
+            Type(d, "nameEdit", "Rear");
+            Click(d, "okButton");
+        });
+        TabCommand(tools, "Back", CPageTabCtrl::ID_PAGE_SETTING);
+    }
+    const QString rear = Container() + "Mech/Rear/";
+    EXPECT_EQ(Tabs(tools), QStringList({"Front", "Rear"}));
+    EXPECT_FALSE(HasKey(GroupKey("Tools")));
+    EXPECT_FALSE(QDir(Container() + "Tools").exists());
+    EXPECT_EQ(Text(FolderKey("Mech", "Rear", "Blocks"), "DIR"), "");
+    // The Word Bank keeps its directory at its folder: written at each rename, shown or not.
+    EXPECT_EQ(Text(FolderKey("Mech", "Rear", "Words"), "DIR"), rear + "Words/");
+    EXPECT_TRUE(QFile::exists(rear + "Blocks/valve.dwg"));
+
+    TabCommand(tools, "Rear", CPageTabCtrl::ID_COPY_PAGE);
+    TabCommand(tools, "Rear", CPageTabCtrl::ID_PASTE_PAGE);
+    EXPECT_EQ(Tabs(tools), QStringList({"Front", "Rear", "Copy Rear1"}));
+    const QString copy = Container() + "Mech/Copy Rear1/";
+    EXPECT_EQ(KeyTree(PageKey("Mech", "Copy Rear1")), KeyTree(PageKey("Mech", "Rear")));
+    EXPECT_EQ(DiskTree(copy), DiskTree(rear));
+
+    // Shown at last, the renamed page's folders show their new places.
+    tools->TabStrip()->setCurrentIndex(1);
+    CPageNode* renamed = Page(tools, "Rear");
+    auto* blocks = renamed->OutBarPage()->Folders().at(0)->ContentAs<CBlockListCtrl>();
+    auto* words = renamed->OutBarPage()->Folders().at(1)->ContentAs<CWordBankWnd>();
+    ASSERT_TRUE(blocks && words);
+    EXPECT_TRUE(blocks->isVisible());
+    EXPECT_EQ(blocks->GetFolderPath(), rear + "Blocks/");
+    ASSERT_EQ(blocks->GetItemCount(), 1);
+    EXPECT_EQ(blocks->GetItemText(0), "valve");
+    EXPECT_EQ(words->GetRootPath(), rear + "Words/");
+
+    TabCommand(tools, "Rear", CPageTabCtrl::ID_DELETE_PAGE);
+    EXPECT_EQ(Tabs(tools), QStringList({"Front", "Copy Rear1"}));
+    EXPECT_FALSE(HasKey(PageKey("Mech", "Rear")));
+    EXPECT_FALSE(QDir(rear).exists());
+    EXPECT_TRUE(QFile::exists(copy + "Blocks/valve.dwg"));
+
+    // The next start: the pasted page's list shows its own drawing.
+    Restart();
+    tools = Group("Mech");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(Tabs(tools), QStringList({"Front", "Copy Rear1"}));
+    tools->TabStrip()->setCurrentIndex(1);
+    auto* pasted = Page(tools, "Copy Rear1")->OutBarPage()->Folders().at(0)->ContentAs<CBlockListCtrl>();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->GetFolderPath(), copy + "Blocks/");
+    EXPECT_EQ(pasted->GetItemCount(), 1);
 }
