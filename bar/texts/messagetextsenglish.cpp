@@ -169,6 +169,7 @@ const CMessageTable::Text kEnglish[] = {
     {189, "Please input enclose word"},
     {190, "Vantrel export file"},
     {191, "DWG File:"},
+    {192, "Please install the Solvane estimation program, edition KVAB41 or KVAL41, first.\nFor more information please visit http://%s"},
     {193, "Cannot find Solvane Estimation Program"},
     {194, "Are you sure to delete BOM ?"},
     {195, "Please input BOM insert point : "},

@@ -166,6 +166,7 @@ const CMessageTable::Text kSimplified[] = {
     {189, "请输入字段包围符"},
     {190, "Vantrel Export File"},
     {191, "DWG 文件："},
+    {192, "请先安装 Solvane 估价程序（KVAB41 或 KVAL41 版）。\n详细信息请访问 http://%s"},
     {193, "找不到 Solvane 估价程序"},
     {194, "确定要删除 BOM 吗？"},
     {195, "请输入 BOM 插入点： "},

@@ -166,6 +166,7 @@ const CMessageTable::Text kTraditional[] = {
     {189, "請輸入欄位包圍字元"},
     {190, "Vantrel Export File"},
     {191, "DWG 檔案："},
+    {192, "請先安裝 Solvane 估價程式（KVAB41 或 KVAL41 版）。\n詳細資訊請參閱 http://%s"},
     {193, "找不到 Solvane 估價程式"},
     {194, "確定要刪除 BOM 嗎？"},
     {195, "請輸入 BOM 插入點： "},

@@ -1,0 +1,90 @@
+// The export to the estimation program: fixed-width records in its exchange file, then the
+// program started on the file.
+#include "bom/bomexport.h"
+#include "bom/exportbomestimatedlg.h"
+
+#include "bar/base/pathutils.h"
+#include "bar/drawing/launchers.h"
+#include "bar/texts/messagetable.h"
+
+#include "os/files.h"
+#include "os/paths.h"
+#include "ui/execdialog.h"
+#include "ui/messagebox.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int kInstallEstimation = 192;
+constexpr int kEstimationMissing = 193;
+constexpr int kCannotSave = 246;  // "Can't save the file %s"
+
+// The value right-aligned in a field of `width` bytes; a longer value whole.
+QByteArray Field(const QString& value, int width)
+{
+    const QByteArray bytes = value.toUtf8();
+    return bytes.size() >= width ? bytes : QByteArray(width - bytes.size(), ' ') + bytes;
+}
+
+}  // namespace
+
+QString BomEstimateFilePath()
+{
+    const QString folder = os::privateFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("TVTL_KV.TXB");
+}
+
+QByteArray BomEstimateLine(const QString& id, const QString& name, const QString& count, const QString& length,
+                           const QString& memo)
+{
+    return Field(id, 128) + Field(name, 128) + Field(count, 10) + Field(length, 16) + Field(memo, 256) + "\r\n";
+}
+
+QString NormaliseBomLength(const QString& length)
+{
+    const qsizetype dot = length.indexOf(u'.');
+    if (dot < 0)
+        return length + QStringLiteral(".00000000");
+    const qsizetype decimals = length.size() - dot - 1;
+    return decimals >= 8 ? length : length + QString(8 - decimals, u'0');
+}
+
+QByteArray BomEstimateRecords(const QStringList& labels, const BomCounts& counts)
+{
+    QByteArray records;
+    for (const QString& label : labels) {
+        records += BomEstimateLine({}, label, {}, {}, {});
+        if (const BomDrawingCount* drawing = FindBomDrawing(counts, label))
+            for (const BomGroupCount& group : drawing->groups)
+                records += BomEstimateLine(group.id, group.name, group.count, NormaliseBomLength(group.length),
+                                           group.memo);
+    }
+    return records;
+}
+
+void ExportBomToEstimate(QWidget* parent, const BomCounts& counts)
+{
+    if (!IsValumetInstalled()) {
+        ui::MessageBox(parent, g_messageTable.Format(kInstallEstimation, GetDefaultWebHost()),
+                       g_messageTable.Get(kEstimationMissing));
+        return;
+    }
+    CExportBomEstimateDlg dialog(parent);
+    dialog.m_offeredLabels = BomDrawingLabels(counts);
+    if (ui::execDialog(dialog) != QDialog::Accepted)
+        return;
+
+    // A fixed name in the user's own folder: opened without following a link planted there.
+    const QString path = BomEstimateFilePath();
+    const QByteArray records = BomEstimateRecords(dialog.m_chosenLabels, counts);
+    QFile file;
+    if (path.isEmpty() || !os::openForWriting(file, path, os::WriteMode::Truncate, 0600)
+        || file.write(records) != records.size() || !file.flush()) {
+        ui::MessageBox(parent, g_messageTable.Format(kCannotSave, path.isEmpty() ? QStringLiteral("TVTL_KV.TXB") : path));
+        return;
+    }
+    file.close();
+    if (!RunValumet(path))
+        ui::MessageBox(parent, QStringLiteral("Can't Execute KV"));
+}

@@ -1,0 +1,55 @@
+#pragma once
+// "Modify BOM ": a new ID, name and memo for a BOM group or for one entity of it. For an entity
+// (the lock flag set by the caller) the name, the memo and OK are enabled only while the ID differs
+// from the group's ID without regard to case: an entity can only move to another group. The edits
+// hold what the BOM record holds: at most 127, 127 and 255 bytes, cut between characters.
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+class CModifyBomDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 381 };
+    static constexpr int IDC_ID = 462;
+    static constexpr int IDC_NAME = 463;
+    static constexpr int IDC_MEMO = 465;
+    static constexpr int IDC_WIZARD = 464;
+    static constexpr int kIdBytes = 127;
+    static constexpr int kNameBytes = 127;
+    static constexpr int kMemoBytes = 255;
+
+    explicit CModifyBomDlg(QWidget* parent = nullptr);
+
+    // Set before the dialog runs; ID, name and memo are read after OK.
+    QString m_id;
+    QString m_name;
+    QString m_memo;
+    bool m_lock = false;
+    QString m_previousId;
+
+    QLineEdit* IdEdit() const { return m_idEdit; }
+    QLineEdit* NameEdit() const { return m_nameEdit; }
+    QLineEdit* MemoEdit() const { return m_memoEdit; }
+    QPushButton* WizardButton() const { return m_wizard; }
+    QPushButton* OkButton() const { return m_ok; }
+
+public slots:
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ApplyLockRule();
+    void OnWizard();
+
+    QLineEdit* m_idEdit = nullptr;
+    QLineEdit* m_nameEdit = nullptr;
+    QLineEdit* m_memoEdit = nullptr;
+    QPushButton* m_wizard = nullptr;
+    QPushButton* m_ok = nullptr;
+    bool m_shown = false;
+};

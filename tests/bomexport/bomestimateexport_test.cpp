@@ -1,0 +1,174 @@
+// The export to the estimation program: the fixed-width records byte by byte, the exchange file in
+// the user's own folder, and the program started on it (a script that records its arguments).
+#include "bomexporttest.h"
+
+#include "../support/dialogscript.h"
+#include "bar/base/registrykey.h"
+#include "bom/bomexport.h"
+#include "bom/exportbomestimatedlg.h"
+#include "os/paths.h"
+
+#include "bar/controls/checktreebox.h"
+#include "bar/controls/checktreepane.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+using namespace bomtest;
+
+const char* const kStandardKey = "SOFTWARE\\TOLVEN\\KVAB41";
+
+TEST(BomEstimateLine, FieldsStandRightAlignedInTheirWidths)
+{
+    const QByteArray line = BomEstimateLine("A1", "Pipe", "3", NormaliseBomLength("2.5"), "");
+    ASSERT_EQ(line.size(), 540);
+    EXPECT_EQ(line.left(128), QByteArray(126, ' ') + "A1");
+    EXPECT_EQ(line.mid(128, 128), QByteArray(124, ' ') + "Pipe");
+    EXPECT_EQ(line.mid(256, 10), QByteArray(9, ' ') + "3");
+    EXPECT_EQ(line.mid(266, 16), "      2.50000000");
+    EXPECT_EQ(line.mid(282, 256), QByteArray(256, ' '));
+    EXPECT_EQ(line.right(2), "\r\n");
+
+    // A length of ten million or more has 17 characters: the memo moves one byte right.
+    const QByteArray wide = BomEstimateLine("A1", "Pipe", "3", NormaliseBomLength("12345678.5"), "m");
+    ASSERT_EQ(wide.size(), 541);
+    EXPECT_EQ(wide.mid(266, 17), "12345678.50000000");
+    EXPECT_EQ(wide.mid(283, 256), QByteArray(255, ' ') + "m");
+    // Widths count UTF-8 bytes.
+    EXPECT_EQ(BomEstimateLine("", "管線", "", "", "").mid(128, 128), QByteArray(122, ' ') + "管線");
+}
+
+TEST(NormaliseBomLength, EightDecimals)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"12", "12.00000000"},      {"12.5", "12.50000000"},         {"0.000000", "0.00000000"},
+        {"3.", "3.00000000"},       {"1.123456789", "1.123456789"}, {"", ".00000000"},
+        {"1.5.2", "1.5.200000"},  // eight characters after the first dot
+    };
+    for (const auto& [text, normalised] : cases)
+        EXPECT_EQ(NormaliseBomLength(text), normalised) << text.toStdString();
+}
+
+class BomEstimateExport : public BomExportTest {
+protected:
+    void SetUp() override
+    {
+        BomExportTest::SetUp();
+        counts = SampleCounts(folder);
+        QFile::remove(BomEstimateFilePath());
+    }
+    void TearDown() override
+    {
+        CRegistryKey key;
+        key.DeleteKey(os::HKEY_LOCAL_MACHINE, kStandardKey);
+        BomExportTest::TearDown();
+    }
+    // The standard edition registered in a folder, with a program there that records its
+    // arguments, NUL-separated (none: no program).
+    void Register(bool withProgram = true)
+    {
+        const QString programFolder = folder + "KV/";
+        QDir().mkpath(programFolder);
+        if (withProgram) {
+            QFile f(programFolder + "KVAB41.EXE");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\0' \"$@\" > '%1.part'\nmv '%1.part' '%1'\n")
+                        .arg(folder + "argv")
+                        .toUtf8());
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        CRegistryKey key;
+        ASSERT_TRUE(key.Create(os::HKEY_LOCAL_MACHINE, kStandardKey));
+        ASSERT_TRUE(key.SetString("ApplicationDir", programFolder));
+    }
+    // The arguments the program was started with, once it has run.
+    QStringList Arguments() const
+    {
+        for (int i = 0; i < 200 && !QFile::exists(folder + "argv"); ++i)
+            QThread::msleep(20);
+        QByteArray bytes = ReadAll(folder + "argv");
+        bytes.chop(1);
+        return bytes.isNull() ? QStringList() : QString::fromUtf8(bytes).split(QChar(0));
+    }
+    // Runs the command; the dialog unticks the drawings at these places of the list first.
+    void Export(QList<int> untick = {})
+    {
+        dialogtest::DialogScript script;
+        script.Then<CExportBomEstimateDlg>([&](CExportBomEstimateDlg& dialog) {
+            for (int place : untick)
+                dialog.DrawingList()->ToggleItem(dialog.DrawingList()->GetItem(place + 1));
+            dialog.accept();
+        });
+        ExportBomToEstimate(nullptr, counts);
+    }
+
+    BomCounts counts;
+};
+
+TEST_F(BomEstimateExport, WithoutTheProgramItAsksToInstallEitherEdition)
+{
+    ExportBomToEstimate(nullptr, counts);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(captions[0], "Cannot find Solvane Estimation Program");
+    for (const char* part : {"KVAB41", "KVAL41", "www.tolven.com.tw"})
+        EXPECT_TRUE(boxes[0].contains(QLatin1String(part))) << boxes[0].toStdString();
+    EXPECT_FALSE(QFile::exists(BomEstimateFilePath()));
+}
+
+TEST_F(BomEstimateExport, TheChosenDrawingsGoToTheProgram)
+{
+    Register();
+    const QString path = BomEstimateFilePath();
+    EXPECT_EQ(QFileInfo(path).path() + '/', os::privateFolder());
+    // A first run with every drawing; the second, with the first drawing left out, replaces it.
+    Export();
+    ASSERT_EQ(Arguments(), QStringList{path});
+    EXPECT_EQ(ReadAll(path).size(), 540 * 6);
+    QFile::remove(folder + "argv");
+    Export({0});
+    EXPECT_EQ(Arguments(), QStringList{path});
+    const QByteArray expected =
+        BomEstimateLine("", counts[1].label, "", "", "") + BomEstimateLine("C3", "Beam", "1", "3.00000000", "")
+        + BomEstimateLine("", counts[2].label, "", "", "");
+    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(BomEstimateExport, CancelWritesNothingAndAProgramThatCannotStartIsReported)
+{
+    Register(false);
+    {
+        dialogtest::DialogScript script;
+        script.ThenCancel<CExportBomEstimateDlg>();
+        ExportBomToEstimate(nullptr, counts);
+    }
+    EXPECT_FALSE(QFile::exists(BomEstimateFilePath()));
+    // No drawing ticked: an empty file, handed over all the same.
+    Export({0, 1, 2});
+    EXPECT_EQ(boxes, QStringList{"Can't Execute KV"});
+    EXPECT_TRUE(QFile::exists(BomEstimateFilePath()));
+    EXPECT_EQ(ReadAll(BomEstimateFilePath()), QByteArray());
+}
+
+TEST_F(BomEstimateExport, ALinkAtTheExchangeFileIsNotFollowed)
+{
+    Register();
+    QFile victim(folder + "victim.txt");
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("keep");
+    victim.close();
+    ASSERT_TRUE(QFile::link(folder + "victim.txt", BomEstimateFilePath()));
+    Export();
+    EXPECT_EQ(ReadAll(folder + "victim.txt"), "keep");
+    EXPECT_EQ(boxes, QStringList{"Can't save the file " + BomEstimateFilePath()});
+    QThread::msleep(100);
+    EXPECT_FALSE(QFile::exists(folder + "argv"));  // not started
+    QFile::remove(BomEstimateFilePath());
+}
+
+}  // namespace
