@@ -39,9 +39,14 @@ bool AppendStyled(cad::Entity* entity, const BomTableStyle& style)
     if (!AppendObjectToDatabase(entity))
         return false;
     entity->setColorIndex(style.color);
-    cad::Document* doc = cad::curDoc();
-    if (!style.layer.isEmpty())
-        entity->setLayer(cad::drawingText(doc ? doc->database() : nullptr, style.layer));
+    // The layer list shows names in upper case: the entity takes the layer's own name.
+    cad::Database* db = entity->database();
+    if (db && !style.layer.isEmpty()) {
+        cad::ObjectPtr<cad::LayerTableRecord> layer(db->layerId(cad::drawingText(db, style.layer)),
+                                                    cad::OpenMode::ForRead);
+        if (layer)
+            entity->setLayer(layer->getName());
+    }
     return true;
 }
 

@@ -33,10 +33,13 @@ void CDrawingChoiceDlg::showEvent(QShowEvent* event)
             m_list = list;
             m_list->setMinimumSize(300, 160);
             m_place->addWidget(m_list, 1);
+            // The colours of the group tree of the packing dialog: a clicked row in blue.
+            const QColor text = ui::GetSysColor(ui::COLOR_INFOTEXT), blue(0, 0, 255),
+                         third = ui::GetSysColor(ui::COLOR_HIGHLIGHT);
             CheckTreeItem* all = m_list->AddItem(g_messageTable.Get(kSelectAllDwg), nullptr, CheckTreeItem::Checked,
-                                                 0, Qt::black, Qt::white, Qt::gray);
+                                                 0, text, blue, third);
             for (const QString& label : m_offeredLabels)
-                m_list->AddItem(label, all, CheckTreeItem::Checked, 0, Qt::black, Qt::white, Qt::gray);
+                m_list->AddItem(label, all, CheckTreeItem::Checked, 0, text, blue, third);
             // Each item's data is its place in the list, depth-first.
             for (int i = 0; i < m_list->GetCount(nullptr); ++i)
                 m_list->SetItemData(i, i);

@@ -83,17 +83,42 @@ TEST_F(BomDialogs, ModifyBomEditsHoldWhatTheRecordHolds)
     EXPECT_EQ(dialog.m_memo, QString(255, u'm'));
 }
 
-TEST_F(BomDialogs, ModifyBomWizardIsOfferedOnlyWithTheDatabaseProgram)
+TEST_F(BomDialogs, ModifyBomWizardFillsAndFreezesTheTexts)
 {
     const int32_t installed = g_bomProgramInstalled;
-    for (int32_t on : {0, 1}) {
-        g_bomProgramInstalled = on;
+    const QString program = g_bomProgramPath;
+    g_bomProgramInstalled = 0;
+    {
         CModifyBomDlg dialog;
         DialogScript script;
-        script.Then<CModifyBomDlg>([on](CModifyBomDlg& d) { EXPECT_EQ(d.WizardButton()->isEnabled(), on != 0); });
+        script.Then<CModifyBomDlg>([](CModifyBomDlg& d) { EXPECT_FALSE(d.WizardButton()->isEnabled()); });
         ui::execDialog(dialog);
     }
+    // A database program that answers with a record of its own: 512 bytes, ID, name and memo.
+    g_bomProgramInstalled = 1;
+    g_bomProgramPath = folder + "ordavex";
+    QFile fake(g_bomProgramPath);
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nf=\"${1#-D}\"\n{ printf 'W-9'; head -c 125 /dev/zero; printf 'Gate valve'; head -c 118 /dev/zero;"
+               " printf 'DN50'; head -c 252 /dev/zero; } > \"$f\"\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    CModifyBomDlg dialog;
+    dialog.m_id = "A1";
+    dialog.m_lock = true;
+    dialog.m_previousId = "A1";
+    DialogScript script;
+    script.Then<CModifyBomDlg>([](CModifyBomDlg& d) {
+        Click(d, "wizard");
+        for (QLineEdit* edit : {d.IdEdit(), d.NameEdit(), d.MemoEdit()})
+            EXPECT_FALSE(edit->isEnabled());
+        EXPECT_TRUE(d.OkButton()->isEnabled());  // another ID than the group's
+        d.accept();
+    });
+    ASSERT_EQ(ui::execDialog(dialog), QDialog::Accepted);
+    EXPECT_EQ(QStringList({dialog.m_id, dialog.m_name, dialog.m_memo}), QStringList({"W-9", "Gate valve", "DN50"}));
     g_bomProgramInstalled = installed;
+    g_bomProgramPath = program;
 }
 
 TEST_F(BomDialogs, SubItemsStartEmpty)

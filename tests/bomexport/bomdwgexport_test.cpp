@@ -74,7 +74,7 @@ protected:
         cad::setInteractive(false);
         cad::inputStream().clear();
         cad::clearCommandLineText();
-        NewDrawing({"BOM"});
+        NewDrawing({"Bom"});
         counts = {{"Other.dwg </x/>", "9", "9", {Group("X", "Other", "9", "9")}},
                   {ActiveLabel(), "3", "12.5", {Group("A1", "Pipe", "2", "12.500000", "memo"), Group("B2", "Valve", "1", "0.000000")}}};
     }
@@ -103,27 +103,27 @@ protected:
 // Widths by the host's measure, 0.6 of the height a character: titles 3.0, 6.0, 1.8, 1.8; the
 // lengths 5.4. Columns start at 0, 5, 13 and 16.8; the table is 24.2 wide. Rows are 1.8 high.
 const QStringList kTable = {
-    "TEXT M. No 12.5000,19.1000 MC 1.0000 3 BOM",
-    "TEXT M. Content 19.0000,19.1000 MC 1.0000 3 BOM",
-    "TEXT Qty 24.9000,19.1000 MC 1.0000 3 BOM",
-    "TEXT Len 30.5000,19.1000 MC 1.0000 3 BOM",
-    "TEXT A1 11.0000,17.8000 TL 1.0000 3 BOM",
-    "TEXT Pipe 16.0000,17.8000 TL 1.0000 3 BOM",
-    "TEXT 2 24.0000,17.8000 TL 1.0000 3 BOM",
-    "TEXT 12.500000 27.8000,17.8000 TL 1.0000 3 BOM",
-    "TEXT B2 11.0000,16.0000 TL 1.0000 3 BOM",
-    "TEXT Valve 16.0000,16.0000 TL 1.0000 3 BOM",
-    "TEXT 1 24.0000,16.0000 TL 1.0000 3 BOM",
-    "TEXT 0.000000 27.8000,16.0000 TL 1.0000 3 BOM",
-    "LINE 10.0000,20.0000 10.0000,14.6000 3 BOM",
-    "LINE 15.0000,20.0000 15.0000,14.6000 3 BOM",
-    "LINE 23.0000,20.0000 23.0000,14.6000 3 BOM",
-    "LINE 26.8000,20.0000 26.8000,14.6000 3 BOM",
-    "LINE 34.2000,20.0000 34.2000,14.6000 3 BOM",
-    "LINE 10.0000,20.0000 34.2000,20.0000 3 BOM",
-    "LINE 10.0000,18.2000 34.2000,18.2000 3 BOM",
-    "LINE 10.0000,16.4000 34.2000,16.4000 3 BOM",
-    "LINE 10.0000,14.6000 34.2000,14.6000 3 BOM",
+    "TEXT M. No 12.5000,19.1000 MC 1.0000 3 Bom",
+    "TEXT M. Content 19.0000,19.1000 MC 1.0000 3 Bom",
+    "TEXT Qty 24.9000,19.1000 MC 1.0000 3 Bom",
+    "TEXT Len 30.5000,19.1000 MC 1.0000 3 Bom",
+    "TEXT A1 11.0000,17.8000 TL 1.0000 3 Bom",
+    "TEXT Pipe 16.0000,17.8000 TL 1.0000 3 Bom",
+    "TEXT 2 24.0000,17.8000 TL 1.0000 3 Bom",
+    "TEXT 12.500000 27.8000,17.8000 TL 1.0000 3 Bom",
+    "TEXT B2 11.0000,16.0000 TL 1.0000 3 Bom",
+    "TEXT Valve 16.0000,16.0000 TL 1.0000 3 Bom",
+    "TEXT 1 24.0000,16.0000 TL 1.0000 3 Bom",
+    "TEXT 0.000000 27.8000,16.0000 TL 1.0000 3 Bom",
+    "LINE 10.0000,20.0000 10.0000,14.6000 3 Bom",
+    "LINE 15.0000,20.0000 15.0000,14.6000 3 Bom",
+    "LINE 23.0000,20.0000 23.0000,14.6000 3 Bom",
+    "LINE 26.8000,20.0000 26.8000,14.6000 3 Bom",
+    "LINE 34.2000,20.0000 34.2000,14.6000 3 Bom",
+    "LINE 10.0000,20.0000 34.2000,20.0000 3 Bom",
+    "LINE 10.0000,18.2000 34.2000,18.2000 3 Bom",
+    "LINE 10.0000,16.4000 34.2000,16.4000 3 Bom",
+    "LINE 10.0000,14.6000 34.2000,14.6000 3 Bom",
 };
 
 TEST_F(BomDwgExport, TheTableAtExactCoordinates)
@@ -155,10 +155,10 @@ TEST_F(BomDwgExport, ThePickedPointIsTakenFromTheUcsToTheWorld)
     Export({"0,0"});
     const QStringList rows = ModelSpaceRows();
     ASSERT_EQ(rows.size(), kTable.size()) << cad::commandLineText().toStdString();
-    EXPECT_EQ(rows[0], "TEXT M. No 100.9000,2.5000 MC 1.0000 3 BOM");
-    EXPECT_EQ(rows[4], "TEXT A1 102.2000,1.0000 TL 1.0000 3 BOM");
-    EXPECT_EQ(rows[12], "LINE 100.0000,0.0000 105.4000,0.0000 3 BOM");
-    EXPECT_EQ(rows.last(), "LINE 105.4000,0.0000 105.4000,24.2000 3 BOM");
+    EXPECT_EQ(rows[0], "TEXT M. No 100.9000,2.5000 MC 1.0000 3 Bom");
+    EXPECT_EQ(rows[4], "TEXT A1 102.2000,1.0000 TL 1.0000 3 Bom");
+    EXPECT_EQ(rows[12], "LINE 100.0000,0.0000 105.4000,0.0000 3 Bom");
+    EXPECT_EQ(rows.last(), "LINE 105.4000,0.0000 105.4000,24.2000 3 Bom");
 }
 
 TEST_F(BomDwgExport, StopsEarlyWhereItMust)
@@ -176,8 +176,8 @@ TEST_F(BomDwgExport, StopsEarlyWhereItMust)
     // A drawing without a row: the four titles where they were made, no lines.
     counts.pop_back();
     Export({"0,0"});
-    EXPECT_EQ(ModelSpaceRows(), (QStringList{"TEXT M. No 0.0000,-0.9000 MC 1.0000 3 BOM", "TEXT M. Content 0.0000,-0.9000 MC 1.0000 3 BOM",
-                                             "TEXT Qty 0.0000,-0.9000 MC 1.0000 3 BOM", "TEXT Len 0.0000,-0.9000 MC 1.0000 3 BOM"}));
+    EXPECT_EQ(ModelSpaceRows(), (QStringList{"TEXT M. No 0.0000,-0.9000 MC 1.0000 3 Bom", "TEXT M. Content 0.0000,-0.9000 MC 1.0000 3 Bom",
+                                             "TEXT Qty 0.0000,-0.9000 MC 1.0000 3 Bom", "TEXT Len 0.0000,-0.9000 MC 1.0000 3 Bom"}));
     EXPECT_FALSE(cad::curDoc()->isWriteLocked());
 }
 
@@ -195,20 +195,20 @@ TEST_F(BomDwgExport, EmptyCellsAndADrawingWithoutGroups)
     }
     QStringList rows = ModelSpaceRows();
     ASSERT_EQ(rows.size(), 8 + 5 + 3);
-    EXPECT_EQ(rows[5], "TEXT  6.0000,-2.2000 TL 1.0000 3 BOM");
-    EXPECT_EQ(rows[8], "LINE 0.0000,0.0000 0.0000,-3.6000 3 BOM");
+    EXPECT_EQ(rows[5], "TEXT  6.0000,-2.2000 TL 1.0000 3 Bom");
+    EXPECT_EQ(rows[8], "LINE 0.0000,0.0000 0.0000,-3.6000 3 Bom");
 
-    NewDrawing({"BOM"});
+    NewDrawing({"Bom"});
     const BomDrawingCount noGroups{ActiveLabel(), "", "", {}};
     {
         cad::DocumentLock lock(cad::curDoc());
         DrawBomTable(style, &noGroups, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     }
     rows = ModelSpaceRows();
-    EXPECT_EQ(rows.mid(4), (QStringList{"LINE 0.0000,0.0000 0.0000,-1.8000 3 BOM", "LINE 5.0000,0.0000 5.0000,-1.8000 3 BOM",
-                                        "LINE 13.0000,0.0000 13.0000,-1.8000 3 BOM", "LINE 16.8000,0.0000 16.8000,-1.8000 3 BOM",
-                                        "LINE 20.6000,0.0000 20.6000,-1.8000 3 BOM", "LINE 0.0000,0.0000 20.6000,0.0000 3 BOM",
-                                        "LINE 0.0000,-1.8000 20.6000,-1.8000 3 BOM"}));
+    EXPECT_EQ(rows.mid(4), (QStringList{"LINE 0.0000,0.0000 0.0000,-1.8000 3 Bom", "LINE 5.0000,0.0000 5.0000,-1.8000 3 Bom",
+                                        "LINE 13.0000,0.0000 13.0000,-1.8000 3 Bom", "LINE 16.8000,0.0000 16.8000,-1.8000 3 Bom",
+                                        "LINE 20.6000,0.0000 20.6000,-1.8000 3 Bom", "LINE 0.0000,0.0000 20.6000,0.0000 3 Bom",
+                                        "LINE 0.0000,-1.8000 20.6000,-1.8000 3 Bom"}));
 }
 
 }  // namespace
