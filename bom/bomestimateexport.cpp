@@ -57,8 +57,8 @@ QByteArray BomEstimateRecords(const QStringList& labels, const BomCounts& counts
         records += BomEstimateLine({}, label, {}, {}, {});
         if (const BomDrawingCount* drawing = FindBomDrawing(counts, label))
             for (const BomGroupCount& group : drawing->groups)
-                records += BomEstimateLine(group.id, group.name, group.count, NormaliseBomLength(group.length),
-                                           group.memo);
+                records +=
+                    BomEstimateLine(group.id, group.name, group.count, NormaliseBomLength(group.length), group.memo);
     }
     return records;
 }
@@ -79,9 +79,10 @@ void ExportBomToEstimate(QWidget* parent, const BomCounts& counts)
     const QString path = BomEstimateFilePath();
     const QByteArray records = BomEstimateRecords(dialog.m_chosenLabels, counts);
     QFile file;
-    if (path.isEmpty() || !os::openForWriting(file, path, os::WriteMode::Truncate, 0600)
-        || file.write(records) != records.size() || !file.flush()) {
-        ui::MessageBox(parent, g_messageTable.Format(kCannotSave, path.isEmpty() ? QStringLiteral("TVTL_KV.TXB") : path));
+    if (path.isEmpty() || !os::openForWriting(file, path, os::WriteMode::Truncate, 0600) ||
+        file.write(records) != records.size() || !file.flush()) {
+        ui::MessageBox(parent,
+                       g_messageTable.Format(kCannotSave, path.isEmpty() ? QStringLiteral("TVTL_KV.TXB") : path));
         return;
     }
     file.close();

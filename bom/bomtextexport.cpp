@@ -73,7 +73,8 @@ bool WriteBomTextFiles(QWidget* parent, const CExportBomTextDlg& choices, const 
     if (choices.m_mode == 0) {
         QByteArray content = header + kLineEnd;
         for (const QString& label : choices.m_chosenLabels) {
-            content += kLineEnd + kLineEnd + g_messageTable.Get(kDwgFile).toUtf8() + label.toUtf8() + kLineEnd + kLineEnd;
+            content +=
+                kLineEnd + kLineEnd + g_messageTable.Get(kDwgFile).toUtf8() + label.toUtf8() + kLineEnd + kLineEnd;
             content += GroupLines(choices, counts, label);
         }
         return WriteFile(parent, choices.m_fileName, content);

@@ -28,16 +28,16 @@ void CDrawingChoiceDlg::showEvent(QShowEvent* event)
     if (!m_list) {
         auto* list = new CCheckTreeBox;
         const QColor window = ui::GetSysColor(ui::COLOR_WINDOW);
-        if (list->Create(QRect(0, 0, 300, 160), this, IDC_DRAWING_LIST, kCheckedBitmap, kUncheckedBitmap,
-                         kPartlyBitmap, window)) {
+        if (list->Create(QRect(0, 0, 300, 160), this, IDC_DRAWING_LIST, kCheckedBitmap, kUncheckedBitmap, kPartlyBitmap,
+                         window)) {
             m_list = list;
             m_list->setMinimumSize(300, 160);
             m_place->addWidget(m_list, 1);
             // The colours of the group tree of the packing dialog: a clicked row in blue.
             const QColor text = ui::GetSysColor(ui::COLOR_INFOTEXT), blue(0, 0, 255),
                          third = ui::GetSysColor(ui::COLOR_HIGHLIGHT);
-            CheckTreeItem* all = m_list->AddItem(g_messageTable.Get(kSelectAllDwg), nullptr, CheckTreeItem::Checked,
-                                                 0, text, blue, third);
+            CheckTreeItem* all = m_list->AddItem(g_messageTable.Get(kSelectAllDwg), nullptr, CheckTreeItem::Checked, 0,
+                                                 text, blue, third);
             for (const QString& label : m_offeredLabels)
                 m_list->AddItem(label, all, CheckTreeItem::Checked, 0, text, blue, third);
             // Each item's data is its place in the list, depth-first.

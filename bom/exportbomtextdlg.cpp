@@ -7,9 +7,9 @@
 #include "ui/filedialogs.h"
 #include "ui/messagebox.h"
 
-#include <QDialogButtonBox>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -133,10 +133,11 @@ void CExportBomTextDlg::ApplyModeRule()
 
 void CExportBomTextDlg::OnFileButton()
 {
-    const QString filter = ui::filterFromPatterns(QStringLiteral("BOM Txt Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv||"));
+    const QString filter =
+        ui::filterFromPatterns(QStringLiteral("BOM Txt Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv||"));
     // A save dialog: the file may not exist yet, and an existing one is written over after OK.
-    QString path = ui::getSaveFileName(this, tr("File..."), m_fileEdit->text(), filter,
-                                       QFileDialog::DontConfirmOverwrite);
+    QString path =
+        ui::getSaveFileName(this, tr("File..."), m_fileEdit->text(), filter, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return;
     // The default extension, for a name typed without one.

@@ -58,10 +58,7 @@ QValidator::State Utf8LimitValidator::validate(QString& input, int& pos) const
     return Acceptable;
 }
 
-void Utf8LimitValidator::fixup(QString& input) const
-{
-    input = cut(input, m_maxBytes);
-}
+void Utf8LimitValidator::fixup(QString& input) const { input = cut(input, m_maxBytes); }
 
 QString Utf8LimitValidator::cut(const QString& text, int maxBytes)
 {

@@ -71,14 +71,14 @@ TEST_F(BomDialogs, ModifyBomEditsHoldWhatTheRecordHolds)
     script.Then<CModifyBomDlg>([&](CModifyBomDlg& d) {
         EXPECT_TRUE(d.NameEdit()->isEnabled() && d.OkButton()->isEnabled());
         EXPECT_EQ(d.MemoEdit()->text(), QString(255, u'm'));  // cut when shown
-        d.IdEdit()->insert(wide);  // pasted
+        d.IdEdit()->insert(wide);                             // pasted
         d.NameEdit()->setText("ab");
         d.NameEdit()->setCursorPosition(1);
         d.NameEdit()->insert(QString(200, QChar(0xE9)));  // 2 bytes each, pasted between a and b
         d.accept();
     });
     ASSERT_EQ(ui::execDialog(dialog), QDialog::Accepted);
-    EXPECT_EQ(dialog.m_id, wide.left(42));  // 126 bytes
+    EXPECT_EQ(dialog.m_id, wide.left(42));                           // 126 bytes
     EXPECT_EQ(dialog.m_name, "a" + QString(62, QChar(0xE9)) + "b");  // 1 + 124 + 1 bytes
     EXPECT_EQ(dialog.m_memo, QString(255, u'm'));
 }
@@ -99,8 +99,9 @@ TEST_F(BomDialogs, ModifyBomWizardFillsAndFreezesTheTexts)
     g_bomProgramPath = folder + "ordavex";
     QFile fake(g_bomProgramPath);
     ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
-    fake.write("#!/bin/sh\nf=\"${1#-D}\"\n{ printf 'W-9'; head -c 125 /dev/zero; printf 'Gate valve'; head -c 118 /dev/zero;"
-               " printf 'DN50'; head -c 252 /dev/zero; } > \"$f\"\n");
+    fake.write(
+        "#!/bin/sh\nf=\"${1#-D}\"\n{ printf 'W-9'; head -c 125 /dev/zero; printf 'Gate valve'; head -c 118 /dev/zero;"
+        " printf 'DN50'; head -c 252 /dev/zero; } > \"$f\"\n");
     fake.close();
     fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     CModifyBomDlg dialog;
@@ -183,8 +184,8 @@ TEST_F(BomDialogs, TextExportModesEnableTheirFields)
             return QList<bool>{d.FileEdit()->isEnabled(), d.FileButton()->isEnabled(), d.DirectoryEdit()->isEnabled(),
                                d.DirectoryButton()->isEnabled()};
         };
-        const QList<bool> expected[3] = {{true, true, false, false}, {false, false, false, false},
-                                         {false, false, true, true}};
+        const QList<bool> expected[3] = {
+            {true, true, false, false}, {false, false, false, false}, {false, false, true, true}};
         EXPECT_EQ(enabled(), expected[0]);
         for (int mode : {2, 1, 0, 2}) {
             d.ModeButton(mode)->click();
@@ -331,7 +332,8 @@ TEST_F(BomDwgDialog, AColourDialogClosedWithNothingChosenKeepsTheColour)
         })
         .Then<CSelectColorDlg>([](CSelectColorDlg& c) {
             // The first standard swatch: red.
-            QTest::mouseClick(&c, Qt::LeftButton, {}, c.AnchorRect(CSelectColorDlg::IDC_STANDARD_ANCHOR).topLeft() + QPoint(2, 2));
+            QTest::mouseClick(&c, Qt::LeftButton, {},
+                              c.AnchorRect(CSelectColorDlg::IDC_STANDARD_ANCHOR).topLeft() + QPoint(2, 2));
             c.accept();
         })
         .Then<CSelectColorDlg>([](CSelectColorDlg& c) {

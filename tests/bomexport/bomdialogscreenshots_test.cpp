@@ -78,7 +78,8 @@ TEST_P(BomDialogPictures, EachDialog)
     {
         CExportBomTextDlg dialog;
         dialog.m_offeredLabels = labels;
-        EXPECT_EQ(dialog.windowTitle(), chinese ? QString::fromUtf8("匯出材料表至文字檔") : "Export Bill Of Material To Text");
+        EXPECT_EQ(dialog.windowTitle(),
+                  chinese ? QString::fromUtf8("匯出材料表至文字檔") : "Export Bill Of Material To Text");
         Picture(dialog, "exportbomtext" + Suffix());
     }
     {

@@ -7,11 +7,11 @@
 #include "bom/bomexport.h"
 #include "bom/exportbomdwgdlg.h"
 
-#include "cad/documents.h"
 #include "cad/application.h"
+#include "cad/documents.h"
 #include "cad/editor.h"
-#include "cad/inputstream.h"
 #include "cad/entities.h"
+#include "cad/inputstream.h"
 #include "cad/render.h"
 
 #include <QComboBox>
@@ -23,15 +23,9 @@ namespace {
 
 using namespace bomtest;
 
-QString Number(double v)
-{
-    return QString::number(std::abs(v) < 5e-10 ? 0.0 : v, 'f', 4);
-}
+QString Number(double v) { return QString::number(std::abs(v) < 5e-10 ? 0.0 : v, 'f', 4); }
 
-QString Point(const cad::Point3d& p)
-{
-    return Number(p.x) + ',' + Number(p.y);
-}
+QString Point(const cad::Point3d& p) { return Number(p.x) + ',' + Number(p.y); }
 
 // Model space as lines of text: "TEXT <string> <alignment point> <justification> <height> <colour> <layer>"
 // and "LINE <start> <end> <colour> <layer>".
@@ -43,12 +37,18 @@ QStringList ModelSpaceRows()
         cad::ObjectPtr<cad::Entity> e(id, cad::OpenMode::ForRead);
         const QString style = QString::number(e->colorIndex()) + ' ' + QString::fromStdString(e->layer());
         if (auto* text = dynamic_cast<const cad::Text*>(e.get())) {
-            const bool centred = text->horizontalMode() == cad::TextHorzMode::Center
-                                 && text->verticalMode() == cad::TextVertMode::Middle;
-            const bool topLeft = text->horizontalMode() == cad::TextHorzMode::Left
-                                 && text->verticalMode() == cad::TextVertMode::Top;
-            rows << QStringList{"TEXT", QString::fromStdString(text->textString()), Point(text->alignmentPoint()),
-                                centred ? "MC" : topLeft ? "TL" : "?", Number(text->height()), style}
+            const bool centred = text->horizontalMode() == cad::TextHorzMode::Center &&
+                                 text->verticalMode() == cad::TextVertMode::Middle;
+            const bool topLeft =
+                text->horizontalMode() == cad::TextHorzMode::Left && text->verticalMode() == cad::TextVertMode::Top;
+            rows << QStringList{"TEXT",
+                                QString::fromStdString(text->textString()),
+                                Point(text->alignmentPoint()),
+                                centred   ? "MC"
+                                : topLeft ? "TL"
+                                          : "?",
+                                Number(text->height()),
+                                style}
                         .join(' ');
         } else if (auto* line = dynamic_cast<const cad::Line*>(e.get())) {
             rows << "LINE " + Point(line->startPoint()) + ' ' + Point(line->endPoint()) + ' ' + style;
@@ -76,7 +76,10 @@ protected:
         cad::clearCommandLineText();
         NewDrawing({"Bom"});
         counts = {{"Other.dwg </x/>", "9", "9", {Group("X", "Other", "9", "9")}},
-                  {ActiveLabel(), "3", "12.5", {Group("A1", "Pipe", "2", "12.500000", "memo"), Group("B2", "Valve", "1", "0.000000")}}};
+                  {ActiveLabel(),
+                   "3",
+                   "12.5",
+                   {Group("A1", "Pipe", "2", "12.500000", "memo"), Group("B2", "Valve", "1", "0.000000")}}};
     }
     void TearDown() override
     {
@@ -103,26 +106,16 @@ protected:
 // Widths by the host's measure, 0.6 of the height a character: titles 3.0, 6.0, 1.8, 1.8; the
 // lengths 5.4. Columns start at 0, 5, 13 and 16.8; the table is 24.2 wide. Rows are 1.8 high.
 const QStringList kTable = {
-    "TEXT M. No 12.5000,19.1000 MC 1.0000 3 Bom",
-    "TEXT M. Content 19.0000,19.1000 MC 1.0000 3 Bom",
-    "TEXT Qty 24.9000,19.1000 MC 1.0000 3 Bom",
-    "TEXT Len 30.5000,19.1000 MC 1.0000 3 Bom",
-    "TEXT A1 11.0000,17.8000 TL 1.0000 3 Bom",
-    "TEXT Pipe 16.0000,17.8000 TL 1.0000 3 Bom",
-    "TEXT 2 24.0000,17.8000 TL 1.0000 3 Bom",
-    "TEXT 12.500000 27.8000,17.8000 TL 1.0000 3 Bom",
-    "TEXT B2 11.0000,16.0000 TL 1.0000 3 Bom",
-    "TEXT Valve 16.0000,16.0000 TL 1.0000 3 Bom",
-    "TEXT 1 24.0000,16.0000 TL 1.0000 3 Bom",
-    "TEXT 0.000000 27.8000,16.0000 TL 1.0000 3 Bom",
-    "LINE 10.0000,20.0000 10.0000,14.6000 3 Bom",
-    "LINE 15.0000,20.0000 15.0000,14.6000 3 Bom",
-    "LINE 23.0000,20.0000 23.0000,14.6000 3 Bom",
-    "LINE 26.8000,20.0000 26.8000,14.6000 3 Bom",
-    "LINE 34.2000,20.0000 34.2000,14.6000 3 Bom",
-    "LINE 10.0000,20.0000 34.2000,20.0000 3 Bom",
-    "LINE 10.0000,18.2000 34.2000,18.2000 3 Bom",
-    "LINE 10.0000,16.4000 34.2000,16.4000 3 Bom",
+    "TEXT M. No 12.5000,19.1000 MC 1.0000 3 Bom", "TEXT M. Content 19.0000,19.1000 MC 1.0000 3 Bom",
+    "TEXT Qty 24.9000,19.1000 MC 1.0000 3 Bom",   "TEXT Len 30.5000,19.1000 MC 1.0000 3 Bom",
+    "TEXT A1 11.0000,17.8000 TL 1.0000 3 Bom",    "TEXT Pipe 16.0000,17.8000 TL 1.0000 3 Bom",
+    "TEXT 2 24.0000,17.8000 TL 1.0000 3 Bom",     "TEXT 12.500000 27.8000,17.8000 TL 1.0000 3 Bom",
+    "TEXT B2 11.0000,16.0000 TL 1.0000 3 Bom",    "TEXT Valve 16.0000,16.0000 TL 1.0000 3 Bom",
+    "TEXT 1 24.0000,16.0000 TL 1.0000 3 Bom",     "TEXT 0.000000 27.8000,16.0000 TL 1.0000 3 Bom",
+    "LINE 10.0000,20.0000 10.0000,14.6000 3 Bom", "LINE 15.0000,20.0000 15.0000,14.6000 3 Bom",
+    "LINE 23.0000,20.0000 23.0000,14.6000 3 Bom", "LINE 26.8000,20.0000 26.8000,14.6000 3 Bom",
+    "LINE 34.2000,20.0000 34.2000,14.6000 3 Bom", "LINE 10.0000,20.0000 34.2000,20.0000 3 Bom",
+    "LINE 10.0000,18.2000 34.2000,18.2000 3 Bom", "LINE 10.0000,16.4000 34.2000,16.4000 3 Bom",
     "LINE 10.0000,14.6000 34.2000,14.6000 3 Bom",
 };
 
@@ -176,8 +169,10 @@ TEST_F(BomDwgExport, StopsEarlyWhereItMust)
     // A drawing without a row: the four titles where they were made, no lines.
     counts.pop_back();
     Export({"0,0"});
-    EXPECT_EQ(ModelSpaceRows(), (QStringList{"TEXT M. No 0.0000,-0.9000 MC 1.0000 3 Bom", "TEXT M. Content 0.0000,-0.9000 MC 1.0000 3 Bom",
-                                             "TEXT Qty 0.0000,-0.9000 MC 1.0000 3 Bom", "TEXT Len 0.0000,-0.9000 MC 1.0000 3 Bom"}));
+    EXPECT_EQ(
+        ModelSpaceRows(),
+        (QStringList{"TEXT M. No 0.0000,-0.9000 MC 1.0000 3 Bom", "TEXT M. Content 0.0000,-0.9000 MC 1.0000 3 Bom",
+                     "TEXT Qty 0.0000,-0.9000 MC 1.0000 3 Bom", "TEXT Len 0.0000,-0.9000 MC 1.0000 3 Bom"}));
     EXPECT_FALSE(cad::curDoc()->isWriteLocked());
 }
 
@@ -205,10 +200,11 @@ TEST_F(BomDwgExport, EmptyCellsAndADrawingWithoutGroups)
         DrawBomTable(style, &noGroups, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     }
     rows = ModelSpaceRows();
-    EXPECT_EQ(rows.mid(4), (QStringList{"LINE 0.0000,0.0000 0.0000,-1.8000 3 Bom", "LINE 5.0000,0.0000 5.0000,-1.8000 3 Bom",
-                                        "LINE 13.0000,0.0000 13.0000,-1.8000 3 Bom", "LINE 16.8000,0.0000 16.8000,-1.8000 3 Bom",
-                                        "LINE 20.6000,0.0000 20.6000,-1.8000 3 Bom", "LINE 0.0000,0.0000 20.6000,0.0000 3 Bom",
-                                        "LINE 0.0000,-1.8000 20.6000,-1.8000 3 Bom"}));
+    EXPECT_EQ(rows.mid(4),
+              (QStringList{"LINE 0.0000,0.0000 0.0000,-1.8000 3 Bom", "LINE 5.0000,0.0000 5.0000,-1.8000 3 Bom",
+                           "LINE 13.0000,0.0000 13.0000,-1.8000 3 Bom", "LINE 16.8000,0.0000 16.8000,-1.8000 3 Bom",
+                           "LINE 20.6000,0.0000 20.6000,-1.8000 3 Bom", "LINE 0.0000,0.0000 20.6000,0.0000 3 Bom",
+                           "LINE 0.0000,-1.8000 20.6000,-1.8000 3 Bom"}));
 }
 
 }  // namespace

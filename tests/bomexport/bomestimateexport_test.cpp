@@ -44,11 +44,13 @@ TEST(BomEstimateLine, FieldsStandRightAlignedInTheirWidths)
 
 TEST(NormaliseBomLength, EightDecimals)
 {
-    const std::pair<QString, QString> cases[] = {
-        {"12", "12.00000000"},      {"12.5", "12.50000000"},         {"0.000000", "0.00000000"},
-        {"3.", "3.00000000"},       {"1.123456789", "1.123456789"}, {"", ".00000000"},
-        {"1.5.2", "1.5.200000"},  // eight characters after the first dot
-    };
+    const std::pair<QString, QString>
+        cases[] =
+            {
+                {"12", "12.00000000"},   {"12.5", "12.50000000"},        {"0.000000", "0.00000000"},
+                {"3.", "3.00000000"},    {"1.123456789", "1.123456789"}, {"", ".00000000"},
+                {"1.5.2", "1.5.200000"},  // eight characters after the first dot
+            };
     for (const auto& [text, normalised] : cases)
         EXPECT_EQ(NormaliseBomLength(text), normalised) << text.toStdString();
 }
@@ -132,9 +134,9 @@ TEST_F(BomEstimateExport, TheChosenDrawingsGoToTheProgram)
     QFile::remove(folder + "argv");
     Export({0});
     EXPECT_EQ(Arguments(), QStringList{path});
-    const QByteArray expected =
-        BomEstimateLine("", counts[1].label, "", "", "") + BomEstimateLine("C3", "Beam", "1", "3.00000000", "")
-        + BomEstimateLine("", counts[2].label, "", "", "");
+    const QByteArray expected = BomEstimateLine("", counts[1].label, "", "", "") +
+                                BomEstimateLine("C3", "Beam", "1", "3.00000000", "") +
+                                BomEstimateLine("", counts[2].label, "", "", "");
     EXPECT_EQ(ReadAll(path), expected);
     EXPECT_TRUE(boxes.isEmpty());
 }

@@ -28,7 +28,10 @@ inline BomGroupCount Group(const QString& id, const QString& name, const QString
 inline BomCounts SampleCounts(const QString& folder)
 {
     return {
-        {"A.dwg <" + folder + "one/>", "3", "12.5", {Group("A1", "Pipe", "2", "12.500000", "hot"), Group("B2", "Valve", "1", "0.000000")}},
+        {"A.dwg <" + folder + "one/>",
+         "3",
+         "12.5",
+         {Group("A1", "Pipe", "2", "12.500000", "hot"), Group("B2", "Valve", "1", "0.000000")}},
         {"B.DWG <" + folder + "two/>", "1", "3", {Group("C3", "Beam", "1", "3.00")}},
         {"Empty.dwg <" + folder + "three/>", "", "", {}},
     };

@@ -43,9 +43,16 @@ TEST_F(BomTextExport, OneFileForAllDrawings)
     const QByteArray b = "\r\n\r\nDWG File:B.DWG <" + folder.toUtf8() + "two/>\r\n\r\n";
     const QByteArray e = "\r\n\r\nDWG File:Empty.dwg <" + folder.toUtf8() + "three/>\r\n\r\n";
     const Case cases[] = {
-        {"defaults", true, " , ", true, "\"", {0, 1},
-         a + "\"A1\" , \"Pipe\" , \"2\" , \"12.500000\" , \"hot\"\r\n\"B2\" , \"Valve\" , \"1\" , \"0.000000\" , \"\"\r\n"
-             + b + "\"C3\" , \"Beam\" , \"1\" , \"3.00\" , \"\"\r\n"},
+        {"defaults",
+         true,
+         " , ",
+         true,
+         "\"",
+         {0, 1},
+         a +
+             "\"A1\" , \"Pipe\" , \"2\" , \"12.500000\" , \"hot\"\r\n\"B2\" , \"Valve\" , \"1\" , \"0.000000\" , "
+             "\"\"\r\n" +
+             b + "\"C3\" , \"Beam\" , \"1\" , \"3.00\" , \"\"\r\n"},
         {"neither in use", false, " , ", false, "\"", {1}, b + "C3Beam13.00\r\n"},
         {"separator only", true, ";", false, "'", {1}, b + "C3;Beam;1;3.00;\r\n"},
         {"enclosing only", false, ";", true, "'", {1}, b + "'C3''Beam''1''3.00'''\r\n"},
@@ -78,7 +85,8 @@ TEST_F(BomTextExport, AFileBesideEachDrawingOrInOneDirectory)
     choices.m_mode = 1;
     ASSERT_TRUE(WriteBomTextFiles(nullptr, choices, counts));
     EXPECT_EQ(ReadAll(folder + "one/A.txt"),
-              kHeader + "\r\n\"A1\" , \"Pipe\" , \"2\" , \"12.500000\" , \"hot\"\r\n\"B2\" , \"Valve\" , \"1\" , \"0.000000\" , \"\"\r\n");
+              kHeader + "\r\n\"A1\" , \"Pipe\" , \"2\" , \"12.500000\" , \"hot\"\r\n\"B2\" , \"Valve\" , \"1\" , "
+                        "\"0.000000\" , \"\"\r\n");
     EXPECT_EQ(ReadAll(folder + "two/B.txt"), kHeader + "\r\n\"C3\" , \"Beam\" , \"1\" , \"3.00\" , \"\"\r\n");
     EXPECT_EQ(ReadAll(folder + "three/Empty.txt"), kHeader + "\r\n");
     EXPECT_EQ(ReadAll(folder + "three/Gone.txt"), kHeader + "\r\n");
@@ -106,11 +114,9 @@ TEST(BomTextFileOf, TheExtensionIsTheFileNamesOwn)
         QString file;
     };
     const Case cases[] = {
-        {"A.dwg </w/one/>", 1, "", "/w/one/A.txt"},
-        {"plan.v2.dwg </w/x.y/>", 1, "", "/w/x.y/plan.v2.txt"},
+        {"A.dwg </w/one/>", 1, "", "/w/one/A.txt"},          {"plan.v2.dwg </w/x.y/>", 1, "", "/w/x.y/plan.v2.txt"},
         {"README </w/x.y/>", 1, "", "/w/x.y/README.txt"},  // no dot of its own: appended
-        {"README </w/x.y/>", 2, "/out/", "/out/README.txt"},
-        {"A.dwg </w/>", 2, "/out", "/out/A.txt"},
+        {"README </w/x.y/>", 2, "/out/", "/out/README.txt"}, {"A.dwg </w/>", 2, "/out", "/out/A.txt"},
         {"A b.dwg </w/c d/>", 2, "/o/", "/o/A b.txt"},
     };
     for (const Case& c : cases)

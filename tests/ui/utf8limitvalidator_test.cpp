@@ -10,19 +10,16 @@ namespace {
 TEST(Utf8LimitValidator, CutsBetweenWholeCharacters)
 {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // 4 bytes, a surrogate pair
-    const QString accented = QString::fromUtf8("e\xCC\x81");     // e and a combining accent: 3 bytes, one character
+    const QString accented = QString::fromUtf8("e\xCC\x81");      // e and a combining accent: 3 bytes, one character
     struct Case {
         QString text;
         int maxBytes;
         QString kept;
     };
     const Case cases[] = {
-        {"abcdef", 4, "abcd"},
-        {QString(3, QChar(0x7BA1)), 8, QString(2, QChar(0x7BA1))},  // 3 bytes each
-        {"a" + emoji, 4, "a"},
-        {"a" + emoji, 5, "a" + emoji},
-        {"ab" + accented, 4, "ab"},
-        {"", 0, ""},
+        {"abcdef", 4, "abcd"},      {QString(3, QChar(0x7BA1)), 8, QString(2, QChar(0x7BA1))},  // 3 bytes each
+        {"a" + emoji, 4, "a"},      {"a" + emoji, 5, "a" + emoji},
+        {"ab" + accented, 4, "ab"}, {"", 0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ui::Utf8LimitValidator::cut(c.text, c.maxBytes), c.kept) << c.text.toStdString() << ' ' << c.maxBytes;
