@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 namespace {
@@ -73,6 +75,12 @@ bool CreateModuleSubfolders(const QString& path)
     const QString module = GetModuleFolder();
     if (module.isEmpty() || !path.startsWith(module))
         return true;
+    // Nearly always there already, and then its parents are too.
+    if (path.endsWith(u'/')) {
+        const int made = ::mkdir(QFile::encodeName(path).constData(), 0777);
+        if (made == 0 || errno == EEXIST)
+            return true;
+    }
     QString folder = module;
     const QString rest = path.mid(module.size());
     for (qsizetype start = 0, slash; (slash = rest.indexOf(u'/', start)) >= 0; start = slash + 1) {

@@ -64,7 +64,9 @@ CGfxOutBarCtrl::CGfxOutBarCtrl()
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    m_watermark = QPixmap::fromImage(LoadBitmapResource(kWatermarkBitmap));
+    // Read once: a group with many pages makes one control a page.
+    static const QImage watermark = LoadBitmapResource(kWatermarkBitmap);
+    m_watermark = QPixmap::fromImage(watermark);
 
     m_hoverTimer.setInterval(100);
     connect(&m_hoverTimer, &QTimer::timeout, this, [this] { OnHoverTimer(); });

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -69,6 +70,20 @@ struct Store {
     bool txDoomed = false;   // it must roll back (a nested scope gave up, or BEGIN failed)
     detail::RegTree tree;
     int64_t treeVersion = 0;  // the file's data version when the tree was read
+    // The key of the handle last asked for, while the tree's keys stay.
+    struct {
+        HKEY handle = 0;
+        uint64_t generation = 0;
+        RegKey* key = nullptr;
+    } lastKey;
+    // The parent of the last key walked to, while the tree's keys stay: keys opened one after
+    // another below one parent (a node's children) walk their last component only.
+    struct {
+        uint64_t generation = 0;
+        const RegKey* base = nullptr;
+        QStringList parts;  // the components before the last, as written
+        RegKey* parent = nullptr;
+    } walked;
 };
 
 Store& store()
@@ -166,6 +181,16 @@ int32_t handleId(Store& s, HKEY key, int64_t* id)
 // gone (deleted here or by another process).
 int32_t keyOfHandle(Store& s, HKEY key, RegKey** out)
 {
+    // The values of one open key are mostly read one after another.
+    auto& last = s.lastKey;
+    if (key == last.handle && key != HKEY_LOCAL_MACHINE) {
+        if (!current(s))
+            return ERROR_REGISTRY_IO_FAILED;
+        if (last.generation == s.tree.generation()) {
+            *out = last.key;
+            return ERROR_SUCCESS;
+        }
+    }
     int64_t id = 0;
     const int32_t rc = handleId(s, key, &id);
     if (rc != ERROR_SUCCESS)
@@ -173,7 +198,10 @@ int32_t keyOfHandle(Store& s, HKEY key, RegKey** out)
     if (!current(s))
         return ERROR_REGISTRY_IO_FAILED;
     *out = s.tree.find(id);
-    return *out ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    if (!*out)
+        return ERROR_KEY_DELETED;
+    last = {key, s.tree.generation(), *out};
+    return ERROR_SUCCESS;
 }
 
 // Splits a key path into its components (views of `subKey`). One trailing '\' is allowed (as
@@ -195,13 +223,36 @@ bool splitPath(QStringView subKey, PathParts* parts)
     return true;
 }
 
-RegKey* walk(const detail::RegTree& tree, RegKey* base, const PathParts& parts)
+RegKey* walkFrom(const detail::RegTree& tree, RegKey* base, const QStringView* parts, qsizetype count)
 {
     RegKey* cur = base;
-    for (QStringView part : parts)
-        if (!(cur = tree.child(cur, Folded(part).view())))
+    for (qsizetype i = 0; i < count; ++i)
+        if (!(cur = tree.child(cur, Folded(parts[i]).view())))
             return nullptr;
     return cur;
+}
+
+RegKey* walk(Store& s, RegKey* base, const PathParts& parts)
+{
+    if (parts.size() < 2)
+        return walkFrom(s.tree, base, parts.data(), parts.size());
+    auto& memo = s.walked;
+    const qsizetype above = parts.size() - 1;
+    const bool same = memo.generation == s.tree.generation() && memo.base == base && memo.parts.size() == above
+                      && std::equal(parts.begin(), parts.begin() + above, memo.parts.begin(),
+                                    [](QStringView a, const QString& b) { return a == b; });
+    if (!same) {
+        RegKey* parent = walkFrom(s.tree, base, parts.data(), above);
+        if (!parent)
+            return nullptr;
+        memo.generation = s.tree.generation();
+        memo.base = base;
+        memo.parts.clear();
+        for (qsizetype i = 0; i < above; ++i)
+            memo.parts << parts[i].toString();
+        memo.parent = parent;
+    }
+    return s.tree.child(memo.parent, Folded(parts.last()).view());
 }
 
 HKEY newHandle(Store& s, int64_t id)
@@ -260,7 +311,7 @@ int32_t RegOpenKeyEx(HKEY parent, const QString& subKey, HKEY* result)
     PathParts parts;
     if (!splitPath(subKey, &parts))
         return ERROR_FILE_NOT_FOUND;
-    RegKey* key = walk(s.tree, base, parts);
+    RegKey* key = walk(s, base, parts);
     if (!key)
         return ERROR_FILE_NOT_FOUND;
     *result = newHandle(s, key->id);
@@ -322,6 +373,8 @@ int32_t RegCloseKey(HKEY key)
         return ERROR_SUCCESS;
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    if (s.lastKey.handle == key)
+        s.lastKey = {};
     return s.handles.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
@@ -474,7 +527,7 @@ int32_t RegDeleteTree(HKEY parent, const QString& subKey)
             return ERROR_KEY_DELETED;
         if (!good)
             return ERROR_FILE_NOT_FOUND;
-        RegKey* k = walk(s.tree, baseKey, parts);
+        RegKey* k = walk(s, baseKey, parts);
         if (!k)
             return ERROR_FILE_NOT_FOUND;
         detail::SqliteStmt vals(s.db,

@@ -80,14 +80,33 @@ qsizetype RegValueList::offsetOf(qsizetype index) const
     return offset;
 }
 
+uint64_t RegValueList::nameBit(QStringView folded)
+{
+    const qsizetype n = folded.size();
+    const uint32_t ends = n ? folded[0].unicode() * 7u + folded[n - 1].unicode() : 0u;
+    return uint64_t(1) << ((uint32_t(n) * 31u + ends) & 63u);
+}
+
 qsizetype RegValueList::find(QStringView folded) const
 {
-    qsizetype offset = 0;
-    for (qsizetype i = 0; i < m_count; ++i) {
+    if (!(m_names & nameBit(folded)))
+        return -1;
+    // From the last value asked for round to it: reading a key's values in about the order they
+    // were made costs a step or two a value, not a walk from the first.
+    const qsizetype from = m_lastIndex < m_count ? m_lastIndex : 0;
+    qsizetype offset = from ? m_lastOffset : 0;
+    for (qsizetype n = 0, i = from; n < m_count; ++n) {
         const Header h = header(offset);
-        if (h.foldLength == uint32_t(folded.size()) && foldAt(offset, h) == folded)
+        if (h.foldLength == uint32_t(folded.size()) && foldAt(offset, h) == folded) {
+            m_lastIndex = i;
+            m_lastOffset = offset;
             return i;
+        }
         offset += recordSize(h);
+        if (++i == m_count) {
+            i = 0;
+            offset = 0;
+        }
     }
     return -1;
 }
@@ -107,27 +126,40 @@ RegValueList::Entry RegValueList::at(qsizetype index) const
     return Entry{name, h.type, QByteArrayView(p, qsizetype(h.dataSize))};
 }
 
-namespace {
-// Appends the record of a value to `bytes`.
-void appendRecord(QByteArray& bytes, QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
+// Its room grows by doubling.
+void RegValueList::appendRecord(QByteArray& bytes, QStringView name, QStringView folded, uint32_t type,
+                                QByteArrayView data)
 {
     const bool same = name == folded;
     const uint32_t header[4] = {type, uint32_t(folded.size()), same ? kSameAsFold : uint32_t(name.size()),
                                 uint32_t(data.size())};
+    const qsizetype foldBytes = folded.size() * 2;
+    const qsizetype nameBytes = same ? 0 : name.size() * 2;
+    const qsizetype used = qsizetype(sizeof header) + foldBytes + nameBytes + data.size();
     const qsizetype start = bytes.size();
-    bytes.append(reinterpret_cast<const char*>(header), sizeof header);
-    bytes.append(reinterpret_cast<const char*>(folded.utf16()), folded.size() * 2);
-    if (!same)
-        bytes.append(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
-    bytes.append(data.data(), data.size());
-    const qsizetype size = bytes.size() - start;
-    bytes.append(padded(size) - size, '\0');
+    const qsizetype end = start + padded(used);
+    if (bytes.capacity() < end)
+        bytes.reserve(std::max(end, 2 * bytes.capacity()));
+    bytes.resize(end);
+    char* p = bytes.data() + start;
+    std::memcpy(p, header, sizeof header);
+    p += sizeof header;
+    std::memcpy(p, folded.utf16(), size_t(foldBytes));
+    p += foldBytes;
+    if (nameBytes)
+        std::memcpy(p, name.utf16(), size_t(nameBytes));
+    p += nameBytes;
+    if (!data.isEmpty())
+        std::memcpy(p, data.data(), size_t(data.size()));
+    p += data.size();
+    std::memset(p, 0, size_t(end - start - used));
 }
 
+namespace {
 QByteArray record(QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
 {
     QByteArray bytes;
-    appendRecord(bytes, name, folded, type, data);
+    RegValueList::appendRecord(bytes, name, folded, type, data);
     return bytes;
 }
 }  // namespace
@@ -135,7 +167,20 @@ QByteArray record(QStringView name, QStringView folded, uint32_t type, QByteArra
 void RegValueList::append(QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
 {
     appendRecord(m_buffer, name, folded, type, data);
+    m_names |= nameBit(folded);
     ++m_count;
+}
+
+void RegValueList::appendRecords(QByteArrayView records, qsizetype count)
+{
+    const qsizetype start = m_buffer.size();
+    m_buffer.append(records);
+    for (qsizetype i = 0, offset = start; i < count; ++i) {
+        const Header h = header(offset);
+        m_names |= nameBit(foldAt(offset, h));
+        offset += recordSize(h);
+    }
+    m_count += count;
 }
 
 void RegValueList::set(QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
@@ -168,6 +213,7 @@ bool RegValueList::remove(QStringView folded)
 
 void RegTree::clear()
 {
+    ++m_generation;
     m_keys.clear();
 }
 
@@ -181,6 +227,14 @@ public:
     {
         if (m_buffer.size() < utf8.size())
             m_buffer.resize(utf8.size());  // UTF-8 never takes fewer bytes than UTF-16 units
+        // Names are nearly always ASCII: each byte a character.
+        const qsizetype n = utf8.size();
+        QChar* out = m_buffer.data();
+        qsizetype i = 0;
+        for (; i < n && uchar(utf8[i]) < 0x80; ++i)
+            out[i] = QLatin1Char(utf8[i]);
+        if (i == n)
+            return QStringView(m_buffer.constData(), n);
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QChar* end = decoder.appendToBuffer(m_buffer.data(), utf8);
         return QStringView(m_buffer.constData(), end - m_buffer.constData());
@@ -232,19 +286,33 @@ bool RegTree::load(SqliteDb& db)
     SqliteStmt q(db, "SELECT key, name, fold, type, data FROM vals ORDER BY id");
     Utf8Text name;
     Utf8Text fold;
+    // The values of one key, as they come one after another, go into it in one piece.
+    QByteArray records;
+    qsizetype count = 0;
     RegKey* key = nullptr;
+    auto flush = [&] {
+        if (key && count)
+            key->values.appendRecords(records, count);
+        records.resize(0);
+        count = 0;
+    };
+    int64_t id = 0;
     while (q.next()) {
-        const int64_t id = q.integer(0);
-        if (!key || key->id != id)
+        if (const int64_t next = q.integer(0); !key || next != id) {
+            flush();
+            id = next;
             key = find(id);
+        }
         if (!key)
             continue;
         const QByteArrayView nameBytes = q.bytes(1);
         const QByteArrayView foldBytes = q.bytes(2);
         const QStringView folded = fold.decode(foldBytes);
-        key->values.append(nameBytes == foldBytes ? folded : name.decode(nameBytes), folded,
-                           uint32_t(q.integer(3)), q.bytes(4));
+        RegValueList::appendRecord(records, nameBytes == foldBytes ? folded : name.decode(nameBytes), folded,
+                                   uint32_t(q.integer(3)), q.bytes(4));
+        ++count;
     }
+    flush();
     if (q.failed()) {
         clear();
         return false;
@@ -298,6 +366,7 @@ void RegTree::remove(RegKey* key)
     for (RegKey* k : gone)
         m_keys.erase(k->id);
     ++m_edits;
+    ++m_generation;
 }
 
 void RegTree::setValue(RegKey* key, const QString& name, const QString& folded, uint32_t type,

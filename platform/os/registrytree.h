@@ -34,6 +34,11 @@ public:
     void set(QStringView name, QStringView folded, uint32_t type, QByteArrayView data);
     // Appends without looking for the name (reading the file, whose names are unique).
     void append(QStringView name, QStringView folded, uint32_t type, QByteArrayView data);
+    // Appends `count` records that appendRecord wrote one after another (reading the file: a
+    // key's values gathered in a buffer of the reader's go in with one copy).
+    void appendRecords(QByteArrayView records, qsizetype count);
+    static void appendRecord(QByteArray& records, QStringView name, QStringView folded, uint32_t type,
+                             QByteArrayView data);
     bool remove(QStringView folded);
 
 private:
@@ -43,6 +48,10 @@ private:
     Header header(qsizetype offset) const;
     QStringView foldAt(qsizetype offset, const Header& h) const;
 
+    // A bit for each name the list holds or held (by its length and ends): a name whose bit is
+    // clear is not there, and costs no walk through the records to say so.
+    static uint64_t nameBit(QStringView folded);
+    uint64_t m_names = 0;
     QByteArray m_buffer;
     qsizetype m_count = 0;
     // The last position asked for, so that walking the values in order costs one step each.
@@ -65,6 +74,9 @@ public:
     // Changes made since the tree was read; a write that fails after making any is rolled back
     // in the file, and the store lets the tree go then.
     uint64_t edits() const { return m_edits; }
+    // Changes whenever keys come or go or the tree is read anew: a key found earlier is still
+    // the same object while it stays.
+    uint64_t generation() const { return m_generation; }
 
     void clear();
     // Reads every key and value of the file; false (and empty) when it cannot be read.
@@ -81,6 +93,7 @@ public:
 private:
     std::unordered_map<int64_t, std::unique_ptr<RegKey>> m_keys;
     uint64_t m_edits = 0;
+    uint64_t m_generation = 0;
 };
 
 // The order of subkeys: their folded names as SQLite's BINARY collation sorts UTF-8, that is by
