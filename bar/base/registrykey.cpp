@@ -138,23 +138,20 @@ int32_t CRegistryKey::SetDword(const QString& name, uint32_t value)
 
 bool CRegistryKey::GetString(const QString& name, QString& text)
 {
-    // Ask for the size first, so that a text of any length reads whole. A value that grows
-    // between the two queries (another process writing) is asked for again.
+    // Most texts fit a small buffer and take one query; a longer one is asked for again with room
+    // for the size given, and again when it grew in between (another process writing).
+    char small[256];
+    const char* bytes = small;
     QByteArray data;
     uint32_t type = 0;
-    uint32_t size = 0;
-    int32_t result = os::RegQueryValueEx(m_key, name, &type, nullptr, &size);
-    for (int attempt = 0; result == os::ERROR_SUCCESS && attempt < 8; ++attempt) {
+    uint32_t size = sizeof small;
+    int32_t result = os::RegQueryValueEx(m_key, name, &type, small, &size);
+    for (int attempt = 0; result == os::ERROR_MORE_DATA && attempt < 8; ++attempt) {
         data.resize(qMax<qsizetype>(size, 1));
         uint32_t got = uint32_t(data.size());
         result = os::RegQueryValueEx(m_key, name, &type, data.data(), &got);
-        if (result == os::ERROR_MORE_DATA) {
-            size = got;
-            result = os::ERROR_SUCCESS;
-            continue;
-        }
         size = got;
-        break;
+        bytes = data.constData();
     }
     if (result == os::ERROR_SUCCESS || result == os::ERROR_MORE_DATA)
         Record(result, type, size);
@@ -162,7 +159,7 @@ bool CRegistryKey::GetString(const QString& name, QString& text)
         Record(result, 0, 0);
     if (result != os::ERROR_SUCCESS)
         return false;
-    text = TextOfBytes(data.constData(), qMin<qsizetype>(size, data.size()));
+    text = TextOfBytes(bytes, size);
     return true;
 }
 

@@ -47,7 +47,7 @@ void CBarNode::ReadOrderKey(const QString& orderKey, QStringList& order)
     for (uint32_t i = 0; i < count; ++i) {
         QString name;
         // A missing entry still holds its place, as an empty name that matches no child.
-        key.GetString(QStringLiteral("ITEM%1").arg(i), name);
+        key.GetString(QLatin1String("ITEM") + QString::number(i), name);
         order.append(name);
     }
 }
