@@ -139,20 +139,25 @@ void CGfxOutBarCtrl::SetFolderNode(int index, CFolderNode* node)
         m_folders[index]->m_node = node;
 }
 
+int CGfxOutBarCtrl::FolderIndexOf(const CFolderNode* node) const
+{
+    for (int i = 0; i < FolderCount(); ++i)
+        if (m_folders[i]->m_node == node)
+            return i;
+    return -1;
+}
+
 void CGfxOutBarCtrl::AttachFolderWindow(const CFolderNode* node, QWidget* window)
 {
-    for (int i = 0; i < FolderCount(); ++i) {
-        COutBarFolder* folder = m_folders[i];
-        if (folder->m_node != node)
-            continue;
-        if (window && window->parentWidget() != this)
-            window->setParent(this);  // hidden by the move
-        folder->m_window = window;
-        if (window && i == m_openFolder && !isHidden() && !m_animation.active) {
-            PlaceWindow(window);
-            window->show();
-        }
+    const int i = FolderIndexOf(node);
+    if (i < 0)
         return;
+    if (window && window->parentWidget() != this)
+        window->setParent(this);  // hidden by the move
+    m_folders[i]->m_window = window;
+    if (window && i == m_openFolder && !isHidden() && !m_animation.active) {
+        PlaceWindow(window);
+        window->show();
     }
 }
 
@@ -364,45 +369,40 @@ void CGfxOutBarCtrl::PaintClient(QPainter& p, int openFolder) const
 void CGfxOutBarCtrl::paintEvent(QPaintEvent*)
 {
     QPainter screen(this);
+    screen.save();
     drawFrame(&screen);
+    screen.restore();
 
     const QRect client = ClientRect();
     if (client.isEmpty())
         return;
-    const qreal ratio = devicePixelRatioF();
-    QPixmap buffer(client.size() * ratio);
-    buffer.setDevicePixelRatio(ratio);
-    {
-        QPainter p(&buffer);
-        if (m_animation.active) {
-            PaintClient(p, m_animation.from);
-            const Animation& a = m_animation;
-            const int width = client.width();
-            // What the moving picture uncovers, down to its top edge; then the picture itself,
-            // down to the captions that stay at the bottom.
-            const QRect uncovered = Edges(0, a.behindTop, width, a.y);
-            p.save();
-            p.setClipRect(uncovered);
-            p.fillRect(uncovered, kBarBackground);
-            p.drawPixmap(0, a.behindTop, a.behind);
-            p.restore();
-            p.save();
-            p.setClipRect(Edges(0, a.y, width, Bottom(client) - a.clipBottom));
-            p.drawPixmap(0, a.y, a.moving);
-            p.restore();
-        } else {
-            PaintClient(p, m_openFolder);
-        }
-    }
-    screen.drawPixmap(contentsRect().topLeft(), buffer);
-
+    // Straight onto the widget, which Qt buffers already, in client coordinates.
     screen.setClipRect(contentsRect());
     screen.translate(contentsRect().topLeft());
-    if (!m_animation.active) {
-        DrawHighlight(screen, m_highlighted);
-        if (m_pressedCaption >= 0 && m_pressedDrawn && m_pressedCaption < FolderCount())
-            DrawCaption(screen, m_pressedCaption, CaptionRectFor(m_pressedCaption, m_openFolder), true);
+    if (m_animation.active) {
+        PaintClient(screen, m_animation.from);
+        const Animation& a = m_animation;
+        const int width = client.width();
+        // What the moving picture uncovers, down to its top edge; then the picture itself,
+        // down to the captions that stay at the bottom.
+        const QRect uncovered = Edges(0, a.behindTop, width, a.y);
+        screen.save();
+        screen.setClipRect(uncovered, Qt::IntersectClip);
+        screen.fillRect(uncovered, kBarBackground);
+        screen.drawPixmap(0, a.behindTop, a.behind);
+        screen.restore();
+        screen.save();
+        screen.setClipRect(Edges(0, a.y, width, Bottom(client) - a.clipBottom), Qt::IntersectClip);
+        screen.drawPixmap(0, a.y, a.moving);
+        screen.restore();
+        return;
     }
+    screen.save();
+    PaintClient(screen, m_openFolder);
+    screen.restore();
+    DrawHighlight(screen, m_highlighted);
+    if (m_pressedCaption >= 0 && m_pressedDrawn && m_pressedCaption < FolderCount())
+        DrawCaption(screen, m_pressedCaption, CaptionRectFor(m_pressedCaption, m_openFolder), true);
 }
 
 // ---- Animation ---------------------------------------------------------------------------------

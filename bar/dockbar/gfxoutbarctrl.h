@@ -64,6 +64,8 @@ public:
     int FolderCount() const { return int(m_folders.size()); }
     // A negative index means the open folder; null outside the folders.
     CFolderNode* GetFolderNode(int index) const;
+    // The index of the folder of `node`; -1 when it has none here.
+    int FolderIndexOf(const CFolderNode* node) const;
     void SetFolderNode(int index, CFolderNode* node);
     // Null when there is no folder; a negative index means the open folder, one beyond the last
     // the last. A window not made yet is made now.

@@ -154,8 +154,18 @@ void COutBarPage::PurgeFolders()
 
 int COutBarPage::CreateWindows()
 {
-    if (!m_bar || m_control)
+    if (!m_bar || m_windowsWanted)
         return 0;
+    m_windowsWanted = true;
+    // On disk now, as the folder bar makes them; the bar itself when it is needed.
+    for (CFolderNode* folder : m_folders)
+        if (folder->CanGoInBar())
+            CreateModuleSubfolders(folder->GetFolder());
+    return 0;
+}
+
+void COutBarPage::MakeControl()
+{
     QRect work = m_bar->Client()->rect();
     CalcWorkRect(work);
     work.setTop(m_contentTop);
@@ -165,6 +175,8 @@ int COutBarPage::CreateWindows()
     control->SetOwnerWindow(m_bar->Client());
     control->SetPage(this);
     m_control = control;
+    if (m_layout)
+        Layout(*m_layout, false);
 
     int selected = 0;
     int added = 0;
@@ -176,18 +188,18 @@ int COutBarPage::CreateWindows()
         ++added;
     }
     control->OpenFolder(selected);
-    return 0;
 }
 
 bool COutBarPage::Show(int showCommand)
 {
-    if (m_control)
-        m_control->setVisible(showCommand != 0);
+    if (CGfxOutBarCtrl* control = showCommand != 0 ? Control() : m_control.data())
+        control->setVisible(showCommand != 0);
     return true;
 }
 
 void COutBarPage::Layout(const QRect& rect, bool floating)
 {
+    m_layout = rect;
     if (m_control)
         m_control->setGeometry(rect.left(), m_contentTop, rect.x() + rect.width(), rect.y() + rect.height() - 60);
 }
@@ -218,6 +230,8 @@ void COutBarPage::DeleteFolder(CFolderNode* folder)
 
 CGfxOutBarCtrl* COutBarPage::Control() const
 {
+    if (!m_control && m_windowsWanted && m_bar)
+        const_cast<COutBarPage*>(this)->MakeControl();
     return m_control.data();
 }
 

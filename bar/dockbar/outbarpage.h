@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
+#include <optional>
 
 class CFolderNode;
 class CGfxOutBarCtrl;
@@ -49,8 +50,8 @@ public:
     void PurgeFolders() override;
 
     // ---- Windows -----------------------------------------------------------------------------
-    // Creates the folder bar below the tab strip, hidden until Show, adds every folder to it and
-    // opens the default folder (the first one when no name matches). Returns 0.
+    // Makes the function folders' disk folders; the folder bar comes when the page is first
+    // shown or the bar is asked for (Control). Returns 0.
     int CreateWindows() override;
     bool Show(int showCommand) override;
     void Layout(const QRect& rect, bool floating) override;
@@ -75,6 +76,8 @@ public:
     const QList<CFolderNode*>& Folders() const { return m_folders; }
     QStringList& OrderList() { return m_order; }
     CPageNode* GetPage() const { return m_page; }
+    // The folder bar, made now when the page's windows were asked for and it is not there yet;
+    // null before CreateWindows.
     CGfxOutBarCtrl* Control() const;
     int32_t GetIndex() const { return m_index; }
     // The names of folder subkeys that were passed over because they are no valid names; their
@@ -82,10 +85,17 @@ public:
     const QStringList& SkippedNames() const { return m_skipped; }
 
 private:
+    // Creates the folder bar below the tab strip, hidden, adds every folder to it and opens the
+    // default folder (the first one when no name matches).
+    void MakeControl();
+
     QList<CFolderNode*> m_folders;
     QStringList m_order;
     CPageNode* m_page = nullptr;
     QPointer<CGfxOutBarCtrl> m_control;
+    // CreateWindows was called; the last place Layout gave, for a bar made later.
+    bool m_windowsWanted = false;
+    std::optional<QRect> m_layout;
     int32_t m_index = 0;
     QString m_default;
 

@@ -253,17 +253,26 @@ bool CFolderNode::Copy() const
 int CFolderNode::AddToOutBar(bool open)
 {
     CGfxOutBarCtrl* control = m_page ? m_page->Control() : nullptr;
-    if (!control || !(HasContent() || (!m_made && HasFolderKind(m_type))))
+    if (!control || !CanGoInBar())
         return -1;
-    const int position = control->AppendFolder(m_name, nullptr, 0);
-    control->SetFolderNode(position, this);
-    m_inBar = true;
-    if (HasContent())
-        PutInBar();
+    // A bar made just now holds every folder of the page already.
+    int position = control->FolderIndexOf(this);
+    if (position < 0) {
+        position = control->AppendFolder(m_name, nullptr, 0);
+        control->SetFolderNode(position, this);
+        m_inBar = true;
+        if (HasContent())
+            PutInBar();
+    }
     if (open)
         control->OpenFolder(position);
     CreateModuleSubfolders(m_folder);
     return position;
+}
+
+bool CFolderNode::CanGoInBar() const
+{
+    return HasContent() || (!m_made && HasFolderKind(m_type));
 }
 
 void CFolderNode::PutInBar()

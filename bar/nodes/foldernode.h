@@ -74,6 +74,8 @@ public:
     // latest when the bar shows the folder. The folder's position in the bar; -1 for a TYPE
     // without content (nothing is added).
     int AddToOutBar(bool open = true);
+    // True when the folder takes a place in the folder bar: its TYPE has a content.
+    bool CanGoInBar() const;
     // The content's window, made on first use; null when there is none.
     QWidget* ContentWindow() const;
     // The content, made on first use; null when there is none (or its window was taken down

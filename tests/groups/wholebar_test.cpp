@@ -652,7 +652,15 @@ TEST_F(WholeBar, PagesNeverShownAreRenamedCopiedPastedAndDeletedAsShownOnes)
     TabCommand(tools, "Rear", CPageTabCtrl::ID_PASTE_PAGE);
     EXPECT_EQ(Tabs(tools), QStringList({"Front", "Rear", "Copy Rear1"}));
     const QString copy = Container() + "Mech/Copy Rear1/";
-    EXPECT_EQ(KeyTree(PageKey("Mech", "Copy Rear1")), KeyTree(PageKey("Mech", "Rear")));
+    // The same folders; below them, a Block List writes its values when it is first shown.
+    auto folderKeys = [](const QString& page) {
+        QStringList keys = KeyTree(page);
+        keys.removeIf([](const QString& key) { return key.count(u'\\') > 2; });
+        return keys;
+    };
+    EXPECT_EQ(folderKeys(PageKey("Mech", "Copy Rear1")),
+              QStringList({"Container\\", "Container\\Blocks\\", "Container\\Words\\", "TL_ITEM_SEQUENCE\\"}));
+    EXPECT_EQ(folderKeys(PageKey("Mech", "Copy Rear1")), folderKeys(PageKey("Mech", "Rear")));
     EXPECT_EQ(DiskTree(copy), DiskTree(rear));
 
     // Shown at last, the renamed page's folders show their new places.
