@@ -1,7 +1,9 @@
 #pragma once
 // What a function folder asks of its content (Block List, Command List, ...). The folder node
 // makes the content of its TYPE through the table of content kinds (contentkinds.h), keeps it,
-// and calls only these operations; the content's own class lives in its subsystem library.
+// and calls only these operations; the content's own class lives in its subsystem library. The
+// node makes it when the folder is first shown or a command needs it, not at start-up, so a
+// content reads what it shows when it is made (or when OnAddedToBar comes).
 #include <cstdint>
 
 class CFolderNode;
