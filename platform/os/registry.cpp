@@ -24,35 +24,7 @@ constexpr qsizetype kMaxValueName = 16383;
 
 using detail::RegKey;
 
-// The folded form of a name, by which names compare. ASCII names, nearly all of them, fold
-// without allocating.
-class Folded {
-public:
-    explicit Folded(QStringView name)
-    {
-        if (name.size() <= kInline && std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-            for (qsizetype i = 0; i < name.size(); ++i) {
-                const char16_t c = name[i].unicode();
-                m_inline[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-            }
-            m_view = QStringView(m_inline, name.size());
-        } else {
-            m_text = name.toString().toCaseFolded();
-            m_view = m_text;
-        }
-    }
-    Folded(const Folded&) = delete;
-    Folded& operator=(const Folded&) = delete;
-
-    QStringView view() const { return m_view; }
-    QString toString() const { return m_text.isNull() ? m_view.toString() : m_text; }
-
-private:
-    static constexpr qsizetype kInline = 64;
-    char16_t m_inline[kInline];
-    QString m_text;
-    QStringView m_view;
-};
+using detail::Folded;
 
 using PathParts = QVarLengthArray<QStringView, 16>;
 

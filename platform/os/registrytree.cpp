@@ -256,12 +256,10 @@ bool RegTree::load(SqliteDb& db)
             keys = size_t(count.integer(0));
     }
     m_keys.reserve(keys);
-    // Keys by parent in subkey order (the order of the (parent, fold) index), so that appending
-    // each to its parent keeps every list sorted.
     std::vector<std::pair<RegKey*, int64_t>> order;
     order.reserve(keys);
     {
-        SqliteStmt q(db, "SELECT id, parent, name, fold FROM keys ORDER BY parent, fold");
+        SqliteStmt q(db, "SELECT id, parent, name, fold FROM keys");
         while (q.next()) {
             auto key = std::make_unique<RegKey>();
             key->id = q.integer(0);
@@ -282,10 +280,15 @@ bool RegTree::load(SqliteDb& db)
                 key->parent = parent;
                 parent->children.push_back(key);
             }
-    // Values in the order they were made.
-    SqliteStmt q(db, "SELECT key, name, fold, type, data FROM vals ORDER BY id");
+    // Subkeys in subkey order, as the (parent, fold) index has them.
+    for (auto [key, parentId] : order)
+        if (key->children.size() > 1)
+            std::sort(key->children.begin(), key->children.end(),
+                      [](const RegKey* a, const RegKey* b) { return foldLess(a->fold, b->fold); });
+    // Values in the order they were made. Their folded names are made again as every write
+    // makes them, which costs less than reading them.
+    SqliteStmt q(db, "SELECT key, name, type, data FROM vals ORDER BY id");
     Utf8Text name;
-    Utf8Text fold;
     // The values of one key, as they come one after another, go into it in one piece.
     QByteArray records;
     qsizetype count = 0;
@@ -305,11 +308,9 @@ bool RegTree::load(SqliteDb& db)
         }
         if (!key)
             continue;
-        const QByteArrayView nameBytes = q.bytes(1);
-        const QByteArrayView foldBytes = q.bytes(2);
-        const QStringView folded = fold.decode(foldBytes);
-        RegValueList::appendRecord(records, nameBytes == foldBytes ? folded : name.decode(nameBytes), folded,
-                                   uint32_t(q.integer(3)), q.bytes(4));
+        const QStringView spelled = name.decode(q.bytes(1));
+        const Folded folded(spelled);
+        RegValueList::appendRecord(records, spelled, folded.view(), uint32_t(q.integer(2)), q.bytes(3));
         ++count;
     }
     flush();

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -94,6 +95,36 @@ private:
     std::unordered_map<int64_t, std::unique_ptr<RegKey>> m_keys;
     uint64_t m_edits = 0;
     uint64_t m_generation = 0;
+};
+
+// The folded form of a name, by which names compare and under which the file keeps them. ASCII
+// names, nearly all of them, fold without allocating.
+class Folded {
+public:
+    explicit Folded(QStringView name)
+    {
+        if (name.size() <= kInline && std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            for (qsizetype i = 0; i < name.size(); ++i) {
+                const char16_t c = name[i].unicode();
+                m_inline[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            }
+            m_view = QStringView(m_inline, name.size());
+        } else {
+            m_text = name.toString().toCaseFolded();
+            m_view = m_text;
+        }
+    }
+    Folded(const Folded&) = delete;
+    Folded& operator=(const Folded&) = delete;
+
+    QStringView view() const { return m_view; }
+    QString toString() const { return m_text.isNull() ? m_view.toString() : m_text; }
+
+private:
+    static constexpr qsizetype kInline = 64;
+    char16_t m_inline[kInline];
+    QString m_text;
+    QStringView m_view;
 };
 
 // The order of subkeys: their folded names as SQLite's BINARY collation sorts UTF-8, that is by

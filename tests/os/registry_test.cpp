@@ -99,6 +99,14 @@ TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirSpelling)
     setRegistryPath(m_db);
     order = create(QStringLiteral("Order"));
     EXPECT_EQ(subKeys(order), expected);
+
+    // A value name beyond ASCII is found in another spelling when the file is read again too.
+    ASSERT_EQ(RegSetString(order, QString::fromUtf16(u"Höhe"), QStringLiteral("9")), ERROR_SUCCESS);
+    RegCloseKey(order);
+    setRegistryPath(m_db);
+    order = create(QStringLiteral("Order"));
+    EXPECT_EQ(value(order, QString::fromUtf16(u"HÖHE")), QByteArray("9\0", 2));
+    EXPECT_EQ(valueNames(order), QStringList{QString::fromUtf16(u"Höhe")});
     RegCloseKey(order);
 }
 
