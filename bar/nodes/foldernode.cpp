@@ -13,6 +13,8 @@
 #include "os/files.h"
 #include "ui/messagebox.h"
 
+#include <QStringBuilder>
+
 #include <utility>
 
 CFolderNode::CFolderNode(COutBarPage* page, const QString& name, int32_t index)
@@ -23,8 +25,9 @@ CFolderNode::CFolderNode(COutBarPage* page, const QString& name, int32_t index)
     m_index = index;
     if (page) {
         m_bar = page->GetBar();
-        m_regKey = page->GetChildKey() + name + u'\\';
-        m_folder = page->GetFolder() + name + u'/';
+        // Each built in one piece: a page holds many folders.
+        m_regKey = page->GetRegKey() % page->GetChildWord() % name % u'\\';
+        m_folder = page->GetFolder() % name % u'/';
     }
     Load();
 }
