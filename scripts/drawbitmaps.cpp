@@ -15,6 +15,10 @@
 //   resources/setupstub/bitmaps/104.bmp   the installer's banner
 //   resources/TvTavelin/bitmaps/202.bmp 204 203   the check tree's marks, checked, unchecked and
 //       partly checked, 13 by 12
+//   resources/TvTavelin/bitmaps/300.bmp   the tree list's sort marks, up and down (16 x 15 each, black
+//       is their background)
+//   resources/TvTavelin/bitmaps/302.bmp   the BOM rows' pictures: drawing, group, entity, blank (16 x 16
+//       each, white is their background)
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -430,6 +434,52 @@ QImage BrowserButton(bool go)
     return image;
 }
 
+// Up and down triangles in grey and white, side by side, on black.
+QImage SortMarks()
+{
+    QImage image(32, 15, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    for (int k = 0; k < 2; ++k) {
+        const int x = k * 16;
+        const QPoint apex(x + 8, k == 0 ? 4 : 11), left(x + 4, k == 0 ? 11 : 4), right(x + 12, k == 0 ? 11 : 4);
+        p.setPen(QColor(128, 128, 128));
+        p.drawLine(apex, left);
+        p.drawLine(left, right);
+        p.setPen(Qt::white);
+        p.drawLine(apex, right);
+    }
+    return image;
+}
+
+// The pictures of the BOM rows on white: a drawing sheet, a group of parts, one part, blank.
+QImage RowImages()
+{
+    QImage image(64, 16, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    // Drawing: a sheet with a folded corner and two lines.
+    p.setPen(QColor(40, 40, 120));
+    p.setBrush(QColor(220, 230, 250));
+    p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 14), QPoint(3, 14)}));
+    p.drawLine(10, 1, 10, 4);
+    p.drawLine(10, 4, 13, 4);
+    p.setPen(QColor(200, 0, 0));
+    p.drawLine(5, 8, 11, 8);
+    p.drawLine(5, 11, 9, 11);
+    // Group: three stacked boxes.
+    p.setPen(QColor(120, 0, 120));
+    p.setBrush(QColor(240, 190, 240));
+    p.drawRect(17, 8, 6, 6);
+    p.drawRect(24, 8, 6, 6);
+    p.drawRect(20, 2, 6, 6);
+    // Entity: one box.
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(QColor(200, 200, 200));
+    p.drawRect(36, 4, 8, 8);
+    return image;
+}
+
 bool Save(const QImage& image, const char* path)
 {
     if (image.save(QString::fromLocal8Bit(path), "BMP"))
@@ -469,5 +519,7 @@ int main(int argc, char** argv)
     ok = Save(TreeImages(), "resources/TvTavelin/bitmaps/389.bmp") && ok;
     ok = Save(BrowserButton(false), "resources/TvTavelin/bitmaps/321.bmp") && ok;
     ok = Save(BrowserButton(true), "resources/TvTavelin/bitmaps/241.bmp") && ok;
+    ok = Save(SortMarks(), "resources/TvTavelin/bitmaps/300.bmp") && ok;
+    ok = Save(RowImages(), "resources/TvTavelin/bitmaps/302.bmp") && ok;
     return ok ? 0 : 1;
 }
