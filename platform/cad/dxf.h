@@ -8,10 +8,11 @@
 // OBJECTS section. Handles are the objects' own handles.
 //
 // The reader takes the R12 to R2018 forms (what other programs write): the tables above,
-// blocks, and the entity kinds LINE, ARC, CIRCLE, ELLIPSE, LWPOLYLINE, POLYLINE (2D) with VERTEX
-// and SEQEND, TEXT, MTEXT, INSERT with ATTRIB and SEQEND, ATTDEF and DIMENSION, each with its
-// extended data; other kinds (3D polylines and meshes among them) and sections are skipped.
-// Handles of the file are kept where they are free.
+// blocks, and the entity kinds LINE, ARC, CIRCLE, ELLIPSE, LWPOLYLINE, POLYLINE (2D and 3D) with
+// VERTEX and SEQEND, TEXT, MTEXT, INSERT with ATTRIB and SEQEND, ATTDEF and DIMENSION, each with
+// its extended data; entities of other kinds (HATCH, POINT, SOLID, ...) are kept as they are
+// (OtherEntity) and written back, except meshes; other sections are skipped. Handles of the file
+// are kept where they are free.
 //
 // Texts: a drawing keeps the bytes it was given (cad/drawingtext.h): the reader keeps the texts'
 // bytes, \U+XXXX sequences included, and the writer writes them as they are; only control
@@ -45,14 +46,20 @@ ErrorStatus readDxfFile(Database& db, const std::string& path);
 // One entity as the groups a file holds for it (type, handle, owner, properties; no extended
 // data), texts decoded. The Lisp entity lists are built on this.
 DxfGroups entityToDxf(const Entity& e);
-// A new entity of a DXF type name ("LINE", ...); null for a kind the host does not hold.
-std::unique_ptr<Entity> newEntityOfType(const std::string& type);
+// A new entity of a DXF type name ("LINE", ...); null for a kind the host does not hold. The
+// groups tell the kinds that share a name: a POLYLINE with flag 8 is a 3D polyline.
+std::unique_ptr<Entity> newEntityOfType(const std::string& type, const DxfGroups& groups = {});
+// An entity of a kind the host does not model, kept with the groups of its own data.
+std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups& groups);
 // The vertices of a 2D polyline as the VERTEX records that follow it in a file (each from its
 // subclass marker on: no type, handle or owner), and the vertices back from such records, with
 // the widths of the POLYLINE's own groups where a vertex gives none. The entity groups of a 2D
 // polyline are those of the POLYLINE record alone.
 std::vector<DxfGroups> polylineVertexRecords(const Polyline2d& pl);
 ErrorStatus applyDxfVertices(Polyline2d& pl, const DxfGroups& polyline, const std::vector<DxfGroups>& vertices);
+// The same for a 3D polyline: its vertices are world points, VERTEX records of flag 32.
+std::vector<DxfGroups> polylineVertexRecords(const Polyline3d& pl);
+ErrorStatus applyDxfVertices(Polyline3d& pl, const std::vector<DxfGroups>& vertices);
 // Sets an entity from groups of its kind (texts decoded); groups it does not know are ignored.
 // Block names (group 2 of INSERT) are looked up in db, else in the entity's own database.
 ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* db = nullptr);

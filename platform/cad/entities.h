@@ -382,6 +382,51 @@ private:
     Polyline m_shape;  // outside any database: write checks are ours
 };
 
+// The 3D polyline: straight segments through vertices anywhere in space (world coordinates),
+// kept in drawing files as POLYLINE (flag 8) with VERTEX records (flag 32) and SEQEND. Parameter
+// i is vertex i; a segment's parameters run linearly in its length. A closed polyline has a last
+// segment back to its first vertex.
+class Polyline3d : public Curve {
+public:
+    Polyline3d() = default;
+    explicit Polyline3d(const std::vector<Point3d>& vertices, bool closed = false)
+        : m_verts(vertices), m_closed(closed)
+    {
+    }
+    const char* dxfName() const override { return "POLYLINE"; }
+
+    unsigned numVerts() const { return static_cast<unsigned>(m_verts.size()); }
+    const std::vector<Point3d>& vertices() const { return m_verts; }
+    ErrorStatus appendVertex(const Point3d& pt);
+    ErrorStatus removeVertexAt(unsigned index);
+    ErrorStatus getPointAt(unsigned index, Point3d& pt) const;
+    ErrorStatus setPointAt(unsigned index, const Point3d& pt);
+    ErrorStatus setClosed(bool closed);
+    unsigned numSegments() const;
+
+    bool isClosed() const override { return m_closed; }
+    double startParam() const override { return 0; }
+    double endParam() const override { return numSegments(); }
+    Point3d pointAtParam(double param) const override;
+    ErrorStatus getParamAtPoint(const Point3d& p, double& param) const override;
+    double distAtParam(double param) const override;
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override;
+    ErrorStatus transformBy(const Matrix3d& m) override;
+    // One line per segment of non-zero length.
+    ErrorStatus explode(std::vector<std::unique_ptr<Entity>>& out) const override;
+    std::vector<CurvePiece> curvePieces() const override;
+
+protected:
+    Entity* cloneEntity() const override { return new Polyline3d(*this); }
+    std::unique_ptr<Curve> subCurve(double a, double b) const override;
+
+private:
+    LineSeg3d segment(unsigned i) const;
+    std::vector<Point3d> m_verts;
+    bool m_closed = false;
+};
+
 enum class TextHorzMode { Left = 0, Center = 1, Right = 2, Aligned = 3, Middle = 4, Fit = 5 };
 enum class TextVertMode { Base = 0, Bottom = 1, Middle = 2, Top = 3 };
 
@@ -669,6 +714,29 @@ private:
     double m_angle = 0;
     double m_leaderLength = 0;
     Vector3d m_dimNormal = Vector3d::kZAxis;
+};
+
+// An entity of a kind the host does not model (a hatch, a point, a solid, ...), kept as read from
+// a drawing file: its type, its layer, colour and linetype, its extended data, and the groups of
+// its own data, which a file written again holds as they were. Its extents are the points its
+// groups give; it cannot be transformed.
+class OtherEntity : public Entity {
+public:
+    using Groups = std::vector<std::pair<int, std::string>>;
+    OtherEntity(std::string type, Groups groups) : m_type(std::move(type)), m_groups(std::move(groups)) {}
+    const char* dxfName() const override { return m_type.c_str(); }
+    // The groups after the common entity data (from the first subclass marker past AcDbEntity).
+    const Groups& groups() const { return m_groups; }
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override;
+    ErrorStatus transformBy(const Matrix3d& m) override;
+
+protected:
+    Entity* cloneEntity() const override { return new OtherEntity(*this); }
+
+private:
+    std::string m_type;
+    Groups m_groups;
 };
 
 // The width of a text of the drawing in heights, by the simple measure of Text::textBox: a wide

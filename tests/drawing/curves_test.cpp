@@ -45,6 +45,11 @@ Make polyline2d(std::vector<Polyline::Vertex> v, bool closed = false)
     };
 }
 
+Make polyline3d(std::vector<Point3d> v, bool closed = false)
+{
+    return [=] { return std::unique_ptr<Entity>(new Polyline3d(v, closed)); };
+}
+
 // Both lists hold the same points, in any order.
 ::testing::AssertionResult samePoints(std::vector<Point3d> got, std::vector<Point3d> want, double tol = 1e-7)
 {
@@ -207,6 +212,11 @@ TEST(Curves, SplittingAtPoints)
          ES::eOk, {{"POLYLINE", {0, 0}, {2, -2}}, {"POLYLINE", {2, -2}, {4, 2}}, {"POLYLINE", {4, 2}, {4, 4}}}},
         {"closed 2D polyline at one point", polyline2d({{{0, 0}, 0}, {{4, 0}, 0}, {{4, 4}, 0}, {{0, 4}, 0}}, true),
          {{2, 0}}, ES::eOk, {{"POLYLINE", {2, 0}, {2, 0}}}},
+        {"3D polyline at a vertex and inside a segment", polyline3d({{0, 0, 0}, {4, 0, 3}, {4, 4, 3}}),
+         {{4, 2, 3}, {2, 0, 1.5}}, ES::eOk,
+         {{"POLYLINE", {0, 0, 0}, {2, 0, 1.5}}, {"POLYLINE", {2, 0, 1.5}, {4, 2, 3}}, {"POLYLINE", {4, 2, 3}, {4, 4, 3}}}},
+        {"closed 3D polyline at one point", polyline3d({{0, 0, 0}, {4, 0, 0}, {4, 4, 4}}, true), {{2, 0, 0}}, ES::eOk,
+         {{"POLYLINE", {2, 0, 0}, {2, 0, 0}}}},
         {"arc of a quarter", mk<Arc>(Point3d(0, 0), 1.0, 0.0, kPi / 2), {{h, h}}, ES::eOk,
          {{"ARC", {1, 0}, {h, h}}, {"ARC", {h, h}, {0, 1}}}},
     };
@@ -226,6 +236,43 @@ TEST(Curves, SplittingAtPoints)
         if (!out.empty()) {
             EXPECT_NEAR(total, curve->length(), 1e-9) << c.name;
         }
+    }
+}
+
+TEST(Curves, LengthAtTheEndParameterOfEveryKind)
+{
+    // An ellipse's arc length between two parameters by a fine midpoint sum of its speed. (The
+    // ellipses below are made from angles: an angle a has the parameter atan(tan(a) / ratio).)
+    const auto ellipseArc = [](double a, double b, double t0, double t1) {
+        const int n = 2000000;
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            const double t = t0 + (i + 0.5) * (t1 - t0) / n;
+            sum += std::hypot(a * std::sin(t), b * std::cos(t));
+        }
+        return sum * (t1 - t0) / n;
+    };
+    const struct {
+        const char* name;
+        Make curve;
+        double length;
+    } cases[] = {
+        {"line", mk<Line>(Point3d(1, 1, 1), Point3d(4, 5, 1)), 5},
+        {"circle", mk<Circle>(Point3d(0, 0), Vector3d::kZAxis, 2.0), 4 * kPi},
+        {"arc across zero degrees", mk<Arc>(Point3d(0, 0), 2.0, 1.5 * kPi, 0.5 * kPi), 2 * kPi},
+        {"ellipse", ellipse({0, 0}, {3, 0, 0}, 0.5), ellipseArc(3, 1.5, 0, kTwoPi)},
+        {"elliptical arc", ellipse({0, 0}, {3, 0, 0}, 0.25, 0.3, kPi / 2), ellipseArc(3, 0.75, std::atan(std::tan(0.3) / 0.25), kPi / 2)},
+        {"polyline with a half-circle bulge", polyline({{{0, 0}, 1}, {{4, 0}, 0}, {{4, 4}, 0}}), 2 * kPi + 4},
+        {"closed polyline with a clockwise quarter", polyline({{{0, 0}, 0}, {{4, 0}, -std::tan(kPi / 8)}, {{8, 4}, 0}}, true),
+         4 + 2 * kPi + std::hypot(8, 4)},
+        {"2D polyline with a bulge", polyline2d({{{0, 0}, -1}, {{2, 0}, 0}}), kPi},
+        {"3D polyline", polyline3d({{0, 0, 0}, {3, 4, 0}, {3, 4, 12}}), 17},
+        {"closed 3D polyline", polyline3d({{0, 0, 0}, {3, 0, 0}, {3, 0, 4}}, true), 12},
+    };
+    for (const auto& c : cases) {
+        const auto e = c.curve();
+        const auto* curve = dynamic_cast<const Curve*>(e.get());
+        EXPECT_NEAR(curve->distAtParam(curve->endParam()), c.length, 1e-9 * std::max(1.0, c.length)) << c.name;
     }
 }
 

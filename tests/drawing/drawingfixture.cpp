@@ -114,6 +114,10 @@ std::string entityLine(const Entity& e, const std::string& indent)
         for (const Polyline2d::Vertex& v : p2->vertices())
             s += " " + f6(v.point.x) + "," + f6(v.point.y) + "," + f6(v.bulge) + "," + f6(v.startWidth) + "," +
                  f6(v.endWidth);
+    } else if (auto* p3 = dynamic_cast<const Polyline3d*>(&e)) {
+        s += std::string(" 3d closed=") + (p3->isClosed() ? "1" : "0");
+        for (const Point3d& v : p3->vertices())
+            s += " " + pt(v);
     } else if (auto* ad = dynamic_cast<const AttributeDefinition*>(&e)) {
         s += " tag=" + ad->tag() + " prompt='" + ad->prompt() + "'" + textLine(*ad);
     } else if (auto* t = dynamic_cast<const Text*>(&e)) {
@@ -122,6 +126,19 @@ std::string entityLine(const Entity& e, const std::string& indent)
         s += " '" + m->contents() + "' at=" + pt(m->location()) + " h=" + f6(m->textHeight());
     } else if (auto* dim = dynamic_cast<const Dimension*>(&e)) {
         s += dimensionLine(*dim, &shown, indent);
+    } else if (auto* o = dynamic_cast<const OtherEntity*>(&e)) {
+        // Kinds the host keeps as they are: a point's place and a hatch's pattern.
+        const auto group = [o](int code) {
+            for (const auto& [c, v] : o->groups())
+                if (c == code)
+                    return std::stod(v);
+            return 0.0;
+        };
+        if (e.dxfName() == std::string("POINT"))
+            s += " at=" + pt(Point3d(group(10), group(20), group(30)));
+        for (const auto& [code, value] : o->groups())
+            if (code == 2 && e.dxfName() == std::string("HATCH"))
+                s += " pattern=" + value;
     } else if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
         ObjectPtr<BlockTableRecord> b(r->blockTableRecord(), OpenMode::ForRead);
         const Scale3d sc = r->scaleFactors();
@@ -222,11 +239,22 @@ void buildSampleDrawing(Database& db)
     heavy->setElevation(1.5);
     heavy->setColorIndex(4);
     add(ms.get(), heavy);
+    auto* point = new OtherEntity("POINT", {{100, "AcDbPoint"}, {10, "7.5"}, {20, "-8.25"}, {30, "0.0"}});
+    point->setColorIndex(2);
+    point->setXData({{1001, "VANTREL"}, {1000, "PT-1"}, {1000, "Marker"}, {1000, ""}});
+    add(ms.get(), point);
+    auto* spatial = new Polyline3d({{0, -50, 0}, {10, -50, 5}, {10, -60, -2.5}}, true);
+    spatial->setLayer("Wall");
+    add(ms.get(), spatial);
     auto* centred = new Text({0, 0}, "Centre \xE4\xB8\xAD\xE6\x96\x87", 2.5, kPi / 6);
     centred->setHorizontalMode(TextHorzMode::Center);
     centred->setVerticalMode(TextVertMode::Middle);
     centred->setAlignmentPoint({40, 40});
     add(ms.get(), centred);
+    auto* topLeft = new Text({0, 0}, "Top left", 1.5);
+    topLeft->setVerticalMode(TextVertMode::Top);
+    topLeft->setAlignmentPoint({40, 30});
+    add(ms.get(), topLeft);
     add(ms.get(), new Text({40, 50}, "\xA4\xA4\xA4\xE5 Big5", 1.0));  // the bytes of a Big5 text
     auto* mt = new MText;
     mt->setLocation({0, 60});

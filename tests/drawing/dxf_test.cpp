@@ -77,10 +77,10 @@ TEST(Dxf, RoundTripKeepsEverything)
     EXPECT_LE(longest, 255u);
 }
 
-TEST(Dxf, FileOfAnOlderReleaseWithCrLfAndUnknownKinds)
+TEST(Dxf, FileOfAnOlderReleaseWithCrLfAndOtherKinds)
 {
     // An R12 file: no handles, no subclass markers, CR LF line ends, an attribute definition of
-    // the old form, a reference with attributes, entity kinds the host does not hold.
+    // the old form, a reference with attributes, entity kinds the host keeps as they are.
     Database db(false);
     ASSERT_EQ(readDxfFile(db, dataPath("r12.dxf")), ES::eOk);
     EXPECT_EQ(db.originalVersion(), "AC1009");
@@ -88,13 +88,26 @@ TEST(Dxf, FileOfAnOlderReleaseWithCrLfAndUnknownKinds)
               "BLOCK VALVE base=(1.000000,1.000000,0.000000)\n"
               "  LINE layer=0 (0.000000,0.000000,0.000000) (2.000000,2.000000,0.000000)\n"
               "  ATTDEF layer=0 tag=TYPE prompt='Valve type' 'GATE' at=(1.000000,2.000000,0.000000) h=0.250000 rot=0.000000\n"
+              "  POINT layer=0 at=(1.000000,1.000000,0.000000)\n"
               "ENTITIES\n"
               "  LINE layer=PIPE color=5 (0.000000,0.000000,0.000000) (10.000000,0.000000,0.000000)\n"
               "  INSERT layer=PIPE VALVE at=(5.000000,0.000000,0.000000) scale=1.000000,1.000000,1.000000 rot=90.000000\n"
               "    ATTRIB tag=TYPE 'BALL'\n"
+              "  SOLID layer=0\n"
               "  CIRCLE layer=0 c=(3.000000,4.000000,0.000000) r=1.500000 n=(0.000000,0.000000,1.000000)\n");
     EXPECT_FALSE(db.layerId("PIPE").isNull());  // made for the entities that name it
     EXPECT_FALSE(db.textStyleId("Standard").isNull());
+
+    // The solid keeps its corners, written back as they were, and its extents come from them.
+    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+    ObjectPtr<OtherEntity> solid(ms->entityIds().at(2), OpenMode::ForRead);
+    ASSERT_TRUE(solid);
+    EXPECT_EQ(solid->groups().size(), 12u);
+    Extents3d box;
+    ASSERT_EQ(solid->getGeomExtents(box), ES::eOk);
+    EXPECT_EQ(box.maxPoint, Point3d(1, 1, 0));
+    const DxfGroups groups = entityToDxf(*solid);
+    EXPECT_EQ(groups.back(), (DxfGroup{33, "0.0"}));
 }
 
 TEST(Dxf, BadFilesLeaveTheDatabaseAlone)

@@ -155,7 +155,8 @@ ErrorStatus Curve::getSplitCurvesAtParams(std::vector<double> params, std::vecto
                      params.end());
         if (params.size() > 1 && params.back() + eps >= params.front() + per)
             params.pop_back();
-        const bool polyline = dynamic_cast<const Polyline*>(this) || dynamic_cast<const Polyline2d*>(this);
+        const bool polyline = dynamic_cast<const Polyline*>(this) || dynamic_cast<const Polyline2d*>(this) ||
+                              dynamic_cast<const Polyline3d*>(this);
         if (params.empty() || (params.size() == 1 && !polyline))
             return ErrorStatus::eInvalidInput;
         for (size_t i = 0; i < params.size(); ++i) {

@@ -12,6 +12,18 @@ using dxf::num;
 
 namespace {
 
+// Flags of POLYLINE (group 70) that make it something else than a 2D polyline, and of VERTEX.
+constexpr long kPoly3d = 8, kPolyMesh = 16, kPolyface = 64;
+constexpr long kVertexFrameControlPoint = 16, kVertex3d = 32, kVertexMesh = 64, kVertexFace = 128;
+
+long polylineFlags(const DxfGroups& groups)
+{
+    for (const DxfGroup& x : groups)
+        if (x.code == 70)
+            return dxf::toLong(x.value);
+    return 0;
+}
+
 const double kDeg = dxf::kRadToDeg;
 
 struct Out {
@@ -167,7 +179,10 @@ DxfGroups entityToDxf(const Entity& e)
     if (e.colorIndex() != kColorByLayer)
         o.i(62, e.colorIndex());
 
-    if (auto* l = dynamic_cast<const Line*>(&e)) {
+    if (auto* other = dynamic_cast<const OtherEntity*>(&e)) {
+        for (const auto& [code, value] : other->groups())
+            o.s(code, value);
+    } else if (auto* l = dynamic_cast<const Line*>(&e)) {
         o.s(100, "AcDbLine");
         o.p(10, l->startPoint());
         o.p(11, l->endPoint());
@@ -220,6 +235,11 @@ DxfGroups entityToDxf(const Entity& e)
         o.p(10, Point3d(0, 0, p2->elevation()));
         o.i(70, p2->isClosed() ? 1 : 0);
         o.normal(p2->normal());
+    } else if (auto* p3 = dynamic_cast<const Polyline3d*>(&e)) {
+        o.s(100, "AcDb3dPolyline");
+        o.i(66, 1);
+        o.p(10, Point3d());
+        o.i(70, kPoly3d | (p3->isClosed() ? 1 : 0));
     } else if (auto* ad = dynamic_cast<const AttributeDefinition*>(&e)) {
         textGroups(*ad, o);
         o.s(100, "AcDbAttributeDefinition");
@@ -286,7 +306,7 @@ DxfGroups entityToDxf(const Entity& e)
     return g;
 }
 
-std::unique_ptr<Entity> newEntityOfType(const std::string& type)
+std::unique_ptr<Entity> newEntityOfType(const std::string& type, const DxfGroups& groups)
 {
     if (type == "LINE")
         return std::make_unique<Line>();
@@ -298,8 +318,11 @@ std::unique_ptr<Entity> newEntityOfType(const std::string& type)
         return std::make_unique<Ellipse>();
     if (type == "LWPOLYLINE")
         return std::make_unique<Polyline>();
-    if (type == "POLYLINE")
+    if (type == "POLYLINE") {
+        if (polylineFlags(groups) & kPoly3d)
+            return std::make_unique<Polyline3d>();
         return std::make_unique<Polyline2d>();
+    }
     if (type == "TEXT")
         return std::make_unique<Text>();
     if (type == "MTEXT")
@@ -393,9 +416,6 @@ struct In {
             return es_;                              \
     } while (0)
 
-// Flags of POLYLINE (group 70) that make it something else than a 2D polyline, and of VERTEX.
-constexpr long kPoly3d = 8, kPolyMesh = 16, kPolyface = 64;
-constexpr long kVertexFrameControlPoint = 16, kVertex3d = 32, kVertexMesh = 64, kVertexFace = 128;
 
 ErrorStatus applyText(Text& t, const In& in, bool attribute)
 {
@@ -504,6 +524,10 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
         CAD_TRY(p2->setNormal(n));
         CAD_TRY(p2->setElevation(in.d(30)));
         CAD_TRY(p2->setClosed(in.i(70) & 1));
+    } else if (auto* p3 = dynamic_cast<Polyline3d*>(&e)) {
+        if (in.i(70) & (kPolyMesh | kPolyface))
+            return ErrorStatus::eNotApplicable;
+        CAD_TRY(p3->setClosed(in.i(70) & 1));
     } else if (auto* ad = dynamic_cast<AttributeDefinition*>(&e)) {
         CAD_TRY(applyText(*ad, in, true));
         CAD_TRY(ad->setTag(in.str(2)));
@@ -615,6 +639,73 @@ ErrorStatus applyDxfVertices(Polyline2d& pl, const DxfGroups& polyline, const st
                                 std::max(0.0, in.d(41, endWidth))));
     }
     return ErrorStatus::eOk;
+}
+
+std::vector<DxfGroups> polylineVertexRecords(const Polyline3d& pl)
+{
+    std::vector<DxfGroups> records;
+    for (const Point3d& v : pl.vertices()) {
+        DxfGroups& g = records.emplace_back();
+        Out o{g};
+        o.s(100, "AcDbEntity");
+        o.s(8, pl.layer());
+        o.s(100, "AcDbVertex");
+        o.s(100, "AcDb3dPolylineVertex");
+        o.p(10, v);
+        o.i(70, kVertex3d);
+    }
+    return records;
+}
+
+ErrorStatus applyDxfVertices(Polyline3d& pl, const std::vector<DxfGroups>& vertices)
+{
+    while (pl.numVerts() > 0)
+        CAD_TRY(pl.removeVertexAt(pl.numVerts() - 1));
+    for (const DxfGroups& groups : vertices) {
+        const In in(groups);
+        // A spline's frame control points are not on the curve.
+        if (in.i(70) & kVertexFrameControlPoint)
+            continue;
+        CAD_TRY(pl.appendVertex(in.p(10)));
+    }
+    return ErrorStatus::eOk;
+}
+
+std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups& groups)
+{
+    // The entity's own data begins at its first subclass marker past the common one; a file
+    // without markers (R12) has only the common groups to leave out. Reactor and dictionary
+    // sections name objects of the file that are not kept.
+    const auto common = [](int code) {
+        return code == 0 || code == 5 || code == 105 || code == 330 || code == 67 || code == 8 || code == 6 ||
+               code == 62 || code == 100;
+    };
+    size_t begin = 0;
+    bool markers = false;
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].code == 100) {
+            markers = true;
+            if (groups[i].value != "AcDbEntity") {
+                begin = i;
+                break;
+            }
+            begin = groups.size();
+        }
+    OtherEntity::Groups kept;
+    bool inSection = false;
+    for (size_t i = markers ? begin : 0; i < groups.size() && groups[i].code < 1000; ++i) {
+        const DxfGroup& x = groups[i];
+        if (x.code == 101)
+            break;  // an embedded object: not the entity's own data
+        if (x.code == 102) {
+            inSection = !x.value.empty() && x.value.front() == '{';
+            continue;
+        }
+        if (inSection || (!markers && common(x.code)))
+            continue;
+        kept.emplace_back(x.code, x.value);
+    }
+    return std::make_unique<OtherEntity>(type, std::move(kept));
 }
 
 }  // namespace cad

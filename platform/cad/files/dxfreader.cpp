@@ -430,17 +430,22 @@ private:
 
     void addEntity(BlockTableRecord& btr, const EntityRec& rec)
     {
-        std::unique_ptr<Entity> e = newEntityOfType(rec.type);
+        std::unique_ptr<Entity> e = newEntityOfType(rec.type, rec.groups);
+        if (!e && rec.children.empty())
+            e = newOtherEntity(rec.type, rec.groups);  // kept as it is
         if (!e)
             return;  // a kind the host does not hold
         ensureNames(rec);
         if (applyDxfGroups(*e, rec.groups, &m_db) != ErrorStatus::eOk)
             return;
+        std::vector<DxfGroups> vertices;
+        for (const EntityRec& v : rec.children)
+            vertices.push_back(v.groups);
         if (auto* pl = dynamic_cast<Polyline2d*>(e.get())) {
-            std::vector<DxfGroups> vertices;
-            for (const EntityRec& v : rec.children)
-                vertices.push_back(v.groups);
             if (applyDxfVertices(*pl, rec.groups, vertices) != ErrorStatus::eOk)
+                return;
+        } else if (auto* p3 = dynamic_cast<Polyline3d*>(e.get())) {
+            if (applyDxfVertices(*p3, vertices) != ErrorStatus::eOk)
                 return;
         }
         const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(rec.groups));

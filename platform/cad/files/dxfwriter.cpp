@@ -82,15 +82,20 @@ void Writer::entity(const Entity& e)
         case XDataItem::Kind::Point: p(x.code, x.point()); break;
         }
     }
-    if (auto* pl = dynamic_cast<const Polyline2d*>(&e)) {
-        for (const DxfGroups& vertex : polylineVertexRecords(*pl)) {
+    std::vector<DxfGroups> vertices;
+    if (auto* p2 = dynamic_cast<const Polyline2d*>(&e))
+        vertices = polylineVertexRecords(*p2);
+    else if (auto* p3 = dynamic_cast<const Polyline3d*>(&e))
+        vertices = polylineVertexRecords(*p3);
+    if (dynamic_cast<const Polyline2d*>(&e) || dynamic_cast<const Polyline3d*>(&e)) {
+        for (const DxfGroups& vertex : vertices) {
             g(0, "VERTEX");
             h(5, fresh());
-            h(330, pl->handle());
+            h(330, e.handle());
             for (const DxfGroup& x : vertex)
                 g(x.code, x.value);
         }
-        seqend(*pl);
+        seqend(e);
     }
     if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
         bool any = false;

@@ -96,6 +96,10 @@ class Describer:
             s += (" closed=%d" % (1 if e.closed else 0)).encode()
             for x, y, b in e.get_points("xyb"):
                 s += (" %s,%s,%s" % (f6(x), f6(y), f6(b))).encode()
+        elif t == "POLYLINE" and e.is_3d_polyline:
+            s += (" 3d closed=%d" % (1 if e.is_closed else 0)).encode()
+            for v in e.vertices:
+                s += b" " + pt(v.dxf.location).encode()
         elif t == "POLYLINE":
             if not e.is_2d_polyline:
                 return
@@ -129,7 +133,11 @@ class Describer:
             for child in block if block is not None else []:
                 self.entity(child, indent + b"  ")
             return
-        else:
+        elif t == "POINT":
+            s += (" at=%s" % pt(e.dxf.location)).encode()
+        elif t == "HATCH":
+            s += b" pattern=" + self.raw(e.dxf.pattern_name)
+        elif t not in ("SOLID", "TRACE", "3DFACE"):
             return
         self.out.append(s + self.xdata(e, indent + b"  "))
 

@@ -1,7 +1,7 @@
 """Writes a drawing with ezdxf for the drawing tests: blocks with a base point off the origin,
 attribute definitions, scaled and rotated references with attributes, texts outside ASCII (which
 an R2000 file holds as \\U+XXXX escapes) extended data of the application VANTREL, 2D polylines with
-bulges and widths, and a dimension with its block.
+bulges and widths, 3D polylines, and a dimension with its block.
 
 Usage: make_ezdxf.py R2000|R2013 out.dxf
 """
@@ -42,9 +42,15 @@ msp.add_lwpolyline([(0, -30, 0, 0, 0.5), (10, -30, 0, 0, 0), (10, -40, 0, 0, -1)
 msp.add_polyline2d([(20, -30, 0.5, 1, 0), (30, -30, 1, 1, 0.5), (30, -40, 0, 0, 0), (20, -40, 0, 0, -1)],
                    format="xyseb", close=True, dxfattribs={"layer": "Pipe", "default_start_width": 0.25})
 msp.add_polyline2d([(40, -30), (50, -30)])
-msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)])  # a kind the host does not hold
+msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)], dxfattribs={"layer": "Pipe"})
+msp.add_polyline3d([(5, 5, 0), (6, 5, 1), (6, 6, 2), (5, 6, 3)], close=True)
 msp.add_circle((60, -30), 3, dxfattribs={"color": 1})
-msp.add_point((1, 1))  # a kind the host does not hold
+msp.add_point((1, 1))  # kinds the host keeps as they are
 dim = msp.add_linear_dim(base=(0, 60), p1=(0, 50), p2=(20, 50), text="\u5c3a\u5bf8 <>", dxfattribs={"layer": "Pipe"})
 dim.render()
+hatch = msp.add_hatch(color=2, dxfattribs={"layer": "Pipe"})
+hatch.set_pattern_fill("ANSI31", scale=0.5)
+hatch.paths.add_polyline_path([(0, 0), (10, 0), (10, 10), (0, 10)], is_closed=True)
+hatch.set_xdata("OTHERAPP", [(1000, "first")])
+hatch.set_xdata("VANTREL", [(1000, "H-1"), (1000, "Hatch"), (1000, "")])
 doc.saveas(path)

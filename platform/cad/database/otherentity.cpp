@@ -1,0 +1,29 @@
+#include "cad/entities.h"
+
+#include <cstdlib>
+
+namespace cad {
+
+ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
+{
+    // Points are groups 10 to 18, their Y 10 codes later and their Z 20 codes later.
+    ext = {};
+    const auto number = [](const std::string& s) { return std::strtod(s.c_str(), nullptr); };
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        const int code = m_groups[i].first;
+        if (code < 10 || code > 18 || i + 1 >= m_groups.size() || m_groups[i + 1].first != code + 10)
+            continue;
+        Point3d p(number(m_groups[i].second), number(m_groups[i + 1].second), 0);
+        if (i + 2 < m_groups.size() && m_groups[i + 2].first == code + 20)
+            p.z = number(m_groups[i + 2].second);
+        ext.addPoint(p);
+    }
+    return ext.isValid() ? ErrorStatus::eOk : ErrorStatus::eInvalidInput;
+}
+
+ErrorStatus OtherEntity::transformBy(const Matrix3d&)
+{
+    return ErrorStatus::eNotApplicable;
+}
+
+}  // namespace cad
