@@ -56,14 +56,47 @@ CommandLineWidget::CommandLineWidget(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(m_history);
     layout->addWidget(m_input);
+    m_rowTimer.setSingleShot(true);
+    m_rowTimer.setInterval(0);
+    connect(&m_rowTimer, &QTimer::timeout, this, &CommandLineWidget::flushRow);
     append(cad::commandLineText());
     connect(&cad::commandLineOutput(), &cad::CommandLineOutput::printed, this, &CommandLineWidget::append);
 }
 
 void CommandLineWidget::append(const QString& text)
 {
+    // A text that rewrites the last row (progress, printed many times a second) waits for the
+    // event loop, where only the latest one is shown; any other text shows at once, after it.
+    const qsizetype lastReturn = text.lastIndexOf(u'\r');
+    if (lastReturn >= 0 && !text.contains(u'\n')) {
+        m_pendingRow = text.mid(lastReturn);  // what comes before only changed that row
+        if (!m_rowTimer.isActive())
+            m_rowTimer.start();
+        return;
+    }
+    flushRow();
+    write(text);
+}
+
+void CommandLineWidget::flushRow()
+{
+    m_rowTimer.stop();
+    if (m_pendingRow.isEmpty())
+        return;
+    const QString row = m_pendingRow;
+    m_pendingRow.clear();
+    write(row);
+}
+
+void CommandLineWidget::write(const QString& text)
+{
     QTextCursor cursor = m_history->textCursor();
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    const QList<QStringView> parts = QStringView(text).split(u'\r');
+    cursor.insertText(parts.front().toString());
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(parts[i].toString());
+    }
     m_history->verticalScrollBar()->setValue(m_history->verticalScrollBar()->maximum());
 }

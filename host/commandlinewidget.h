@@ -1,8 +1,10 @@
 #pragma once
 // The command line: the history of what was printed above, the input line below. Keys typed in
 // the input line go to the host's input stream one by one, as the host reads typed keys; the
-// input line shows what was typed or posted and not yet taken.
+// input line shows what was typed or posted and not yet taken. A "\r" rewrites the history's last
+// row; a run of such rows is shown once the event loop runs, not row by row.
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -22,8 +24,15 @@ public:
     explicit CommandLineWidget(QWidget* parent = nullptr);
     CommandInput* input() const { return m_input; }
 
+    QPlainTextEdit* history() const { return m_history; }
+    // Shows the rewritten row that waits for the event loop now.
+    void flushRow();
+
 private:
     void append(const QString& text);
+    void write(const QString& text);
     QPlainTextEdit* m_history;
     CommandInput* m_input;
+    QString m_pendingRow;  // rows that rewrite the last one, not shown yet
+    QTimer m_rowTimer;
 };

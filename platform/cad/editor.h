@@ -25,7 +25,8 @@ class QWidget;
 namespace cad {
 
 // ---- Printing on the command line -------------------------------------------------------
-// Texts follow the host's habit: a message begins with "\n" rather than ending with one.
+// Texts follow the host's habit: a message begins with "\n" rather than ending with one. A "\r"
+// starts the last row again: what follows it replaces that row (progress on one row).
 void print(const QString& text);
 void printf(const char* format, ...) __attribute__((format(printf, 1, 2)));  // UTF-8
 
@@ -240,6 +241,14 @@ signals:
     void pointPicked();
 };
 EditorSignals& editorSignals();
+// Paints the views again now that entities changed their look (highlighted or not).
+void updateDisplay();
+
+// ---- Texts --------------------------------------------------------------------------------
+// The box of a single-line text (or attribute) by the host's font measure (Text::textBox): its
+// lower left and upper right corners along the text's own axes, relative to its position,
+// drawing units. RTNORM; RTERROR for an entity that is no single-line text.
+int textBox(const Entity& text, Point3d* lowerLeft, Point3d* upperRight);
 
 // ---- Posting command texts ----------------------------------------------------------------
 // At once: the text goes into the input line as typed keys; when the host is idle it runs now,

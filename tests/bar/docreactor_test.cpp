@@ -224,8 +224,12 @@ TEST_F(DrawingReactors, TheScanWalksEveryDrawingAndAttachesOnlyWhilePagesCount)
     Append(NewLine(), Bom("C3"));
     m_bar->Take();
     cad::clearCommandLineText();
+    QString printed;  // every text as printed; the command line keeps only the last row of them
+    const QMetaObject::Connection spy = QObject::connect(&cad::commandLineOutput(), &cad::CommandLineOutput::printed,
+                                                         [&](const QString& text) { printed += text; });
 
     ScanDrawingsForBom();
+    QObject::disconnect(spy);
     const QString second_ = second->fileName();
     EXPECT_EQ(m_bar->Take(), QStringList({"opened tagged.dwg", "entity tagged.dwg A1", "tagged tagged.dwg A1",
                                           "entity tagged.dwg B2", "tagged tagged.dwg B2", "entity tagged.dwg LINE",
@@ -233,7 +237,8 @@ TEST_F(DrawingReactors, TheScanWalksEveryDrawingAndAttachesOnlyWhilePagesCount)
                                           "tagged " + second_ + " C3"}));
     const QString blanks(18, u' ');
     const QString path_ = first->fileName();
-    EXPECT_EQ(cad::commandLineText(),
+    EXPECT_EQ(cad::commandLineText(), " Process " + second_ + " , 1 entitys" + blanks + "\n");
+    EXPECT_EQ(printed,
               "\r Process " + path_ + " , 1 entitys" + blanks + "\r Process " + path_ + " , 2 entitys" + blanks
                   + "\r Process " + path_ + " , 3 entitys" + blanks + "\r Process " + path_ + " , 4 entitys" + blanks
                   + "\r Process " + second_ + " , 1 entitys" + blanks + "\n");

@@ -38,3 +38,20 @@ TEST(CommandLineWindow, TypedKeysRunCommandsAndShowInTheHistory)
     EXPECT_TRUE(history->toPlainText().contains(QStringLiteral("Command: typed_cmd")));
     cad::commandStack().removeGroup(QStringLiteral("TEST_TYPED"));
 }
+
+TEST(CommandLineWindow, ProgressRowsShowOnceTheEventLoopRuns)
+{
+    CommandLineWidget line;
+    line.show();
+    QPlainTextEdit* history = line.history();
+    cad::print(QStringLiteral("\nCommand: SCAN\n"));
+    const QString before = history->toPlainText();
+    for (int i = 1; i <= 500; ++i)
+        cad::printf("\r Process %d", i);
+    EXPECT_EQ(history->toPlainText(), before);  // no repaint a row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(history->toPlainText(), before + QStringLiteral(" Process 500"));
+    cad::print(QStringLiteral("\r Process 501"));
+    cad::print(QStringLiteral("\nDone"));  // any other text shows the waiting row first
+    EXPECT_EQ(history->toPlainText(), before + QStringLiteral(" Process 501\nDone"));
+}

@@ -79,6 +79,48 @@ TEST_F(Editor, PrintfFormatsUtf8)
     EXPECT_EQ(printed(), QStringLiteral("\nVantrel 2004 VER: 2:2005.07.30.0\n42 \u5716\u584A"));
 }
 
+TEST_F(Editor, ACarriageReturnRewritesTheLastRow)
+{
+    cad::print(QStringLiteral("\nCommand: SCAN"));
+    for (int i = 1; i <= 3; ++i)
+        cad::printf("\r Process %s , %d entitys   ", "A.dwg", i);
+    EXPECT_EQ(printed(), QStringLiteral("\n Process A.dwg , 3 entitys   "));
+    cad::print(QStringLiteral("\n"));
+    cad::print(QStringLiteral("ab\rc\nd"));
+    EXPECT_EQ(printed(), QStringLiteral("\n Process A.dwg , 3 entitys   \nc\nd"));
+}
+
+TEST_F(Editor, TextBoxesByTheHostsMeasureAndJustifiedTexts)
+{
+    // Narrow characters are 0.6 of the height wide, wide ones 1.0, times the width factor.
+    cad::Text text({10, 20}, "AB\\U+4E2D", 2.0);
+    text.setWidthFactor(0.5);
+    cad::Point3d lowerLeft, upperRight;
+    ASSERT_EQ(cad::textBox(text, &lowerLeft, &upperRight), cad::RTNORM);
+    EXPECT_EQ(lowerLeft, cad::Point3d(0, 0, 0));
+    EXPECT_NEAR(upperRight.x, (0.6 + 0.6 + 1.0) * 2.0 * 0.5, 1e-12);
+    EXPECT_NEAR(upperRight.y, 2.0, 1e-12);
+    cad::Line line;
+    EXPECT_EQ(cad::textBox(line, &lowerLeft, &upperRight), cad::RTERROR);
+
+    // Middle centre and top left place the text from the alignment point.
+    const struct {
+        cad::TextHorzMode h;
+        cad::TextVertMode v;
+        cad::Point3d position;
+    } cases[] = {
+        {cad::TextHorzMode::Center, cad::TextVertMode::Middle, {5 - 1.2, 5 - 0.5, 0}},
+        {cad::TextHorzMode::Left, cad::TextVertMode::Top, {5, 4, 0}},
+    };
+    for (const auto& c : cases) {
+        cad::Text t({0, 0}, "ABCD", 1.0);
+        t.setHorizontalMode(c.h);
+        t.setVerticalMode(c.v);
+        t.setAlignmentPoint({5, 5});
+        EXPECT_TRUE(t.position().isEqualTo(c.position, 1e-12)) << int(c.h) << "," << int(c.v);
+    }
+}
+
 TEST_F(Editor, MenuLoadRecordsTheMenuGroup)
 {
     const QString work = qEnvironmentVariable("VANTREL_TEST_WORK");

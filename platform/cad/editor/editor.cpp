@@ -39,7 +39,14 @@ void print(const QString& text)
 {
     if (text.isEmpty())
         return;
-    output().transcript += text;
+    // A carriage return starts the last row again (a progress line that rewrites itself).
+    QString& transcript = output().transcript;
+    const QList<QStringView> parts = QStringView(text).split(u'\r');
+    transcript += parts.front();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        transcript.truncate(transcript.lastIndexOf(u'\n') + 1);
+        transcript += parts[i];
+    }
     if (output().echo) {
         const QByteArray bytes = text.toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -158,6 +165,24 @@ void postCommandQueued(const QString& text)
     CommandProcessor& processor = commandProcessor();
     inputStream().postQueued(text);
     QTimer::singleShot(0, &processor, [&processor] { processor.run(); });
+}
+
+}  // namespace cad
+
+namespace cad {
+
+int textBox(const Entity& text, Point3d* lowerLeft, Point3d* upperRight)
+{
+    const auto* t = dynamic_cast<const Text*>(&text);
+    if (!t)
+        return RTERROR;
+    Point2d a, b;
+    t->textBox(a, b);
+    if (lowerLeft)
+        *lowerLeft = Point3d(a.x, a.y, 0);
+    if (upperRight)
+        *upperRight = Point3d(b.x, b.y, 0);
+    return RTNORM;
 }
 
 }  // namespace cad

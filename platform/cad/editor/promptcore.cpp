@@ -15,6 +15,11 @@ EditorSignals& editorSignals()
     return *s;
 }
 
+void updateDisplay()
+{
+    emit editorSignals().displayChanged();
+}
+
 namespace detail {
 namespace {
 
