@@ -329,6 +329,17 @@ bool DeletePrivateProfileSection(const QString& section, const QString& file)
     return true;
 }
 
+QStringList GetPrivateProfileSectionNames(const QString& file)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    QStringList names;
+    for (const Section& s : c.get(file).sections)
+        if (!s.name.isNull())
+            names << s.name;
+    return names;
+}
+
 bool FlushPrivateProfile(const QString& file)
 {
     Cache& c = cache();

@@ -5,6 +5,7 @@
 // until the file is flushed, and then written through a temporary file and a rename, with CRLF
 // line ends (either line end is read). Files are UTF-8; other bytes are decoded as outside text.
 #include <QString>
+#include <QStringList>
 
 namespace os {
 
@@ -27,6 +28,8 @@ bool WritePrivateProfileInt(const QString& section, const QString& key, int valu
 
 bool DeletePrivateProfileKey(const QString& section, const QString& key, const QString& file);
 bool DeletePrivateProfileSection(const QString& section, const QString& file);
+// The names of the file's sections, in file order (pending changes included).
+QStringList GetPrivateProfileSectionNames(const QString& file);
 
 // Writes the file's pending changes (the Windows write with no section, key or value). True when
 // nothing was pending or the file was written. Pending changes of every file are also written

@@ -84,6 +84,9 @@ TEST(Profile, WritesWaitForTheFlushAndKeepTheRestOfTheFile)
     EXPECT_EQ(readFile(file), before);  // nothing on disk yet
     EXPECT_EQ(GetPrivateProfileInt(QStringLiteral("WordBank_Info"), QStringLiteral("ITEMNUM"), 0, file), 3);
 
+    // Sections in file order, the pending ones included (a name twice is listed twice).
+    EXPECT_EQ(GetPrivateProfileSectionNames(file),
+              (QStringList{"WordBank_Info", "item0", "ITEM0", "ITEM2"}));
     ASSERT_TRUE(FlushPrivateProfile(file));
     EXPECT_EQ(readFile(file),
               "; word bank\r\n[WordBank_Info]\r\nITEMNUM=3\r\n  DefHeight=2.5 \r\nEMPTY=\r\n\r\n"
