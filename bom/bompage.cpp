@@ -1,82 +1,80 @@
 #include "bom/bompage.h"
 
 #include "bar/app/globals.h"
-#include "bar/controls/listbackground.h"
+#include "bar/drawing/bomxdata.h"
 #include "bar/dockbar/maindockbar.h"
-#include "bar/nodes/pagenode.h"
-#include "bar/texts/messagetable.h"
+#include "bom/columntree.h"
+#include "bom/columntreeframe.h"
 
-#include <QTreeWidget>
+namespace {
 
-CBomPage::CBomPage(CPageNode* page, int32_t index) : m_page(page), m_index(index)
+// The entity's own group, then one per sub-item.
+std::vector<BomGroupRef> GroupsOf(const BomXData& data)
 {
-    m_bar = page->GetBar();
-    m_contentTop = page->GetContentTop();
-    m_regKey = page->GetRegKey();
-    m_folder = page->GetFolder();
+    std::vector<BomGroupRef> groups;
+    if (data.id.empty())
+        return groups;
+    auto ref = [](const BomXData& r) {
+        return BomGroupRef{QString::fromStdString(r.id), QString::fromStdString(r.name), QString::fromStdString(r.memo)};
+    };
+    groups.push_back(ref(data));
+    for (const auto& child : data.children)
+        groups.push_back(ref(*child));
+    return groups;
+}
+
+}  // namespace
+
+CBomPage::CBomPage(CPageNode* page, int32_t index) : CBomCountPage(page, index)
+{
     IncBomPageCount();
-    BomSettings settings;
-    ReadBomSettings(m_regKey, settings);
-    m_arcLen = settings.arcLen;
-    m_circleLen = settings.circleLen;
-    m_numAcc = settings.numAcc;
 }
 
 CBomPage::~CBomPage()
 {
     DecBomPageCount();
-    delete m_tree.data();
+    delete m_frame.data();
+}
+
+CColumnTree* CBomPage::Tree() const
+{
+    return m_frame ? m_frame->Tree() : nullptr;
 }
 
 int CBomPage::CreateWindows()
 {
-    if (!m_bar || m_tree)
+    if (!m_bar || m_frame)
         return 0;
     QWidget* client = m_bar->Client();
+    m_frame = CColumnTreeFrame::MakeBomFrame(client, m_index, 0);
     QRect work = client->rect();
     CalcWorkRect(work);
-    auto* tree = new QTreeWidget(client);
-    SetListBackground(tree);
-    // "M. No", "M. Content", "Qty", "Len", "Memo", "Sub-Item 1" to "Sub-Item 3".
-    static constexpr int kWidths[] = {60, 60, 50, 50, 50, 50, 50, 50};
-    QStringList titles;
-    for (int i = 0; i < 8; ++i)
-        titles << g_messageTable.Get(175 + i);
-    tree->setHeaderLabels(titles);
-    for (int i = 0; i < 8; ++i)
-        tree->setColumnWidth(i, kWidths[i]);
-    tree->setGeometry(work.left(), m_contentTop, work.width(), qMax(0, work.bottom() - m_contentTop));
-    tree->show();
-    m_tree = tree;
+    m_frame->setGeometry(0, m_contentTop, work.width(), work.height());
+    m_frame->show();
     return 0;
 }
 
 bool CBomPage::Show(int showCommand)
 {
-    if (m_tree)
-        m_tree->setVisible(showCommand != 0);
+    if (m_frame)
+        m_frame->setVisible(showCommand != 0);
     return true;
 }
 
 void CBomPage::Layout(const QRect& rect, bool floating)
 {
-    if (m_tree)
-        m_tree->setGeometry(rect.left(), m_contentTop, rect.x() + rect.width(), qMax(0, rect.y() + rect.height() - 75));
+    if (m_frame)
+        m_frame->setGeometry(rect.left(), m_contentTop, rect.x() + rect.width(), qMax(0, rect.y() + rect.height() - 75));
 }
 
-void CBomPage::Save()
+void CBomPage::AddTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)
 {
-    WriteBomSettings(m_regKey, BomSettings{m_arcLen, m_circleLen, m_numAcc});
-    m_modified = 0;
+    if (entity)
+        Count(drawing, *entity, GroupsOf(data), false);
 }
 
-void CBomPage::UpdatePaths()
+void CBomPage::RemoveTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)
 {
-    m_regKey = m_page->GetRegKey();
-    m_folder = m_page->GetFolder();
+    if (entity)
+        Uncount(drawing, *entity, GroupsOf(data));
 }
-
-void CBomPage::AddDrawing(const QString& drawing) {}
-void CBomPage::RemoveDrawing(const QString& drawing) {}
-void CBomPage::AddTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data) {}
-void CBomPage::RemoveTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data) {}

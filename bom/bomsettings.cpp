@@ -3,6 +3,8 @@
 #include "bar/base/registrykey.h"
 #include "bar/nodes/barnode.h"
 
+#include <algorithm>
+
 bool ReadBomSettings(const QString& keyPath, BomSettings& settings)
 {
     CRegistryKey key;
@@ -14,7 +16,7 @@ bool ReadBomSettings(const QString& keyPath, BomSettings& settings)
     if (key.GetDword(QStringLiteral("CIRCLELEN"), number))
         settings.circleLen = number != 0 ? 1 : 0;
     if (key.GetDword(QStringLiteral("NUMACC"), number))
-        settings.numAcc = int32_t(number);
+        settings.numAcc = int32_t(std::min<uint32_t>(number, kMaxNumAcc));
     return true;
 }
 

@@ -4,13 +4,17 @@
 #include <QString>
 #include <cstdint>
 
+// The most decimals a length shows; a stored NUMACC above it reads as this.
+inline constexpr uint32_t kMaxNumAcc = 8;
+
 struct BomSettings {
     int32_t arcLen = 1;
     int32_t circleLen = 1;
     int32_t numAcc = 6;
 };
 
-// Reads each value that is present; any number but 0 turns a length switch on. False when the
+// Reads each value that is present; any number but 0 turns a length switch on; NUMACC is cut
+// to kMaxNumAcc. False when the
 // key does not exist (nothing is read).
 bool ReadBomSettings(const QString& key, BomSettings& settings);
 // Writes the three values, creating the key when missing; a key that cannot be made is reported

@@ -1,82 +1,95 @@
 #include "bom/genbompage.h"
 
 #include "bar/app/globals.h"
-#include "bar/controls/listbackground.h"
 #include "bar/dockbar/maindockbar.h"
-#include "bar/nodes/pagenode.h"
-#include "bar/texts/messagetable.h"
+#include "bom/columntreeframe.h"
+#include "bom/genbomrulewnd.h"
 
-#include <QTreeWidget>
-
-CGenBomPage::CGenBomPage(CPageNode* page, int32_t index) : m_page(page), m_index(index)
+CGenBomPage::CGenBomPage(CPageNode* page, int32_t index) : CBomCountPage(page, index)
 {
-    m_bar = page->GetBar();
-    m_contentTop = page->GetContentTop();
-    m_regKey = page->GetRegKey();
-    m_folder = page->GetFolder();
+    m_ruleWnd = new CGenBomRuleWnd(index, nullptr);
+    m_ruleWnd->m_owner = this;
     IncGenBomPageCount();
-    BomSettings settings;
-    ReadBomSettings(m_regKey, settings);
-    m_arcLen = settings.arcLen;
-    m_circleLen = settings.circleLen;
-    m_numAcc = settings.numAcc;
+    if (m_settingsRead)
+        m_ruleWnd->m_rules = ReadGenBomRules(RuleFile());
 }
 
 CGenBomPage::~CGenBomPage()
 {
     DecGenBomPageCount();
-    delete m_tree.data();
+    delete m_ruleWnd.data();
+}
+
+QString CGenBomPage::RuleFile() const
+{
+    return m_folder + QLatin1String(kGenBomFile);
+}
+
+const QList<GenBomRule>& CGenBomPage::Rules() const
+{
+    return m_ruleWnd->m_rules;
+}
+
+CColumnTree* CGenBomPage::Tree() const
+{
+    CColumnTreeFrame* frame = Frame();
+    return frame ? frame->Tree() : nullptr;
+}
+
+CColumnTreeFrame* CGenBomPage::Frame() const
+{
+    return m_ruleWnd ? m_ruleWnd->Frame() : nullptr;
 }
 
 int CGenBomPage::CreateWindows()
 {
-    if (!m_bar || m_tree)
+    if (!m_bar || !m_ruleWnd || m_ruleWnd->List())
         return 0;
-    QWidget* client = m_bar->Client();
-    QRect work = client->rect();
-    CalcWorkRect(work);
-    auto* tree = new QTreeWidget(client);
-    SetListBackground(tree);
-    // "M. No", "M. Content", "Qty", "Len", "Memo", "Sub-Item 1" to "Sub-Item 3".
-    static constexpr int kWidths[] = {60, 60, 50, 50, 50, 50, 50, 50};
-    QStringList titles;
-    for (int i = 0; i < 8; ++i)
-        titles << g_messageTable.Get(175 + i);
-    tree->setHeaderLabels(titles);
-    for (int i = 0; i < 8; ++i)
-        tree->setColumnWidth(i, kWidths[i]);
-    tree->setGeometry(work.left(), m_contentTop, work.width(), qMax(0, work.bottom() - m_contentTop));
-    tree->show();
-    m_tree = tree;
+    m_ruleWnd->setParent(m_bar->Client());
+    m_ruleWnd->setGeometry(0, 0, 50, 50);
+    m_ruleWnd->CreateChildren();
+    m_ruleWnd->setGeometry(5, m_contentTop, 200, 350);
+    m_ruleWnd->show();
     return 0;
 }
 
 bool CGenBomPage::Show(int showCommand)
 {
-    if (m_tree)
-        m_tree->setVisible(showCommand != 0);
+    if (!m_ruleWnd)
+        return true;
+    m_ruleWnd->ShowChildren(showCommand != 0);
+    m_ruleWnd->setVisible(showCommand != 0);
     return true;
 }
 
 void CGenBomPage::Layout(const QRect& rect, bool floating)
 {
-    if (m_tree)
-        m_tree->setGeometry(rect.left(), m_contentTop, rect.x() + rect.width(), qMax(0, rect.y() + rect.height() - 75));
+    if (m_ruleWnd)
+        m_ruleWnd->setGeometry(rect.left(), m_contentTop, rect.x() + rect.width(), rect.y() + rect.height() + 50);
 }
 
 void CGenBomPage::Save()
 {
-    WriteBomSettings(m_regKey, BomSettings{m_arcLen, m_circleLen, m_numAcc});
-    m_modified = 0;
+    CBomCountPage::Save();
+    WriteGenBomRules(RuleFile(), Rules());
 }
 
-void CGenBomPage::UpdatePaths()
+void CGenBomPage::AddEntity(const QString& drawing, const cad::Entity* entity)
 {
-    m_regKey = m_page->GetRegKey();
-    m_folder = m_page->GetFolder();
+    if (!entity)
+        return;
+    std::vector<BomGroupRef> groups(1);
+    if (!MatchRule(Rules(), *entity, groups.front()))
+        groups.clear();
+    Count(drawing, *entity, groups, true);
 }
 
-void CGenBomPage::AddDrawing(const QString& drawing) {}
-void CGenBomPage::RemoveDrawing(const QString& drawing) {}
-void CGenBomPage::AddEntity(const QString& drawing, const cad::Entity* entity) {}
-void CGenBomPage::RemoveEntity(const QString& drawing, const cad::Entity* entity) {}
+void CGenBomPage::RemoveEntity(const QString& drawing, const cad::Entity* entity)
+{
+    if (!entity)
+        return;
+    std::vector<BomGroupRef> groups(1);
+    if (!MatchRule(Rules(), *entity, groups.front()))
+        groups.clear();
+    Uncount(drawing, *entity, groups);
+}

@@ -1,64 +1,41 @@
 #pragma once
 // The content of a page of TYPE 4: the entities of every open drawing counted by the page's
-// category rules (kept in "GENBOM.dat" in the page's folder) in a tree list.
-// This first shape keeps the settings, the live page count and the tree list's window with its
-// columns; the rows, the counting and the commands fill it in.
-#include "bar/nodes/barnode.h"
-#include "bar/nodes/bomcounter.h"
-#include "bar/nodes/pagecontent.h"
-#include "bom/bomsettings.h"
+// category rules (kept in "GENBOM.dat" in the page's folder) in a tree list below the rules.
+#include "bom/bomcountpage.h"
+#include "bom/genbomrule.h"
+#include "bom/genbomrulewnd.h"
 
 #include <QPointer>
-#include <QRect>
-#include <QString>
-#include <QTreeWidget>
 
-class CPageNode;
-struct BomXData;
-namespace cad {
-class Entity;
-}
-
-class CGenBomPage : public CBarNode, public IPageContent, public IBomCounter {
+class CGenBomPage : public CBomCountPage {
     Q_OBJECT
 public:
-    // Takes the page's bar, content top, key and folder, raises g_genBomPageCount by one (it
-    // stays 1000 lower while dynamic General BOM counting is off) and reads the settings.
+    // Raises g_genBomPageCount by one (it stays 1000 lower while dynamic General BOM counting is
+    // off) and reads the settings and the rules.
     CGenBomPage(CPageNode* page, int32_t index);
     // Lowers the count again and deletes the window.
     ~CGenBomPage() override;
 
-    // Creates the tree list inside the bar. Returns 0.
+    // Creates the rule window (rules, splitter, tree list) inside the bar. Returns 0.
     int CreateWindows() override;
     bool Show(int showCommand) override;
-    // The tree list at the rectangle's left and the content top, as wide as the rectangle's
-    // right coordinate, its bottom coordinate less 75 high.
+    // The rule window at the rectangle's left and the content top, as wide as the rectangle's
+    // right coordinate, its bottom coordinate plus 50 high.
     void Layout(const QRect& rect, bool floating) override;
-    // Writes the three settings, then clears the modified flag. The rule file is written by the
-    // rules, which this shape does not hold yet: the stored rules stay.
+    // Writes the three settings and the rule file.
     void Save() override;
-    // Key and folder again from the page.
-    void UpdatePaths() override;
 
-    // Drawing and entity events; the rows they make come with the counting.
-    IBomCounter* BomCounter() override { return this; }
-    void AddDrawing(const QString& drawing) override;
-    void RemoveDrawing(const QString& drawing) override;
+    // Any entity came, changed or came back; or was erased. An entity that meets no rule (any
+    // more) has no rows.
     void AddEntity(const QString& drawing, const cad::Entity* entity) override;
     void RemoveEntity(const QString& drawing, const cad::Entity* entity) override;
 
-    QTreeWidget* TreeList() const { return m_tree; }
-
-    // Set by the page node; written by Save.
-    void SetArcLen(int32_t on) override { m_arcLen = on; }
-    void SetCircleLen(int32_t on) override { m_circleLen = on; }
-    void SetNumAcc(int32_t decimals) override { m_numAcc = decimals; }
-    int32_t m_arcLen = 1;
-    int32_t m_circleLen = 1;
-    int32_t m_numAcc = 6;
+    CColumnTree* Tree() const override;
+    CColumnTreeFrame* Frame() const override;
+    CGenBomRuleWnd* RuleWnd() const { return m_ruleWnd; }
+    const QList<GenBomRule>& Rules() const;
+    QString RuleFile() const;
 
 private:
-    CPageNode* m_page = nullptr;
-    int32_t m_index = 0;
-    QPointer<QTreeWidget> m_tree;
+    QPointer<CGenBomRuleWnd> m_ruleWnd;
 };

@@ -9,14 +9,13 @@
 
 namespace {
 
-// The entity inside model or paper space: data inside a block definition is not counted.
+// The entity inside model or paper space: data inside a block definition is not counted. Found
+// by the owner's id, since the owner may be open for write (an entity being appended to it).
 bool IsInLayout(const cad::Entity* entity)
 {
-    cad::ObjectPtr<cad::BlockTableRecord> owner(entity->ownerId(), cad::OpenMode::ForRead);
-    if (!owner)
-        return false;
-    const std::string& name = owner->getName();
-    return cad::sameName(name, cad::kModelSpace) || cad::sameName(name, cad::kPaperSpace);
+    const cad::Database* db = entity->database();
+    const cad::ObjectId owner = entity->ownerId();
+    return db && !owner.isNull() && (owner == db->blockId(cad::kModelSpace) || owner == db->blockId(cad::kPaperSpace));
 }
 
 const cad::Entity* ReadableEntity(const cad::DbObject* obj)
@@ -74,8 +73,13 @@ void CDbReactor::objectModified(const cad::Database* db, const cad::DbObject* ob
         if (ReadEntityBomXData(*entity, record)) {
             if (!IsInLayout(entity))
                 return;
+            // A record without ID (data emptied by Lisp or an undo) tells the BOM pages that the
+            // entity belongs to no group any more.
+            g_mainBar->OnTaggedEntity(drawing, entity, record);
             if (record.id.empty())
                 return;
+        } else if (g_bomPageCount > 0 && IsInLayout(entity)) {
+            // Data taken away: the pages drop the entity's rows.
             g_mainBar->OnTaggedEntity(drawing, entity, record);
         }
         if (g_genBomPageCount > 0)

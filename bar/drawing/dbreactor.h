@@ -18,6 +18,8 @@ public:
 
     cad::Document* Document() const { return m_doc; }
 
+    // The host tells of a new object once, as appended: it is handled as a change.
+    void objectAppended(const cad::Database* db, const cad::DbObject* obj) override { objectModified(db, obj); }
     void objectModified(const cad::Database* db, const cad::DbObject* obj) override;
     void objectErased(const cad::Database* db, const cad::DbObject* obj, bool erased) override;
 

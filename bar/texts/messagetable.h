@@ -105,3 +105,6 @@ inline constexpr int MSG_FILE_NAME_NOT_IN_COMMAND = 250;
 // Packing: registry values that the installer could not read back from the registry text, left
 // out of the package, one a line.
 inline constexpr int MSG_PACKED_VALUES_LEFT_OUT = 251;
+// BOM data that Modify BOM or Erase BOM could not write: the entity's rows stay (printed, with
+// its key).
+inline constexpr int MSG_BOM_DATA_NOT_CHANGED = 252;

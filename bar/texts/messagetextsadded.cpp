@@ -85,6 +85,10 @@ const CMessageTable::AddedText kAdded[] = {
      "These registry values hold a line break (or a name the registry text can't hold) and are not in the package:\n%s",
      "下列登錄值含有換行（或登錄文字無法容納的名稱），未放入打包程式：\n%s",
      "下列注册表值含有换行（或注册表文本无法容纳的名称），未放入打包程序：\n%s"},
+    {252,
+     "\nCan't change the BOM data of %s\n",
+     "\n無法變更 %s 的 BOM 資料\n",
+     "\n无法更改 %s 的 BOM 数据\n"},
 };
 
 }  // namespace

@@ -121,7 +121,9 @@ TEST_F(DrawingReactors, EachDrawingEventReachesTheFanOutOnce)
          {"tagged tagged.dwg B2"},
          {"tagged erased tagged.dwg A1"},
          {"tagged tagged.dwg A1"},
-         {},
+         // A changed entity without BOM data reaches the BOM pages with an empty record, so that
+         // rows it may still have go.
+         {"tagged tagged.dwg "},
          {},
          {"tagged erased tagged.dwg K9"},
          closing},

@@ -360,7 +360,7 @@ TEST_F(WholeBar, BuiltChangedAndTakenApartThroughTheMenus)
     EXPECT_EQ(KeyTree(GroupKey("Tools")), groupKeys);
     EXPECT_EQ(DiskTree(Container()), Sorted(NewGroupDisk("Tools", "red.bmp")
                                             + QStringList{"Tools/StartLoad/setup.lsp", "Tools/Parts/", "Tools/Web/",
-                                                          "Tools/Bom/", "Tools/General/"}));
+                                                          "Tools/Bom/", "Tools/General/", "Tools/General/GENBOM.dat"}));
     EXPECT_EQ(ValueNames(PageKey("Tools", "Parts")), QStringList({"LOCK", "HIDE", "TYPE"}));
     EXPECT_EQ(ValueNames(PageKey("Tools", "Web")), QStringList({"LOCK", "HIDE", "TYPE", "HOMEURL"}));
     EXPECT_EQ(ValueNames(PageKey("Tools", "Bom")), QStringList({"LOCK", "HIDE", "TYPE", "ARCLEN", "CIRCLELEN", "NUMACC"}));

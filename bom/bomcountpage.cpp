@@ -1,0 +1,84 @@
+#include "bom/bomcountpage.h"
+
+#include "bar/drawing/bomxdata.h"
+#include "bar/nodes/pagenode.h"
+#include "bom/bomsettings.h"
+#include "bom/columntree.h"
+#include "bom/columntreeframe.h"
+
+#include "cad/entities.h"
+
+CBomCountPage::CBomCountPage(CPageNode* page, int32_t index) : m_page(page), m_index(index)
+{
+    m_bar = page->GetBar();
+    m_contentTop = page->GetContentTop();
+    m_regKey = page->GetRegKey();
+    m_folder = page->GetFolder();
+    BomSettings settings;
+    m_settingsRead = ReadBomSettings(m_regKey, settings);
+    m_arcLen = settings.arcLen;
+    m_circleLen = settings.circleLen;
+    m_numAcc = settings.numAcc;
+}
+
+CBomCountPage::~CBomCountPage() = default;
+
+void CBomCountPage::Save()
+{
+    WriteBomSettings(m_regKey, BomSettings{m_arcLen, m_circleLen, m_numAcc});
+    m_modified = 0;
+}
+
+void CBomCountPage::UpdatePaths()
+{
+    m_regKey = m_page->GetRegKey();
+    m_folder = m_page->GetFolder();
+}
+
+void CBomCountPage::AddDrawing(const QString& drawing)
+{
+    if (CColumnTree* tree = Tree())
+        bomrows::AddDrawing(tree, bomrows::DrawingLabel(drawing));
+}
+
+void CBomCountPage::RemoveDrawing(const QString& drawing)
+{
+    if (CColumnTree* tree = Tree())
+        bomrows::RemoveDrawing(tree, bomrows::DrawingLabel(drawing));
+}
+
+QString CBomCountPage::KeyOf(const cad::Entity& entity)
+{
+    QString key;
+    FormatHandleText(key, entity.objectId().entityName());
+    return key;
+}
+
+void CBomCountPage::Count(const QString& drawing, const cad::Entity& entity, const std::vector<BomGroupRef>& groups,
+                          bool general)
+{
+    CColumnTree* tree = Tree();
+    if (!tree)
+        return;
+    const QString label = bomrows::DrawingLabel(drawing);
+    if (groups.empty()) {
+        bomrows::ForgetEntity(tree, label, KeyOf(entity));
+        return;
+    }
+    BomEntityFacts facts;
+    facts.key = KeyOf(entity);
+    ClassifyEntity(entity, BomClassifySettings{m_arcLen != 0, m_circleLen != 0, general}, facts.kind, facts.length);
+    bomrows::AddEntity(tree, label, facts, groups, m_numAcc);
+}
+
+void CBomCountPage::Uncount(const QString& drawing, const cad::Entity& entity, const std::vector<BomGroupRef>& groups)
+{
+    CColumnTree* tree = Tree();
+    if (!tree)
+        return;
+    // An erased entity never stays counted, whatever group it belongs to now.
+    if (groups.empty())
+        bomrows::ForgetEntity(tree, bomrows::DrawingLabel(drawing), KeyOf(entity));
+    else
+        bomrows::RemoveEntity(tree, bomrows::DrawingLabel(drawing), KeyOf(entity), groups);
+}

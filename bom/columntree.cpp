@@ -1,0 +1,494 @@
+#include "bom/columntree.h"
+
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/drawing/bomscan.h"
+#include "bar/drawing/bomxdata.h"
+#include "bar/drawing/drawingutils.h"
+#include "bar/texts/messagetable.h"
+#include "bom/cellcut.h"
+#include "bom/columntreeframe.h"
+#include "bom/rowkeyorder.h"
+#include "bom/sortheaderctrl.h"
+#include "ui/syscolors.h"
+
+#include "cad/editor.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <functional>
+
+namespace {
+
+constexpr QChar kSeparator = QChar(0xFF);
+
+// Paints a cell: the row's colour on the list's background (or the selection's colours), the
+// text cut to the cell and aligned as its column.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(CColumnTree* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const ColumnTreeItem* row = CColumnTree::Row(m_tree->itemFromIndex(index));
+        if (!row)
+            return;
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(option.rect, ui::GetSysColor(ui::COLOR_HIGHLIGHT));
+        int left = option.rect.left();
+        if (index.column() == 0) {
+            const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+            if (!icon.isNull()) {
+                icon.paint(painter, QRect(left, option.rect.top() + (option.rect.height() - 16) / 2, 16, 16));
+                left += 18;
+            }
+        }
+        const int width = option.rect.right() + 1 - left;
+        const QString text = CutCellText(row->GetColumnText(index.column()), width,
+                                         [&](const QString& t) { return option.fontMetrics.horizontalAdvance(t); });
+        painter->setPen(selected ? ui::GetSysColor(ui::COLOR_HIGHLIGHTTEXT) : row->m_color);
+        const int align = m_tree->GetColumnAlign(index.column());
+        const Qt::Alignment h = align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+        const QRect box(left + 2, option.rect.top(), width - 6, option.rect.height());
+        if (!text.isEmpty() && box.isValid())
+            painter->drawText(box, int(h | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+
+private:
+    CColumnTree* m_tree;
+};
+
+}  // namespace
+
+CColumnTree::CColumnTree(CColumnTreeFrame* frame) : QTreeWidget(frame), m_frame(frame)
+{
+    m_header = new CSortHeaderCtrl(this);
+    setHeader(m_header);
+    m_header->setSectionsClickable(true);
+    setColumnCount(0);
+    setItemDelegate(new CellDelegate(this));
+    setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    setExpandsOnDoubleClick(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor::fromRgb(kBackground));
+    setPalette(pal);
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) {
+        // Ascending unless this column was sorted ascending last.
+        const int state = m_header->GetSortState(column);
+        SortAllLevels(column, state == -1 || state == 1);
+    });
+}
+
+CColumnTree::~CColumnTree()
+{
+    m_topIndex.clear();
+}
+
+int CColumnTree::InsertColumn(int index, const QString& title, int align, int width)
+{
+    const int count = columnCount();
+    index = std::clamp(index, 0, count);
+    QTreeWidgetItem* head = headerItem();
+    QStringList titles;
+    QList<int> aligns;
+    for (int c = 0; c < count; ++c) {
+        titles << head->text(c);
+        aligns << head->data(c, Qt::UserRole).toInt();
+    }
+    titles.insert(index, title);
+    aligns.insert(index, align);
+    setColumnCount(count + 1);
+    for (int c = 0; c <= count; ++c) {
+        head->setText(c, titles[c]);
+        head->setData(c, Qt::UserRole, aligns[c]);
+        head->setTextAlignment(c, (aligns[c] == 1 ? Qt::AlignRight : aligns[c] == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (width >= 0)
+        setColumnWidth(index, width);
+    // The first column shows the up mark before any sort.
+    if (count == 0)
+        m_header->SetSortState(0, 0);
+    return index;
+}
+
+int CColumnTree::GetColumnWidth(int column) const
+{
+    return column >= 0 && column < columnCount() ? columnWidth(column) : 0;
+}
+
+int CColumnTree::GetColumnAlign(int column) const
+{
+    return column >= 0 && column < columnCount() ? headerItem()->data(column, Qt::UserRole).toInt() : 0;
+}
+
+int CColumnTree::TotalWidth() const
+{
+    int total = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        total += columnWidth(c);
+    return total;
+}
+
+ColumnTreeItem* CColumnTree::InsertRow(const QString& text, int image, ColumnTreeItem* parent)
+{
+    auto* row = new ColumnTreeItem;
+    const QStringList columns = text.split(kSeparator);
+    for (int c = 0; c < columns.size(); ++c)
+        row->SetColumnText(c, columns[c]);
+    if (image >= 0 && image < m_images.size())
+        row->setIcon(0, m_images[image]);
+    if (parent)
+        parent->addChild(row);
+    else
+        addTopLevelItem(row);
+    Index(row);
+    return row;
+}
+
+bool CColumnTree::SetCellText(ColumnTreeItem* row, int column, const QString& text)
+{
+    if (!row)
+        return false;
+    const bool keyColumn = column <= 1;
+    if (keyColumn)
+        Unindex(row);
+    row->SetColumnText(column, text);
+    if (keyColumn)
+        Index(row);
+    return true;
+}
+
+QString CColumnTree::GetCellText(const ColumnTreeItem* row, int column) const
+{
+    return row ? row->GetColumnText(column) : QString();
+}
+
+bool CColumnTree::SetRowColor(ColumnTreeItem* row, const QColor& color, bool redraw)
+{
+    if (!row)
+        return false;
+    row->m_color = color;
+    if (redraw)
+        viewport()->update();
+    return true;
+}
+
+bool CColumnTree::SetRowData(ColumnTreeItem* row, int32_t value)
+{
+    if (!row)
+        return false;
+    row->m_data = value;
+    return true;
+}
+
+int CColumnTree::GetRowLevel(const QTreeWidgetItem* row)
+{
+    if (!row || !row->parent())
+        return 0;
+    if (!row->parent()->parent())
+        return 1;
+    return row->parent()->parent()->parent() ? 0 : 2;
+}
+
+QString CColumnTree::IndexKey(const ColumnTreeItem* row)
+{
+    if (GetRowLevel(row) == 1)
+        return row->GetColumnText(0).toCaseFolded() + kSeparator + row->GetColumnText(1).toCaseFolded();
+    return row->GetColumnText(0).toCaseFolded();
+}
+
+ColumnTreeItem* CColumnTree::DrawingOf(const ColumnTreeItem* row)
+{
+    const QTreeWidgetItem* item = row;
+    while (item && item->parent())
+        item = item->parent();
+    return Row(const_cast<QTreeWidgetItem*>(item));
+}
+
+void CColumnTree::Index(ColumnTreeItem* row)
+{
+    row->m_indexKey = IndexKey(row);
+    // The first row of a key keeps its place in the index, as a walk from the first sibling finds it.
+    QHash<QString, ColumnTreeItem*>& index = row->parent() ? Row(row->parent())->m_children : m_topIndex;
+    if (!index.contains(row->m_indexKey))
+        index.insert(row->m_indexKey, row);
+    if (GetRowLevel(row) == 2)
+        DrawingOf(row)->m_entities.insert(row->m_indexKey, row);
+}
+
+void CColumnTree::Unindex(ColumnTreeItem* row)
+{
+    auto dropFrom = [row](QHash<QString, ColumnTreeItem*>& index) {
+        auto it = index.find(row->m_indexKey);
+        if (it != index.end() && it.value() == row)
+            index.erase(it);
+    };
+    if (auto* parent = Row(row->parent()))
+        dropFrom(parent->m_children);
+    else
+        dropFrom(m_topIndex);
+    if (GetRowLevel(row) == 2)
+        DrawingOf(row)->m_entities.remove(row->m_indexKey, row);
+}
+
+bool CColumnTree::DeleteRow(ColumnTreeItem* row)
+{
+    if (!row)
+        return false;
+    // The entity rows below go from their drawing's index; the row itself from its parent's.
+    std::function<void(ColumnTreeItem*)> unindexEntities = [&](ColumnTreeItem* r) {
+        for (int i = 0; i < r->childCount(); ++i)
+            unindexEntities(ChildRow(r, i));
+        if (GetRowLevel(r) == 2)
+            DrawingOf(r)->m_entities.remove(r->m_indexKey, r);
+    };
+    unindexEntities(row);
+    Unindex(row);
+    const bool top = !row->parent();
+    const QString key = row->m_indexKey;
+    delete row;
+    // Another top row of the same label takes the place in the index.
+    if (top && !m_topIndex.contains(key))
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            if (TopRow(i)->m_indexKey == key) {
+                m_topIndex.insert(key, TopRow(i));
+                break;
+            }
+    return true;
+}
+
+bool CColumnTree::DeleteAllRows()
+{
+    setUpdatesEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_topIndex.clear();
+    clear();
+    QApplication::restoreOverrideCursor();
+    setUpdatesEnabled(true);
+    return true;
+}
+
+void CColumnTree::SortChildren(int column, bool ascending, ColumnTreeItem* parent)
+{
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    // The tree sorts every level at once; a single parent's children are sorted through a
+    // detached list so that nothing else moves.
+    if (!parent) {
+        QList<QTreeWidgetItem*> rows;
+        while (topLevelItemCount())
+            rows << takeTopLevelItem(0);
+        header()->setSortIndicator(column, order);
+        std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+            const int r = CompareRowTexts(a->text(column), b->text(column));
+            return ascending ? r < 0 : r > 0;
+        });
+        addTopLevelItems(rows);
+        return;
+    }
+    header()->setSortIndicator(column, order);
+    QList<QTreeWidgetItem*> rows = parent->takeChildren();
+    std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        const int r = CompareRowTexts(a->text(column), b->text(column));
+        return ascending ? r < 0 : r > 0;
+    });
+    parent->addChildren(rows);
+}
+
+void CColumnTree::SortAllLevels(int column, bool ascending)
+{
+    m_header->ClearSortStates();
+    m_header->SetSortState(column, ascending ? 0 : 1);
+    sortItems(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    viewport()->update();
+}
+
+ColumnTreeItem* CColumnTree::FindDrawingRowByLabel(const QString& label) const
+{
+    return m_topIndex.value(label.toCaseFolded());
+}
+
+ColumnTreeItem* CColumnTree::FindGroupRow(const ColumnTreeItem* drawingRow, const QString& id, const QString& name) const
+{
+    return drawingRow ? drawingRow->m_children.value(id.toCaseFolded() + kSeparator + name.toCaseFolded()) : nullptr;
+}
+
+ColumnTreeItem* CColumnTree::FindEntityRow(const ColumnTreeItem* groupRow, const QString& key) const
+{
+    return groupRow ? groupRow->m_children.value(key.toCaseFolded()) : nullptr;
+}
+
+QList<ColumnTreeItem*> CColumnTree::FindEntityRows(const ColumnTreeItem* drawingRow, const QString& key) const
+{
+    return drawingRow ? drawingRow->m_entities.values(key.toCaseFolded()) : QList<ColumnTreeItem*>();
+}
+
+void CColumnTree::GetDrawingRowTexts(QStringList& labels) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        labels << TopRow(i)->GetColumnText(0);
+}
+
+BomCounts CColumnTree::GetCounts() const
+{
+    BomCounts counts;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const ColumnTreeItem* d = TopRow(i);
+        BomDrawingCount drawing{d->GetColumnText(0), d->GetColumnText(2), d->GetColumnText(3), {}};
+        for (int g = 0; g < d->childCount(); ++g) {
+            const ColumnTreeItem* r = ChildRow(d, g);
+            BomGroupCount group{r->GetColumnText(0), r->GetColumnText(1), r->GetColumnText(2),
+                                r->GetColumnText(3), r->GetColumnText(4), {}};
+            for (int e = 0; e < r->childCount(); ++e) {
+                const ColumnTreeItem* x = ChildRow(r, e);
+                group.entities.push_back({x->GetColumnText(0), x->GetColumnText(1), x->GetColumnText(2), x->GetColumnText(3)});
+            }
+            drawing.groups.push_back(std::move(group));
+        }
+        counts.push_back(std::move(drawing));
+    }
+    return counts;
+}
+
+ColumnTreeItem* CColumnTree::ContextRow() const
+{
+    return Row(itemAt(m_contextPoint));
+}
+
+void CColumnTree::Highlight(const QStringList& keys)
+{
+    UnhighlightEntities(m_highlight);
+    m_highlight = keys;
+    HighlightEntities(m_highlight);
+    cad::updateDisplay();
+}
+
+void CColumnTree::ActivateRow(ColumnTreeItem* row)
+{
+    if (!row)
+        return;
+    // A General BOM window's rows stand for entities only while its counting is live.
+    if (m_frame && m_frame->m_generalBom && GetGenBomPageCount() <= 0)
+        return;
+    const ColumnTreeItem* drawing = DrawingOf(row);
+    switch (row->m_data) {
+    case ColumnTreeItem::kDrawingRow:
+        ActivateDrawingByName(GetPathFromDrawingLabel(row->GetColumnText(0)));
+        break;
+    case ColumnTreeItem::kGroupRow: {
+        ActivateDrawingByName(GetPathFromDrawingLabel(drawing->GetColumnText(0)));
+        QStringList keys;
+        for (int i = 0; i < row->childCount(); ++i)
+            keys << ChildRow(row, i)->GetColumnText(0);
+        Highlight(keys);
+        break;
+    }
+    case ColumnTreeItem::kEntityRow:
+        ActivateDrawingByName(GetPathFromDrawingLabel(drawing->GetColumnText(0)));
+        Highlight({row->GetColumnText(0)});
+        break;
+    default:
+        break;
+    }
+}
+
+void CColumnTree::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus();
+    // On the row's picture or text, not on its indent or button.
+    ColumnTreeItem* row = Row(itemAt(event->position().toPoint()));
+    if (!row)
+        return;
+    const QRect cell = visualRect(indexFromItem(row, 0));
+    if (event->position().toPoint().x() < cell.left())
+        return;
+    ActivateRow(row);
+}
+
+QMenu* CColumnTree::BuildContextMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto add = [&](int id, const char* text) {
+        QAction* action = menu->addAction(tr(text));
+        action->setData(id);
+        return action;
+    };
+    add(ID_EXPORT_TEXT, "Export Data To Text File");
+    add(ID_EXPORT_ESTIMATE, "Export Data To Estimate Software");
+    add(ID_EXPORT_DWG, "Export Data to DWG");
+    menu->addSeparator();
+    QAction* modify = add(ID_MODIFY_BOM, "Modify BOM");
+    QAction* erase = add(ID_ERASE_BOM, "Erase BOM");
+    QAction* refresh = add(ID_REFRESH_BOM, "Refresh BOM");
+    menu->addSeparator();
+    add(ID_SUB_ITEM, "Sub-Item");
+    menu->addSeparator();
+    add(ID_CANCEL, "Cancel");
+    // A General BOM window's rows carry no BOM data to change; a BOM page's rows are live.
+    const bool general = m_frame && m_frame->m_generalBom;
+    modify->setEnabled(!general);
+    erase->setEnabled(!general);
+    refresh->setEnabled(general);
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) { RunCommand(action->data().toInt()); });
+    return menu;
+}
+
+void CColumnTree::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_contextPoint = viewport()->mapFrom(this, event->pos());
+    BuildContextMenu()->popup(event->globalPos());
+}
+
+void CColumnTree::RunCommand(int command)
+{
+    switch (command) {
+    case ID_EXPORT_TEXT:
+        OnExportDataToTextFile();
+        break;
+    case ID_EXPORT_ESTIMATE:
+        OnExportDataToEstimate();
+        break;
+    case ID_EXPORT_DWG:
+        OnExportDataToDwg();
+        break;
+    case ID_MODIFY_BOM:
+        OnModifyBom();
+        break;
+    case ID_ERASE_BOM:
+        OnEraseBom();
+        break;
+    case ID_REFRESH_BOM:
+        OnRefreshBom();
+        break;
+    case ID_SUB_ITEM:
+        OnSubItem();
+        break;
+    default:
+        break;
+    }
+}
+
+void CColumnTree::OnRefreshBom()
+{
+    DeleteAllRows();
+    // The scan reaches General BOM pages whatever the switch of their live counting says.
+    const int32_t saved = g_genBomPageCount;
+    g_genBomPageCount = 1;
+    ScanDrawingsForBom();
+    g_genBomPageCount = saved;
+}

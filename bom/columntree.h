@@ -1,0 +1,134 @@
+#pragma once
+// The rows of the BOM tree list: a tree whose rows have several columns (ColumnTreeItem), drawn
+// with the row's colour and cut to their cells, sorted by the key order of rowkeyorder.h on a
+// header click, with the BOM context menu (menu 314) and the click that highlights a group's or
+// an entity's entities in the drawing.
+//
+// The tree indexes its rows for the BOM pages: top rows by their column 0, group rows (level 1)
+// by columns 0 and 1, entity rows (level 2) by column 0, all with case ignored, and every entity
+// row of a drawing by its key. The index follows SetCellText, InsertRow and DeleteRow.
+#include "bom/bomcounts.h"
+#include "bom/columntreeitem.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPoint>
+#include <QStringList>
+#include <QTreeWidget>
+#include <functional>
+
+class CColumnTreeFrame;
+class CSortHeaderCtrl;
+class QMenu;
+
+class CColumnTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    // Menu 314's commands.
+    enum Command : int {
+        ID_EXPORT_TEXT = 32841,
+        ID_EXPORT_ESTIMATE = 32843,
+        ID_EXPORT_DWG = 32904,
+        ID_MODIFY_BOM = 32850,
+        ID_ERASE_BOM = 32851,
+        ID_REFRESH_BOM = 32903,
+        ID_SUB_ITEM = 32852,
+        ID_CANCEL = 32840,
+    };
+    static constexpr QRgb kBackground = 0xFFFDF9C6;  // RGB(253, 249, 198)
+
+    explicit CColumnTree(CColumnTreeFrame* frame);
+    ~CColumnTree() override;
+
+    CSortHeaderCtrl* Header() const { return m_header; }
+    CColumnTreeFrame* Frame() const { return m_frame; }
+
+    // Columns. Alignment 0 left, 1 right, 2 centre; width -1 keeps the default width.
+    int InsertColumn(int index, const QString& title, int align = 0, int width = -1);
+    int GetColumnCount() const { return columnCount(); }
+    int GetColumnWidth(int column) const;
+    int GetColumnAlign(int column) const;
+    int TotalWidth() const;
+
+    // The row images (bitmap 302: drawing, group, entity, blank), 16 pixels each.
+    void SetRowImages(const QList<QIcon>& images) { m_images = images; }
+
+    // Rows. `text` becomes column 0 (a text holding 0xFF characters fills several columns).
+    ColumnTreeItem* InsertRow(const QString& text, int image, ColumnTreeItem* parent = nullptr);
+    bool SetCellText(ColumnTreeItem* row, int column, const QString& text);
+    QString GetCellText(const ColumnTreeItem* row, int column) const;
+    bool SetRowColor(ColumnTreeItem* row, const QColor& color, bool redraw = false);
+    bool SetRowData(ColumnTreeItem* row, int32_t value);
+    int32_t GetRowData(const ColumnTreeItem* row) const { return row ? row->m_data : -1; }
+    // 0 for a top row, 1 below it, 2 one further; 0 for any deeper row.
+    static int GetRowLevel(const QTreeWidgetItem* row);
+    // Deletes the row with everything below it.
+    bool DeleteRow(ColumnTreeItem* row);
+    bool DeleteAllRows();
+    // Sorts the parent's children (the top rows for none) by the column.
+    void SortChildren(int column, bool ascending, ColumnTreeItem* parent = nullptr);
+    // Sorts every level by the column, the header's mark following; what a header click does.
+    void SortAllLevels(int column, bool ascending);
+
+    static ColumnTreeItem* Row(QTreeWidgetItem* item) { return static_cast<ColumnTreeItem*>(item); }
+    ColumnTreeItem* TopRow(int i) const { return Row(topLevelItem(i)); }
+    static ColumnTreeItem* ChildRow(const QTreeWidgetItem* row, int i) { return Row(row->child(i)); }
+
+    // The index.
+    ColumnTreeItem* FindDrawingRowByLabel(const QString& label) const;
+    ColumnTreeItem* FindGroupRow(const ColumnTreeItem* drawingRow, const QString& id, const QString& name) const;
+    ColumnTreeItem* FindEntityRow(const ColumnTreeItem* groupRow, const QString& key) const;
+    // Every entity row of the drawing whose column 0 is the key, in no particular order.
+    QList<ColumnTreeItem*> FindEntityRows(const ColumnTreeItem* drawingRow, const QString& key) const;
+
+    // The column-0 texts of the top rows, in order.
+    void GetDrawingRowTexts(QStringList& labels) const;
+    // Everything the tree shows, as plain data for the exports.
+    BomCounts GetCounts() const;
+
+    // The client position of the last right click, for the menu commands.
+    QPoint ContextPoint() const { return m_contextPoint; }
+    void SetContextPoint(const QPoint& point) { m_contextPoint = point; }
+    // The row under the context point, or none.
+    ColumnTreeItem* ContextRow() const;
+    // The entity key texts the last click highlighted.
+    const QStringList& HighlightList() const { return m_highlight; }
+
+    // Menu 314 as the last right click opened it (for the tests: its enabled commands).
+    QMenu* BuildContextMenu();
+    // Runs one of menu 314's commands on the row under the context point.
+    void RunCommand(int command);
+
+    // Menu 314's commands.
+    void OnExportDataToTextFile();
+    void OnExportDataToEstimate();
+    void OnExportDataToDwg();
+    void OnModifyBom();
+    void OnEraseBom();
+    void OnSubItem();
+    void OnRefreshBom();
+
+    // What a click on the row does: activates its drawing and highlights its entities.
+    void ActivateRow(ColumnTreeItem* row);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void Index(ColumnTreeItem* row);
+    void Unindex(ColumnTreeItem* row);
+    static QString IndexKey(const ColumnTreeItem* row);
+    static ColumnTreeItem* DrawingOf(const ColumnTreeItem* row);
+    void Highlight(const QStringList& keys);
+    // Takes away the rows of `key` left under `group` after its entity's data was written, with
+    // their count and length.
+    void DropRowsLeftUnder(const QString& drawingLabel, const QString& id, const QString& name, const QString& key);
+
+    CColumnTreeFrame* m_frame = nullptr;
+    CSortHeaderCtrl* m_header = nullptr;
+    QList<QIcon> m_images;
+    QHash<QString, ColumnTreeItem*> m_topIndex;
+    QPoint m_contextPoint;
+    QStringList m_highlight;
+};

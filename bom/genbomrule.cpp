@@ -1,0 +1,166 @@
+#include "bom/genbomrule.h"
+
+#include "os/profile.h"
+
+#include "cad/entities.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kInfo = QStringLiteral("GENBOM_INFO");
+constexpr int kBuffer = 4096;
+
+QString Section(int i)
+{
+    return QStringLiteral("ITEM%1").arg(i);
+}
+
+bool Same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A text cut to `bytes` UTF-8 bytes, never inside a character.
+QString CutBytes(const QString& text, int bytes)
+{
+    QString cut = text;
+    while (cut.toUtf8().size() > bytes)
+        cut.chop(cut.size() >= 2 && cut.back().isLowSurrogate() ? 2 : 1);
+    return cut;
+}
+
+// The number a text begins with, as a decimal reading takes it ("1.0" is 1; no digits 0).
+long LeadingInteger(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\d+"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(0).trimmed().toLong() : 0;
+}
+
+}  // namespace
+
+bool GenBomRule::SameConditions(const GenBomRule& other) const
+{
+    return byBlock == other.byBlock && Same(entName, other.entName) && Same(layer, other.layer)
+        && Same(color, other.color) && Same(linetype, other.linetype);
+}
+
+QList<GenBomRule> ReadGenBomRules(const QString& file)
+{
+    QList<GenBomRule> rules;
+    auto read = [&](const QString& section, const char* key, const QString& fallback) {
+        return os::GetPrivateProfileString(section, QLatin1String(key), fallback, file, kBuffer).trimmed();
+    };
+    const int count = os::GetPrivateProfileInt(kInfo, QStringLiteral("ITEMNUM"), 0, file);
+    for (int i = 0; i < count; ++i) {
+        const QString section = Section(i);
+        GenBomRule rule;
+        if (Same(read(section, "USINGBLK", {}), QStringLiteral("V"))) {
+            rule.byBlock = true;
+        } else {
+            rule.entName = read(section, "ENTNAME", {});
+            rule.layer = read(section, "LAYER", {});
+            rule.color = read(section, "COLOR", QStringLiteral("1.0"));
+            rule.linetype = read(section, "LINETYPE", QStringLiteral("0.0"));
+            rule.bomId = read(section, "BOMID", {});
+            rule.bomName = read(section, "BOMName", {});
+            rule.bomMemo = read(section, "BOMMemo", {});
+        }
+        rules << rule;
+    }
+    return rules;
+}
+
+bool WriteGenBomRules(const QString& file, const QList<GenBomRule>& rules)
+{
+    bool ok = os::WritePrivateProfileString(kInfo, QStringLiteral("ITEMNUM"), QString::number(rules.size()), file);
+    for (int i = 0; i < rules.size(); ++i) {
+        const GenBomRule& rule = rules[i];
+        const QString section = Section(i);
+        // A section rewritten whole, so that a by-block rule keeps no texts of the rule before it.
+        os::DeletePrivateProfileSection(section, file);
+        auto write = [&](const char* key, const QString& value) {
+            ok = os::WritePrivateProfileString(section, QLatin1String(key), value, file) && ok;
+        };
+        write("ENTNAME", rule.entName);
+        if (rule.byBlock) {
+            write("USINGBLK", QStringLiteral("V"));
+            continue;
+        }
+        write("USINGBLK", QStringLiteral(" "));
+        write("LAYER", rule.layer);
+        write("COLOR", rule.color);
+        write("LINETYPE", rule.linetype);
+        write("BOMID", rule.bomId);
+        write("BOMName", rule.bomName);
+        write("BOMMemo", rule.bomMemo);
+    }
+    // Sections of rules that are gone.
+    static const QRegularExpression item(QStringLiteral("^ITEM(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : os::GetPrivateProfileSectionNames(file)) {
+        const QRegularExpressionMatch m = item.match(name);
+        if (m.hasMatch() && m.captured(1).toLongLong() >= rules.size())
+            os::DeletePrivateProfileSection(name, file);
+    }
+    return os::FlushPrivateProfile(file) && ok;
+}
+
+void RuleKindOf(const cad::Entity& entity, QString& kind, QString& blockName)
+{
+    blockName.clear();
+    if (const auto* reference = dynamic_cast<const cad::BlockReference*>(&entity)) {
+        kind = QStringLiteral("BLOCK");
+        cad::ObjectPtr<cad::BlockTableRecord> block(reference->blockTableRecord(), cad::OpenMode::ForRead);
+        if (block)
+            blockName = QString::fromStdString(block->getName());
+    } else if (dynamic_cast<const cad::Line*>(&entity)) {
+        kind = QStringLiteral("LINE");
+    } else if (dynamic_cast<const cad::Circle*>(&entity)) {
+        kind = QStringLiteral("CIRCLE");
+    } else if (dynamic_cast<const cad::Arc*>(&entity)) {
+        kind = QStringLiteral("ARC");
+    } else if (dynamic_cast<const cad::Polyline*>(&entity)) {
+        kind = QStringLiteral("LWPLINE");
+    } else if (dynamic_cast<const cad::Polyline2d*>(&entity)) {
+        kind = QStringLiteral("2DPLINE");
+    } else if (dynamic_cast<const cad::Polyline3d*>(&entity)) {
+        kind = QStringLiteral("3DPLINE");
+    } else if (dynamic_cast<const cad::Text*>(&entity)) {
+        kind = QStringLiteral("TEXT");
+    } else if (dynamic_cast<const cad::MText*>(&entity)) {
+        kind = QStringLiteral("MTEXT");
+    } else if (dynamic_cast<const cad::Ellipse*>(&entity)) {
+        kind = QStringLiteral("Ellipse");
+    } else {
+        kind.clear();
+    }
+}
+
+bool MatchRule(const QList<GenBomRule>& rules, const cad::Entity& entity, BomGroupRef& group)
+{
+    QString kind;
+    QString blockName;
+    RuleKindOf(entity, kind, blockName);
+    const QString layer = QString::fromStdString(entity.layer());
+    const QString linetype = QString::fromStdString(entity.linetype());
+    for (const GenBomRule& rule : rules) {
+        if (rule.byBlock) {
+            if (kind != QLatin1String("BLOCK") || blockName.isEmpty())
+                continue;
+            const QString name = CutBytes(blockName, 127);
+            group = {name, name, {}};
+            return true;
+        }
+        auto fits = [](const QString& condition, const QString& value) {
+            return condition.isEmpty() || Same(condition, value);
+        };
+        if (!fits(rule.entName, kind) || !fits(rule.layer, layer) || !fits(rule.linetype, linetype))
+            continue;
+        if (!rule.color.isEmpty() && LeadingInteger(rule.color) != entity.colorIndex())
+            continue;
+        group = {CutBytes(rule.bomId, 127), CutBytes(rule.bomName, 127), CutBytes(rule.bomMemo, 255)};
+        return true;
+    }
+    return false;
+}

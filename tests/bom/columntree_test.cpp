@@ -1,0 +1,159 @@
+// The tree list's rows and columns, cutting, header clicks and sorting, and the index the
+// pages find their rows with.
+#include "bom/cellcut.h"
+#include "bom/columntree.h"
+#include "bom/columntreeframe.h"
+#include "bom/sortheaderctrl.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QStringList Columns(const ColumnTreeItem* row, int n)
+{
+    QStringList texts;
+    for (int c = 0; c < n; ++c)
+        texts << row->GetColumnText(c);
+    return texts;
+}
+
+// The rows depth first, two blanks a level, column 0 of each.
+QStringList Outline(CColumnTree* tree)
+{
+    QStringList lines;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int level) {
+        lines << QString(2 * level, u' ') + CColumnTree::Row(item)->GetColumnText(0);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), level + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), 0);
+    return lines;
+}
+
+TEST(ColumnTreeItem, SettingAColumnPadsTheColumnsBeforeIt)
+{
+    ColumnTreeItem row;
+    row.SetColumnText(0, "A");
+    row.SetColumnText(3, "D");
+    EXPECT_EQ(Columns(&row, 5), QStringList({"A", "", "", "D", ""}));
+    ColumnTreeItem empty;
+    empty.SetColumnText(1, "B");
+    EXPECT_EQ(Columns(&empty, 2), QStringList({"", "B"}));
+    EXPECT_EQ(empty.GetColumnText(5), "");
+    EXPECT_EQ(empty.GetColumnText(-1), "");
+}
+
+TEST(CellCut, DropsCharactersUntilTheTextFitsThenOneMoreForTheDots)
+{
+    // Every character 10 pixels wide.
+    const TextMeasure measure = [](const QString& t) { return int(t.size()) * 10; };
+    struct Case {
+        const char* text;
+        int width;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"abcd", 48, "abcd"},  // fits into width - 8
+        {"abcde", 48, "abc..."},  // fits only without its last character
+        {"abcdefgh", 30, "a..."},
+        {"ab", 8, "..."},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CutCellText(c.text, c.width, measure), c.shown) << c.text << " in " << c.width;
+    // A surrogate pair is never split.
+    const QString clef = QString::fromUtf8("a\xF0\x9D\x84\x9E" "bc");  // a, U+1D11E, b, c: 5 units
+    EXPECT_EQ(CutCellText(clef, 38, measure), "a...");
+}
+
+class ColumnTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = std::make_unique<CColumnTreeFrame>();
+        tree = frame->Tree();
+        tree->InsertColumn(0, "M. No", 0, 60);
+        tree->InsertColumn(1, "M. Content", 0, 60);
+    }
+    std::unique_ptr<CColumnTreeFrame> frame;
+    CColumnTree* tree = nullptr;
+};
+
+TEST_F(ColumnTreeTest, HeaderClicksSortAscendingThenDescendingAndMoveTheMark)
+{
+    CSortHeaderCtrl* header = tree->Header();
+    EXPECT_EQ(header->GetSortState(0), 0);  // the up mark before any sort
+    EXPECT_EQ(header->GetSortState(1), -1);
+    for (const char* text : {"Pipe10", "abc5", "Pipe9", "abc"})
+        tree->InsertRow(text, 0);
+    emit header->sectionClicked(0);
+    EXPECT_EQ(header->GetSortState(0), 1);
+    EXPECT_EQ(Outline(tree), QStringList({"Pipe10", "Pipe9", "abc5", "abc"}));
+    emit header->sectionClicked(0);
+    EXPECT_EQ(header->GetSortState(0), 0);
+    EXPECT_EQ(Outline(tree), QStringList({"abc", "abc5", "Pipe9", "Pipe10"}));
+    emit header->sectionClicked(1);
+    EXPECT_EQ(header->GetSortState(0), -1);
+    EXPECT_EQ(header->GetSortState(1), 0);
+    emit header->sectionClicked(1);
+    EXPECT_EQ(header->GetSortState(1), 1);
+}
+
+TEST_F(ColumnTreeTest, SortingReachesEveryLevel)
+{
+    ColumnTreeItem* top = tree->InsertRow("d", 0);
+    ColumnTreeItem* group = tree->InsertRow("G10", 1, top);
+    tree->InsertRow("G9", 1, top);
+    tree->InsertRow("2-2", 2, group);
+    tree->InsertRow("10-1", 2, group);
+    tree->InsertRow("a", 0);
+    tree->SortAllLevels(0, true);
+    EXPECT_EQ(Outline(tree), QStringList({"a", "d", "  G9", "  G10", "    2-2", "    10-1"}));
+    tree->SortAllLevels(0, false);
+    EXPECT_EQ(Outline(tree), QStringList({"d", "  G10", "    10-1", "    2-2", "  G9", "a"}));
+}
+
+TEST_F(ColumnTreeTest, TheIndexFollowsTextsAndDeletedRows)
+{
+    ColumnTreeItem* drawing = tree->InsertRow("A.dwg <C:\\D\\>", 0);
+    ColumnTreeItem* group = tree->InsertRow("P1", 1, drawing);
+    tree->SetCellText(group, 1, "Pipe");
+    ColumnTreeItem* other = tree->InsertRow("P2", 1, drawing);
+    ColumnTreeItem* e1 = tree->InsertRow("1-5", 2, group);
+    ColumnTreeItem* e2 = tree->InsertRow("1-5", 2, other);
+    EXPECT_EQ(tree->FindDrawingRowByLabel("a.DWG <c:\\d\\>"), drawing);
+    EXPECT_EQ(tree->FindGroupRow(drawing, "p1", "PIPE"), group);
+    EXPECT_EQ(tree->FindGroupRow(drawing, "P1", ""), nullptr);
+    EXPECT_EQ(tree->FindEntityRow(group, "1-5"), e1);
+    EXPECT_EQ(tree->FindEntityRows(drawing, "1-5").size(), 2);
+
+    tree->SetCellText(group, 0, "P3");
+    EXPECT_EQ(tree->FindGroupRow(drawing, "P1", "Pipe"), nullptr);
+    EXPECT_EQ(tree->FindGroupRow(drawing, "P3", "Pipe"), group);
+    tree->DeleteRow(group);
+    EXPECT_EQ(tree->FindEntityRows(drawing, "1-5"), QList<ColumnTreeItem*>({e2}));
+    EXPECT_EQ(tree->FindGroupRow(drawing, "P3", "Pipe"), nullptr);
+    tree->DeleteRow(drawing);
+    EXPECT_EQ(tree->FindDrawingRowByLabel("A.dwg <C:\\D\\>"), nullptr);
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
+TEST_F(ColumnTreeTest, LevelsAndRowDataOfMissingRows)
+{
+    ColumnTreeItem* top = tree->InsertRow("d", 0);
+    ColumnTreeItem* mid = tree->InsertRow("g", 1, top);
+    ColumnTreeItem* low = tree->InsertRow("e", 2, mid);
+    ColumnTreeItem* deeper = tree->InsertRow("x", 2, low);
+    EXPECT_EQ(CColumnTree::GetRowLevel(top), 0);
+    EXPECT_EQ(CColumnTree::GetRowLevel(mid), 1);
+    EXPECT_EQ(CColumnTree::GetRowLevel(low), 2);
+    EXPECT_EQ(CColumnTree::GetRowLevel(deeper), 0);
+    EXPECT_EQ(tree->GetRowData(nullptr), -1);
+    EXPECT_FALSE(tree->SetCellText(nullptr, 0, "x"));
+    EXPECT_EQ(tree->GetCellText(nullptr, 0), "");
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The General BOM page: its rule file, matching, live counting by the rules, and the rule list's
+// commands with their dialog.
+#include "../support/dialogscript.h"
+#include "bomtest.h"
+#include "bar/controls/selectcolordlg.h"
+#include "bom/columntreeframe.h"
+#include "bom/genbomruledlg.h"
+#include "bom/genbomrulewnd.h"
+#include "os/profile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QFile>
+#include <QLineEdit>
+
+using namespace bomtest;
+using dialogtest::DialogScript;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    os::FlushPrivateProfile(path);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class GenBomTest : public BomPageTest {
+protected:
+    QString RuleFile() const { return PageFolder("N") + "GENBOM.dat"; }
+    CGenBomPage* Open(const QByteArray& rules)
+    {
+        WriteBytes(RuleFile(), rules);
+        page = OpenPage<CGenBomPage>("N", 4);
+        return page;
+    }
+    QStringList ListRows() const
+    {
+        QStringList rows;
+        CGenBomRuleList* list = page->RuleWnd()->List();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList texts;
+            for (int c = 0; c < 8; ++c)
+                texts << list->topLevelItem(i)->text(c);
+            rows << texts.join(u'|');
+        }
+        return rows;
+    }
+    CGenBomPage* page = nullptr;
+};
+
+const QByteArray kTwoRules = "[GENBOM_INFO]\r\nITEMNUM=2\r\n"
+                             "[ITEM0]\r\nENTNAME=\r\nUSINGBLK=V\r\n"
+                             "[ITEM1]\r\nENTNAME=\r\nUSINGBLK= \r\nLAYER=WALLS\r\nCOLOR=\r\nLINETYPE=\r\nBOMID=W1\r\nBOMName=Wall\r\nBOMMemo=m\r\n";
+
+TEST_F(GenBomTest, TheRuleFileReadsItsDefaultsAndIsWrittenBackByteForByte)
+{
+    WriteBytes(RuleFile(), kTwoRules + "[ITEM2]\r\nENTNAME=LINE\r\n");
+    QList<GenBomRule> rules = ReadGenBomRules(RuleFile());
+    ASSERT_EQ(rules.size(), 2);
+    EXPECT_TRUE(rules[0].byBlock);
+    EXPECT_EQ(rules[1].layer, "WALLS");
+    EXPECT_EQ(rules[1].bomMemo, "m");
+    // A section without COLOR and LINETYPE reads them as 1.0 and 0.0; a count beyond the
+    // sections gives rules of defaults.
+    WriteBytes(RuleFile(), "[GENBOM_INFO]\r\nITEMNUM=2\r\n[ITEM0]\r\nENTNAME= Line \r\n");
+    rules = ReadGenBomRules(RuleFile());
+    ASSERT_EQ(rules.size(), 2);
+    EXPECT_EQ(rules[0].entName, "Line");
+    EXPECT_EQ(rules[0].color, "1.0");
+    EXPECT_EQ(rules[0].linetype, "0.0");
+    EXPECT_EQ(rules[1].color, "1.0");
+
+    // Written: the stale section of a third rule goes.
+    WriteBytes(RuleFile(), kTwoRules + "[ITEM2]\r\nENTNAME=LINE\r\n");
+    ASSERT_TRUE(WriteGenBomRules(RuleFile(), ReadGenBomRules(RuleFile())));
+    EXPECT_EQ(ReadBytes(RuleFile()), kTwoRules);
+    EXPECT_EQ(ReadGenBomRules(RuleFile()), ReadGenBomRules(RuleFile()));
+}
+
+TEST_F(GenBomTest, TheFirstRuleAnEntityMeetsDecidesItsGroup)
+{
+    struct Case {
+        const char* label;
+        GenBomRule rule;
+        bool matches;
+        const char* id;
+    };
+    GenBomRule layerRule{"", "walls", "", "", "W", "Wall", "", false};
+    GenBomRule colourRule{"", "", "1", "", "R", "Red", "", false};
+    GenBomRule byBlock;
+    byBlock.byBlock = true;
+    GenBomRule kindRule{"line", "", "", "", "L", "Line", "", false};
+    GenBomRule defaults{"", "", "1.0", "0.0", "D", "D", "", false};
+    const Case cases[] = {
+        {"layer, case ignored", layerRule, true, "W"},
+        {"colour 1 only", colourRule, true, "R"},
+        {"by block never takes lines", byBlock, false, ""},
+        {"kind", kindRule, true, "L"},
+        {"colour 1.0 and a linetype named 0.0", defaults, false, ""},
+    };
+    // A red line on layer WALLS.
+    auto line = std::make_unique<cad::Line>(cad::Point3d(0, 0, 0), cad::Point3d(1, 0, 0));
+    AddLayer("WALLS");
+    line->setLayer("WALLS");
+    line->setColorIndex(1);
+    for (const Case& c : cases) {
+        BomGroupRef group;
+        EXPECT_EQ(MatchRule({c.rule}, *line, group), c.matches) << c.label;
+        EXPECT_EQ(group.id, c.id) << c.label;
+    }
+    // Two rules that both match: the first counts.
+    BomGroupRef group;
+    ASSERT_TRUE(MatchRule({colourRule, layerRule}, *line, group));
+    EXPECT_EQ(group.id, "R");
+}
+
+TEST_F(GenBomTest, CountsByTheRulesAndMovesAnEntityThatChangedLayer)
+{
+    ASSERT_TRUE(Open(kTwoRules));
+    CColumnTree* tree = page->Tree();
+    ASSERT_TRUE(tree);
+    AddLayer("WALLS");
+    AddLayer("OTHER");
+    auto onWalls = NewLine();
+    onWalls->setLayer("WALLS");
+    const cad::ObjectId line = Append(std::move(onWalls));
+    Append(NewLine(3));  // layer 0: no rule
+    EXPECT_EQ(Rows(tree), QStringList({"dwg||1|10.000000|", "  W1|Wall|1|10.000000|m", "    #|LINE|1|10.000000|"}));
+    // Moved to a layer no rule names: not counted any more.
+    Change<cad::Entity>(line, [](cad::Entity& e) { e.setLayer("OTHER"); });
+    EXPECT_EQ(Rows(tree), QStringList({"dwg||0|0.000000|"}));
+    Change<cad::Entity>(line, [](cad::Entity& e) { e.setLayer("WALLS"); });
+    EXPECT_EQ(Rows(tree), QStringList({"dwg||1|10.000000|", "  W1|Wall|1|10.000000|m", "    #|LINE|1|10.000000|"}));
+    Erase(line);
+    EXPECT_EQ(Rows(tree), QStringList({"dwg||0|0.000000|"}));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+TEST_F(GenBomTest, TheRuleListAddsDeletesAndModifiesAndSavesAtOnce)
+{
+    ASSERT_TRUE(Open(kTwoRules));
+    CGenBomRuleList* list = page->RuleWnd()->List();
+    EXPECT_EQ(ListRows(), QStringList({"|V||||||", "||WALLS|||W1|Wall|m"}) );
+    {
+        DialogScript script;
+        // Nothing chosen: refused, the dialog stays; then a colour alone is enough.
+        script.Then<CGenBomRuleDlg>([&](CGenBomRuleDlg& d) {
+            EXPECT_EQ(d.LayerBox()->currentText(), "");
+            d.accept();
+            EXPECT_EQ(boxes.value(0), "Error: at least need a condition");
+            d.ColorEdit()->setText("3");
+            d.IdEdit()->setText("G");
+            d.accept();
+        });
+        list->OnAdd();
+    }
+    EXPECT_EQ(page->Rules().size(), 3);
+    EXPECT_EQ(ReadGenBomRules(page->RuleFile()).value(2).color, "3");
+    {
+        // A second by-block rule is refused.
+        DialogScript script;
+        script.Then<CGenBomRuleDlg>([](CGenBomRuleDlg& d) {
+            d.ByBlockCheck()->setChecked(true);
+            d.accept();
+        });
+        list->OnAdd();
+    }
+    EXPECT_EQ(boxes.value(1), "Cancel : condition exist !");
+    EXPECT_EQ(page->Rules().size(), 3);
+
+    // Del on the by-block row.
+    list->m_contextRow = 0;
+    ASSERT_EQ(list->topLevelItem(0)->text(1), "V");
+    list->OnDel();
+    EXPECT_EQ(ReadGenBomRules(page->RuleFile()).size(), 2);
+    EXPECT_FALSE(ReadGenBomRules(page->RuleFile()).value(0).byBlock);
+    // A click outside the rows: Del and Modify do nothing.
+    list->m_contextRow = -1;
+    list->OnDel();
+    list->OnModify();
+    EXPECT_EQ(page->Rules().size(), 2);
+}
+
+TEST_F(GenBomTest, ModifyKeepsTheLayerItOpensWithAndRefusesADuplicate)
+{
+    AddLayer("0-WALLS");
+    ASSERT_TRUE(Open("[GENBOM_INFO]\r\nITEMNUM=2\r\n"
+                     "[ITEM0]\r\nENTNAME=\r\nUSINGBLK= \r\nLAYER=0\r\nCOLOR=\r\nLINETYPE=\r\nBOMID=A\r\nBOMName=\r\nBOMMemo=\r\n"
+                     "[ITEM1]\r\nENTNAME=\r\nUSINGBLK= \r\nLAYER=ABSENT\r\nCOLOR=\r\nLINETYPE=\r\nBOMID=B\r\nBOMName=\r\nBOMMemo=\r\n"));
+    CGenBomRuleList* list = page->RuleWnd()->List();
+    auto rowOf = [&](const QString& layer) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(2) == layer)
+                return i;
+        return -1;
+    };
+    {
+        DialogScript script;
+        script.Then<CGenBomRuleDlg>([](CGenBomRuleDlg& d) {
+            EXPECT_EQ(d.LayerBox()->currentText(), "0");
+            d.MemoEdit()->setText("new");
+            d.accept();
+        })
+            .Then<CGenBomRuleDlg>([](CGenBomRuleDlg& d) {
+                EXPECT_EQ(d.LayerBox()->currentText(), "ABSENT");
+                d.NameEdit()->setText("kept");
+                d.accept();
+            })
+            .Then<CGenBomRuleDlg>([](CGenBomRuleDlg& d) {
+                // Turning the ABSENT rule into the layer-0 rule's twin is refused.
+                d.LayerBox()->setEditText("0");
+                d.accept();
+            });
+        list->m_contextRow = rowOf("0");
+        list->OnModify();
+        list->m_contextRow = rowOf("ABSENT");
+        list->OnModify();
+        list->m_contextRow = rowOf("ABSENT");
+        list->OnModify();
+    }
+    const QList<GenBomRule> rules = ReadGenBomRules(page->RuleFile());
+    ASSERT_EQ(rules.size(), 2);
+    EXPECT_EQ(rules[0].layer, "0");
+    EXPECT_EQ(rules[0].bomMemo, "new");
+    EXPECT_EQ(rules[1].layer, "ABSENT");
+    EXPECT_EQ(rules[1].bomName, "kept");
+    EXPECT_EQ(boxes, QStringList({"Cancel : condition exist !"}));
+}
+
+TEST_F(GenBomTest, AColourDialogClosedWithNothingPickedKeepsTheColour)
+{
+    CGenBomRuleDlg dialog;
+    dialog.m_rule.color = "5";
+    DialogScript script;
+    script.Then<CGenBomRuleDlg>([](CGenBomRuleDlg& d) {
+        d.ColorButton()->click();
+        d.accept();
+    }).Then<CSelectColorDlg>([](CSelectColorDlg& d) {
+        d.m_color = -1;
+        d.accept();
+    });
+    ASSERT_EQ(ui::execDialog(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_rule.color, "5");
+}
+
+}  // namespace
