@@ -1,0 +1,148 @@
+// Modify BOM, Erase BOM and Sub-Item on the rows of a BOM page: the BOM data written, and the
+// rows changed only by what was written.
+#include "../support/dialogscript.h"
+#include "bomtest.h"
+#include "bom/modifybomdlg.h"
+#include "bom/subitemdlg.h"
+
+#include <QLineEdit>
+#include <QMenu>
+
+using namespace bomtest;
+using dialogtest::DialogScript;
+
+namespace {
+
+class BomCommands : public BomPageTest {
+protected:
+    CColumnTree* Open()
+    {
+        page = OpenPage<CBomPage>("B", 3);
+        return page ? page->Tree() : nullptr;
+    }
+    // Points the context at the row.
+    void At(QTreeWidgetItem* row)
+    {
+        page->Tree()->expandAll();
+        page->Tree()->SetContextPoint(page->Tree()->visualItemRect(row).center());
+    }
+    static QString IdOf(cad::ObjectId id)
+    {
+        cad::ObjectPtr<cad::Entity> entity(id, cad::OpenMode::ForRead);
+        BomXData record;
+        return entity && ReadEntityBomXData(*entity, record) ? QString::fromStdString(record.id) : QString("<none>");
+    }
+    CBomPage* page = nullptr;
+};
+
+TEST_F(BomCommands, ModifyBomMovesAnEntityOnceAndKeepsTheTotals)
+{
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    const cad::ObjectId line = Append(NewLine(), Bom("A1", "Pipe", "m"));
+    Append(NewLine(4), Bom("A1", "Pipe", "m"));
+    At(tree->TopRow(0)->child(0)->child(0));
+    {
+        DialogScript script;
+        script.Then<CModifyBomDlg>([](CModifyBomDlg& d) {
+            EXPECT_EQ(d.m_previousId, "A1");
+            EXPECT_TRUE(d.m_lock);
+            d.IdEdit()->setText("B2");
+            d.accept();
+        });
+        tree->RunCommand(CColumnTree::ID_MODIFY_BOM);
+    }
+    EXPECT_EQ(IdOf(line), "B2");
+    EXPECT_EQ(Rows(tree), QStringList({"dwg||2|20.000000|", "  A1|Pipe|1|10.000000|m", "    #|LINE|1|10.000000|",
+                                       "  B2|Pipe|1|10.000000|m", "    #|LINE|1|10.000000|"}));
+}
+
+TEST_F(BomCommands, AGroupModifyThatKeepsIdAndNameShowsTheNewMemo)
+{
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    Append(NewLine(), Bom("A1", "Pipe", "m"));
+    Append(NewLine(2), Bom("A1", "Pipe", "m"));
+    At(tree->TopRow(0)->child(0));
+    DialogScript script;
+    script.Then<CModifyBomDlg>([](CModifyBomDlg& d) {
+        d.MemoEdit()->setText("new memo");
+        d.accept();
+    });
+    tree->RunCommand(CColumnTree::ID_MODIFY_BOM);
+    EXPECT_EQ(Rows(tree), QStringList({"dwg||2|20.000000|", "  A1|Pipe|2|20.000000|new memo", "    #|LINE|1|10.000000|",
+                                       "    #|LINE|1|10.000000|"}));
+}
+
+TEST_F(BomCommands, EraseBomOnALineLeavesItsRowAndSaysSo)
+{
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    const cad::ObjectId line = Append(NewLine(), Bom("A1"));
+    At(tree->TopRow(0)->child(0)->child(0));
+    tree->RunCommand(CColumnTree::ID_ERASE_BOM);
+    EXPECT_EQ(boxes, QStringList({"Are you sure to delete BOM ?"}));
+    EXPECT_EQ(IdOf(line), "A1");
+    EXPECT_EQ(Rows(tree).size(), 3);
+    EXPECT_TRUE(cad::commandLineText().contains("Can't change the BOM data of " + KeyOf(line)))
+        << cad::commandLineText().toStdString();
+}
+
+TEST_F(BomCommands, EraseBomOnABlockReferenceTakesItsRows)
+{
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    {
+        cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::BlockTable> table(cad::curDoc()->database()->blockTableId(), cad::OpenMode::ForWrite);
+        auto* block = new cad::BlockTableRecord;
+        block->setName("PART");
+        ASSERT_EQ(table->add(block), cad::Es::eOk);
+        block->close();
+    }
+    const cad::ObjectId reference = Append(
+        std::make_unique<cad::BlockReference>(cad::Point3d(0, 0, 0), cad::curDoc()->database()->blockId("PART")), Bom("K1"));
+    ASSERT_EQ(Rows(tree).size(), 3);
+    At(tree->TopRow(0)->child(0));
+    tree->RunCommand(CColumnTree::ID_ERASE_BOM);
+    EXPECT_EQ(IdOf(reference), "<none>");
+    EXPECT_EQ(Rows(tree), QStringList({"dwg||0||"}));
+}
+
+TEST_F(BomCommands, TheMenuGreysWhatTheTreeCannotDo)
+{
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    auto enabled = [](QMenu* menu) {
+        QStringList on;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                on << a->text();
+        delete menu;
+        return on;
+    };
+    EXPECT_EQ(enabled(tree->BuildContextMenu()),
+              QStringList({"Export Data To Text File", "Export Data To Estimate Software", "Export Data to DWG",
+                           "Modify BOM", "Erase BOM", "Sub-Item", "Cancel"}));
+    page->Frame()->m_generalBom = 1;
+    EXPECT_EQ(enabled(tree->BuildContextMenu()),
+              QStringList({"Export Data To Text File", "Export Data To Estimate Software", "Export Data to DWG",
+                           "Refresh BOM", "Sub-Item", "Cancel"}));
+}
+
+TEST_F(BomCommands, SubItemOpensOnlyOnEntityRowsAndChangesNothing)
+{
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    Append(NewLine(), Bom("A1"));
+    const QStringList before = Rows(tree);
+    DialogScript script;
+    script.Then<CSubItemDlg>([](CSubItemDlg& d) { d.accept(); });
+    At(tree->TopRow(0)->child(0));
+    tree->RunCommand(CColumnTree::ID_SUB_ITEM);  // a group row: no dialog
+    At(tree->TopRow(0)->child(0)->child(0));
+    tree->RunCommand(CColumnTree::ID_SUB_ITEM);
+    EXPECT_EQ(Rows(tree), before);
+}
+
+}  // namespace
