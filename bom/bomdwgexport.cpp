@@ -1,9 +1,9 @@
 // The export into the drawing: the group rows of the active drawing as a table of texts and
 // lines at a picked point.
 #include "bom/bomexport.h"
+#include "bom/bomrows.h"
 #include "bom/exportbomdwgdlg.h"
 
-#include "bar/base/pathutils.h"
 #include "bar/drawing/drawingutils.h"
 #include "bar/texts/messagetable.h"
 
@@ -93,13 +93,6 @@ void MoveText(const TableText& text, const cad::Point3d& to)
         entity->setAlignmentPoint(to);
 }
 
-QString ActiveDrawingLabel()
-{
-    cad::Document* doc = cad::curDoc();
-    const QString name = doc ? doc->fileName() : QString();
-    return ExtractFileName(name) + QStringLiteral(" <") + ExtractFolderPath(name) + QStringLiteral(">");
-}
-
 }  // namespace
 
 void DrawBomTable(const BomTableStyle& style, const BomDrawingCount* drawing, const cad::Point3d& topLeft,
@@ -181,7 +174,7 @@ void ExportBomToDwg(QWidget* parent, const BomCounts& counts)
     cad::DocumentLock lock(doc, cad::LockMode::Write);
     // The point comes in the current UCS; the table lies along the UCS axes in world coordinates.
     const cad::CoordSystem ucs = cad::currentUcs();
-    DrawBomTable(style, FindBomDrawing(counts, ActiveDrawingLabel()), cad::ucsToWorld(picked), ucs.xAxis.normal(),
-                 ucs.yAxis.normal());
+    DrawBomTable(style, FindBomDrawing(counts, bomrows::DrawingLabel(doc->fileName())), cad::ucsToWorld(picked),
+                 ucs.xAxis.normal(), ucs.yAxis.normal());
     cad::print(QStringLiteral("\ncommand:"));
 }
