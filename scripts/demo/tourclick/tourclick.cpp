@@ -1,8 +1,9 @@
 // TOURTAB asks for a page's name and clicks its tab. TOURFOLDER asks for a folder's number (from
 // 1) in the shown folder bar and clicks its caption. TOURCLICK asks for an item's name and clicks
 // it in the shown Command List, Command Tree or Software Tablet (a tree node's closed parents are
-// opened first, by their expand buttons). TOURSHOT asks for a file and writes a picture of the
-// host's window there. Everything is found by what a person sees: class names, texts, places.
+// opened first, by their expand buttons). TOUREXPAND opens every row of the shown BOM tree lists.
+// TOURSHOT asks for a file and writes a picture of the host's window there. Everything is found
+// by what a person sees: class names, texts, places.
 #include "cad/application.h"
 #include "cad/commands.h"
 #include "cad/editor.h"
@@ -144,6 +145,19 @@ void TourClick()
     Fail(QStringLiteral("no item \"%1\" in a shown command folder").arg(name));
 }
 
+void TourExpand()
+{
+    bool found = false;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* tree = qobject_cast<QTreeWidget*>(w); tree && Is(w, "CColumnTree")) {
+            tree->expandAll();
+            found = true;
+        }
+    QApplication::processEvents();
+    if (!found)
+        Fail(QStringLiteral("no BOM tree list is shown"));
+}
+
 void TourShot()
 {
     QString file;
@@ -168,6 +182,8 @@ extern "C" __attribute__((visibility("default"))) int acrxEntryPoint(int msg, vo
                                        TourFolder);
         cad::commandStack().addCommand(group, QStringLiteral("TOURCLICK"), QStringLiteral("TOURCLICK"), cad::CMD_MODAL,
                                        TourClick);
+        cad::commandStack().addCommand(group, QStringLiteral("TOUREXPAND"), QStringLiteral("TOUREXPAND"),
+                                       cad::CMD_MODAL, TourExpand);
         cad::commandStack().addCommand(group, QStringLiteral("TOURSHOT"), QStringLiteral("TOURSHOT"), cad::CMD_MODAL,
                                        TourShot);
     } else if (msg == cad::kUnloadAppMsg) {
