@@ -17,6 +17,7 @@
 // The times are the median of the runs. --keep leaves the configurations in DIR for a profiler
 // (cadhost --headless --load DIR/NAME/bin/TvTavelin.arx with CADHOST_REGISTRY=DIR/NAME/registry.db).
 #include "sampledrawing.h"
+#include "settle.h"
 
 #include "cad/application.h"
 #include "cad/controlbar.h"
@@ -211,16 +212,6 @@ bool MakeConfiguration(const Shape& shape, const QString& dir, const QString& bi
 }
 
 // ---- One measured run (the child) ----------------------------------------------------------------
-
-// Lets the bar finish what its start-up, switch or unload left in the event queue (layouts,
-// paints, deferred deletes). Timers, such as the splash's, are not waited for.
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 double Ms(const QElapsedTimer& timer)
 {
