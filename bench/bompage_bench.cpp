@@ -2,8 +2,8 @@
 // entity brought back) with 10,000 and with 100,000 entities counted: rows are found through the
 // tree's index, so the cost should not grow with the drawing (goal: within 1.2 times).
 #include "bom/bomrows.h"
-#include "bom/columntree.h"
-#include "bom/columntreeframe.h"
+#include "bom/tree/columntree.h"
+#include "bom/tree/columntreeframe.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 #include "bar/drawing/bomxdata.h"
 #include "bar/nodes/pagenode.h"
 #include "bom/bomsettings.h"
-#include "bom/columntree.h"
-#include "bom/columntreeframe.h"
+#include "bom/tree/columntree.h"
+#include "bom/tree/columntreeframe.h"
 
 #include "cad/entities.h"
 

@@ -3,8 +3,8 @@
 #include "bar/app/globals.h"
 #include "bar/drawing/bomxdata.h"
 #include "bar/dockbar/maindockbar.h"
-#include "bom/columntree.h"
-#include "bom/columntreeframe.h"
+#include "bom/tree/columntree.h"
+#include "bom/tree/columntreeframe.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // measured in a tree list of drawing, BOM group and entity rows. An entity counts in the group
 // its "VANTREL" data names and in each of its sub-items' groups.
 #include "bom/bomcountpage.h"
-#include "bom/columntreeframe.h"
+#include "bom/tree/columntreeframe.h"
 
 #include <QPointer>
 

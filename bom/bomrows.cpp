@@ -2,7 +2,7 @@
 
 #include "bar/base/pathutils.h"
 #include "bar/texts/messagetable.h"
-#include "bom/columntree.h"
+#include "bom/tree/columntree.h"
 #include "ui/messagebox.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "bar/app/globals.h"
 #include "bar/dockbar/maindockbar.h"
-#include "bom/columntreeframe.h"
+#include "bom/tree/columntreeframe.h"
 #include "bom/genbomrulewnd.h"
 
 CGenBomPage::CGenBomPage(CPageNode* page, int32_t index) : CBomCountPage(page, index)

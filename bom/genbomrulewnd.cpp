@@ -2,7 +2,7 @@
 
 #include "bar/controls/splitterbar.h"
 #include "bar/texts/messagetable.h"
-#include "bom/columntreeframe.h"
+#include "bom/tree/columntreeframe.h"
 #include "bom/genbompage.h"
 #include "bom/genbomruledlg.h"
 #include "ui/execdialog.h"

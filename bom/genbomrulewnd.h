@@ -4,7 +4,7 @@
 // sorted by entity kind, and its menu (menu 549) adds, deletes and modifies them, saving the page
 // after every change.
 #include "bar/controls/splitterbar.h"
-#include "bom/columntreeframe.h"
+#include "bom/tree/columntreeframe.h"
 #include "bom/genbomrule.h"
 
 #include <QList>

@@ -8,7 +8,7 @@
 #include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
 #include "bom/bompage.h"
-#include "bom/columntree.h"
+#include "bom/tree/columntree.h"
 #include "bom/genbompage.h"
 
 #include "cad/documents.h"

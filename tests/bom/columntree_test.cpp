@@ -1,9 +1,9 @@
 // The tree list's rows and columns, cutting, header clicks and sorting, and the index the
 // pages find their rows with.
-#include "bom/cellcut.h"
-#include "bom/columntree.h"
-#include "bom/columntreeframe.h"
-#include "bom/sortheaderctrl.h"
+#include "bom/tree/cellcut.h"
+#include "bom/tree/columntree.h"
+#include "bom/tree/columntreeframe.h"
+#include "bom/tree/sortheaderctrl.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

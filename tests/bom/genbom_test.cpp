@@ -3,7 +3,7 @@
 #include "../support/dialogscript.h"
 #include "bomtest.h"
 #include "bar/controls/selectcolordlg.h"
-#include "bom/columntreeframe.h"
+#include "bom/tree/columntreeframe.h"
 #include "bom/genbomruledlg.h"
 #include "bom/genbomrulewnd.h"
 #include "os/profile.h"

@@ -1,6 +1,6 @@
 // The sort order of the tree list's rows: the pairs it promises, and a strict weak order that
 // std::sort may rely on.
-#include "bom/rowkeyorder.h"
+#include "bom/tree/rowkeyorder.h"
 
 #include <QStringList>
 #include <algorithm>

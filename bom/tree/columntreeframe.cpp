@@ -1,9 +1,9 @@
-#include "bom/columntreeframe.h"
+#include "bom/tree/columntreeframe.h"
 
 #include "bar/base/bitmapresource.h"
 #include "bar/texts/messagetable.h"
-#include "bom/columntree.h"
-#include "bom/sortheaderctrl.h"
+#include "bom/tree/columntree.h"
+#include "bom/tree/sortheaderctrl.h"
 #include "ui/imagelist.h"
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "bom/rowkeyorder.h"
+#include "bom/tree/rowkeyorder.h"
 
 #include <QStringView>
 

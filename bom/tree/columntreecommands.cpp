@@ -4,7 +4,7 @@
 #include "bar/texts/messagetable.h"
 #include "bom/bomexport.h"
 #include "bom/bomrows.h"
-#include "bom/columntree.h"
+#include "bom/tree/columntree.h"
 #include "bom/modifybomdlg.h"
 #include "bom/subitemdlg.h"
 #include "ui/execdialog.h"

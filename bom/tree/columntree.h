@@ -8,7 +8,7 @@
 // by columns 0 and 1, entity rows (level 2) by column 0, all with case ignored, and every entity
 // row of a drawing by its key. The index follows SetCellText, InsertRow and DeleteRow.
 #include "bom/bomcounts.h"
-#include "bom/columntreeitem.h"
+#include "bom/tree/columntreeitem.h"
 
 #include <QIcon>
 #include <QList>
@@ -96,6 +96,8 @@ public:
 
     // Menu 314 as the last right click opened it (for the tests: its enabled commands).
     QMenu* BuildContextMenu();
+
+public slots:
     // Runs one of menu 314's commands on the row under the context point.
     void RunCommand(int command);
 
@@ -108,6 +110,7 @@ public:
     void OnSubItem();
     void OnRefreshBom();
 
+public:
     // What a click on the row does: activates its drawing and highlights its entities.
     void ActivateRow(ColumnTreeItem* row);
 

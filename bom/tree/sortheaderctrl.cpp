@@ -1,4 +1,4 @@
-#include "bom/sortheaderctrl.h"
+#include "bom/tree/sortheaderctrl.h"
 
 #include <QPainter>
 

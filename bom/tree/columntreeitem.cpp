@@ -1,6 +1,6 @@
-#include "bom/columntreeitem.h"
+#include "bom/tree/columntreeitem.h"
 
-#include "bom/rowkeyorder.h"
+#include "bom/tree/rowkeyorder.h"
 #include "ui/syscolors.h"
 
 #include <QTreeWidget>

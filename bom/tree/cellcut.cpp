@@ -1,4 +1,4 @@
-#include "bom/cellcut.h"
+#include "bom/tree/cellcut.h"
 
 namespace {
 

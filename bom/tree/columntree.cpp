@@ -1,4 +1,4 @@
-#include "bom/columntree.h"
+#include "bom/tree/columntree.h"
 
 #include "bar/app/globals.h"
 #include "bar/base/pathutils.h"
@@ -6,10 +6,10 @@
 #include "bar/drawing/bomxdata.h"
 #include "bar/drawing/drawingutils.h"
 #include "bar/texts/messagetable.h"
-#include "bom/cellcut.h"
-#include "bom/columntreeframe.h"
-#include "bom/rowkeyorder.h"
-#include "bom/sortheaderctrl.h"
+#include "bom/tree/cellcut.h"
+#include "bom/tree/columntreeframe.h"
+#include "bom/tree/rowkeyorder.h"
+#include "bom/tree/sortheaderctrl.h"
 #include "ui/syscolors.h"
 
 #include "cad/editor.h"
@@ -39,6 +39,7 @@ public:
         if (!row)
             return;
         painter->save();
+        painter->setClipRect(option.rect);
         const bool selected = option.state & QStyle::State_Selected;
         if (selected)
             painter->fillRect(option.rect, ui::GetSysColor(ui::COLOR_HIGHLIGHT));
