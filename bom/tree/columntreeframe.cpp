@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -53,8 +54,25 @@ CColumnTreeFrame::CColumnTreeFrame(QWidget* parent) : QWidget(parent)
         painter.end();
         m_tree->Header()->SetSortImageList(strip);
     }
-    m_tree->horizontalScrollBar()->setSingleStep(6);
+    QScrollBar* bar = m_tree->horizontalScrollBar();
+    bar->setSingleStep(6);
+    connect(bar, &QAbstractSlider::actionTriggered, this, [bar](int action) {
+        if (action == QAbstractSlider::SliderMove)
+            bar->setSliderPosition(ThumbPosition(bar->sliderPosition(), bar->maximum() + 1));
+    });
     RecalcLayout();
+}
+
+int CColumnTreeFrame::NextMultiple(int value, int step)
+{
+    if (value == 0 || step <= 0)
+        return value;
+    return (value / step + 1) * step;
+}
+
+int CColumnTreeFrame::ThumbPosition(int position, int limit)
+{
+    return std::clamp(NextMultiple(position, 6), 0, std::max(0, limit - 1));
 }
 
 void CColumnTreeFrame::RecalcLayout()

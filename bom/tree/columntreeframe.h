@@ -23,6 +23,13 @@ public:
     // Fits the tree to the window.
     void RecalcLayout();
 
+    // The next multiple of `step` above `value` (a value on a multiple moves on by one step; 0
+    // stays 0): where a dragged scroll thumb comes to rest, so that columns move in steps of 6.
+    static int NextMultiple(int value, int step);
+    // The position the sideways scroll bar takes for a dragged thumb at `position`, within 0 to
+    // `limit` - 1.
+    static int ThumbPosition(int position, int limit);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

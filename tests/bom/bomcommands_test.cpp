@@ -146,3 +146,58 @@ TEST_F(BomCommands, SubItemOpensOnlyOnEntityRowsAndChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BomCommands, ModifyBomReachesADrawingThatIsNotTheCurrentOne)
+{
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    cad::Document* first = cad::curDoc();
+    const cad::ObjectId line = Append(NewLine(), Bom("A1"));
+    cad::Document* second = cad::documentManager().createNewDocument();
+    ASSERT_NE(second, first);
+    ASSERT_EQ(cad::curDoc(), second);
+    ColumnTreeItem* drawing = tree->FindDrawingRowByLabel(bomrows::DrawingLabel(first->fileName()));
+    ASSERT_TRUE(drawing);
+    At(drawing->child(0)->child(0));
+    DialogScript script;
+    script.Then<CModifyBomDlg>([](CModifyBomDlg& d) {
+        d.IdEdit()->setText("B2");
+        d.accept();
+    });
+    tree->RunCommand(CColumnTree::ID_MODIFY_BOM);
+    EXPECT_EQ(IdOf(line), "B2");
+    drawing = tree->FindDrawingRowByLabel(bomrows::DrawingLabel(first->fileName()));
+    ASSERT_TRUE(drawing);
+    ASSERT_EQ(drawing->childCount(), 1);
+    EXPECT_EQ(drawing->child(0)->text(0), "B2");
+    EXPECT_EQ(drawing->text(2), "1");
+}
+
+TEST_F(BomCommands, AClickOnAGroupHighlightsItsEntitiesAndAnotherClickMovesTheHighlight)
+{
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    const cad::ObjectId a = Append(NewLine(), Bom("A1"));
+    const cad::ObjectId b = Append(NewLine(2), Bom("B2"));
+    auto lit = [](cad::ObjectId id) {
+        cad::ObjectPtr<cad::Entity> e(id, cad::OpenMode::ForRead);
+        return e && e->isHighlighted();
+    };
+    tree->ActivateRow(CColumnTree::Row(tree->TopRow(0)->child(0)));
+    EXPECT_TRUE(lit(a));
+    EXPECT_FALSE(lit(b));
+    tree->ActivateRow(CColumnTree::Row(tree->TopRow(0)->child(1)->child(0)));
+    EXPECT_FALSE(lit(a));
+    EXPECT_TRUE(lit(b));
+    EXPECT_EQ(tree->HighlightList(), QStringList({KeyOf(b)}));
+    // A General BOM window whose counting is off highlights nothing.
+    page->Frame()->m_generalBom = 1;
+    g_genBomPageCount = -1000;
+    tree->ActivateRow(CColumnTree::Row(tree->TopRow(0)->child(0)));
+    EXPECT_TRUE(lit(b));
+    EXPECT_FALSE(lit(a));
+}
+
+}  // namespace

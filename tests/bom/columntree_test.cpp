@@ -69,6 +69,16 @@ TEST(CellCut, DropsCharactersUntilTheTextFitsThenOneMoreForTheDots)
     EXPECT_EQ(CutCellText(clef, 38, measure), "a...");
 }
 
+TEST(ColumnTreeFrame, ADraggedThumbRestsOnTheNextMultipleOfSixWithinTheLimit)
+{
+    const int cases[][3] = {
+        // position, limit, resting place
+        {0, 100, 0}, {1, 100, 6}, {5, 100, 6}, {6, 100, 12}, {13, 100, 18}, {97, 100, 99}, {50, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CColumnTreeFrame::ThumbPosition(c[0], c[1]), c[2]) << c[0] << " of " << c[1];
+}
+
 class ColumnTreeTest : public ::testing::Test {
 protected:
     void SetUp() override
