@@ -4,6 +4,10 @@
 #include "bomtest.h"
 #include "bom/modifybomdlg.h"
 #include "bom/subitemdlg.h"
+#include "bom/genbomruledlg.h"
+#include "ui/translations.h"
+
+#include <QCheckBox>
 
 #include <QLineEdit>
 #include <QMenu>
@@ -198,6 +202,33 @@ TEST_F(BomCommands, AClickOnAGroupHighlightsItsEntitiesAndAnotherClickMovesTheHi
     tree->ActivateRow(CColumnTree::Row(tree->TopRow(0)->child(0)));
     EXPECT_TRUE(lit(b));
     EXPECT_FALSE(lit(a));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BomCommands, TheMenuAndTheRuleDialogSpeakTheSystemsLanguage)
+{
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    struct Case {
+        uint16_t language;
+        const char* refresh;
+        const char* byBlock;
+    };
+    const Case cases[] = {{0x0404, "重新整理 BOM", "依圖塊名稱"}, {0x0804, "刷新 BOM", "按图块名称"}, {0x0409, "Refresh BOM", "By block name"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ui::installTranslations("TvTavelin", c.language));
+        QMenu* menu = tree->BuildContextMenu();
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << a->text();
+        delete menu;
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.refresh))) << texts.join(u'|').toStdString();
+        CGenBomRuleDlg dialog;
+        EXPECT_EQ(dialog.ByBlockCheck()->text(), QString::fromUtf8(c.byBlock));
+    }
 }
 
 }  // namespace

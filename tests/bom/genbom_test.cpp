@@ -254,3 +254,23 @@ TEST_F(GenBomTest, AColourDialogClosedWithNothingPickedKeepsTheColour)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GenBomTest, RefreshBomRefillsAPageWhoseLiveCountingIsOff)
+{
+    ASSERT_TRUE(Open(kTwoRules));
+    AddLayer("WALLS");
+    TurnGenBomCountingOff();
+    const int32_t off = g_genBomPageCount;
+    ASSERT_LE(off, 0);
+    auto onWalls = NewLine();
+    onWalls->setLayer("WALLS");
+    Append(std::move(onWalls));
+    EXPECT_EQ(Rows(page->Tree()), QStringList({"dwg||||"}));
+    page->Tree()->RunCommand(CColumnTree::ID_REFRESH_BOM);
+    EXPECT_EQ(Rows(page->Tree()), QStringList({"dwg||1|10.000000|", "  W1|Wall|1|10.000000|m", "    #|LINE|1|10.000000|"}));
+    EXPECT_EQ(g_genBomPageCount, off);
+}
+
+}  // namespace
