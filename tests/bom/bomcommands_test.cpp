@@ -8,6 +8,7 @@
 #include "ui/translations.h"
 
 #include <QCheckBox>
+#include <QTest>
 
 #include <QLineEdit>
 #include <QMenu>
@@ -229,6 +230,32 @@ TEST_F(BomCommands, TheMenuAndTheRuleDialogSpeakTheSystemsLanguage)
         CGenBomRuleDlg dialog;
         EXPECT_EQ(dialog.ByBlockCheck()->text(), QString::fromUtf8(c.byBlock));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BomCommands, AClickOnTheIndentSelectsTheRowWithoutHighlighting)
+{
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    const cad::ObjectId line = Append(NewLine(), Bom("A1"));
+    tree->expandAll();
+    tree->resize(400, 300);
+    tree->show();
+    QCoreApplication::processEvents();
+    QTreeWidgetItem* entity = tree->TopRow(0)->child(0)->child(0);
+    const QRect cell = tree->visualItemRect(entity);
+    auto lit = [&] {
+        cad::ObjectPtr<cad::Entity> e(line, cad::OpenMode::ForRead);
+        return e && e->isHighlighted();
+    };
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(cell.left() - 4, cell.center().y()));
+    EXPECT_EQ(tree->currentItem(), entity);
+    EXPECT_FALSE(lit());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 30, cell.center().y()));
+    EXPECT_TRUE(lit());
 }
 
 }  // namespace
