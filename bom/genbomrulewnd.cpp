@@ -101,7 +101,7 @@ QMenu* CGenBomRuleList::BuildContextMenu()
 
 void CGenBomRuleList::contextMenuEvent(QContextMenuEvent* event)
 {
-    QTreeWidgetItem* row = itemAt(viewport()->mapFrom(this, event->pos()));
+    QTreeWidgetItem* row = itemAt(event->pos());
     m_contextRow = row ? indexOfTopLevelItem(row) : -1;
     BuildContextMenu()->popup(event->globalPos());
 }

@@ -451,7 +451,7 @@ QMenu* CColumnTree::BuildContextMenu()
 
 void CColumnTree::contextMenuEvent(QContextMenuEvent* event)
 {
-    m_contextPoint = viewport()->mapFrom(this, event->pos());
+    m_contextPoint = event->pos();
     BuildContextMenu()->popup(event->globalPos());
 }
 

@@ -8,6 +8,7 @@
 #include "ui/translations.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QTest>
 
 #include <QLineEdit>
@@ -256,6 +257,28 @@ TEST_F(BomCommands, AClickOnTheIndentSelectsTheRowWithoutHighlighting)
     EXPECT_FALSE(lit());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 30, cell.center().y()));
     EXPECT_TRUE(lit());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BomCommands, ARightClickKeepsThePointItsCommandsActOn)
+{
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    Append(NewLine(), Bom("A1"));
+    tree->expandAll();
+    tree->resize(400, 300);
+    tree->show();
+    QCoreApplication::processEvents();
+    QTreeWidgetItem* group = tree->TopRow(0)->child(0);
+    const QPoint point = tree->visualItemRect(group).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, tree->viewport()->mapToGlobal(point));
+    QCoreApplication::sendEvent(tree->viewport(), &event);
+    EXPECT_EQ(tree->ContextPoint(), point);
+    EXPECT_EQ(tree->ContextRow(), group);
+    qDeleteAll(tree->findChildren<QMenu*>());
 }
 
 }  // namespace
