@@ -87,7 +87,8 @@ double LengthOf(const ColumnTreeItem* row)
 
 QString FormatLength(double length, int decimals)
 {
-    return QString::asprintf("%.*f", std::clamp(decimals, 0, 8), length);
+    // What "%.*lf" writes, without a format parsed for every counted entity.
+    return QString::number(length, 'f', std::clamp(decimals, 0, 8));
 }
 
 ColumnTreeItem* AddDrawing(CColumnTree* tree, const QString& label)
