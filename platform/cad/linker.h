@@ -63,6 +63,10 @@ QString modulePath(void* appPacket);
 // The path of the module whose entry point is running now (the innermost), or empty.
 QString runningModule();
 
+// Sends a message to one loaded module (given by path or file name) and answers its entry's
+// answer; kRetError for a module that is not loaded.
+int sendMessageToModule(const QString& pathOrName, AppMsgCode msg);
+
 // Sends a message to every loaded module in load order (the document manager sends the drawing
 // messages this way). Answers of the entries are not used.
 void sendMessageToModules(AppMsgCode msg);

@@ -2,6 +2,7 @@
 // when the module is unloaded.
 #include "lisptest.h"
 
+#include "cad/ads.h"
 #include "cad/linker.h"
 
 using LispFunctions = LispTest;
@@ -122,4 +123,56 @@ TEST_F(LispFunctions, AModulesFunctionsEndWithTheModule)
     EXPECT_EQ(errorOf(QStringLiteral("(kept)")), QStringLiteral("no function definition: LMOD-KEEP"));
     cad::LispValue v;
     EXPECT_EQ(cad::invokeLisp(QStringLiteral("lmod-keep"), {}, &v), cad::RTERROR);
+}
+
+TEST_F(LispFunctions, FunctionsByCodeReachTheirModulesEntry)
+{
+    const QString module = QStringLiteral(LISP_TEST_MODULE);
+    EXPECT_EQ(cad::defun(QStringLiteral("nobody"), 0), cad::RTERROR);  // no module's entry runs
+    EXPECT_EQ(cad::getFunCode(), -1);
+    EXPECT_EQ(cad::retInt(1), cad::RTERROR);
+    ASSERT_TRUE(cad::loadModule(module));
+
+    // Arguments go to the entry as result buffers and its result list comes back as Lisp.
+    const struct {
+        const char* call;
+        const char* result;
+    } cases[] = {
+        {"(lmod-code)", "(0)"},
+        {"(lmod-code 7 100000 2.5 \"a\\\"b\" nil t)", "(0 7 100000 2.5 \"a\\\"b\" nil T)"},
+        // Lists of two or three numbers are points.
+        {"(lmod-code '(1 2.0 3) '(1 2) '((1 . \"x\") (2 3 . 4)))", "(0 (1.0 2.0 3.0) (1.0 2.0) ((1 . \"x\") (2 3 . 4)))"},
+        {"(lmod-code '(\"s\" (nil)))", "(0 (\"s\" (nil)))"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(value(QString::fromLatin1(c.call)), QString::fromLatin1(c.result)) << c.call;
+    EXPECT_EQ(value(QStringLiteral("(progn (lmod-void) 'went-on)")), QStringLiteral("WENT-ON"));
+    EXPECT_EQ(errorOf(QStringLiteral("(lmod-fails 1)")), QStringLiteral("function failed: LMOD-FAILS"));
+    EXPECT_EQ(cad::getFunCode(), -1);  // no call remains current after one
+
+    // Undefined by name in the drawing that runs it; the others stay.
+    EXPECT_EQ(value(QStringLiteral("(list (lmod-undef \"lmod-code\") (lmod-undef \"lmod-code\"))")), QStringLiteral("(T nil)"));
+    EXPECT_EQ(errorOf(QStringLiteral("(lmod-code)")), QStringLiteral("no function definition: LMOD-CODE"));
+    ASSERT_TRUE(cad::unloadModule(module));
+    EXPECT_EQ(errorOf(QStringLiteral("(lmod-void)")), QStringLiteral("no function definition: LMOD-VOID"));
+}
+
+TEST(ResultBuffers, RoundTripAndMalformedLists)
+{
+    using cad::ResBuf;
+    // A 2D point travels as RTPOINT, a 3D one as RT3DPOINT; integers as short or long.
+    const cad::ResBufList bufs = cad::toResBufs(
+        {cad::LispValue::integer(40000), cad::LispValue::list({cad::LispValue::real(1), cad::LispValue::real(2)})});
+    ASSERT_EQ(bufs.size(), 2u);
+    EXPECT_EQ(bufs[0].restype, cad::RTLONG);
+    EXPECT_EQ(bufs[1].restype, cad::RTPOINT);
+
+    const cad::ResBufList malformed[] = {
+        {ResBuf::code(cad::RTLB), ResBuf::shortInt(1)},                        // no end
+        {ResBuf::shortInt(1), ResBuf::code(cad::RTLE)},                        // an end without a start
+        {ResBuf::code(cad::RTLB), ResBuf::shortInt(1), ResBuf::code(cad::RTDOTE)},  // a dot without a head
+        {ResBuf::shortInt(1), ResBuf::shortInt(2)},                            // two values, no list
+    };
+    for (const cad::ResBufList& list : malformed)
+        EXPECT_TRUE(cad::fromResBufs(list).isNil());
 }

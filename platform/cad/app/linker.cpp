@@ -231,6 +231,12 @@ QString modulePath(void* appPacket)
 
 QString runningModule() { return runningEntries().empty() ? QString() : runningEntries().back(); }
 
+int sendMessageToModule(const QString& pathOrName, AppMsgCode msg)
+{
+    Module* m = findModule(pathOrName);
+    return m ? callEntry(m, msg) : kRetError;
+}
+
 void sendMessageToModules(AppMsgCode msg)
 {
     std::vector<Module*> list;
