@@ -2,6 +2,7 @@
 #include "os/paths.h"
 #include "testutil.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,32 @@ TEST(Files, ReplaceFileKeepsModeLeavesNoTemporaryAndDoesNotFollowLinks)
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("folder"), QStringLiteral("linked.dat"), QStringLiteral("settings.dat"),
                            QStringLiteral("victim.txt")}));
+}
+
+TEST(Files, ReplaceFilesPutsAllInPlaceOrNone)
+{
+    const QString dir = ostest::freshFolder();
+    const QString lsp = dir + QStringLiteral("item.lsp"), bom = dir + QStringLiteral("item.BOM");
+    const auto entries = [&dir] { return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    ASSERT_TRUE(replaceFiles({{lsp, "lisp 1"}, {bom, "bom 1"}}));  // both new
+    ASSERT_TRUE(replaceFiles({{lsp, "lisp 2"}, {bom, "bom 2"}}));  // both replaced
+    EXPECT_EQ(readFile(lsp), "lisp 2");
+    EXPECT_EQ(readFile(bom), "bom 2");
+
+    // The second cannot be put in place: the first gets its old file back; a new first goes again.
+    const QString fresh = dir + QStringLiteral("fresh.lsp");
+    setRenameFaultForTests([&bom](const QString& target) { return target == bom; });
+    EXPECT_FALSE(replaceFiles({{lsp, "lisp 3"}, {bom, "bom 3"}}));
+    EXPECT_FALSE(replaceFiles({{fresh, "new"}, {bom, "bom 3"}}));
+    setRenameFaultForTests({});
+    EXPECT_EQ(readFile(lsp), "lisp 2");
+    EXPECT_EQ(readFile(bom), "bom 2");
+
+    // A folder where the second goes fails the whole before the first is touched.
+    QDir().mkpath(dir + QStringLiteral("taken.BOM"));
+    EXPECT_FALSE(replaceFiles({{lsp, "lisp 4"}, {dir + QStringLiteral("taken.BOM"), "x"}}));
+    EXPECT_EQ(readFile(lsp), "lisp 2");
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("item.BOM"), QStringLiteral("item.lsp"), QStringLiteral("taken.BOM")}));
 }
 
 TEST(Files, StrictlyInsideOnCanonicalPaths)
