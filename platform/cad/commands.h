@@ -54,6 +54,20 @@ private:
 
 CommandStack& commandStack();
 
+// Told when a command starts and how it ends: every command the processor runs, those that a
+// program's (command ...) runs and transparent ones included. The name is the command's global
+// name, upper case.
+class EditorReactor {
+public:
+    virtual ~EditorReactor() = default;
+    virtual void commandWillStart(const QString& name) {}
+    virtual void commandEnded(const QString& name) {}
+    virtual void commandCancelled(const QString& name) {}  // one of its prompts was cancelled
+    virtual void commandFailed(const QString& name) {}     // it ended through an error
+};
+void addEditorReactor(EditorReactor* reactor);
+void removeEditorReactor(EditorReactor* reactor);
+
 // The command processor reads the input stream when the host is idle and runs each entry:
 // a registered command, one of the host's own commands, or a parenthesised Lisp expression;
 // anything else gets the host's "Unknown command" line.
@@ -81,6 +95,11 @@ public:
     // Runs a command by name as if it had been typed; its prompts read from the input. Prints
     // the "Unknown command" line and answers false for a name that is no command.
     bool runCommand(const QString& name);
+    // True for a name (with its leading "'") of a command that may run while another command
+    // waits at a prompt: a registered transparent command, or ZOOM.
+    bool isTransparentCommand(const QString& name) const;
+    // A prompt of the running command was cancelled: the command ends cancelled.
+    void noteCancel();
 
     // The host's own commands, found after the registered ones (or first, with a leading '.').
     void addHostCommand(const QString& name, CommandFunction function);
@@ -96,6 +115,7 @@ private:
     void evaluateLisp(const QString& expression);
 
     bool m_busy = false;
+    std::vector<bool> m_cancelled;  // of each command running, innermost last
     int m_claims = 0;
     bool m_promptShown = false;
     QString m_active;

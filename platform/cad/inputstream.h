@@ -25,10 +25,14 @@ public:
         Answer,            // an answer to a prompt: a blank or a line end ends it
         AnswerWithBlanks,  // a text answer that may hold blanks: only a line end ends it
     };
+    // Where an entry came from: keys (typed or posted), a script's or a test's lines, or a
+    // program answering a command it runs. Running object snaps act on all but typed keys.
+    enum class Source { Keys, Script, Program };
     struct Entry {
         bool cancelled = false;  // an escape came before the entry was complete
         bool silent = false;     // the cancel came from a record separator
         QString text;            // without the character that ended it
+        Source source = Source::Keys;
     };
 
     // Typed keys and texts posted at once.
@@ -78,6 +82,7 @@ private:
     void setBuffer(const QString& text);
 
     QString m_buffer;
+    bool m_scriptInBuffer = false;  // the input line holds a script line, not typed keys
     QStringList m_queued;
     std::deque<QString> m_lines;
     AnswerSupplier* m_supplier = nullptr;

@@ -42,6 +42,7 @@ public:
         Subr,          // a built-in function
         ExternalSubr,  // a function a module defined
         UserSubr,      // defun and lambda
+        Reactor,       // a Visual LISP reactor object (its number in w0)
     };
     struct Words {
         int32_t w0 = 0;
@@ -63,6 +64,7 @@ public:
     static LispValue list(std::vector<LispValue> items, LispValue tail = {});
     static LispValue entityName(Words words);
     static LispValue selectionSet(Words words);
+    static LispValue reactor(Words words);
 
     Type type() const;
     bool isNil() const { return m_v.index() == 0; }
@@ -81,7 +83,7 @@ public:
     const std::string& bytes() const;  // empty unless a string
     QString toQString() const;         // a string's bytes read as UTF-8
     QString symbolName() const;        // upper case; empty unless a symbol
-    Words words() const;               // entity name or selection set
+    Words words() const;               // entity name, selection set or reactor
     const LispValue& car() const;      // nil unless a cons
     const LispValue& cdr() const;
     // The items of a list, up to a dotted tail.
@@ -107,8 +109,10 @@ private:
     friend struct LispCons;
     struct EntityWords : Words {};
     struct SetWords : Words {};
+    struct ReactorWords : Words {};
     std::variant<std::monostate, int32_t, double, std::shared_ptr<const std::string>, const LispSymbol*,
-                 std::shared_ptr<const LispCons>, EntityWords, SetWords, std::shared_ptr<const LispFunctionObject>>
+                 std::shared_ptr<const LispCons>, EntityWords, SetWords, std::shared_ptr<const LispFunctionObject>,
+                 ReactorWords>
         m_v;
 };
 

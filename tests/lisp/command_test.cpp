@@ -165,3 +165,42 @@ TEST_F(LispCommand, ACommandThatEvaluatesLispKeepsItsOwnAnswers)
     EXPECT_EQ(value(QStringLiteral("(command \"NESTED\" \"o1\" \"o2\")")), QStringLiteral("nil"));
     EXPECT_EQ(log, (QStringList{"o1", "inner", "o2"}));
 }
+
+TEST_F(LispCommand, EditorReactorsHearEveryCommandAndItsEnd)
+{
+    ASSERT_EQ(cad::commandStack().addCommand(kGroup, QStringLiteral("PEEK"), QStringLiteral("PEEK"),
+                                             cad::CMD_MODAL | cad::CMD_TRANSPARENT, [this] { log << "peek"; }),
+              cad::Es::eOk);
+    ASSERT_EQ(cad::commandStack().addCommand(kGroup, QStringLiteral("BREAKS"), QStringLiteral("BREAKS"), cad::CMD_MODAL,
+                                             [] { throw std::runtime_error("broken"); }),
+              cad::Es::eOk);
+    // Quoted event names, a reactor made without arguments, callbacks by name and as lambdas.
+    EXPECT_NE(value(QStringLiteral(
+                  "(progn (vl-load-com) (setq heard nil)\r\n"
+                  "  ; a comment line\r\n"
+                  "  (defun hear (reactor data_list) (setq heard (cons (strcat \"will \" (car data_list)) heard)))\r\n"
+                  "  (setq r1 (vlr-editor-reactor nil '((:vlr-commandWillStart . hear))))\r\n"
+                  "  (setq r2 (vlr-editor-reactor))\r\n"
+                  "  (defun note (what r d) (setq heard (cons (list what (car d) (eq r r2)) heard)))\r\n"
+                  "  (vlr-reaction-set r2 ':vlr-commandEnded (function (lambda (r d) (note 'ended r d))))\r\n"
+                  "  (vlr-reaction-set r2 ':vlr-commandCancelled (function (lambda (r d) (note 'cancelled r d))))\r\n"
+                  "  (vlr-reaction-set r2 ':vlr-commandFailed (function (lambda (r d) (note 'failed r d))))\r\n"
+                  "  (type r2))")),
+              QStringLiteral("error"));
+    const QString heard = QStringLiteral("(reverse heard)");
+    cad::postCommand(QStringLiteral("ASK3 a 'PEEK b \x1b"));  // transparent inside, then cancelled
+    cad::postCommand(QStringLiteral("BREAKS\n"));
+    value(QStringLiteral("(command \"ASK1\" \"x\")"));
+    EXPECT_EQ(log, (QStringList{"a", "peek", "b", "<cancel>", "x"}));
+    EXPECT_EQ(value(heard), QStringLiteral("(\"will ASK3\" \"will PEEK\" (ENDED \"PEEK\" T) (CANCELLED \"ASK3\" T) "
+                                           "\"will BREAKS\" (FAILED \"BREAKS\" T) \"will ASK1\" (ENDED \"ASK1\" T))"));
+
+    // A removed reactor hears nothing more; the other goes on. A failing callback stops neither
+    // the command nor the other reactors.
+    value(QStringLiteral("(progn (setq heard nil) (vlr-remove r2) (setq r3 (vlr-editor-reactor nil '((:vlr-commandEnded . car)))))"));
+    value(QStringLiteral("(command \"ASK1\" \"y\")"));
+    EXPECT_EQ(value(heard), QStringLiteral("(\"will ASK1\")"));
+    EXPECT_EQ(log.last(), QStringLiteral("y"));
+    EXPECT_EQ(value(QStringLiteral("(vlr-remove r2)")), QStringLiteral("nil"));
+    EXPECT_EQ(errorOf(QStringLiteral("(vlr-reaction-set 1 ':vlr-commandEnded 'car)")), QStringLiteral("bad argument type: VLR-object: 1"));
+}

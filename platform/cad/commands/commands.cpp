@@ -102,6 +102,41 @@ QStringList CommandStack::groups() const
     return list;
 }
 
+// ---- Editor reactors -----------------------------------------------------------------------
+
+namespace {
+std::vector<EditorReactor*>& editorReactors()
+{
+    static std::vector<EditorReactor*> list;
+    return list;
+}
+
+// Tells the reactors of an event; a reactor may add or remove reactors while it is told.
+void notifyEditorReactors(void (EditorReactor::*event)(const QString&), const QString& name)
+{
+    const std::vector<EditorReactor*> now = editorReactors();
+    for (EditorReactor* r : now) {
+        const auto& current = editorReactors();
+        if (std::find(current.begin(), current.end(), r) == current.end())
+            continue;
+        try {
+            (r->*event)(name);
+        } catch (...) {
+            // A reactor's failure does not reach the command.
+        }
+    }
+}
+}  // namespace
+
+void addEditorReactor(EditorReactor* reactor)
+{
+    auto& list = editorReactors();
+    if (reactor && std::find(list.begin(), list.end(), reactor) == list.end())
+        list.push_back(reactor);
+}
+
+void removeEditorReactor(EditorReactor* reactor) { std::erase(editorReactors(), reactor); }
+
 // ---- Command processor --------------------------------------------------------------------
 
 namespace {
@@ -221,20 +256,50 @@ bool CommandProcessor::runCommand(const QString& name)
     const bool wasBusy = m_busy;
     const QString outer = std::exchange(m_active, globalName);
     m_busy = true;
-    try {
+    bool failed = false;
+    m_cancelled.push_back(false);
+    {
         // A command works in its document under a write lock for its whole run, and what it
-        // changes there is one undo group.
+        // changes there is one undo group; the reactors are told inside both, so that they may
+        // change the drawing.
         const DocumentLock lock(curDoc());
         const UndoScope undo(curDoc());
-        function();
-    } catch (const std::exception& ex) {
-        printf("\nError in command %s: %s", globalName.toUtf8().constData(), ex.what());
-    } catch (...) {
-        printf("\nError in command %s.", globalName.toUtf8().constData());
+        notifyEditorReactors(&EditorReactor::commandWillStart, globalName);
+        try {
+            function();
+        } catch (const std::exception& ex) {
+            failed = true;
+            printf("\nError in command %s: %s", globalName.toUtf8().constData(), ex.what());
+        } catch (...) {
+            failed = true;
+            printf("\nError in command %s.", globalName.toUtf8().constData());
+        }
+        const bool cancelled = m_cancelled.back();
+        m_cancelled.pop_back();
+        m_active = outer;
+        notifyEditorReactors(failed      ? &EditorReactor::commandFailed
+                             : cancelled ? &EditorReactor::commandCancelled
+                                         : &EditorReactor::commandEnded,
+                             globalName);
     }
-    m_active = outer;
     m_busy = wasBusy;
     return true;
+}
+
+bool CommandProcessor::isTransparentCommand(const QString& name) const
+{
+    if (!name.startsWith(u'\''))
+        return false;
+    const QString bare = name.mid(1);
+    if (std::optional<Command> c = commandStack().lookupCommand(bare))
+        return c->flags & CMD_TRANSPARENT;
+    return bare.compare(QStringLiteral("ZOOM"), Qt::CaseInsensitive) == 0;
+}
+
+void CommandProcessor::noteCancel()
+{
+    if (!m_cancelled.empty())
+        m_cancelled.back() = true;
 }
 
 void CommandProcessor::evaluateLisp(const QString& expression)

@@ -22,6 +22,7 @@ void InputStream::type(const QString& keys)
 {
     if (keys.isEmpty())
         return;
+    m_scriptInBuffer = false;
     setBuffer(m_buffer + keys);
     emit keysArrived();
     emit inputArrived();
@@ -89,9 +90,10 @@ std::optional<InputStream::Entry> InputStream::scan(Mode mode)
     bool inQuote = false;
     for (; i < n; ++i) {
         const QChar c = buf[i];
+        const Source source = m_scriptInBuffer ? Source::Script : Source::Keys;
         if (c == kEscape || c == kRecordSeparator || c == kFileSeparator) {
             setBuffer(buf.mid(i + 1));
-            return Entry{true, c != kEscape, {}};
+            return Entry{true, c != kEscape, {}, source};
         }
         const bool lineEnd = c == u'\n' || c == u'\r';
         if (inQuote) {
@@ -117,7 +119,7 @@ std::optional<InputStream::Entry> InputStream::scan(Mode mode)
         }
         const bool blank = c == u' ' || c == u'\t';
         if (lineEnd || (blank && mode != Mode::AnswerWithBlanks)) {
-            Entry e{false, false, buf.mid(start, i - start)};
+            Entry e{false, false, buf.mid(start, i - start), source};
             qsizetype next = i + 1;
             if (c == u'\r' && next < n && buf[next] == u'\n')
                 ++next;
@@ -151,6 +153,7 @@ std::optional<InputStream::Entry> InputStream::take(Mode mode, bool idle)
         if (!m_lines.empty()) {
             const QString line = m_lines.front();
             m_lines.pop_front();
+            m_scriptInBuffer = true;
             if (line.trimmed() == u"^C")
                 setBuffer(m_buffer + QChar(kEscape));
             else

@@ -55,6 +55,28 @@ std::optional<double> parseNumber(const QString& text)
 QuietPrompts::QuietPrompts(bool quiet) : m_outer(state().quiet) { state().quiet = quiet; }
 QuietPrompts::~QuietPrompts() { state().quiet = m_outer; }
 
+namespace {
+// Runs a transparent command in the middle of a prompt: the prompt's setup and tracking wait.
+void runTransparent(const QString& name, const QString& prompt)
+{
+    State& s = state();
+    const PromptSetup setup = std::exchange(s.next, PromptSetup{});
+    const Tracking tracking = s.tracking;
+    const auto onCursor = s.onCursor;
+    s.tracking = Tracking{};
+    const QString outer = commandProcessor().activeCommand();
+    commandProcessor().runCommand(name);
+    s.tracking = tracking;
+    s.onCursor = onCursor;
+    s.next = setup;
+    if (s.quiet)
+        return;
+    if (!outer.isEmpty())
+        print(QStringLiteral("\nResuming %1 command.").arg(outer));
+    print(prompt);
+}
+}  // namespace
+
 int readAnswer(InputStream::Mode mode, const QString& prompt, Answer* answer)
 {
     State& s = state();
@@ -68,22 +90,30 @@ int readAnswer(InputStream::Mode mode, const QString& prompt, Answer* answer)
             answer->kind = Answer::Kind::Pick;
             answer->pick = *std::exchange(s.pendingPick, std::nullopt);
             answer->text.clear();
+            answer->snaps = true;
             return RTNORM;
         }
         if (std::optional<InputStream::Entry> e = in.take(mode, false)) {
             if (e->cancelled) {
                 if (!e->silent)
                     print(QStringLiteral("*Cancel*"));
+                commandProcessor().noteCancel();
                 return RTCAN;
             }
             if (!s.quiet)
                 print(e->text);
+            if (mode != InputStream::Mode::AnswerWithBlanks && commandProcessor().isTransparentCommand(e->text)) {
+                runTransparent(e->text, prompt);
+                continue;
+            }
             answer->kind = Answer::Kind::Text;
             answer->text = e->text;
+            answer->snaps = e->source != InputStream::Source::Keys;
             return e->text.isEmpty() ? RTNONE : RTNORM;
         }
         if (!isInteractive() || quitRequested()) {
             print(QStringLiteral("*Cancel*"));
+            commandProcessor().noteCancel();
             return RTCAN;
         }
         QEventLoop wait;

@@ -21,11 +21,13 @@ struct Answer {
     Kind kind = Kind::Text;
     QString text;  // a typed answer, as typed
     Point3d pick;  // a click: world, on the UCS plane
+    bool snaps = false;  // running object snaps act on it (a click, a script's or a program's point)
 };
 
 // Prints the prompt and reads one answer: a typed entry of `mode`, or a click in a view while a
 // tracking scope asks for points. RTNORM, RTNONE (an empty typed answer) or RTCAN (escape, or no
-// one left to answer; "*Cancel*" is printed).
+// one left to answer; "*Cancel*" is printed, and the running command ends cancelled). An answer
+// "'name" of a transparent command runs it, and the prompt asks again.
 int readAnswer(InputStream::Mode mode, const QString& prompt, Answer* answer);
 
 // While one lives, prompts and the answers they get are not printed: the commands that Lisp's
@@ -57,6 +59,10 @@ private:
     Tracking m_outer;
     std::function<void(const Point3d&)> m_outerCursor;
 };
+
+// An angle that keeps its sign: a typed number of degrees as it stands (negative: clockwise), or
+// a point's direction from the base point as getAngle measures it. For the arcs' included angle.
+int getSignedAngle(const Point3d* base, const QString& prompt, double* result);
 
 // The number an answer spells, when it spells one (finite; C locale).
 std::optional<double> parseNumber(const QString& text);

@@ -1,6 +1,7 @@
 // Prompts for numbers, points, distances and angles.
 #include "cad/documents.h"
 #include "cad/editor.h"
+#include "cad/editor/osnap.h"
 #include "cad/editor/promptcore.h"
 #include "cad/inputstream.h"
 
@@ -16,16 +17,17 @@ namespace {
 
 // What a prompt kind makes of one answer.
 struct Verdict {
-    enum Kind { Taken, Refused, NotUnderstood } kind = NotUnderstood;
-    QString complaint;  // printed before the prompt asks again
+    enum Kind { Taken, Refused, NotUnderstood, AskWith } kind = NotUnderstood;
+    QString complaint;  // printed before the prompt asks again; for AskWith, what it asks with
 };
 
 // The loop every kind shares: cancel, empty answers and NONULL, keywords, RSG_OTHER, asking again.
 int ask(const QString& prompt, const PromptSetup& setup, const std::function<Verdict(const Answer&)>& use)
 {
+    QString current = prompt;
     for (;;) {
         Answer answer;
-        const int rc = detail::readAnswer(InputStream::Mode::Answer, prompt, &answer);
+        const int rc = detail::readAnswer(InputStream::Mode::Answer, current, &answer);
         if (rc == RTCAN)
             return RTCAN;
         if (rc == RTNONE) {
@@ -47,7 +49,12 @@ int ask(const QString& prompt, const PromptSetup& setup, const std::function<Ver
             detail::setLastInput(answer.text);
             return RTKWORD;
         }
+        if (v.kind == Verdict::AskWith) {
+            current = v.complaint;
+            continue;
+        }
         print(v.complaint);
+        current = prompt;
     }
 }
 
@@ -82,6 +89,43 @@ std::optional<Point3d> pointOf(const Answer& a)
         return worldToUcs(a.pick);
     return parsePoint(a.text);
 }
+
+// Object snaps of one point prompt: an override typed at it ("end", "none") acts on the point
+// it takes next; without one, the running snaps of OSMODE act on clicked points and on points
+// that a script or a program gives, not on coordinates the person types.
+class PointSnap {
+public:
+    explicit PointSnap(std::optional<Point3d> fromWorld) : m_from(std::move(fromWorld)) {}
+
+    // True when the answer named an override (the prompt then asks with "of ").
+    bool takeOverride(const Answer& a)
+    {
+        if (a.kind != Answer::Kind::Text)
+            return false;
+        const std::optional<int> modes = detail::snapOverrideOf(a.text);
+        if (modes)
+            m_override = modes;
+        return modes.has_value();
+    }
+    // The answer's point (UCS), snapped; none when it is no point.
+    std::optional<Point3d> point(const Answer& a) const
+    {
+        std::optional<Point3d> q = pointOf(a);
+        if (!q)
+            return q;
+        const int modes = m_override ? *m_override : a.snaps ? getVarInt(QStringLiteral("OSMODE")) : 0;
+        if (modes == 0)
+            return q;
+        const std::optional<Point3d> from = m_from ? m_from : std::optional(ucsToWorld(getVarPoint(QStringLiteral("LASTPOINT"))));
+        return worldToUcs(detail::snapPoint(ucsToWorld(*q), modes, from));
+    }
+
+private:
+    std::optional<Point3d> m_from;
+    std::optional<int> m_override;
+};
+
+const Verdict kSnapOverridden{Verdict::AskWith, QStringLiteral("\nof ")};
 
 void setLastPoint(const Point3d& p) { setVar(QStringLiteral("LASTPOINT"), SysVarPoint{p.x, p.y, p.z}); }
 
@@ -160,9 +204,12 @@ int askPoint(Tracking::Kind kind, const std::optional<Point3d>& from, const QStr
 {
     const PromptSetup setup = detail::takePromptSetup();
     const detail::TrackingScope scope(kind, from);
+    PointSnap snap(from);
     Point3d p;
     const int rc = ask(prompt, setup, [&](const Answer& a) -> Verdict {
-        const std::optional<Point3d> q = pointOf(a);
+        if (snap.takeOverride(a))
+            return kSnapOverridden;
+        const std::optional<Point3d> q = snap.point(a);
         if (!q)
             return {Verdict::NotUnderstood, notAPoint(setup)};
         p = *q;
@@ -190,10 +237,13 @@ int getCorner(const Point3d& base, const QString& prompt, Point3d* result)
 
 namespace {
 
+enum class Measure { Distance, Angle, SignedAngle };
+
 // getDist and getAngle: a number, or a point measured from the base point (asked for when there
-// is none). `measure` turns the two points into the answer.
-int measuredPrompt(const Point3d* base, const QString& prompt, double* result, bool angle)
+// is none).
+int measuredPrompt(const Point3d* base, const QString& prompt, double* result, Measure measure)
 {
+    const bool angle = measure != Measure::Distance;
     const PromptSetup setup = detail::takePromptSetup();
     std::optional<Point3d> first;
     if (base)
@@ -203,18 +253,23 @@ int measuredPrompt(const Point3d* base, const QString& prompt, double* result, b
     int rc;
     {
         const detail::TrackingScope scope(Tracking::Kind::Point, worldOf(base));
+        PointSnap snap(worldOf(base));
         rc = ask(prompt, setup, [&](const Answer& a) -> Verdict {
             if (a.kind == Answer::Kind::Text) {
                 if (const std::optional<double> v = detail::parseNumber(a.text)) {
                     if (angle) {
-                        value = normalizeAngle(*v * kPi / 180.0);
+                        value = *v * kPi / 180.0;
+                        if (measure == Measure::Angle)
+                            value = normalizeAngle(value);
                         return refuseNumber(value, setup.flags & RSG_NOZERO);
                     }
                     value = *v;
                     return refuseNumber(value, setup.flags);
                 }
             }
-            const std::optional<Point3d> q = pointOf(a);
+            if (snap.takeOverride(a))
+                return kSnapOverridden;
+            const std::optional<Point3d> q = snap.point(a);
             if (!q)
                 return {Verdict::NotUnderstood,
                         angle ? QStringLiteral("\nRequires valid numeric angle or second point.")
@@ -253,12 +308,17 @@ int measuredPrompt(const Point3d* base, const QString& prompt, double* result, b
 
 int getDist(const Point3d* base, const QString& prompt, double* result)
 {
-    return measuredPrompt(base, prompt, result, false);
+    return measuredPrompt(base, prompt, result, Measure::Distance);
 }
 
 int getAngle(const Point3d* base, const QString& prompt, double* result)
 {
-    return measuredPrompt(base, prompt, result, true);
+    return measuredPrompt(base, prompt, result, Measure::Angle);
+}
+
+int detail::getSignedAngle(const Point3d* base, const QString& prompt, double* result)
+{
+    return measuredPrompt(base, prompt, result, Measure::SignedAngle);
 }
 
 bool userBreak()

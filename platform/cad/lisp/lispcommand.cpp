@@ -119,7 +119,7 @@ std::optional<InputStream::Entry> LispCommandSession::supply()
 {
     for (;;) {
         if (m_cancelling)
-            return InputStream::Entry{true, false, {}};
+            return InputStream::Entry{true, false, {}, InputStream::Source::Program};
         if (m_pausePending)
             return std::nullopt;
         if (!m_answers.empty()) {
@@ -130,9 +130,9 @@ std::optional<InputStream::Entry> LispCommandSession::supply()
                 m_pausePending = true;
                 return std::nullopt;
             case Answer::Kind::Cancel:
-                return InputStream::Entry{true, false, {}};
+                return InputStream::Entry{true, false, {}, InputStream::Source::Program};
             case Answer::Kind::Text:
-                return InputStream::Entry{false, false, a.text};
+                return InputStream::Entry{false, false, a.text, InputStream::Source::Program};
             }
         }
         if (!m_lispRunning || Coroutine::current() != m_command.get())

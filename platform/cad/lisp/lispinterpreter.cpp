@@ -34,7 +34,8 @@ LispInterpreter& LispInterpreter::instance()
 LispInterpreter::LispInterpreter()
 {
     for (auto table : {lispMathBuiltins(), lispListBuiltins(), lispStringBuiltins(), lispHostBuiltins(),
-                       lispCommandBuiltins(), lispEditorBuiltins(), lispEntityBuiltins()}) {
+                       lispCommandBuiltins(), lispEditorBuiltins(), lispEntityBuiltins(),
+                       lispReactorBuiltins()}) {
         for (const LispBuiltin& b : table) {
             auto f = std::make_shared<LispFunctionObject>();
             f->kind = LispFunctionObject::Kind::Builtin;

@@ -58,6 +58,7 @@ std::span<const LispBuiltin> lispHostBuiltins();
 std::span<const LispBuiltin> lispCommandBuiltins();
 std::span<const LispBuiltin> lispEditorBuiltins();
 std::span<const LispBuiltin> lispEntityBuiltins();
+std::span<const LispBuiltin> lispReactorBuiltins();
 std::span<const LispSpecialForm> lispSpecialForms();
 
 // A function a module defined. The linker empties `callback` before it unmaps the module.

@@ -65,6 +65,7 @@ LispValue type(LispInterpreter&, LispArgs& a)
     case LispValue::Type::List: name = "LIST"; break;
     case LispValue::Type::EntityName: name = "ENAME"; break;
     case LispValue::Type::SelectionSet: name = "PICKSET"; break;
+    case LispValue::Type::Reactor: name = "VLR-Editor-Reactor"; break;
     case LispValue::Type::Subr: name = "SUBR"; break;
     case LispValue::Type::ExternalSubr: name = "EXRXSUBR"; break;
     case LispValue::Type::UserSubr: name = "USUBR"; break;

@@ -117,6 +117,13 @@ LispValue LispValue::selectionSet(Words words)
     return v;
 }
 
+LispValue LispValue::reactor(Words words)
+{
+    LispValue v;
+    v.m_v = ReactorWords{words};
+    return v;
+}
+
 LispValue LispValue::function(std::shared_ptr<const LispFunctionObject> f)
 {
     LispValue v;
@@ -135,6 +142,7 @@ LispValue::Type LispValue::type() const
     case 5: return Type::List;
     case 6: return Type::EntityName;
     case 7: return Type::SelectionSet;
+    case 9: return Type::Reactor;
     default: break;
     }
     switch (std::get<8>(m_v)->kind) {
@@ -182,6 +190,8 @@ LispValue::Words LispValue::words() const
         return *e;
     if (const auto* s = std::get_if<SetWords>(&m_v))
         return *s;
+    if (const auto* r = std::get_if<ReactorWords>(&m_v))
+        return *r;
     return {};
 }
 
@@ -323,6 +333,7 @@ void printValue(const LispValue& v, bool escape, std::string& out, int depth)
         std::snprintf(buf, sizeof buf, "<Selection set: %d>", int(v.words().w1));
         out += buf;
         break;
+    case LispValue::Type::Reactor: out += "#<VLR-Editor-Reactor>"; break;
     case LispValue::Type::Subr:
     case LispValue::Type::ExternalSubr:
     case LispValue::Type::UserSubr: {
@@ -363,7 +374,8 @@ bool LispValue::eq(const LispValue& other) const
     case 4: return symbolPtr() == other.symbolPtr();
     case 5: return consPtr() == other.consPtr();
     case 6:
-    case 7: return words() == other.words();
+    case 7:
+    case 9: return words() == other.words();
     default: return functionPtr() == other.functionPtr();
     }
 }
