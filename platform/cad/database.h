@@ -413,6 +413,14 @@ public:
     bool registerApplication(const std::string& name);
     bool isApplicationRegistered(const std::string& name) const;
 
+    // Adds the linetype `name` (case ignored) from a linetype definition file ("*NAME,description"
+    // and an "A,..." pattern line); a bare file name is found as findFile finds it, so in the
+    // support folder too. eFileNotFound without the file, eKeyNotFound when it does not define
+    // the name, eInvalidInput for a pattern it cannot read, eDuplicateRecordName when the drawing
+    // has the linetype already. Shapes and texts inside a pattern ("[...]") are not drawn here;
+    // their gaps are.
+    ErrorStatus loadLineTypeFile(const std::string& name, const std::string& fileName);  // UTF-8
+
     // Current values given to new entities by Entity::setDatabaseDefaults.
     const std::string& clayer() const { return m_clayer; }
     ErrorStatus setClayer(const std::string& layer);

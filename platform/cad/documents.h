@@ -95,6 +95,10 @@ public:
     // reader's status when it cannot be read.
     Document* openDocument(const QString& path, Es* status = nullptr);
     Es activateDocument(Document* doc);
+    // Makes the document current for what follows (curDocument) without activating it, unless
+    // `activate`; locked with `mode` unless NotLocked (that lock needs its unlock). The current
+    // document is the active one again after activateDocument, or when this one closes.
+    Es setCurDocument(Document* doc, LockMode mode = LockMode::NotLocked, bool activate = false);
     // Writes the drawing to its own file (eInvalidInput for a drawing never saved).
     Es saveDocument(Document* doc);
     // Writes the drawing to `path` (.dxf: a DXF file, else the host's .dwg), replacing the file
@@ -147,6 +151,7 @@ private:
     std::vector<Document*> m_documents;  // owned
     Document* m_active = nullptr;
     Document* m_messageDoc = nullptr;
+    Document* m_current = nullptr;  // made current by setCurDocument
     std::vector<DocManagerReactor*> m_reactors;
     int m_untitled = 0;
     int m_lastSerial = 0;

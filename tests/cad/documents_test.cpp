@@ -316,3 +316,64 @@ TEST_F(Documents, WritesNeedAWriteLock)
     }
     EXPECT_EQ(dm.curDocument()->lockMode(), cad::LockMode::NotLocked);
 }
+
+TEST_F(Documents, LinetypesLoadIntoEachDrawingMadeCurrentUnderALock)
+{
+    cad::DocumentManager& dm = cad::documentManager();
+    const QString support = work() + QStringLiteral("/linsupport/");
+    QDir().mkpath(support);
+    QFile lin(support + QStringLiteral("test.lin"));
+    ASSERT_TRUE(lin.open(QIODevice::WriteOnly));
+    lin.write(";; linetypes of the test\r\n*DASHED,Dashed __ __ __\r\nA,.5,-.25\r\n"
+              "*GAS_LINE,Gas line ----GAS----\r\nA,.5,-.2,[\"GAS\",STANDARD,S=.1,R=0.0,X=-0.1,Y=-.05],-.25\r\n"
+              "*BROKEN,Broken\r\nA,1,x\r\n*LAST,No pattern follows\r\n");
+    lin.close();
+    cad::setSupportFolder(support);
+
+    cad::Document* first = cad::curDoc();
+    cad::Document* second = dm.createNewDocument();
+    ASSERT_EQ(cad::curDoc(), second);
+    for (cad::Document* doc : {first, second}) {
+        ASSERT_EQ(dm.setCurDocument(doc, cad::LockMode::Write), cad::Es::eOk);
+        EXPECT_EQ(cad::curDoc(), doc);
+        EXPECT_TRUE(doc->isWriteLocked());
+        EXPECT_EQ(doc->database()->loadLineTypeFile("dashed", "test.lin"), cad::Es::eOk);
+        EXPECT_EQ(dm.unlockDocument(doc), cad::Es::eOk);
+    }
+    EXPECT_EQ(dm.mdiActiveDocument(), second);  // made current, never activated
+    ASSERT_EQ(dm.activateDocument(second), cad::Es::eOk);
+    EXPECT_EQ(cad::curDoc(), second);
+    for (cad::Document* doc : {first, second}) {
+        cad::ObjectPtr<cad::LinetypeTableRecord> dashed(doc->database()->linetypeId("DASHED"), cad::OpenMode::ForRead);
+        ASSERT_TRUE(dashed);
+        EXPECT_EQ(dashed->getName(), "DASHED");  // as the file spells it
+        EXPECT_EQ(dashed->comments(), "Dashed __ __ __");
+        EXPECT_EQ(dashed->dashes(), (std::vector<double>{0.5, -0.25}));
+    }
+
+    cad::Database& db = *second->database();
+    const struct {
+        const char* name;
+        QString file;
+        cad::Es status;
+    } cases[] = {
+        {"DASHED", QStringLiteral("test.lin"), cad::Es::eDuplicateRecordName},
+        {"Gas_Line", support + QStringLiteral("test.lin"), cad::Es::eOk},
+        {"BROKEN", QStringLiteral("test.lin"), cad::Es::eInvalidInput},
+        {"LAST", QStringLiteral("test.lin"), cad::Es::eInvalidInput},
+        {"HIDDEN", QStringLiteral("test.lin"), cad::Es::eKeyNotFound},
+        {"DASHED", QStringLiteral("missing.lin"), cad::Es::eFileNotFound},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db.loadLineTypeFile(c.name, c.file.toStdString()), c.status) << c.name;
+    cad::ObjectPtr<cad::LinetypeTableRecord> gas(db.linetypeId("GAS_LINE"), cad::OpenMode::ForRead);
+    ASSERT_TRUE(gas);
+    EXPECT_EQ(gas->dashes(), (std::vector<double>{0.5, -0.2, -0.25}));  // the text's place stays a gap
+    EXPECT_TRUE(db.linetypeId("BROKEN").isNull());
+
+    // A drawing made current and then closed leaves the active one current.
+    dm.setCurDocument(first);
+    dm.closeDocument(first);
+    EXPECT_EQ(cad::curDoc(), second);
+    cad::setSupportFolder({});
+}

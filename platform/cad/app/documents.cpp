@@ -57,7 +57,10 @@ DocumentManager::DocumentManager()
     });
 }
 
-Document* DocumentManager::curDocument() const { return m_messageDoc ? m_messageDoc : m_active; }
+Document* DocumentManager::curDocument() const
+{
+    return m_messageDoc ? m_messageDoc : m_current ? m_current : m_active;
+}
 
 bool DocumentManager::isOpen(Document* doc) const
 {
@@ -216,11 +219,24 @@ Es DocumentManager::activateDocument(Document* doc)
 {
     if (!isOpen(doc))
         return Es::eInvalidInput;
+    m_current = nullptr;
     if (m_active == doc)
         return Es::eOk;
     m_active = doc;
     emit activeDocumentChanged(doc);
     notify([doc](DocManagerReactor* r) { r->documentActivated(doc); });
+    return Es::eOk;
+}
+
+Es DocumentManager::setCurDocument(Document* doc, LockMode mode, bool activate)
+{
+    if (!isOpen(doc))
+        return Es::eInvalidInput;
+    if (mode != LockMode::NotLocked)
+        lockDocument(doc, mode);
+    if (activate)
+        activateDocument(doc);
+    m_current = doc == m_active ? nullptr : doc;
     return Es::eOk;
 }
 
@@ -241,6 +257,8 @@ Es DocumentManager::closeDocument(Document* doc)
         m_active = nullptr;
     if (m_messageDoc == doc)
         m_messageDoc = nullptr;
+    if (m_current == doc)
+        m_current = nullptr;
     emit documentRemoved(doc);
     delete doc;
     notify([&name](DocManagerReactor* r) { r->documentDestroyed(name); });
