@@ -37,6 +37,11 @@ public:
     ErrorStatus setColorIndex(int color);
     const std::string& linetype() const { return m_linetype; }
     ErrorStatus setLinetype(const std::string& name);
+    // The height the entity is drawn with along its normal (DXF group 39): lines, circles, arcs,
+    // texts and polylines carry one; other kinds keep 0.
+    double thickness() const { return m_thickness; }
+    ErrorStatus setThickness(double thickness);
+    virtual bool hasThickness() const { return false; }
     // Layer, colour and linetype of another entity.
     ErrorStatus setPropertiesFrom(const Entity& other);
     // The current layer, colour, linetype (and text style for texts) of db, or of the entity's own
@@ -72,6 +77,7 @@ private:
     std::string m_layer = kLayerZero;
     std::string m_linetype = kByLayer;
     int m_color = kColorByLayer;
+    double m_thickness = 0;
     mutable bool m_highlighted = false;
 };
 
@@ -108,6 +114,7 @@ protected:
 class Line : public Curve {
 public:
     Line() = default;
+    bool hasThickness() const override { return true; }
     Line(const Point3d& start, const Point3d& end) : m_start(start), m_end(end) {}
     const char* dxfName() const override { return "LINE"; }
 
@@ -139,6 +146,7 @@ private:
 class Circle : public Curve {
 public:
     Circle() = default;
+    bool hasThickness() const override { return true; }
     Circle(const Point3d& center, const Vector3d& normal, double radius);
     const char* dxfName() const override { return "CIRCLE"; }
 
@@ -175,6 +183,7 @@ private:
 class Arc : public Curve {
 public:
     Arc() = default;
+    bool hasThickness() const override { return true; }
     Arc(const Point3d& center, double radius, double startAngle, double endAngle);
     Arc(const Point3d& center, const Vector3d& normal, double radius, double startAngle, double endAngle);
     const char* dxfName() const override { return "ARC"; }
@@ -278,6 +287,7 @@ public:
     };
 
     Polyline() = default;
+    bool hasThickness() const override { return true; }
     const char* dxfName() const override { return "LWPOLYLINE"; }
 
     unsigned numVerts() const { return static_cast<unsigned>(m_verts.size()); }
@@ -343,6 +353,7 @@ public:
     using Vertex = Polyline::Vertex;
 
     Polyline2d() = default;
+    bool hasThickness() const override { return true; }
     const char* dxfName() const override { return "POLYLINE"; }
 
     unsigned numVerts() const { return m_shape.numVerts(); }
@@ -435,6 +446,7 @@ enum class TextVertMode { Base = 0, Bottom = 1, Middle = 2, Top = 3 };
 class Text : public Entity {
 public:
     Text() = default;
+    bool hasThickness() const override { return true; }
     Text(const Point3d& position, const std::string& text, double height = 0, double rotation = 0);
     const char* dxfName() const override { return "TEXT"; }
 

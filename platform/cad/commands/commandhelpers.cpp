@@ -21,6 +21,8 @@ ObjectId appendToModelSpace(Database& db, std::unique_ptr<Entity> entity, Entity
     if (openEntity)
         *openEntity = nullptr;
     entity->setDatabaseDefaults(&db);
+    if (entity->hasThickness())
+        entity->setThickness(getVarReal(QStringLiteral("THICKNESS")));
     ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
     ObjectId id;
     Entity* raw = entity.get();

@@ -30,7 +30,7 @@ QString formatNumber(double value);
 Database* commandDatabase();
 
 // Appends a new entity to model space with the drawing's current layer, colour, linetype and
-// style; the entity stays open for write for the caller (null id and a printed line on failure).
+// style, and THICKNESS for the kinds that have a thickness; the entity stays open for write for the caller (null id and a printed line on failure).
 ObjectId appendToModelSpace(Database& db, std::unique_ptr<Entity> entity, Entity** openEntity = nullptr);
 
 // Erases an entity (open for write, erase, close).
@@ -40,6 +40,20 @@ Es eraseEntity(ObjectId id);
 // (measured from the normal's own X direction, as entities keep their angles).
 Vector3d ucsNormal();
 double ucsAngleToOcs(double angle);
+
+// Points of the UCS plane as points of the OCS of the UCS normal (where arcs and polylines keep
+// their angles and vertices).
+struct Plane {
+    Vector3d normal = ucsNormal();
+    Matrix3d toOcs = Matrix3d::worldToPlane(normal);
+    Matrix3d toWorld = Matrix3d::planeToWorld(normal);
+    Point3d ocs(const Point3d& ucs) const { return ucsToWorld(ucs).transformBy(toOcs); }
+    Point3d world(const Point3d& ocsPoint) const { return ocsPoint.transformBy(toWorld); }
+};
+
+// PLINE: a lightweight polyline of lines and arcs with widths; 3DPOLY: a 3D polyline.
+void plineCommand();
+void polyline3dCommand();
 
 // Prompts for the placement of a text or attribute definition: the justification, its point,
 // the height (unless the style fixes one) and the rotation. RTNORM or what ended the prompts.

@@ -5,13 +5,14 @@
 #include "cad/drawingtext.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cad {
 
 Entity::~Entity() = default;
 
 Entity::Entity(const Entity& o)
-    : DbObject(), m_layer(o.m_layer), m_linetype(o.m_linetype), m_color(o.m_color)
+    : DbObject(), m_layer(o.m_layer), m_linetype(o.m_linetype), m_color(o.m_color), m_thickness(o.m_thickness)
 {
     copyXDataFrom(o);
 }
@@ -29,6 +30,16 @@ ErrorStatus Entity::setLayer(const std::string& name)
 }
 
 ObjectId Entity::layerId() const { return database() ? database()->layerId(m_layer) : ObjectId{}; }
+
+ErrorStatus Entity::setThickness(double thickness)
+{
+    if (!std::isfinite(thickness) || (thickness != 0 && !hasThickness()))
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_thickness = thickness;
+    return ErrorStatus::eOk;
+}
 
 ErrorStatus Entity::setColorIndex(int color)
 {

@@ -39,6 +39,11 @@ struct Out {
             d(code + 20, v.z);
     }
     void v(int code, const Vector3d& v) { p(code, Point3d::kOrigin + v); }
+    void thickness(const Entity& e)
+    {
+        if (e.thickness() != 0)
+            d(39, e.thickness());
+    }
     void normal(const Vector3d& n)
     {
         if (!n.isEqualTo(Vector3d::kZAxis, 1e-15))
@@ -63,6 +68,7 @@ void textGroups(const Text& t, Out& o)
 {
     const Matrix3d w2p = Matrix3d::worldToPlane(t.normal());
     o.s(100, "AcDbText");
+    o.thickness(t);
     o.p(10, t.position().transformBy(w2p));
     o.d(40, t.height());
     o.s(1, t.textString());
@@ -184,16 +190,19 @@ DxfGroups entityToDxf(const Entity& e)
             o.s(code, value);
     } else if (auto* l = dynamic_cast<const Line*>(&e)) {
         o.s(100, "AcDbLine");
+        o.thickness(e);
         o.p(10, l->startPoint());
         o.p(11, l->endPoint());
         o.normal(l->normal());
     } else if (auto* c = dynamic_cast<const Circle*>(&e)) {
         o.s(100, "AcDbCircle");
+        o.thickness(e);
         o.p(10, c->center().transformBy(Matrix3d::worldToPlane(c->normal())));
         o.d(40, c->radius());
         o.normal(c->normal());
     } else if (auto* a = dynamic_cast<const Arc*>(&e)) {
         o.s(100, "AcDbCircle");
+        o.thickness(e);
         o.p(10, a->center().transformBy(Matrix3d::worldToPlane(a->normal())));
         o.d(40, a->radius());
         o.normal(a->normal());
@@ -217,6 +226,7 @@ DxfGroups entityToDxf(const Entity& e)
             o.d(43, cw);
         if (pl->elevation() != 0)
             o.d(38, pl->elevation());
+        o.thickness(e);
         for (const Polyline::Vertex& v : pl->vertices()) {
             o.d(10, v.point.x);
             o.d(20, v.point.y);
@@ -232,6 +242,7 @@ DxfGroups entityToDxf(const Entity& e)
         // The vertices follow as records of their own (polylineVertexRecords).
         o.s(100, "AcDb2dPolyline");
         o.i(66, 1);
+        o.thickness(e);
         o.p(10, Point3d(0, 0, p2->elevation()));
         o.i(70, p2->isClosed() ? 1 : 0);
         o.normal(p2->normal());
@@ -458,6 +469,8 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
         if (c >= 0 && c <= 256)
             CAD_TRY(e.setColorIndex(int(c)));
     }
+    if (e.hasThickness())
+        CAD_TRY(e.setThickness(in.has(39) ? in.d(39) : 0));
     const Vector3d n = in.normal();
     const Matrix3d p2w = Matrix3d::planeToWorld(n);
 
