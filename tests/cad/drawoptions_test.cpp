@@ -6,6 +6,7 @@
 #include "cad/dxf.h"
 #include "cad/lisp.h"
 
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -194,6 +195,13 @@ TEST_F(DrawOptions, NewEntitiesTakeThicknessAndElevation)
     const std::vector<cad::ObjectId> ids = ms->entityIds();
     ms.close();
     ASSERT_EQ(ids.size(), 4u);
+    // A click lies at the elevation too.
+    cad::setInteractive(true);
+    QTimer::singleShot(10, [] { cad::pickPoint(cad::Point3d(3, 4, 0)); });
+    cad::Point3d picked;
+    EXPECT_EQ(cad::getPoint(nullptr, QStringLiteral("\nPoint: "), &picked), cad::RTNORM);
+    cad::setInteractive(false);
+    expectNear(picked, {3, 4, 3});
     for (cad::ObjectId id : ids) {
         cad::ObjectPtr<cad::Entity> e(id, cad::OpenMode::ForRead);
         SCOPED_TRACE(e->dxfName());
@@ -227,6 +235,19 @@ TEST_F(DrawOptions, ThreeDPolylinesWalkAndTravelThroughDxf)
               cad::RTNORM);
     EXPECT_EQ(v.print(), QStringLiteral("((\"POLYLINE\" 9 (0.0 0.0 0.0)) (\"VERTEX\" 32 (0.0 0.0 0.0)) "
                                         "(\"VERTEX\" 32 (1.0 0.0 2.0)) (\"VERTEX\" 32 (1.0 1.0 3.0)) (\"SEQEND\" nil nil))"));
+
+    // A vertex changed through its list moves the polyline's vertex.
+    ASSERT_EQ(cad::evaluateLisp(QStringLiteral("(setq v (entget (entnext (entlast))))"
+                                               "(entmod (subst '(10 0.5 0.5 0.5) (assoc 10 v) v))"),
+                                &v),
+              cad::RTNORM);
+    EXPECT_NE(v.print(), QStringLiteral("nil"));
+    {
+        cad::ObjectPtr<cad::Polyline3d> pl(id, cad::OpenMode::ForRead);
+        ASSERT_TRUE(pl);
+        expectNear(pl->vertices()[0], {0.5, 0.5, 0.5});
+    }
+    run(QStringLiteral("(entmod (subst '(10 0.0 0.0 0.0) '(10 0.5 0.5 0.5) (entget (entnext (entlast)))))"));
 
     std::string text;
     ASSERT_EQ(cad::writeDxf(*cad::curDoc()->database(), text), cad::Es::eOk);

@@ -191,10 +191,15 @@ std::vector<DxfGroups> vertexRecordsOf(const Entity& e)
 {
     if (const auto* p2 = dynamic_cast<const Polyline2d*>(&e))
         return polylineVertexRecords(*p2);
+    if (const auto* p3 = dynamic_cast<const Polyline3d*>(&e))
+        return polylineVertexRecords(*p3);
     return {};
 }
 
-bool hasVertices(const Entity& e) { return dynamic_cast<const Polyline2d*>(&e) != nullptr; }
+bool hasVertices(const Entity& e)
+{
+    return dynamic_cast<const Polyline2d*>(&e) != nullptr || dynamic_cast<const Polyline3d*>(&e) != nullptr;
+}
 
 std::vector<ObjectId> liveAttributes(const Entity& e)
 {
@@ -351,21 +356,29 @@ Es modifyVertex(const Sub& sub, const EntityList& list)
 {
     if (sub.index < 0)
         return Es::eOk;  // a sequence end has nothing to change
-    ObjectPtr<Polyline2d> pl(sub.owner, OpenMode::ForWrite);
+    ObjectPtr<Entity> pl(sub.owner, OpenMode::ForWrite);
     if (!pl)
-        return pl.openStatus() == Es::eNotThatKindOfClass ? Es::eNotApplicable : pl.openStatus();
-    std::vector<DxfGroups> records = polylineVertexRecords(*pl);
+        return pl.openStatus();
+    if (!hasVertices(*pl))
+        return Es::eNotApplicable;
+    std::vector<DxfGroups> records = vertexRecordsOf(*pl);
     if (size_t(sub.index) >= records.size())
         return Es::eKeyNotFound;
     const SplitList s = splitList(list);
     if (!s.ok || (s.type && *s.type != "VERTEX"))
         return Es::eInvalidInput;
     records[size_t(sub.index)] = s.groups;
+    // Tried on a copy first, so that a list that cannot be read leaves the polyline as it was.
     const DxfGroups head = entityToDxf(*pl);
+    auto apply = [&head, &records](Entity& e) {
+        if (auto* p3 = dynamic_cast<Polyline3d*>(&e))
+            return applyDxfVertices(*p3, records);
+        return applyDxfVertices(static_cast<Polyline2d&>(e), head, records);
+    };
     std::unique_ptr<Entity> trial = pl->clone();
-    if (Es es = applyDxfVertices(static_cast<Polyline2d&>(*trial), head, records); es != Es::eOk)
+    if (Es es = apply(*trial); es != Es::eOk)
         return es;
-    return applyDxfVertices(*pl, head, records);
+    return apply(*pl);
 }
 
 }  // namespace
