@@ -204,3 +204,13 @@ TEST_F(LispCommand, EditorReactorsHearEveryCommandAndItsEnd)
     EXPECT_EQ(value(QStringLiteral("(vlr-remove r2)")), QStringLiteral("nil"));
     EXPECT_EQ(errorOf(QStringLiteral("(vlr-reaction-set 1 ':vlr-commandEnded 'car)")), QStringLiteral("bad argument type: VLR-object: 1"));
 }
+
+TEST_F(LispCommand, InitgetWaitsForTheNextLispInputNotTheCommandsPrompts)
+{
+    // The keywords set before a (command ...) belong to the getpoint after it, not to LINE.
+    cad::queueInput({QStringLiteral("u")});
+    EXPECT_EQ(value(QStringLiteral("(progn (command \"LINE\" \"0,0\") (initget \"U C\") (command \"5,0\")"
+                                   " (setq r (getpoint '(5 0) \"\")) (command \"\") r)")),
+              QStringLiteral("\"U\""));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 11 (entget (entlast))))")), QStringLiteral("(5.0 0.0 0.0)"));
+}

@@ -85,8 +85,12 @@ QString notAPoint(const PromptSetup& setup)
 // A point answer in the UCS: typed, or a click.
 std::optional<Point3d> pointOf(const Answer& a)
 {
-    if (a.kind == Answer::Kind::Pick)
-        return worldToUcs(a.pick);
+    if (a.kind == Answer::Kind::Pick) {
+        // A click lies on the UCS plane at the current elevation, as a typed x,y does.
+        Point3d p = worldToUcs(a.pick);
+        p.z = getVarReal(QStringLiteral("ELEVATION"));
+        return p;
+    }
     return parsePoint(a.text);
 }
 

@@ -54,6 +54,7 @@ LispValue getpoint(LispInterpreter& lisp, LispArgs& a)
 {
     const PromptArgs args = promptArgs(lisp, a);
     Point3d p;
+    applyLispInitGet();
     const int rc = getPoint(args.base ? &*args.base : nullptr, args.message, &p);
     return answer(lisp, rc, listOf(p));
 }
@@ -63,6 +64,7 @@ LispValue getcorner(LispInterpreter& lisp, LispArgs& a)
     const Point3d base = pointOf(lisp, a[0]);
     const QString message = a.size() > 1 && !a[1].isNil() ? QString::fromStdString(stringArg(lisp, a[1])) : QString();
     Point3d p;
+    applyLispInitGet();
     const int rc = getCorner(base, message, &p);
     return answer(lisp, rc, listOf(p));
 }
@@ -72,6 +74,7 @@ LispValue measured(LispInterpreter& lisp, LispArgs& a, bool angle)
     const PromptArgs args = promptArgs(lisp, a);
     double v = 0;
     const Point3d* base = args.base ? &*args.base : nullptr;
+    applyLispInitGet();
     const int rc = angle ? getAngle(base, args.message, &v) : getDist(base, args.message, &v);
     return answer(lisp, rc, LispValue::real(v));
 }

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QMainWindow>
 
+#include <optional>
+#include <utility>
+
 namespace cad {
 namespace {
 
@@ -137,6 +140,17 @@ QString promptArg(LispInterpreter& lisp, const LispArgs& a, size_t i)
 
 [[noreturn]] void cancelled(LispInterpreter& lisp) { lisp.fail(QStringLiteral("Function cancelled")); }
 
+struct PromptSetupHeld {
+    int flags = 0;
+    QString keywords;
+};
+
+std::optional<PromptSetupHeld>& heldInitGet()
+{
+    static std::optional<PromptSetupHeld> held;
+    return held;
+}
+
 LispValue initget(LispInterpreter& lisp, LispArgs& a)
 {
     int flags = 0;
@@ -148,7 +162,7 @@ LispValue initget(LispInterpreter& lisp, LispArgs& a)
         keywords = QString::fromStdString(stringArg(lisp, a[i++]));
     if (i < a.size())
         lisp.fail(QStringLiteral("too many arguments"));
-    initGet(flags, keywords);
+    holdLispInitGet(flags, keywords);
     return {};
 }
 
@@ -175,6 +189,7 @@ LispValue getstring(LispInterpreter& lisp, LispArgs& a)
 LispValue getkword(LispInterpreter& lisp, LispArgs& a)
 {
     QString keyword;
+    applyLispInitGet();
     const int rc = getKword(promptArg(lisp, a, 0), &keyword);
     if (rc == RTCAN)
         cancelled(lisp);
@@ -186,6 +201,7 @@ LispValue numberPrompt(LispInterpreter& lisp, LispArgs& a, bool integer)
     const QString message = promptArg(lisp, a, 0);
     int i = 0;
     double d = 0;
+    applyLispInitGet();
     const int rc = integer ? getInt(message, &i) : getReal(message, &d);
     switch (rc) {
     case RTNORM: return integer ? LispValue::integer(i) : LispValue::real(d);
@@ -220,6 +236,14 @@ const LispBuiltin kBuiltins[] = {
 };
 
 }  // namespace
+
+void holdLispInitGet(int flags, const QString& keywords) { heldInitGet() = PromptSetupHeld{flags, keywords}; }
+
+void applyLispInitGet()
+{
+    if (std::optional<PromptSetupHeld> held = std::exchange(heldInitGet(), std::nullopt))
+        initGet(held->flags, held->keywords);
+}
 
 std::span<const LispBuiltin> lispHostBuiltins() { return kBuiltins; }
 

@@ -174,6 +174,12 @@ LispPoint pointArg(LispInterpreter& lisp, const LispValue& v);
 LispValue pointValue(const LispPoint& p);
 bool isPointValue(const LispValue& v);
 
+// Lisp's initget is held until the next Lisp input function (getpoint, getkword, getint, ...),
+// which hands it to the editor right before its prompt: the prompts of commands that
+// (command ...) runs in between never take it.
+void holdLispInitGet(int flags, const QString& keywords);
+void applyLispInitGet();
+
 // Numbers as the command line reads and prints them.
 std::string formatLispReal(double v);      // princ of a real: "1.0", "3.14159", "1.0e+20"
 std::string formatShortestReal(double v);  // a typed answer: the shortest text that reads back exactly
