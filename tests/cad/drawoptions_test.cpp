@@ -129,6 +129,18 @@ TEST_F(DrawOptions, EveryWayOfCircleGivesTheSameCircle)
     expectNear(circle->center(), {2, 2, 0});
 }
 
+TEST_F(DrawOptions, TangentCirclesTouchCirclesToo)
+{
+    addEntity(new cad::Circle({20, 20, 0}, cad::Vector3d::kZAxis, 3));
+    addLine({10, 25, 0}, {30, 25, 0});
+    // Between the circle and the line, touching the circle from outside.
+    run(QStringLiteral("(command \"circle\" \"t\" \"20,23\" \"20,25\" \"1\")"));
+    cad::ObjectPtr<cad::Circle> outside(lastEntity(), cad::OpenMode::ForRead);
+    ASSERT_TRUE(outside);
+    expectNear(outside->center(), {20, 24, 0});
+    EXPECT_NEAR(outside->radius(), 1, 1e-9);
+}
+
 TEST_F(DrawOptions, PlineWidthsArcsUndoAndClose)
 {
     // The routine's own call, then the person's answers: a line, a tangent half circle, a line
