@@ -2,6 +2,8 @@
 
 #include "bar/base/pathutils.h"
 #include "bar/drawing/launchers.h"
+#include "cad/database.h"
+#include "cad/documents.h"
 #include "lispgenerator.h"
 #include "lumekodlg.h"
 #include "os/paths.h"
@@ -36,4 +38,22 @@ BomTag ReadXDataRecord(const QString& bomPath)
     QString name = BomTagName(record), memo = BomTagMemo(record);
     RunOrdavexInput(id, name, memo);
     return MakeBomTag(id, name, memo);
+}
+
+bool LoadLinetypeInAllDrawings(const QString& name, const QString& file)
+{
+    cad::DocumentManager& dm = cad::documentManager();
+    cad::Document* remembered = dm.curDocument();
+    const std::vector<cad::Document*> docs = dm.documents();
+    const std::string fileName = os::toDiskPath(file).toStdString();
+    for (cad::Document* doc : docs) {
+        // A linetype one drawing cannot take does not stop the others.
+        if (dm.setCurDocument(doc, cad::LockMode::Write) != cad::Es::eOk)
+            continue;
+        doc->database()->loadLineTypeFile(name.toStdString(), fileName);
+        dm.unlockDocument(doc, cad::LockMode::Write);
+    }
+    if (remembered)
+        dm.activateDocument(remembered);
+    return true;
 }

@@ -19,6 +19,11 @@ bool RunLumekoWizard(const QString& lispPath, const QString& functionName);
 // The .BOM file of a Lisp file: the file name's extension replaced (or ".BOM" appended).
 QString BomPathOf(const QString& lispPath);
 
+// Loads the linetype from the file (a bare name from the host's support folder) into every open
+// drawing, each made current with a write lock in turn; the current drawing is active again
+// afterwards. A linetype one drawing cannot take does not stop the others. Always true.
+bool LoadLinetypeInAllDrawings(const QString& name, const QString& file);
+
 // The record of a .BOM file as a routine gets it: empty texts for a missing or short file; for a
 // record whose ID is the temporary-ID marker (case ignored), the texts the BOM program gives for
 // it (the file keeps the marker, so the program is asked again on every read).

@@ -3,8 +3,9 @@
 // configuration, message boxes recorded, file dialogs answered from a queue), a drawing in the
 // host, a stand-in
 // for the icon editor at TVTLSYS/Pixmerl.exe that records its command lines and writes a bitmap
-// of the asked size, and stand-ins in the host's Lisp for the BOM wizard's `lumeko` and the
-// outside functions TVTL_SENDMAIL and TVTL_SHELLOPEN, which record their arguments.
+// of the asked size, and stand-ins in the host's Lisp for the outside functions TVTL_SENDMAIL and
+// TVTL_SHELLOPEN, which record their arguments. The BOM wizard's `lumeko` is the real module's
+// (LoadWizardModule).
 #include "../bar/postrecorder.h"
 #include "../groups/groupstest.h"
 
@@ -21,6 +22,7 @@
 
 #include "cad/documents.h"
 #include "cad/inputstream.h"
+#include "cad/linker.h"
 #include "cad/lisp.h"
 
 #include <QDir>
@@ -68,8 +70,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* name : {"lumeko", "TVTL_SENDMAIL", "TVTL_SHELLOPEN"})
+        for (const char* name : {"TVTL_SENDMAIL", "TVTL_SHELLOPEN"})
             cad::undefineLispFunction(QString::fromLatin1(name));
+        cad::unloadModule(WizardModule(), false, true);
         cad::inputStream().clear();
         GroupsTest::TearDown();
     }
@@ -145,8 +148,13 @@ protected:
 
     // The calls of the Lisp stand-ins, each "name|argument|argument|...".
     std::vector<QString> lispCalls;
-    // What the next lumeko call answers: 1 (the wizard's OK) or -1 (cancelled).
-    int lumekoAnswer = 1;
+    // The BOM wizard's module of the build, loaded as the main plug-in loads it; unloaded after
+    // the test.
+    static QString WizardModule()
+    {
+        return QString::fromLocal8Bit(qgetenv("VANTREL_BIN")) + QStringLiteral("/TVTLSYS/TvLumeko.arx");
+    }
+    static void LoadWizardModule() { ASSERT_TRUE(cad::loadModule(WizardModule())); }
 
 private:
     void InstallIconEditor()
@@ -177,20 +185,6 @@ private:
         };
         cad::defineLispFunction(QStringLiteral("TVTL_SENDMAIL"), recorder("TVTL_SENDMAIL"));
         cad::defineLispFunction(QStringLiteral("TVTL_SHELLOPEN"), recorder("TVTL_SHELLOPEN"));
-        // The wizard writes the routine (its first line the wizard's mark; it prints the folder it
-        // is given) and the BOM record beside it.
-        cad::defineLispFunction(QStringLiteral("lumeko"), [this](const std::vector<cad::LispValue>& args) {
-            const QString lisp = args.size() > 0 ? args[0].toQString() : QString();
-            const QString function = args.size() > 1 ? args[1].toQString() : QString();
-            lispCalls.push_back(QStringLiteral("lumeko|") + lisp + u'|' + function);
-            if (lumekoAnswer < 0)
-                return cad::LispResult::ok(cad::LispValue::integer(-1));
-            WriteFile(lisp, ";;BOMLumeko\n(defun " + function.toUtf8() + " (folder) (princ folder))\n");
-            QByteArray record(512, '\0');
-            record.replace(0, 5, "V-100");
-            WriteFile(lisp.chopped(4) + QStringLiteral(".BOM"), record);
-            return cad::LispResult::ok(cad::LispValue::integer(1));
-        });
     }
 };
 

@@ -2,6 +2,7 @@
 // OK, the files it copies and moves, and the four command wizards.
 #include "commandtest.h"
 
+#include "bar/app/globals.h"
 #include "bar/drawing/launchers.h"
 #include "bar/drawing/runners.h"
 #include "commandfolders/itemdialogs/modifylistitemdlg.h"
@@ -18,6 +19,7 @@
 #include "ui/translations.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -381,27 +383,39 @@ TEST_F(ItemDialogs, RenamesMoveTheItemOrKeepItsFolder)
 
 TEST_F(ItemDialogs, TheBomWizardWritesItsProgramAndTheCallReopensAsItsKind)
 {
+    // The wizard is the module's own dialog: answered by its class name and its controls' ids.
+    LoadWizardModule();
+    auto wizard = [](const std::function<void(QDialog&)>& answer) {
+        return [answer](QDialog& d) {
+            EXPECT_STREQ(d.metaObject()->className(), "CLumekoDlg");
+            answer(d);
+        };
+    };
     DialogScript script;
-    script.Then<CNewListItemDlg>([&](CNewListItemDlg& d) {
-        Type(d, "ctl227", "Pipe");
-        Type(d, "ctl228", "(drawpipe 1 2)");
-        lumekoAnswer = -1;  // cancelled: nothing changes
-        Click(d, "ctl402");
-        EXPECT_EQ(qobject_cast<QLineEdit*>(d.Control(228))->text(), "(drawpipe 1 2)");
-        lumekoAnswer = 1;
-        Click(d, "ctl402");
-        EXPECT_EQ(qobject_cast<QLineEdit*>(d.Control(228))->text(), "(drawpipe \"%NOWPATH%\")");
-        EXPECT_FALSE(Enabled(d, 228));
-        EXPECT_FALSE(Enabled(d, 227));
-        Click(d, "okButton");
-    });
+    script
+        .Then<CNewListItemDlg>([&](CNewListItemDlg& d) {
+            Type(d, "ctl227", "Pipe");
+            Type(d, "ctl228", "(drawpipe 1 2)");
+            Click(d, "ctl402");  // cancelled: nothing changes
+            EXPECT_EQ(qobject_cast<QLineEdit*>(d.Control(228))->text(), "(drawpipe 1 2)");
+            Click(d, "ctl402");
+            EXPECT_EQ(qobject_cast<QLineEdit*>(d.Control(228))->text(), "(drawpipe \"%NOWPATH%\")");
+            EXPECT_FALSE(Enabled(d, 228));
+            EXPECT_FALSE(Enabled(d, 227));
+            Click(d, "okButton");
+        })
+        .Then<QDialog>(wizard([](QDialog& d) { d.reject(); }))
+        .Then<QDialog>(wizard([](QDialog& d) {
+            d.findChild<QComboBox*>(QStringLiteral("id245"))->setEditText(QStringLiteral("PIPES"));
+            d.findChild<QLineEdit*>(QStringLiteral("id237"))->setText(QStringLiteral("V-100"));
+            d.accept();
+        }));
     CNewListItemDlg dialog;
     Prepare(dialog);
     ASSERT_EQ(ui::execDialog(dialog), QDialog::Accepted);
-    const QString lisp = FolderPath() + "Pipe/drawpipe.lsp";
-    EXPECT_EQ(lispCalls, std::vector<QString>({"lumeko|" + lisp + "|drawpipe", "lumeko|" + lisp + "|drawpipe"}));
     EXPECT_EQ(dialog.GetCommand(), "(drawpipe \"%NOWPATH%\")");
     EXPECT_EQ(dialog.GetProgramFile(), "drawpipe.lsp");
+    EXPECT_TRUE(IsBomWizardLispFile(FolderPath() + "Pipe/drawpipe.lsp"));
     EXPECT_TRUE(QFileInfo::exists(FolderPath() + "Pipe/drawpipe.BOM"));
 
     CModifyListItemDlg again;

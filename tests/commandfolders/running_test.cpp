@@ -6,10 +6,15 @@
 #include "commandfolders/itemdialogs/commanditemdlg.h"
 #include "commandfolders/softtablet/tabletbutton.h"
 
+#include "bar/drawing/lisputils.h"
+
 #include "cad/commands.h"
 #include "cad/editor.h"
+#include "cad/entitylist.h"
 #include "cad/linker.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -223,4 +228,40 @@ TEST_F(Running, ACommandOf300CharactersSurvivesLoadAndSave)
         }
         EXPECT_EQ(Text(key, "COMMAND"), command);
     }
+}
+
+TEST_F(Running, AnItemOfTheBomWizardDrawsAndTagsWithOneClick)
+{
+    LoadWizardModule();
+    const QString folder = MakeItem(CFolderNode::kCommandList, QStringLiteral("drawpipe.lsp"),
+                                    QStringLiteral("(drawpipe \"%NOWPATH%\")\\n"), QByteArray());
+    // The wizard writes the routine and its record into the item's folder: true on OK only.
+    DialogScript script;
+    script.Then<QDialog>([](QDialog& d) { d.reject(); }).Then<QDialog>([](QDialog& d) {
+        EXPECT_STREQ(d.metaObject()->className(), "CLumekoDlg");
+        d.findChild<QComboBox*>(QStringLiteral("id245"))->setEditText(QStringLiteral("PIPES"));
+        d.findChild<QLineEdit*>(QStringLiteral("id237"))->setText(QStringLiteral("V-100"));
+        d.accept();
+    });
+    EXPECT_FALSE(InvokeLumeko(folder + "drawpipe.lsp", QStringLiteral("drawpipe")));
+    EXPECT_TRUE(InvokeLumeko(folder + "drawpipe.lsp", QStringLiteral("drawpipe")));
+
+    // The person answers the routine's prompts once its call is on the command line.
+    bool answered = false;
+    QObject::connect(&cad::inputStream(), &cad::InputStream::pendingTextChanged, Content<CCommandListCtrl>(),
+                     [&](const QString& text) {
+                         if (!answered && text.contains(u"(drawpipe")) {
+                             answered = true;
+                             cad::queueInput({QStringLiteral("0,0"), QStringLiteral("10,0"), QString()});
+                         }
+                     });
+    ClickItem(CFolderNode::kCommandList);
+    EXPECT_TRUE(answered);
+    cad::EntityList line;
+    ASSERT_EQ(cad::entGet(cad::entLast(), line, {"VANTREL"}), cad::Es::eOk) << cad::commandLineText().toStdString();
+    EXPECT_EQ(*cad::findGroup(line, 0)->string(), "LINE");
+    EXPECT_EQ(*cad::findGroup(line, 8)->string(), "PIPES");
+    const cad::EntityGroup* id = cad::findGroup(line, 1000);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(*id->string(), "V-100");
 }

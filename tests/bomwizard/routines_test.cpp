@@ -1,0 +1,292 @@
+// The generated routines run in the host with the module loaded: answers queued for their
+// prompts, on a drawing that holds one line. What they draw gets the chosen properties and the
+// BOM data, nothing else changes, the system variables come back, also when the drawing command
+// is cancelled, and the saved drawing shows the same to another DXF reader.
+#include "../support/hosttest.h"
+#include "wizardtest.h"
+
+#include "cad/application.h"
+#include "cad/dxf.h"
+#include "cad/entitylist.h"
+#include "cad/linker.h"
+#include "cad/lisp.h"
+
+#include <QDir>
+#include <QProcess>
+#include <cmath>
+
+using namespace wizardtest;
+
+namespace {
+
+const QString kModule = QString::fromLocal8Bit(qgetenv("VANTREL_BIN")) + "/TVTLSYS/TvLumeko.arx";
+
+// A group's value, or the given one when the list lacks the group or it holds another kind.
+template <class T> T Value(const cad::EntityList& list, int code, T otherwise = {})
+{
+    const cad::EntityGroup* g = cad::findGroup(list, code);
+    const T* v = g ? std::get_if<T>(&g->value) : nullptr;
+    return v ? *v : otherwise;
+}
+
+struct Tag {
+    const char* layer;
+    int color;
+    const char* linetype;  // none: the entity keeps its own (ByLayer)
+    double thickness;      // -1: the kind has none
+    double elevation;      // -1: the kind has none here
+    const char* id;
+    const char* name;
+    const char* memo;
+};
+
+class Routines : public HostTest {
+protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        cad::setSupportFolder(QString::fromLocal8Bit(qgetenv("VANTREL_BIN")) + "/Support/");
+        ASSERT_TRUE(cad::loadModule(kModule).ok) << kModule.toStdString();
+        for (const char* file : {"line", "circle", "arc", "pline", "poly3d", "text"})
+            for (const char* ext : {".lsp", ".BOM"})
+                QFile::copy(DataPath(QStringLiteral("bomwizard/") + file + ext), Folder() + file + ext);
+        m_oldLine = AddOldLine();
+        SetUserVariables();
+    }
+    void TearDown() override
+    {
+        cad::unloadModule(kModule, false, true);
+        cad::setSupportFolder({});
+        HostTest::TearDown();
+    }
+
+    QString Folder() const { return m_dir.path() + u'/'; }
+
+    static cad::ObjectId AddOldLine()
+    {
+        cad::ObjectId id;
+        EXPECT_EQ(cad::entMake({{0, "LINE"}, {10, cad::Point3d(100, 100, 0)}, {11, cad::Point3d(110, 100, 0)}}, &id),
+                  cad::Es::eOk);
+        return id;
+    }
+    static void SetUserVariables() { Eval("(setvar \"osmode\" 0) (setvar \"elevation\" 0.25) (setvar \"thickness\" 0.125)"); }
+    static QString UserVariables() { return Eval("(list (getvar \"osmode\") (getvar \"elevation\") (getvar \"thickness\"))"); }
+
+    static QString Eval(const QString& text)
+    {
+        cad::LispValue v;
+        if (cad::evaluateLisp(text, &v) != cad::RTNORM)
+            return QStringLiteral("error");
+        return v.print();
+    }
+
+    // Loads the routine's file and runs it with the answers queued for its prompts.
+    void Run(const char* file, const char* function, const QStringList& answers)
+    {
+        cad::clearCommandLineText();
+        ASSERT_NE(Eval("(load \"" + Folder() + file + ".lsp\")"), u"error");
+        cad::queueInput(answers);
+        Eval(QStringLiteral("(%1 \"%2\")").arg(QLatin1String(function), Folder()));
+        EXPECT_FALSE(cad::inputStream().hasLines()) << "answers left over";
+        m_output = printed();
+        cad::inputStream().clear();
+    }
+
+    // The entities after the old line (or all of them), vertices and sequence ends left out.
+    std::vector<cad::ObjectId> NewEntities() const
+    {
+        std::vector<cad::ObjectId> ids;
+        for (cad::ObjectId id = cad::entNext(m_oldLine.isNull() ? cad::ObjectId() : m_oldLine); !id.isNull();
+             id = cad::entNext(id)) {
+            cad::EntityList list;
+            cad::entGet(id, list);
+            const std::string type = Value<std::string>(list, 0);
+            if (type != "VERTEX" && type != "SEQEND" && id != m_oldLine)
+                ids.push_back(id);
+        }
+        return ids;
+    }
+    static QStringList Types(const std::vector<cad::ObjectId>& ids)
+    {
+        QStringList types;
+        for (cad::ObjectId id : ids) {
+            cad::EntityList list;
+            cad::entGet(id, list);
+            types << QString::fromStdString(Value<std::string>(list, 0));
+        }
+        return types;
+    }
+
+    static void ExpectTagged(cad::ObjectId id, const Tag& tag)
+    {
+        cad::EntityList list;
+        ASSERT_EQ(cad::entGet(id, list, {"VANTREL"}), cad::Es::eOk);
+        SCOPED_TRACE(Value<std::string>(list, 0));
+        EXPECT_EQ(Value<std::string>(list, 8), tag.layer);
+        EXPECT_EQ(Value<int32_t>(list, 62, 256), tag.color);  // no group: ByLayer
+        EXPECT_EQ(Value<std::string>(list, 6), tag.linetype ? tag.linetype : "");
+        if (tag.thickness >= 0)
+            EXPECT_DOUBLE_EQ(Value<double>(list, 39), tag.thickness);
+        if (tag.elevation != -1) {
+            const double z = cad::findGroup(list, 38) ? Value<double>(list, 38) : Value<cad::Point3d>(list, 10).z;
+            EXPECT_DOUBLE_EQ(z, tag.elevation);
+        }
+        auto xdata = std::find_if(list.begin(), list.end(), [](const cad::EntityGroup& g) { return g.code == -3; });
+        ASSERT_NE(xdata, list.end()) << "no extended data";
+        const cad::EntityList expected = {{1001, "VANTREL"}, {1000, tag.id}, {1000, tag.name}, {1000, tag.memo}};
+        EXPECT_EQ(cad::EntityList(xdata + 1, list.end()), expected);
+    }
+
+    cad::ObjectId m_oldLine;
+    QTemporaryDir m_dir;
+    QString m_output;  // the command line of the last run
+};
+
+struct RoutineCase {
+    const char* file;
+    const char* function;
+    QStringList answers;
+    QStringList types;
+    Tag tag;
+};
+
+const std::vector<RoutineCase>& RoutineCases()
+{
+    static const std::vector<RoutineCase> cases = {
+        {"line", "drawpipe", {"0,0", "10,0", "0,10", ""}, {"LINE", "LINE"},
+         {"PIPE", 1, "DASHED", 0.5, 2, "P-100", "Steel pipe", "DN 50"}},
+        {"circle", "drawhole", {"5,5"}, {"CIRCLE"}, {"HOLES", 256, "CENTER", 0, 0, "H-10", "Hole", ""}},
+        {"arc", "drawbend", {"0,0", "10,0", "5"}, {"ARC"}, {"BENDS", 3, "HIDDEN", 1.25, -3, "B-7", "Bend 90", "long radius"}},
+        {"pline", "drawduct", {"0,0", "10,0", "10,10", ""}, {"LWPOLYLINE"},
+         {"DUCT", 5, nullptr, 0, 0, "D-2", "Duct", "galvanised"}},
+        {"poly3d", "drawcable", {"0,0,0", "10,0,5", ""}, {"POLYLINE"},
+         {"CABLE", 6, "PHANTOM", -1, -1, "C-3", "Cable", ""}},
+        {"text", "drawlabel", {"20,20"}, {"TEXT"}, {"NOTES", 0, "Continuous", 0, 0, "T-1", "Label", ""}},
+    };
+    return cases;
+}
+
+}  // namespace
+
+TEST_F(Routines, EachRoutineTagsWhatItDrewAndOnlyThat)
+{
+    cad::EntityList oldLine;
+    cad::entGet(m_oldLine, oldLine, {"*"});
+    for (const RoutineCase& c : RoutineCases()) {
+        SCOPED_TRACE(c.file);
+        Run(c.file, c.function, c.answers);
+        const std::vector<cad::ObjectId> ids = NewEntities();
+        EXPECT_EQ(Types(ids), c.types) << m_output.toStdString();
+        for (cad::ObjectId id : ids)
+            ExpectTagged(id, c.tag);
+        EXPECT_EQ(UserVariables(), u"(0 0.25 0.125)");
+        cad::EntityList now;
+        cad::entGet(m_oldLine, now, {"*"});
+        EXPECT_EQ(now, oldLine);
+        for (cad::ObjectId id : ids)
+            cad::entDel(id);
+    }
+}
+
+TEST_F(Routines, WhatTheyDrewIsAsChosenInTheSavedDrawing)
+{
+    Run("line", "drawpipe", {"0,0", "10,0", ""});
+    Run("pline", "drawduct", {"0,0", "10,0", ""});
+    Run("text", "drawlabel", {"20,20"});
+    const QString dxf = Folder() + "out.dxf";
+    ASSERT_EQ(cad::writeDxfFile(*cad::curDoc()->database(), dxf.toStdString()), cad::Es::eOk);
+    QProcess python;
+    python.start(QStringLiteral(VANTREL_PYTHON3), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, ezdxf
+for e in ezdxf.readfile(sys.argv[1]).modelspace():
+    x = [v for _, v in e.get_xdata('VANTREL')] if e.has_xdata('VANTREL') else []
+    t = e.dxf.text if e.dxftype() == 'TEXT' else ''
+    print(e.dxftype(), e.dxf.layer, e.dxf.get('color', 256), e.dxf.get('linetype', 'BYLAYER'), x, t, sep='|')
+)"), dxf});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardError()), u"");
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
+              "LINE|0|256|BYLAYER|[]|\n"
+              "LINE|PIPE|1|DASHED|['P-100', 'Steel pipe', 'DN 50']|\n"
+              "LWPOLYLINE|DUCT|5|BYLAYER|['D-2', 'Duct', 'galvanised']|\n"
+              "TEXT|NOTES|0|Continuous|['T-1', 'Label', '']|He said \"go\"\n");
+}
+
+TEST_F(Routines, OnAnEmptyDrawingNoHelperLineIsLeft)
+{
+    for (const RoutineCase& c : RoutineCases()) {
+        SCOPED_TRACE(c.file);
+        cad::documentManager().closeAllDocuments();
+        cad::documentManager().createNewDocument();
+        m_oldLine = {};
+        SetUserVariables();
+        Run(c.file, c.function, c.answers);
+        EXPECT_EQ(Types(NewEntities()), c.types);
+        EXPECT_EQ(UserVariables(), u"(0 0.25 0.125)");
+    }
+}
+
+TEST_F(Routines, ACancelledCommandStillRestoresAndTags)
+{
+    // Escape at the first prompt: nothing drawn, nothing left, the variables back.
+    for (const RoutineCase& c : RoutineCases()) {
+        if (QByteArray(c.file).startsWith("p"))
+            continue;  // the polyline's reactors: below
+        SCOPED_TRACE(c.file);
+        Run(c.file, c.function, {"^C"});
+        EXPECT_TRUE(NewEntities().empty());
+        EXPECT_EQ(UserVariables(), u"(0 0.25 0.125)");
+    }
+    // Escape after two segments: both are tagged.
+    Run("line", "drawpipe", {"0,0", "10,0", "10,10", "^C"});
+    const std::vector<cad::ObjectId> ids = NewEntities();
+    ASSERT_EQ(Types(ids), QStringList({"LINE", "LINE"}));
+    for (cad::ObjectId id : ids)
+        ExpectTagged(id, RoutineCases()[0].tag);
+    EXPECT_EQ(UserVariables(), u"(0 0.25 0.125)");
+}
+
+TEST_F(Routines, PolylineRoutinesTagTheirOwnAndIgnoreOtherCommands)
+{
+    // Both files loaded, each routine still tags with its own settings.
+    ASSERT_NE(Eval("(load \"" + Folder() + "pline.lsp\")"), u"error");
+    Run("poly3d", "drawcable", {"0,0,0", "10,0,5", ""});
+    Run("pline", "drawduct", {"0,0", "10,0", "'ZOOM", "E", "10,10", ""});
+    const std::vector<cad::ObjectId> ids = NewEntities();
+    ASSERT_EQ(Types(ids), QStringList({"POLYLINE", "LWPOLYLINE"}));
+    ExpectTagged(ids[0], RoutineCases()[4].tag);
+    ExpectTagged(ids[1], RoutineCases()[3].tag);
+    EXPECT_EQ(UserVariables(), u"(0 0.25 0.125)");
+    // A command after the polyline's end changes nothing.
+    Run("pline", "drawduct", {"0,0", "20,0", ""});
+    Eval("(command \"LINE\" \"0,50\" \"10,50\" \"\")");
+    EXPECT_EQ(Types(NewEntities()), QStringList({"POLYLINE", "LWPOLYLINE", "LWPOLYLINE", "LINE"}));
+    cad::EntityList line;
+    cad::entGet(NewEntities().back(), line, {"VANTREL"});
+    EXPECT_EQ(cad::findGroup(line, -3), nullptr);
+    EXPECT_EQ(UserVariables(), u"(0 0.25 0.125)");
+}
+
+TEST_F(Routines, ModuleFunctions)
+{
+    EXPECT_EQ(Eval("(lumeko \"/x/y.lsp\")"), u"");  // no value
+    EXPECT_EQ(Eval("(lumeko \"/x/y.lsp\" \"two words\")"), u"-1");
+    EXPECT_EQ(Eval("(lumeko \"x/y.lsp\" \"fn\")"), u"-1");
+    EXPECT_EQ(Eval("(tvxdatafileread)"), u"");
+    EXPECT_EQ(Eval("(tvxdatafileread \"" + Folder() + "line.BOM\")"),
+              u"((1000 . \"P-100\") (1000 . \"Steel pipe\") (1000 . \"DN 50\"))");
+    EXPECT_EQ(Eval("(tvxdatafileread \"" + Folder() + "none.BOM\")"), u"((1000 . \"\") (1000 . \"\") (1000 . \"\"))");
+
+    // A linetype goes into every open drawing; the current one stays current.
+    cad::Document* first = cad::curDoc();
+    cad::Document* second = cad::documentManager().createNewDocument();
+    cad::documentManager().activateDocument(first);
+    EXPECT_EQ(Eval("(tvloadltype \"DASHED\")"), u"-1");
+    EXPECT_EQ(Eval("(tblsearch \"LTYPE\" \"DASHED\")"), u"nil");
+    EXPECT_EQ(Eval("(tvloadltype \"DASHED\" \"acad.lin\")"), u"1");
+    EXPECT_EQ(cad::curDoc(), first);
+    for (cad::Document* doc : {first, second}) {
+        cad::documentManager().activateDocument(doc);
+        EXPECT_NE(Eval("(tblsearch \"LTYPE\" \"DASHED\")"), u"nil");
+    }
+}
