@@ -9,6 +9,7 @@
 #include "cad/dxf.h"
 #include "cad/entitylist.h"
 #include "cad/linker.h"
+#include "bomwizard/lispgenerator.h"
 #include "cad/lisp.h"
 
 #include <QDir>
@@ -288,5 +289,52 @@ TEST_F(Routines, ModuleFunctions)
     for (cad::Document* doc : {first, second}) {
         cad::documentManager().activateDocument(doc);
         EXPECT_NE(Eval("(tblsearch \"LTYPE\" \"DASHED\")"), u"nil");
+    }
+}
+
+TEST_F(Routines, EveryCircleAndArcOptionStringDraws)
+{
+    // Two lines at right angles for the tangent circles.
+    ASSERT_EQ(cad::entMake({{0, "LINE"}, {10, cad::Point3d(0, 0, 0)}, {11, cad::Point3d(20, 0, 0)}}), cad::Es::eOk);
+    ASSERT_EQ(cad::entMake({{0, "LINE"}, {10, cad::Point3d(0, 0, 0)}, {11, cad::Point3d(0, 20, 0)}}), cad::Es::eOk);
+    const struct {
+        const char* command;
+        QString options;
+        QStringList answers;
+        double radius;
+    } cases[] = {
+        {"circle", CircleOptionString(0, true, 2), {"5,5"}, 2},
+        {"circle", CircleOptionString(0, false, 2), {"5,5", "3"}, 3},
+        {"circle", CircleOptionString(1, true, 10), {"5,5"}, 5},
+        {"circle", CircleOptionString(1, false, 10), {"5,5", "8"}, 4},
+        {"circle", CircleOptionString(2, true, 1), {"0,30", "10,30"}, 5},
+        {"circle", CircleOptionString(3, false, 1), {"0,30", "10,30", "5,35"}, 5},
+        {"circle", CircleOptionString(4, true, 2), {"10,0", "0,10"}, 2},
+        {"circle", CircleOptionString(4, false, 2), {"10,0", "0,10", "3"}, 3},
+        {"arc", ArcOptionString(0), {"30,0", "35,5", "40,0"}, 5},
+        {"arc", ArcOptionString(1), {"40,0", "30,0", "30,10"}, 10},
+        {"arc", ArcOptionString(2), {"40,0", "30,0", "90"}, 10},
+        {"arc", ArcOptionString(3), {"40,0", "30,0", "10"}, 10},
+        {"arc", ArcOptionString(4), {"40,0", "20,0", "180"}, 10},
+        {"arc", ArcOptionString(5), {"40,0", "20,0", "40,10"}, 10},
+        {"arc", ArcOptionString(6), {"40,0", "20,0", "10"}, 10},
+        {"arc", ArcOptionString(7), {"30,0", "40,0", "30,10"}, 10},  // "s" at a point prompt: refused
+        {"arc", ArcOptionString(8), {"30,0", "40,0", "90"}, 10},
+        {"arc", ArcOptionString(9), {"30,0", "40,0", "10"}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.toStdString());
+        cad::clearCommandLineText();
+        const cad::ObjectId before = cad::entLast();
+        cad::queueInput(c.answers);
+        Eval(QStringLiteral("(command \"%1\" %2)").arg(QLatin1String(c.command), c.options));
+        EXPECT_FALSE(cad::inputStream().hasLines()) << printed().toStdString();
+        cad::inputStream().clear();
+        const cad::ObjectId made = cad::entLast();
+        ASSERT_NE(made, before) << printed().toStdString();
+        cad::EntityList list;
+        cad::entGet(made, list);
+        EXPECT_EQ(Value<std::string>(list, 0), QByteArray(c.command).toUpper().toStdString());
+        EXPECT_NEAR(Value<double>(list, 40), c.radius, 1e-9) << printed().toStdString();
     }
 }
