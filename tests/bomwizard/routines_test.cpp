@@ -189,28 +189,49 @@ TEST_F(Routines, EachRoutineTagsWhatItDrewAndOnlyThat)
     }
 }
 
-TEST_F(Routines, WhatTheyDrewIsAsChosenInTheSavedDrawing)
+TEST_F(Routines, InTheHostProgramWithAScriptAndReadBackByEzdxf)
 {
-    Run("line", "drawpipe", {"0,0", "10,0", ""});
-    Run("pline", "drawduct", {"0,0", "10,0", ""});
-    Run("text", "drawlabel", {"20,20"});
-    const QString dxf = Folder() + "out.dxf";
-    ASSERT_EQ(cad::writeDxfFile(*cad::curDoc()->database(), dxf.toStdString()), cad::Es::eOk);
+    // The same as a person's script in cadhost: a drawing with one line, the routines loaded
+    // and run with their answers, the drawing saved as DXF and read by another program.
+    QByteArray script = "(entmake (list (cons 0 \"LINE\") (list 10 100.0 100.0 0.0) (list 11 110.0 100.0 0.0)))\n"
+                        "(setvar \"osmode\" 0)\n(setvar \"elevation\" 0.25)\n(setvar \"thickness\" 0.125)\n";
+    for (const RoutineCase& c : RoutineCases()) {
+        script += "(load \"" + Folder().toUtf8() + c.file + ".lsp\")\n";
+        script += QByteArray("(") + c.function + " \"" + Folder().toUtf8() + "\")\n";
+        for (const QString& answer : c.answers)
+            script += answer.toUtf8() + "\n";
+    }
+    script += "(princ (list (getvar \"osmode\") (getvar \"elevation\") (getvar \"thickness\")))\n";
+    script += "SAVEAS\n" + Folder().toUtf8() + "out.dxf\nQUIT\n";
+    WriteAll(Folder() + "run.scr", script);
+    QProcess host;
+    host.start(QString::fromLocal8Bit(qgetenv("VANTREL_BIN")) + "/cadhost",
+               {"--headless", "--load", kModule, "--script", Folder() + "run.scr"});
+    ASSERT_TRUE(host.waitForFinished(120000));
+    const QString output = QString::fromUtf8(host.readAllStandardOutput() + host.readAllStandardError());
+    EXPECT_TRUE(output.contains(u"(0 0.25 0.125)")) << output.toStdString();
+
     QProcess python;
     python.start(QStringLiteral(VANTREL_PYTHON3), {QStringLiteral("-c"), QStringLiteral(R"(
 import sys, ezdxf
 for e in ezdxf.readfile(sys.argv[1]).modelspace():
     x = [v for _, v in e.get_xdata('VANTREL')] if e.has_xdata('VANTREL') else []
     t = e.dxf.text if e.dxftype() == 'TEXT' else ''
-    print(e.dxftype(), e.dxf.layer, e.dxf.get('color', 256), e.dxf.get('linetype', 'BYLAYER'), x, t, sep='|')
-)"), dxf});
+    print(e.dxftype(), e.dxf.layer, e.dxf.get('color', 256), e.dxf.get('linetype', 'BYLAYER'),
+          e.dxf.get('thickness', 0), x, t, sep='|')
+)"), Folder() + "out.dxf"});
     ASSERT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardError()), u"");
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
-              "LINE|0|256|BYLAYER|[]|\n"
-              "LINE|PIPE|1|DASHED|['P-100', 'Steel pipe', 'DN 50']|\n"
-              "LWPOLYLINE|DUCT|5|BYLAYER|['D-2', 'Duct', 'galvanised']|\n"
-              "TEXT|NOTES|0|Continuous|['T-1', 'Label', '']|He said \"go\"\n");
+              "LINE|0|256|BYLAYER|0|[]|\n"
+              "LINE|PIPE|1|DASHED|0.5|['P-100', 'Steel pipe', 'DN 50']|\n"
+              "LINE|PIPE|1|DASHED|0.5|['P-100', 'Steel pipe', 'DN 50']|\n"
+              "CIRCLE|HOLES|256|CENTER|0|['H-10', 'Hole', '']|\n"
+              "ARC|BENDS|3|HIDDEN|1.25|['B-7', 'Bend 90', 'long radius']|\n"
+              "LWPOLYLINE|DUCT|5|BYLAYER|0|['D-2', 'Duct', 'galvanised']|\n"
+              "POLYLINE|CABLE|6|PHANTOM|0|['C-3', 'Cable', '']|\n"
+              "TEXT|NOTES|0|Continuous|0|['T-1', 'Label', '']|He said \"go\"\n")
+        << output.toStdString();
 }
 
 TEST_F(Routines, OnAnEmptyDrawingNoHelperLineIsLeft)
