@@ -176,6 +176,11 @@ TEST_F(WizardFiles, OpensOnANewPathWithTheDefaults)
     EXPECT_EQ(s.elevation, 0.0f);
     for (int id : {237, 238, 239})
         EXPECT_TRUE(Control<QLineEdit>(dialog, id)->text().isEmpty());
+    // Enter in a box confirms nothing; only the OK button does.
+    dialog.show();
+    QTest::keyClick(Control<QLineEdit>(dialog, 237), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
     dialog.reject();
     EXPECT_FALSE(QFile::exists(Path("new.lsp")));
     EXPECT_FALSE(QFile::exists(Path("new.BOM")));
