@@ -359,3 +359,26 @@ TEST_F(Routines, EveryCircleAndArcOptionStringDraws)
         EXPECT_NEAR(Value<double>(list, 40), c.radius, 1e-9) << printed().toStdString();
     }
 }
+
+TEST_F(Routines, TextsReachTheDrawingAsTyped)
+{
+    QFile common(QStringLiteral(":/TvLumeko/LISP/218.lsp"));
+    ASSERT_TRUE(common.open(QIODevice::ReadOnly));
+    const QByteArray commonLisp = common.readAll();
+    for (const char* typed : {"He said \"go\"", "C:\\temp\\", "%LMLAYER% 100%", "%LTOSNAP% ; (princ)"}) {
+        SCOPED_TRACE(typed);
+        WizardSettings s;
+        s.command = kCommandText;
+        s.layer = QStringLiteral("%LMCOLOR% pipes");
+        s.text.text = QString::fromUtf8(typed);
+        WriteAll(Folder() + "t.lsp", GenerateLispFile(s, QStringLiteral("drawtext"), QStringLiteral("text.BOM"), commonLisp));
+        Run("t", "drawtext", {"20,20"});
+        const std::vector<cad::ObjectId> ids = NewEntities();
+        ASSERT_EQ(Types(ids), QStringList({"TEXT"})) << m_output.toStdString();
+        cad::EntityList list;
+        cad::entGet(ids[0], list);
+        EXPECT_EQ(Value<std::string>(list, 1), typed);
+        EXPECT_EQ(Value<std::string>(list, 8), "%LMCOLOR% pipes");
+        cad::entDel(ids[0]);
+    }
+}
