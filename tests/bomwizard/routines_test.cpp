@@ -268,6 +268,20 @@ TEST_F(Routines, ACancelledCommandStillRestoresAndTags)
     EXPECT_EQ(UserVariables(), u"(0 0.25 0.125)");
 }
 
+TEST_F(Routines, LineUndoGoesBackOnePointAtATime)
+{
+    Run("line", "drawpipe", {"0,0", "10,0", "20,0", "30,0", "U", "U", "5,10", ""});
+    const std::vector<cad::ObjectId> ids = NewEntities();
+    ASSERT_EQ(ids.size(), 2u) << m_output.toStdString();
+    cad::EntityList second;
+    cad::entGet(ids[1], second);
+    const cad::Point3d start = Value<cad::Point3d>(second, 10);
+    const cad::Point3d end = Value<cad::Point3d>(second, 11);
+    EXPECT_DOUBLE_EQ(start.x, 5);  // the first segment's end
+    EXPECT_DOUBLE_EQ(start.y, 0);
+    EXPECT_NEAR(std::hypot(end.x - start.x, end.y - start.y), 5, 1e-9);
+}
+
 TEST_F(Routines, PolylineRoutinesTagTheirOwnAndIgnoreOtherCommands)
 {
     // Both files loaded, each routine still tags with its own settings.
