@@ -21,27 +21,22 @@ void ReportRowFailure(CColumnTree* tree)
     ui::MessageBox(tree, g_messageTable.Get(183));
 }
 
-QString FormatCount(long count)
-{
-    return QString::number(std::max(0L, count));
-}
-
 // Adds to a group or drawing row what a new entity row brought.
 void AddUp(CColumnTree* tree, ColumnTreeItem* row, long count, double length, int decimals)
 {
-    tree->SetCellText(row, kCountColumn, FormatCount(CountOf(row) + count));
+    tree->SetCellCount(row, kCountColumn, CountOf(row) + count);
     if (length > 0)
-        tree->SetCellText(row, kLengthColumn, FormatLength(LengthOf(row) + length, decimals));
+        tree->SetCellLength(row, kLengthColumn, LengthOf(row) + length, decimals);
 }
 
 void AddLengthChange(CColumnTree* tree, ColumnTreeItem* row, double change)
 {
-    tree->SetCellText(row, kLengthColumn, FormatLength(LengthOf(row) + change, 6));
+    tree->SetCellLength(row, kLengthColumn, LengthOf(row) + change, 6);
 }
 
 void TakeOff(CColumnTree* tree, ColumnTreeItem* row, long count, double length)
 {
-    tree->SetCellText(row, kCountColumn, FormatCount(CountOf(row) - count));
+    tree->SetCellCount(row, kCountColumn, CountOf(row) - count);
     if (length > 0)
         AddLengthChange(tree, row, -length);
 }
@@ -77,18 +72,17 @@ QString DrawingLabel(const QString& path)
 
 long CountOf(const ColumnTreeItem* row)
 {
-    return row ? row->GetColumnText(kCountColumn).toLong() : 0;
+    return row ? row->GetCount(kCountColumn) : 0;
 }
 
 double LengthOf(const ColumnTreeItem* row)
 {
-    return row ? row->GetColumnText(kLengthColumn).toDouble() : 0;
+    return row ? row->GetLength(kLengthColumn) : 0;
 }
 
 QString FormatLength(double length, int decimals)
 {
-    // What "%.*lf" writes, without a format parsed for every counted entity.
-    return QString::number(length, 'f', std::clamp(decimals, 0, 8));
+    return ColumnTreeItem::LengthText(length, decimals);
 }
 
 ColumnTreeItem* AddDrawing(CColumnTree* tree, const QString& label)
@@ -136,16 +130,20 @@ bool AddEntity(CColumnTree* tree, const QString& label, const BomEntityFacts& en
         }
         ColumnTreeItem* row = tree->FindEntityRow(group, entity.key);
         if (!row) {
-            row = tree->InsertRow(entity.key, 2, group);
+            // The row's texts are all written before it joins the list.
+            QStringList columns = entity.key.split(QChar(0xFF));
+            while (columns.size() < 5)
+                columns.append(QString());
+            columns[1] = entity.kind;
+            columns[kCountColumn] = QString::number(entity.count);
+            columns[kLengthColumn] = FormatLength(entity.length, decimals);
+            columns[4] = QString();
+            row = tree->InsertRow(columns, 2, group);
             if (!row) {
                 ReportRowFailure(tree);
                 return false;
             }
             tree->SetRowData(row, ColumnTreeItem::kEntityRow);
-            tree->SetCellText(row, 1, entity.kind);
-            tree->SetCellText(row, kCountColumn, QString::number(entity.count));
-            tree->SetCellText(row, kLengthColumn, FormatLength(entity.length, decimals));
-            tree->SetCellText(row, 4, QString());
             AddUp(tree, group, entity.count, entity.length, decimals);
             AddUp(tree, drawing, entity.count, entity.length, decimals);
             continue;

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -144,8 +145,12 @@ int CColumnTree::TotalWidth() const
 
 ColumnTreeItem* CColumnTree::InsertRow(const QString& text, int image, ColumnTreeItem* parent)
 {
+    return InsertRow(text.split(kSeparator), image, parent);
+}
+
+ColumnTreeItem* CColumnTree::InsertRow(const QStringList& columns, int image, ColumnTreeItem* parent)
+{
     auto* row = new ColumnTreeItem;
-    const QStringList columns = text.split(kSeparator);
     for (int c = 0; c < columns.size(); ++c)
         row->SetColumnText(c, columns[c]);
     if (image >= 0 && image < m_images.size())
@@ -169,6 +174,35 @@ bool CColumnTree::SetCellText(ColumnTreeItem* row, int column, const QString& te
     if (keyColumn)
         Index(row);
     return true;
+}
+
+bool CColumnTree::SetCellCount(ColumnTreeItem* row, int column, long count)
+{
+    if (!row || column <= 1)
+        return row && SetCellText(row, column, QString::number(std::max(0L, count)));
+    row->SetCount(column, count);
+    RepaintLater();
+    return true;
+}
+
+bool CColumnTree::SetCellLength(ColumnTreeItem* row, int column, double length, int decimals)
+{
+    if (!row || column <= 1)
+        return row && SetCellText(row, column, ColumnTreeItem::LengthText(length, decimals));
+    row->SetLength(column, length, decimals);
+    RepaintLater();
+    return true;
+}
+
+void CColumnTree::RepaintLater()
+{
+    if (m_repaintPending || !isVisible())
+        return;
+    m_repaintPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_repaintPending = false;
+        viewport()->update();
+    });
 }
 
 QString CColumnTree::GetCellText(const ColumnTreeItem* row, int column) const

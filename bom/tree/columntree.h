@@ -55,7 +55,12 @@ public:
 
     // Rows. `text` becomes column 0 (a text holding 0xFF characters fills several columns).
     ColumnTreeItem* InsertRow(const QString& text, int image, ColumnTreeItem* parent = nullptr);
+    // The row's columns in order, made before the row joins the list.
+    ColumnTreeItem* InsertRow(const QStringList& columns, int image, ColumnTreeItem* parent = nullptr);
     bool SetCellText(ColumnTreeItem* row, int column, const QString& text);
+    // Count and length cells written as numbers (see ColumnTreeItem::SetCount); never key columns.
+    bool SetCellCount(ColumnTreeItem* row, int column, long count);
+    bool SetCellLength(ColumnTreeItem* row, int column, double length, int decimals);
     QString GetCellText(const ColumnTreeItem* row, int column) const;
     bool SetRowColor(ColumnTreeItem* row, const QColor& color, bool redraw = false);
     bool SetRowData(ColumnTreeItem* row, int32_t value);
@@ -124,6 +129,8 @@ private:
     static QString IndexKey(const ColumnTreeItem* row);
     static ColumnTreeItem* DrawingOf(const ColumnTreeItem* row);
     void Highlight(const QStringList& keys);
+    // Number cells change no texts the view is told of: it repaints once the changes are done.
+    void RepaintLater();
     // Takes away the rows of `key` left under `group` after its entity's data was written, with
     // their count and length.
     void DropRowsLeftUnder(const QString& drawingLabel, const QString& id, const QString& name, const QString& key);
@@ -134,4 +141,5 @@ private:
     QHash<QString, ColumnTreeItem*> m_topIndex;
     QPoint m_contextPoint;
     QStringList m_highlight;
+    bool m_repaintPending = false;
 };

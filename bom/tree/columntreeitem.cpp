@@ -4,6 +4,39 @@
 #include "ui/syscolors.h"
 
 #include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int ClampDecimals(int decimals) { return std::clamp(decimals, 0, 8); }
+
+// What the length's text reads back as, without writing it: the length rounded to the decimals
+// as the text rounds it. Close to a half, where the product below may round the other way than
+// the exact value, and for huge or odd values the text is made and read.
+double ShownLength(double length, int decimals)
+{
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double scale = kScale[ClampDecimals(decimals)];
+    const double scaled = length * scale;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (!(std::abs(scaled) < 0x1p50) || std::abs(fraction - 0.5) <= 1e-9 + std::abs(scaled) * 1e-15)
+        return ColumnTreeItem::LengthText(length, decimals).toDouble();
+    // Both this quotient and the text's reading are the double nearest to the same decimal.
+    const double shown = (fraction < 0.5 ? whole : whole + 1) / scale;
+    return shown == 0 ? std::copysign(0.0, length) : shown;
+}
+
+bool IsTextRole(int role) { return role == Qt::DisplayRole || role == Qt::EditRole; }
+
+}  // namespace
+
+QString ColumnTreeItem::LengthText(double length, int decimals)
+{
+    // What "%.*lf" writes, without a format parsed for every counted entity.
+    return QString::number(length, 'f', ClampDecimals(decimals));
+}
 
 ColumnTreeItem::ColumnTreeItem() : m_color(ui::GetSysColor(ui::COLOR_WINDOWTEXT)) {}
 
@@ -16,6 +49,104 @@ void ColumnTreeItem::SetColumnText(int column, const QString& value)
 {
     if (column >= 0)
         setText(column, value);
+}
+
+QString ColumnTreeItem::NumberCell::Text() const
+{
+    if (stale) {
+        text = decimals < 0 ? QString::number(std::max(0L, count)) : LengthText(length, decimals);
+        stale = false;
+    }
+    return text;
+}
+
+ColumnTreeItem::NumberCell* ColumnTreeItem::FindNumber(int column)
+{
+    for (NumberCell& cell : m_numbers)
+        if (cell.column == column)
+            return &cell;
+    return nullptr;
+}
+
+const ColumnTreeItem::NumberCell* ColumnTreeItem::FindNumber(int column) const
+{
+    return const_cast<ColumnTreeItem*>(this)->FindNumber(column);
+}
+
+ColumnTreeItem::NumberCell* ColumnTreeItem::NumberSlot(int column)
+{
+    if (column < 0)
+        return nullptr;
+    if (NumberCell* cell = FindNumber(column))
+        return cell;
+    NumberCell* cell = FindNumber(-1);
+    if (!cell)
+        return nullptr;
+    // The column exists as a text would make it (the columns before it padded).
+    if (column >= columnCount())
+        QTreeWidgetItem::setData(column, Qt::DisplayRole, QString());
+    cell->column = column;
+    return cell;
+}
+
+long ColumnTreeItem::GetCount(int column) const
+{
+    if (const NumberCell* cell = FindNumber(column))
+        return cell->decimals < 0 ? std::max(0L, cell->count) : GetColumnText(column).toLong();
+    return GetColumnText(column).toLong();
+}
+
+double ColumnTreeItem::GetLength(int column) const
+{
+    if (const NumberCell* cell = FindNumber(column))
+        if (cell->decimals >= 0)
+            return cell->shown;
+    return GetColumnText(column).toDouble();
+}
+
+void ColumnTreeItem::SetCount(int column, long count)
+{
+    NumberCell* cell = NumberSlot(column);
+    if (!cell) {
+        SetColumnText(column, QString::number(std::max(0L, count)));
+        return;
+    }
+    cell->decimals = -1;
+    cell->count = count;
+    cell->stale = true;
+}
+
+void ColumnTreeItem::SetLength(int column, double length, int decimals)
+{
+    NumberCell* cell = NumberSlot(column);
+    if (!cell) {
+        SetColumnText(column, LengthText(length, decimals));
+        return;
+    }
+    cell->decimals = ClampDecimals(decimals);
+    cell->length = length;
+    cell->shown = ShownLength(length, decimals);
+    cell->stale = true;
+}
+
+QVariant ColumnTreeItem::data(int column, int role) const
+{
+    if (IsTextRole(role))
+        if (const NumberCell* cell = FindNumber(column))
+            return cell->Text();
+    return QTreeWidgetItem::data(column, role);
+}
+
+void ColumnTreeItem::setData(int column, int role, const QVariant& value)
+{
+    if (IsTextRole(role))
+        if (NumberCell* cell = FindNumber(column)) {
+            // The stored text catches up first, so that a text equal to it is not taken as unchanged.
+            const QString shown = cell->Text();
+            *cell = NumberCell();
+            QTreeWidgetItem::setData(column, Qt::DisplayRole, shown);
+        }
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 bool ColumnTreeItem::operator<(const QTreeWidgetItem& other) const

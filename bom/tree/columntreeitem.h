@@ -4,12 +4,19 @@
 // was never set reads as the empty text; setting a column beyond the last one pads the columns
 // in between with empty texts.
 //
+// Count and length cells can be kept as numbers instead (SetCount, SetLength): a drawing scan
+// changes a group's and its drawing's sums for every entity it counts, and parsing and writing
+// those texts each time cost more than the counting. Their text is made when it is read (the
+// view asks only for the rows it shows) and reads exactly as the text written at once would;
+// writing the column's text drops the number.
+//
 // Rows also carry the tree's index of their children (see CColumnTree), so that a drawing's
 // group and entity rows are found without walking their siblings.
 #include <QColor>
 #include <QHash>
 #include <QString>
 #include <QTreeWidgetItem>
+#include <array>
 #include <cstdint>
 
 class ColumnTreeItem : public QTreeWidgetItem {
@@ -24,6 +31,19 @@ public:
     // The columns the row holds (the last one set, plus one).
     int ColumnCount() const { return columnCount(); }
 
+    // The number a count or length column shows: what its text reads as, 0 for none.
+    long GetCount(int column) const;
+    double GetLength(int column) const;
+    // Shows max(0, count).
+    void SetCount(int column, long count);
+    // Shows the length with the decimals (0 to 8).
+    void SetLength(int column, double length, int decimals);
+    // The text of a length.
+    static QString LengthText(double length, int decimals);
+
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
+
     QColor m_color;
     int32_t m_data = 0;
 
@@ -32,6 +52,24 @@ public:
 
 private:
     friend class CColumnTree;
+
+    // A column shown from a number; decimals -1 for a count.
+    struct NumberCell {
+        int column = -1;
+        int decimals = -1;
+        long count = 0;
+        double length = 0;
+        double shown = 0;          // what the text reads back as
+        mutable QString text;
+        mutable bool stale = true; // the text is still to be made
+        QString Text() const;
+    };
+    NumberCell* FindNumber(int column);
+    const NumberCell* FindNumber(int column) const;
+    // The cell for a number in the column; none when two columns hold numbers already.
+    NumberCell* NumberSlot(int column);
+    std::array<NumberCell, 2> m_numbers;
+
     QString m_indexKey;                              // this row's key in its parent's index
     QHash<QString, ColumnTreeItem*> m_children;      // child rows by their index key
     QMultiHash<QString, ColumnTreeItem*> m_entities; // a drawing row: its entity rows by key

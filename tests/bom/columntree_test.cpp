@@ -6,8 +6,11 @@
 #include "bom/tree/sortheaderctrl.h"
 
 #include <QStringList>
+#include <bit>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -44,6 +47,59 @@ TEST(ColumnTreeItem, SettingAColumnPadsTheColumnsBeforeIt)
     EXPECT_EQ(Columns(&empty, 2), QStringList({"", "B"}));
     EXPECT_EQ(empty.GetColumnText(5), "");
     EXPECT_EQ(empty.GetColumnText(-1), "");
+}
+
+// A running sum kept as a number must read, after every step, as the text it shows: each step
+// adds to the rounded value, as if the text had been written and read back.
+TEST(ColumnTreeItem, LengthsKeptAsNumbersReadAsTheirTexts)
+{
+    struct Case {
+        double length;
+        int decimals;
+    };
+    const Case cases[] = {
+        {0.125, 2},  {2.5, 0},       {0.005, 2},  {1.0049999999999999, 2}, {-0.001, 2}, {-2.675, 2},
+        {1e17, 3},   {123.456789, 9}, {7.5, -1}, {0.1 + 0.2, 8},           {1e-9, 8},   {std::nan(""), 2},
+    };
+    for (const Case& c : cases) {
+        ColumnTreeItem row;
+        row.SetLength(3, c.length, c.decimals);
+        const QString text = ColumnTreeItem::LengthText(c.length, c.decimals);
+        EXPECT_EQ(row.GetColumnText(3), text) << c.length;
+        const double read = text.toDouble();
+        if (!std::isnan(read))
+            EXPECT_EQ(std::bit_cast<uint64_t>(row.GetLength(3)), std::bit_cast<uint64_t>(read)) << c.length;
+    }
+    std::mt19937_64 random(15);
+    for (int decimals = 0; decimals <= 8; ++decimals) {
+        std::uniform_real_distribution<double> step(0, decimals % 2 ? 1000 : 0.01);
+        ColumnTreeItem row;
+        QString text = "0";
+        for (int i = 0; i < 5000; ++i) {
+            const double length = step(random);
+            row.SetLength(3, row.GetLength(3) + length, decimals);
+            text = ColumnTreeItem::LengthText(text.toDouble() + length, decimals);
+            ASSERT_EQ(row.GetColumnText(3), text) << decimals << " step " << i;
+        }
+    }
+}
+
+TEST(ColumnTreeItem, CountsKeptAsNumbersGiveWayToWrittenTexts)
+{
+    ColumnTreeItem row;
+    row.SetColumnText(0, "P1");
+    row.SetCount(2, 7);
+    EXPECT_EQ(Columns(&row, 3), QStringList({"P1", "", "7"}));  // padded as a text would be
+    row.SetCount(2, -3);
+    EXPECT_EQ(row.GetColumnText(2), "0");
+    EXPECT_EQ(row.GetCount(2), 0);
+    row.SetColumnText(2, "0");
+    row.SetCount(2, 7);
+    row.SetColumnText(2, "0");  // the same text as before the number
+    EXPECT_EQ(row.GetColumnText(2), "0");
+    EXPECT_EQ(row.GetCount(2), 0);
+    row.SetColumnText(2, "12");
+    EXPECT_EQ(row.GetCount(2), 12);
 }
 
 TEST(CellCut, DropsCharactersUntilTheTextFitsThenOneMoreForTheDots)
@@ -149,6 +205,19 @@ TEST_F(ColumnTreeTest, TheIndexFollowsTextsAndDeletedRows)
     tree->DeleteRow(drawing);
     EXPECT_EQ(tree->FindDrawingRowByLabel("A.dwg <C:\\D\\>"), nullptr);
     EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
+TEST_F(ColumnTreeTest, TheListShowsAndSortsByNumberCells)
+{
+    tree->InsertColumn(2, "Count", 1, 40);
+    for (const char* id : {"P1", "P2", "P3"})
+        tree->InsertRow(id, 1);
+    tree->SetCellCount(tree->TopRow(0), 2, 10);
+    tree->SetCellCount(tree->TopRow(1), 2, 9);
+    tree->SetCellText(tree->TopRow(2), 2, "11");
+    tree->SortAllLevels(2, true);
+    EXPECT_EQ(Outline(tree), QStringList({"P2", "P1", "P3"}));
+    EXPECT_EQ(tree->model()->index(1, 2).data().toString(), "10");
 }
 
 TEST_F(ColumnTreeTest, LevelsAndRowDataOfMissingRows)
