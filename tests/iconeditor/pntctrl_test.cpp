@@ -2,6 +2,7 @@
 // scroll bars), undo and redo, and the keys.
 #include "paintfixture.h"
 
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -113,7 +114,14 @@ TEST_F(PaintTest, DrawingGoesOnOutsideTheImageWhileTheMouseIsHeld)
 
 TEST_F(PaintTest, TheAirbrushSpraysTheSameDotsEveryRun)
 {
-    auto spray = [](CPntCtrl& c, QWidget* surface) {
+    // Only the moves spray here: how often the 1-ms timer ticks between them depends on the
+    // machine's load, so its events are held back while the two sprays are compared.
+    struct HoldTimers : QObject {
+        bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Timer; }
+    } hold;
+    auto spray = [&hold](CPntCtrl& c, QWidget* surface) {
+        qApp->installEventFilter(&hold);
+        const auto release = qScopeGuard([&hold] { qApp->removeEventFilter(&hold); });
         c.SetMode(CPntCtrl::ModeAirbrush);
         c.SetPenWidth(2);
         const QPoint p = c.ImageToClient(QPoint(8, 7)) + QPoint(3, 3);
