@@ -54,13 +54,22 @@ QString CBomCountPage::KeyOf(const cad::Entity& entity)
     return key;
 }
 
+const QString& CBomCountPage::LabelOf(const QString& drawing)
+{
+    if (m_label.isEmpty() || drawing != m_labelPath) {
+        m_label = bomrows::DrawingLabel(drawing);
+        m_labelPath = drawing;
+    }
+    return m_label;
+}
+
 void CBomCountPage::Count(const QString& drawing, const cad::Entity& entity, const std::vector<BomGroupRef>& groups,
                           bool general)
 {
     CColumnTree* tree = Tree();
     if (!tree)
         return;
-    const QString label = bomrows::DrawingLabel(drawing);
+    const QString& label = LabelOf(drawing);
     if (groups.empty()) {
         bomrows::ForgetEntity(tree, label, KeyOf(entity));
         return;

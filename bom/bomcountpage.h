@@ -54,8 +54,13 @@ protected:
     void Uncount(const QString& drawing, const cad::Entity& entity, const std::vector<BomGroupRef>& groups);
 
     static QString KeyOf(const cad::Entity& entity);
+    // The drawing row's label of the path; a scan asks for the same drawing at every entity.
+    const QString& LabelOf(const QString& drawing);
 
     CPageNode* m_page = nullptr;
     int32_t m_index = 0;
     bool m_settingsRead = false;
+
+private:
+    QString m_labelPath, m_label;  // the last path LabelOf made a label of
 };

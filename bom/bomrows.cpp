@@ -117,7 +117,10 @@ bool AddEntity(CColumnTree* tree, const QString& label, const BomEntityFacts& en
         tree->SetCellText(drawing, kLengthColumn, QStringLiteral("0"));
     }
     // The groups the entity left.
-    for (ColumnTreeItem* row : tree->FindEntityRows(drawing, entity.key)) {
+    const QList<ColumnTreeItem*> rows = tree->FindEntityRows(drawing, entity.key);
+    // Every entity row of the drawing is among those: with none, no group needs asking.
+    bool mayHaveRow = !rows.isEmpty();
+    for (ColumnTreeItem* row : rows) {
         const auto* group = static_cast<const ColumnTreeItem*>(row->parent());
         if (std::none_of(groups.begin(), groups.end(), [group](const BomGroupRef& ref) { return SameGroup(group, ref); }))
             RemoveEntityRow(tree, row);
@@ -128,7 +131,7 @@ bool AddEntity(CColumnTree* tree, const QString& label, const BomEntityFacts& en
             ReportRowFailure(tree);
             return false;
         }
-        ColumnTreeItem* row = tree->FindEntityRow(group, entity.key);
+        ColumnTreeItem* row = mayHaveRow ? tree->FindEntityRow(group, entity.key) : nullptr;
         if (!row) {
             // The row's texts are all written before it joins the list.
             QStringList columns = entity.key.split(QChar(0xFF));
@@ -144,6 +147,7 @@ bool AddEntity(CColumnTree* tree, const QString& label, const BomEntityFacts& en
                 return false;
             }
             tree->SetRowData(row, ColumnTreeItem::kEntityRow);
+            mayHaveRow = true;  // a group named twice meets its row again
             AddUp(tree, group, entity.count, entity.length, decimals);
             AddUp(tree, drawing, entity.count, entity.length, decimals);
             continue;

@@ -257,8 +257,10 @@ void CColumnTree::Index(ColumnTreeItem* row)
     row->m_indexKey = IndexKey(row);
     // The first row of a key keeps its place in the index, as a walk from the first sibling finds it.
     QHash<QString, ColumnTreeItem*>& index = row->parent() ? Row(row->parent())->m_children : m_topIndex;
-    if (!index.contains(row->m_indexKey))
-        index.insert(row->m_indexKey, row);
+    // One lookup: no row is ever indexed as null.
+    ColumnTreeItem*& first = index[row->m_indexKey];
+    if (!first)
+        first = row;
     if (GetRowLevel(row) == 2)
         DrawingOf(row)->m_entities.insert(row->m_indexKey, row);
 }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 
 namespace cad {
@@ -56,6 +57,8 @@ ErrorStatus tokenize(const std::string& text, DxfGroups& out)
         pos = e + 1;
         return true;
     };
+    // Two lines a group: room for all of them at once, not a copy of every group at each growth.
+    out.reserve(out.size() + size_t(std::count(text.begin() + pos, text.end(), '\n')) / 2 + 1);
     std::string c, v;
     while (line(c)) {
         size_t b = c.find_first_not_of(" \t");
