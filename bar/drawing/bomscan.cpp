@@ -33,6 +33,10 @@ bool ForEachModelSpaceEntity(cad::Database* db, const std::function<void(const c
     return true;
 }
 
+namespace {
+constexpr int kProgressStep = 1000;
+}  // namespace
+
 void ScanDrawingsForBom()
 {
     cad::DocumentManager& manager = cad::documentManager();
@@ -46,10 +50,17 @@ void ScanDrawingsForBom()
         const QByteArray printedName = drawing.toUtf8();
         if (g_mainBar)
             g_mainBar->OnDrawingOpened(drawing);
-        int count = 0;
-        ForEachModelSpaceEntity(doc->database(), [&](const cad::Entity& entity) {
+        int count = 0, shown = 0;
+        const auto progress = [&] {
             // The carriage return keeps the progress on one row of the command line.
-            cad::printf("\r Process %s , %d entitys                  ", printedName.constData(), ++count);
+            cad::printf("\r Process %s , %d entitys                  ", printedName.constData(), count);
+            shown = count;
+        };
+        ForEachModelSpaceEntity(doc->database(), [&](const cad::Entity& entity) {
+            // Formatting a line per entity would cost more than some pages' counting: the first,
+            // then every so many, and the total once the drawing is done.
+            if (++count == 1 || count % kProgressStep == 0)
+                progress();
             if (!g_mainBar)
                 return;
             g_mainBar->OnEntity(drawing, &entity);
@@ -58,6 +69,8 @@ void ScanDrawingsForBom()
             if (ReadEntityBomXData(entity, record) && !record.id.empty() && g_mainBar)
                 g_mainBar->OnTaggedEntity(drawing, &entity, record);
         });
+        if (count != shown)
+            progress();
     }
     cad::print(QStringLiteral("\n"));
 }

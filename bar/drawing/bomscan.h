@@ -13,7 +13,8 @@ class Entity;
 // Under a write lock of the current drawing: gives each open drawing its database reactor while
 // a BOM or General BOM page exists, tells the pages of the drawing, then of each entity: the
 // General BOM pages of every entity, the BOM pages of those whose "VANTREL" data holds an ID.
-// Prints one progress line per entity.
+// Prints a progress line that rewrites itself: at a drawing's first entity, every thousandth,
+// and its last.
 void ScanDrawingsForBom();
 
 // Opens each entity of the database's model space (erased ones skipped) for read and hands it

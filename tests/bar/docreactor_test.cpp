@@ -9,6 +9,7 @@
 #include "bar/drawing/docdatamanager.h"
 #include "bar/drawing/docreactor.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace drawingtest;
@@ -240,10 +241,9 @@ TEST_F(DrawingReactors, TheScanWalksEveryDrawingAndAttachesOnlyWhilePagesCount)
     const QString blanks(18, u' ');
     const QString path_ = first->fileName();
     EXPECT_EQ(cad::commandLineText(), " Process " + second_ + " , 1 entitys" + blanks + "\n");
-    EXPECT_EQ(printed,
-              "\r Process " + path_ + " , 1 entitys" + blanks + "\r Process " + path_ + " , 2 entitys" + blanks
-                  + "\r Process " + path_ + " , 3 entitys" + blanks + "\r Process " + path_ + " , 4 entitys" + blanks
-                  + "\r Process " + second_ + " , 1 entitys" + blanks + "\n");
+    // The first entity and the total of each drawing; a drawing of one entity shows it once.
+    EXPECT_EQ(printed, "\r Process " + path_ + " , 1 entitys" + blanks + "\r Process " + path_ + " , 4 entitys"
+                           + blanks + "\r Process " + second_ + " , 1 entitys" + blanks + "\n");
     EXPECT_FALSE(HasDbReactor(first));
     EXPECT_FALSE(HasDbReactor(second));
 
@@ -257,6 +257,27 @@ TEST_F(DrawingReactors, TheScanWalksEveryDrawingAndAttachesOnlyWhilePagesCount)
     EXPECT_EQ(m_bar->Take(), QStringList({"tagged tagged.dwg A1"}));
     // The scan leaves the current drawing unlocked.
     EXPECT_FALSE(second->isWriteLocked());
+}
+
+TEST_F(DrawingReactors, TheScanShowsItsProgressEveryThousandEntitiesAndTheTotal)
+{
+    cad::Document* doc = cad::documentManager().createNewDocument();
+    for (int i = 0; i < 2001; ++i)
+        Append(NewLine(i));
+    m_bar->Take();
+    cad::clearCommandLineText();
+    QStringList counts;  // the count of every progress line printed
+    const QRegularExpression line(QStringLiteral("^ Process .* , (\\d+) entitys +$"));
+    const QMetaObject::Connection spy =
+        QObject::connect(&cad::commandLineOutput(), &cad::CommandLineOutput::printed, [&](const QString& text) {
+            for (const QString& part : text.split(u'\r', Qt::SkipEmptyParts))
+                if (const QRegularExpressionMatch m = line.match(part); m.hasMatch())
+                    counts << m.captured(1);
+        });
+    ScanDrawingsForBom();
+    QObject::disconnect(spy);
+    EXPECT_EQ(counts, QStringList({"1", "1000", "2000", "2001"}));
+    EXPECT_EQ(cad::commandLineText(), " Process " + doc->fileName() + " , 2001 entitys" + QString(18, u' ') + "\n");
 }
 
 }  // namespace
