@@ -134,13 +134,11 @@ private:
     // The groups of one object, up to the next group 0.
     DxfGroups object()
     {
-        DxfGroups r;
-        ++m_i;
-        while (!atZero()) {
-            noteHandle(m_g[m_i]);
-            r.push_back(m_g[m_i++]);
-        }
-        return r;
+        const size_t begin = ++m_i;
+        while (!atZero())
+            noteHandle(m_g[m_i++]);
+        // Made at its size: growing it group by group copied every group several times.
+        return DxfGroups(m_g.begin() + std::ptrdiff_t(begin), m_g.begin() + std::ptrdiff_t(m_i));
     }
     void skipSection()
     {
