@@ -1,5 +1,6 @@
 #include "cad/documents.h"
 
+#include "cad/app/reactorlist.h"
 #include "cad/application.h"
 #include "cad/linker.h"
 
@@ -101,17 +102,7 @@ Document* DocumentManager::documentOf(const Database* db) const
 template <class Fn>
 void DocumentManager::notify(Fn fn)
 {
-    // A reactor may add or remove reactors from its handler: walk a copy and skip removed ones.
-    const std::vector<DocManagerReactor*> list = m_reactors;
-    for (DocManagerReactor* r : list) {
-        if (std::find(m_reactors.begin(), m_reactors.end(), r) == m_reactors.end())
-            continue;
-        try {
-            fn(r);
-        } catch (...) {
-            // A reactor's failure must not stop the others or reach the host.
-        }
-    }
+    detail::notifyReactors(m_reactors, fn);
 }
 
 Document* DocumentManager::addDocument(const QString& fileName, std::unique_ptr<Database> database, bool named)

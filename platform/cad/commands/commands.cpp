@@ -1,5 +1,6 @@
 #include "cad/commands.h"
 
+#include "cad/app/reactorlist.h"
 #include "cad/application.h"
 #include "cad/database.h"
 #include "cad/documents.h"
@@ -111,20 +112,10 @@ std::vector<EditorReactor*>& editorReactors()
     return list;
 }
 
-// Tells the reactors of an event; a reactor may add or remove reactors while it is told.
+// Tells the editor reactors of an event.
 void notifyEditorReactors(void (EditorReactor::*event)(const QString&), const QString& name)
 {
-    const std::vector<EditorReactor*> now = editorReactors();
-    for (EditorReactor* r : now) {
-        const auto& current = editorReactors();
-        if (std::find(current.begin(), current.end(), r) == current.end())
-            continue;
-        try {
-            (r->*event)(name);
-        } catch (...) {
-            // A reactor's failure does not reach the command.
-        }
-    }
+    detail::notifyReactors(editorReactors(), [&](EditorReactor* r) { (r->*event)(name); });
 }
 }  // namespace
 
