@@ -38,9 +38,7 @@ CCircleOptionsPage::CCircleOptionsPage(QWidget* parent) : COptionsPage(parent), 
     m_fixed->setObjectName(ControlName(249));
     m_value = MakeNumberInput(248, 247, -0.00001f, 10000000.0f, 1.0f, 0.025f);
     m_grid->addLayout(column, 0, 0, 3, 1);
-    m_grid->addWidget(m_fixed, 0, 1);
-    m_grid->addWidget(m_value.edit, 0, 2);
-    m_grid->addWidget(m_value.spin, 0, 3);
+    AddNumberRow(m_fixed, m_value, 0, 1);
     m_grid->addWidget(MakeSnapRow(252), 1, 1, 1, 3);
     m_grid->setColumnStretch(4, 1);
     m_grid->setRowStretch(2, 1);

@@ -11,9 +11,7 @@ CLineOptionsPage::CLineOptionsPage(QWidget* parent) : COptionsPage(parent)
     m_fixed = new QCheckBox(tr("Assign Length:"), this);
     m_fixed->setObjectName(ControlName(244));
     m_length = MakeNumberInput(242, 243, -0.00001f, 10000000.0f, 1.0f, 0.025f);
-    m_grid->addWidget(m_fixed, 0, 0);
-    m_grid->addWidget(m_length.edit, 0, 1);
-    m_grid->addWidget(m_length.spin, 0, 2);
+    AddNumberRow(m_fixed, m_length, 0, 0);
     m_grid->addWidget(MakeSnapRow(235), 1, 0, 1, 3);
     m_grid->setColumnStretch(3, 1);
     m_grid->setRowStretch(2, 1);

@@ -46,6 +46,13 @@ COptionsPage::NumberInput COptionsPage::MakeNumberInput(int editId, int spinId, 
     return in;
 }
 
+void COptionsPage::AddNumberRow(QWidget* label, const NumberInput& input, int row, int column)
+{
+    m_grid->addWidget(label, row, column);
+    m_grid->addWidget(input.edit, row, column + 1);
+    m_grid->addWidget(input.spin, row, column + 2);
+}
+
 QWidget* COptionsPage::MakeSnapRow(int id)
 {
     auto* row = new QWidget(this);

@@ -30,6 +30,8 @@ protected:
         void SetEnabled(bool enabled) const;
     };
     NumberInput MakeNumberInput(int editId, int spinId, float minimum, float maximum, float position, float step);
+    // Lays out a numeric input in a row of the grid: its label (or check box), the edit, the spin.
+    void AddNumberRow(QWidget* label, const NumberInput& input, int row, int column);
     // The snap list with its label "Snap Setting:" under the control id.
     QWidget* MakeSnapRow(int id);
     // Checks the button of `id` in the group without an exclusive group's clearing of the others

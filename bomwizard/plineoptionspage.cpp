@@ -20,12 +20,8 @@ CPLineOptionsPage::CPLineOptionsPage(QWidget* parent) : COptionsPage(parent), m_
     m_end = MakeNumberInput(250, 249, -0.00001f, 10000000.0f, 0.0f, 0.025f);
     m_grid->addWidget(poly2d, 0, 0);
     m_grid->addWidget(poly3d, 1, 0);
-    m_grid->addWidget(new QLabel(tr("Start Width:"), this), 0, 1);
-    m_grid->addWidget(m_start.edit, 0, 2);
-    m_grid->addWidget(m_start.spin, 0, 3);
-    m_grid->addWidget(new QLabel(tr("End Width:"), this), 1, 1);
-    m_grid->addWidget(m_end.edit, 1, 2);
-    m_grid->addWidget(m_end.spin, 1, 3);
+    AddNumberRow(new QLabel(tr("Start Width:"), this), m_start, 0, 1);
+    AddNumberRow(new QLabel(tr("End Width:"), this), m_end, 1, 1);
     m_grid->addWidget(MakeSnapRow(267), 2, 0, 1, 4);
     m_grid->setColumnStretch(4, 1);
     m_grid->setRowStretch(3, 1);

@@ -50,12 +50,8 @@ CTextOptionsPage::CTextOptionsPage(QWidget* parent) : COptionsPage(parent), m_bu
 
     m_grid->addWidget(new QLabel(tr("Text:"), this), 0, 0);
     m_grid->addWidget(m_text, 0, 1, 1, 4);
-    m_grid->addWidget(new QLabel(tr("Height:"), this), 1, 0);
-    m_grid->addWidget(m_height.edit, 1, 1);
-    m_grid->addWidget(m_height.spin, 1, 2);
-    m_grid->addWidget(new QLabel(tr("Angle:"), this), 2, 0);
-    m_grid->addWidget(m_angle.edit, 2, 1);
-    m_grid->addWidget(m_angle.spin, 2, 2);
+    AddNumberRow(new QLabel(tr("Height:"), this), m_height, 1, 0);
+    AddNumberRow(new QLabel(tr("Angle:"), this), m_angle, 2, 0);
     m_grid->addWidget(MakeSnapRow(269), 3, 0, 1, 3);
     m_grid->addWidget(justify, 1, 3, 3, 2);
     m_grid->setColumnStretch(4, 1);
