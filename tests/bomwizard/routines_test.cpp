@@ -126,8 +126,9 @@ protected:
         EXPECT_EQ(Value<std::string>(list, 8), tag.layer);
         EXPECT_EQ(Value<int32_t>(list, 62, 256), tag.color);  // no group: ByLayer
         EXPECT_EQ(Value<std::string>(list, 6), tag.linetype ? tag.linetype : "");
-        if (tag.thickness >= 0)
+        if (tag.thickness >= 0) {
             EXPECT_DOUBLE_EQ(Value<double>(list, 39), tag.thickness);
+        }
         if (tag.elevation != -1) {
             const double z = cad::findGroup(list, 38) ? Value<double>(list, 38) : Value<cad::Point3d>(list, 10).z;
             EXPECT_DOUBLE_EQ(z, tag.elevation);
