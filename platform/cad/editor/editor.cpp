@@ -167,10 +167,6 @@ void postCommandQueued(const QString& text)
     QTimer::singleShot(0, &processor, [&processor] { processor.run(); });
 }
 
-}  // namespace cad
-
-namespace cad {
-
 int textBox(const Entity& text, Point3d* lowerLeft, Point3d* upperRight)
 {
     const auto* t = dynamic_cast<const Text*>(&text);
