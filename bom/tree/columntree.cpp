@@ -319,28 +319,16 @@ bool CColumnTree::DeleteAllRows()
 
 void CColumnTree::SortChildren(int column, bool ascending, ColumnTreeItem* parent)
 {
-    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    // The tree sorts every level at once; a single parent's children are sorted through a
-    // detached list so that nothing else moves.
-    if (!parent) {
-        QList<QTreeWidgetItem*> rows;
-        while (topLevelItemCount())
-            rows << takeTopLevelItem(0);
-        header()->setSortIndicator(column, order);
-        std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-            const int r = CompareRowTexts(a->text(column), b->text(column));
-            return ascending ? r < 0 : r > 0;
-        });
-        addTopLevelItems(rows);
-        return;
-    }
-    header()->setSortIndicator(column, order);
-    QList<QTreeWidgetItem*> rows = parent->takeChildren();
+    // The tree sorts every level at once; one level's rows are sorted detached so that nothing
+    // else moves.
+    QTreeWidgetItem* level = parent ? static_cast<QTreeWidgetItem*>(parent) : invisibleRootItem();
+    QList<QTreeWidgetItem*> rows = level->takeChildren();
+    header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
         const int r = CompareRowTexts(a->text(column), b->text(column));
         return ascending ? r < 0 : r > 0;
     });
-    parent->addChildren(rows);
+    level->addChildren(rows);
 }
 
 void CColumnTree::SortAllLevels(int column, bool ascending)
