@@ -252,6 +252,16 @@ ColumnTreeItem* CColumnTree::DrawingOf(const ColumnTreeItem* row)
     return Row(const_cast<QTreeWidgetItem*>(item));
 }
 
+QStringList CColumnTree::EntityKeysOf(const ColumnTreeItem* row)
+{
+    if (GetRowLevel(row) == 2)
+        return {row->GetColumnText(0)};
+    QStringList keys;
+    for (int i = 0; i < row->childCount(); ++i)
+        keys << ChildRow(row, i)->GetColumnText(0);
+    return keys;
+}
+
 void CColumnTree::Index(ColumnTreeItem* row)
 {
     row->m_indexKey = IndexKey(row);
@@ -411,17 +421,10 @@ void CColumnTree::ActivateRow(ColumnTreeItem* row)
     case ColumnTreeItem::kDrawingRow:
         ActivateDrawingByName(GetPathFromDrawingLabel(row->GetColumnText(0)));
         break;
-    case ColumnTreeItem::kGroupRow: {
-        ActivateDrawingByName(GetPathFromDrawingLabel(drawing->GetColumnText(0)));
-        QStringList keys;
-        for (int i = 0; i < row->childCount(); ++i)
-            keys << ChildRow(row, i)->GetColumnText(0);
-        Highlight(keys);
-        break;
-    }
+    case ColumnTreeItem::kGroupRow:
     case ColumnTreeItem::kEntityRow:
         ActivateDrawingByName(GetPathFromDrawingLabel(drawing->GetColumnText(0)));
-        Highlight({row->GetColumnText(0)});
+        Highlight(EntityKeysOf(row));
         break;
     default:
         break;

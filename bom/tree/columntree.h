@@ -128,6 +128,8 @@ private:
     void Unindex(ColumnTreeItem* row);
     static QString IndexKey(const ColumnTreeItem* row);
     static ColumnTreeItem* DrawingOf(const ColumnTreeItem* row);
+    // The entity keys of a group row, or the one key of an entity row.
+    static QStringList EntityKeysOf(const ColumnTreeItem* row);
     void Highlight(const QStringList& keys);
     // Number cells change no texts the view is told of: it repaints once the changes are done.
     void RepaintLater();

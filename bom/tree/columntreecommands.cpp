@@ -37,17 +37,6 @@ struct RowPlace {
     QString name;
 };
 
-// The entity keys of a group row, or the one key of an entity row.
-QStringList KeysOf(const ColumnTreeItem* row, int level)
-{
-    if (level == 2)
-        return {row->GetColumnText(0)};
-    QStringList keys;
-    for (int i = 0; i < row->childCount(); ++i)
-        keys << CColumnTree::ChildRow(row, i)->GetColumnText(0);
-    return keys;
-}
-
 }  // namespace
 
 void CColumnTree::DropRowsLeftUnder(const QString& drawingLabel, const QString& id, const QString& name, const QString& key)
@@ -87,7 +76,7 @@ void CColumnTree::OnModifyBom()
 
     // No row is held across a write: the entity's change reaches the pages first, and may move
     // or delete rows. Rows are found again by their keys afterwards.
-    const QStringList keys = KeysOf(row, level);
+    const QStringList keys = EntityKeysOf(row);
     const BomTag tag = MakeBomTag(dialog.m_id, dialog.m_name, dialog.m_memo);
     QStringList moved;
     for (const QString& key : keys)
@@ -116,7 +105,7 @@ void CColumnTree::OnEraseBom()
         return;
     ColumnTreeItem* group = level == 2 ? Row(row->parent()) : row;
     const RowPlace place{DrawingOf(group)->GetColumnText(0), group->GetColumnText(0), group->GetColumnText(1)};
-    for (const QString& key : KeysOf(row, level))
+    for (const QString& key : EntityKeysOf(row))
         if (Written(RemoveBomXData(EntityOfKey(key)), key))
             DropRowsLeftUnder(place.label, place.id, place.name, key);
 }
