@@ -28,6 +28,12 @@ namespace {
 
 constexpr QChar kSeparator = QChar(0xFF);
 
+// A column's alignment: 0 left, 1 right, 2 centre.
+Qt::Alignment HorizontalAlignment(int align)
+{
+    return align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
 // Paints a cell: the row's colour on the list's background (or the selection's colours), the
 // text cut to the cell and aligned as its column.
 class CellDelegate : public QStyledItemDelegate {
@@ -56,8 +62,7 @@ public:
         const QString text = CutCellText(row->GetColumnText(index.column()), width,
                                          [&](const QString& t) { return option.fontMetrics.horizontalAdvance(t); });
         painter->setPen(selected ? ui::GetSysColor(ui::COLOR_HIGHLIGHTTEXT) : row->m_color);
-        const int align = m_tree->GetColumnAlign(index.column());
-        const Qt::Alignment h = align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+        const Qt::Alignment h = HorizontalAlignment(m_tree->GetColumnAlign(index.column()));
         const QRect box(left + 2, option.rect.top(), width - 6, option.rect.height());
         if (!text.isEmpty() && box.isValid())
             painter->drawText(box, int(h | Qt::AlignVCenter) | Qt::TextSingleLine, text);
@@ -115,7 +120,7 @@ int CColumnTree::InsertColumn(int index, const QString& title, int align, int wi
     for (int c = 0; c <= count; ++c) {
         head->setText(c, titles[c]);
         head->setData(c, Qt::UserRole, aligns[c]);
-        head->setTextAlignment(c, (aligns[c] == 1 ? Qt::AlignRight : aligns[c] == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        head->setTextAlignment(c, HorizontalAlignment(aligns[c]) | Qt::AlignVCenter);
     }
     if (width >= 0)
         setColumnWidth(index, width);
