@@ -5,6 +5,19 @@
 #include "bom/tree/columntreeframe.h"
 #include "bom/genbomrulewnd.h"
 
+namespace {
+
+// The group of the first rule the entity meets, or none.
+std::vector<BomGroupRef> GroupsOf(const QList<GenBomRule>& rules, const cad::Entity& entity)
+{
+    std::vector<BomGroupRef> groups(1);
+    if (!MatchRule(rules, entity, groups.front()))
+        groups.clear();
+    return groups;
+}
+
+}  // namespace
+
 CGenBomPage::CGenBomPage(CPageNode* page, int32_t index) : CBomCountPage(page, index)
 {
     m_ruleWnd = new CGenBomRuleWnd(index, nullptr);
@@ -76,20 +89,12 @@ void CGenBomPage::Save()
 
 void CGenBomPage::AddEntity(const QString& drawing, const cad::Entity* entity)
 {
-    if (!entity)
-        return;
-    std::vector<BomGroupRef> groups(1);
-    if (!MatchRule(Rules(), *entity, groups.front()))
-        groups.clear();
-    Count(drawing, *entity, groups, true);
+    if (entity)
+        Count(drawing, *entity, GroupsOf(Rules(), *entity), true);
 }
 
 void CGenBomPage::RemoveEntity(const QString& drawing, const cad::Entity* entity)
 {
-    if (!entity)
-        return;
-    std::vector<BomGroupRef> groups(1);
-    if (!MatchRule(Rules(), *entity, groups.front()))
-        groups.clear();
-    Uncount(drawing, *entity, groups);
+    if (entity)
+        Uncount(drawing, *entity, GroupsOf(Rules(), *entity));
 }
