@@ -85,9 +85,11 @@ void CBomCountPage::Uncount(const QString& drawing, const cad::Entity& entity, c
     CColumnTree* tree = Tree();
     if (!tree)
         return;
-    // An erased entity never stays counted, whatever group it belongs to now.
+    // An erased entity never stays counted, whatever group it belongs to now. The label is
+    // copied: a message shown on the way may let another drawing's count take the cached one.
+    const QString label = LabelOf(drawing);
     if (groups.empty())
-        bomrows::ForgetEntity(tree, bomrows::DrawingLabel(drawing), KeyOf(entity));
+        bomrows::ForgetEntity(tree, label, KeyOf(entity));
     else
-        bomrows::RemoveEntity(tree, bomrows::DrawingLabel(drawing), KeyOf(entity), groups);
+        bomrows::RemoveEntity(tree, label, KeyOf(entity), groups);
 }
