@@ -80,11 +80,6 @@ double LengthOf(const ColumnTreeItem* row)
     return row ? row->GetLength(kLengthColumn) : 0;
 }
 
-QString FormatLength(double length, int decimals)
-{
-    return ColumnTreeItem::LengthText(length, decimals);
-}
-
 ColumnTreeItem* AddDrawing(CColumnTree* tree, const QString& label)
 {
     if (ColumnTreeItem* row = tree->FindDrawingRowByLabel(label))
@@ -139,7 +134,7 @@ bool AddEntity(CColumnTree* tree, const QString& label, const BomEntityFacts& en
                 columns.append(QString());
             columns[1] = entity.kind;
             columns[kCountColumn] = QString::number(entity.count);
-            columns[kLengthColumn] = FormatLength(entity.length, decimals);
+            columns[kLengthColumn] = ColumnTreeItem::LengthText(entity.length, decimals);
             columns[4] = QString();
             row = tree->InsertRow(columns, 2, group);
             if (!row) {
@@ -158,7 +153,7 @@ bool AddEntity(CColumnTree* tree, const QString& label, const BomEntityFacts& en
         const double change = entity.length - LengthOf(row);
         if (change == 0)
             continue;
-        tree->SetCellText(row, kLengthColumn, FormatLength(entity.length, decimals));
+        tree->SetCellText(row, kLengthColumn, ColumnTreeItem::LengthText(entity.length, decimals));
         AddLengthChange(tree, group, change);
         AddLengthChange(tree, drawing, change);
     }

@@ -34,7 +34,6 @@ QString DrawingLabel(const QString& path);
 // The number a row's column holds (0 for none).
 long CountOf(const ColumnTreeItem* row);
 double LengthOf(const ColumnTreeItem* row);
-QString FormatLength(double length, int decimals);
 
 // The drawing row of the label, made (red, data 1) when missing.
 ColumnTreeItem* AddDrawing(CColumnTree* tree, const QString& label);
