@@ -29,6 +29,13 @@ cad::ObjectId nameOf(const cad::EntityList& list, int code = -1)
     return id ? *id : cad::ObjectId{};
 }
 
+// The list's first group of the code, to change in place; null when it has none.
+cad::EntityGroup* groupOf(cad::EntityList& list, int code)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [code](const cad::EntityGroup& g) { return g.code == code; });
+    return it == list.end() ? nullptr : &*it;
+}
+
 bool containsNoCase(const QStringList& names, const std::string& name)
 {
     return names.contains(QString::fromStdString(name), Qt::CaseInsensitive);
@@ -69,9 +76,8 @@ void KodrinConversion::convertGroup(cad::EntityGroup& group) const
 
 void KodrinConversion::setStyle(cad::EntityList& list) const
 {
-    auto it = std::find_if(list.begin(), list.end(), [](const cad::EntityGroup& g) { return g.code == 7; });
-    if (it != list.end())
-        it->value = m_style;
+    if (cad::EntityGroup* style = groupOf(list, 7))
+        style->value = m_style;
     else
         list.emplace_back(7, m_style);
 }
@@ -86,8 +92,8 @@ void KodrinConversion::ConvertEntity(cad::EntityList list)
 {
     const std::string type = typeOf(list);
     if (type == "TEXT") {
-        auto text = std::find_if(list.begin(), list.end(), [](const cad::EntityGroup& g) { return g.code == 1; });
-        if (text == list.end())
+        cad::EntityGroup* text = groupOf(list, 1);
+        if (!text)
             return;
         convertGroup(*text);
         setStyle(list);
@@ -116,8 +122,8 @@ void KodrinConversion::ConvertEntity(cad::EntityList list)
         setStyle(list);
         writeBack(list);
     } else if (type == "DIMENSION") {
-        auto text = std::find_if(list.begin(), list.end(), [](const cad::EntityGroup& g) { return g.code == 1; });
-        if (text == list.end())
+        cad::EntityGroup* text = groupOf(list, 1);
+        if (!text)
             return;
         convertGroup(*text);
         writeBack(list);
