@@ -323,9 +323,10 @@ bool DeletePrivateProfileSection(const QString& section, const QString& file)
     Doc& doc = c.get(file);
     const QString fold = section.trimmed().toCaseFolded();
     const auto removed = doc.sections.removeIf([&](const Section& s) { return !s.name.isNull() && s.fold == fold; });
-    reindex(doc);
-    if (removed)
+    if (removed) {
+        reindex(doc);
         doc.dirty = true;
+    }
     return true;
 }
 
