@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -294,8 +295,14 @@ bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files)
         }
     }
     dropTemps();  // the old files (or the unused new ones)
-    for (const auto& [target, content] : files)
-        syncFolder(folderOf(target));
+    // Each folder once: the files replaced together mostly lie side by side.
+    QStringList synced;
+    for (const auto& [target, content] : files) {
+        if (const QString folder = folderOf(target); !synced.contains(folder)) {
+            syncFolder(folder);
+            synced << folder;
+        }
+    }
     return ok;
 }
 
