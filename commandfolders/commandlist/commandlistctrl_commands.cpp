@@ -5,10 +5,10 @@
 #include "commandfolders/itemdialogs/modifylistitemdlg.h"
 #include "commandfolders/itemdialogs/newlistitemdlg.h"
 #include "commandfolders/items/commandtext.h"
-#include "commandfolders/items/itemmenu.h"
 #include "commandfolders/items/itemnames.h"
 #include "commandfolders/items/itemstorage.h"
 
+#include "ui/commandmenu.h"
 #include "ui/execdialog.h"
 
 #include <QAction>
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr ItemMenuEntry kMenu[] = {
+constexpr ui::MenuEntry kMenu[] = {
     {CCommandListCtrl::ID_SMALL_ICON, QT_TRANSLATE_NOOP("CCommandListCtrl", "Switch To Small Icon")},
     {CCommandListCtrl::ID_LARGE_ICON, QT_TRANSLATE_NOOP("CCommandListCtrl", "Switch To Largen Icon")},
     {0, nullptr},
@@ -35,21 +35,19 @@ constexpr ItemMenuEntry kMenu[] = {
 QMenu* CCommandListCtrl::CreateContextMenu(const QPoint& point)
 {
     m_lastRClick = point;
-    QMenu* menu = BuildItemMenu(this, IDR_COMMANDLIST_MENU, "CCommandListCtrl", kMenu, [this](int id) { OnCommand(id); });
+    QMenu* menu = ui::commandMenu(this, IDR_COMMANDLIST_MENU, "CCommandListCtrl", kMenu, [this](int id) { OnCommand(id); });
     for (int id : {int(ID_SMALL_ICON), int(ID_LARGE_ICON)}) {
-        QAction* view = ItemMenuAction(menu, id);
-        view->setCheckable(true);
-        view->setChecked((id == ID_SMALL_ICON) == m_smallView);
+        ui::checkCommand(*menu, id, (id == ID_SMALL_ICON) == m_smallView);
     }
-    ItemMenuAction(menu, ID_PASTE)->setEnabled(CanPasteNode(kClipCommandListItem));
+    ui::enableCommand(*menu, ID_PASTE, CanPasteNode(kClipCommandListItem));
     const CommandItem* item = GetItem(HitTest(point));
-    ItemMenuAction(menu, ID_COPY)->setEnabled(item && !item->GetLock());
+    ui::enableCommand(*menu, ID_COPY, item && !item->GetLock());
     return menu;
 }
 
 void CCommandListCtrl::OnRButtonDown(const QPoint& point)
 {
-    PopupItemMenu(CreateContextMenu(point), viewport()->mapToGlobal(point));
+    ui::popupMenu(CreateContextMenu(point), viewport()->mapToGlobal(point));
 }
 
 void CCommandListCtrl::OnCommand(int id)

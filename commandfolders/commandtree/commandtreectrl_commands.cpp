@@ -9,9 +9,9 @@
 #include "commandfolders/itemdialogs/modifytreeitemdlg.h"
 #include "commandfolders/itemdialogs/newtreeitemdlg.h"
 #include "commandfolders/items/commandtext.h"
-#include "commandfolders/items/itemmenu.h"
 #include "commandfolders/items/itemstorage.h"
 
+#include "ui/commandmenu.h"
 #include "ui/execdialog.h"
 
 #include <QAction>
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr ItemMenuEntry kMenu[] = {
+constexpr ui::MenuEntry kMenu[] = {
     {CCommandTreeCtrl::ID_NEW_ITEM, QT_TRANSLATE_NOOP("CCommandTreeCtrl", "New Tree Item")},
     {CCommandTreeCtrl::ID_REMOVE_ITEM, QT_TRANSLATE_NOOP("CCommandTreeCtrl", "Remove Item")},
     {CCommandTreeCtrl::ID_MODIFY, QT_TRANSLATE_NOOP("CCommandTreeCtrl", "Modify")},
@@ -39,19 +39,19 @@ QMenu* CCommandTreeCtrl::CreateContextMenu(const QPoint& point)
     // Only a click on the icon or the label selects.
     if (node && point.x() >= visualItemRect(node).left())
         setCurrentItem(node);
-    QMenu* menu = BuildItemMenu(this, IDR_COMMANDTREE_MENU, "CCommandTreeCtrl", kMenu, [this](int id) { OnCommand(id); });
+    QMenu* menu = ui::commandMenu(this, IDR_COMMANDTREE_MENU, "CCommandTreeCtrl", kMenu, [this](int id) { OnCommand(id); });
     // Never into the copied node itself, nor below it.
     ClipNode clip;
     const bool canPaste = ReadNodeClip(kClipCommandTreeItem, clip)
                           && !StartsWithNoCase(clip.key, Record(node) ? Record(node)->GetRegKey() : m_regKey);
-    ItemMenuAction(menu, ID_PASTE)->setEnabled(canPaste);
-    ItemMenuAction(menu, ID_COPY)->setEnabled(Record(node) && !Record(node)->GetLock());
+    ui::enableCommand(*menu, ID_PASTE, canPaste);
+    ui::enableCommand(*menu, ID_COPY, Record(node) && !Record(node)->GetLock());
     return menu;
 }
 
 void CCommandTreeCtrl::OnRButtonDown(const QPoint& point)
 {
-    PopupItemMenu(CreateContextMenu(point), viewport()->mapToGlobal(point));
+    ui::popupMenu(CreateContextMenu(point), viewport()->mapToGlobal(point));
 }
 
 void CCommandTreeCtrl::OnCommand(int id)

@@ -7,11 +7,11 @@
 #include "commandfolders/itemdialogs/modifytabletitemdlg.h"
 #include "commandfolders/itemdialogs/newtabletitemdlg.h"
 #include "commandfolders/items/commandtext.h"
-#include "commandfolders/items/itemmenu.h"
 #include "commandfolders/items/itemnames.h"
 #include "commandfolders/items/itemstorage.h"
 #include "commandfolders/softtablet/tabletbutton.h"
 
+#include "ui/commandmenu.h"
 #include "ui/execdialog.h"
 
 #include <QAction>
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr ItemMenuEntry kMenu[] = {
+constexpr ui::MenuEntry kMenu[] = {
     {CSoftTabletWnd::ID_NEW_ITEM, QT_TRANSLATE_NOOP("CSoftTabletWnd", "New Soft-Tablet Item")},
     {CSoftTabletWnd::ID_DELETE_ITEM, QT_TRANSLATE_NOOP("CSoftTabletWnd", "Delete Item")},
     {CSoftTabletWnd::ID_MODIFY_ITEM, QT_TRANSLATE_NOOP("CSoftTabletWnd", "Modify Item")},
@@ -36,16 +36,16 @@ constexpr ItemMenuEntry kMenu[] = {
 
 QMenu* CSoftTabletWnd::CreateContextMenu()
 {
-    QMenu* menu = BuildItemMenu(this, IDR_SOFTTABLET_MENU, "CSoftTabletWnd", kMenu, [this](int id) { OnCommand(id); });
-    ItemMenuAction(menu, ID_PASTE)->setEnabled(CanPasteNode(kClipTabletItem));
+    QMenu* menu = ui::commandMenu(this, IDR_SOFTTABLET_MENU, "CSoftTabletWnd", kMenu, [this](int id) { OnCommand(id); });
+    ui::enableCommand(*menu, ID_PASTE, CanPasteNode(kClipTabletItem));
     const TabletItem* selected = SelectedItem();
-    ItemMenuAction(menu, ID_COPY)->setEnabled(!selected || !selected->GetLock());
+    ui::enableCommand(*menu, ID_COPY, !selected || !selected->GetLock());
     return menu;
 }
 
 void CSoftTabletWnd::OnRButtonDown(const QPoint& point)
 {
-    PopupItemMenu(CreateContextMenu(), mapToGlobal(point));
+    ui::popupMenu(CreateContextMenu(), mapToGlobal(point));
 }
 
 void CSoftTabletWnd::OnCommand(int id)

@@ -45,4 +45,10 @@ void checkCommand(const QMenu& menu, int id, bool checked)
     }
 }
 
+void popupMenu(QMenu* menu, const QPoint& globalPos)
+{
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(globalPos);
+}
+
 }  // namespace ui

@@ -9,6 +9,7 @@
 
 class QAction;
 class QMenu;
+class QPoint;
 class QWidget;
 
 namespace ui {
@@ -28,5 +29,7 @@ QAction* menuAction(const QMenu& menu, int id);
 // Greys (or enables) a command; checks and makes checkable another.
 void enableCommand(const QMenu& menu, int id, bool enabled);
 void checkCommand(const QMenu& menu, int id, bool checked);
+// Shows the menu at the screen position; it deletes itself once it has closed.
+void popupMenu(QMenu* menu, const QPoint& globalPos);
 
 }  // namespace ui

@@ -5,7 +5,7 @@
 #include "bar/nodes/cliprecord.h"
 #include "commandfolders/itemdialogs/modifylistitemdlg.h"
 #include "commandfolders/itemdialogs/newlistitemdlg.h"
-#include "commandfolders/items/itemmenu.h"
+#include "ui/commandmenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -83,10 +83,10 @@ TEST_F(CommandListTest, TheMenuChecksTheViewAndGreysCopyAndPaste)
     auto state = [&](const QPoint& point) {
         std::unique_ptr<QMenu> menu(list->CreateContextMenu(point));
         return QString("%1%2%3%4")
-            .arg(ItemMenuAction(menu.get(), CCommandListCtrl::ID_SMALL_ICON)->isChecked() ? "S" : "-")
-            .arg(ItemMenuAction(menu.get(), CCommandListCtrl::ID_LARGE_ICON)->isChecked() ? "L" : "-")
-            .arg(ItemMenuAction(menu.get(), CCommandListCtrl::ID_COPY)->isEnabled() ? "C" : "-")
-            .arg(ItemMenuAction(menu.get(), CCommandListCtrl::ID_PASTE)->isEnabled() ? "P" : "-");
+            .arg(ui::menuAction(*menu, CCommandListCtrl::ID_SMALL_ICON)->isChecked() ? "S" : "-")
+            .arg(ui::menuAction(*menu, CCommandListCtrl::ID_LARGE_ICON)->isChecked() ? "L" : "-")
+            .arg(ui::menuAction(*menu, CCommandListCtrl::ID_COPY)->isEnabled() ? "C" : "-")
+            .arg(ui::menuAction(*menu, CCommandListCtrl::ID_PASTE)->isEnabled() ? "P" : "-");
     };
     const QPoint empty(5, list->viewport()->height() - 3);
     EXPECT_EQ(state(RowPoint(list, 0)), "S---") << "locked";

@@ -5,7 +5,7 @@
 #include "bar/nodes/cliprecord.h"
 #include "commandfolders/itemdialogs/modifytreeitemdlg.h"
 #include "commandfolders/itemdialogs/newtreeitemdlg.h"
-#include "commandfolders/items/itemmenu.h"
+#include "ui/commandmenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -123,7 +123,7 @@ TEST_F(CommandTreeTest, NodeCommandsLeaveTheirKeysAndFolders)
         QTreeWidgetItem* item = Find(tree, node);
         std::unique_ptr<QMenu> menu(
             tree->CreateContextMenu(QPoint(tree->viewport()->width() - 4, tree->visualItemRect(item).center().y())));
-        return ItemMenuAction(menu.get(), CCommandTreeCtrl::ID_PASTE)->isEnabled();
+        return ui::menuAction(*menu, CCommandTreeCtrl::ID_PASTE)->isEnabled();
     };
     EXPECT_FALSE(pasteOffered("Sluice"));
     EXPECT_FALSE(pasteOffered("Small"));

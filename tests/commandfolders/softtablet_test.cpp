@@ -5,7 +5,7 @@
 #include "bar/dialogs/buttoncolumnsdlg.h"
 #include "commandfolders/itemdialogs/modifytabletitemdlg.h"
 #include "commandfolders/itemdialogs/newtabletitemdlg.h"
-#include "commandfolders/items/itemmenu.h"
+#include "ui/commandmenu.h"
 #include "commandfolders/softtablet/tabletbutton.h"
 
 #include <QAction>
