@@ -70,8 +70,7 @@ void CBlockListCtrl::OnRButtonDown(const QPoint& point)
     if (m_menu)
         m_menu->deleteLater();
     m_menu = CreateContextMenu(this);
-    connect(m_menu, &QMenu::aboutToHide, m_menu, &QObject::deleteLater);
-    m_menu->popup(mapToGlobal(point));
+    ui::popupMenu(m_menu, mapToGlobal(point));
 }
 
 void CBlockListCtrl::OnCommand(int id)

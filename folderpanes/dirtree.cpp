@@ -204,8 +204,7 @@ void CDirTree::OnRButtonDown(const QPoint& point)
     if (m_menu)
         m_menu->deleteLater();
     m_menu = CreateContextMenu(point);
-    connect(m_menu, &QMenu::aboutToHide, m_menu, &QObject::deleteLater);
-    m_menu->popup(viewport()->mapToGlobal(point));
+    ui::popupMenu(m_menu, viewport()->mapToGlobal(point));
 }
 
 QMenu* CDirTree::CreateContextMenu(const QPoint& point)

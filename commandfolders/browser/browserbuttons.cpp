@@ -46,8 +46,7 @@ void CBrowserMenuButton::mousePressEvent(QMouseEvent* event)
         return;
     }
     QMenu* menu = CreateMenu();
-    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-    menu->popup(QCursor::pos());
+    ui::popupMenu(menu, QCursor::pos());
 }
 
 CBrowserGoButton::CBrowserGoButton(CBrowserPage* page, QWidget* parent) : CImageButton(QString(), parent), m_page(page)

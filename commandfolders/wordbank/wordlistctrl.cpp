@@ -239,8 +239,7 @@ void CWordListCtrl::OnRButtonDown(const QPoint& point)
     if (m_menu)
         m_menu->deleteLater();
     m_menu = CreateContextMenu(this);
-    connect(m_menu, &QMenu::aboutToHide, m_menu, &QObject::deleteLater);
-    m_menu->popup(mapToGlobal(point));
+    ui::popupMenu(m_menu, mapToGlobal(point));
 }
 
 // ---- Menu and commands ---------------------------------------------------------------------------
