@@ -66,7 +66,7 @@ QMenu* CBlockListCtrl::CreateContextMenu(QWidget* parent)
 
 void CBlockListCtrl::OnRButtonDown(const QPoint& point)
 {
-    m_rightClick = point;
+    CIconListCtrl::OnRButtonDown(point);
     if (m_menu)
         m_menu->deleteLater();
     m_menu = CreateContextMenu(this);
