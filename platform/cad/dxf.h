@@ -36,6 +36,8 @@ struct DxfGroup {
     bool operator==(const DxfGroup&) const = default;
 };
 using DxfGroups = std::vector<DxfGroup>;
+// The first group of a code, or null.
+const DxfGroup* findDxfGroup(const DxfGroups& groups, int code);
 
 // Whole drawings. readDxf replaces the content of the database.
 ErrorStatus writeDxf(const Database& db, std::string& out);

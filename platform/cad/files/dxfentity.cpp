@@ -386,10 +386,8 @@ struct In {
     }
     const std::string* find(int code) const
     {
-        for (const DxfGroup& x : g)
-            if (x.code == code)
-                return &x.value;
-        return nullptr;
+        const DxfGroup* x = findDxfGroup(g, code);
+        return x ? &x->value : nullptr;
     }
     bool has(int code) const { return find(code) != nullptr; }
     std::string str(int code, const std::string& def = {}) const

@@ -10,6 +10,14 @@
 
 namespace cad {
 
+const DxfGroup* findDxfGroup(const DxfGroups& groups, int code)
+{
+    for (const DxfGroup& g : groups)
+        if (g.code == code)
+            return &g;
+    return nullptr;
+}
+
 namespace {
 
 struct EntityRec {
@@ -234,37 +242,29 @@ private:
     size_t m_i = 0;
 };
 
-const DxfGroup* first(const DxfGroups& g, int code)
-{
-    for (const DxfGroup& x : g)
-        if (x.code == code)
-            return &x;
-    return nullptr;
-}
-
 std::string str(const DxfGroups& g, int code, const std::string& def = {})
 {
-    const DxfGroup* x = first(g, code);
+    const DxfGroup* x = findDxfGroup(g, code);
     return x ? x->value : def;
 }
 
 double num(const DxfGroups& g, int code, double def = 0)
 {
-    const DxfGroup* x = first(g, code);
+    const DxfGroup* x = findDxfGroup(g, code);
     return x ? dxf::toDouble(x->value, def) : def;
 }
 
 uint64_t handleOf(const DxfGroups& g)
 {
-    const DxfGroup* x = first(g, 5);
+    const DxfGroup* x = findDxfGroup(g, 5);
     if (!x)
-        x = first(g, 105);
+        x = findDxfGroup(g, 105);
     return x ? dxf::toHandle(x->value) : 0;
 }
 
 Point3d pointOf(const DxfGroups& g, int code, const Point3d& def = {})
 {
-    if (!first(g, code))
+    if (!findDxfGroup(g, code))
         return def;
     return {num(g, code), num(g, code + 10), num(g, code + 20)};
 }
@@ -290,7 +290,7 @@ public:
                 addEntity(*btr, e);
         }
         for (const EntityRec& e : m_p.entities) {
-            const bool paper = first(e.groups, 67) && dxf::toLong(str(e.groups, 67)) == 1;
+            const bool paper = findDxfGroup(e.groups, 67) && dxf::toLong(str(e.groups, 67)) == 1;
             if (BlockTableRecord* btr = block(paper ? kPaperSpace : kModelSpace))
                 addEntity(*btr, e);
         }
@@ -414,15 +414,15 @@ private:
     void ensureNames(const EntityRec& e)
     {
         const DxfGroups& g = e.groups;
-        if (const DxfGroup* l = first(g, 8); l && !l->value.empty() && m_db.layerId(l->value).isNull())
+        if (const DxfGroup* l = findDxfGroup(g, 8); l && !l->value.empty() && m_db.layerId(l->value).isNull())
             add(m_db.layerTableId(), std::make_unique<LayerTableRecord>(), l->value, 0);
-        if (const DxfGroup* lt = first(g, 6); lt && !lt->value.empty() && m_db.linetypeId(lt->value).isNull())
+        if (const DxfGroup* lt = findDxfGroup(g, 6); lt && !lt->value.empty() && m_db.linetypeId(lt->value).isNull())
             add(m_db.linetypeTableId(), std::make_unique<LinetypeTableRecord>(), lt->value, 0);
-        if (const DxfGroup* st = first(g, 7); st && !st->value.empty() && e.type != "INSERT" &&
+        if (const DxfGroup* st = findDxfGroup(g, 7); st && !st->value.empty() && e.type != "INSERT" &&
                                                m_db.textStyleId(st->value).isNull())
             add(m_db.textStyleTableId(), std::make_unique<TextStyleTableRecord>(), st->value, 0);
         if (e.type == "INSERT" || e.type == "DIMENSION")
-            if (const DxfGroup* b = first(g, 2); b && !b->value.empty() && m_db.blockId(b->value).isNull())
+            if (const DxfGroup* b = findDxfGroup(g, 2); b && !b->value.empty() && m_db.blockId(b->value).isNull())
                 add(m_db.blockTableId(), std::make_unique<BlockTableRecord>(), b->value, 0);
         for (const DxfGroup& x : g)
             if (x.code == 1001)

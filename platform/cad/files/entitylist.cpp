@@ -147,19 +147,11 @@ SplitList splitList(const EntityList& list)
     return s;
 }
 
-const DxfGroup* firstDxf(const DxfGroups& groups, int code)
-{
-    for (const DxfGroup& g : groups)
-        if (g.code == code)
-            return &g;
-    return nullptr;
-}
-
 // Checks what the groups name in the drawing: makes a missing layer; a missing linetype, block
 // or application fails.
 Es prepareNames(Database& db, const SplitList& s)
 {
-    if (const DxfGroup* layer = firstDxf(s.groups, 8); layer && db.layerId(layer->value).isNull()) {
+    if (const DxfGroup* layer = findDxfGroup(s.groups, 8); layer && db.layerId(layer->value).isNull()) {
         if (!isValidSymbolName(layer->value))
             return Es::eInvalidInput;
         LayerTable* table = nullptr;
@@ -174,7 +166,7 @@ Es prepareNames(Database& db, const SplitList& s)
         if (es != Es::eOk)
             return es;
     }
-    if (const DxfGroup* lt = firstDxf(s.groups, 6)) {
+    if (const DxfGroup* lt = findDxfGroup(s.groups, 6)) {
         if (!sameName(lt->value, kByLayer) && !sameName(lt->value, kByBlock) && db.linetypeId(lt->value).isNull())
             return Es::eKeyNotFound;
     }
