@@ -54,13 +54,13 @@ QString CBomCountPage::KeyOf(const cad::Entity& entity)
     return key;
 }
 
-const QString& CBomCountPage::LabelOf(const QString& drawing)
+const BomDrawingRef& CBomCountPage::DrawingRefOf(const QString& drawing)
 {
-    if (m_label.isEmpty() || drawing != m_labelPath) {
-        m_label = bomrows::DrawingLabel(drawing);
-        m_labelPath = drawing;
+    if (m_drawingRef.label.isEmpty() || drawing != m_drawingPath) {
+        m_drawingRef = BomDrawingRef(bomrows::DrawingLabel(drawing));
+        m_drawingPath = drawing;
     }
-    return m_label;
+    return m_drawingRef;
 }
 
 void CBomCountPage::Count(const QString& drawing, const cad::Entity& entity, const std::vector<BomGroupRef>& groups,
@@ -69,15 +69,15 @@ void CBomCountPage::Count(const QString& drawing, const cad::Entity& entity, con
     CColumnTree* tree = Tree();
     if (!tree)
         return;
-    const QString& label = LabelOf(drawing);
+    const BomDrawingRef& drawingRef = DrawingRefOf(drawing);
     if (groups.empty()) {
-        bomrows::ForgetEntity(tree, label, KeyOf(entity));
+        bomrows::ForgetEntity(tree, drawingRef, KeyOf(entity));
         return;
     }
     BomEntityFacts facts;
     facts.key = KeyOf(entity);
     ClassifyEntity(entity, BomClassifySettings{m_arcLen != 0, m_circleLen != 0, general}, facts.kind, facts.length);
-    bomrows::AddEntity(tree, label, facts, groups, m_numAcc);
+    bomrows::AddEntity(tree, drawingRef, facts, groups, m_numAcc);
 }
 
 void CBomCountPage::Uncount(const QString& drawing, const cad::Entity& entity, const std::vector<BomGroupRef>& groups)
@@ -85,11 +85,11 @@ void CBomCountPage::Uncount(const QString& drawing, const cad::Entity& entity, c
     CColumnTree* tree = Tree();
     if (!tree)
         return;
-    // An erased entity never stays counted, whatever group it belongs to now. The label is
-    // copied: a message shown on the way may let another drawing's count take the cached one.
-    const QString label = LabelOf(drawing);
+    // An erased entity never stays counted, whatever group it belongs to now. The drawing's row
+    // is copied: a message shown on the way may let another drawing's count take the cached one.
+    const BomDrawingRef drawingRef = DrawingRefOf(drawing);
     if (groups.empty())
-        bomrows::ForgetEntity(tree, label, KeyOf(entity));
+        bomrows::ForgetEntity(tree, drawingRef, KeyOf(entity));
     else
-        bomrows::RemoveEntity(tree, label, KeyOf(entity), groups);
+        bomrows::RemoveEntity(tree, drawingRef, KeyOf(entity), groups);
 }

@@ -54,13 +54,14 @@ protected:
     void Uncount(const QString& drawing, const cad::Entity& entity, const std::vector<BomGroupRef>& groups);
 
     static QString KeyOf(const cad::Entity& entity);
-    // The drawing row's label of the path; a scan asks for the same drawing at every entity.
-    const QString& LabelOf(const QString& drawing);
+    // The drawing row of the path; a scan asks for the same drawing at every entity.
+    const BomDrawingRef& DrawingRefOf(const QString& drawing);
 
     CPageNode* m_page = nullptr;
     int32_t m_index = 0;
     bool m_settingsRead = false;
 
 private:
-    QString m_labelPath, m_label;  // the last path LabelOf made a label of
+    QString m_drawingPath;                   // the last path DrawingRefOf was asked for
+    BomDrawingRef m_drawingRef{QString()};  // and its row
 };

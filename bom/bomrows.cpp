@@ -41,25 +41,16 @@ void TakeOff(CColumnTree* tree, ColumnTreeItem* row, long count, double length)
         AddLengthChange(tree, row, -length);
 }
 
-bool SameGroup(const ColumnTreeItem* group, const BomGroupRef& ref)
+ColumnTreeItem* AddGroup(CColumnTree* tree, ColumnTreeItem* drawing, const BomGroupRef& ref, const RowKey& key)
 {
-    return group->GetColumnText(0).compare(ref.id, Qt::CaseInsensitive) == 0
-        && group->GetColumnText(1).compare(ref.name, Qt::CaseInsensitive) == 0;
-}
-
-ColumnTreeItem* AddGroup(CColumnTree* tree, ColumnTreeItem* drawing, const BomGroupRef& ref)
-{
-    if (ColumnTreeItem* group = tree->FindGroupRow(drawing, ref.id, ref.name))
+    if (ColumnTreeItem* group = tree->FindGroupRow(drawing, key))
         return group;
-    ColumnTreeItem* group = tree->InsertRow(ref.id, 1, drawing);
+    ColumnTreeItem* group =
+        tree->InsertRow({ref.id, ref.name, QStringLiteral("0"), QStringLiteral("0"), ref.memo}, 1, drawing, key);
     if (!group)
         return nullptr;
     tree->SetRowData(group, ColumnTreeItem::kGroupRow);
     tree->SetRowColor(group, kGroupColor);
-    tree->SetCellText(group, 1, ref.name);
-    tree->SetCellText(group, kCountColumn, QStringLiteral("0"));
-    tree->SetCellText(group, kLengthColumn, QStringLiteral("0"));
-    tree->SetCellText(group, 4, ref.memo);
     return group;
 }
 
@@ -82,9 +73,10 @@ double LengthOf(const ColumnTreeItem* row)
 
 ColumnTreeItem* AddDrawing(CColumnTree* tree, const QString& label)
 {
-    if (ColumnTreeItem* row = tree->FindDrawingRowByLabel(label))
+    const RowKey key(label);
+    if (ColumnTreeItem* row = tree->FindDrawingRow(key))
         return row;
-    ColumnTreeItem* row = tree->InsertRow(label, 0);
+    ColumnTreeItem* row = tree->InsertRow(QStringList{label}, 0, nullptr, key);
     if (!row)
         return nullptr;
     tree->SetRowColor(row, kDrawingColor, true);
@@ -98,12 +90,12 @@ void RemoveDrawing(CColumnTree* tree, const QString& label)
         tree->DeleteRow(row);
 }
 
-bool AddEntity(CColumnTree* tree, const QString& label, const BomEntityFacts& entity,
+bool AddEntity(CColumnTree* tree, const BomDrawingRef& drawingRef, const BomEntityFacts& entity,
                const std::vector<BomGroupRef>& groups, int decimals)
 {
-    ColumnTreeItem* drawing = tree->FindDrawingRowByLabel(label);
+    ColumnTreeItem* drawing = tree->FindDrawingRow(drawingRef.key);
     if (!drawing) {
-        drawing = AddDrawing(tree, label);
+        drawing = AddDrawing(tree, drawingRef.label);
         if (!drawing) {
             ReportRowFailure(tree);
             return false;
@@ -111,32 +103,32 @@ bool AddEntity(CColumnTree* tree, const QString& label, const BomEntityFacts& en
         tree->SetCellText(drawing, kCountColumn, QStringLiteral("0"));
         tree->SetCellText(drawing, kLengthColumn, QStringLiteral("0"));
     }
+    const RowKey entityKey(entity.key);
+    std::vector<RowKey> groupKeys;
+    groupKeys.reserve(groups.size());
+    for (const BomGroupRef& ref : groups)
+        groupKeys.emplace_back(ref.id, ref.name);
     // The groups the entity left.
-    const QList<ColumnTreeItem*> rows = tree->FindEntityRows(drawing, entity.key);
+    const QList<ColumnTreeItem*> rows = tree->FindEntityRows(drawing, entityKey);
     // Every entity row of the drawing is among those: with none, no group needs asking.
     bool mayHaveRow = !rows.isEmpty();
     for (ColumnTreeItem* row : rows) {
-        const auto* group = static_cast<const ColumnTreeItem*>(row->parent());
-        if (std::none_of(groups.begin(), groups.end(), [group](const BomGroupRef& ref) { return SameGroup(group, ref); }))
+        const RowKey& left = static_cast<const ColumnTreeItem*>(row->parent())->IndexKey();
+        if (std::find(groupKeys.begin(), groupKeys.end(), left) == groupKeys.end())
             RemoveEntityRow(tree, row);
     }
-    for (const BomGroupRef& ref : groups) {
-        ColumnTreeItem* group = AddGroup(tree, drawing, ref);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        ColumnTreeItem* group = AddGroup(tree, drawing, groups[g], groupKeys[g]);
         if (!group) {
             ReportRowFailure(tree);
             return false;
         }
-        ColumnTreeItem* row = mayHaveRow ? tree->FindEntityRow(group, entity.key) : nullptr;
+        ColumnTreeItem* row = mayHaveRow ? tree->FindEntityRow(group, entityKey) : nullptr;
         if (!row) {
             // The row's texts are all written before it joins the list.
-            QStringList columns = entity.key.split(QChar(0xFF));
-            while (columns.size() < 5)
-                columns.append(QString());
-            columns[1] = entity.kind;
-            columns[kCountColumn] = QString::number(entity.count);
-            columns[kLengthColumn] = ColumnTreeItem::LengthText(entity.length, decimals);
-            columns[4] = QString();
-            row = tree->InsertRow(columns, 2, group);
+            row = tree->InsertRow({entity.key, entity.kind, QString::number(entity.count),
+                                   ColumnTreeItem::LengthText(entity.length, decimals), QString()},
+                                  2, group, entityKey);
             if (!row) {
                 ReportRowFailure(tree);
                 return false;
@@ -160,18 +152,19 @@ bool AddEntity(CColumnTree* tree, const QString& label, const BomEntityFacts& en
     return true;
 }
 
-void RemoveEntity(CColumnTree* tree, const QString& label, const QString& key, const std::vector<BomGroupRef>& groups)
+void RemoveEntity(CColumnTree* tree, const BomDrawingRef& drawingRef, const QString& key,
+                  const std::vector<BomGroupRef>& groups)
 {
-    ColumnTreeItem* drawing = tree->FindDrawingRowByLabel(label);
+    ColumnTreeItem* drawing = tree->FindDrawingRow(drawingRef.key);
     if (!drawing || groups.empty() || !tree->FindGroupRow(drawing, groups.front().id, groups.front().name))
         ReportRowFailure(tree);
     if (drawing)
-        ForgetEntity(tree, label, key);
+        ForgetEntity(tree, drawingRef, key);
 }
 
-void ForgetEntity(CColumnTree* tree, const QString& label, const QString& key)
+void ForgetEntity(CColumnTree* tree, const BomDrawingRef& drawingRef, const QString& key)
 {
-    ColumnTreeItem* drawing = tree->FindDrawingRowByLabel(label);
+    ColumnTreeItem* drawing = tree->FindDrawingRow(drawingRef.key);
     if (!drawing)
         return;
     for (ColumnTreeItem* row : tree->FindEntityRows(drawing, key))

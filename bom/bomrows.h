@@ -8,6 +8,8 @@
 // An entity is counted once in each group it belongs to now: adding it again moves it out of
 // the groups it left (with its count and length), so a changed ID, layer or colour never leaves
 // it counted twice.
+#include "bom/tree/rowkey.h"
+
 #include <QString>
 #include <vector>
 
@@ -27,6 +29,14 @@ struct BomEntityFacts {
     double length = 0;
 };
 
+// A drawing row as the counting looks it up: its label and the label's index key, made once
+// for the many entities of one drawing.
+struct BomDrawingRef {
+    BomDrawingRef(const QString& label) : label(label), key(label) {}  // NOLINT: a label will do
+    QString label;
+    RowKey key;
+};
+
 namespace bomrows {
 
 // "<file name> <<folder>>" of a drawing's full path.
@@ -42,13 +52,14 @@ void RemoveDrawing(CColumnTree* tree, const QString& label);
 // Counts the entity in each of the groups (the first its own, the others its sub-items) and takes
 // it out of any other group of the drawing. False (after the message "BOM System wrong, Can't
 // append Entity") when a row could not be made.
-bool AddEntity(CColumnTree* tree, const QString& label, const BomEntityFacts& entity,
+bool AddEntity(CColumnTree* tree, const BomDrawingRef& drawing, const BomEntityFacts& entity,
                const std::vector<BomGroupRef>& groups, int decimals);
 // The entity was erased: its rows go, with count and length. The message is shown when the
 // drawing row or the first group's row is missing (the rows of the key go all the same).
-void RemoveEntity(CColumnTree* tree, const QString& label, const QString& key, const std::vector<BomGroupRef>& groups);
+void RemoveEntity(CColumnTree* tree, const BomDrawingRef& drawing, const QString& key,
+                  const std::vector<BomGroupRef>& groups);
 // Every row of the key in the drawing goes (the entity belongs to no group any more).
-void ForgetEntity(CColumnTree* tree, const QString& label, const QString& key);
+void ForgetEntity(CColumnTree* tree, const BomDrawingRef& drawing, const QString& key);
 // One entity row goes: its count and length come off its group (deleted when left empty) and
 // its drawing row.
 void RemoveEntityRow(CColumnTree* tree, ColumnTreeItem* row);

@@ -155,6 +155,13 @@ ColumnTreeItem* CColumnTree::InsertRow(const QString& text, int image, ColumnTre
 
 ColumnTreeItem* CColumnTree::InsertRow(const QStringList& columns, int image, ColumnTreeItem* parent)
 {
+    const bool group = parent && !parent->parent();
+    return InsertRow(columns, image, parent,
+                     group ? RowKey(columns.value(0), columns.value(1)) : RowKey(columns.value(0)));
+}
+
+ColumnTreeItem* CColumnTree::InsertRow(const QStringList& columns, int image, ColumnTreeItem* parent, const RowKey& key)
+{
     auto* row = new ColumnTreeItem;
     for (int c = 0; c < columns.size(); ++c)
         row->SetColumnText(c, columns[c]);
@@ -164,7 +171,8 @@ ColumnTreeItem* CColumnTree::InsertRow(const QStringList& columns, int image, Co
         parent->addChild(row);
     else
         addTopLevelItem(row);
-    Index(row);
+    Q_ASSERT(key == IndexKey(row));
+    Index(row, key);
     return row;
 }
 
@@ -177,7 +185,7 @@ bool CColumnTree::SetCellText(ColumnTreeItem* row, int column, const QString& te
         Unindex(row);
     row->SetColumnText(column, text);
     if (keyColumn)
-        Index(row);
+        Index(row, IndexKey(row));
     return true;
 }
 
@@ -242,11 +250,11 @@ int CColumnTree::GetRowLevel(const QTreeWidgetItem* row)
     return row->parent()->parent()->parent() ? 0 : 2;
 }
 
-QString CColumnTree::IndexKey(const ColumnTreeItem* row)
+RowKey CColumnTree::IndexKey(const ColumnTreeItem* row)
 {
     if (GetRowLevel(row) == 1)
-        return row->GetColumnText(0).toCaseFolded() + kSeparator + row->GetColumnText(1).toCaseFolded();
-    return row->GetColumnText(0).toCaseFolded();
+        return RowKey(row->GetColumnText(0), row->GetColumnText(1));
+    return RowKey(row->GetColumnText(0));
 }
 
 ColumnTreeItem* CColumnTree::DrawingOf(const ColumnTreeItem* row)
@@ -267,11 +275,11 @@ QStringList CColumnTree::EntityKeysOf(const ColumnTreeItem* row)
     return keys;
 }
 
-void CColumnTree::Index(ColumnTreeItem* row)
+void CColumnTree::Index(ColumnTreeItem* row, RowKey key)
 {
-    row->m_indexKey = IndexKey(row);
+    row->m_indexKey = std::move(key);
     // The first row of a key keeps its place in the index, as a walk from the first sibling finds it.
-    QHash<QString, ColumnTreeItem*>& index = row->parent() ? Row(row->parent())->m_children : m_topIndex;
+    QHash<RowKey, ColumnTreeItem*>& index = row->parent() ? Row(row->parent())->m_children : m_topIndex;
     // One lookup: no row is ever indexed as null.
     ColumnTreeItem*& first = index[row->m_indexKey];
     if (!first)
@@ -282,7 +290,7 @@ void CColumnTree::Index(ColumnTreeItem* row)
 
 void CColumnTree::Unindex(ColumnTreeItem* row)
 {
-    auto dropFrom = [row](QHash<QString, ColumnTreeItem*>& index) {
+    auto dropFrom = [row](QHash<RowKey, ColumnTreeItem*>& index) {
         auto it = index.find(row->m_indexKey);
         if (it != index.end() && it.value() == row)
             index.erase(it);
@@ -309,7 +317,7 @@ bool CColumnTree::DeleteRow(ColumnTreeItem* row)
     unindexEntities(row);
     Unindex(row);
     const bool top = !row->parent();
-    const QString key = row->m_indexKey;
+    const RowKey key = row->m_indexKey;
     delete row;
     // Another top row of the same label takes the place in the index.
     if (top && !m_topIndex.contains(key))
@@ -354,24 +362,24 @@ void CColumnTree::SortAllLevels(int column, bool ascending)
     viewport()->update();
 }
 
-ColumnTreeItem* CColumnTree::FindDrawingRowByLabel(const QString& label) const
+ColumnTreeItem* CColumnTree::FindDrawingRow(const RowKey& label) const
 {
-    return m_topIndex.value(label.toCaseFolded());
+    return m_topIndex.value(label);
 }
 
-ColumnTreeItem* CColumnTree::FindGroupRow(const ColumnTreeItem* drawingRow, const QString& id, const QString& name) const
+ColumnTreeItem* CColumnTree::FindGroupRow(const ColumnTreeItem* drawingRow, const RowKey& idAndName) const
 {
-    return drawingRow ? drawingRow->m_children.value(id.toCaseFolded() + kSeparator + name.toCaseFolded()) : nullptr;
+    return drawingRow ? drawingRow->m_children.value(idAndName) : nullptr;
 }
 
-ColumnTreeItem* CColumnTree::FindEntityRow(const ColumnTreeItem* groupRow, const QString& key) const
+ColumnTreeItem* CColumnTree::FindEntityRow(const ColumnTreeItem* groupRow, const RowKey& key) const
 {
-    return groupRow ? groupRow->m_children.value(key.toCaseFolded()) : nullptr;
+    return groupRow ? groupRow->m_children.value(key) : nullptr;
 }
 
-QList<ColumnTreeItem*> CColumnTree::FindEntityRows(const ColumnTreeItem* drawingRow, const QString& key) const
+QList<ColumnTreeItem*> CColumnTree::FindEntityRows(const ColumnTreeItem* drawingRow, const RowKey& key) const
 {
-    return drawingRow ? drawingRow->m_entities.values(key.toCaseFolded()) : QList<ColumnTreeItem*>();
+    return drawingRow ? drawingRow->m_entities.values(key) : QList<ColumnTreeItem*>();
 }
 
 void CColumnTree::GetDrawingRowTexts(QStringList& labels) const

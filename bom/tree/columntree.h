@@ -57,6 +57,9 @@ public:
     ColumnTreeItem* InsertRow(const QString& text, int image, ColumnTreeItem* parent = nullptr);
     // The row's columns in order, made before the row joins the list.
     ColumnTreeItem* InsertRow(const QStringList& columns, int image, ColumnTreeItem* parent = nullptr);
+    // The same with the row's index key already made: RowKey(columns[0]), or for a group row
+    // RowKey(columns[0], columns[1]).
+    ColumnTreeItem* InsertRow(const QStringList& columns, int image, ColumnTreeItem* parent, const RowKey& key);
     bool SetCellText(ColumnTreeItem* row, int column, const QString& text);
     // Count and length cells written as numbers (see ColumnTreeItem::SetCount); never key columns.
     bool SetCellCount(ColumnTreeItem* row, int column, long count);
@@ -79,12 +82,26 @@ public:
     ColumnTreeItem* TopRow(int i) const { return Row(topLevelItem(i)); }
     static ColumnTreeItem* ChildRow(const QTreeWidgetItem* row, int i) { return Row(row->child(i)); }
 
-    // The index.
-    ColumnTreeItem* FindDrawingRowByLabel(const QString& label) const;
-    ColumnTreeItem* FindGroupRow(const ColumnTreeItem* drawingRow, const QString& id, const QString& name) const;
-    ColumnTreeItem* FindEntityRow(const ColumnTreeItem* groupRow, const QString& key) const;
+    // The index. Each lookup takes the texts or their key (see rowkey.h), which a caller looking
+    // up the same texts often makes once.
+    ColumnTreeItem* FindDrawingRowByLabel(const QString& label) const { return FindDrawingRow(RowKey(label)); }
+    ColumnTreeItem* FindDrawingRow(const RowKey& label) const;
+    ColumnTreeItem* FindGroupRow(const ColumnTreeItem* drawingRow, const QString& id, const QString& name) const
+    {
+        return FindGroupRow(drawingRow, RowKey(id, name));
+    }
+    ColumnTreeItem* FindGroupRow(const ColumnTreeItem* drawingRow, const RowKey& idAndName) const;
+    ColumnTreeItem* FindEntityRow(const ColumnTreeItem* groupRow, const QString& key) const
+    {
+        return FindEntityRow(groupRow, RowKey(key));
+    }
+    ColumnTreeItem* FindEntityRow(const ColumnTreeItem* groupRow, const RowKey& key) const;
     // Every entity row of the drawing whose column 0 is the key, in no particular order.
-    QList<ColumnTreeItem*> FindEntityRows(const ColumnTreeItem* drawingRow, const QString& key) const;
+    QList<ColumnTreeItem*> FindEntityRows(const ColumnTreeItem* drawingRow, const QString& key) const
+    {
+        return FindEntityRows(drawingRow, RowKey(key));
+    }
+    QList<ColumnTreeItem*> FindEntityRows(const ColumnTreeItem* drawingRow, const RowKey& key) const;
 
     // The column-0 texts of the top rows, in order.
     void GetDrawingRowTexts(QStringList& labels) const;
@@ -124,9 +141,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void Index(ColumnTreeItem* row);
+    void Index(ColumnTreeItem* row, RowKey key);
     void Unindex(ColumnTreeItem* row);
-    static QString IndexKey(const ColumnTreeItem* row);
+    static RowKey IndexKey(const ColumnTreeItem* row);
     static ColumnTreeItem* DrawingOf(const ColumnTreeItem* row);
     // The entity keys of a group row, or the one key of an entity row.
     static QStringList EntityKeysOf(const ColumnTreeItem* row);
@@ -140,7 +157,7 @@ private:
     CColumnTreeFrame* m_frame = nullptr;
     CSortHeaderCtrl* m_header = nullptr;
     QList<QIcon> m_images;
-    QHash<QString, ColumnTreeItem*> m_topIndex;
+    QHash<RowKey, ColumnTreeItem*> m_topIndex;
     QPoint m_contextPoint;
     QStringList m_highlight;
     bool m_repaintPending = false;

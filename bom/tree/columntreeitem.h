@@ -12,6 +12,8 @@
 //
 // Rows also carry the tree's index of their children (see CColumnTree), so that a drawing's
 // group and entity rows are found without walking their siblings.
+#include "bom/tree/rowkey.h"
+
 #include <QColor>
 #include <QHash>
 #include <QString>
@@ -50,6 +52,9 @@ public:
     // Sorts by the tree's sort column in the order of rowkeyorder.h.
     bool operator<(const QTreeWidgetItem& other) const override;
 
+    // The row's key in its parent's index.
+    const RowKey& IndexKey() const { return m_indexKey; }
+
 private:
     friend class CColumnTree;
 
@@ -70,7 +75,7 @@ private:
     NumberCell* NumberSlot(int column);
     std::array<NumberCell, 2> m_numbers;
 
-    QString m_indexKey;                              // this row's key in its parent's index
-    QHash<QString, ColumnTreeItem*> m_children;      // child rows by their index key
-    QMultiHash<QString, ColumnTreeItem*> m_entities; // a drawing row: its entity rows by key
+    RowKey m_indexKey;                               // this row's key in its parent's index
+    QHash<RowKey, ColumnTreeItem*> m_children;       // child rows by their index key
+    QMultiHash<RowKey, ColumnTreeItem*> m_entities;  // a drawing row: its entity rows by key
 };
