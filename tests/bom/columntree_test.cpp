@@ -195,6 +195,10 @@ TEST_F(ColumnTreeTest, TheIndexFollowsTextsAndDeletedRows)
     EXPECT_EQ(tree->FindGroupRow(drawing, "P1", ""), nullptr);
     EXPECT_EQ(tree->FindEntityRow(group, "1-5"), e1);
     EXPECT_EQ(tree->FindEntityRows(drawing, "1-5").size(), 2);
+    // Where an ID ends and a name begins is part of a group's key.
+    ColumnTreeItem* split = tree->InsertRow(QStringList{"a", QString::fromUtf8("\xc3\xbf" "b")}, 1, drawing);
+    EXPECT_EQ(tree->FindGroupRow(drawing, QString::fromUtf8("a\xc3\xbf"), "b"), nullptr);
+    EXPECT_EQ(tree->FindGroupRow(drawing, "A", QString::fromUtf8("\xc5\xb8" "B")), split);
 
     tree->SetCellText(group, 0, "P3");
     EXPECT_EQ(tree->FindGroupRow(drawing, "P1", "Pipe"), nullptr);
