@@ -16,26 +16,20 @@
 //   unload       unloading the module
 // The times are the median of the runs. --keep leaves the configurations in DIR for a profiler
 // (cadhost --headless --load DIR/NAME/bin/TvTavelin.arx with CADHOST_REGISTRY=DIR/NAME/registry.db).
+#include "modulehost.h"
 #include "sampledrawing.h"
-#include "settle.h"
 
-#include "cad/application.h"
 #include "cad/controlbar.h"
-#include "cad/documents.h"
 #include "cad/linker.h"
 #include "os/registry.h"
-#include "ui/execdialog.h"
-#include "ui/messagebox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -51,7 +45,6 @@
 namespace {
 
 constexpr int kDrawingsPerFolder = 20;
-const QString kRootKey = QStringLiteral("Software\\Tolven\\Tavelin\\ACAD2004_5\\");
 
 struct Shape {
     const char* name;
@@ -171,15 +164,11 @@ bool WriteRegistry(const Shape& shape)
     return w.ok && tx.commit() == os::ERROR_SUCCESS;
 }
 
-// The module folder of a configuration: the module copied (the host finds modules by their
-// real path, and the module's folder decides where Container/ is), the system folder linked.
-// Drawings are hard links of one file a group, so that the largest variant stays small on disk.
+// The module folder and registry of a configuration. Drawings are hard links of one file a
+// group, so that the largest variant stays small on disk.
 bool MakeConfiguration(const Shape& shape, const QString& dir, const QString& binDir)
 {
-    if (!QDir().mkpath(dir + QStringLiteral("/bin/Container")))
-        return false;
-    if (!QFile::copy(binDir + QStringLiteral("/TvTavelin.arx"), dir + QStringLiteral("/bin/TvTavelin.arx"))
-        || !QFile::link(binDir + QStringLiteral("/TVTLSYS"), dir + QStringLiteral("/bin/TVTLSYS")))
+    if (!MakeModuleFolder(dir, binDir))
         return false;
     os::setRegistryPath(dir + QStringLiteral("/registry.db"));
     const bool written = WriteRegistry(shape);
@@ -239,17 +228,7 @@ int RunChild(const QString& module, bool loadIt)
     char name[] = "bench_barscale";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    cad::setHeadless(true);
-    cad::setInteractive(false);
-    ui::setMessageBoxAnswerer([](const ui::MessageBoxRequest& box) { return ui::defaultAnswer(box.type); });
-    ui::setDialogHook([](QDialog&) {});
-
-    QMainWindow window;
-    window.resize(1024, 768);
-    cad::setMainWindow(&window);
-    window.show();
-    cad::documentManager().createNewDocument();
-    Settle();
+    HeadlessHost host;
 
     Sample s;
     if (!loadIt)
@@ -262,7 +241,7 @@ int RunChild(const QString& module, bool loadIt)
         Settle();
         s.load = Ms(timer);
         s.startup = Now();
-        cad::ControlBar* bar = window.findChild<cad::ControlBar*>();
+        cad::ControlBar* bar = host.window().findChild<cad::ControlBar*>();
         if (!bar || !bar->isVisible())
             return 4;
 
@@ -285,7 +264,6 @@ int RunChild(const QString& module, bool loadIt)
     }
     std::printf("RESULT %.3f %.3f %.3f %.3f %.3f\n", s.startup, s.load, s.switchTo, s.switchBack, s.unload);
     std::fflush(stdout);
-    cad::setMainWindow(nullptr);
     return 0;
 }
 
@@ -402,7 +380,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     // The benchmark lives in build/bench, the install tree in build/bin.
-    const QString binDir = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).canonicalPath();
+    const QString binDir = InstallBinDir();
     if (!QFileInfo::exists(binDir + QStringLiteral("/TvTavelin.arx"))) {
         std::fprintf(stderr, "bench_barscale: no TvTavelin.arx in %s\n", qPrintable(binDir));
         return 1;

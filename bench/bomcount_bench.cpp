@@ -7,15 +7,10 @@
 // page's Refresh BOM counts the same drawing by its rules.
 //   build/bench/bench_bomcount [--entities N] [--keep DIR]
 // It fails (exit 1) when a group differs; the goal is ten times faster than ezdxf.
-#include "settle.h"
+#include "modulehost.h"
 
-#include "cad/application.h"
-#include "cad/controlbar.h"
-#include "cad/documents.h"
 #include "cad/linker.h"
 #include "os/registry.h"
-#include "ui/execdialog.h"
-#include "ui/messagebox.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -23,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QMap>
 #include <QMenu>
 #include <QProcess>
@@ -37,8 +31,6 @@
 #include <optional>
 
 namespace {
-
-const QString kRootKey = QStringLiteral("Software\\Tolven\\Tavelin\\ACAD2004_5\\");
 
 struct Group {
     QString id, name;
@@ -82,9 +74,7 @@ Groups ParseEzdxf(const QByteArray& text)
 // count every block reference by its name and every other kind in a group of its own.
 bool Configure(const QString& dir, const QString& binDir)
 {
-    if (!QDir().mkpath(dir + QStringLiteral("/bin/Container/G/GenBOM")) ||
-        !QFile::copy(binDir + QStringLiteral("/TvTavelin.arx"), dir + QStringLiteral("/bin/TvTavelin.arx")) ||
-        !QFile::link(binDir + QStringLiteral("/TVTLSYS"), dir + QStringLiteral("/bin/TVTLSYS")))
+    if (!MakeModuleFolder(dir, binDir) || !QDir().mkpath(dir + QStringLiteral("/bin/Container/G/GenBOM")))
         return false;
     bool ok = true;
     const auto key = [&ok](const QString& path, std::initializer_list<std::pair<const char*, QVariant>> values) {
@@ -238,7 +228,7 @@ int main(int argc, char** argv)
     qputenv("LC_ALL", "C");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // as cadhost: the module may load WebEngine
     QApplication app(argc, argv);
-    const QString binDir = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).canonicalPath();
+    const QString binDir = InstallBinDir();
     const QString script = QStringLiteral(VANTREL_SOURCE_DIR "/tests/bom/scripts/bom_counts.py");
     QTemporaryDir temp;
     const QString dir = keep.isEmpty() ? temp.path() : QDir(keep).absolutePath();
@@ -265,19 +255,7 @@ int main(int argc, char** argv)
         return 1;
     }
     os::setRegistryPath(dir + QStringLiteral("/registry.db"));
-    cad::setHeadless(true);
-    cad::setInteractive(false);
-    ui::setMessageBoxAnswerer([](const ui::MessageBoxRequest& box) {
-        std::fprintf(stderr, "bench_bomcount: message \"%s\"\n", qPrintable(box.text));
-        return ui::defaultAnswer(box.type);
-    });
-    ui::setDialogHook([](QDialog&) {});
-    QMainWindow window;
-    window.resize(1024, 768);
-    cad::setMainWindow(&window);
-    window.show();
-    cad::documentManager().createNewDocument();
-    Settle();
+    HeadlessHost host("bench_bomcount");
 
     // The host's read alone, without the plug-in.
     QElapsedTimer timer;
@@ -321,7 +299,6 @@ int main(int argc, char** argv)
         }
     }
     cad::unloadModule(dir + QStringLiteral("/bin/TvTavelin.arx"));
-    cad::setMainWindow(nullptr);
     os::setRegistryPath(QString());
 
     const QStringList differences = Compare(ours, expected);
