@@ -13,7 +13,6 @@
 #include "blockfolders/iconlistctrl.h"
 
 #include <QPoint>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -126,7 +125,7 @@ public:
 
     // ---- Context menu and commands -----------------------------------------------------------
     // Menu 209 as the right button shows it: checks and greyed items as they are now.
-    QMenu* CreateContextMenu(QWidget* parent);
+    QMenu* CreateContextMenu(QWidget* parent) override;
     // Runs a command of menu 209.
     void OnCommand(int id);
 
@@ -169,7 +168,6 @@ protected:
     bool IsTreePane() const { return m_treePane; }
 
     void OnDoubleClick() override;
-    void OnRButtonDown(const QPoint& point) override;
     virtual void OnSmallIcon();
     virtual void OnLargeIcon();
     // The image lists and the columns, for the folder's icon sizes.
@@ -214,5 +212,4 @@ private:
     bool m_treePane = false;
     bool m_created = false;
     bool m_fromQuickView = false;
-    QPointer<QMenu> m_menu;
 };

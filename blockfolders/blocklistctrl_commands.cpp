@@ -64,15 +64,6 @@ QMenu* CBlockListCtrl::CreateContextMenu(QWidget* parent)
     return menu;
 }
 
-void CBlockListCtrl::OnRButtonDown(const QPoint& point)
-{
-    CIconListCtrl::OnRButtonDown(point);
-    if (m_menu)
-        m_menu->deleteLater();
-    m_menu = CreateContextMenu(this);
-    ui::popupMenu(m_menu, mapToGlobal(point));
-}
-
 void CBlockListCtrl::OnCommand(int id)
 {
     // Nothing may leave a command: a failure is reported where it happens.

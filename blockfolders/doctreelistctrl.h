@@ -7,8 +7,6 @@
 // the folder it shows ("SImgList.imf", "LImgList.imf"), which this list never reads back.
 #include "blockfolders/iconlistctrl.h"
 
-#include <QPointer>
-
 class CDocTreeWnd;
 class QMenu;
 
@@ -48,7 +46,7 @@ public:
     int CountEntries() const;
 
     // ---- Menu and commands -------------------------------------------------------------------
-    QMenu* CreateContextMenu(QWidget* parent);
+    QMenu* CreateContextMenu(QWidget* parent) override;
     void OnCommand(int id);
     void OnFilter();
     void OnImport();
@@ -57,7 +55,6 @@ public:
     void OnPaste();
 
 protected:
-    void OnRButtonDown(const QPoint& point) override;
     void OnDoubleClick() override;
 
 private:
@@ -66,5 +63,4 @@ private:
     bool ReadDocumentClip(QString& name, QString& source) const;
 
     CDocTreeWnd* m_frame = nullptr;
-    QPointer<QMenu> m_menu;
 };

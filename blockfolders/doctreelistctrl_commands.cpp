@@ -46,15 +46,6 @@ QMenu* CDocTreeListCtrl::CreateContextMenu(QWidget* parent)
     return menu;
 }
 
-void CDocTreeListCtrl::OnRButtonDown(const QPoint& point)
-{
-    CIconListCtrl::OnRButtonDown(point);
-    if (m_menu)
-        m_menu->deleteLater();
-    m_menu = CreateContextMenu(this);
-    ui::popupMenu(m_menu, mapToGlobal(point));
-}
-
 void CDocTreeListCtrl::OnCommand(int id)
 {
     // Nothing may leave a command: a failure is reported where it happens.

@@ -5,6 +5,7 @@
 #include "bar/texts/messagetable.h"
 #include "cad/editor.h"
 #include "os/files.h"
+#include "ui/commandmenu.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
 
@@ -14,6 +15,7 @@
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStackedLayout>
 #include <QStandardItemModel>
@@ -329,6 +331,10 @@ bool CIconListCtrl::CopyIntoFolder(const QString& from, const QString& target, c
 void CIconListCtrl::OnRButtonDown(const QPoint& point)
 {
     m_rightClick = point;
+    if (m_menu)
+        m_menu->deleteLater();
+    m_menu = CreateContextMenu(this);
+    ui::popupMenu(m_menu, mapToGlobal(point));
 }
 
 bool CIconListCtrl::eventFilter(QObject* watched, QEvent* event)

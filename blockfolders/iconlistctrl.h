@@ -6,10 +6,12 @@
 //
 // It also holds what these lists do with their folder's files: deleting one (never outside the
 // folder, a link as a link), copying one in with the file-exists question, and writing the two
-// image lists as the cache files "SImgList.imf" and "LImgList.imf".
+// image lists as the cache files "SImgList.imf" and "LImgList.imf". A right click shows the
+// context menu that the list makes (CreateContextMenu).
 #include "ui/imagelist.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -17,6 +19,7 @@
 class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
+class QMenu;
 class QStackedLayout;
 class QStandardItemModel;
 class QTreeView;
@@ -58,6 +61,8 @@ public:
     bool IsReportView() const;
     // The point of the last right click, in this widget's coordinates.
     QPoint LastRightClick() const { return m_rightClick; }
+    // The context menu as a right click shows it now: its checks and greyed commands as they are.
+    virtual QMenu* CreateContextMenu(QWidget* parent) = 0;
 
     // False for a file-name pattern that names another folder (a separator or ".."): the listed
     // names become paths of the commands, which would then act on files there.
@@ -104,8 +109,10 @@ protected:
     bool CopyIntoFolder(const QString& from, const QString& target, const QString& shownName,
                         const QString& failedPath, int& lastChoice);
 
-    // The mouse on the views: a right press (no default handling) and a left double click.
-    virtual void OnRButtonDown(const QPoint& point);
+    // A right press on the views (no default handling): records the point and shows the
+    // context menu there, in place of one still open.
+    void OnRButtonDown(const QPoint& point);
+    // A left double click on the views.
     virtual void OnDoubleClick() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -126,4 +133,5 @@ private:
     QStackedLayout* m_stack = nullptr;
     IconDelegate* m_smallDelegate = nullptr;
     IconDelegate* m_largeDelegate = nullptr;
+    QPointer<QMenu> m_menu;
 };

@@ -292,6 +292,23 @@ TEST_F(DocTreeTest, DeleteCopyAndPaste)
     }
 }
 
+TEST_F(DocTreeTest, ARightClickShowsTheListsMenuInPlaceOfOneStillOpen)
+{
+    WriteBytes(File("a.txt"), "x");
+    CDocTreeListCtrl* list = MakeDocList();
+    QWidget* viewport = static_cast<QAbstractItemView*>(list->CurrentView())->viewport();
+    const QPoint at = list->GetItemRect(0).center();
+    QTest::mousePress(viewport, Qt::RightButton, {}, viewport->mapFrom(list, at));
+    QTest::mousePress(viewport, Qt::RightButton, {}, viewport->mapFrom(list, at));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QMenu*> menus = list->findChildren<QMenu*>();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->objectName(), "menu393");
+    EXPECT_TRUE(menus[0]->isVisible());
+    EXPECT_EQ(list->LastRightClick(), at);
+    menus[0]->close();
+}
+
 TEST_F(DocTreeTest, ADoubleClickOpensTheFirstSelectedFile)
 {
     WriteBytes(File("a b.txt"), "x");
