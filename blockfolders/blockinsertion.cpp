@@ -25,11 +25,6 @@ namespace {
 constexpr double kStoredDegreeToRadian = 0.005555555555555556 * 3.141592654;
 constexpr double kScaleThreshold = 1e-13;
 
-void PrintMessage(int entry)
-{
-    cad::print(g_messageTable.Get(entry));
-}
-
 // The non-constant attribute definitions of a block, in the block's order (open block: for read).
 std::vector<const cad::AttributeDefinition*> AttributeDefinitions(const cad::BlockTableRecord& block,
                                                                   std::vector<cad::ObjectPtr<cad::AttributeDefinition>>& open)

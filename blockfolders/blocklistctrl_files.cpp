@@ -123,7 +123,7 @@ void CBlockListCtrl::OnImportSelectedEntity()
         path = FolderFile(name);
         // Names differing only in case would be two blocks of one name here.
         if (!os::listFolder(m_folder, name, os::ListAll).isEmpty()) {
-            cad::print(g_messageTable.Get(172));
+            PrintMessage(172);
             continue;
         }
         break;
@@ -131,7 +131,7 @@ void CBlockListCtrl::OnImportSelectedEntity()
     cad::Point3d base;
     if (cad::getPoint(nullptr, g_messageTable.Get(157), &base) != cad::RTNORM)
         return;
-    cad::print(g_messageTable.Get(171));
+    PrintMessage(171);
     cad::SelectionSetName selection;
     if (cad::ssGet(QString(), nullptr, nullptr, nullptr, &selection) != cad::RTNORM)
         return;

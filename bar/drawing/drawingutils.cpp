@@ -1,6 +1,7 @@
 #include "bar/drawing/drawingutils.h"
 
 #include "bar/base/recordfields.h"
+#include "bar/texts/messagetable.h"
 
 #include "cad/documents.h"
 #include "cad/drawingfile.h"
@@ -42,6 +43,11 @@ void AppendRecordNames(cad::Es (cad::Database::*getTable)(Table*&, cad::OpenMode
 }
 
 }  // namespace
+
+void PrintMessage(int entry)
+{
+    cad::print(g_messageTable.Get(entry));
+}
 
 bool AppendObjectToDatabase(cad::Entity* entity)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Small routines through which the folders, dialogs and BOM pages act on the host's drawings:
-// appending an entity to model space, a single-line text, ATTREQ, writing a selection to a new
+// printing a message of the table on the command line, appending an entity to model space, a single-line text, ATTREQ, writing a selection to a new
 // drawing file, bringing an old drawing file to the current format, opening and activating
 // drawings, and the layer and linetype names of the current drawing. Writes happen under a write
 // lock of the current drawing, released on every path.
@@ -15,6 +15,9 @@
 namespace cad {
 class Entity;
 }
+
+// Prints entry `entry` of the message table on the host's command line.
+void PrintMessage(int entry);
 
 // Gives the new entity the current drawing's defaults and appends it to its model space. True
 // when appended: the drawing then owns the entity, still open for write, and the caller closes

@@ -33,11 +33,6 @@ enum : int {
     kContinuePrompt = 221,
 };
 
-void PrintMessage(int entry)
-{
-    cad::print(g_messageTable.Get(entry));
-}
-
 // Changes the text under a write lock of the current drawing; false when it cannot be opened.
 bool EditText(cad::ObjectId id, const std::function<void(cad::Text&)>& change)
 {
