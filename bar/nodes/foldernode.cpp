@@ -17,6 +17,22 @@
 
 #include <utility>
 
+namespace {
+
+// The key and the folder of the page's folder of that name, each built in one piece: a page
+// holds many folders.
+QString KeyIn(const COutBarPage& page, const QString& name)
+{
+    return page.GetRegKey() % page.GetChildWord() % name % u'\\';
+}
+
+QString FolderIn(const COutBarPage& page, const QString& name)
+{
+    return page.GetFolder() % name % u'/';
+}
+
+}  // namespace
+
 CFolderNode::CFolderNode(COutBarPage* page, const QString& name, int32_t index)
 {
     m_modified = 1;
@@ -25,9 +41,8 @@ CFolderNode::CFolderNode(COutBarPage* page, const QString& name, int32_t index)
     m_index = index;
     if (page) {
         m_bar = page->GetBar();
-        // Each built in one piece: a page holds many folders.
-        m_regKey = page->GetRegKey() % page->GetChildWord() % name % u'\\';
-        m_folder = page->GetFolder() % name % u'/';
+        m_regKey = KeyIn(*page, name);
+        m_folder = FolderIn(*page, name);
     }
     Load();
 }
@@ -187,8 +202,8 @@ bool CFolderNode::Rename(const QString& newName)
         ui::MessageBox(nullptr, g_messageTable.Get(28));
         return false;
     }
-    const QString newKey = m_page->GetChildKey() + newName + u'\\';
-    const QString newFolder = m_page->GetFolder() + newName + u'/';
+    const QString newKey = KeyIn(*m_page, newName);
+    const QString newFolder = FolderIn(*m_page, newName);
     if (!MoveNodeStorageForRename(m_name, newName, m_regKey, newKey, m_folder, newFolder, m_page->GetFolder()))
         return false;
     SetName(newName);
@@ -199,8 +214,8 @@ bool CFolderNode::Rename(const QString& newName)
 void CFolderNode::UpdatePaths()
 {
     if (m_page) {
-        m_regKey = m_page->GetChildKey() + m_name + u'\\';
-        m_folder = m_page->GetFolder() + m_name + u'/';
+        m_regKey = KeyIn(*m_page, m_name);
+        m_folder = FolderIn(*m_page, m_name);
     }
     if (m_made) {
         if (IFolderContent* content = Content())
