@@ -134,11 +134,17 @@ mode_t defaultFileMode()
     return 0644;
 }
 
-// The mode a replaced file keeps, or a new one gets.
+// The mode a replaced file keeps, or a new one gets: `st` is what lstat says of the target, null
+// when there is none.
+mode_t modeFor(const struct stat* st)
+{
+    return st && S_ISREG(st->st_mode) ? st->st_mode : defaultFileMode();
+}
+
 mode_t modeFor(const QString& target)
 {
     struct stat st;
-    return ::lstat(enc(target).constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode : defaultFileMode();
+    return modeFor(::lstat(enc(target).constData(), &st) == 0 ? &st : nullptr);
 }
 
 bool removeAt(int dirfd, const QByteArray& name);
@@ -242,32 +248,42 @@ bool replaceFile(const QString& target, const QByteArray& content)
 
 bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files)
 {
-    // Anything but a file or a link where a file goes fails the whole before anything is written.
-    for (const auto& [target, content] : files) {
-        struct stat st;
-        if (target.isEmpty() || (::lstat(enc(target).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)))
-            return false;
-    }
     struct Step {
         QByteArray target, temp;
+        mode_t mode = 0;
         bool existed = false;
         bool done = false;
     };
+    // One look at each target. Anything but a file or a link where a file goes fails the whole
+    // before anything is written.
     std::vector<Step> steps;
+    steps.reserve(size_t(files.size()));
+    for (const auto& [target, content] : files) {
+        if (target.isEmpty())
+            return false;
+        Step s;
+        s.target = enc(target);
+        struct stat st;
+        s.existed = ::lstat(s.target.constData(), &st) == 0;
+        if (s.existed && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+            return false;
+        s.mode = modeFor(s.existed ? &st : nullptr);
+        steps.push_back(std::move(s));
+    }
     auto dropTemps = [&steps] {
         for (const Step& s : steps)
-            ::unlink(s.temp.constData());
+            if (!s.temp.isEmpty())
+                ::unlink(s.temp.constData());
     };
-    for (const auto& [target, content] : files) {
-        const QByteArray temp = makeBeside(target, modeFor(target), [&content](int fd) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const QByteArray& content = files[qsizetype(i)].second;
+        steps[i].temp = makeBeside(files[qsizetype(i)].first, steps[i].mode, [&content](int fd) {
             return writeAll(fd, content.constData(), size_t(content.size()));
         });
-        if (temp.isEmpty()) {
+        if (steps[i].temp.isEmpty()) {
             dropTemps();
             return false;
         }
-        struct stat st;
-        steps.push_back({enc(target), temp, ::lstat(enc(target).constData(), &st) == 0});
     }
     // An existing target is exchanged with its new file, so that its old file stays at hand
     // (under the temporary name) until every target is in place.

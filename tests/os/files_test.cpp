@@ -119,9 +119,13 @@ TEST(Files, ReplaceFilesPutsAllInPlaceOrNone)
     const QString lsp = dir + QStringLiteral("item.lsp"), bom = dir + QStringLiteral("item.BOM");
     const auto entries = [&dir] { return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
     ASSERT_TRUE(replaceFiles({{lsp, "lisp 1"}, {bom, "bom 1"}}));  // both new
-    ASSERT_TRUE(replaceFiles({{lsp, "lisp 2"}, {bom, "bom 2"}}));  // both replaced
+    const mode_t newMode = modeOf(bom);
+    ::chmod(QFile::encodeName(lsp).constData(), 0640);
+    ASSERT_TRUE(replaceFiles({{lsp, "lisp 2"}, {bom, "bom 2"}}));  // both replaced, each keeping its mode
     EXPECT_EQ(readFile(lsp), "lisp 2");
     EXPECT_EQ(readFile(bom), "bom 2");
+    EXPECT_EQ(modeOf(lsp), 0640u);
+    EXPECT_EQ(modeOf(bom), newMode);
 
     // The second cannot be put in place: the first gets its old file back; a new first goes again.
     const QString fresh = dir + QStringLiteral("fresh.lsp");
