@@ -98,7 +98,7 @@ void LispCommandSession::command(LispInterpreter& lisp, const LispArgs& args)
     if (m_userCancelled) {
         m_userCancelled = false;
         m_answers.clear();
-        lisp.fail(QStringLiteral("Function cancelled"));
+        lisp.cancelled();
     }
 }
 

@@ -5,8 +5,6 @@
 namespace cad {
 namespace {
 
-[[noreturn]] void cancelled(LispInterpreter& lisp) { lisp.fail(QStringLiteral("Function cancelled")); }
-
 Point3d pointOf(LispInterpreter& lisp, const LispValue& v)
 {
     const LispPoint p = pointArg(lisp, v);
@@ -45,7 +43,7 @@ LispValue answer(LispInterpreter& lisp, int rc, LispValue value)
         getInput(&text);
         return LispValue::string(text);
     }
-    case RTCAN: cancelled(lisp);
+    case RTCAN: lisp.cancelled();
     default: return {};
     }
 }

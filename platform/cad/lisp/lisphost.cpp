@@ -138,8 +138,6 @@ QString promptArg(LispInterpreter& lisp, const LispArgs& a, size_t i)
     return a.size() > i && !a[i].isNil() ? QString::fromStdString(stringArg(lisp, a[i])) : QString();
 }
 
-[[noreturn]] void cancelled(LispInterpreter& lisp) { lisp.fail(QStringLiteral("Function cancelled")); }
-
 struct PromptSetupHeld {
     int flags = 0;
     QString keywords;
@@ -182,7 +180,7 @@ LispValue getstring(LispInterpreter& lisp, LispArgs& a)
     QString text;
     const int rc = getString(blanks, message, &text);
     if (rc == RTCAN)
-        cancelled(lisp);
+        lisp.cancelled();
     return LispValue::string(rc == RTNORM ? text : QString());
 }
 
@@ -192,7 +190,7 @@ LispValue getkword(LispInterpreter& lisp, LispArgs& a)
     applyLispInitGet();
     const int rc = getKword(promptArg(lisp, a, 0), &keyword);
     if (rc == RTCAN)
-        cancelled(lisp);
+        lisp.cancelled();
     return rc == RTNORM ? LispValue::string(keyword) : LispValue();
 }
 
@@ -210,7 +208,7 @@ LispValue numberPrompt(LispInterpreter& lisp, LispArgs& a, bool integer)
         getInput(&keyword);
         return LispValue::string(keyword);
     }
-    case RTCAN: cancelled(lisp);
+    case RTCAN: lisp.cancelled();
     default: return {};
     }
 }

@@ -145,6 +145,11 @@ void LispInterpreter::fail(const QString& message)
     throw LispAbort{};
 }
 
+void LispInterpreter::cancelled()
+{
+    fail(QStringLiteral("Function cancelled"));
+}
+
 void LispInterpreter::typeError(const char* predicate, const LispValue& v)
 {
     fail(QStringLiteral("bad argument type: %1: %2").arg(QString::fromLatin1(predicate), v.print()));
@@ -294,7 +299,7 @@ LispValue LispInterpreter::callExternal(const LispFunctionObject& f, LispArgs& a
     if (!r.message.isEmpty())
         fail(r.message);
     if (r.status == RTCAN)
-        fail(QStringLiteral("Function cancelled"));
+        cancelled();
     fail(QStringLiteral("function failed: ") + name);
 }
 

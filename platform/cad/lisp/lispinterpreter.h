@@ -104,6 +104,8 @@ public:
     // Reports an error as the host does (the user's *error* or "; error: ...") and unwinds.
     [[noreturn]] void fail(const QString& message);
     [[noreturn]] void typeError(const char* predicate, const LispValue& v);
+    // A prompt or a command that the person cancelled: "Function cancelled".
+    [[noreturn]] void cancelled();
     [[noreturn]] void valueError(const LispValue& v);
     // Fails with "stack overflow" before the machine's stack runs out.
     void checkStack();
