@@ -162,9 +162,7 @@ ColumnTreeItem* CColumnTree::InsertRow(const QStringList& columns, int image, Co
 
 ColumnTreeItem* CColumnTree::InsertRow(const QStringList& columns, int image, ColumnTreeItem* parent, const RowKey& key)
 {
-    auto* row = new ColumnTreeItem;
-    for (int c = 0; c < columns.size(); ++c)
-        row->SetColumnText(c, columns[c]);
+    auto* row = new ColumnTreeItem(columns);
     if (image >= 0 && image < m_images.size())
         row->setIcon(0, m_images[image]);
     if (parent)

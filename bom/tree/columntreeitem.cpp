@@ -40,15 +40,30 @@ QString ColumnTreeItem::LengthText(double length, int decimals)
 
 ColumnTreeItem::ColumnTreeItem() : m_color(ui::GetSysColor(ui::COLOR_WINDOWTEXT)) {}
 
+ColumnTreeItem::ColumnTreeItem(QStringList texts) : ColumnTreeItem()
+{
+    m_texts = std::move(texts);
+}
+
 QString ColumnTreeItem::GetColumnText(int column) const
 {
-    return column >= 0 && column < columnCount() ? text(column) : QString();
+    if (column < 0 || column >= m_texts.size())
+        return QString();
+    if (const NumberCell* cell = FindNumber(column))
+        return cell->Text();
+    return m_texts[column];
 }
 
 void ColumnTreeItem::SetColumnText(int column, const QString& value)
 {
     if (column >= 0)
         setText(column, value);
+}
+
+void ColumnTreeItem::PadTexts(int column)
+{
+    while (m_texts.size() <= column)
+        m_texts.append(QString());
 }
 
 QString ColumnTreeItem::NumberCell::Text() const
@@ -83,8 +98,7 @@ ColumnTreeItem::NumberCell* ColumnTreeItem::NumberSlot(int column)
     if (!cell)
         return nullptr;
     // The column exists as a text would make it (the columns before it padded).
-    if (column >= columnCount())
-        QTreeWidgetItem::setData(column, Qt::DisplayRole, QString());
+    PadTexts(column);
     cell->column = column;
     return cell;
 }
@@ -131,22 +145,28 @@ void ColumnTreeItem::SetLength(int column, double length, int decimals)
 
 QVariant ColumnTreeItem::data(int column, int role) const
 {
-    if (IsTextRole(role))
-        if (const NumberCell* cell = FindNumber(column))
-            return cell->Text();
-    return QTreeWidgetItem::data(column, role);
+    if (!IsTextRole(role))
+        return QTreeWidgetItem::data(column, role);
+    // A column never set has no text, as in any tree widget row.
+    if (column < 0 || column >= m_texts.size())
+        return QVariant();
+    return GetColumnText(column);
 }
 
 void ColumnTreeItem::setData(int column, int role, const QVariant& value)
 {
-    if (IsTextRole(role))
-        if (NumberCell* cell = FindNumber(column)) {
-            // The stored text catches up first, so that a text equal to it is not taken as unchanged.
-            const QString shown = cell->Text();
-            *cell = NumberCell();
-            QTreeWidgetItem::setData(column, Qt::DisplayRole, shown);
-        }
-    QTreeWidgetItem::setData(column, role, value);
+    if (!IsTextRole(role) || column < 0) {
+        QTreeWidgetItem::setData(column, role, value);
+        return;
+    }
+    QString text = value.toString();
+    if (NumberCell* cell = FindNumber(column))
+        *cell = NumberCell();  // the written text replaces the number
+    else if (column < m_texts.size() && m_texts[column] == text)
+        return;
+    PadTexts(column);
+    m_texts[column] = std::move(text);
+    emitDataChanged();
 }
 
 bool ColumnTreeItem::operator<(const QTreeWidgetItem& other) const

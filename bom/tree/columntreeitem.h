@@ -10,6 +10,10 @@
 // view asks only for the rows it shows) and reads exactly as the text written at once would;
 // writing the column's text drops the number.
 //
+// The texts live in the row itself rather than in the tree widget's per-column values: a scan
+// makes a row for every counted entity, and one list of texts costs a fraction of a value a
+// column. The view reads them through data().
+//
 // Rows also carry the tree's index of their children (see CColumnTree), so that a drawing's
 // group and entity rows are found without walking their siblings.
 #include "bom/tree/rowkey.h"
@@ -17,7 +21,9 @@
 #include <QColor>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTreeWidgetItem>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -27,11 +33,13 @@ public:
     enum Kind : int32_t { kDrawingRow = 1, kGroupRow = 2, kEntityRow = 3 };
 
     ColumnTreeItem();
+    // A row with these column texts.
+    explicit ColumnTreeItem(QStringList texts);
 
     QString GetColumnText(int column) const;
     void SetColumnText(int column, const QString& text);
     // The columns the row holds (the last one set, plus one).
-    int ColumnCount() const { return columnCount(); }
+    int ColumnCount() const { return std::max(int(m_texts.size()), columnCount()); }
 
     // The number a count or length column shows: what its text reads as, 0 for none.
     long GetCount(int column) const;
@@ -73,7 +81,10 @@ private:
     const NumberCell* FindNumber(int column) const;
     // The cell for a number in the column; none when two columns hold numbers already.
     NumberCell* NumberSlot(int column);
+    // Makes the column's text, and the empty ones before it, exist.
+    void PadTexts(int column);
     std::array<NumberCell, 2> m_numbers;
+    QStringList m_texts;
 
     RowKey m_indexKey;                               // this row's key in its parent's index
     QHash<RowKey, ColumnTreeItem*> m_children;       // child rows by their index key
