@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <functional>
 
 namespace {
 
@@ -276,29 +275,47 @@ QStringList CColumnTree::EntityKeysOf(const ColumnTreeItem* row)
 void CColumnTree::Index(ColumnTreeItem* row, RowKey key)
 {
     row->m_indexKey = std::move(key);
+    if (GetRowLevel(row) == 2) {
+        // Entity rows are found through their drawing only (their group picks its own from the
+        // few rows of the key): one index entry per counted entity, not two.
+        ColumnTreeItem*& first = DrawingOf(row)->m_entities[row->m_indexKey];
+        row->m_nextOfKey = first;
+        first = row;
+        return;
+    }
     // The first row of a key keeps its place in the index, as a walk from the first sibling finds it.
     QHash<RowKey, ColumnTreeItem*>& index = row->parent() ? Row(row->parent())->m_children : m_topIndex;
     // One lookup: no row is ever indexed as null.
     ColumnTreeItem*& first = index[row->m_indexKey];
     if (!first)
         first = row;
-    if (GetRowLevel(row) == 2)
-        DrawingOf(row)->m_entities.insert(row->m_indexKey, row);
 }
 
 void CColumnTree::Unindex(ColumnTreeItem* row)
 {
-    auto dropFrom = [row](QHash<RowKey, ColumnTreeItem*>& index) {
-        auto it = index.find(row->m_indexKey);
-        if (it != index.end() && it.value() == row)
-            index.erase(it);
-    };
-    if (auto* parent = Row(row->parent()))
-        dropFrom(parent->m_children);
-    else
-        dropFrom(m_topIndex);
-    if (GetRowLevel(row) == 2)
-        DrawingOf(row)->m_entities.remove(row->m_indexKey, row);
+    if (GetRowLevel(row) == 2) {
+        UnindexEntity(DrawingOf(row), row);
+        return;
+    }
+    QHash<RowKey, ColumnTreeItem*>& index = row->parent() ? Row(row->parent())->m_children : m_topIndex;
+    auto it = index.find(row->m_indexKey);
+    if (it != index.end() && it.value() == row)
+        index.erase(it);
+}
+
+void CColumnTree::UnindexEntity(ColumnTreeItem* drawing, ColumnTreeItem* row)
+{
+    auto it = drawing->m_entities.find(row->m_indexKey);
+    if (it == drawing->m_entities.end())
+        return;
+    ColumnTreeItem** link = &it.value();
+    while (*link && *link != row)
+        link = &(*link)->m_nextOfKey;
+    if (*link)
+        *link = row->m_nextOfKey;
+    row->m_nextOfKey = nullptr;
+    if (!it.value())
+        drawing->m_entities.erase(it);
 }
 
 bool CColumnTree::DeleteRow(ColumnTreeItem* row)
@@ -306,13 +323,11 @@ bool CColumnTree::DeleteRow(ColumnTreeItem* row)
     if (!row)
         return false;
     // The entity rows below go from their drawing's index; the row itself from its parent's.
-    std::function<void(ColumnTreeItem*)> unindexEntities = [&](ColumnTreeItem* r) {
-        for (int i = 0; i < r->childCount(); ++i)
-            unindexEntities(ChildRow(r, i));
-        if (GetRowLevel(r) == 2)
-            DrawingOf(r)->m_entities.remove(r->m_indexKey, r);
-    };
-    unindexEntities(row);
+    if (GetRowLevel(row) == 1) {
+        ColumnTreeItem* drawing = DrawingOf(row);
+        for (int i = 0; i < row->childCount(); ++i)
+            UnindexEntity(drawing, ChildRow(row, i));
+    }
     Unindex(row);
     const bool top = !row->parent();
     const RowKey key = row->m_indexKey;
@@ -372,12 +387,37 @@ ColumnTreeItem* CColumnTree::FindGroupRow(const ColumnTreeItem* drawingRow, cons
 
 ColumnTreeItem* CColumnTree::FindEntityRow(const ColumnTreeItem* groupRow, const RowKey& key) const
 {
-    return groupRow ? groupRow->m_children.value(key) : nullptr;
+    if (!groupRow)
+        return nullptr;
+    if (GetRowLevel(groupRow) != 1)
+        return groupRow->m_children.value(key);
+    // The first of the group's rows of the key, as a walk from the first sibling finds it.
+    ColumnTreeItem* found = nullptr;
+    int foundAt = -1;
+    for (ColumnTreeItem* row = Row(groupRow->parent())->m_entities.value(key); row; row = row->m_nextOfKey) {
+        if (row->parent() != groupRow)
+            continue;
+        if (!found) {
+            found = row;
+            continue;
+        }
+        if (foundAt < 0)
+            foundAt = groupRow->indexOfChild(found);
+        if (const int at = groupRow->indexOfChild(row); at < foundAt) {
+            found = row;
+            foundAt = at;
+        }
+    }
+    return found;
 }
 
 QList<ColumnTreeItem*> CColumnTree::FindEntityRows(const ColumnTreeItem* drawingRow, const RowKey& key) const
 {
-    return drawingRow ? drawingRow->m_entities.values(key) : QList<ColumnTreeItem*>();
+    QList<ColumnTreeItem*> rows;
+    if (drawingRow)
+        for (ColumnTreeItem* row = drawingRow->m_entities.value(key); row; row = row->m_nextOfKey)
+            rows << row;
+    return rows;
 }
 
 void CColumnTree::GetDrawingRowTexts(QStringList& labels) const

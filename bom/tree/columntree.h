@@ -5,8 +5,9 @@
 // an entity's entities in the drawing.
 //
 // The tree indexes its rows for the BOM pages: top rows by their column 0, group rows (level 1)
-// by columns 0 and 1, entity rows (level 2) by column 0, all with case ignored, and every entity
-// row of a drawing by its key. The index follows SetCellText, InsertRow and DeleteRow.
+// by columns 0 and 1, and every entity row (level 2) of a drawing by its key (column 0), all with
+// case ignored; a group finds its entity rows among its drawing's. The index follows SetCellText,
+// InsertRow and DeleteRow.
 #include "bom/bomcounts.h"
 #include "bom/tree/columntreeitem.h"
 
@@ -143,6 +144,7 @@ protected:
 private:
     void Index(ColumnTreeItem* row, RowKey key);
     void Unindex(ColumnTreeItem* row);
+    static void UnindexEntity(ColumnTreeItem* drawing, ColumnTreeItem* row);
     static RowKey IndexKey(const ColumnTreeItem* row);
     static ColumnTreeItem* DrawingOf(const ColumnTreeItem* row);
     // The entity keys of a group row, or the one key of an entity row.

@@ -86,7 +86,8 @@ private:
     std::array<NumberCell, 2> m_numbers;
     QStringList m_texts;
 
-    RowKey m_indexKey;                               // this row's key in its parent's index
-    QHash<RowKey, ColumnTreeItem*> m_children;       // child rows by their index key
-    QMultiHash<RowKey, ColumnTreeItem*> m_entities;  // a drawing row: its entity rows by key
+    RowKey m_indexKey;                          // this row's key in its parent's index
+    QHash<RowKey, ColumnTreeItem*> m_children;  // child rows by their index key (not entity rows)
+    QHash<RowKey, ColumnTreeItem*> m_entities;  // a drawing row: the first of its entity rows by key
+    ColumnTreeItem* m_nextOfKey = nullptr;      // an entity row: the next of its drawing with its key
 };

@@ -206,6 +206,12 @@ TEST_F(ColumnTreeTest, TheIndexFollowsTextsAndDeletedRows)
     tree->DeleteRow(group);
     EXPECT_EQ(tree->FindEntityRows(drawing, "1-5"), QList<ColumnTreeItem*>({e2}));
     EXPECT_EQ(tree->FindGroupRow(drawing, "P3", "Pipe"), nullptr);
+    // Two rows of one key in a group: the first sibling is found, the other once the first went.
+    ColumnTreeItem* again = tree->InsertRow("1-5", 2, other);
+    EXPECT_EQ(tree->FindEntityRow(other, "1-5"), e2);
+    tree->DeleteRow(e2);
+    EXPECT_EQ(tree->FindEntityRow(other, "1-5"), again);
+    EXPECT_EQ(tree->FindEntityRows(drawing, "1-5"), QList<ColumnTreeItem*>({again}));
     tree->DeleteRow(drawing);
     EXPECT_EQ(tree->FindDrawingRowByLabel("A.dwg <C:\\D\\>"), nullptr);
     EXPECT_EQ(tree->topLevelItemCount(), 0);
