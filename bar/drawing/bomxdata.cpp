@@ -54,9 +54,7 @@ struct Group {
 void ApplyToEntities(const QStringList& texts, bool highlight)
 {
     for (const QString& text : texts) {
-        EntityNameWords name;
-        ParseHandleText(name, text);
-        cad::ObjectPtr<cad::Entity> entity(cad::ObjectId::fromEntityName(name.first, name.second), cad::OpenMode::ForRead);
+        cad::ObjectPtr<cad::Entity> entity(ObjectIdOfHandleText(text), cad::OpenMode::ForRead);
         if (!entity)
             continue;
         if (highlight)
@@ -183,6 +181,13 @@ void ParseHandleText(EntityNameWords& name, const QString& text)
         return;
     }
     name = {ParseWord(text.left(hyphen)), ParseWord(text.mid(hyphen + 1))};
+}
+
+cad::ObjectId ObjectIdOfHandleText(const QString& text)
+{
+    EntityNameWords name;
+    ParseHandleText(name, text);
+    return cad::ObjectId::fromEntityName(name.first, name.second);
 }
 
 void HighlightEntities(const QStringList& texts)

@@ -61,6 +61,8 @@ void FormatHandleText(QString& text, EntityNameWords name);
 // The number before the first hyphen and the one after it (a number ends at its first
 // non-digit; no digits give 0). A text without a hyphen gives its number and 0.
 void ParseHandleText(EntityNameWords& name, const QString& text);
+// The object a handle text names (null when it names none).
+cad::ObjectId ObjectIdOfHandleText(const QString& text);
 
 // Highlights (or takes the highlight from) each entity that a text names; texts that name no
 // entity that opens are passed over.

@@ -15,13 +15,6 @@
 
 namespace {
 
-cad::ObjectId EntityOfKey(const QString& key)
-{
-    EntityNameWords name;
-    ParseHandleText(name, key);
-    return cad::ObjectId::fromEntityName(name.first, name.second);
-}
-
 // A write that did not go through leaves the rows; the user learns which entity kept its data.
 bool Written(int result, const QString& key)
 {
@@ -80,7 +73,7 @@ void CColumnTree::OnModifyBom()
     const BomTag tag = MakeBomTag(dialog.m_id, dialog.m_name, dialog.m_memo);
     QStringList moved;
     for (const QString& key : keys)
-        if (Written(SetBomXData(EntityOfKey(key), tag), key))
+        if (Written(SetBomXData(ObjectIdOfHandleText(key), tag), key))
             moved << key;
     if (level == 1 && sameId && sameName) {
         // The entities stay in their group, which shows the new memo.
@@ -106,7 +99,7 @@ void CColumnTree::OnEraseBom()
     ColumnTreeItem* group = level == 2 ? Row(row->parent()) : row;
     const RowPlace place{DrawingOf(group)->GetColumnText(0), group->GetColumnText(0), group->GetColumnText(1)};
     for (const QString& key : EntityKeysOf(row))
-        if (Written(RemoveBomXData(EntityOfKey(key)), key))
+        if (Written(RemoveBomXData(ObjectIdOfHandleText(key)), key))
             DropRowsLeftUnder(place.label, place.id, place.name, key);
 }
 
@@ -122,7 +115,7 @@ void CColumnTree::OnSubItem()
     if (ui::execDialog(dialog) != QDialog::Accepted)
         return;
     // The sub-item texts are not stored anywhere yet; the entity is only looked up.
-    cad::ObjectPtr<cad::Entity> entity(EntityOfKey(row->GetColumnText(0)), cad::OpenMode::ForRead);
+    cad::ObjectPtr<cad::Entity> entity(ObjectIdOfHandleText(row->GetColumnText(0)), cad::OpenMode::ForRead);
 }
 
 void CColumnTree::OnExportDataToTextFile()
