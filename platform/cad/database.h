@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -533,7 +534,7 @@ private:
 
     int32_t m_serial = 0;
     uint64_t m_nextHandle = 1;
-    std::map<uint64_t, std::unique_ptr<DbObject>> m_objects;
+    std::unordered_map<uint64_t, std::unique_ptr<DbObject>> m_objects;  // by handle
     std::vector<DatabaseReactor*> m_reactors;
     ObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_regAppTable;
     std::string m_clayer = kLayerZero, m_celtype = kByLayer, m_textstyle = kStandardStyle;

@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cad {
@@ -41,7 +42,7 @@ const DxfGroup* findDxfGroup(const DxfGroups& groups, int code);
 
 // Whole drawings. readDxf replaces the content of the database.
 ErrorStatus writeDxf(const Database& db, std::string& out);
-ErrorStatus readDxf(Database& db, const std::string& text);
+ErrorStatus readDxf(Database& db, std::string_view text);
 ErrorStatus writeDxfFile(const Database& db, const std::string& path);
 ErrorStatus readDxfFile(Database& db, const std::string& path);
 

@@ -110,6 +110,50 @@ TEST(Dxf, FileOfAnOlderReleaseWithCrLfAndOtherKinds)
     EXPECT_EQ(groups.back(), (DxfGroup{33, "0.0"}));
 }
 
+TEST(Dxf, LineFormsOfTheGroups)
+{
+    // One drawing in the line forms other programs write: whatever the line ends, the blanks
+    // around a group code or the length of a value, it reads as the same entities.
+    const std::string longText(100000, 'x');
+    const std::string text = "0\nTEXT\n8\nNotes\n10\n0.0\n20\n0.0\n40\n1\n1\n";
+    const std::string body = "0\nLINE\n8\nPipe\n10\n1.5\n20\n2\n30\n0.0\n11\n3\n21\n4\n31\n0.0\n" + text + "\n" +
+                             text + longText + "\n" + text + "a^Jb^ c\n";
+    const std::string lf = "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = lf;
+        for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+            s.replace(at, from.size(), to);
+        return s;
+    };
+    Database expected(false);
+    ASSERT_EQ(readDxf(expected, lf), ES::eOk);
+    const std::string at = " at=(0.000000,0.000000,0.000000) h=1.000000 rot=0.000000\n";
+    // (EXPECT_TRUE: a failure would print the long line several times)
+    EXPECT_TRUE(describe(expected) == "ENTITIES\n"
+                                      "  LINE layer=Pipe (1.500000,2.000000,0.000000) (3.000000,4.000000,0.000000)\n"
+                                      "  TEXT layer=Notes ''" + at + "  TEXT layer=Notes '" + longText + "'" + at +
+                                      "  TEXT layer=Notes 'a\nb^c'" + at);
+
+    struct Case { const char* name; std::string text; ES status; };
+    const Case cases[] = {
+        {"CR LF line ends", replaced("\n", "\r\n"), ES::eOk},
+        {"blanks around the codes", replaced("\n0\n", "\n  0 \t\n"), ES::eOk},
+        {"codes with a sign and text after the number", replaced("\n8\n", "\n+8xyz\n"), ES::eOk},
+        {"a byte-order mark", "\xEF\xBB\xBF" + lf, ES::eOk},
+        {"no line end at the end", lf.substr(0, lf.size() - 1), ES::eOk},
+        {"a blank line at the end", lf + "\n", ES::eOk},
+        {"the final value missing", lf.substr(0, lf.size() - 4), ES::eBadDwgHeader},
+        {"a blank code line", replaced("\n8\nPipe\n", "\n\nPipe\n"), ES::eBadDwgHeader},
+        {"a code without digits", replaced("\n8\nPipe\n", "\n-\nPipe\n"), ES::eBadDwgHeader},
+    };
+    for (const Case& c : cases) {
+        Database db(false);
+        ASSERT_EQ(readDxf(db, c.text), c.status) << c.name;
+        if (c.status == ES::eOk)
+            EXPECT_TRUE(describe(db) == describe(expected)) << c.name;
+    }
+}
+
 TEST(Dxf, BadFilesLeaveTheDatabaseAlone)
 {
     Database db;

@@ -28,6 +28,8 @@ public:
     static const std::string& preview(const Database& db) { return db.m_preview; }
     // New handles start above h (a file's handles are kept where they are free).
     static void reserveHandles(Database& db, uint64_t h) { db.m_nextHandle = std::max(db.m_nextHandle, h + 1); }
+    // Room for n more objects (a reader that knows how many it adds).
+    static void reserveObjects(Database& db, size_t n) { db.m_objects.reserve(db.m_objects.size() + n); }
     // A freshly added object: open for write, and told to the reactors as appended when closed.
     static void openAsNew(DbObject& o)
     {

@@ -163,7 +163,7 @@ ErrorStatus readDrawingFile(Database& db, const std::string& path)
     f.close();
     if (!bytes.startsWith("AC10")) {
         // A DXF file, whatever its name says.
-        const ErrorStatus es = readDxf(db, bytes.toStdString());
+        const ErrorStatus es = readDxf(db, std::string_view(bytes.constData(), size_t(bytes.size())));
         if (es == ErrorStatus::eOk)
             db.setFileName(path);
         return es;
@@ -176,7 +176,7 @@ ErrorStatus readDrawingFile(Database& db, const std::string& path)
     const uint32_t d = getU32(bytes, 17), len = getU32(bytes, 21);
     if (d < 25 || qint64(d) + qint64(len) > bytes.size())
         return ErrorStatus::eBadDwgHeader;
-    if (ErrorStatus es = readDxf(db, bytes.mid(d, len).toStdString()); es != ErrorStatus::eOk)
+    if (ErrorStatus es = readDxf(db, std::string_view(bytes.constData() + d, len)); es != ErrorStatus::eOk)
         return es;
     db.setOriginalVersion(tag);
     db.setFileName(path);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace cad::dxf {
 
@@ -33,32 +34,52 @@ inline std::string hex(uint64_t h)
     return s;
 }
 
-inline double toDouble(const std::string& s, double fallback = 0)
+// A number as strtod reads it, but with a decimal point whatever the process's locale says (Qt
+// sets the user's, and a comma there must not cut "1.5" to 1); false when there is none.
+inline bool readNumber(std::string_view s, double& v)
 {
-    const char* p = s.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(p, &end);
-    return end == p || !std::isfinite(v) ? fallback : v;
+    const char* p = s.data();
+    const char* end = p + s.size();
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    if (p < end && *p == '+') {
+        ++p;
+        if (p < end && *p == '-')
+            return false;
+    }
+    const auto r = std::from_chars(p, end, v);
+    if (r.ec == std::errc::invalid_argument)
+        return false;
+    if (r.ec == std::errc() && !(r.ptr < end && (*r.ptr == 'x' || *r.ptr == 'X')))
+        return true;
+    // Out of range, or a hexadecimal number: strtod's results for those.
+    const std::string copy(s);
+    char* stop = nullptr;
+    v = std::strtod(copy.c_str(), &stop);
+    return stop != copy.c_str();
 }
 
-inline long toLong(const std::string& s, long fallback = 0)
+inline double toDouble(std::string_view s, double fallback = 0)
 {
-    const char* p = s.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(p, &end);  // some writers put "1.0" where an integer belongs
-    if (end == p || !std::isfinite(v) || std::fabs(v) > 2147483647.0)
+    double v = 0;
+    return readNumber(s, v) && std::isfinite(v) ? v : fallback;
+}
+
+inline long toLong(std::string_view s, long fallback = 0)
+{
+    double v = 0;  // some writers put "1.0" where an integer belongs
+    if (!readNumber(s, v) || !std::isfinite(v) || std::fabs(v) > 2147483647.0)
         return fallback;
     return static_cast<long>(v);
 }
 
-inline uint64_t toHandle(const std::string& s)
+inline uint64_t toHandle(std::string_view s)
 {
     uint64_t h = 0;
     size_t i = 0;
     while (i < s.size() && s[i] == ' ')
         ++i;
-    const char* b = s.c_str() + i;
-    auto r = std::from_chars(b, s.c_str() + s.size(), h, 16);
+    auto r = std::from_chars(s.data() + i, s.data() + s.size(), h, 16);
     return r.ec == std::errc() ? h : 0;
 }
 

@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <map>
 
 namespace cad {
@@ -20,21 +22,62 @@ const DxfGroup* findDxfGroup(const DxfGroups& groups, int code)
 
 namespace {
 
+// One group as the file holds it: its code and its value line (line end removed), still in the
+// file's text form. Values are decoded only where they are used: most are numbers.
+class Token {
+public:
+    Token(int code, std::string_view raw)
+        : m_value(raw.data()), m_size(uint32_t(raw.size())), m_caret(raw.find('^') != std::string_view::npos),
+          m_code(code)
+    {
+    }
+    int code() const { return m_code; }
+    // The value as decodeDxfText gives it, in scratch when it has ^-pairs.
+    std::string_view value(std::string& scratch) const
+    {
+        const std::string_view raw(m_value, m_size);
+        if (!m_caret)
+            return raw;
+        scratch = decodeDxfText(std::string(raw));
+        return scratch;
+    }
+    void valueTo(std::string& out) const
+    {
+        if (m_caret)
+            out = decodeDxfText(std::string(m_value, m_size));
+        else
+            out.assign(m_value, m_size);
+    }
+
+private:
+    const char* m_value;
+    uint32_t m_size : 31;
+    uint32_t m_caret : 1;
+    int m_code;
+};
+using Tokens = std::vector<Token>;
+constexpr size_t kMaxValueLine = (size_t(1) << 31) - 1;
+
+// The groups [begin, end) of the tokens: one object's, up to the next group 0.
+struct Range {
+    size_t begin = 0, end = 0;
+};
+
 struct EntityRec {
     std::string type;
-    DxfGroups groups;
+    Range groups;
     std::vector<EntityRec> children;  // the attributes of an INSERT, the vertices of a POLYLINE
 };
 
 struct BlockRec {
     std::string name;
-    DxfGroups groups;  // of the BLOCK line
+    Range groups;  // of the BLOCK line
     std::vector<EntityRec> entities;
 };
 
 struct TableRec {
     std::string type;
-    DxfGroups groups;
+    Range groups;
 };
 
 struct Parsed {
@@ -44,60 +87,96 @@ struct Parsed {
     std::vector<BlockRec> blocks;
     std::vector<EntityRec> entities;
     uint64_t maxHandle = 0;
+    size_t objects = 0;
 };
 
-// Group pairs of the file; values decoded.
-ErrorStatus tokenize(const std::string& text, DxfGroups& out)
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// What strtol makes of a group code line: blanks first, a sign, digits (saturating as strtol
+// does); anything after them is ignored. False without digits.
+bool readCode(const char* p, const char* end, int& code)
 {
-    size_t pos = 0;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    if (p == end || *p < '0' || *p > '9')
+        return false;
+    constexpr long kLimit = std::numeric_limits<long>::max();
+    long v = 0;
+    bool saturated = false;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        const int d = *p - '0';
+        if (v > (kLimit - d) / 10)
+            saturated = true;
+        else
+            v = v * 10 + d;
+    }
+    if (saturated)
+        v = negative ? std::numeric_limits<long>::min() : kLimit;
+    else if (negative)
+        v = -v;
+    code = int(v);
+    return true;
+}
+
+// Group pairs of the file, as views into text.
+ErrorStatus tokenize(std::string_view text, Tokens& out)
+{
+    const char* pos = text.data();
+    const char* const end = pos + text.size();
     // A byte-order mark some editors add.
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        pos = 3;
-    auto line = [&](std::string& l) {
-        if (pos >= text.size())
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        pos += 3;
+    auto line = [&](std::string_view& l) {
+        if (pos >= end)
             return false;
-        size_t e = text.find('\n', pos);
-        if (e == std::string::npos)
-            e = text.size();
-        l.assign(text, pos, e - pos);
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
+        const char* e = static_cast<const char*>(std::memchr(pos, '\n', size_t(end - pos)));
+        if (!e)
+            e = end;
+        size_t n = size_t(e - pos);
+        if (n > 0 && pos[n - 1] == '\r')
+            --n;
+        l = std::string_view(pos, n);
         pos = e + 1;
         return true;
     };
-    // Two lines a group: room for all of them at once, not a copy of every group at each growth.
-    out.reserve(out.size() + size_t(std::count(text.begin() + pos, text.end(), '\n')) / 2 + 1);
-    std::string c, v;
+    // A group takes at least four bytes; most in drawings take ten or more.
+    out.reserve(out.size() + text.size() / 10 + 16);
+    std::string_view c, v;
     while (line(c)) {
-        size_t b = c.find_first_not_of(" \t");
-        if (b == std::string::npos) {
-            if (pos >= text.size())
+        size_t b = 0;
+        while (b < c.size() && isBlank(c[b]))
+            ++b;
+        if (b == c.size()) {
+            if (pos >= end)
                 break;  // blank lines at the end
             return ErrorStatus::eBadDwgHeader;
         }
-        char* end = nullptr;
-        const long code = std::strtol(c.c_str() + b, &end, 10);
-        if (end == c.c_str() + b)
+        int code = 0;
+        if (!readCode(c.data() + b, c.data() + c.size(), code))
             return ErrorStatus::eBadDwgHeader;
-        if (!line(v))
+        if (!line(v) || v.size() > kMaxValueLine)
             return ErrorStatus::eBadDwgHeader;
-        out.push_back({int(code), decodeDxfText(v)});
+        out.emplace_back(code, v);
     }
     return ErrorStatus::eOk;
 }
 
-std::string trimmed(const std::string& s)
+std::string_view trimmed(std::string_view s)
 {
-    const size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return {};
-    const size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
 }
 
 class Parser {
 public:
-    Parser(const DxfGroups& g, Parsed& p) : m_g(g), m_p(p) {}
+    Parser(const Tokens& g, Parsed& p) : m_g(g), m_p(p) {}
 
     ErrorStatus run()
     {
@@ -109,9 +188,9 @@ public:
                 continue;
             }
             ++m_i;
-            if (m_i >= m_g.size() || m_g[m_i].code != 2)
+            if (m_i >= m_g.size() || m_g[m_i].code() != 2)
                 return ErrorStatus::eBadDwgHeader;
-            const std::string name = trimmed(m_g[m_i++].value);
+            const std::string_view name = trimmedValue(m_i++);
             if (name == "HEADER")
                 header();
             else if (name == "TABLES")
@@ -129,24 +208,26 @@ public:
     }
 
 private:
-    bool is(int code, const char* value) const
+    std::string_view value(size_t i) { return m_g[i].value(m_scratch); }
+    std::string_view trimmedValue(size_t i) { return trimmed(value(i)); }
+    bool is(int code, std::string_view value)
     {
-        return m_i < m_g.size() && m_g[m_i].code == code && trimmed(m_g[m_i].value) == value;
+        return m_i < m_g.size() && m_g[m_i].code() == code && trimmedValue(m_i) == value;
     }
-    bool atZero() const { return m_i >= m_g.size() || m_g[m_i].code == 0; }
-    void noteHandle(const DxfGroup& x)
+    bool atZero() const { return m_i >= m_g.size() || m_g[m_i].code() == 0; }
+    void noteHandle(size_t i)
     {
-        if (x.code == 5 || x.code == 105)
-            m_p.maxHandle = std::max(m_p.maxHandle, dxf::toHandle(x.value));
+        if (m_g[i].code() == 5 || m_g[i].code() == 105)
+            m_p.maxHandle = std::max(m_p.maxHandle, dxf::toHandle(value(i)));
     }
     // The groups of one object, up to the next group 0.
-    DxfGroups object()
+    Range object()
     {
         const size_t begin = ++m_i;
         while (!atZero())
-            noteHandle(m_g[m_i++]);
-        // Made at its size: growing it group by group copied every group several times.
-        return DxfGroups(m_g.begin() + std::ptrdiff_t(begin), m_g.begin() + std::ptrdiff_t(m_i));
+            noteHandle(m_i++);
+        ++m_p.objects;
+        return {begin, m_i};
     }
     void skipSection()
     {
@@ -157,11 +238,14 @@ private:
     {
         std::string var;
         while (m_i < m_g.size() && !is(0, "ENDSEC")) {
-            const DxfGroup& x = m_g[m_i++];
-            if (x.code == 9)
-                var = trimmed(x.value);
-            else if (!var.empty())
-                m_p.header[var].push_back(x);
+            const size_t i = m_i++;
+            if (m_g[i].code() == 9) {
+                var = trimmedValue(i);
+            } else if (!var.empty()) {
+                DxfGroup& x = m_p.header[var].emplace_back();
+                x.code = m_g[i].code();
+                m_g[i].valueTo(x.value);
+            }
         }
     }
     void tables()
@@ -171,19 +255,20 @@ private:
                 ++m_i;
                 continue;
             }
-            const DxfGroups t = object();
+            const Range t = object();
             std::string name;
             uint64_t handle = 0;
-            for (const DxfGroup& x : t) {
-                if (x.code == 2 && name.empty())
-                    name = trimmed(x.value);
-                if ((x.code == 5 || x.code == 105) && !handle)
-                    handle = dxf::toHandle(x.value);
+            for (size_t i = t.begin; i < t.end; ++i) {
+                const int code = m_g[i].code();
+                if (code == 2 && name.empty())
+                    name = trimmedValue(i);
+                if ((code == 5 || code == 105) && !handle)
+                    handle = dxf::toHandle(value(i));
             }
             m_p.tableHandles[name] = handle;
             while (m_i < m_g.size() && !is(0, "ENDTAB") && !is(0, "ENDSEC")) {
-                const std::string type = trimmed(m_g[m_i].value);
-                m_p.records.push_back({type, object()});
+                std::string type(trimmedValue(m_i));
+                m_p.records.push_back({std::move(type), object()});
             }
             if (is(0, "ENDTAB"))
                 ++m_i;
@@ -198,9 +283,9 @@ private:
             }
             BlockRec b;
             b.groups = object();
-            for (const DxfGroup& x : b.groups)
-                if (x.code == 2) {
-                    b.name = x.value;
+            for (size_t i = b.groups.begin; i < b.groups.end; ++i)
+                if (m_g[i].code() == 2) {
+                    b.name = value(i);
                     break;
                 }
             entitiesUntil("ENDBLK", b.entities);
@@ -209,15 +294,15 @@ private:
             m_p.blocks.push_back(std::move(b));
         }
     }
-    void entitiesUntil(const char* end, std::vector<EntityRec>& out)
+    void entitiesUntil(std::string_view end, std::vector<EntityRec>& out)
     {
         while (m_i < m_g.size() && !is(0, end) && !is(0, "ENDSEC")) {
-            if (m_g[m_i].code != 0) {
+            if (m_g[m_i].code() != 0) {
                 ++m_i;
                 continue;
             }
             EntityRec e;
-            e.type = trimmed(m_g[m_i].value);
+            e.type = trimmedValue(m_i);
             e.groups = object();
             if (e.type == "INSERT" || e.type == "POLYLINE") {
                 // Its attributes or vertices follow up to the sequence end.
@@ -237,9 +322,10 @@ private:
         }
     }
 
-    const DxfGroups& m_g;
+    const Tokens& m_g;
     Parsed& m_p;
     size_t m_i = 0;
+    std::string m_scratch;  // a value decoded from its ^-pairs
 };
 
 std::string str(const DxfGroups& g, int code, const std::string& def = {})
@@ -272,12 +358,13 @@ Point3d pointOf(const DxfGroups& g, int code, const Point3d& def = {})
 // Builds the database from what the parser found.
 class Builder {
 public:
-    Builder(Database& db, const Parsed& p) : m_db(db), m_p(p) {}
+    Builder(Database& db, const Tokens& tokens, const Parsed& p) : m_db(db), m_tokens(tokens), m_p(p) {}
 
     ErrorStatus run()
     {
         m_db.clear();
         DatabaseAccess::reserveHandles(m_db, m_p.maxHandle);
+        DatabaseAccess::reserveObjects(m_db, m_p.objects);
         makeTables();
         makeRecords();
         makeBlocks();
@@ -287,18 +374,31 @@ public:
             if (!btr || sameName(btr->getName(), kModelSpace) || sameName(btr->getName(), kPaperSpace))
                 continue;  // their entities are in the ENTITIES section
             for (const EntityRec& e : b.entities)
-                addEntity(*btr, e);
+                addEntity(*btr, e, groups(e.groups, m_entity));
         }
         for (const EntityRec& e : m_p.entities) {
-            const bool paper = findDxfGroup(e.groups, 67) && dxf::toLong(str(e.groups, 67)) == 1;
+            const DxfGroups& g = groups(e.groups, m_entity);
+            const bool paper = findDxfGroup(g, 67) && dxf::toLong(str(g, 67)) == 1;
             if (BlockTableRecord* btr = block(paper ? kPaperSpace : kModelSpace))
-                addEntity(*btr, e);
+                addEntity(*btr, e, g);
         }
         headerValues();
         return ErrorStatus::eOk;
     }
 
 private:
+    // The groups of a range, decoded, in storage that the next call for the same storage reuses.
+    const DxfGroups& groups(Range r, DxfGroups& out) const
+    {
+        out.resize(r.end - r.begin);
+        for (size_t i = r.begin; i < r.end; ++i) {
+            DxfGroup& x = out[i - r.begin];
+            x.code = m_tokens[i].code();
+            m_tokens[i].valueTo(x.value);
+        }
+        return out;
+    }
+
     static std::string spaceName(const std::string& n)
     {
         // The R12 names of the two spaces.
@@ -344,7 +444,7 @@ private:
     void makeRecords()
     {
         for (const TableRec& rec : m_p.records) {
-            const DxfGroups& g = rec.groups;
+            const DxfGroups& g = groups(rec.groups, m_entity);
             const std::string name = str(g, 2);
             const uint64_t h = handleOf(g);
             const long flags = dxf::toLong(str(g, 70));
@@ -399,8 +499,9 @@ private:
             if (name.empty() || bt->has(name))
                 continue;
             auto btr = std::make_unique<BlockTableRecord>();
-            btr->setOrigin(pointOf(b.groups, 10));
-            btr->setComments(str(b.groups, 4));
+            const DxfGroups& g = groups(b.groups, m_entity);
+            btr->setOrigin(pointOf(g, 10));
+            btr->setComments(str(g, 4));
             auto it = m_blockHandles.find(b.name);
             add(m_db.blockTableId(), std::move(btr), name, it == m_blockHandles.end() ? 0 : it->second);
         }
@@ -411,9 +512,8 @@ private:
     }
 
     // Layers, linetypes, styles, blocks and applications that an entity names exist afterwards.
-    void ensureNames(const EntityRec& e)
+    void ensureNames(const EntityRec& e, const DxfGroups& g)
     {
-        const DxfGroups& g = e.groups;
         if (const DxfGroup* l = findDxfGroup(g, 8); l && !l->value.empty() && m_db.layerId(l->value).isNull())
             add(m_db.layerTableId(), std::make_unique<LayerTableRecord>(), l->value, 0);
         if (const DxfGroup* lt = findDxfGroup(g, 6); lt && !lt->value.empty() && m_db.linetypeId(lt->value).isNull())
@@ -429,36 +529,40 @@ private:
                 m_db.registerApplication(x.value);
     }
 
-    void addEntity(BlockTableRecord& btr, const EntityRec& rec)
+    // g: the groups of rec.
+    void addEntity(BlockTableRecord& btr, const EntityRec& rec, const DxfGroups& g)
     {
-        std::unique_ptr<Entity> e = newEntityOfType(rec.type, rec.groups);
+        std::unique_ptr<Entity> e = newEntityOfType(rec.type, g);
         if (!e && rec.children.empty())
-            e = newOtherEntity(rec.type, rec.groups);  // kept as it is
+            e = newOtherEntity(rec.type, g);  // kept as it is
         if (!e)
             return;  // a kind the host does not hold
-        ensureNames(rec);
-        if (applyDxfGroups(*e, rec.groups, &m_db) != ErrorStatus::eOk)
+        ensureNames(rec, g);
+        if (applyDxfGroups(*e, g, &m_db) != ErrorStatus::eOk)
             return;
-        std::vector<DxfGroups> vertices;
-        for (const EntityRec& v : rec.children)
-            vertices.push_back(v.groups);
-        if (auto* pl = dynamic_cast<Polyline2d*>(e.get())) {
-            if (applyDxfVertices(*pl, rec.groups, vertices) != ErrorStatus::eOk)
-                return;
-        } else if (auto* p3 = dynamic_cast<Polyline3d*>(e.get())) {
-            if (applyDxfVertices(*p3, vertices) != ErrorStatus::eOk)
-                return;
+        if (!rec.children.empty()) {
+            m_vertices.resize(rec.children.size());
+            for (size_t k = 0; k < rec.children.size(); ++k)
+                groups(rec.children[k].groups, m_vertices[k]);
+            if (auto* pl = dynamic_cast<Polyline2d*>(e.get())) {
+                if (applyDxfVertices(*pl, g, m_vertices) != ErrorStatus::eOk)
+                    return;
+            } else if (auto* p3 = dynamic_cast<Polyline3d*>(e.get())) {
+                if (applyDxfVertices(*p3, m_vertices) != ErrorStatus::eOk)
+                    return;
+            }
         }
-        const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(rec.groups));
-        auto* ref = dynamic_cast<BlockReference*>(DatabaseAccess::lookup(m_db, id));
+        auto* ref = rec.children.empty() ? nullptr : dynamic_cast<BlockReference*>(e.get());
+        const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(g));
         if (!ref)
             return;
         for (const EntityRec& a : rec.children) {
+            const DxfGroups& ag = groups(a.groups, m_attribute);
             auto att = std::make_unique<Attribute>();
-            ensureNames(a);
-            if (applyDxfGroups(*att, a.groups, &m_db) != ErrorStatus::eOk)
+            ensureNames(a, ag);
+            if (applyDxfGroups(*att, ag, &m_db) != ErrorStatus::eOk)
                 continue;
-            DatabaseAccess::attributes(*ref).push_back(m_db.addObjectRaw(std::move(att), id, handleOf(a.groups)));
+            DatabaseAccess::attributes(*ref).push_back(m_db.addObjectRaw(std::move(att), id, handleOf(ag)));
         }
     }
 
@@ -496,33 +600,38 @@ private:
         }
         m_db.setViewWindow(m_view);
         if (auto* g = var("$ACADVER")) {
-            m_db.setOriginalVersion(trimmed(str(*g, 1)));
-            m_db.setDxfVersion(trimmed(str(*g, 1)));
+            const std::string version(trimmed(str(*g, 1)));
+            m_db.setOriginalVersion(version);
+            m_db.setDxfVersion(version);
         }
         if (auto* g = var("$DWGCODEPAGE"); g && !trimmed(str(*g, 3)).empty())
-            m_db.setDwgCodePage(trimmed(str(*g, 3)));
+            m_db.setDwgCodePage(std::string(trimmed(str(*g, 3))));
     }
 
     Database& m_db;
+    const Tokens& m_tokens;
     const Parsed& m_p;
+    DxfGroups m_entity;                 // the groups of the object being built
+    std::vector<DxfGroups> m_vertices;  // and those of its vertices
+    DxfGroups m_attribute;              // or of one of its attributes
     std::map<std::string, uint64_t> m_blockHandles;
     std::optional<Extents3d> m_view;
 };
 
 }  // namespace
 
-ErrorStatus readDxf(Database& db, const std::string& text)
+ErrorStatus readDxf(Database& db, std::string_view text)
 {
-    DxfGroups groups;
-    if (ErrorStatus es = tokenize(text, groups); es != ErrorStatus::eOk)
-        return es;
-    if (groups.empty() || !(groups.front().code == 0 || groups.front().code == 999))
-        return ErrorStatus::eBadDwgHeader;
+    Tokens tokens;
     Parsed p;
     try {
-        if (ErrorStatus es = Parser(groups, p).run(); es != ErrorStatus::eOk)
+        if (ErrorStatus es = tokenize(text, tokens); es != ErrorStatus::eOk)
             return es;
-        return Builder(db, p).run();
+        if (tokens.empty() || !(tokens.front().code() == 0 || tokens.front().code() == 999))
+            return ErrorStatus::eBadDwgHeader;
+        if (ErrorStatus es = Parser(tokens, p).run(); es != ErrorStatus::eOk)
+            return es;
+        return Builder(db, tokens, p).run();
     } catch (const std::bad_alloc&) {
         return ErrorStatus::eBadDwgHeader;
     }
@@ -536,7 +645,7 @@ ErrorStatus readDxfFile(Database& db, const std::string& path)
     if (!f.open(QIODevice::ReadOnly))
         return ErrorStatus::eFileAccessErr;
     const QByteArray bytes = f.readAll();
-    const ErrorStatus es = readDxf(db, bytes.toStdString());
+    const ErrorStatus es = readDxf(db, std::string_view(bytes.constData(), size_t(bytes.size())));
     if (es == ErrorStatus::eOk)
         db.setFileName(path);
     return es;
