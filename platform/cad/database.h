@@ -135,6 +135,7 @@ public:
     // loses its data. Each application must be registered in the object's database (checked
     // only once the object is in one: eRegappIdNotFound, nothing stored).
     ErrorStatus setXData(const XData& data);
+    ErrorStatus setXData(XData&& data);
     const XData& xDataAll() const { return m_xdata; }
 
 protected:

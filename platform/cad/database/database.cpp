@@ -219,7 +219,9 @@ XData DbObject::xData(const std::string& app) const
     return XData(m_xdata.begin() + b, m_xdata.begin() + e);
 }
 
-ErrorStatus DbObject::setXData(const XData& data)
+ErrorStatus DbObject::setXData(const XData& data) { return setXData(XData(data)); }
+
+ErrorStatus DbObject::setXData(XData&& data)
 {
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
@@ -239,6 +241,7 @@ ErrorStatus DbObject::setXData(const XData& data)
                 return ErrorStatus::eRegappIdNotFound;
         }
     }
+    const auto moved = [&](size_t k) { return std::make_move_iterator(data.begin() + std::ptrdiff_t(k)); };
     size_t i = 0;
     while (i < data.size()) {
         size_t j = i + 1;
@@ -249,9 +252,12 @@ ErrorStatus DbObject::setXData(const XData& data)
         if (b < m_xdata.size()) {
             m_xdata.erase(m_xdata.begin() + b, m_xdata.begin() + e);
             if (j > i + 1)
-                m_xdata.insert(m_xdata.begin() + b, data.begin() + i, data.begin() + j);
+                m_xdata.insert(m_xdata.begin() + b, moved(i), moved(j));
+        } else if (m_xdata.empty() && i == 0 && j == data.size() && j > 1) {
+            m_xdata = std::move(data);  // the one application of a new object
+            break;
         } else if (j > i + 1) {
-            m_xdata.insert(m_xdata.end(), data.begin() + i, data.begin() + j);
+            m_xdata.insert(m_xdata.end(), moved(i), moved(j));
         }
         i = j;
     }

@@ -190,6 +190,9 @@ Matrix3d Matrix3d::alignCoordSys(const Point3d& fromOrigin, const Vector3d& from
 
 Matrix3d Matrix3d::planeToWorld(const Vector3d& normal)
 {
+    // The plane of most entities: what the general way gives for it, without its cost.
+    if (normal == Vector3d::kZAxis && !std::signbit(normal.x) && !std::signbit(normal.y))
+        return Matrix3d();
     const Vector3d n = normal.normal().isZeroLength() ? Vector3d::kZAxis : normal.normal();
     return coordSystem(Point3d::kOrigin, ocsXAxis(n), ocsYAxis(n), n);
 }

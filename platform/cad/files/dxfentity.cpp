@@ -4,7 +4,9 @@
 #include "cad/dxf.h"
 #include "cad/files/dxfformat.h"
 
+#include <array>
 #include <optional>
+#include <span>
 
 namespace cad {
 
@@ -353,19 +355,22 @@ namespace {
 
 // The first value of each code, and the extended data, of an entity's groups.
 struct In {
-    DxfGroups g;  // without extended data and embedded objects
+    std::span<const DxfGroup> g;  // up to the extended data or an embedded object (not ours)
     XData xdata;
 
     explicit In(const DxfGroups& all)
     {
         size_t i = 0;
-        for (; i < all.size() && all[i].code != 1001; ++i) {
-            if (all[i].code == 101)  // an embedded object follows: not ours
-                while (i + 1 < all.size() && all[i + 1].code != 1001)
-                    ++i;
-            else
-                g.push_back(all[i]);
-        }
+        while (i < all.size() && all[i].code != 1001 && all[i].code != 101)
+            ++i;
+        g = std::span<const DxfGroup>(all.data(), i);
+        first.fill(-1);
+        for (size_t k = g.size(); k-- > 0;)
+            if (g[k].code >= 0 && g[k].code < kIndexed)
+                first[size_t(g[k].code)] = int32_t(k);
+        while (i < all.size() && all[i].code != 1001)
+            ++i;
+        xdata.reserve(all.size() - i);
         for (; i < all.size(); ++i) {
             const DxfGroup& x = all[i];
             switch (XDataItem::kindOf(x.code)) {
@@ -386,8 +391,14 @@ struct In {
     }
     const std::string* find(int code) const
     {
-        const DxfGroup* x = findDxfGroup(g, code);
-        return x ? &x->value : nullptr;
+        if (code >= 0 && code < kIndexed) {
+            const int32_t k = first[size_t(code)];
+            return k < 0 ? nullptr : &g[size_t(k)].value;
+        }
+        for (const DxfGroup& x : g)
+            if (x.code == code)
+                return &x.value;
+        return nullptr;
     }
     bool has(int code) const { return find(code) != nullptr; }
     std::string str(int code, const std::string& def = {}) const
@@ -416,6 +427,11 @@ struct In {
         const Vector3d n(d(210, 0), d(220, 0), d(230, 1));
         return n.isZeroLength() ? Vector3d::kZAxis : n.normal();
     }
+
+private:
+    // Where the first group of each code below kIndexed is: the setters look codes up one by one.
+    static constexpr int kIndexed = 240;
+    std::array<int32_t, kIndexed> first;
 };
 
 #define CAD_TRY(expr)                                \
@@ -455,7 +471,7 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
 {
     if (!e.isWriteEnabled())
         return ErrorStatus::eNotOpenForWrite;
-    const In in(groups);
+    In in(groups);
     if (!db)
         db = e.database();
     if (in.has(8))
@@ -608,7 +624,7 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
         CAD_TRY(r->setRotation(in.d(50) / kDeg));
     }
     if (!in.xdata.empty())
-        CAD_TRY(e.setXData(in.xdata));
+        CAD_TRY(e.setXData(std::move(in.xdata)));
     return ErrorStatus::eOk;
 }
 

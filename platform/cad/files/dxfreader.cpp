@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <unordered_set>
 
 namespace cad {
 
@@ -142,8 +143,8 @@ ErrorStatus tokenize(std::string_view text, Tokens& out)
         pos = e + 1;
         return true;
     };
-    // A group takes at least four bytes; most in drawings take ten or more.
-    out.reserve(out.size() + text.size() / 10 + 16);
+    // Most groups of drawings take ten bytes or more.
+    out.reserve(out.size() + text.size() / 8 + 16);
     std::string_view c, v;
     while (line(c)) {
         size_t b = 0;
@@ -514,19 +515,28 @@ private:
     // Layers, linetypes, styles, blocks and applications that an entity names exist afterwards.
     void ensureNames(const EntityRec& e, const DxfGroups& g)
     {
-        if (const DxfGroup* l = findDxfGroup(g, 8); l && !l->value.empty() && m_db.layerId(l->value).isNull())
-            add(m_db.layerTableId(), std::make_unique<LayerTableRecord>(), l->value, 0);
-        if (const DxfGroup* lt = findDxfGroup(g, 6); lt && !lt->value.empty() && m_db.linetypeId(lt->value).isNull())
-            add(m_db.linetypeTableId(), std::make_unique<LinetypeTableRecord>(), lt->value, 0);
-        if (const DxfGroup* st = findDxfGroup(g, 7); st && !st->value.empty() && e.type != "INSERT" &&
-                                               m_db.textStyleId(st->value).isNull())
-            add(m_db.textStyleTableId(), std::make_unique<TextStyleTableRecord>(), st->value, 0);
+        const auto ensure = [&](Known& known, int code, ObjectId (Database::*find)(const std::string&) const,
+                                ObjectId table, auto make) {
+            const DxfGroup* x = findDxfGroup(g, code);
+            if (!x || x->value.empty() || known.count(x->value))
+                return;
+            if ((m_db.*find)(x->value).isNull())
+                add(table, make(), x->value, 0);
+            known.insert(x->value);
+        };
+        ensure(m_layers, 8, &Database::layerId, m_db.layerTableId(), [] { return std::make_unique<LayerTableRecord>(); });
+        ensure(m_linetypes, 6, &Database::linetypeId, m_db.linetypeTableId(),
+               [] { return std::make_unique<LinetypeTableRecord>(); });
+        if (e.type != "INSERT")
+            ensure(m_styles, 7, &Database::textStyleId, m_db.textStyleTableId(),
+                   [] { return std::make_unique<TextStyleTableRecord>(); });
         if (e.type == "INSERT" || e.type == "DIMENSION")
-            if (const DxfGroup* b = findDxfGroup(g, 2); b && !b->value.empty() && m_db.blockId(b->value).isNull())
-                add(m_db.blockTableId(), std::make_unique<BlockTableRecord>(), b->value, 0);
+            ensure(m_blocks, 2, &Database::blockId, m_db.blockTableId(), [] { return std::make_unique<BlockTableRecord>(); });
         for (const DxfGroup& x : g)
-            if (x.code == 1001)
+            if (x.code == 1001 && !m_applications.count(x.value)) {
                 m_db.registerApplication(x.value);
+                m_applications.insert(x.value);
+            }
     }
 
     // g: the groups of rec.
@@ -615,6 +625,10 @@ private:
     std::vector<DxfGroups> m_vertices;  // and those of its vertices
     DxfGroups m_attribute;              // or of one of its attributes
     std::map<std::string, uint64_t> m_blockHandles;
+    // Names that entities gave and that are in their tables since: records are only ever added
+    // while a file is read, so each name is looked up once.
+    using Known = std::unordered_set<std::string>;
+    Known m_layers, m_linetypes, m_styles, m_blocks, m_applications;
     std::optional<Extents3d> m_view;
 };
 
