@@ -27,9 +27,8 @@ namespace {
 // file's text form. Values are decoded only where they are used: most are numbers.
 class Token {
 public:
-    Token(int code, std::string_view raw)
-        : m_value(raw.data()), m_size(uint32_t(raw.size())), m_caret(raw.find('^') != std::string_view::npos),
-          m_code(code)
+    Token(int code, std::string_view raw, bool caret)
+        : m_value(raw.data()), m_size(uint32_t(raw.size())), m_caret(caret), m_code(code)
     {
     }
     int code() const { return m_code; }
@@ -130,12 +129,21 @@ ErrorStatus tokenize(std::string_view text, Tokens& out)
     // A byte-order mark some editors add.
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         pos += 3;
-    auto line = [&](std::string_view& l) {
+    // The next line, and whether it holds a ^.
+    auto line = [&](std::string_view& l, bool& caret) {
         if (pos >= end)
             return false;
-        const char* e = static_cast<const char*>(std::memchr(pos, '\n', size_t(end - pos)));
-        if (!e)
-            e = end;
+        // Most lines are a few bytes long: a loop finds their end sooner than memchr would.
+        const char* e = pos;
+        caret = false;
+        for (const char* near = pos + std::min<size_t>(32, size_t(end - pos)); e < near && *e != '\n'; ++e)
+            caret |= *e == '^';
+        if (e < end && *e != '\n') {
+            e = static_cast<const char*>(std::memchr(e, '\n', size_t(end - e)));
+            if (!e)
+                e = end;
+            caret = std::memchr(pos, '^', size_t(e - pos)) != nullptr;
+        }
         size_t n = size_t(e - pos);
         if (n > 0 && pos[n - 1] == '\r')
             --n;
@@ -146,7 +154,8 @@ ErrorStatus tokenize(std::string_view text, Tokens& out)
     // Most groups of drawings take ten bytes or more.
     out.reserve(out.size() + text.size() / 8 + 16);
     std::string_view c, v;
-    while (line(c)) {
+    bool caret = false;
+    while (line(c, caret)) {
         size_t b = 0;
         while (b < c.size() && isBlank(c[b]))
             ++b;
@@ -158,9 +167,9 @@ ErrorStatus tokenize(std::string_view text, Tokens& out)
         int code = 0;
         if (!readCode(c.data() + b, c.data() + c.size(), code))
             return ErrorStatus::eBadDwgHeader;
-        if (!line(v) || v.size() > kMaxValueLine)
+        if (!line(v, caret) || v.size() > kMaxValueLine)
             return ErrorStatus::eBadDwgHeader;
-        out.emplace_back(code, v);
+        out.emplace_back(code, v, caret);
     }
     return ErrorStatus::eOk;
 }
@@ -377,10 +386,13 @@ public:
             for (const EntityRec& e : b.entities)
                 addEntity(*btr, e, groups(e.groups, m_entity));
         }
+        // The spaces, found once: the blocks that entities may add on the way are others.
+        BlockTableRecord* const modelSpace = block(kModelSpace);
+        BlockTableRecord* const paperSpace = block(kPaperSpace);
         for (const EntityRec& e : m_p.entities) {
             const DxfGroups& g = groups(e.groups, m_entity);
             const bool paper = findDxfGroup(g, 67) && dxf::toLong(str(g, 67)) == 1;
-            if (BlockTableRecord* btr = block(paper ? kPaperSpace : kModelSpace))
+            if (BlockTableRecord* btr = paper ? paperSpace : modelSpace)
                 addEntity(*btr, e, g);
         }
         headerValues();
