@@ -2,7 +2,13 @@
 #include "cad/dxf.h"
 #include "drawingfixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
 
 #include <sstream>
 
@@ -152,6 +158,40 @@ TEST(Dxf, LineFormsOfTheGroups)
         if (c.status == ES::eOk)
             EXPECT_TRUE(describe(db) == describe(expected)) << c.name;
     }
+}
+
+TEST(Dxf, NumbersWhateverTheLocale)
+{
+    // Qt takes the user's locale; where its decimal point is a comma, a reader that follows it
+    // reads 1.5 as 1. A locale of that kind, made for the test:
+    const QString dir = QString::fromStdString(workPath("locales"));
+    QDir().mkpath(dir);
+    QFile source(dir + "/comma.src");
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
+                 "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3\nEND LC_NUMERIC\n");
+    source.close();
+    QProcess::execute("localedef", {"-c", "-i", source.fileName(), "-f", "ANSI_X3.4-1968", dir + "/comma"});
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    qputenv("LOCPATH", dir.toLocal8Bit());
+    const bool made = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+    qunsetenv("LOCPATH");
+    if (!made)
+        GTEST_SKIP() << "localedef could not make a locale";
+    EXPECT_EQ(std::strtod("1.5", nullptr), 1);  // the locale bites
+
+    Database db(false);
+    db.registerApplication("VANTREL");
+    const ES read = readDxf(db, "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1.5\n20\n-2.25\n30\n0\n11\n1e3\n21\n"
+                                "4\n31\n0\n1001\nVANTREL\n1040\n0.125\n0\nENDSEC\n0\nEOF\n");
+    std::setlocale(LC_NUMERIC, before.c_str());
+    ASSERT_EQ(read, ES::eOk);
+    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+    ObjectPtr<Line> line(ms->entityIds().at(0), OpenMode::ForRead);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->startPoint(), Point3d(1.5, -2.25, 0));
+    EXPECT_EQ(line->endPoint(), Point3d(1000, 4, 0));
+    EXPECT_EQ(line->xData("VANTREL").at(1).real(), 0.125);
 }
 
 TEST(Dxf, BadFilesLeaveTheDatabaseAlone)
