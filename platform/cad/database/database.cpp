@@ -1,5 +1,6 @@
 #include "cad/database.h"
 
+#include "cad/app/reactorlist.h"
 #include "cad/database/databaseaccess.h"
 #include "cad/database/undogroup.h"
 #include "cad/drawingtext.h"
@@ -634,23 +635,16 @@ void Database::tellReactors(DbObject* obj, bool appended, bool erasedChanged, bo
     // The reactors see the object open for read.
     ++obj->m_readers;
     obj->m_notifying = true;
-    const std::vector<DatabaseReactor*> reactors = m_reactors;
-    for (DatabaseReactor* r : reactors) {
-        if (std::find(m_reactors.begin(), m_reactors.end(), r) == m_reactors.end())
-            continue;  // removed by an earlier reactor
-        try {
-            if (appended) {
-                r->objectAppended(this, obj);
-            } else {
-                if (erasedChanged)
-                    r->objectErased(this, obj, obj->m_erased);
-                if (modified)
-                    r->objectModified(this, obj);
-            }
-        } catch (...) {
-            // A reactor's failure must not break the caller's close.
+    detail::notifyReactors(m_reactors, [&](DatabaseReactor* r) {
+        if (appended) {
+            r->objectAppended(this, obj);
+        } else {
+            if (erasedChanged)
+                r->objectErased(this, obj, obj->m_erased);
+            if (modified)
+                r->objectModified(this, obj);
         }
-    }
+    });
     obj->m_notifying = false;
     --obj->m_readers;
 }
