@@ -121,8 +121,8 @@ bool readCode(const char* p, const char* end, int& code)
     return true;
 }
 
-// Group pairs of the file, as views into text.
-ErrorStatus tokenize(std::string_view text, Tokens& out)
+// Group pairs of the file, as views into text; starts counts the groups 0 (where objects start).
+ErrorStatus tokenize(std::string_view text, Tokens& out, size_t& starts)
 {
     const char* pos = text.data();
     const char* const end = pos + text.size();
@@ -170,6 +170,7 @@ ErrorStatus tokenize(std::string_view text, Tokens& out)
         if (!line(v, caret) || v.size() > kMaxValueLine)
             return ErrorStatus::eBadDwgHeader;
         out.emplace_back(code, v, caret);
+        starts += code == 0;
     }
     return ErrorStatus::eOk;
 }
@@ -651,8 +652,11 @@ ErrorStatus readDxf(Database& db, std::string_view text)
     Tokens tokens;
     Parsed p;
     try {
-        if (ErrorStatus es = tokenize(text, tokens); es != ErrorStatus::eOk)
+        size_t starts = 0;
+        if (ErrorStatus es = tokenize(text, tokens, starts); es != ErrorStatus::eOk)
             return es;
+        // Room for every object as an entity: what is not used is never touched.
+        p.entities.reserve(starts);
         if (tokens.empty() || !(tokens.front().code() == 0 || tokens.front().code() == 999))
             return ErrorStatus::eBadDwgHeader;
         if (ErrorStatus es = Parser(tokens, p).run(); es != ErrorStatus::eOk)
