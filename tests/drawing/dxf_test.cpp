@@ -183,10 +183,17 @@ TEST(Dxf, NumbersWhateverTheLocale)
     Database db(false);
     db.registerApplication("VANTREL");
     const ES read = readDxf(db, "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1.5\n20\n-2.25\n30\n0\n11\n1e3\n21\n"
-                                "4\n31\n0\n1001\nVANTREL\n1040\n0.125\n0\nENDSEC\n0\nEOF\n");
+                                "4\n31\n0\n1001\nVANTREL\n1040\n0.125\n0\nPOINT\n8\n0\n10\n7.5\n20\n-8.25\n30\n"
+                                "0.5\n0\nENDSEC\n0\nEOF\n");
+    // A kind kept as its groups reads its points when asked, still under the locale.
+    Extents3d box;
+    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+    ObjectPtr<OtherEntity> point(ms && ms->entityIds().size() > 1 ? ms->entityIds()[1] : ObjectId(), OpenMode::ForRead);
+    const ES measured = point ? point->getGeomExtents(box) : ES::eNullObjectId;
     std::setlocale(LC_NUMERIC, before.c_str());
     ASSERT_EQ(read, ES::eOk);
-    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+    ASSERT_EQ(measured, ES::eOk);
+    EXPECT_EQ(box.minPoint, Point3d(7.5, -8.25, 0.5));
     ObjectPtr<Line> line(ms->entityIds().at(0), OpenMode::ForRead);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->startPoint(), Point3d(1.5, -2.25, 0));

@@ -1,6 +1,5 @@
+#include "cad/database/dxfformat.h"
 #include "cad/entities.h"
-
-#include <cstdlib>
 
 namespace cad {
 
@@ -8,7 +7,7 @@ ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
 {
     // Points are groups 10 to 18, their Y 10 codes later and their Z 20 codes later.
     ext = {};
-    const auto number = [](const std::string& s) { return std::strtod(s.c_str(), nullptr); };
+    const auto number = [](const std::string& s) { return dxf::toDouble(s); };
     for (size_t i = 0; i < m_groups.size(); ++i) {
         const int code = m_groups[i].first;
         if (code < 10 || code > 18 || i + 1 >= m_groups.size() || m_groups[i + 1].first != code + 10)

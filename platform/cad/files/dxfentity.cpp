@@ -2,7 +2,7 @@
 #include "cad/database/databaseaccess.h"
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
-#include "cad/files/dxfformat.h"
+#include "cad/database/dxfformat.h"
 
 #include <array>
 #include <optional>

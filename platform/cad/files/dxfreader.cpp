@@ -1,7 +1,7 @@
 // The DXF reader: tolerant of the forms other programs write, from R12 to R2018.
 #include "cad/database/databaseaccess.h"
 #include "cad/dxf.h"
-#include "cad/files/dxfformat.h"
+#include "cad/database/dxfformat.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // The DXF writer (R2000 form).
 #include "cad/database/databaseaccess.h"
 #include "cad/dxf.h"
-#include "cad/files/dxfformat.h"
+#include "cad/database/dxfformat.h"
 
 #include "os/files.h"
 

@@ -5,7 +5,7 @@
 #include "cad/documents.h"
 #include "cad/dxf.h"
 #include "cad/entities.h"
-#include "cad/files/dxfformat.h"
+#include "cad/database/dxfformat.h"
 #include "os/files.h"
 
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-// Number forms shared by the DXF reader and writer.
+// Number forms of DXF texts: the reader and writer use them, and the kinds kept as their groups.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
