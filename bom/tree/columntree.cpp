@@ -154,12 +154,20 @@ ColumnTreeItem* CColumnTree::InsertRow(const QString& text, int image, ColumnTre
 
 ColumnTreeItem* CColumnTree::InsertRow(const QStringList& columns, int image, ColumnTreeItem* parent)
 {
-    const bool group = parent && !parent->parent();
-    return InsertRow(columns, image, parent,
-                     group ? RowKey(columns.value(0), columns.value(1)) : RowKey(columns.value(0)));
+    ColumnTreeItem* row = AttachRow(columns, image, parent);
+    Index(row, IndexKey(row));
+    return row;
 }
 
 ColumnTreeItem* CColumnTree::InsertRow(const QStringList& columns, int image, ColumnTreeItem* parent, const RowKey& key)
+{
+    ColumnTreeItem* row = AttachRow(columns, image, parent);
+    Q_ASSERT(key == IndexKey(row));
+    Index(row, key);
+    return row;
+}
+
+ColumnTreeItem* CColumnTree::AttachRow(const QStringList& columns, int image, ColumnTreeItem* parent)
 {
     auto* row = new ColumnTreeItem(columns);
     if (image >= 0 && image < m_images.size())
@@ -168,8 +176,6 @@ ColumnTreeItem* CColumnTree::InsertRow(const QStringList& columns, int image, Co
         parent->addChild(row);
     else
         addTopLevelItem(row);
-    Q_ASSERT(key == IndexKey(row));
-    Index(row, key);
     return row;
 }
 

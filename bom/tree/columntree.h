@@ -142,6 +142,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // A new row with its texts and image, under the parent (or at the top); not yet indexed.
+    ColumnTreeItem* AttachRow(const QStringList& columns, int image, ColumnTreeItem* parent);
     void Index(ColumnTreeItem* row, RowKey key);
     void Unindex(ColumnTreeItem* row);
     static void UnindexEntity(ColumnTreeItem* drawing, ColumnTreeItem* row);
