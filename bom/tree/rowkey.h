@@ -1,7 +1,7 @@
 #pragma once
 // A row's key in the tree's index: its text with case folded, and that text's hash worked out
 // once. Qt's hash tables keep no hash of their keys, so every probe and every growth of an index
-// would hash the text again; a drawing scan indexes each of its entities twice and looks up its
+// would hash the text again; a drawing scan indexes each of its entities and looks up its
 // drawing and groups at every one of them.
 #include <QHashFunctions>
 #include <QString>
@@ -13,8 +13,6 @@ public:
     explicit RowKey(const QString& text);
     // The key of a group row: its ID and name.
     RowKey(const QString& id, const QString& name);
-
-    const QString& Text() const { return m_text; }
 
     friend bool operator==(const RowKey& a, const RowKey& b) { return a.m_hash == b.m_hash && a.m_text == b.m_text; }
     friend bool operator!=(const RowKey& a, const RowKey& b) { return !(a == b); }
