@@ -22,13 +22,14 @@ std::vector<BomGroupRef> GroupOf(int i)
 struct CountedDrawing {
     std::unique_ptr<CColumnTreeFrame> frame = std::make_unique<CColumnTreeFrame>();
     CColumnTree* tree = frame->Tree();
-    QString label = QStringLiteral("Plant.dwg <C:\\Plant\\>");
+    // Made once, as a page keeps it from one event of a drawing to the next.
+    BomDrawingRef label{QStringLiteral("Plant.dwg <C:\\Plant\\>")};
 
     explicit CountedDrawing(int entities)
     {
         for (int c = 0; c < 8; ++c)
             tree->InsertColumn(c, QString::number(c), 0, 50);
-        bomrows::AddDrawing(tree, label);
+        bomrows::AddDrawing(tree, label.label);
         for (int i = 0; i < entities; ++i)
             bomrows::AddEntity(tree, label, {QStringLiteral("1-%1").arg(i), QStringLiteral("LINE"), 1, 10.0}, GroupOf(i), 6);
     }

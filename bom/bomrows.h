@@ -32,7 +32,7 @@ struct BomEntityFacts {
 // A drawing row as the counting looks it up: its label and the label's index key, made once
 // for the many entities of one drawing.
 struct BomDrawingRef {
-    BomDrawingRef(const QString& label) : label(label), key(label) {}  // NOLINT: a label will do
+    explicit BomDrawingRef(const QString& label) : label(label), key(label) {}
     QString label;
     RowKey key;
 };
