@@ -9,6 +9,7 @@
 #include "folderpanes/listdrag.h"
 
 #include "bar/controls/listbackground.h"
+#include "bar/drawing/drawingutils.h"
 #include "bar/drawing/runners.h"
 #include "bar/texts/messagetable.h"
 #include "cad/documents.h"
@@ -294,7 +295,7 @@ void CWordListCtrl::OnImportSelectedEntity()
 {
     const QString file = WordFile();
     int next = ReadWordBank(file).itemCount;
-    cad::print(g_messageTable.Get(205));
+    PrintMessage(205);
     cad::SelectionSetName selection;
     if (cad::ssGet(QString(), nullptr, nullptr, nullptr, &selection) != cad::RTNORM) {
         cad::print(QStringLiteral("\ncommand:"));
