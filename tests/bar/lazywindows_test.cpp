@@ -16,15 +16,6 @@ using namespace nodetest;
 
 namespace {
 
-QString PageKey(const QString& group, const QString& page)
-{
-    return GroupKey(group) + "Container\\" + page + u'\\';
-}
-QString FolderKey(const QString& group, const QString& page, const QString& folder)
-{
-    return PageKey(group, page) + "Container\\" + folder + u'\\';
-}
-
 class LazyWindows : public NodeTest {
 protected:
     // Groups "Shown" (the default) and "Other", each with out-bar pages P1 (the default) and P2

@@ -34,6 +34,15 @@ namespace nodetest {
 inline const QString kBase = QLatin1String(kRootRegistryKey);
 // The key of group `name`.
 inline QString GroupKey(const QString& name) { return kBase + QStringLiteral("Container\\") + name + u'\\'; }
+// The key of page `page` of group `group`, and of its function folder `folder`.
+inline QString PageKey(const QString& group, const QString& page)
+{
+    return GroupKey(group) + QStringLiteral("Container\\") + page + u'\\';
+}
+inline QString FolderKey(const QString& group, const QString& page, const QString& folder)
+{
+    return PageKey(group, page) + QStringLiteral("Container\\") + folder + u'\\';
+}
 
 inline void SetText(const QString& key, const QString& name, const QString& value)
 {

@@ -39,12 +39,6 @@ using namespace groupstest;
 
 namespace {
 
-QString PageKey(const QString& group, const QString& page) { return GroupKey(group) + "Container\\" + page + u'\\'; }
-QString FolderKey(const QString& group, const QString& page, const QString& folder)
-{
-    return PageKey(group, page) + "Container\\" + folder + u'\\';
-}
-
 // Every key below `key`, as paths relative to it ending in a backslash, in name order.
 QStringList KeyTree(const QString& key)
 {
