@@ -1,9 +1,10 @@
 #pragma once
 // Small routines through which the folders, dialogs and BOM pages act on the host's drawings:
-// printing a message of the table on the command line, appending an entity to model space, a single-line text, ATTREQ, writing a selection to a new
-// drawing file, bringing an old drawing file to the current format, opening and activating
-// drawings, and the layer and linetype names of the current drawing. Writes happen under a write
-// lock of the current drawing, released on every path.
+// printing a message of the table on the command line, appending an entity to model space, a
+// single-line text, ATTREQ, writing a selection to a new drawing file, bringing an old drawing
+// file to the current format, opening and activating drawings, and the layer and linetype names
+// of the current drawing. Writes happen under a write lock of the current drawing, released on
+// every path.
 #include "cad/database.h"
 #include "cad/editor.h"
 
