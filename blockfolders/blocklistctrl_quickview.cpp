@@ -150,11 +150,7 @@ void CBlockListCtrl::DeleteScratchFiles()
 
 void CBlockListCtrl::DeleteScratchFiles(const CFolderNode& folder)
 {
-    // As SetFolderPath keeps it: with a trailing separator.
-    QString path = folder.GetContentDir();
-    if (!path.isEmpty() && !path.endsWith(u'/'))
-        path += u'/';
-    DeleteScratchFilesIn(path);
+    DeleteScratchFilesIn(FolderPathOf(folder.GetContentDir()));
 }
 
 void CBlockListCtrl::WritePreviewScript(double zoomFactor)

@@ -97,9 +97,12 @@ CIconListCtrl::~CIconListCtrl() = default;
 
 void CIconListCtrl::SetFolderPath(const QString& folder)
 {
-    m_folder = folder;
-    if (!m_folder.isEmpty() && !m_folder.endsWith(u'/'))
-        m_folder += u'/';
+    m_folder = FolderPathOf(folder);
+}
+
+QString CIconListCtrl::FolderPathOf(const QString& folder)
+{
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 QList<QAbstractItemView*> CIconListCtrl::Views() const

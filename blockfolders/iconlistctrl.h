@@ -35,6 +35,8 @@ public:
 
     // The folder whose files the list shows, with a trailing '/'.
     void SetFolderPath(const QString& folder);
+    // The folder as SetFolderPath keeps it.
+    static QString FolderPathOf(const QString& folder);
     QString GetFolderPath() const { return m_folder; }
     // The file-name pattern of the listed files; never saved.
     QString GetFilter() const { return m_filter; }
