@@ -27,7 +27,7 @@ bool CAddCmdListBox::IsCommandListKey(const QString& keyPath)
 void CAddCmdListBox::LoadFromKey()
 {
     CRegistryKey key;
-    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, m_keyPath) || !key.Open(os::HKEY_LOCAL_MACHINE, m_keyPath))
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, m_keyPath))
         return;
     QMap<QString, uint32_t> values;
     key.EnumDwordValues(values);

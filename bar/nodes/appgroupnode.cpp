@@ -85,7 +85,7 @@ CAppGroupNode::~CAppGroupNode()
 bool CAppGroupNode::LoadValues()
 {
     CRegistryKey key;
-    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, m_regKey) || !key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
         return false;
     QString text;
     if (key.GetString(QStringLiteral("Company"), text))
@@ -140,7 +140,7 @@ void CAppGroupNode::LoadCommandLists()
     for (const auto& [commands, keyPath] : lists) {
         commands->clear();
         CRegistryKey key;
-        if (key.KeyExists(os::HKEY_LOCAL_MACHINE, keyPath) && key.Open(os::HKEY_LOCAL_MACHINE, keyPath))
+        if (key.Open(os::HKEY_LOCAL_MACHINE, keyPath))
             ReadDwordNames(key, *commands);
     }
 }

@@ -45,7 +45,7 @@ CRootNode::~CRootNode()
 bool CRootNode::Load()
 {
     CRegistryKey key;
-    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, m_regKey) || !key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
         return false;
     QString text;
     if (key.GetString(QStringLiteral("TITLE"), text))
@@ -78,7 +78,7 @@ void CRootNode::LoadOrder()
 bool CRootNode::LoadGroups()
 {
     CRegistryKey key;
-    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, GetChildKey()) || !key.Open(os::HKEY_LOCAL_MACHINE, GetChildKey()))
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, GetChildKey()))
         return false;
     QStringList names;
     bool complete = ReadSubKeyNames(key, names);

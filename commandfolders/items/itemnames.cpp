@@ -41,7 +41,7 @@ QStringList StoredItemNames(const QString& containerKey, const QString& folder)
 {
     QStringList names;
     CRegistryKey key;
-    if (key.KeyExists(os::HKEY_LOCAL_MACHINE, containerKey) && key.Open(os::HKEY_LOCAL_MACHINE, containerKey))
+    if (key.Open(os::HKEY_LOCAL_MACHINE, containerKey))
         CBarNode::ReadSubKeyNames(key, names);
     if (!folder.isEmpty())
         for (const os::DirEntry& entry : os::listFolder(folder))
