@@ -334,10 +334,7 @@ bool CIconListCtrl::CopyIntoFolder(const QString& from, const QString& target, c
 void CIconListCtrl::OnRButtonDown(const QPoint& point)
 {
     m_rightClick = point;
-    if (m_menu)
-        m_menu->deleteLater();
-    m_menu = CreateContextMenu(this);
-    ui::popupMenu(m_menu, mapToGlobal(point));
+    ui::popupMenu(m_menu, CreateContextMenu(this), mapToGlobal(point));
 }
 
 bool CIconListCtrl::eventFilter(QObject* watched, QEvent* event)

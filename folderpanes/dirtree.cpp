@@ -201,10 +201,7 @@ void CDirTree::OnRButtonDown(const QPoint& point)
 {
     if (!m_menuEnabled)
         return;
-    if (m_menu)
-        m_menu->deleteLater();
-    m_menu = CreateContextMenu(point);
-    ui::popupMenu(m_menu, viewport()->mapToGlobal(point));
+    ui::popupMenu(m_menu, CreateContextMenu(point), viewport()->mapToGlobal(point));
 }
 
 QMenu* CDirTree::CreateContextMenu(const QPoint& point)

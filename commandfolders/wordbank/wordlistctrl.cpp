@@ -237,10 +237,7 @@ void CWordListCtrl::InsertWord(int x, int y, WordEntry word)
 
 void CWordListCtrl::OnRButtonDown(const QPoint& point)
 {
-    if (m_menu)
-        m_menu->deleteLater();
-    m_menu = CreateContextMenu(this);
-    ui::popupMenu(m_menu, mapToGlobal(point));
+    ui::popupMenu(m_menu, CreateContextMenu(this), mapToGlobal(point));
 }
 
 // ---- Menu and commands ---------------------------------------------------------------------------

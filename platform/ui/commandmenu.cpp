@@ -51,4 +51,12 @@ void popupMenu(QMenu* menu, const QPoint& globalPos)
     menu->popup(globalPos);
 }
 
+void popupMenu(QPointer<QMenu>& open, QMenu* menu, const QPoint& globalPos)
+{
+    if (open)
+        open->deleteLater();
+    open = menu;
+    popupMenu(menu, globalPos);
+}
+
 }  // namespace ui

@@ -2,6 +2,7 @@
 // Context menus of command ids, as the menu resources of the system hold them: a table of
 // entries in menu order (id and English text, translated in a context; id 0 a separator), each
 // action carrying its id, all handed to one command routine.
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -31,5 +32,7 @@ void enableCommand(const QMenu& menu, int id, bool enabled);
 void checkCommand(const QMenu& menu, int id, bool checked);
 // Shows the menu at the screen position; it deletes itself once it has closed.
 void popupMenu(QMenu* menu, const QPoint& globalPos);
+// The same in place of the menu that `open` still holds (that one goes); `open` then holds this one.
+void popupMenu(QPointer<QMenu>& open, QMenu* menu, const QPoint& globalPos);
 
 }  // namespace ui
