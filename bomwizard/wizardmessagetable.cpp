@@ -1,6 +1,7 @@
 #include "wizardmessagetable.h"
 
 #include "os/language.h"
+#include "ui/translations.h"
 
 namespace {
 constexpr const char* kEnglish[] = {"_VTLORDVX_TMP_ID_", "Assign Radius:", "Assign Diameter:", "Input Key Word",
@@ -19,13 +20,10 @@ CWizardMessageTable::CWizardMessageTable() : CWizardMessageTable(os::systemDefau
 
 CWizardMessageTable::CWizardMessageTable(uint16_t languageId)
 {
-    const char* const* texts = kEnglish;
-    if (os::primaryLanguage(languageId) == 0x04) {
-        if (os::subLanguage(languageId) == 1)
-            texts = kTraditional;
-        else if (os::subLanguage(languageId) == 2)
-            texts = kSimplified;
-    }
+    const ui::UiLanguage language = ui::uiLanguageOf(languageId);
+    const char* const* texts = language == ui::UiLanguage::Traditional  ? kTraditional
+                               : language == ui::UiLanguage::Simplified ? kSimplified
+                                                                        : kEnglish;
     for (int i = 0; i < SlotCount; ++i)
         m_texts[i] = QString::fromUtf8(texts[i]);
 }

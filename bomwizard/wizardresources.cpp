@@ -1,7 +1,7 @@
 #include "wizardresources.h"
 
-#include "os/language.h"
 #include "ui/bmpreader.h"
+#include "ui/translations.h"
 
 #include <QPixmap>
 
@@ -34,5 +34,5 @@ QList<QIcon> WizardBitmapStrip(int id, int size)
 
 bool ListsInTraditionalChinese(uint16_t languageId)
 {
-    return os::primaryLanguage(languageId) == 0x04 && os::subLanguage(languageId) == 1;
+    return ui::uiLanguageOf(languageId) == ui::UiLanguage::Traditional;
 }
