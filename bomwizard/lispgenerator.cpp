@@ -2,6 +2,7 @@
 
 #include "cad/lisp.h"
 
+#include <QFile>
 #include <QList>
 #include <array>
 #include <cstdlib>
@@ -444,6 +445,12 @@ QByteArray ExpandTemplate(std::span<const char* const> lines, const KeyValues& p
         out += expanded.toUtf8();
     }
     return out;
+}
+
+QByteArray CommonLispText()
+{
+    QFile resource(QStringLiteral(":/TvLumeko/LISP/218.lsp"));
+    return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
 }
 
 QByteArray GenerateLispFile(const WizardSettings& settings, const QString& functionName, const QString& bomFileName,

@@ -51,6 +51,9 @@ KeyValues RoutinePlaceholders(const WizardSettings& settings, const QString& fun
 // stand: a value holding a placeholder's name keeps it.
 QByteArray ExpandTemplate(std::span<const char* const> lines, const KeyValues& placeholders);
 
+// The common Lisp text every file carries, built into the module; empty when it cannot be read.
+QByteArray CommonLispText();
+
 // The whole file: header and data map, the common Lisp text, the routine.
 QByteArray GenerateLispFile(const WizardSettings& settings, const QString& functionName, const QString& bomFileName,
                             const QByteArray& commonLisp);

@@ -2,6 +2,7 @@
 
 #include "arcoptionspage.h"
 #include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
 #include "bar/base/recordfields.h"
 #include "bar/drawing/bomtag.h"
 #include "bar/drawing/drawingutils.h"
@@ -348,30 +349,12 @@ void CLumekoDlg::OnWizard()
 
 // ---- Writing ------------------------------------------------------------------------------------
 
-void CLumekoDlg::WriteDataMap(const WizardSettings& settings) { m_lispText = DataMapText(DataMapPairs(settings)); }
-
-void CLumekoDlg::AppendLispResource()
-{
-    QFile resource(QStringLiteral(":/TvLumeko/LISP/218.lsp"));
-    if (resource.open(QIODevice::ReadOnly))
-        m_lispText += resource.readAll();
-}
-
-void CLumekoDlg::WriteTemplate(const WizardSettings& settings)
-{
-    const QString bomFileName = m_bomPath.mid(m_bomPath.lastIndexOf(u'/') + 1);
-    m_lispText += ExpandTemplate(RoutineTemplate(settings.command),
-                                 RoutinePlaceholders(settings, m_functionName, bomFileName));
-}
-
 bool CLumekoDlg::WriteFiles(const WizardSettings& settings)
 {
     const BomTag record = MakeBomTag(m_id, m_name, m_memo);
-    WriteDataMap(settings);
-    AppendLispResource();
-    WriteTemplate(settings);
+    const QByteArray lisp = GenerateLispFile(settings, m_functionName, ExtractFileName(m_bomPath), CommonLispText());
     return os::replaceFiles({{m_bomPath, QByteArray(reinterpret_cast<const char*>(&record), sizeof record)},
-                             {m_lispPath, m_lispText}});
+                             {m_lispPath, lisp}});
 }
 
 void CLumekoDlg::accept()

@@ -5,7 +5,6 @@
 // and a .BOM file that exist already give the dialog their settings when it opens.
 #include "wizardsettings.h"
 
-#include <QByteArray>
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -72,10 +71,6 @@ private:
     void ReadDataMap();
     void ApplyDataMapKey(const QString& key, const QString& value);
     void ReadBomFile();
-    // The pieces of the Lisp file, in the order they are written.
-    void WriteDataMap(const WizardSettings& settings);
-    void AppendLispResource();
-    void WriteTemplate(const WizardSettings& settings);
     // The .BOM record and the Lisp file together, through temporary files; false, with nothing
     // changed on disk, when either cannot be written.
     bool WriteFiles(const WizardSettings& settings);
@@ -85,7 +80,6 @@ private:
     QString m_functionName;
     int m_command = 0;
     QString m_id, m_name, m_memo;
-    QByteArray m_lispText;  // the Lisp file being put together
 
     QComboBox* m_commandList = nullptr;
     QComboBox* m_layerBox = nullptr;

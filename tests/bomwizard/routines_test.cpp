@@ -377,9 +377,8 @@ TEST_F(Routines, EveryCircleAndArcOptionStringDraws)
 
 TEST_F(Routines, TextsReachTheDrawingAsTyped)
 {
-    QFile common(QStringLiteral(":/TvLumeko/LISP/218.lsp"));
-    ASSERT_TRUE(common.open(QIODevice::ReadOnly));
-    const QByteArray commonLisp = common.readAll();
+    const QByteArray commonLisp = CommonLispText();
+    ASSERT_FALSE(commonLisp.isEmpty());
     for (const char* typed : {"He said \"go\"", "C:\\temp\\", "%LMLAYER% 100%", "%LTOSNAP% ; (princ)"}) {
         SCOPED_TRACE(typed);
         WizardSettings s;
