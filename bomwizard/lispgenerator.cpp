@@ -265,14 +265,11 @@ QString ArcOptionString(int mode)
 
 QString PLineOptionString(int mode, float startWidth, float endWidth)
 {
-    // The 2D form is built from the width placeholders and expanded here, as template text.
+    // The 2D form carries the widths itself: placeholders in a value are not expanded.
     if (mode != 0)
         return QStringLiteral("(command \"3DPOLY\")");
-    const QByteArray line = "(command \"PLINE\" PAUSE \"w\" %LPSTWIDTH% %LPENWIDTH%)";
-    const char* const lines[] = {line.constData()};
-    const KeyValues widths = {{QStringLiteral("%LPSTWIDTH%"), FormatNumber(startWidth)},
-                              {QStringLiteral("%LPENWIDTH%"), FormatNumber(endWidth)}};
-    return QString::fromUtf8(ExpandTemplate(lines, widths));
+    return QStringLiteral("(command \"PLINE\" PAUSE \"w\" %1 %2)")
+        .arg(FormatNumber(startWidth), FormatNumber(endWidth));
 }
 
 QString TextOptionString(int justify, float height, float angle, const QString& text)
@@ -410,8 +407,6 @@ KeyValues RoutinePlaceholders(const WizardSettings& s, const QString& functionNa
     case kCommandPLine:
         add("%LPPLMODE%", PLineOptionString(s.pline.mode, s.pline.startWidth, s.pline.endWidth));
         add("%LPOSNAP%", Int(s.pline.osnap));
-        add("%LPSTWIDTH%", FormatNumber(s.pline.startWidth));
-        add("%LPENWIDTH%", FormatNumber(s.pline.endWidth));
         break;
     case kCommandText:
         add("%LTCOMMAND%", TextOptionString(s.text.justify, s.text.height, s.text.angle, s.text.text));
