@@ -76,9 +76,6 @@ CLumekoDlg::CLumekoDlg(const QString& lispPath, const QString& bomPath, const QS
     ReadDataMap();
     ReadBomFile();
     m_wizardButton->setEnabled(IsOrdavexInstalled());
-    m_idEdit->setText(m_id);
-    m_nameEdit->setText(m_name);
-    m_memoEdit->setText(m_memo);
 }
 
 CLumekoDlg::~CLumekoDlg() = default;
@@ -321,28 +318,25 @@ void CLumekoDlg::ReadBomFile()
         return;
     BomTag record;
     ReadBomRecordFile(m_bomPath, record);
-    m_id = BomTagId(record);
-    m_name = BomTagName(record);
-    m_memo = BomTagMemo(record);
+    ShowBomTexts(record);
+}
+
+void CLumekoDlg::ShowBomTexts(const BomTag& record)
+{
+    m_idEdit->setText(BomTagId(record));
+    m_nameEdit->setText(BomTagName(record));
+    m_memoEdit->setText(BomTagMemo(record));
 }
 
 // ---- The BOM program ----------------------------------------------------------------------------
 
 void CLumekoDlg::OnWizard()
 {
-    m_id = m_idEdit->text();
-    m_name = m_nameEdit->text();
-    m_memo = m_memoEdit->text();
-    if (!RunOrdavexWizard(m_id, m_name, m_memo))
+    QString id = m_idEdit->text(), name = m_nameEdit->text(), memo = m_memoEdit->text();
+    if (!RunOrdavexWizard(id, name, memo))
         return;
     // The texts come back through a record, so they fit its fields.
-    const BomTag record = MakeBomTag(m_id, m_name, m_memo);
-    m_id = BomTagId(record);
-    m_name = BomTagName(record);
-    m_memo = BomTagMemo(record);
-    m_idEdit->setText(m_id);
-    m_nameEdit->setText(m_name);
-    m_memoEdit->setText(m_memo);
+    ShowBomTexts(MakeBomTag(id, name, memo));
     for (QLineEdit* e : {m_idEdit, m_nameEdit, m_memoEdit})
         e->setEnabled(false);
 }
@@ -351,7 +345,7 @@ void CLumekoDlg::OnWizard()
 
 bool CLumekoDlg::WriteFiles(const WizardSettings& settings)
 {
-    const BomTag record = MakeBomTag(m_id, m_name, m_memo);
+    const BomTag record = MakeBomTag(m_idEdit->text(), m_nameEdit->text(), m_memoEdit->text());
     const QByteArray lisp = GenerateLispFile(settings, m_functionName, ExtractFileName(m_bomPath), CommonLispText());
     return os::replaceFiles({{m_bomPath, QByteArray(reinterpret_cast<const char*>(&record), sizeof record)},
                              {m_lispPath, lisp}});
@@ -359,9 +353,6 @@ bool CLumekoDlg::WriteFiles(const WizardSettings& settings)
 
 void CLumekoDlg::accept()
 {
-    m_id = m_idEdit->text();
-    m_name = m_nameEdit->text();
-    m_memo = m_memoEdit->text();
     if (!WriteFiles(Settings())) {
         // Neither file changed: the dialog stays with what the user chose.
         ui::MessageBox(this, QStringLiteral("Can't Create File\n%1").arg(m_lispPath), QString(),

@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 
+struct BomTag;
 class CArcOptionsPage;
 class CCircleOptionsPage;
 class CIconPushButton;
@@ -71,6 +72,8 @@ private:
     void ReadDataMap();
     void ApplyDataMapKey(const QString& key, const QString& value);
     void ReadBomFile();
+    // The record's ID, name and memo into the dialog's three BOM texts.
+    void ShowBomTexts(const BomTag& record);
     // The .BOM record and the Lisp file together, through temporary files; false, with nothing
     // changed on disk, when either cannot be written.
     bool WriteFiles(const WizardSettings& settings);
@@ -79,7 +82,6 @@ private:
     QString m_bomPath;
     QString m_functionName;
     int m_command = 0;
-    QString m_id, m_name, m_memo;
 
     QComboBox* m_commandList = nullptr;
     QComboBox* m_layerBox = nullptr;
