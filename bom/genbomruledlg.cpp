@@ -1,9 +1,8 @@
 #include "bom/genbomruledlg.h"
+#include "bom/colorchoice.h"
 
-#include "bar/controls/selectcolordlg.h"
 #include "bar/drawing/drawingutils.h"
 #include "bar/texts/messagetable.h"
-#include "ui/execdialog.h"
 #include "ui/messagebox.h"
 
 #include <QCheckBox>
@@ -150,10 +149,9 @@ void CGenBomRuleDlg::OnByBlockName()
 
 void CGenBomRuleDlg::OnColor()
 {
-    CSelectColorDlg dialog(this);
-    // Nothing picked (-1) keeps the colour as it was.
-    if (ui::execDialog(dialog) == QDialog::Accepted && dialog.m_color >= 0)
-        m_color->setText(QString::number(dialog.m_color));
+    QString colour = m_color->text();
+    if (ChooseColorNumber(this, colour))
+        m_color->setText(colour);
 }
 
 void CGenBomRuleDlg::accept()
