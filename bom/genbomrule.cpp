@@ -1,5 +1,7 @@
 #include "bom/genbomrule.h"
 
+#include "bar/base/recordfields.h"
+
 #include "os/profile.h"
 
 #include "cad/entities.h"
@@ -21,13 +23,10 @@ bool Same(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A text cut to `bytes` UTF-8 bytes, never inside a character.
-QString CutBytes(const QString& text, int bytes)
+// A text cut to what a field of the BOM record holds.
+QString CutBytes(const QString& text, size_t bytes)
 {
-    QString cut = text;
-    while (cut.toUtf8().size() > bytes)
-        cut.chop(cut.size() >= 2 && cut.back().isLowSurrogate() ? 2 : 1);
-    return cut;
+    return QString::fromStdString(CutUtf8(text.toStdString(), bytes));
 }
 
 // The number a text begins with, as a decimal reading takes it ("1.0" is 1; no digits 0).

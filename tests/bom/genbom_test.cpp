@@ -122,6 +122,13 @@ TEST_F(GenBomTest, TheFirstRuleAnEntityMeetsDecidesItsGroup)
     BomGroupRef group;
     ASSERT_TRUE(MatchRule({colourRule, layerRule}, *line, group));
     EXPECT_EQ(group.id, "R");
+    // The group's texts are cut to the BOM record's fields, never inside a character.
+    const QString a126(126, u'a'), a254(254, u'a');
+    const GenBomRule longTexts{"", "walls", "", "", a126 + QChar(0xe9), a126 + "bc", a254 + QChar(0x20ac), false};
+    ASSERT_TRUE(MatchRule({longTexts}, *line, group));
+    EXPECT_EQ(group.id, a126);
+    EXPECT_EQ(group.name, a126 + "b");
+    EXPECT_EQ(group.memo, a254);
 }
 
 TEST_F(GenBomTest, CountsByTheRulesAndMovesAnEntityThatChangedLayer)
