@@ -29,14 +29,6 @@ QString CutBytes(const QString& text, size_t bytes)
     return QString::fromStdString(CutUtf8(text.toStdString(), bytes));
 }
 
-// The number a text begins with, as a decimal reading takes it ("1.0" is 1; no digits 0).
-long LeadingInteger(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\d+"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toLong() : 0;
-}
-
 }  // namespace
 
 bool GenBomRule::SameConditions(const GenBomRule& other) const
@@ -156,7 +148,7 @@ bool MatchRule(const QList<GenBomRule>& rules, const cad::Entity& entity, BomGro
         };
         if (!fits(rule.entName, kind) || !fits(rule.layer, layer) || !fits(rule.linetype, linetype))
             continue;
-        if (!rule.color.isEmpty() && LeadingInteger(rule.color) != entity.colorIndex())
+        if (!rule.color.isEmpty() && os::profileToInt(rule.color) != entity.colorIndex())
             continue;
         group = {CutBytes(rule.bomId, 127), CutBytes(rule.bomName, 127), CutBytes(rule.bomMemo, 255)};
         return true;

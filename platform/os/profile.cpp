@@ -205,20 +205,6 @@ Cache& cache()
     return c;
 }
 
-int leadingInt(const QString& text)
-{
-    const QByteArray s = text.trimmed().toLatin1();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        negative = s[i++] == '-';
-    long long value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-        value = std::min<long long>(value * 10 + (s[i] - '0'), 1LL << 40);
-    value = negative ? -value : value;
-    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
 }  // namespace
 
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
@@ -257,7 +243,7 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
     Doc& doc = c.get(file);
     if (Section* s = findSection(doc, section))
         if (const Line* line = findKey(*s, key))
-            return leadingInt(line->value);
+            return profileToInt(line->value);
     return defaultValue;
 }
 
@@ -351,6 +337,20 @@ bool FlushPrivateProfile(const QString& file)
 QString profileDouble(double value)
 {
     return QString::number(value, 'f', 6);
+}
+
+int profileToInt(const QString& text)
+{
+    const QByteArray s = text.trimmed().toLatin1();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        negative = s[i++] == '-';
+    long long value = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        value = std::min<long long>(value * 10 + (s[i] - '0'), 1LL << 40);
+    value = negative ? -value : value;
+    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 double profileToDouble(const QString& text)

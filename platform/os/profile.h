@@ -40,5 +40,7 @@ bool FlushPrivateProfile(const QString& file);
 // the leading number of a text as atof reads it (0 when there is none).
 QString profileDouble(double value);
 double profileToDouble(const QString& text);
+// The leading integer of a text as atoi reads it, as GetPrivateProfileInt takes a value.
+int profileToInt(const QString& text);
 
 }  // namespace os
