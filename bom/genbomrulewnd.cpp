@@ -1,5 +1,6 @@
 #include "bom/genbomrulewnd.h"
 
+#include "bar/controls/listbackground.h"
 #include "bar/controls/splitterbar.h"
 #include "bar/texts/messagetable.h"
 #include "bom/tree/columntreeframe.h"
@@ -14,8 +15,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-constexpr QRgb kListBackground = 0xFFFDF9C6;  // RGB(253, 249, 198)
 
 QString TrimStart(const QString& text)
 {
@@ -47,9 +46,7 @@ CGenBomRuleList::CGenBomRuleList(CGenBomRuleWnd* owner) : QTreeWidget(owner), m_
     setHeaderLabels(titles);
     for (int i = 0; i < 8; ++i)
         setColumnWidth(i, kWidths[i]);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, QColor::fromRgb(kListBackground));
-    setPalette(pal);
+    SetListBackground(this);
     setSortingEnabled(true);
     sortByColumn(0, Qt::AscendingOrder);
 }
