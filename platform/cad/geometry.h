@@ -185,6 +185,14 @@ struct LineSeg3d {
     Vector3d direction() const { return end - start; }
     Point3d pointAt(double s) const { return start + (end - start) * s; }
     double length() const { return start.distanceTo(end); }
+    // The parameter of the foot of the perpendicular from p to the segment's line (0 at start,
+    // 1 at end; 0 for a segment of no length).
+    double paramOf(const Point3d& p) const
+    {
+        const Vector3d d = direction();
+        const double len2 = d.lengthSqrd();
+        return len2 > 0 ? (p - start).dotProduct(d) / len2 : 0;
+    }
 };
 
 struct CircArc3d {

@@ -113,11 +113,8 @@ std::vector<CurvePiece> offsetsOf(const CurvePiece& piece, const Plane& plane, d
 // Where a circle centred at `center` touches a piece taken whole (world).
 Point3d touchPoint(const CurvePiece& piece, const Point3d& center)
 {
-    if (piece.kind == CurvePiece::Segment) {
-        const Vector3d d = piece.seg.direction();
-        const double t = d.lengthSqrd() > 0 ? (center - piece.seg.start).dotProduct(d) / d.lengthSqrd() : 0;
-        return piece.seg.pointAt(t);
-    }
+    if (piece.kind == CurvePiece::Segment)
+        return piece.seg.pointAt(piece.seg.paramOf(center));
     const Vector3d v = center - piece.arc.center;
     return v.isZeroLength() ? piece.arc.pointAt(0) : piece.arc.center + v.normal() * piece.arc.major.length();
 }

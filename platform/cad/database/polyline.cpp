@@ -256,8 +256,7 @@ ErrorStatus Polyline::getParamAtPoint(const Point3d& p, double& param) const
         if (st == SegType::Line) {
             LineSeg3d s;
             getLineSegAt(i, s);
-            const Vector3d d = s.direction();
-            const double f = std::clamp((p - s.start).dotProduct(d) / d.lengthSqrd(), 0.0, 1.0);
+            const double f = std::clamp(s.paramOf(p), 0.0, 1.0);
             if (s.pointAt(f).distanceTo(p) <= tol) {
                 param = i + f;
                 return ErrorStatus::eOk;

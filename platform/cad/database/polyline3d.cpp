@@ -81,8 +81,7 @@ ErrorStatus Polyline3d::getParamAtPoint(const Point3d& p, double& param) const
     const unsigned n = numSegments();
     for (unsigned i = 0; i < n; ++i) {
         const LineSeg3d s = segment(i);
-        const Vector3d d = s.direction();
-        const double f = d.lengthSqrd() > 0 ? std::clamp((p - s.start).dotProduct(d) / d.lengthSqrd(), 0.0, 1.0) : 0;
+        const double f = std::clamp(s.paramOf(p), 0.0, 1.0);
         if (s.pointAt(f).distanceTo(p) <= tol) {
             param = i + f;
             return ErrorStatus::eOk;

@@ -32,17 +32,7 @@ struct Near {
 double radiusOf(const EllipArc3d& a) { return a.major.length(); }
 bool isCircular(const EllipArc3d& a) { return std::fabs(a.major.length() - a.minor.length()) <= 1e-9 * a.major.length(); }
 
-Point3d closestOnSegment(const LineSeg3d& s, const Point3d& p, bool extend = false)
-{
-    const Vector3d d = s.direction();
-    const double len2 = d.lengthSqrd();
-    if (len2 <= 0)
-        return s.start;
-    double t = (p - s.start).dotProduct(d) / len2;
-    if (!extend)
-        t = std::clamp(t, 0.0, 1.0);
-    return s.pointAt(t);
-}
+Point3d closestOnSegment(const LineSeg3d& s, const Point3d& p) { return s.pointAt(std::clamp(s.paramOf(p), 0.0, 1.0)); }
 
 // The nearest point of an arc's curve to p: for a circular arc along the ray from the centre,
 // else by sampling and refining the parameter.
@@ -92,12 +82,9 @@ void candidates(const Near& n, int modes, const Point3d& p, const std::optional<
             if (modes & kSnapNear)
                 out.push_back(closestOnSegment(s, p));
             if ((modes & kSnapPerp) && from) {
-                const Point3d foot = closestOnSegment(s, *from, true);
-                const double t = s.direction().lengthSqrd() > 0
-                                     ? (foot - s.start).dotProduct(s.direction()) / s.direction().lengthSqrd()
-                                     : 0;
+                const double t = s.paramOf(*from);
                 if (t >= 0 && t <= 1)
-                    out.push_back(foot);
+                    out.push_back(s.pointAt(t));
             }
             continue;
         }
