@@ -20,10 +20,8 @@ constexpr long kVertexFrameControlPoint = 16, kVertex3d = 32, kVertexMesh = 64, 
 
 long polylineFlags(const DxfGroups& groups)
 {
-    for (const DxfGroup& x : groups)
-        if (x.code == 70)
-            return dxf::toLong(x.value);
-    return 0;
+    const DxfGroup* flags = findDxfGroup(groups, 70);
+    return flags ? dxf::toLong(flags->value) : 0;
 }
 
 const double kDeg = dxf::kRadToDeg;
