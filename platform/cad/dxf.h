@@ -63,6 +63,11 @@ ErrorStatus applyDxfVertices(Polyline2d& pl, const DxfGroups& polyline, const st
 // The same for a 3D polyline: its vertices are world points, VERTEX records of flag 32.
 std::vector<DxfGroups> polylineVertexRecords(const Polyline3d& pl);
 ErrorStatus applyDxfVertices(Polyline3d& pl, const std::vector<DxfGroups>& vertices);
+// Either of the two: whether an entity keeps its vertices as records (a 2D or 3D polyline), its
+// records (none for other kinds), and its vertices from records (eNotApplicable for other kinds).
+bool hasVertexRecords(const Entity& e);
+std::vector<DxfGroups> vertexRecordsOf(const Entity& e);
+ErrorStatus applyDxfVertices(Entity& e, const DxfGroups& polyline, const std::vector<DxfGroups>& vertices);
 // Sets an entity from groups of its kind (texts decoded); groups it does not know are ignored.
 // Block names (group 2 of INSERT) are looked up in db, else in the entity's own database.
 ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* db = nullptr);

@@ -696,6 +696,29 @@ ErrorStatus applyDxfVertices(Polyline3d& pl, const std::vector<DxfGroups>& verti
     return ErrorStatus::eOk;
 }
 
+bool hasVertexRecords(const Entity& e)
+{
+    return dynamic_cast<const Polyline2d*>(&e) != nullptr || dynamic_cast<const Polyline3d*>(&e) != nullptr;
+}
+
+std::vector<DxfGroups> vertexRecordsOf(const Entity& e)
+{
+    if (const auto* p2 = dynamic_cast<const Polyline2d*>(&e))
+        return polylineVertexRecords(*p2);
+    if (const auto* p3 = dynamic_cast<const Polyline3d*>(&e))
+        return polylineVertexRecords(*p3);
+    return {};
+}
+
+ErrorStatus applyDxfVertices(Entity& e, const DxfGroups& polyline, const std::vector<DxfGroups>& vertices)
+{
+    if (auto* p2 = dynamic_cast<Polyline2d*>(&e))
+        return applyDxfVertices(*p2, polyline, vertices);
+    if (auto* p3 = dynamic_cast<Polyline3d*>(&e))
+        return applyDxfVertices(*p3, vertices);
+    return ErrorStatus::eNotApplicable;
+}
+
 std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups& groups)
 {
     // The entity's own data begins at its first subclass marker past the common one; a file

@@ -567,13 +567,8 @@ private:
             m_vertices.resize(rec.children.size());
             for (size_t k = 0; k < rec.children.size(); ++k)
                 groups(rec.children[k].groups, m_vertices[k]);
-            if (auto* pl = dynamic_cast<Polyline2d*>(e.get())) {
-                if (applyDxfVertices(*pl, g, m_vertices) != ErrorStatus::eOk)
-                    return;
-            } else if (auto* p3 = dynamic_cast<Polyline3d*>(e.get())) {
-                if (applyDxfVertices(*p3, m_vertices) != ErrorStatus::eOk)
-                    return;
-            }
+            if (hasVertexRecords(*e) && applyDxfVertices(*e, g, m_vertices) != ErrorStatus::eOk)
+                return;
         }
         auto* ref = rec.children.empty() ? nullptr : dynamic_cast<BlockReference*>(e.get());
         const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(g));

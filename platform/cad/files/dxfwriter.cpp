@@ -82,13 +82,8 @@ void Writer::entity(const Entity& e)
         case XDataItem::Kind::Point: p(x.code, x.point()); break;
         }
     }
-    std::vector<DxfGroups> vertices;
-    if (auto* p2 = dynamic_cast<const Polyline2d*>(&e))
-        vertices = polylineVertexRecords(*p2);
-    else if (auto* p3 = dynamic_cast<const Polyline3d*>(&e))
-        vertices = polylineVertexRecords(*p3);
-    if (dynamic_cast<const Polyline2d*>(&e) || dynamic_cast<const Polyline3d*>(&e)) {
-        for (const DxfGroups& vertex : vertices) {
+    if (hasVertexRecords(e)) {
+        for (const DxfGroups& vertex : vertexRecordsOf(e)) {
             g(0, "VERTEX");
             h(5, fresh());
             h(330, e.handle());

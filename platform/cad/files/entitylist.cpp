@@ -178,21 +178,6 @@ Es prepareNames(Database& db, const SplitList& s)
 
 // ---- Complex entities ---------------------------------------------------------------------------
 
-// The vertex records of a polyline kept with its vertices; empty for other kinds.
-std::vector<DxfGroups> vertexRecordsOf(const Entity& e)
-{
-    if (const auto* p2 = dynamic_cast<const Polyline2d*>(&e))
-        return polylineVertexRecords(*p2);
-    if (const auto* p3 = dynamic_cast<const Polyline3d*>(&e))
-        return polylineVertexRecords(*p3);
-    return {};
-}
-
-bool hasVertices(const Entity& e)
-{
-    return dynamic_cast<const Polyline2d*>(&e) != nullptr || dynamic_cast<const Polyline3d*>(&e) != nullptr;
-}
-
 std::vector<ObjectId> liveAttributes(const Entity& e)
 {
     std::vector<ObjectId> out;
@@ -351,7 +336,7 @@ Es modifyVertex(const Sub& sub, const EntityList& list)
     ObjectPtr<Entity> pl(sub.owner, OpenMode::ForWrite);
     if (!pl)
         return pl.openStatus();
-    if (!hasVertices(*pl))
+    if (!hasVertexRecords(*pl))
         return Es::eNotApplicable;
     std::vector<DxfGroups> records = vertexRecordsOf(*pl);
     if (size_t(sub.index) >= records.size())
@@ -362,15 +347,10 @@ Es modifyVertex(const Sub& sub, const EntityList& list)
     records[size_t(sub.index)] = s.groups;
     // Tried on a copy first, so that a list that cannot be read leaves the polyline as it was.
     const DxfGroups head = entityToDxf(*pl);
-    auto apply = [&head, &records](Entity& e) {
-        if (auto* p3 = dynamic_cast<Polyline3d*>(&e))
-            return applyDxfVertices(*p3, records);
-        return applyDxfVertices(static_cast<Polyline2d&>(e), head, records);
-    };
     std::unique_ptr<Entity> trial = pl->clone();
-    if (Es es = apply(*trial); es != Es::eOk)
+    if (Es es = applyDxfVertices(*trial, head, records); es != Es::eOk)
         return es;
-    return apply(*pl);
+    return applyDxfVertices(*pl, head, records);
 }
 
 }  // namespace
@@ -586,7 +566,7 @@ ObjectId entNext(ObjectId id)
         return subName(a->ownerId(), -1);
     }
     if (!e->isErased()) {
-        if (hasVertices(*e))
+        if (hasVertexRecords(*e))
             return subName(id, vertexRecordsOf(*e).empty() ? -1 : 0);
         if (const std::vector<ObjectId> attributes = liveAttributes(*e); !attributes.empty())
             return attributes.front();
