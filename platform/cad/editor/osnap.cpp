@@ -164,7 +164,12 @@ double apertureSize(const Database& db)
     return pixels * perPixel;
 }
 
-std::optional<CurvePiece> pieceNear(const Point3d& point)
+namespace {
+// Calls fn with each model space entity of the current drawing whose box comes within the snap
+// aperture of point, and answers the aperture; none without a current drawing. The view looks
+// down on the drawing: nearness is measured in the XY plane.
+template <class Fn>
+std::optional<double> forEntitiesNear(const Point3d& point, Fn fn)
 {
     Document* doc = curDoc();
     if (!doc)
@@ -174,41 +179,6 @@ std::optional<CurvePiece> pieceNear(const Point3d& point)
     ObjectPtr<BlockTableRecord> model(db.modelSpaceId(), OpenMode::ForRead);
     if (!model)
         return std::nullopt;
-    std::optional<CurvePiece> best;
-    double bestDistance = reach;
-    for (ObjectId id : model->entityIds()) {
-        ObjectPtr<Entity> e(id, OpenMode::ForRead);
-        if (!e)
-            continue;
-        for (const CurvePiece& piece : e->curvePieces()) {
-            if (piece.kind == CurvePiece::Arc && !isCircular(piece.arc))
-                continue;
-            const std::optional<Point3d> q =
-                piece.kind == CurvePiece::Segment ? std::optional(closestOnSegment(piece.seg, point)) : closestOnArc(piece.arc, point);
-            const double d = q ? std::hypot(q->x - point.x, q->y - point.y) : 1e300;
-            if (d <= bestDistance) {
-                bestDistance = d;
-                best = piece;
-            }
-        }
-    }
-    return best;
-}
-
-Point3d snapPoint(const Point3d& point, int modes, const std::optional<Point3d>& from)
-{
-    Document* doc = curDoc();
-    if (!doc || modes == 0)
-        return point;
-    Database& db = *doc->database();
-    const double reach = apertureSize(db);
-    ObjectPtr<BlockTableRecord> model(db.modelSpaceId(), OpenMode::ForRead);
-    if (!model)
-        return point;
-    // The view looks down on the drawing: nearness is measured in the XY plane.
-    auto planar = [&point](const Point3d& q) { return std::hypot(q.x - point.x, q.y - point.y); };
-    std::vector<Point3d> found;
-    std::vector<std::vector<CurvePiece>> nearPieces;
     for (ObjectId id : model->entityIds()) {
         ObjectPtr<Entity> e(id, OpenMode::ForRead);
         if (!e)
@@ -219,11 +189,48 @@ Point3d snapPoint(const Point3d& point, int modes, const std::optional<Point3d>&
         if (point.x < box.minPoint.x - reach || point.x > box.maxPoint.x + reach || point.y < box.minPoint.y - reach
             || point.y > box.maxPoint.y + reach)
             continue;
-        Near n{e.get(), e->curvePieces()};
+        fn(*e);
+    }
+    return reach;
+}
+
+double planarDistance(const Point3d& a, const Point3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+}  // namespace
+
+std::optional<CurvePiece> pieceNear(const Point3d& point)
+{
+    std::optional<CurvePiece> best;
+    double bestDistance = 0;
+    const std::optional<double> reach = forEntitiesNear(point, [&](const Entity& e) {
+        for (const CurvePiece& piece : e.curvePieces()) {
+            if (piece.kind == CurvePiece::Arc && !isCircular(piece.arc))
+                continue;
+            const std::optional<Point3d> q =
+                piece.kind == CurvePiece::Segment ? std::optional(closestOnSegment(piece.seg, point)) : closestOnArc(piece.arc, point);
+            const double d = q ? planarDistance(*q, point) : 1e300;
+            if (!best || d <= bestDistance) {
+                bestDistance = d;
+                best = piece;
+            }
+        }
+    });
+    return reach && best && bestDistance <= *reach ? best : std::nullopt;
+}
+
+Point3d snapPoint(const Point3d& point, int modes, const std::optional<Point3d>& from)
+{
+    if (modes == 0)
+        return point;
+    std::vector<Point3d> found;
+    std::vector<std::vector<CurvePiece>> nearPieces;
+    const std::optional<double> reach = forEntitiesNear(point, [&](const Entity& e) {
+        Near n{&e, e.curvePieces()};
         candidates(n, modes, point, from, found);
         if (modes & kSnapInt)
             nearPieces.push_back(std::move(n.pieces));
-    }
+    });
+    if (!reach)
+        return point;
     if (modes & kSnapInt)
         for (size_t i = 0; i < nearPieces.size(); ++i)
             for (size_t j = i + 1; j < nearPieces.size(); ++j)
@@ -232,9 +239,9 @@ Point3d snapPoint(const Point3d& point, int modes, const std::optional<Point3d>&
                         for (const Point3d& q : intersectPieces(a, false, b, false))
                             found.push_back(q);
     const Point3d* best = nullptr;
-    double bestDistance = reach;
+    double bestDistance = *reach;
     for (const Point3d& q : found) {
-        const double d = planar(q);
+        const double d = planarDistance(q, point);
         if (d <= bestDistance) {
             bestDistance = d;
             best = &q;
