@@ -109,14 +109,13 @@ void plineCommand()
     if (getPoint(nullptr, QStringLiteral("\nSpecify start point: "), &start) != RTNORM)
         return;
     print(QStringLiteral("\nCurrent line-width is %1").arg(formatNumber(g_width)));
-    PolylineDraft draft(plane.ocs(start));
+    const Point3d startOcs = plane.ocs(start);
+    PolylineDraft draft(startOcs);
     double startWidth = g_width, endWidth = g_width;
     bool arcs = false;
     Point3d last = start;  // UCS, for the rubber band
-    auto lastUcs = [&] {
-        const Point2d p = draft.last();
-        return worldToUcs(plane.world(Point3d(p.x, p.y, plane.ocs(start).z)));
-    };
+    // A point of the polyline's plane (OCS, at its elevation) in the UCS.
+    auto ucsOf = [&](const Point2d& p) { return worldToUcs(plane.world(Point3d(p.x, p.y, startOcs.z))); };
     auto addTo = [&](const Point3d& ucs) {
         const Point3d o = plane.ocs(ucs);
         const Point2d to(o.x, o.y);
@@ -178,12 +177,12 @@ void plineCommand()
             const double n = std::hypot(d.x, d.y);
             const Point2d to(draft.last().x + d.x / n * length, draft.last().y + d.y / n * length);
             const bool wasArcs = std::exchange(arcs, false);
-            addTo(worldToUcs(plane.world(Point3d(to.x, to.y, plane.ocs(start).z))));
+            addTo(ucsOf(to));
             arcs = wasArcs;
         } else if (option == u"Undo") {
             if (!draft.undo())
                 print(QStringLiteral("\nAll segments already undone."));
-            last = lastUcs();
+            last = ucsOf(draft.last());
         }
     }
 }
