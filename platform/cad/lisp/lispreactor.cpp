@@ -140,10 +140,7 @@ const LispBuiltin kBuiltins[] = {
 
 }  // namespace
 
-std::span<const LispBuiltin> lispReactorBuiltins()
-{
-    Reactors::instance();  // listens from the start
-    return kBuiltins;
-}
+// The reactors start listening when the first one is made: until then no command tells them.
+std::span<const LispBuiltin> lispReactorBuiltins() { return kBuiltins; }
 
 }  // namespace cad
