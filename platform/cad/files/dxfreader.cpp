@@ -35,10 +35,9 @@ public:
     // The value as decodeDxfText gives it, in scratch when it has ^-pairs.
     std::string_view value(std::string& scratch) const
     {
-        const std::string_view raw(m_value, m_size);
         if (!m_caret)
-            return raw;
-        scratch = decodeDxfText(std::string(raw));
+            return {m_value, m_size};
+        valueTo(scratch);
         return scratch;
     }
     void valueTo(std::string& out) const
