@@ -222,10 +222,13 @@ int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, bool dataO
     int rc = unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0);
     if (rc != UNZ_OK)
         return rc;
-    QByteArray name(qsizetype(info.size_filename), '\0');
-    rc = unzGetCurrentFileInfo64(archive, &info, name.data(), uLong(name.size()) + 1, nullptr, 0, nullptr, 0);
+    // Room for the name and the NUL that minizip writes after it, always an allocation of our
+    // own (an empty QByteArray's data is shared and read-only).
+    QByteArray name(qsizetype(info.size_filename) + 1, '\0');
+    rc = unzGetCurrentFileInfo64(archive, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0);
     if (rc != UNZ_OK)
         return rc;
+    name.truncate(qsizetype(info.size_filename));
 
     if (dataOnly && !IsDataOnlyEntry(name))
         return UNZ_OK;

@@ -1,6 +1,7 @@
 #include "iconeditor/app/pixmerlapp.h"
 
 #include "iconeditor/app/pnticoneditdlg.h"
+#include "iconeditor/files/dibtool.h"
 #include "iconeditor/paint/pntctrl.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
@@ -53,10 +54,10 @@ int CPixmerlApp::Run(const QStringList& arguments)
 
     CPntIconEditDlg dialog;
     CPntCtrl* paint = dialog.PaintControl();
-    if (existed)
-        paint->LoadImageFile(line.path);
-    else
+    if (!existed)
         paint->CreateImage(line.width, line.height, 1, 8);
+    else if (!paint->LoadImageFile(line.path))
+        CDibTool::ReportNoBitmap();
     const bool ok = ui::execDialog(dialog) == QDialog::Accepted;
 
     if ((ok || !existed) && !paint->GetImage().IsEmpty() && !paint->SaveImageFile(line.path)) {

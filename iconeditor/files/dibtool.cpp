@@ -29,10 +29,14 @@ void Put32(QByteArray& out, uint32_t v)
     Put16(out, v >> 16);
 }
 
-uint32_t PlainImageSize(const BITMAPINFOHEADER& h)
+// The rows of a header whose sides and bit count the bounded reader takes; 0 for any other,
+// before anything is multiplied.
+qint64 PlainImageSize(const BITMAPINFOHEADER& h)
 {
     const qint64 rows = std::abs(qint64(h.biHeight));
-    return uint32_t(CDIBSection::Stride(h.biWidth, h.biBitCount) * rows);
+    if (h.biWidth < 1 || h.biWidth > ui::kMaxBmpSide || rows < 1 || rows > ui::kMaxBmpSide || h.biBitCount > 32)
+        return 0;
+    return CDIBSection::Stride(h.biWidth, h.biBitCount) * rows;
 }
 
 }  // namespace
@@ -41,6 +45,8 @@ void CDibTool::Message(const QString& text)
 {
     ui::MessageBox(nullptr, text, {}, ui::MB_OK);
 }
+
+void CDibTool::ReportNoBitmap() { Message(QStringLiteral("AttachMemory error")); }
 
 bool CDibTool::AttachMapFile(const QString& path, bool share)
 {
@@ -94,13 +100,18 @@ bool CDibTool::AttachMemory(QByteArrayView packed)
             if (rle && m_header.biSizeImage == 0)
                 m_imageSize = uint32_t(std::min<qint64>(rest, UINT32_MAX));
             ok = qint64(m_imageSize) <= rest;
+            // Plain rows must all be there but for part of the last one, whatever size the
+            // header claims: a few bytes must not stand for a huge picture.
+            const qint64 plain = PlainImageSize(m_header);
+            if (!rle && rest < plain - CDIBSection::Stride(m_header.biWidth, m_header.biBitCount))
+                ok = false;
             m_colourTable = packed.sliced(kInfoHeader, 4 * qint64(m_entries));
             m_bits = packed.sliced(tableEnd, ok ? m_imageSize : 0);
         }
     }
     if (!ok) {
         Empty();
-        Message(QStringLiteral("AttachMemory error"));
+        ReportNoBitmap();
         return false;
     }
     m_hasHeader = true;
@@ -111,7 +122,10 @@ bool CDibTool::ComputeMetrics()
 {
     if (m_header.biSize != uint32_t(kInfoHeader))
         return false;
-    m_imageSize = m_header.biSizeImage ? m_header.biSizeImage : PlainImageSize(m_header);
+    const qint64 plain = PlainImageSize(m_header);
+    if (plain == 0 || plain > UINT32_MAX)
+        return false;
+    m_imageSize = m_header.biSizeImage ? m_header.biSizeImage : uint32_t(plain);
     return true;
 }
 
@@ -151,7 +165,7 @@ bool CDibTool::Uncompress()
 
     BITMAPINFOHEADER header = m_header;
     header.biCompression = ui::BI_RGB;
-    header.biSizeImage = PlainImageSize(header);
+    header.biSizeImage = uint32_t(PlainImageSize(header));
     const int width = read.bmp.width();
     const int height = read.bmp.height();
     const qint64 stride = CDIBSection::Stride(width, header.biBitCount);

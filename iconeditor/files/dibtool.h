@@ -55,6 +55,9 @@ public:
     // Releases the mapped file and everything owned.
     void Empty();
 
+    // The message of a file that holds no bitmap the editor can take ("AttachMemory error").
+    static void ReportNoBitmap();
+
 private:
     static void Message(const QString& text);
     void CloseMapFile();

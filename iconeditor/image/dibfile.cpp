@@ -4,7 +4,8 @@
 // table right after it (2, 16 or 256 entries, whatever the header counts), and the pixels at the
 // file header's offset, as many as its size field claims. Nothing of the header is trusted: the
 // bounded reader of the platform checks it against the file first, and only uncompressed
-// pictures are held. Pixel data that ends early is taken as far as it goes; the rest is zero.
+// pictures are held. Pixel data that ends early, within the last row, is taken as far as it
+// goes and the rest is zero; pixel data shorter than that is refused.
 //
 // The writer writes a full colour table and says so (a colour count of 0), and exactly the
 // pixels the image holds.
@@ -14,6 +15,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+
+#include <cstdlib>
 
 namespace {
 
@@ -90,6 +93,11 @@ bool CDIBSection::LoadFile(const QString& path)
     const QByteArrayView info(all.constData() + kFileHeader, qint64(bfOffBits) - kFileHeader);
     const ui::BmpResult checked = ui::readDibHeader(info);
     if (!checked || header.biCompression != ui::BI_RGB)
+        return false;
+    // Pixels short of the image by more than its last row: the header claims what the file does
+    // not hold (a few bytes for a huge picture), refused before anything is allocated.
+    const qint64 stride = Stride(header.biWidth, header.biBitCount);
+    if (pixels.size() < stride * (std::abs(qint64(header.biHeight)) - 1))
         return false;
 
     // The image holds exactly its rows: the pixels given, as far as they go, then zeros.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <bit>
 #include <new>
 
@@ -164,16 +165,21 @@ struct ScaledChannel {
     }
 };
 
-// Decodes RLE4 or RLE8 runs into the index bytes (rows top-down, the runs go bottom-up).
-BmpResult decodeRle(QByteArrayView data, bool rle4, int width, int height, QByteArray& indices)
+// Walks RLE4 or RLE8 runs, checking each against the picture; with out, writes them into the
+// index bytes (rows top-down, the runs go bottom-up). rowsReached: how many rows from the bottom
+// a run or a move touched; the rows above keep index 0.
+BmpResult decodeRle(QByteArrayView data, bool rle4, int width, int height, uchar* out, qint64& rowsReached)
 {
     const uchar* d = bytes(data);
     const qint64 n = data.size();
-    uchar* out = reinterpret_cast<uchar*>(indices.data());
     qint64 p = 0;
     qint64 x = 0;
     qint64 y = 0;  // counted from the bottom row
-    auto put = [&](qint64 px, qint64 py, uchar v) { out[(height - 1 - py) * qint64(width) + px] = v; };
+    rowsReached = 0;
+    auto put = [&](qint64 px, qint64 py, uchar v) {
+        if (out)
+            out[(height - 1 - py) * qint64(width) + px] = v;
+    };
     for (;;) {
         if (p + 2 > n)
             return fail(BmpError::Rle, QStringLiteral("RLE data ends before its end mark"));
@@ -183,6 +189,7 @@ BmpResult decodeRle(QByteArrayView data, bool rle4, int width, int height, QByte
         if (a > 0) {
             if (y >= height || x + a > width)
                 return fail(BmpError::Rle, QStringLiteral("RLE run beyond its row"));
+            rowsReached = std::max(rowsReached, y + 1);
             for (int i = 0; i < a; ++i)
                 put(x++, y, rle4 ? uchar(i & 1 ? b & 15 : b >> 4) : b);
         } else if (b == 0) {
@@ -205,6 +212,7 @@ BmpResult decodeRle(QByteArrayView data, bool rle4, int width, int height, QByte
                 return fail(BmpError::Rle, QStringLiteral("RLE absolute run past the end"));
             if (y >= height || x + count > width)
                 return fail(BmpError::Rle, QStringLiteral("RLE run beyond its row"));
+            rowsReached = std::max(rowsReached, y + 1);
             for (qint64 i = 0; i < count; ++i)
                 put(x++, y, rle4 ? uchar(i & 1 ? d[p + i / 2] & 15 : d[p + i / 2] >> 4) : d[p + i]);
             p += (used + 1) & ~qint64(1);  // absolute runs end on a 16-bit boundary
@@ -224,11 +232,24 @@ BmpResult decode(const Layout& layout, QByteArrayView bits, BmpResult result)
     const bool rle = h.compression == BI_RLE8 || h.compression == BI_RLE4;
     const qint64 stride = (qint64(width) * h.bitCount + 31) / 32 * 4;
 
-    // Uncompressed rows are checked before anything is allocated for them.
+    // Uncompressed rows are checked before anything is allocated for them; runs are walked
+    // once without writing, so that a few bytes claiming a huge picture cost nothing.
     if (!rle && stride * height > bits.size())
         return fail(BmpError::Rows,
                     QStringLiteral("%1 rows of %2 bytes need %3 bytes, %4 given")
                         .arg(height).arg(stride).arg(stride * height).arg(bits.size()));
+    QByteArrayView runs = bits;
+    if (rle && h.sizeImage && qint64(h.sizeImage) < runs.size())
+        runs = runs.first(h.sizeImage);
+    qint64 rowsReached = height;
+    if (rle) {
+        BmpResult r = decodeRle(runs, h.compression == BI_RLE4, width, height, nullptr, rowsReached);
+        if (!r)
+            return r;
+    }
+    if (qint64(width) * height > kMaxBmpPixels)
+        return fail(BmpError::Size, QStringLiteral("%1 x %2 pixels beyond the maximum of %3")
+                                        .arg(width).arg(height).arg(kMaxBmpPixels));
 
     try {
         bmp.image = QImage(width, height, QImage::Format_RGB32);
@@ -241,12 +262,8 @@ BmpResult decode(const Layout& layout, QByteArrayView bits, BmpResult result)
     }
 
     if (rle) {
-        QByteArrayView data = bits;
-        if (h.sizeImage && qint64(h.sizeImage) < data.size())
-            data = data.first(h.sizeImage);
-        BmpResult r = decodeRle(data, h.compression == BI_RLE4, width, height, bmp.indices);
-        if (!r)
-            return r;
+        decodeRle(runs, h.compression == BI_RLE4, width, height, reinterpret_cast<uchar*>(bmp.indices.data()),
+                  rowsReached);
     } else {
         const ScaledChannel red(h.redMask), green(h.greenMask), blue(h.blueMask);
         for (qint64 r = 0; r < height; ++r) {
@@ -288,7 +305,14 @@ BmpResult decode(const Layout& layout, QByteArrayView bits, BmpResult result)
     if (indexed) {
         const qsizetype entries = bmp.palette.size();
         const uchar* idx = reinterpret_cast<const uchar*>(bmp.indices.constData());
-        for (int y = 0; y < height; ++y) {
+        // Rows that no run reached (the top ones, after an early end mark) are index 0 throughout.
+        const qint64 untouched = height - rowsReached;
+        const QRgb zero = entries > 0 ? bmp.palette[0] : qRgb(0, 0, 0);
+        for (int y = 0; y < untouched; ++y) {
+            QRgb* dst = reinterpret_cast<QRgb*>(bmp.image.scanLine(y));
+            std::fill(dst, dst + width, zero);
+        }
+        for (int y = int(untouched); y < height; ++y) {
             QRgb* dst = reinterpret_cast<QRgb*>(bmp.image.scanLine(y));
             for (int x = 0; x < width; ++x) {
                 const uchar i = idx[qint64(y) * width + x];

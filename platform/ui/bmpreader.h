@@ -23,6 +23,10 @@ inline constexpr uint32_t BI_BITFIELDS = 3;
 
 // Largest width or height, in either direction, that a picture may have.
 inline constexpr int32_t kMaxBmpSide = 32767;
+// Largest picture, in pixels, that a read gives its callers (icons, tool-bar bitmaps, drawing
+// previews, the icon editor's images): 64 MB as 32-bit pixels. Run-length data can claim any
+// size in a few bytes, so the size is refused before anything is allocated.
+inline constexpr qint64 kMaxBmpPixels = qint64(4096) * 4096;
 
 // The info header as stored. For 16 and 32 bits per pixel the masks are those of the file
 // (BI_BITFIELDS) or the fixed ones of BI_RGB (5-5-5, 8-8-8); 0 for palette pictures.
@@ -66,7 +70,7 @@ enum class BmpError {
     NotBmp,       // no "BM" signature
     Truncated,    // the file or info header ends early
     HeaderSize,   // info header size below 40
-    Size,         // width or height 0 or beyond 32767
+    Size,         // width or height 0 or beyond 32767, or more than kMaxBmpPixels pixels
     BitCount,     // not 1, 4, 8, 16, 24 or 32
     Compression,  // unknown, or not for this bit count
     ColorCount,   // more colours than the bit count or 256 allow

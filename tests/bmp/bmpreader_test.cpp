@@ -155,6 +155,17 @@ std::vector<Good> goodPictures()
         g.push_back({"RLE8", s, [t = s.table, idx](int x, int y) { return t[idx(x, y)]; }, idx, false});
     }
     {
+        // An end mark in the bottom row: the rows above stay at index 0.
+        Spec s;
+        s.width = 4;
+        s.height = 3;
+        s.compression = ui::BI_RLE8;
+        s.table = rampTable(256);
+        s.bits = QByteArray::fromHex("0206" "0001");
+        auto idx = [](int x, int y) { return y == 2 && x < 2 ? 6 : 0; };
+        g.push_back({"RLE8 ended early", s, [t = s.table, idx](int x, int y) { return t[idx(x, y)]; }, idx, false});
+    }
+    {
         Spec s;
         s.width = 5;
         s.height = 2;
@@ -376,6 +387,32 @@ TEST(BmpReader, BadRunsFail)
         s.bits = QByteArray::fromHex(c.hex);
         ui::BmpResult r = ui::readBmp(fileOf(s));
         EXPECT_EQ(r.error, BmpError::Rle) << c.name << ": " << r.reason.toStdString();
+    }
+}
+
+TEST(BmpReader, AFewBytesOfRunsClaimingAHugePictureFailBeforeAllocating)
+{
+    // 60 bytes: one colour and an end mark for 32767 x 32767 pixels (it used to take 5 GB).
+    struct Case { const char* name; int width; int height; uint32_t compression; const char* hex; BmpError error; };
+    const Case cases[] = {
+        {"RLE8 end mark at once", 32767, 32767, ui::BI_RLE8, "0001", BmpError::Size},
+        {"RLE4 end mark at once", 32767, 32767, ui::BI_RLE4, "0001", BmpError::Size},
+        {"just beyond the maximum", 4097, 4096, ui::BI_RLE8, "0001", BmpError::Size},
+        {"bad runs are found first", 32767, 32767, ui::BI_RLE8, "0000", BmpError::Rle},
+    };
+    for (const Case& c : cases) {
+        Spec s;
+        s.width = c.width;
+        s.height = c.height;
+        s.bitCount = c.compression == ui::BI_RLE4 ? 4 : 8;
+        s.compression = c.compression;
+        s.clrUsed = 1;
+        s.table = {qRgb(1, 2, 3)};
+        s.bits = QByteArray::fromHex(c.hex);
+        const QByteArray file = fileOf(s);
+        ui::BmpResult r = ui::readBmp(file);
+        EXPECT_EQ(r.error, c.error) << c.name << ": " << r.reason.toStdString();
+        EXPECT_TRUE(r.bmp.image.isNull() && r.bmp.indices.isEmpty()) << c.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMainWindow>
+#include <QScreen>
 #include <QToolBar>
 #include <QTimer>
 
@@ -204,6 +205,32 @@ TEST_F(Editor, MenuToolbarsRunTheirMacrosAndGoWithTheirGroup)
     EXPECT_TRUE(window.findChildren<QToolBar*>().isEmpty());
     EXPECT_TRUE(printed().contains(QStringLiteral("\nMenu group tools unloaded.")));
     cad::commandStack().removeGroup(QStringLiteral("TEST_MENU"));
+    cad::setMainWindow(nullptr);
+}
+
+// A floating tool bar stays on the screen whatever position its file gives.
+TEST_F(Editor, FloatingToolbarsStayOnTheScreen)
+{
+    const QString path = qEnvironmentVariable("VANTREL_TEST_WORK") + QStringLiteral("/Far.mnu");
+    QFile menu(path);
+    ASSERT_TRUE(menu.open(QIODevice::WriteOnly));
+    menu.write("***MENUGROUP=Far\r\n***TOOLBARS\r\n"
+               "**Right\r\nID_R [_Toolbar(\"Right\", _Floating, _Show, 2147483647, 2147483647, 1)]\r\n"
+               "ID_B [_Button(\"B\", \"\", \"\")]X\r\n"
+               "**Left\r\nID_L [_Toolbar(\"Left\", _Floating, _Show, -2147483648, -2147483648, 1)]\r\n"
+               "ID_C [_Button(\"C\", \"\", \"\")]X\r\n");
+    menu.close();
+    QMainWindow window;
+    window.setGeometry(100, 50, 400, 300);
+    cad::setMainWindow(&window);
+    window.show();
+    ASSERT_EQ(cad::menuLoad(path), cad::Es::eOk);
+    const QRect screen = window.screen()->availableGeometry();
+    const QList<QToolBar*> bars = cad::menuToolbars(QStringLiteral("Far"));
+    ASSERT_EQ(bars.size(), 2);
+    for (QToolBar* bar : bars)
+        EXPECT_TRUE(screen.contains(bar->geometry())) << bar->windowTitle().toStdString();
+    EXPECT_TRUE(cad::menuUnload(QStringLiteral("Far")));
     cad::setMainWindow(nullptr);
 }
 

@@ -1,5 +1,8 @@
 // Painting drawings and converting view pixels to world points.
 #include "cad/render.h"
+#include "cad/drawingfile.h"
+#include "cad/dxf.h"
+#include "cad/editor.h"
 #include "drawingfixture.h"
 
 #include <QImage>
@@ -152,4 +155,30 @@ TEST(Render, TextLiesInItsBox)
         EXPECT_NEAR(box.top(), want.top(), slack) << c.name;
         EXPECT_NEAR(box.bottom(), want.bottom(), slack) << c.name;
     }
+}
+
+TEST(Render, ABlockThatInsertsItselfOpensSavesAndDraws)
+{
+    // Block A holds a line and two references to A; model space holds one. Followed to 32 levels
+    // that was 2^33 references for every walk; now the repeat is not followed and the reader
+    // names the block.
+    clearCommandLineText();
+    Database db(false);
+    ASSERT_EQ(readDxfFile(db, dataPath("selfinsert.dxf")), ErrorStatus::eOk);
+    EXPECT_TRUE(commandLineText().contains("Block A references itself.")) << commandLineText().toStdString();
+
+    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+    ObjectPtr<BlockReference> ref(ms->entityIds().at(0), OpenMode::ForRead);
+    ASSERT_TRUE(ref);
+    Extents3d ext;
+    ASSERT_EQ(ref->getGeomExtents(ext), ErrorStatus::eOk);
+    EXPECT_EQ(ext.minPoint, Point3d(0, 0, 0));  // the line alone
+    EXPECT_EQ(ext.maxPoint, Point3d(1, 1, 0));
+    EXPECT_EQ(ref->curvePieces().size(), 1u);
+    ref.close();
+    ms.close();
+
+    EXPECT_EQ(writeDrawingFile(db, workPath("selfinsert.dwg")), ErrorStatus::eOk);
+    const ViewTransform view = ViewTransform::zoomExtents(db.extents(), QSize(200, 200));
+    EXPECT_FALSE(paintedBox(paint(db, view), qRgb(0, 0, 0)).isEmpty());
 }

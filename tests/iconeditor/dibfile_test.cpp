@@ -171,18 +171,24 @@ TEST(DibFile, TrailingBytesAreNeitherHeldNorWritten)
     EXPECT_EQ(saved.mid(54), file.mid(54, 80));
 }
 
-TEST(DibFile, ShortPixelDataReadsAsZerosAfterItsEnd)
+TEST(DibFile, PixelDataShortWithinTheLastRowReadsAsZerosAfterItsEnd)
 {
     Spec s = Picture(4, 4, 8);
     s.table = Table(256);
-    s.bits = QByteArray(8, '\x07');  // two of the four rows (bottom-up)
+    s.bits = QByteArray(13, '\x07');  // three of the four rows (bottom-up) and a byte of the top one
     s.sizeImage = 0;
     CDIBSection d;
     ASSERT_TRUE(d.LoadFile(Write(QStringLiteral("short.bmp"), fileOf(s))));
     EXPECT_EQ(d.GetPixelValue(0, 3), 7u);
-    EXPECT_EQ(d.GetPixelValue(3, 2), 7u);
-    EXPECT_EQ(d.GetPixelValue(0, 1), 0u);
+    EXPECT_EQ(d.GetPixelValue(3, 1), 7u);
+    EXPECT_EQ(d.GetPixelValue(0, 0), 7u);
+    EXPECT_EQ(d.GetPixelValue(1, 0), 0u);
     EXPECT_EQ(d.GetPixelValue(3, 0), 0u);
+
+    // Short by more than a row: the header claims what the file does not hold.
+    s.bits = QByteArray(8, '\x07');
+    EXPECT_FALSE(d.LoadFile(Write(QStringLiteral("short.bmp"), fileOf(s))));
+    EXPECT_TRUE(d.IsEmpty());
 }
 
 TEST(DibFile, HostileAndCutFilesFailAndLeaveTheImageEmpty)

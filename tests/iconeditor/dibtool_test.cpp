@@ -191,6 +191,18 @@ TEST_F(DibToolTest, BadFilesSayWhyAndLeaveNothingAttached)
     Spec manyColours = RleSpec(4, 2, false);
     manyColours.clrUsed = 1000000;
     QByteArray tableCut = fileOf(RleSpec(4, 2, false)).first(14 + 40 + 100);
+    // Plain pixels: a few bytes with a small image size claiming a huge picture, and sides whose
+    // rows overflow 64 bits when multiplied unchecked.
+    Spec huge;
+    huge.width = 20000;
+    huge.height = 20000;
+    huge.bitCount = 24;
+    huge.bits = QByteArray(16, '\x7f');
+    huge.sizeImage = 16;
+    Spec widest;
+    widest.width = 0x7fffffff;
+    widest.height = 0x7fffffff;
+    widest.bitCount = 32;
 
     struct Case {
         const char* name;
@@ -205,6 +217,8 @@ TEST_F(DibToolTest, BadFilesSayWhyAndLeaveNothingAttached)
         {"OS/2 header", os2, "AttachMemory error"},
         {"colour count 10^6", fileOf(manyColours), "AttachMemory error"},
         {"table cut short", tableCut, "AttachMemory error"},
+        {"20000 x 20000 in 70 bytes", fileOf(huge), "AttachMemory error"},
+        {"sides of 2^31 - 1", fileOf(widest), "AttachMemory error"},
         {"run past the row end", fileOf(runPastRow), nullptr},
         {"delta past the image", fileOf(deltaPastImage), nullptr},
     };

@@ -270,6 +270,45 @@ TEST_F(PixmerlTest, AnOpenThatFailsKeepsTheEdits)
     EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const QString& m) { return m.contains(broken); }));
 }
 
+TEST_F(PixmerlTest, AFileHoldingFewerRowsThanItsHeaderClaimsIsRefused)
+{
+    // 70 bytes claiming 20000 x 20000 pixels of 24 bits (it used to take 2.3 GB and 15 s).
+    bmptest::Spec huge;
+    huge.width = 20000;
+    huge.height = 20000;
+    huge.bitCount = 24;
+    huge.bits = QByteArray(16, '\x7f');
+    huge.sizeImage = 16;
+    const QByteArray hugeFile = bmptest::fileOf(huge);
+    ASSERT_EQ(hugeFile.size(), 70);
+    // Cut within the last row (the top one) or by more than a row; the file header says so.
+    const QByteArray whole = Plain8(16, 15, qRgb(255, 0, 0));
+    auto cut = [&](int bytes) { return bmptest::with32(whole.first(whole.size() - bytes), 2, uint32_t(whole.size() - bytes)); };
+
+    struct Case { const char* name; QByteArray file; bool opens; };
+    const Case cases[] = {
+        {"a few bytes for a huge picture", hugeFile, false},
+        {"last row short by 3 bytes", cut(3), true},
+        {"short by a row and a byte", cut(17), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const QString path = icontest::WriteWorkFile(QStringLiteral("run"), QStringLiteral("claims.bmp"), c.file);
+        EXPECT_EQ(Run({"16", "15", path}, [&](CPntIconEditDlg& dlg) {
+                      const CDIBSection& image = dlg.PaintControl()->GetImage();
+                      EXPECT_EQ(image.IsEmpty(), !c.opens);
+                      if (c.opens) {
+                          EXPECT_EQ(image.GetPixelAt(4, 4), kRed);
+                          EXPECT_EQ(image.GetPixelAt(15, 0), RGB(255, 255, 255));  // the cut bytes: index 0
+                      }
+                      Press(dlg, CPntIconEditDlg::IDC_CANCEL);
+                  }), 0);
+        EXPECT_EQ(messages, c.opens ? QStringList{} : QStringList{QStringLiteral("AttachMemory error")});
+        EXPECT_EQ(Bytes(path), c.file);
+    }
+}
+
 TEST_F(PixmerlTest, OpeningACompressedBitmapLeavesItAlone)
 {
     // In the temporary folder, where the converted copy once went under the same name.

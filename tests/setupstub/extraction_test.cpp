@@ -71,6 +71,7 @@ TEST(Extraction, NamesThatWouldLeaveTheTargetAreSkipped)
     ASSERT_TRUE(QFile::link(dir + "elsewhere", target + "Container"));  // planted before the install
     ASSERT_TRUE(QFile::link(dir + "elsewhere/victim", target + "linked.txt"));
     const std::vector<Entry> entries = {
+        {"", "0"},  // an empty name once crashed the installer
         {"../x", "1"},
         {"a/../../x", "2"},
         {"..\\x", "3"},

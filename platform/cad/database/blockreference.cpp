@@ -1,3 +1,4 @@
+#include "cad/database/blockwalk.h"
 #include "cad/database/databaseaccess.h"
 #include "cad/entities.h"
 
@@ -5,8 +6,7 @@ namespace cad {
 
 namespace {
 
-// Deep enough for any real drawing; stops a block that holds a reference to itself.
-constexpr int kMaxNesting = 32;
+using detail::BlockWalk;
 
 const BlockTableRecord* blockOf(ObjectId id)
 {
@@ -20,20 +20,22 @@ const Entity* entityOf(const Database& db, ObjectId id)
     return o && !o->isErased() ? dynamic_cast<const Entity*>(o) : nullptr;
 }
 
-void collectExtents(const BlockReference& ref, const Matrix3d& m, int depth, Extents3d& ext);
+void collectExtents(const BlockReference& ref, const Matrix3d& m, BlockWalk& walk, Extents3d& ext);
 
-void collectBlockExtents(ObjectId block, const Matrix3d& m, int depth, Extents3d& ext)
+void collectBlockExtents(ObjectId block, const Matrix3d& m, BlockWalk& walk, Extents3d& ext)
 {
     const BlockTableRecord* btr = blockOf(block);
-    if (!btr || depth > kMaxNesting)
+    if (!btr || !walk.enter(block))
         return;
     const Database& db = *btr->database();
     for (ObjectId id : btr->entityIds()) {
         const Entity* e = entityOf(db, id);
         if (!e || dynamic_cast<const AttributeDefinition*>(e))
             continue;  // definitions show as the references' attributes
+        if (!walk.visit())
+            break;
         if (auto* r = dynamic_cast<const BlockReference*>(e)) {
-            collectExtents(*r, m, depth + 1, ext);
+            collectExtents(*r, m, walk, ext);
             continue;
         }
         std::unique_ptr<Entity> copy;
@@ -44,11 +46,12 @@ void collectBlockExtents(ObjectId block, const Matrix3d& m, int depth, Extents3d
             ext.addExt(x.transformed(m));
         }
     }
+    walk.leave();
 }
 
-void collectExtents(const BlockReference& ref, const Matrix3d& m, int depth, Extents3d& ext)
+void collectExtents(const BlockReference& ref, const Matrix3d& m, BlockWalk& walk, Extents3d& ext)
 {
-    collectBlockExtents(ref.blockTableRecord(), m * ref.blockTransform(), depth, ext);
+    collectBlockExtents(ref.blockTableRecord(), m * ref.blockTransform(), walk, ext);
     if (const Database* db = ref.database())
         for (ObjectId id : ref.attributeIds()) {
             const auto* a = dynamic_cast<const Attribute*>(entityOf(*db, id));
@@ -58,18 +61,20 @@ void collectExtents(const BlockReference& ref, const Matrix3d& m, int depth, Ext
         }
 }
 
-void collectPieces(ObjectId block, const Matrix3d& m, int depth, std::vector<CurvePiece>& out)
+void collectPieces(ObjectId block, const Matrix3d& m, BlockWalk& walk, std::vector<CurvePiece>& out)
 {
     const BlockTableRecord* btr = blockOf(block);
-    if (!btr || depth > kMaxNesting)
+    if (!btr || !walk.enter(block))
         return;
     const Database& db = *btr->database();
     for (ObjectId id : btr->entityIds()) {
         const Entity* e = entityOf(db, id);
         if (!e)
             continue;
+        if (!walk.visit())
+            break;
         if (auto* r = dynamic_cast<const BlockReference*>(e)) {
-            collectPieces(r->blockTableRecord(), m * r->blockTransform(), depth + 1, out);
+            collectPieces(r->blockTableRecord(), m * r->blockTransform(), walk, out);
             continue;
         }
         for (CurvePiece p : e->curvePieces()) {
@@ -82,6 +87,7 @@ void collectPieces(ObjectId block, const Matrix3d& m, int depth, std::vector<Cur
             out.push_back(p);
         }
     }
+    walk.leave();
 }
 
 }  // namespace
@@ -202,7 +208,8 @@ ErrorStatus BlockReference::appendAttribute(Attribute* attribute)
 ErrorStatus BlockReference::getGeomExtents(Extents3d& ext) const
 {
     ext = {};
-    collectExtents(*this, Matrix3d{}, 0, ext);
+    BlockWalk walk;
+    collectExtents(*this, Matrix3d{}, walk, ext);
     if (!ext.isValid()) {
         ext.addPoint(m_position);
         return ErrorStatus::eOk;
@@ -255,7 +262,8 @@ ErrorStatus BlockReference::explode(std::vector<std::unique_ptr<Entity>>& out) c
 std::vector<CurvePiece> BlockReference::curvePieces() const
 {
     std::vector<CurvePiece> r;
-    collectPieces(m_block, blockTransform(), 0, r);
+    BlockWalk walk;
+    collectPieces(m_block, blockTransform(), walk, r);
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "cad/database/entityshapes.h"
 
+#include "cad/database/blockwalk.h"
+
 #include <QPolygonF>
 #include <QLineF>
 #include <cmath>
@@ -7,7 +9,6 @@
 namespace cad::detail {
 namespace {
 
-constexpr int kMaxNesting = 32;
 constexpr int kSegmentsPerTurn = 72;
 
 QPointF flat(const Point3d& world, const Matrix3d& toUcs)
@@ -51,15 +52,18 @@ void addBox(const Extents3d& e, const Matrix3d& toUcs, std::vector<Shape2d>& out
                out);
 }
 
-void collect(const Entity& e, const Matrix3d& toUcs, int depth, bool inBlock, std::vector<Shape2d>& out)
+void collect(const Entity& e, const Matrix3d& toUcs, BlockWalk& walk, bool inBlock, std::vector<Shape2d>& out)
 {
-    if (depth > kMaxNesting)
+    if (inBlock && !walk.visit())
         return;
     if (auto* ref = dynamic_cast<const BlockReference*>(&e)) {
         std::vector<std::unique_ptr<Entity>> parts;
-        if (ref->explode(parts) == ErrorStatus::eOk)
-            for (const auto& part : parts)
-                collect(*part, toUcs, depth + 1, true, out);
+        if (walk.enter(ref->blockTableRecord())) {
+            if (ref->explode(parts) == ErrorStatus::eOk)
+                for (const auto& part : parts)
+                    collect(*part, toUcs, walk, true, out);
+            walk.leave();
+        }
         for (ObjectId id : ref->attributeIds()) {
             ObjectPtr<Attribute> att(id, OpenMode::ForRead);
             if (att && !att->isInvisible())
@@ -106,7 +110,8 @@ bool inRect(const QRectF& r, const QPointF& p)
 std::vector<Shape2d> shapesOf(const Entity& entity, const Matrix3d& worldToUcs)
 {
     std::vector<Shape2d> out;
-    collect(entity, worldToUcs, 0, false, out);
+    BlockWalk walk;
+    collect(entity, worldToUcs, walk, false, out);
     return out;
 }
 

@@ -11,8 +11,11 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QToolBar>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -146,6 +149,20 @@ Qt::ToolBarArea dockedArea(const QString& orientation)
     return Qt::NoToolBarArea;  // floating
 }
 
+// Where a floating tool bar goes: (x, y) from the window's top left corner, kept on the window's
+// screen whatever numbers the file gives.
+QPoint floatingPosition(const QMainWindow& window, const QToolBar& toolbar, const Toolbar& bar)
+{
+    qint64 x = qint64(window.geometry().left()) + bar.x;
+    qint64 y = qint64(window.geometry().top()) + bar.y;
+    if (const QScreen* screen = window.screen()) {
+        const QRect room = screen->availableGeometry();
+        x = std::clamp<qint64>(x, room.left(), std::max<qint64>(room.left(), qint64(room.right()) + 1 - toolbar.width()));
+        y = std::clamp<qint64>(y, room.top(), std::max<qint64>(room.top(), qint64(room.bottom()) + 1 - toolbar.height()));
+    }
+    return {int(std::clamp<qint64>(x, INT_MIN, INT_MAX)), int(std::clamp<qint64>(y, INT_MIN, INT_MAX))};
+}
+
 // The tool bar in the main window: docked on its side, or floating over the window at (x, y)
 // from its top left corner. Its buttons type their macros when clicked.
 QToolBar* makeToolbar(QMainWindow& window, const Toolbar& bar)
@@ -171,7 +188,7 @@ QToolBar* makeToolbar(QMainWindow& window, const Toolbar& bar)
         toolbar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
         toolbar->setFloatable(true);
         toolbar->adjustSize();
-        toolbar->move(window.geometry().topLeft() + QPoint(bar.x, bar.y));
+        toolbar->move(floatingPosition(window, *toolbar, bar));
         toolbar->setVisible(bar.shown);
     }
     return toolbar;

@@ -2,6 +2,7 @@
 
 #include "ui/acipalette.h"
 
+#include "cad/database/blockwalk.h"
 #include "cad/database/databaseaccess.h"
 #include "cad/drawingtext.h"
 
@@ -94,8 +95,6 @@ QColor colorOfIndex(int c, const QColor& foreground)
 
 namespace {
 
-constexpr int kMaxNesting = 32;
-
 QTransform planeTransform(const Matrix3d& m)
 {
     // The plan view keeps X and Y of the world and drops Z.
@@ -115,16 +114,21 @@ public:
         bool top = true;
     };
 
-    void block(ObjectId id, const Matrix3d& m, const Inherited& in, int depth)
+    // The entities of a block; those of the space drawn are not counted against the walk.
+    void block(ObjectId id, const Matrix3d& m, const Inherited& in)
     {
         const auto* btr = dynamic_cast<const BlockTableRecord*>(DatabaseAccess::lookup(m_db, id));
-        if (!btr || depth > kMaxNesting)
+        if (!btr || !m_walk.enter(id))
             return;
         for (ObjectId eid : btr->entityIds()) {
             const auto* e = dynamic_cast<const Entity*>(DatabaseAccess::lookup(m_db, eid));
-            if (e)
-                entity(*e, m, in, depth);
+            if (!e)
+                continue;
+            if (m_walk.depth() > 1 && !m_walk.visit())
+                break;
+            entity(*e, m, in);
         }
+        m_walk.leave();
     }
 
 private:
@@ -161,7 +165,7 @@ private:
         return p;
     }
 
-    void entity(const Entity& e, const Matrix3d& m, const Inherited& in, int depth)
+    void entity(const Entity& e, const Matrix3d& m, const Inherited& in)
     {
         QColor color;
         std::string layer;
@@ -169,7 +173,7 @@ private:
             return;
         if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
             Inherited inner{color, layer, false};
-            block(r->blockTableRecord(), m * r->blockTransform(), inner, depth + 1);
+            block(r->blockTableRecord(), m * r->blockTransform(), inner);
             for (ObjectId id : r->attributeIds()) {
                 const auto* a = dynamic_cast<const Attribute*>(DatabaseAccess::lookup(m_db, id));
                 if (!a || a->isErased() || a->isInvisible())
@@ -285,6 +289,7 @@ private:
     const ViewTransform& m_view;
     const PaintOptions& m_opt;
     const bool m_canText;
+    detail::BlockWalk m_walk;
 };
 
 }  // namespace
@@ -298,7 +303,7 @@ void paintDatabase(QPainter& painter, const Database& db, const ViewTransform& v
     if (options.fillBackground)
         painter.fillRect(QRect(QPoint(0, 0), view.size()), options.background);
     Painter p(painter, db, view, options);
-    p.block(db.modelSpaceId(), Matrix3d{}, {options.foreground, {}, true}, 0);
+    p.block(db.modelSpaceId(), Matrix3d{}, {options.foreground, {}, true});
     painter.restore();
 }
 

@@ -1,6 +1,8 @@
 // The DXF reader: tolerant of the forms other programs write, from R12 to R2018.
 #include "cad/database/databaseaccess.h"
+#include "cad/drawingtext.h"
 #include "cad/dxf.h"
+#include "cad/editor.h"
 #include "cad/database/dxfformat.h"
 
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <set>
 #include <unordered_set>
 
 namespace cad {
@@ -396,6 +399,7 @@ public:
                 addEntity(*btr, e, g);
         }
         headerValues();
+        reportSelfReferences();
         return ErrorStatus::eOk;
     }
 
@@ -581,6 +585,57 @@ private:
                 continue;
             DatabaseAccess::attributes(*ref).push_back(m_db.addObjectRaw(std::move(att), id, handleOf(ag)));
         }
+    }
+
+    // A block that holds a reference to itself, directly or through others, is kept as the file
+    // has it (walks through references do not follow the repeat) and named on the command line.
+    void reportSelfReferences()
+    {
+        std::map<ObjectId, std::vector<ObjectId>> inner;  // block -> the blocks it references
+        const auto* blocks = table<SymbolTable>(m_db.blockTableId());
+        if (!blocks)
+            return;
+        for (ObjectId id : blocks->recordIds()) {
+            const auto* btr = table<BlockTableRecord>(id);
+            if (!btr)
+                continue;
+            std::vector<ObjectId>& to = inner[id];
+            for (ObjectId eid : btr->entityIds())
+                if (const auto* r = dynamic_cast<const BlockReference*>(DatabaseAccess::lookup(m_db, eid)))
+                    to.push_back(r->blockTableRecord());
+        }
+        // Depth first, without recursion: a reference to a block on the current path closes a loop.
+        enum Mark { Unseen, OnPath, Done };
+        std::map<ObjectId, Mark> mark;
+        std::set<ObjectId> looped;
+        for (const auto& [start, unused] : inner) {
+            if (mark[start] != Unseen)
+                continue;
+            std::vector<std::pair<ObjectId, size_t>> path{{start, 0}};
+            mark[start] = OnPath;
+            while (!path.empty()) {
+                auto& [block, next] = path.back();
+                const std::vector<ObjectId>& to = inner[block];
+                if (next == to.size()) {
+                    mark[block] = Done;
+                    path.pop_back();
+                    continue;
+                }
+                const ObjectId child = to[next++];
+                if (!inner.count(child))
+                    continue;
+                Mark& m = mark[child];
+                if (m == OnPath) {
+                    looped.insert(child);
+                } else if (m == Unseen) {
+                    m = OnPath;
+                    path.emplace_back(child, 0);
+                }
+            }
+        }
+        for (ObjectId id : looped)
+            if (const auto* btr = table<BlockTableRecord>(id))
+                print(QStringLiteral("\nBlock %1 references itself.").arg(hostText(&m_db, btr->getName())));
     }
 
     void headerValues()
