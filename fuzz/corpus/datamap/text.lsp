@@ -1,0 +1,94 @@
+;;BOMLumeko (Build:ACAD2004_0034) for Vantrel
+
+;;{{BOMLUMEKO_DATA_MAP
+;; LMCOMMAND = 4
+;; LMLAYER = NOTES
+;; LMCOLOR = 0
+;; LMLINETYPE = Continuous
+;; LMELEV = 0.00000
+;; LMTHICK = 0.00000
+;; LTJUSTIFY = 4
+;; LTTXT = He said "go"
+;; LTOSNAP = 8
+;; LTHIGH = 2.50000
+;; LTANGLE = 30.00000
+;;}}BOMLUMEKO_DATA_MAP
+
+;;{{Tolven BOMLumeko Start
+;; Loads a linetype the drawing lacks from a linetype file (ByLayer, ByBlock and Continuous
+;; always exist).
+(defun TvVantrelCheckLType (LTypeName LTypeFile)
+  (if (and (not (tblsearch "LTYPE" LTypeName))
+           (not (member LTypeName '("ByLayer" "ByBlock" "Continuous"))))
+    (TvLoadLType LTypeName LTypeFile)
+  )
+)
+;; Gives the entity of the handle a layer, a colour and, unless it is ByLayer, a linetype.
+(defun TvVantrelChangeAttrib (handle layer color linetype / ent elist)
+  (setq ent (handent handle))
+  (setq elist (entget ent))
+  (if (assoc 62 elist)
+    (setq elist (subst (cons 62 color) (assoc 62 elist) elist))
+    (setq elist (append elist (list (cons 62 color))))
+  )
+  (if (/= linetype "ByLayer")
+    (if (assoc 6 elist)
+      (setq elist (subst (cons 6 linetype) (assoc 6 elist) elist))
+      (setq elist (append elist (list (cons 6 linetype))))
+    )
+  )
+  (setq elist (subst (cons 8 layer) (assoc 8 elist) elist))
+  (entmod elist)
+  (entupd ent)
+)
+;; Attaches the BOM data (ID, name and memo as 1000 groups) under the application idxdata;
+;; an entity is tagged only with a non-empty ID.
+(defun TvVantrelBOMData (handle datalist idxdata / ent elist)
+  (setq ent (handent handle))
+  (setq elist (entget ent))
+  (if (not (tblsearch "appid" "VANTREL"))
+    (regapp idxdata)
+  )
+  (setq elist (append elist (list (list -3 (cons idxdata datalist)))))
+  (if (/= (cdr (car datalist)) "")
+    (progn
+      (entmod elist)
+      (entupd ent)
+    )
+  )
+)
+
+(defun drawlabel ( BOMPath / ElevNum ThickNum OsnapMode handlast handdel ent ent0 *error*)
+  (setq OsnapMode (getvar "osmode"))
+  (setq ElevNum (getvar "elevation"))
+  (setq ThickNum (getvar "thickness"))
+  (setvar "osmode" 8)
+  (setvar "thickness" 0.00000)
+  (setvar "elevation" 0.00000)
+  (if (not (entlast)) (progn
+    (entmake (list (cons 0 "line") (list 10 0.0 0.0 0.0) (list 11 0.0 0.0 0.0)))
+    (setq handdel (cdr (assoc 5 (entget (entlast)))))
+  ))
+  (setq handlast (cdr (assoc 5 (entget (entlast)))))
+  (setq *error* (function (lambda (msg) (drawlabel-finish msg))))
+  (command "text" "MC" PAUSE "2.50000" "30.00000" "He said \"go\"")
+  (drawlabel-finish nil)
+)
+(defun drawlabel-finish (msg)
+  (if (and msg (/= msg "Function cancelled")) (princ (strcat "\n; error: " msg)))
+  (setq ent (handent handlast))
+  (setvar "osmode" OsnapMode)
+  (setvar "thickness" ThickNum)
+  (setvar "elevation" ElevNum)
+  (TvVantrelCheckLType "Continuous" "acad.lin")
+  (while (setq ent (entnext ent))
+    (setq enthand (cdr (assoc 5 (entget ent))))
+    (setq ent0 (cdr (assoc 0 (entget ent))))
+    (if (= ent0 "TEXT") (progn
+      (TvVantrelChangeAttrib enthand "NOTES" 0 "Continuous")
+      (TvVantrelBOMData enthand (TvXDataFileRead (strcat BOMPath "text.BOM")) "VANTREL")
+    ))
+  )
+  (if handdel (entdel (handent handdel)))
+)
+;;}}Tolven BOMLumeko End

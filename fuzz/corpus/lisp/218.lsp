@@ -1,0 +1,45 @@
+
+;;{{Tolven BOMLumeko Start
+;; Loads a linetype the drawing lacks from a linetype file (ByLayer, ByBlock and Continuous
+;; always exist).
+(defun TvVantrelCheckLType (LTypeName LTypeFile)
+  (if (and (not (tblsearch "LTYPE" LTypeName))
+           (not (member LTypeName '("ByLayer" "ByBlock" "Continuous"))))
+    (TvLoadLType LTypeName LTypeFile)
+  )
+)
+;; Gives the entity of the handle a layer, a colour and, unless it is ByLayer, a linetype.
+(defun TvVantrelChangeAttrib (handle layer color linetype / ent elist)
+  (setq ent (handent handle))
+  (setq elist (entget ent))
+  (if (assoc 62 elist)
+    (setq elist (subst (cons 62 color) (assoc 62 elist) elist))
+    (setq elist (append elist (list (cons 62 color))))
+  )
+  (if (/= linetype "ByLayer")
+    (if (assoc 6 elist)
+      (setq elist (subst (cons 6 linetype) (assoc 6 elist) elist))
+      (setq elist (append elist (list (cons 6 linetype))))
+    )
+  )
+  (setq elist (subst (cons 8 layer) (assoc 8 elist) elist))
+  (entmod elist)
+  (entupd ent)
+)
+;; Attaches the BOM data (ID, name and memo as 1000 groups) under the application idxdata;
+;; an entity is tagged only with a non-empty ID.
+(defun TvVantrelBOMData (handle datalist idxdata / ent elist)
+  (setq ent (handent handle))
+  (setq elist (entget ent))
+  (if (not (tblsearch "appid" "VANTREL"))
+    (regapp idxdata)
+  )
+  (setq elist (append elist (list (list -3 (cons idxdata datalist)))))
+  (if (/= (cdr (car datalist)) "")
+    (progn
+      (entmod elist)
+      (entupd ent)
+    )
+  )
+)
+

@@ -1,0 +1,4 @@
+(defun broken-after () 1)
+(setq half-loaded t)
+(car 1)
+(setq never t)
