@@ -268,75 +268,91 @@ int32_t write(Store& s, F&& body)
     return ERROR_SUCCESS;
 }
 
+// Runs the body under the store's lock with the key of a handle brought up to the file, or
+// gives the handle's error.
+template <class F>
+int32_t onKey(HKEY key, F&& body)
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    RegKey* k = nullptr;
+    const int32_t rc = keyOfHandle(s, key, &k);
+    return rc != ERROR_SUCCESS ? rc : body(s, k);
+}
+
+// The same with the key id of a handle, for writes, which find the key again inside their
+// transaction.
+template <class F>
+int32_t onKeyId(HKEY key, F&& body)
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    int64_t id = 0;
+    const int32_t rc = handleId(s, key, &id);
+    return rc != ERROR_SUCCESS ? rc : body(s, id);
+}
+
 }  // namespace
 
 int32_t RegOpenKeyEx(HKEY parent, const QString& subKey, HKEY* result)
 {
     if (!result)
         return ERROR_INVALID_PARAMETER;
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    RegKey* base = nullptr;
-    const int32_t rc = keyOfHandle(s, parent, &base);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    PathParts parts;
-    if (!splitPath(subKey, &parts))
-        return ERROR_FILE_NOT_FOUND;
-    RegKey* key = walk(s, base, parts);
-    if (!key)
-        return ERROR_FILE_NOT_FOUND;
-    *result = newHandle(s, key->id);
-    return ERROR_SUCCESS;
+    return onKey(parent, [&](Store& s, RegKey* base) -> int32_t {
+        PathParts parts;
+        if (!splitPath(subKey, &parts))
+            return ERROR_FILE_NOT_FOUND;
+        RegKey* key = walk(s, base, parts);
+        if (!key)
+            return ERROR_FILE_NOT_FOUND;
+        *result = newHandle(s, key->id);
+        return ERROR_SUCCESS;
+    });
 }
 
 int32_t RegCreateKeyEx(HKEY parent, const QString& subKey, HKEY* result, bool* created)
 {
     if (!result)
         return ERROR_INVALID_PARAMETER;
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    int64_t base = 0;
-    int32_t rc = handleId(s, parent, &base);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    if (!ensureOpen(s))
-        return ERROR_REGISTRY_IO_FAILED;
-    PathParts parts;
-    if (!splitPath(subKey, &parts))
-        return ERROR_INVALID_PARAMETER;
-    int64_t id = base;
-    bool made = false;
-    rc = write(s, [&]() -> int32_t {
-        RegKey* cur = s.tree.find(base);
-        if (!cur)
-            return ERROR_KEY_DELETED;
-        made = false;
-        for (QStringView part : parts) {
-            const Folded folded(part);
-            if (RegKey* next = s.tree.child(cur, folded.view())) {
-                cur = next;
-                made = false;
-                continue;
+    return onKeyId(parent, [&](Store& s, int64_t base) -> int32_t {
+        if (!ensureOpen(s))
+            return ERROR_REGISTRY_IO_FAILED;
+        PathParts parts;
+        if (!splitPath(subKey, &parts))
+            return ERROR_INVALID_PARAMETER;
+        int64_t id = base;
+        bool made = false;
+        const int32_t rc = write(s, [&]() -> int32_t {
+            RegKey* cur = s.tree.find(base);
+            if (!cur)
+                return ERROR_KEY_DELETED;
+            made = false;
+            for (QStringView part : parts) {
+                const Folded folded(part);
+                if (RegKey* next = s.tree.child(cur, folded.view())) {
+                    cur = next;
+                    made = false;
+                    continue;
+                }
+                const QString name = part.toString();
+                const QString folding = folded.toString();
+                detail::SqliteStmt ins(s.db, "INSERT INTO keys(parent, name, fold) VALUES(?, ?, ?) RETURNING id");
+                ins.bind(1, cur->id).bind(2, name).bind(3, folding);
+                if (!ins.next())
+                    return ERROR_REGISTRY_IO_FAILED;
+                cur = s.tree.addChild(cur, ins.integer(0), name, folding);
+                made = true;
             }
-            const QString name = part.toString();
-            const QString folding = folded.toString();
-            detail::SqliteStmt ins(s.db, "INSERT INTO keys(parent, name, fold) VALUES(?, ?, ?) RETURNING id");
-            ins.bind(1, cur->id).bind(2, name).bind(3, folding);
-            if (!ins.next())
-                return ERROR_REGISTRY_IO_FAILED;
-            cur = s.tree.addChild(cur, ins.integer(0), name, folding);
-            made = true;
-        }
-        id = cur->id;
+            id = cur->id;
+            return ERROR_SUCCESS;
+        });
+        if (rc != ERROR_SUCCESS)
+            return rc;
+        *result = newHandle(s, id);
+        if (created)
+            *created = made;
         return ERROR_SUCCESS;
     });
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    *result = newHandle(s, id);
-    if (created)
-        *created = made;
-    return ERROR_SUCCESS;
 }
 
 int32_t RegCloseKey(HKEY key)
@@ -354,168 +370,140 @@ int32_t RegQueryValueEx(HKEY key, const QString& name, uint32_t* type, void* dat
 {
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    RegKey* k = nullptr;
-    const int32_t rc = keyOfHandle(s, key, &k);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    const qsizetype index = k->values.find(Folded(name).view());
-    if (index < 0)
-        return ERROR_FILE_NOT_FOUND;
-    const detail::RegValueList::Entry v = k->values.at(index);
-    const auto needed = uint32_t(v.data.size());
-    if (type)
-        *type = v.type;
-    if (data) {
-        if (*size < needed) {
-            *size = needed;
-            return ERROR_MORE_DATA;
+    return onKey(key, [&](Store& s, RegKey* k) -> int32_t {
+        const qsizetype index = k->values.find(Folded(name).view());
+        if (index < 0)
+            return ERROR_FILE_NOT_FOUND;
+        const detail::RegValueList::Entry v = k->values.at(index);
+        const auto needed = uint32_t(v.data.size());
+        if (type)
+            *type = v.type;
+        if (data) {
+            if (*size < needed) {
+                *size = needed;
+                return ERROR_MORE_DATA;
+            }
+            if (needed)
+                std::memcpy(data, v.data.data(), needed);
         }
-        if (needed)
-            std::memcpy(data, v.data.data(), needed);
-    }
-    if (size)
-        *size = needed;
-    return ERROR_SUCCESS;
+        if (size)
+            *size = needed;
+        return ERROR_SUCCESS;
+    });
 }
 
 int32_t RegSetValueEx(HKEY key, const QString& name, uint32_t type, const void* data, uint32_t size)
 {
     if ((!data && size) || name.size() > kMaxValueName || name.contains(QChar(0)))
         return ERROR_INVALID_PARAMETER;
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    int64_t id = 0;
-    const int32_t rc = handleId(s, key, &id);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    const QByteArray bytes = size ? QByteArray(static_cast<const char*>(data), qsizetype(size)) : QByteArray();
-    const QString folded = Folded(name).toString();
-    return write(s, [&]() -> int32_t {
-        RegKey* k = s.tree.find(id);
-        if (!k)
-            return ERROR_KEY_DELETED;
-        // Setting a value again keeps its place in the creation order and its first spelling.
-        detail::SqliteStmt up(s.db,
-                              "INSERT INTO vals(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)"
-                              " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
-        up.bind(1, id).bind(2, name).bind(3, folded).bind(4, int64_t(type)).bind(5, bytes);
-        if (!up.run())
-            return ERROR_REGISTRY_IO_FAILED;
-        s.tree.setValue(k, name, folded, type, bytes);
-        return ERROR_SUCCESS;
+    return onKeyId(key, [&](Store& s, int64_t id) -> int32_t {
+        const QByteArray bytes = size ? QByteArray(static_cast<const char*>(data), qsizetype(size)) : QByteArray();
+        const QString folded = Folded(name).toString();
+        return write(s, [&]() -> int32_t {
+            RegKey* k = s.tree.find(id);
+            if (!k)
+                return ERROR_KEY_DELETED;
+            // Setting a value again keeps its place in the creation order and its first spelling.
+            detail::SqliteStmt up(s.db,
+                                  "INSERT INTO vals(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)"
+                                  " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+            up.bind(1, id).bind(2, name).bind(3, folded).bind(4, int64_t(type)).bind(5, bytes);
+            if (!up.run())
+                return ERROR_REGISTRY_IO_FAILED;
+            s.tree.setValue(k, name, folded, type, bytes);
+            return ERROR_SUCCESS;
+        });
     });
 }
 
 int32_t RegDeleteValue(HKEY key, const QString& name)
 {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    int64_t id = 0;
-    const int32_t rc = handleId(s, key, &id);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    const QString folded = Folded(name).toString();
-    return write(s, [&]() -> int32_t {
-        RegKey* k = s.tree.find(id);
-        if (!k)
-            return ERROR_KEY_DELETED;
-        detail::SqliteStmt del(s.db, "DELETE FROM vals WHERE key = ? AND fold = ? RETURNING id");
-        del.bind(1, id).bind(2, folded);
-        if (!del.next())
-            return del.failed() ? ERROR_REGISTRY_IO_FAILED : ERROR_FILE_NOT_FOUND;
-        s.tree.removeValue(k, folded);
-        return ERROR_SUCCESS;
+    return onKeyId(key, [&](Store& s, int64_t id) -> int32_t {
+        const QString folded = Folded(name).toString();
+        return write(s, [&]() -> int32_t {
+            RegKey* k = s.tree.find(id);
+            if (!k)
+                return ERROR_KEY_DELETED;
+            detail::SqliteStmt del(s.db, "DELETE FROM vals WHERE key = ? AND fold = ? RETURNING id");
+            del.bind(1, id).bind(2, folded);
+            if (!del.next())
+                return del.failed() ? ERROR_REGISTRY_IO_FAILED : ERROR_FILE_NOT_FOUND;
+            s.tree.removeValue(k, folded);
+            return ERROR_SUCCESS;
+        });
     });
 }
 
 int32_t RegEnumKeyEx(HKEY key, uint32_t index, QString* name)
 {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    RegKey* k = nullptr;
-    const int32_t rc = keyOfHandle(s, key, &k);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    if (index >= k->children.size())
-        return ERROR_NO_MORE_ITEMS;
-    if (name)
-        *name = k->children[index]->name;
-    return ERROR_SUCCESS;
+    return onKey(key, [&](Store& s, RegKey* k) -> int32_t {
+        if (index >= k->children.size())
+            return ERROR_NO_MORE_ITEMS;
+        if (name)
+            *name = k->children[index]->name;
+        return ERROR_SUCCESS;
+    });
 }
 
 int32_t RegEnumValue(HKEY key, uint32_t index, QString* name, uint32_t* type, QByteArray* data)
 {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    RegKey* k = nullptr;
-    const int32_t rc = keyOfHandle(s, key, &k);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    if (qsizetype(index) >= k->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const detail::RegValueList::Entry v = k->values.at(qsizetype(index));
-    if (name)
-        *name = v.name.toString();
-    if (type)
-        *type = v.type;
-    if (data)
-        *data = v.data.toByteArray();
-    return ERROR_SUCCESS;
+    return onKey(key, [&](Store& s, RegKey* k) -> int32_t {
+        if (qsizetype(index) >= k->values.size())
+            return ERROR_NO_MORE_ITEMS;
+        const detail::RegValueList::Entry v = k->values.at(qsizetype(index));
+        if (name)
+            *name = v.name.toString();
+        if (type)
+            *type = v.type;
+        if (data)
+            *data = v.data.toByteArray();
+        return ERROR_SUCCESS;
+    });
 }
 
 int32_t RegQueryInfoKey(HKEY key, uint32_t* subKeys, uint32_t* values)
 {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    RegKey* k = nullptr;
-    const int32_t rc = keyOfHandle(s, key, &k);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    if (subKeys)
-        *subKeys = uint32_t(k->children.size());
-    if (values)
-        *values = uint32_t(k->values.size());
-    return ERROR_SUCCESS;
+    return onKey(key, [&](Store& s, RegKey* k) -> int32_t {
+        if (subKeys)
+            *subKeys = uint32_t(k->children.size());
+        if (values)
+            *values = uint32_t(k->values.size());
+        return ERROR_SUCCESS;
+    });
 }
 
 int32_t RegDeleteTree(HKEY parent, const QString& subKey)
 {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    int64_t base = 0;
-    const int32_t rc = handleId(s, parent, &base);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    PathParts parts;
-    const bool good = splitPath(subKey, &parts);
-    // An empty path would name the key itself; the root is never deleted this way.
-    if (good && parts.isEmpty())
-        return ERROR_INVALID_PARAMETER;
-    return write(s, [&]() -> int32_t {
-        RegKey* baseKey = s.tree.find(base);
-        if (!baseKey)
-            return ERROR_KEY_DELETED;
-        if (!good)
-            return ERROR_FILE_NOT_FOUND;
-        RegKey* k = walk(s, baseKey, parts);
-        if (!k)
-            return ERROR_FILE_NOT_FOUND;
-        detail::SqliteStmt vals(s.db,
-                                "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL"
-                                " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
-                                " DELETE FROM vals WHERE key IN t");
-        detail::SqliteStmt keys(s.db,
-                                "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL"
-                                " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
-                                " DELETE FROM keys WHERE id IN t");
-        vals.bind(1, k->id);
-        keys.bind(1, k->id);
-        if (!vals.run() || !keys.run())
-            return ERROR_REGISTRY_IO_FAILED;
-        s.tree.remove(k);
-        return ERROR_SUCCESS;
+    return onKeyId(parent, [&](Store& s, int64_t base) -> int32_t {
+        PathParts parts;
+        const bool good = splitPath(subKey, &parts);
+        // An empty path would name the key itself; the root is never deleted this way.
+        if (good && parts.isEmpty())
+            return ERROR_INVALID_PARAMETER;
+        return write(s, [&]() -> int32_t {
+            RegKey* baseKey = s.tree.find(base);
+            if (!baseKey)
+                return ERROR_KEY_DELETED;
+            if (!good)
+                return ERROR_FILE_NOT_FOUND;
+            RegKey* k = walk(s, baseKey, parts);
+            if (!k)
+                return ERROR_FILE_NOT_FOUND;
+            detail::SqliteStmt vals(s.db,
+                                    "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL"
+                                    " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
+                                    " DELETE FROM vals WHERE key IN t");
+            detail::SqliteStmt keys(s.db,
+                                    "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL"
+                                    " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
+                                    " DELETE FROM keys WHERE id IN t");
+            vals.bind(1, k->id);
+            keys.bind(1, k->id);
+            if (!vals.run() || !keys.run())
+                return ERROR_REGISTRY_IO_FAILED;
+            s.tree.remove(k);
+            return ERROR_SUCCESS;
+        });
     });
 }
 
