@@ -1,5 +1,6 @@
 #include "lumekoapp.h"
 
+#include "bar/app/globals.h"
 #include "bar/base/pathutils.h"
 #include "bar/drawing/launchers.h"
 #include "cad/database.h"

@@ -9,11 +9,18 @@
 # their path from the repository's top ("bar/nodes/foldernode.h") or, for the platform, from
 # platform/ ("cad/editor.h"), so the folder a header belongs to begins the include's path.
 set(subsystems "folderpanes blockfolders commandfolders bom tvtavelin bomwizard")
+# The core's lower rooms reach only downwards (bar/README.md); the upper rooms use each other as
+# the node tree and its windows are designed to.
+set(upper_rooms "bar/app bar/nodes bar/dockbar bar/dialogs bar/groupdialog bar/settingpages bar/packing bar/drawing")
 set(rules
   "platform/os:cad ui bar ${subsystems} host"
   "platform/ui:cad bar ${subsystems} host"
   "platform/cad:bar ${subsystems} host"
   "bar:${subsystems} host"
+  "bar/base:${upper_rooms} bar/texts bar/controls bar/filedialogs"
+  "bar/texts:${upper_rooms} bar/base bar/controls bar/filedialogs"
+  "bar/controls:${upper_rooms} bar/filedialogs"
+  "bar/filedialogs:${upper_rooms}"
   "folderpanes:blockfolders commandfolders bom tvtavelin bomwizard host"
   "blockfolders:commandfolders bom tvtavelin bomwizard host"
   "commandfolders:blockfolders bom tvtavelin bomwizard host"

@@ -1,5 +1,6 @@
 #include "bar/app/globals.h"
 
+#include "bar/base/registrykey.h"
 #include "bar/texts/messagetable.h"
 #include "cad/editor.h"
 #include "cad/result.h"
@@ -39,6 +40,23 @@ void IncGenBomPageCount() { ++g_genBomPageCount; }
 void DecGenBomPageCount() { --g_genBomPageCount; }
 int GetGenBomPageCount() { return g_genBomPageCount; }
 bool IsOrdavexInstalled() { return g_bomProgramInstalled != 0; }
+
+void DetectOrdavex()
+{
+    g_bomProgramInstalled = 0;
+    CRegistryKey key;
+    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\TOLVEN\\VTLORDVX")))
+        return;
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\TOLVEN\\VTLORDVX")))
+        return;
+    QString path;
+    if (!key.GetString(QStringLiteral("APP_PATH"), path) || path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path))
+        return;
+    g_bomProgramPath = path;
+    g_bomProgramInstalled = 1;
+}
 
 int GenBomCountOffAtLoad(int count)
 {

@@ -29,6 +29,9 @@ void IncGenBomPageCount();
 void DecGenBomPageCount();
 int GetGenBomPageCount();
 bool IsOrdavexInstalled();
+// Reads the program's path from the registry; sets g_bomProgramInstalled, and g_bomProgramPath
+// when the program is there.
+void DetectOrdavex();
 
 // The General BOM counter doubles as the switch of dynamic General BOM counting: readers only
 // ask whether it is above 0, so it is moved out of reach by 1000 while the switch is off.

@@ -1,6 +1,5 @@
 #include "bar/base/pathutils.h"
 
-#include "bar/app/globals.h"
 #include "bar/base/registrykey.h"
 #include "os/files.h"
 #include "os/paths.h"
@@ -27,23 +26,6 @@ bool& ModuleFolderKnown()
 }
 
 }  // namespace
-
-void DetectOrdavex()
-{
-    g_bomProgramInstalled = 0;
-    CRegistryKey key;
-    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\TOLVEN\\VTLORDVX")))
-        return;
-    if (!key.Open(os::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\TOLVEN\\VTLORDVX")))
-        return;
-    QString path;
-    if (!key.GetString(QStringLiteral("APP_PATH"), path) || path.isEmpty())
-        return;
-    if (!QFileInfo::exists(path))
-        return;
-    g_bomProgramPath = path;
-    g_bomProgramInstalled = 1;
-}
 
 QString GetModuleFolder()
 {

@@ -1,14 +1,9 @@
 #pragma once
-// Paths, folders, string lists and fixed texts that the whole plug-in shares, and the start-up
-// detection of the BOM database program. Disk paths use '/' and folders keep a trailing '/'.
-// Names compare without regard to case. The folder functions act only strictly inside the
-// plug-in's own folder.
+// Paths, folders, string lists and fixed texts that the whole plug-in shares. Disk paths use
+// '/' and folders keep a trailing '/'. Names compare without regard to case. The folder
+// functions act only strictly inside the plug-in's own folder.
 #include <QString>
 #include <QStringList>
-
-// Reads the program's path from the registry; sets g_bomProgramInstalled, and g_bomProgramPath
-// when the program is there.
-void DetectOrdavex();
 
 // The folder of the module that holds this code, with a trailing '/'; found once. Empty when
 // it cannot be found, which the plug-in treats as fatal.
