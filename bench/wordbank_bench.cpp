@@ -6,9 +6,8 @@
 #include "commandfolders/wordbank/wordlistctrl.h"
 
 #include "os/files.h"
-#include "ui/messagebox.h"
+#include "widgetbench.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -87,16 +86,5 @@ BENCHMARK(BM_ManageOk)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::setMessageBoxAnswerer([](const ui::MessageBoxRequest& request) { return ui::defaultAnswer(request.type); });
-    QTemporaryDir dir;
-    g_dir = &dir;
-    if (!dir.isValid() || !os::replaceFile(File(), WordFile()))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, g_dir, [] { return os::replaceFile(File(), WordFile()); });
 }

@@ -1,8 +1,6 @@
 #include "bar/dialogs/newfolderdlg.h"
 
-#include "bar/base/bitmapresource.h"
 #include "bar/base/pathutils.h"
-#include "bar/nodes/nodenamecheck.h"
 #include "bar/settingpages/blocklistfolderpage.h"
 #include "bar/settingpages/blocktreefolderpage.h"
 #include "bar/settingpages/commandlistfolderpage.h"
@@ -10,21 +8,12 @@
 #include "bar/settingpages/doctreefolderpage.h"
 #include "bar/settingpages/softtabletfolderpage.h"
 #include "bar/settingpages/wordbankfolderpage.h"
-#include "bar/texts/messagetable.h"
-#include "ui/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPixmap>
-#include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -46,69 +35,23 @@ const std::array<CNewFolderDlg::Kind, CNewFolderDlg::kRows>& CNewFolderDlg::Kind
     return kinds;
 }
 
-CNewFolderDlg::CNewFolderDlg(QWidget* parent) : QDialog(parent)
+CNewFolderDlg::CNewFolderDlg(QWidget* parent) : CNewNodeDlg(parent, Kinds())
 {
     setWindowTitle(tr("New Function Folder Dialog "));
-
-    m_previewPicture = new QLabel(this);
-    m_previewPicture->setObjectName(QStringLiteral("previewPicture"));
-    m_previewPicture->setAlignment(Qt::AlignCenter);
     m_previewPicture->setFrameShape(QFrame::Box);
-    m_previewPicture->setMinimumSize(164, 124);
-    m_typeCombo = new QComboBox(this);
-    m_typeCombo->setObjectName(QStringLiteral("typeCombo"));
-    m_defaultCheck = new QCheckBox(tr("Default"), this);
-    m_defaultCheck->setObjectName(QStringLiteral("defaultCheck"));
-    m_nameEdit = new QLineEdit(this);
-    m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
-    m_description = new QLabel(this);
-    m_description->setObjectName(QStringLiteral("descriptionText"));
-    m_description->setWordWrap(true);
-    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_description->setMinimumHeight(48);
-    m_lockCheck = new QCheckBox(tr("Lock"), this);
-    m_lockCheck->setObjectName(QStringLiteral("lockCheck"));
+    m_defaultCheck->setText(tr("Default"));
+    m_lockCheck->setText(tr("Lock"));
 
     // The grey frame on which the kind's settings page lies.
-    m_frame = new QStackedWidget(this);
-    m_frame->setObjectName(QStringLiteral("pageFrame"));
     m_frame->setFrameShape(QFrame::StyledPanel);
     m_pages = {new CBlockListFolderPage(m_frame), new CCommandListFolderPage(m_frame),
                new CCommandTreeFolderPage(m_frame), new CSoftTabletFolderPage(m_frame),
                new CBlockTreeFolderPage(m_frame), new CDocTreeFolderPage(m_frame), new CWordBankFolderPage(m_frame)};
-    for (int row = 0; row < kRows; ++row) {
-        const Kind& kind = Kinds()[size_t(row)];
-        m_typeCombo->addItem(g_messageTable.Get(kind.textEntry), kind.type);
-        m_pages[size_t(row)]->setContentsMargins(6, 6, 6, 6);
-        m_frame->addWidget(m_pages[size_t(row)]);
+    for (CFolderKindPage* page : m_pages) {
+        page->setContentsMargins(6, 6, 6, 6);
+        m_frame->addWidget(page);
     }
-
-    auto* fields = new QFormLayout;
-    fields->addRow(tr("Function Folder Type:"), m_typeCombo);
-    fields->addRow(tr("Function Folder Name:"), m_nameEdit);
-    auto* flags = new QHBoxLayout;
-    flags->addWidget(m_defaultCheck);
-    flags->addWidget(m_lockCheck);
-    flags->addStretch();
-    fields->addRow(flags);
-    fields->addRow(m_description);
-
-    QDialogButtonBox* buttons = ui::okCancelButtons(*this, tr("OK"), tr("Cancel"));
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_previewPicture, 0, Qt::AlignTop);
-    top->addLayout(fields, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_frame, 1);
-    layout->addWidget(buttons);
-
-    connect(m_typeCombo, &QComboBox::currentIndexChanged, this, [this](int) {
-        try {
-            OnSelChangeType();
-        } catch (...) {
-        }
-    });
+    LayOut(m_previewPicture, tr("Function Folder Type:"), tr("Function Folder Name:"), tr("OK"), tr("Cancel"));
 
     // The opening: every page with its values, row 0 shown.
     for (CFolderKindPage* page : m_pages)
@@ -162,45 +105,10 @@ CWordBankFolderPage* CNewFolderDlg::WordBankPage() const
     return static_cast<CWordBankFolderPage*>(m_pages[kWordBank]);
 }
 
-void CNewFolderDlg::ShowRow(int row)
-{
-    if (row < 0 || row >= kRows)
-        return;
-    const Kind& kind = Kinds()[size_t(row)];
-    m_frame->setCurrentIndex(row);
-    const QImage picture = LoadBitmapResource(kind.bitmap);
-    m_previewPicture->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
-    m_description->setText(g_messageTable.Get(kind.descriptionEntry));
-}
-
-void CNewFolderDlg::OnSelChangeType()
-{
-    const int row = m_typeCombo->currentIndex();
-    ShowRow(row);
-    m_currentRow = row;
-}
-
-void CNewFolderDlg::accept()
-{
-    try {
-        if (FillResults())
-            QDialog::accept();
-    } catch (...) {
-        // The dialog stays open.
-    }
-}
-
 bool CNewFolderDlg::FillResults()
 {
-    m_type = m_typeCombo->currentData().toInt();
-    m_name = m_nameEdit->text();
-    m_default = m_defaultCheck->isChecked() ? 1 : 0;
-    m_lock = m_lockCheck->isChecked() ? 1 : 0;
-
-    if (!CheckNodeName(this, m_nameEdit, m_otherNames, 110)) {
-        m_name = m_nameEdit->text();
+    if (!TakeNameAndFlags(110, false))
         return false;
-    }
 
     const int row = m_typeCombo->currentIndex();
     if (row < 0 || row >= kRows)
