@@ -1,11 +1,10 @@
 #pragma once
 // Module-wide values that many parts of the plug-in consult, and small stateless checks of
 // paths, names and one drawing variable. None of the values is stored.
+#include "bar/base/registrykey.h"
+
 #include <QString>
 #include <cstdint>
-
-// The registry key under HKEY_LOCAL_MACHINE that holds the plug-in's configuration.
-inline constexpr const char* kRootRegistryKey = "Software\\Tolven\\Tavelin\\ACAD2004_5\\";
 
 // 0 "User", 1 "Developer"; not stored, "User" at every start.
 extern int32_t g_userMode;

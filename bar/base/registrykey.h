@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <cstdint>
 
+// The registry key under HKEY_LOCAL_MACHINE that holds the plug-in's configuration.
+inline constexpr const char* kRootRegistryKey = "Software\\Tolven\\Tavelin\\ACAD2004_5\\";
+
 class CRegistryKey {
 public:
     explicit CRegistryKey(os::HKEY root = os::HKEY_LOCAL_MACHINE);
