@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace fuzz {
 namespace {
@@ -22,8 +25,13 @@ struct Environment {
 
     Environment()
     {
+        // In memory where there is such a folder: the registry's commits and the input files
+        // then cost no disk writes, which would make inputs time out on a busy disk.
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vantrel-fuzz-XXXXXX";
+        std::string folder = base && *base ? base : "/tmp";
+        if (::access("/dev/shm", W_OK) == 0)
+            folder = "/dev/shm";
+        std::string pattern = folder + "/vantrel-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data()))
             std::abort();
         work = pattern;

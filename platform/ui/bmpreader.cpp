@@ -303,21 +303,22 @@ BmpResult decode(const Layout& layout, QByteArrayView bits, BmpResult result)
     }
 
     if (indexed) {
-        const qsizetype entries = bmp.palette.size();
+        // Each index's colour looked up once; an index outside the table shows black.
+        QRgb colours[256];
+        for (int i = 0; i < 256; ++i)
+            colours[i] = i < bmp.palette.size() ? bmp.palette.at(i) : qRgb(0, 0, 0);
         const uchar* idx = reinterpret_cast<const uchar*>(bmp.indices.constData());
         // Rows that no run reached (the top ones, after an early end mark) are index 0 throughout.
         const qint64 untouched = height - rowsReached;
-        const QRgb zero = entries > 0 ? bmp.palette[0] : qRgb(0, 0, 0);
-        for (int y = 0; y < untouched; ++y) {
+        for (int y = 0; y < height; ++y) {
             QRgb* dst = reinterpret_cast<QRgb*>(bmp.image.scanLine(y));
-            std::fill(dst, dst + width, zero);
-        }
-        for (int y = int(untouched); y < height; ++y) {
-            QRgb* dst = reinterpret_cast<QRgb*>(bmp.image.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const uchar i = idx[qint64(y) * width + x];
-                dst[x] = i < entries ? bmp.palette[i] : qRgb(0, 0, 0);
+            if (y < untouched) {
+                std::fill(dst, dst + width, colours[0]);
+                continue;
             }
+            const uchar* row = idx + qint64(y) * width;
+            for (int x = 0; x < width; ++x)
+                dst[x] = colours[row[x]];
         }
     }
     return result;

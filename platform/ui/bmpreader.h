@@ -24,9 +24,9 @@ inline constexpr uint32_t BI_BITFIELDS = 3;
 // Largest width or height, in either direction, that a picture may have.
 inline constexpr int32_t kMaxBmpSide = 32767;
 // Largest picture, in pixels, that a read gives its callers (icons, tool-bar bitmaps, drawing
-// previews, the icon editor's images): 64 MB as 32-bit pixels. Run-length data can claim any
-// size in a few bytes, so the size is refused before anything is allocated.
-inline constexpr qint64 kMaxBmpPixels = qint64(4096) * 4096;
+// previews, folder backgrounds, the icon editor's images): 16 MB as 32-bit pixels. Run-length
+// data can claim any size in a few bytes, so the size is refused before anything is allocated.
+inline constexpr qint64 kMaxBmpPixels = qint64(2048) * 2048;
 
 // The info header as stored. For 16 and 32 bits per pixel the masks are those of the file
 // (BI_BITFIELDS) or the fixed ones of BI_RGB (5-5-5, 8-8-8); 0 for palette pictures.

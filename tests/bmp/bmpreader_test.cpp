@@ -397,7 +397,7 @@ TEST(BmpReader, AFewBytesOfRunsClaimingAHugePictureFailBeforeAllocating)
     const Case cases[] = {
         {"RLE8 end mark at once", 32767, 32767, ui::BI_RLE8, "0001", BmpError::Size},
         {"RLE4 end mark at once", 32767, 32767, ui::BI_RLE4, "0001", BmpError::Size},
-        {"just beyond the maximum", 4097, 4096, ui::BI_RLE8, "0001", BmpError::Size},
+        {"just beyond the maximum", 2049, 2048, ui::BI_RLE8, "0001", BmpError::Size},
         {"bad runs are found first", 32767, 32767, ui::BI_RLE8, "0000", BmpError::Rle},
     };
     for (const Case& c : cases) {

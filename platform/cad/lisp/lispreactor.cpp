@@ -67,11 +67,11 @@ private:
                     if (e == sym)
                         calls.emplace_back(id, f);
         LispInterpreter& lisp = LispInterpreter::instance();
-        for (const auto& [id, f] : calls) {
+        for (const auto& call : calls) {
             lisp.run(
                 [&] {
-                    LispArgs args{LispValue::reactor({id, 0}), LispValue::list({LispValue::string(command)})};
-                    return lisp.apply(f, args);
+                    LispArgs args{LispValue::reactor({call.first, 0}), LispValue::list({LispValue::string(command)})};
+                    return lisp.apply(call.second, args);
                 },
                 nullptr);
         }
