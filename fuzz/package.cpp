@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         unzFile archive = unzOpen64(QFile::encodeName(path).constData());
         if (!archive)
             return 0;
-        setup::ExtractAllEntries(nullptr, fuzz::workFolder() + QStringLiteral("target/"), archive, dataOnly);
+        setup::ExtractAllEntries(nullptr, fuzz::workFolder() + QStringLiteral("target/"), archive, true, true, dataOnly);
         unzClose(archive);
         fuzz::removeFolder(QStringLiteral("target"));
     }

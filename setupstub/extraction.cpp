@@ -1,10 +1,9 @@
 #include "extraction.h"
 
+#include "fileroutines.h"
 #include "installertexts.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -213,10 +212,10 @@ bool SetExtractedFileDate(int fd, const tm_unz& date)
 
 bool CreateTargetFolder(const QString& folder)
 {
-    return !folder.isEmpty() && QDir().mkpath(folder) && QFileInfo(folder).isDir();
+    return MakeDirectoryPath(folder);
 }
 
-int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, bool dataOnly)
+int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const ExtractOptions& options)
 {
     unz_file_info64 info{};
     int rc = unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0);
@@ -230,13 +229,18 @@ int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, bool dataO
         return rc;
     name.truncate(qsizetype(info.size_filename));
 
-    if (dataOnly && !IsDataOnlyEntry(name))
+    if (options.dataOnly && !IsDataOnlyEntry(name))
         return UNZ_OK;
     if (view)
         view->setStatus(QString::fromLatin1(msg::kNowExtracting).arg(QString::fromUtf8(name)));
-    const std::optional<EntryPath> path = entryPath(name);
+    std::optional<EntryPath> path = entryPath(name);
     if (!path)
         return UNZ_OK;
+    if (!options.withPaths) {
+        if (path->fileName.isEmpty())
+            return UNZ_OK;  // a folder entry: no folders are made
+        path->folders.clear();
+    }
 
     Fd folder;
     switch (openFolders(targetFd, path->folders, &folder)) {
@@ -251,6 +255,9 @@ int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, bool dataO
         return UNZ_OK;  // a folder entry: made
     if (isLinkAt(folder.get(), path->fileName))
         return UNZ_OK;
+    struct stat existing;
+    if (!options.overwrite && ::fstatat(folder.get(), path->fileName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+        return UNZ_OK;  // a file already there stays
 
     rc = unzOpenCurrentFile(archive);
     if (rc != UNZ_OK) {
@@ -260,8 +267,10 @@ int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, bool dataO
     return writeFileEntry(archive, info, folder.get(), path->fileName);
 }
 
-ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolder, unzFile archive, bool dataOnly)
+ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolder, unzFile archive, bool withPaths,
+                                bool overwrite, bool dataOnly)
 {
+    const ExtractOptions options{withPaths, overwrite, dataOnly};
     unz_global_info64 global{};
     if (!archive || unzGetGlobalInfo64(archive, &global) != UNZ_OK)
         return ExtractResult::ArchiveUnreadable;
@@ -279,7 +288,7 @@ ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolde
     while (true) {
         if (view)
             view->stepProgress();
-        if (ExtractEntry(view, target.get(), archive, dataOnly) != UNZ_OK)
+        if (ExtractEntry(view, target.get(), archive, options) != UNZ_OK)
             return ExtractResult::EntryFailed;
         const int next = unzGoToNextFile(archive);
         if (next == UNZ_END_OF_LIST_OF_FILE)

@@ -28,14 +28,24 @@ enum class ExtractResult {
     EntryFailed,        // an entry could not be read, written or checked: extraction stopped there
 };
 
+// How the entries land: below their folders (else every file straight in the target folder and
+// no folder made), and whether a file already there is replaced (else the entry is skipped). In
+// data-only mode only "Vantrel.reg" and the entries whose first nine characters are "Container"
+// (both without regard to case) are extracted.
+struct ExtractOptions {
+    bool withPaths = true;
+    bool overwrite = true;
+    bool dataOnly = false;
+};
+
 // Creates the target folder with its missing levels and extracts every entry in archive order.
-// In data-only mode only "Vantrel.reg" and the entries whose first nine characters are
-// "Container" (both without regard to case) are extracted. `view` may be null.
-ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolder, unzFile archive, bool dataOnly);
+// `view` may be null.
+ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolder, unzFile archive, bool withPaths,
+                                bool overwrite, bool dataOnly);
 
 // The current entry below the open folder `targetFd`: UNZ_OK when extracted or skipped, else the
 // error (the archive's, or UNZ_ERRNO for a file that could not be written).
-int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, bool dataOnly);
+int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const ExtractOptions& options);
 
 // An entry that data-only mode extracts.
 bool IsDataOnlyEntry(const QByteArray& name);

@@ -1,22 +1,23 @@
 #include "installer.h"
 
 #include "extraction.h"
+#include "fileroutines.h"
 #include "hostcheck.h"
 #include "installertexts.h"
 #include "regfileimport.h"
 #include "registryroutines.h"
 #include "setupconstants.h"
 
-#include "os/files.h"
 #include "ui/messagebox.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
+#include <utility>
 #include <unistd.h>
 
 namespace setup {
@@ -48,6 +49,15 @@ std::optional<VersionParts> splitVersion(const QString& text)
         parts.edition = -parts.edition;
     parts.date = text.mid(colon + 1, 55);
     return parts;
+}
+
+// The file's identity on disk, or nothing when there is no file of that name.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
 }
 
 void showCantExtract(const InstallerState& state)
@@ -96,17 +106,13 @@ bool CheckBeforeInstall(InstallerState& state)
     const QString ownKey = QString::fromLatin1(kOwnKey);
     QString appPath;
     if (ReadRegistryValue(ownKey, QString::fromLatin1(kAppPathValue), &appPath) && !appPath.isEmpty() &&
-        QFileInfo::exists(withTrailingSeparator(appPath) + QString::fromLatin1(kPluginFileName))) {
+        FileExists(withTrailingSeparator(appPath) + QString::fromLatin1(kPluginFileName))) {
         state.installed = true;
         state.recordedFolder = withTrailingSeparator(appPath);
     }
     QString version;
     if (ReadRegistryValue(ownKey, QString::fromLatin1(kVersionValue), &version) && !version.isEmpty()) {
-        int comparison = CompareVersions(version, QString::fromLatin1(kBuiltInVersion));
-        // Data only needs a plug-in to add the data to: without one, the whole package installs.
-        if (!state.installed && (comparison == 1 || comparison == 3))
-            comparison = 0;
-        switch (comparison) {
+        switch (CompareVersions(version, QString::fromLatin1(kBuiltInVersion))) {
         case 1:
             state.dataOnly = true;
             break;
@@ -143,9 +149,15 @@ bool InstallPackage(InstallerState& state, ExtractionView* view)
         showCantExtract(state);
         return false;
     }
-    const ExtractResult extracted = ExtractAllEntries(view, folder, archive, state.dataOnly);
+    const QString regFile = folder + QString::fromLatin1(kRegFileName);
+    const auto regFileBefore = fileIdentity(regFile);
+    const ExtractResult extracted = ExtractAllEntries(view, folder, archive, true, true, state.dataOnly);
     unzClose(archive);
     if (extracted != ExtractResult::Done) {
+        // The registry text that this run extracted is not imported: it goes, so that nothing
+        // takes it for a part of an install. One that was there before stays.
+        if (const auto now = fileIdentity(regFile); now && now != regFileBefore)
+            ::unlink(QFile::encodeName(regFile).constData());
         state.installDone = false;
         showCantExtract(state);
         return false;
@@ -153,7 +165,6 @@ bool InstallPackage(InstallerState& state, ExtractionView* view)
 
     if (view)
         view->setStatus(QString::fromLatin1(msg::kWriteRegistry));
-    const QString regFile = folder + QString::fromLatin1(kRegFileName);
     ImportRegFile(regFile);
     ::unlink(QFile::encodeName(regFile).constData());
 
@@ -170,19 +181,12 @@ bool InstallPackage(InstallerState& state, ExtractionView* view)
 
 void Uninstall(const QString& folder)
 {
+    DeleteFolderTree(folder);
     QString root = folder;
     while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
         root.chop(1);
-    if (!root.isEmpty() && QFileInfo(root).isDir()) {
-        for (const os::DirEntry& entry : os::listFolder(root)) {
-            const bool ours = entry.name == QLatin1String(kPluginFileName) ||
-                              entry.name == QLatin1String("TVTLSYS") || entry.name == QLatin1String("Container") ||
-                              os::matchesWildcard(entry.name, QStringLiteral("Vantrel.*"));
-            if (ours)
-                os::deleteTree(root + QLatin1Char('/') + entry.name, root);
-        }
+    if (!root.isEmpty())
         ::rmdir(QFile::encodeName(root).constData());  // only when nothing else is left
-    }
     DeleteRegistryTree(QString::fromLatin1(kOwnKey));
     UnregisterFromHost();
 }

@@ -57,17 +57,24 @@ void ImportRegFile(const QString& path)
             continue;
         const QString line = QString::fromUtf8(bytes);
         if (line.startsWith(QLatin1Char('['))) {
-            const QString key = line.mid(1, line.size() - 2);
-            currentKey = CreateRegistryKey(key) ? std::optional<QString>(key) : std::nullopt;
+            // A key that cannot be made still takes the values below it: each says it cannot be
+            // opened.
+            currentKey = line.mid(1, line.size() - 2);
+            CreateRegistryKey(*currentKey);
         } else if (line.startsWith(QLatin1Char('"'))) {
             const std::optional<ValueLine> value = parseValueLine(line);
             if (!value) {
+                // Neither a text nor a number after the first '=': not a value line at all.
+                const qsizetype equals = line.indexOf(QLatin1Char('='), 1);
+                const QChar after = equals > 0 && equals + 1 < line.size() ? line[equals + 1] : QChar();
+                if (equals > 0 && after != QLatin1Char('"') && after != QLatin1Char('d'))
+                    continue;
                 ui::MessageBox(nullptr, QString::fromLatin1(msg::kCantCreateLine).arg(line),
                                QString::fromLatin1(msg::kDataCaption));
                 continue;
             }
             if (!currentKey)
-                continue;  // before the first key line, or below one that failed
+                continue;  // before the first key line
             if (value->isText)
                 SetRegistryString(*currentKey, value->name, value->data);
             else

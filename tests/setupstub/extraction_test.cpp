@@ -23,12 +23,12 @@ struct RecordingView : ExtractionView {
 };
 
 ExtractResult extract(const QString& archivePath, const QString& target, bool dataOnly = false,
-                      RecordingView* view = nullptr)
+                      RecordingView* view = nullptr, bool withPaths = true, bool overwrite = true)
 {
     unzFile archive = unzOpen64(QFile::encodeName(archivePath).constData());
     if (!archive)
         return ExtractResult::ArchiveUnreadable;
-    const ExtractResult result = ExtractAllEntries(view, target, archive, dataOnly);
+    const ExtractResult result = ExtractAllEntries(view, target, archive, withPaths, overwrite, dataOnly);
     unzClose(archive);
     return result;
 }
@@ -175,7 +175,36 @@ TEST(Extraction, ABrokenEntryStopsTheExtractionAndKeepsTheOldFile)
     // Not an archive at all.
     ASSERT_TRUE(writeFile(dir + "not.zip", "PK but no archive"));
     EXPECT_EQ(unzOpen64(QFile::encodeName(dir + "not.zip").constData()), nullptr);
-    EXPECT_EQ(ExtractAllEntries(nullptr, target, nullptr, false), ExtractResult::ArchiveUnreadable);
+    EXPECT_EQ(ExtractAllEntries(nullptr, target, nullptr, true, true, false), ExtractResult::ArchiveUnreadable);
+}
+
+// Without paths every file lands in the target folder itself and no folder is made; without
+// overwriting a file already there stays and the others still come.
+TEST(Extraction, WithoutPathsOrWithoutOverwriting)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(writeArchive(dir + "a.zip", {{"Container/G1/", {}}, {"Container/G1/a.bmp", "new a"}, {"top.txt", "new top"}}));
+    struct Case {
+        const char* what;
+        bool withPaths;
+        bool overwrite;
+        QStringList tree;
+        QByteArray top;
+    };
+    const Case cases[] = {
+        {"paths, overwrite", true, true, {"Container/", "Container/G1/", "Container/G1/a.bmp", "top.txt"}, "new top"},
+        {"no paths", false, true, {"a.bmp", "top.txt"}, "new top"},
+        {"no overwrite", true, false, {"Container/", "Container/G1/", "Container/G1/a.bmp", "top.txt"}, "old top"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = dir + c.what + "/";
+        QDir().mkpath(target);
+        ASSERT_TRUE(writeFile(target + "top.txt", "old top"));
+        EXPECT_EQ(extract(dir + "a.zip", target, false, nullptr, c.withPaths, c.overwrite), ExtractResult::Done);
+        EXPECT_EQ(treeOf(target), c.tree);
+        EXPECT_EQ(readFile(target + "top.txt"), c.top);
+    }
 }
 
 }  // namespace

@@ -91,12 +91,14 @@ TEST(Installer, ChecksBeforeTheDialog)
         {"fresh", true, false, "", ui::IDYES, true, false, {}},
         {"same version", true, true, "2:2005.07.30.0", ui::IDYES, true, false, {}},
         {"later date, installed", true, true, "2:2006.01.01.0", ui::IDYES, true, true, {}},
-        {"later date, plug-in gone", true, false, "2:2006.01.01.0", ui::IDYES, true, false, {}},
+        {"later date, plug-in gone", true, false, "2:2006.01.01.0", ui::IDYES, true, true, {}},
         {"newer package, yes", true, true, "1:2009.01.01.0", ui::IDYES, true, false, texts.packageNewer},
         {"newer package, no", true, true, "1:2009.01.01.0", ui::IDNO, false, false, texts.packageNewer},
         {"older package, yes", true, true, "3:2000.01.01.0", ui::IDYES, true, true, texts.packageOlder},
         {"older package, no", true, true, "3:2000.01.01.0", ui::IDNO, false, false, texts.packageOlder},
-        {"older package, plug-in gone", true, false, "3:2000.01.01.0", ui::IDNO, true, false, {}},
+        {"older package, plug-in gone, yes", true, false, "3:2000.01.01.0", ui::IDYES, true, true, texts.packageOlder},
+        {"older package, plug-in gone, no", true, false, "3:2000.01.01.0", ui::IDNO, false, false, texts.packageOlder},
+        {"newer package, plug-in gone", true, false, "1:2009.01.01.0", ui::IDYES, true, false, texts.packageNewer},
         {"no edition", true, true, "2005", ui::IDYES, true, false, {}},
     };
     for (const Case& c : cases) {
@@ -210,9 +212,22 @@ TEST(Installer, AFailedExtractionRegistersNothing)
         EXPECT_EQ(boxes.shown()[0].caption, "Install");
     }
     EXPECT_EQ(readFile(target + "TvTavelin.arx"), "old plug-in");
+    EXPECT_FALSE(QFile::exists(target + "Vantrel.reg"));  // extracted before the broken entry, then removed
     EXPECT_FALSE(keyExists("Software\\Imported"));
     EXPECT_FALSE(keyExists(kProduct + "\\Applications\\TvTavelin"));
     EXPECT_FALSE(keyExists(kOwn));
+
+    // A registry text that was in the folder before an install that failed stays as it was.
+    ASSERT_TRUE(writeFile(target + "Vantrel.reg", "someone's own"));
+    bytes.replace("Vantrel.reg", "Vantrel.xyz");  // the entry no longer lands on it
+    ASSERT_TRUE(writeFile(dir + "Other.exe", bytes));
+    MessageBoxes boxes;
+    InstallerState state;
+    state.packagePath = dir + "Other.exe";
+    state.targetFolder = target;
+    EXPECT_FALSE(InstallPackage(state, nullptr));
+    EXPECT_EQ(readFile(target + "Vantrel.xyz"), "[Software\\Imported]\n");
+    EXPECT_EQ(readFile(target + "Vantrel.reg"), "someone's own");
 }
 
 TEST(Installer, UninstallRemovesOnlyWhatTheInstallBrought)

@@ -64,6 +64,8 @@ TEST(RegFile, MalformedLinesAreShownAndTheImportGoesOn)
                                               "\"a\"=\"\n"
                                               "\"b\"=d\n"
                                               "\"no equals sign\n"
+                                              "\"neither\"=5\n"
+                                              "\"nothing\"=\n"
                                               "\"ok\"=\"1\"\n"
                                               "[\n"
                                               "\"lost\"=\"into no key\"\n"
@@ -73,11 +75,15 @@ TEST(RegFile, MalformedLinesAreShownAndTheImportGoesOn)
     MessageBoxes boxes;
     ImportRegFile(dir + "Vantrel.reg");
     EXPECT_EQ(boxes.texts(), QStringList({"Can't Create \"a\"=\" Registry Data ", "Can't Create \"b\"=d Registry Data ",
-                                          "Can't Create \"no equals sign Registry Data ", "Can't Create  Registry"}));
-    ASSERT_EQ(boxes.shown().size(), 4u);
+                                          "Can't Create \"no equals sign Registry Data ", "Can't Create  Registry",
+                                          // each value below the key that failed
+                                          "Can't Open  Registry", "Can't Open  Registry"}));
+    ASSERT_EQ(boxes.shown().size(), 6u);
     EXPECT_EQ(boxes.shown()[0].caption, "Create Registry Data");
     EXPECT_EQ(boxes.shown()[3].caption, "Create Registry");
+    EXPECT_EQ(boxes.shown()[4].caption, "Open Registry");
     EXPECT_EQ(valueOf("Software\\A", "ok"), "1");
+    EXPECT_EQ(valueOf("Software\\A", "neither"), QString());
     EXPECT_EQ(valueOf("Software\\A", "lost"), QString());  // never written into the key before
     EXPECT_EQ(valueOf("Software\\A", "lostnumber"), QString());
     EXPECT_EQ(valueOf("Software\\B", "after"), "dword:2");
