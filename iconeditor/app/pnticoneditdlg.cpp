@@ -208,10 +208,8 @@ bool CPntIconEditDlg::OpenBitmap(const QString& path)
             ok = loaded.LoadFile(path);
         }
     }
-    if (!ok) {
-        ui::MessageBox(this, QStringLiteral("Cannot open the bitmap %1.").arg(path));
-        return false;
-    }
+    if (!ok)
+        return false;  // the DIB tool said why, when it was the one that failed
     m_paint->Image() = std::move(loaded);
     m_paint->ResetView();
     UpdateToolBar();

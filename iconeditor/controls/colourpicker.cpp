@@ -5,12 +5,6 @@
 
 #include <QPainter>
 
-namespace {
-
-QColor ColourOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-}  // namespace
-
 const QList<CColourPicker::ColourRecord>& CColourPicker::DefaultColours()
 {
     static const QList<ColourRecord> colours = {

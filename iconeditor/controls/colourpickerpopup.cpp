@@ -5,13 +5,6 @@
 
 #include <QPainter>
 
-namespace {
-
-QColor ColourOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF RefOf(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
-
-}  // namespace
-
 CColourPickerPopup::CColourPickerPopup()
 {
     m_columns = 8;
@@ -89,10 +82,10 @@ void CColourPickerPopup::ChooseExtra(int)
     m_colourDialogOpen = false;
     if (custom)
         for (int i = 0; i < ui::kCustomColourSlots && i < lent.size(); ++i)
-            custom[i] = RefOf(QColor::fromRgb(lent[i]));
+            custom[i] = ColourRefOf(QColor::fromRgb(lent[i]));
     if (!chosen)
         return;
-    m_colour = RefOf(*chosen);
+    m_colour = ColourRefOf(*chosen);
     Notify(CCN_CHOOSE, int32_t(m_colour));
 }
 

@@ -2,6 +2,8 @@
 // Colours as the editor passes them around: 0x00BBGGRR, with the window system's two tagged forms
 // (an index into the image's colour table, and a colour to be matched in that table) and the
 // editor's "no colour".
+#include <QColor>
+
 #include <cstdint>
 
 using COLORREF = uint32_t;
@@ -25,3 +27,7 @@ inline constexpr COLORREF kNoColour = 0xFFFFFFFF;
 inline constexpr COLORREF kWindowTextColour = 0xFF000000;
 // White as the erasers and the clear use it: the table entry nearest to white.
 inline constexpr COLORREF kPaletteWhite = PALETTERGB(255, 255, 255);
+
+// The red, green and blue of a colour (its tag ignored) for Qt, and a Qt colour as a plain one.
+inline QColor ColourOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF ColourRefOf(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }

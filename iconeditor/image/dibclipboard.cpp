@@ -1,6 +1,7 @@
 // CDIBSection: the clipboard. A copy puts a picture on the clipboard (Indexed8 with the colour
 // table for palette images); a paste draws the clipboard's picture into the image, each of its
-// colours matched to the image's colour table.
+// colours matched to the image's colour table, after that table has taken the picture's own
+// palette when the paste adopts it.
 #include "iconeditor/image/dibsection.h"
 
 #include <QClipboard>
@@ -69,13 +70,26 @@ bool CDIBSection::PasteImage(const QImage& picture, const QRect& clip)
     return true;
 }
 
-bool CDIBSection::PasteBitmap(const QRect* rect, bool /*adoptPalette*/)
+bool CDIBSection::AdoptPalette(const QImage& picture)
+{
+    const QList<QRgb> own = picture.colorTable();
+    if (!m_colourCount || own.isEmpty())
+        return false;
+    QList<QRgb> table = GetColourTableRgb();
+    for (qsizetype i = 0; i < table.size() && i < own.size(); ++i)
+        table[i] = own[i] | 0xFF000000;
+    return SetPalette(table);
+}
+
+bool CDIBSection::PasteBitmap(const QRect* rect, bool adoptPalette)
 {
     if (IsEmpty())
         return false;
     const QImage picture = ClipboardImage();
     if (picture.isNull())
         return false;
+    if (adoptPalette)
+        AdoptPalette(picture);
     return PasteImage(picture, rect ? rect->normalized() : GetRect());
 }
 
@@ -88,9 +102,20 @@ bool CDIBSection::PasteTransparent(const QRect* rect, COLORREF colour, bool adop
     const QList<QRgb> table = GetColourTableRgb();
     if (!temporary.Create(clip.width(), clip.height(), 1, GetBitCount(), {}, m_colourCount ? &table : nullptr))
         return false;
+    // The palette is adopted before the fill, so that the left-out colour is one of the table
+    // that the picture is drawn with.
+    if (adoptPalette)
+        temporary.AdoptPalette(ClipboardImage());
     temporary.FillAll(colour);
     const QRect whole = temporary.GetRect();
-    if (!temporary.PasteBitmap(&whole, adoptPalette))
+    if (!temporary.PasteBitmap(&whole, false))
         return false;
+    if (adoptPalette && m_colourCount && temporary.GetColourTableRgb() != GetColourTableRgb()) {
+        // The pixels already here keep their colours, as near as the adopted table has them.
+        CDIBSection before;
+        before.CopyFrom(*this);
+        SetPalette(temporary.GetColourTableRgb());
+        CopyRect(before, before.GetRect(), QPoint(0, 0));
+    }
     return CopyRect(temporary, whole, clip.topLeft(), colour);
 }

@@ -157,11 +157,12 @@ public:
     // table for palette images.
     bool CopyToClipboard(const QRect* rect = nullptr) const;
     // The clipboard's picture at the rectangle's top-left corner, clipped to the rectangle, its
-    // colours matched to this image's table. There is no separate palette on this clipboard, so
-    // `adoptPalette` finds nothing to adopt.
+    // colours matched to this image's table. With `adoptPalette`, a picture that has a palette
+    // of its own (an Indexed picture's colour table) first gives it to this palette image as its
+    // palette and colour table (entries beyond the picture's stay), so its colours come through.
     bool PasteBitmap(const QRect* rect, bool adoptPalette);
     // As PasteBitmap, but through an image filled with `colour`, drawn in with that colour left
-    // out.
+    // out; when adopting, this image takes over that image's table.
     bool PasteTransparent(const QRect* rect, COLORREF colour, bool adoptPalette);
 
     // Bitmap files.
@@ -169,6 +170,9 @@ public:
     bool SaveFile(const QString& path) const;
 
 private:
+    // Takes the picture's colour table as this palette image's (see PasteBitmap); false when
+    // there is none to take.
+    bool AdoptPalette(const QImage& picture);
     uchar* RowAt(int y);
     const uchar* RowAt(int y) const;
     void SetPixelValue(int x, int y, uint32_t value);

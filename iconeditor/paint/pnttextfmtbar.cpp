@@ -299,10 +299,13 @@ void CPntTextFmtBar::OnFont()
 {
     if (!m_control)
         return;
-    const std::optional<QFont> chosen =
-        ui::getFont(this, FontFromLogFont(m_control->GetTextFont()), QStringLiteral("Font"));
-    if (chosen)
-        SetBarFont(LogFontFromFont(*chosen), true);
+    // The dialog starts with the pen colour; its colour becomes the pen's (the fill stays).
+    const std::optional<ui::FontChoice> chosen = ui::getFont(this, FontFromLogFont(m_control->GetTextFont()),
+                                                             ColourOf(m_control->GetPenColour()), QStringLiteral("Font"));
+    if (chosen) {
+        m_control->SetPenColour(ColourRefOf(chosen->colour));
+        SetBarFont(LogFontFromFont(chosen->font), true);
+    }
     FocusTextBox();
 }
 

@@ -369,13 +369,13 @@ TEST(DibClipboard, CopiedPartsPasteBackMatchedToTheTable)
 
     CDIBSection other = Blank(8, 8, 4);
     const QRect at(5, 5, 2, 2);  // clipped to the rectangle
-    ASSERT_TRUE(other.PasteBitmap(&at, true));
+    ASSERT_TRUE(other.PasteBitmap(&at, false));
     EXPECT_EQ(PixelsOf(other, kRed), (std::set<std::pair<int, int>>{{5, 5}, {6, 5}, {5, 6}, {6, 6}}));
 
     // Transparent: the picture's white leaves the image alone.
     other.FillAll(kBlack);
     const QRect all(0, 0, 8, 8);
-    ASSERT_TRUE(other.PasteTransparent(&all, kWhite, true));
+    ASSERT_TRUE(other.PasteTransparent(&all, kWhite, false));
     EXPECT_EQ(PixelsOf(other, kRed).size(), 6u);
     EXPECT_EQ(PixelsOf(other, kBlack).size(), 58u);
 
@@ -383,4 +383,45 @@ TEST(DibClipboard, CopiedPartsPasteBackMatchedToTheTable)
     EXPECT_FALSE(CDIBSection::IsPasteAvailable());
     EXPECT_EQ(CDIBSection::GetClipboardSize(), QSize(0, 0));
     EXPECT_FALSE(other.PasteBitmap(nullptr, true));
+}
+
+// A picture with a palette of its own: adopted, that palette becomes the image's (its colours
+// come through exactly, through the transparent paste too); not adopted, they are matched to the
+// image's table as it is.
+TEST(DibClipboard, APastedPictureBringsItsPaletteWhenAdopted)
+{
+    const QList<QRgb> own{qRgb(200, 100, 50), qRgb(0, 0, 0), qRgb(250, 250, 5), qRgb(255, 255, 255)};
+    QImage picture(4, 1, QImage::Format_Indexed8);
+    picture.setColorTable(own);
+    for (int x = 0; x < 4; ++x)
+        picture.setPixel(x, 0, uint(x));
+    QGuiApplication::clipboard()->setImage(picture);
+    const auto colours = [](const CDIBSection& d) {
+        QList<QRgb> row;
+        for (int x = 0; x < 4; ++x) {
+            const COLORREF c = d.GetPixelAt(x, 0);
+            row << qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+        return row;
+    };
+    CDIBSection adopted = Blank(4, 1, 8);
+    ASSERT_TRUE(adopted.PasteBitmap(nullptr, true));
+    EXPECT_EQ(colours(adopted), own);
+    EXPECT_EQ(adopted.GetColourTableRgb().mid(0, 4), own);
+    EXPECT_EQ(adopted.GetPalette().mid(0, 4), own);
+    EXPECT_EQ(adopted.GetColourTableRgb().size(), 256);
+
+    CDIBSection matched = Blank(4, 1, 8);
+    ASSERT_TRUE(matched.PasteBitmap(nullptr, false));
+    EXPECT_NE(colours(matched), own);
+    EXPECT_EQ(matched.GetColourTableRgb(), Blank(4, 1, 8).GetColourTableRgb());
+
+    // Transparent: the picture's white is left out, the rest keeps its own colours, and the
+    // image's pixels there keep theirs under the adopted table.
+    CDIBSection transparent = Blank(4, 1, 8);
+    transparent.FillAll(kBlack);
+    ASSERT_TRUE(transparent.PasteTransparent(nullptr, kWhite, true));
+    EXPECT_EQ(colours(transparent).mid(0, 3), own.mid(0, 3));
+    EXPECT_EQ(colours(transparent)[3], qRgb(0, 0, 0));
+    QGuiApplication::clipboard()->clear();
 }

@@ -266,8 +266,7 @@ TEST_F(PixmerlTest, AnOpenThatFailsKeepsTheEdits)
                   Press(dlg, CPntIconEditDlg::IDC_OK);
               }), 0);
     EXPECT_EQ(PixelOf(path, 4, 4), 0xFF0000u);
-    EXPECT_TRUE(messages.contains(QStringLiteral("AttachMemory error")));
-    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const QString& m) { return m.contains(broken); }));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("AttachMemory error")});  // the DIB tool's own word only
 }
 
 TEST_F(PixmerlTest, AFileHoldingFewerRowsThanItsHeaderClaimsIsRefused)

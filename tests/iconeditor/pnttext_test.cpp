@@ -169,15 +169,18 @@ TEST_F(TextTool, StyleButtonsAndTheFontDialog)
     ctrl->SetPenColour(kRed);
     QFont serif(QStringLiteral("DejaVu Serif"));
     serif.setPixelSize(20);
-    ui::setFontDialogAnswerer([&](const ui::FontDialogRequest& r) -> std::optional<QFont> {
+    const COLORREF fill = ctrl->GetFillColour();
+    ui::setFontDialogAnswerer([&](const ui::FontDialogRequest& r) -> std::optional<ui::FontChoice> {
         EXPECT_EQ(r.initial.family(), QStringLiteral("DejaVu Sans"));
-        return serif;
+        EXPECT_EQ(r.colour, QColor(255, 0, 0));  // it starts with the pen colour
+        return ui::FontChoice{serif, QColor(0, 0, 128)};
     });
     bar()->FontButton()->click();
     ui::setFontDialogAnswerer({});
     EXPECT_EQ(ctrl->GetTextFont().lfFaceName, QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(ctrl->GetTextFont().lfHeight, -20);
-    EXPECT_EQ(ctrl->GetPenColour(), kRed);  // the font dialog has no colour
+    EXPECT_EQ(ctrl->GetPenColour(), RGB(0, 0, 128));  // the colour chosen with the font
+    EXPECT_EQ(ctrl->GetFillColour(), fill);
     EXPECT_EQ(bar()->windowTitle(), QStringLiteral("Text Tool [DejaVu Serif, 15pt]"));
 }
 

@@ -1,5 +1,9 @@
 #include "ui/dialogunits.h"
+#include "ui/execdialog.h"
 #include "ui/fontdialog.h"
+
+#include <QComboBox>
+#include <QDialog>
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -24,18 +28,51 @@ TEST(DialogUnits, FourAcrossAreACharacterWidthAndEightDownItsHeight)
     EXPECT_EQ(du.Size(16, 8), QSize(du.X(16), du.Y(8)));
 }
 
-TEST(FontDialog, TheAnswererIsAskedWithTheStartingFont)
+TEST(FontDialog, TheAnswererIsAskedWithTheStartingFontAndColour)
 {
     QFont start(QStringLiteral("DejaVu Serif"), 12);
     QString asked;
-    ui::setFontDialogAnswerer([&](const ui::FontDialogRequest& r) -> std::optional<QFont> {
+    QColor askedColour;
+    ui::setFontDialogAnswerer([&](const ui::FontDialogRequest& r) -> std::optional<ui::FontChoice> {
         asked = r.initial.family();
+        askedColour = r.colour;
         return std::nullopt;
     });
-    EXPECT_FALSE(ui::getFont(nullptr, start).has_value());
+    EXPECT_FALSE(ui::getFont(nullptr, start, Qt::red).has_value());
     EXPECT_EQ(asked, QStringLiteral("DejaVu Serif"));
-    ui::setFontDialogAnswerer(
-        [](const ui::FontDialogRequest&) -> std::optional<QFont> { return QFont(QStringLiteral("DejaVu Sans Mono")); });
-    EXPECT_EQ(ui::getFont(nullptr, start)->family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(askedColour, QColor(Qt::red));
+    ui::setFontDialogAnswerer([](const ui::FontDialogRequest&) -> std::optional<ui::FontChoice> {
+        return ui::FontChoice{QFont(QStringLiteral("DejaVu Sans Mono")), Qt::blue};
+    });
+    const std::optional<ui::FontChoice> chosen = ui::getFont(nullptr, start, Qt::red);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->font.family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(chosen->colour, QColor(Qt::blue));
     ui::setFontDialogAnswerer({});
+}
+
+// The dialog itself: it opens on the starting colour (one of the sixteen, or a colour of its own
+// added to them) and answers the colour chosen in it with the font.
+TEST(FontDialog, TheDialogChoosesAColourWithTheFont)
+{
+    const auto run = [](const QColor& start, int pick) {
+        ui::DialogHook old = ui::setDialogHook([&](QDialog& dialog) {
+            auto* colours = dialog.findChild<QComboBox*>(QStringLiteral("colour"));
+            ASSERT_TRUE(colours);
+            EXPECT_EQ(colours->currentData().value<QColor>(), start);
+            if (pick >= 0)
+                colours->setCurrentIndex(pick);
+            dialog.accept();
+        });
+        const std::optional<ui::FontChoice> chosen = ui::getFont(nullptr, QFont(QStringLiteral("DejaVu Sans"), 10), start);
+        ui::setDialogHook(old);
+        return chosen;
+    };
+    std::optional<ui::FontChoice> chosen = run(QColor(255, 0, 0), 12);  // Blue
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->colour, QColor(0, 0, 255));
+    EXPECT_EQ(chosen->font.family(), QStringLiteral("DejaVu Sans"));
+    chosen = run(QColor(10, 20, 30), -1);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->colour, QColor(10, 20, 30));
 }
