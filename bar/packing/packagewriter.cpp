@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <minizip/zip.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,35 +17,44 @@ namespace {
 
 constexpr int kLevel = 6;
 constexpr qint64 kBufferSize = 65535;
+constexpr qint64 kCopyChunk = 8096;
 constexpr uLong kMadeByUnix = (3u << 8) | 20;
 constexpr uLong kUtf8Names = 1u << 11;
 
-zip_fileinfo infoOf(const QString& path)
+zip_fileinfo infoOf(const struct stat& st)
 {
     zip_fileinfo info{};
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-        const QDateTime when = QDateTime::fromSecsSinceEpoch(st.st_mtime);  // local time, as DOS dates are
-        const QDate d = when.date();
-        const QTime t = when.time();
-        info.tmz_date = {uInt(t.second()), uInt(t.minute()), uInt(t.hour()), uInt(d.day()), uInt(d.month() - 1),
-                         uInt(d.year())};
-        info.external_fa = uLong(st.st_mode & (S_IFMT | 0777)) << 16;
-    }
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(st.st_mtime);  // local time, as DOS dates are
+    const QDate d = when.date();
+    const QTime t = when.time();
+    info.tmz_date = {uInt(t.second()), uInt(t.minute()), uInt(t.hour()), uInt(d.day()), uInt(d.month() - 1),
+                     uInt(d.year())};
+    info.external_fa = uLong(st.st_mode & (S_IFMT | 0777)) << 16;
     return info;
 }
 
-// Adds one file; false when it failed after it was opened. `skipped` when it could not be opened.
+// Adds one file; false when it failed after it was opened. `skipped` when it could not be opened
+// or is no regular file. The open does not wait for a FIFO's writer, and the kind is taken from
+// the descriptor opened, so nothing that could block is ever read.
 bool addFile(zipFile zip, const PackEntry& entry, std::vector<char>& buffer, bool* skipped)
 {
-    QFile file(entry.path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int fd = ::open(QFile::encodeName(entry.path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
         *skipped = true;
         return true;
     }
-    const zip_fileinfo info = infoOf(entry.path);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *skipped = true;
+        return true;
+    }
+    const zip_fileinfo info = infoOf(st);
     const QByteArray name = entry.name.toUtf8();
-    const int zip64 = file.size() >= 0xffffffffLL ? 1 : 0;
+    const int zip64 = st.st_size >= 0xffffffffLL ? 1 : 0;
     if (zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kLevel,
                                 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, kUtf8Names,
                                 zip64) != ZIP_OK)
@@ -69,36 +79,14 @@ QByteArray InstallerStub()
     return stub.open(QIODevice::ReadOnly) ? stub.readAll() : QByteArray();
 }
 
-PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const QList<PackEntry>& entries,
-                        const PackProgress& progress)
+PackResult WriteArchive(const QString& zipPath, const QList<PackEntry>& entries, const PackProgress& progress)
 {
     PackResult result;
-    result.failedPath = outputPath;
-    if (stub.isEmpty())
+    result.failedPath = zipPath;
+    QFile::remove(zipPath);
+    zipFile zip = zipOpen64(QFile::encodeName(zipPath).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
         return result;
-    // The stub first, in a file of its own beside the output.
-    const QFileInfo output(outputPath);
-    int fd = -1;
-    const QString temporary = os::makeTempFile(output.absolutePath() + u'/', QStringLiteral(".") + output.fileName(),
-                                               QString(), &fd);
-    if (temporary.isEmpty())
-        return result;
-    {
-        QFile file;
-        const bool written = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
-                             file.write(stub) == stub.size() && file.flush();
-        file.close();
-        if (!written) {
-            QFile::remove(temporary);
-            return result;
-        }
-    }
-    // The archive behind it: offsets from the package's first byte.
-    zipFile zip = zipOpen64(QFile::encodeName(temporary).constData(), APPEND_STATUS_CREATEAFTER);
-    if (!zip) {
-        QFile::remove(temporary);
-        return result;
-    }
     std::vector<char> buffer(static_cast<size_t>(kBufferSize));
     bool ok = true;
     for (const PackEntry& entry : entries) {
@@ -110,14 +98,57 @@ PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const
             ok = false;
             break;
         }
+        if (skipped)
+            result.skipped << entry.path;
     }
     if (zipClose(zip, nullptr) != ZIP_OK && ok) {
         ok = false;
-        result.failedPath = outputPath;
+        result.failedPath = zipPath;
     }
+    if (!ok) {
+        QFile::remove(zipPath);
+        return result;
+    }
+    result.ok = true;
+    result.failedPath.clear();
+    return result;
+}
+
+PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const QString& zipPath)
+{
+    PackResult result;
+    result.failedPath = outputPath;
+    if (stub.isEmpty())
+        return result;
+    QFile zip(zipPath);
+    if (!zip.open(QIODevice::ReadOnly)) {
+        result.failedPath = zipPath;
+        return result;
+    }
+    const QFileInfo output(outputPath);
+    int fd = -1;
+    const QString temporary = os::makeTempFile(output.absolutePath() + u'/', QStringLiteral(".") + output.fileName(),
+                                               QString(), &fd);
+    if (temporary.isEmpty())
+        return result;
+    QFile file;
+    bool ok = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && file.write(stub) == stub.size();
+    std::vector<char> chunk(static_cast<size_t>(kCopyChunk));
+    while (ok) {
+        const qint64 n = zip.read(chunk.data(), kCopyChunk);
+        if (n < 0) {
+            result.failedPath = zipPath;
+            ok = false;
+        }
+        if (n <= 0)
+            break;
+        ok = file.write(chunk.data(), n) == n;
+    }
+    ok = file.flush() && ok;
+    file.close();
     if (ok) {
-        result.failedPath = outputPath;
         const QByteArray from = QFile::encodeName(temporary), to = QFile::encodeName(outputPath);
+        result.failedPath = outputPath;
         ok = ::chmod(from.constData(), 0755) == 0 && ::rename(from.constData(), to.constData()) == 0;
     }
     if (!ok) {

@@ -1,11 +1,14 @@
 #pragma once
-// The package: the installer program followed by a zip archive of the packed files, written
-// through a temporary file beside the output and renamed over it once complete, with the run
-// bit. The archive's offsets count from the package's first byte, as in any self-extracting
-// zip; entries carry '/' between folders, UTF-8 names, their modification time and Unix mode,
-// and are deflated at level 6.
+// The package, in two steps: the archive of the packed files is written first as a zip file of
+// its own; the package is then the installer program followed by that zip file's bytes,
+// unchanged (so the archive's offsets count from the zip's first byte; the installer's reader
+// finds the archive behind the program either way). The package is written through a temporary
+// file beside the output and renamed over it once complete, with the run bit. Entries carry '/'
+// between folders, UTF-8 names, their modification time and Unix mode, and are deflated at
+// level 6.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct PackEntry {
@@ -18,13 +21,18 @@ using PackProgress = std::function<void(const QString& path)>;
 
 struct PackResult {
     bool ok = false;
-    QString failedPath;  // the file that could not be written or read
+    QString failedPath;   // the file that could not be written or read
+    QStringList skipped;  // listed files left out: not there, not readable, or not regular files
 };
 
-// A listed file that cannot be opened is left out and the packing goes on; one that fails while
-// it is read, or any write, fails the whole package and leaves no output behind.
-PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const QList<PackEntry>& entries,
-                        const PackProgress& progress = {});
+// Writes the archive to `zipPath` (made anew). Only regular files go in: a listed entry that
+// cannot be opened, or is a FIFO, a device or a socket (a read from it could block for ever),
+// is left out and named in `skipped`, and the packing goes on. A file that fails while it is
+// read, or any write, fails the archive and removes it.
+PackResult WriteArchive(const QString& zipPath, const QList<PackEntry>& entries, const PackProgress& progress = {});
+
+// Writes the package: the program, then the bytes of the zip file. On failure no output is left.
+PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const QString& zipPath);
 
 // The installer program that the plug-in carries (resource ":/UNZIP_MAIN/236"); empty when the
 // plug-in was built without it.

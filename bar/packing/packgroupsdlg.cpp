@@ -11,6 +11,8 @@
 #include "bar/packing/regfileexport.h"
 #include "bar/texts/messagetable.h"
 
+#include "cad/editor.h"
+
 #include "ui/dialogbuttons.h"
 #include "ui/execdialog.h"
 #include "ui/filedialogs.h"
@@ -208,14 +210,16 @@ void CPackGroupsDlg::OnOK()
     if (m_root)
         m_root->PurgeFolders();
     const QString plugin = GetModuleFolder();
+    QString outputPath;
     const QString regFile = plugin + QStringLiteral("Vantrel.reg");
     QFile::remove(regFile);
 
     QList<PackEntry> main, extra;
     QStringList leftOut;
     for (CAppGroupNode* group : TickedGroups()) {
+        // A group whose registry text cannot be written was said in a box; it is packed without.
         if (!AppendRegFile(regFile, group->GetRegKey(), &leftOut))
-            return;  // said already; no package
+            continue;
         ShowStatus(g_messageTable.Format(66, group->GetFolder()));
         ShowStatus(g_messageTable.Format(66, group->GetEndLoadFolder()));
         collect(group->GetFolder(), plugin, main);
@@ -228,20 +232,24 @@ void CPackGroupsDlg::OnOK()
     collect(plugin + QStringLiteral("TVTLSYS/"), plugin, main);
     main.append({plugin + QStringLiteral("TvTavelin.arx"), QStringLiteral("TvTavelin.arx")});
 
+    const QString zipPath = plugin + QStringLiteral("Vantrel.zip");
     m_progress->setRange(0, std::max(1, int(main.size() + extra.size())));
     m_progress->setValue(0);
-    const QString output = toFile ? chosenOutput : plugin + QStringLiteral("Vantrel.exe");
-    if (toFile)
-        MakeDirectories(QFileInfo(output).absolutePath() + QLatin1Char('/'));
-    ShowStatus(g_messageTable.Get(68));
-    const QByteArray stub = InstallerStub();
-    PackResult result;
-    result.failedPath = output;
-    if (!stub.isEmpty())
-        result = WritePackage(output, stub, main + extra, [this](const QString& path) {
-            ShowStatus(g_messageTable.Format(67, path));
-            StepProgress();
-        });
+    PackResult result = WriteArchive(zipPath, main + extra, [this](const QString& path) {
+        ShowStatus(g_messageTable.Format(67, path));
+        StepProgress();
+    });
+    for (const QString& path : result.skipped)
+        cad::print(g_messageTable.Format(MSG_PACK_FILE_SKIPPED, path));
+    if (result.ok) {
+        ShowStatus(g_messageTable.Get(68));
+        const QString output = toFile ? chosenOutput : plugin + QStringLiteral("Vantrel.exe");
+        if (toFile)
+            MakeDirectories(QFileInfo(output).absolutePath() + QLatin1Char('/'));
+        result = WritePackage(output, InstallerStub(), zipPath);
+        outputPath = output;
+    }
+    QFile::remove(zipPath);
     if (!result.ok) {
         ShowStatus(QString());
         showCantCreate(this, result.failedPath);
@@ -251,9 +259,9 @@ void CPackGroupsDlg::OnOK()
     if (!leftOut.isEmpty())
         ui::MessageBox(this, g_messageTable.Format(MSG_PACKED_VALUES_LEFT_OUT, leftOut.join(QLatin1Char('\n'))));
     if (toMail)
-        WriteMailCommandFile(QString(), QString(), g_messageTable.Get(63), QString::fromLatin1(kMailBody), output);
+        WriteMailCommandFile(QString(), QString(), g_messageTable.Get(63), QString::fromLatin1(kMailBody), outputPath);
     if (!toFile)
-        QFile::remove(output);  // it went by mail only
+        QFile::remove(outputPath);  // it went by mail only
     QDialog::accept();
 }
 

@@ -108,3 +108,6 @@ inline constexpr int MSG_PACKED_VALUES_LEFT_OUT = 251;
 // BOM data that Modify BOM or Erase BOM could not write: the entity's rows stay (printed, with
 // its key).
 inline constexpr int MSG_BOM_DATA_NOT_CHANGED = 252;
+// Packing: a listed file left out of the package because it could not be opened or is no
+// regular file (a FIFO, a device) whose reading could block (printed, with its path).
+inline constexpr int MSG_PACK_FILE_SKIPPED = 253;

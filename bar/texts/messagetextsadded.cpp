@@ -89,6 +89,10 @@ const CMessageTable::AddedText kAdded[] = {
      "\nCan't change the BOM data of %s\n",
      "\n無法變更 %s 的 BOM 資料\n",
      "\n无法更改 %s 的 BOM 数据\n"},
+    {253,
+     "\nNot packed (not a readable regular file): %s",
+     "\n未打包（不是可讀取的一般檔案）：%s",
+     "\n未打包（不是可读取的普通文件）：%s"},
 };
 
 }  // namespace

@@ -71,26 +71,30 @@ TEST_F(PackageWriter, TheProgramThenTheArchive)
         ASSERT_TRUE(dated.open(QIODevice::ReadWrite));
         ASSERT_TRUE(dated.setFileTime(when, QFileDevice::FileModificationTime));
     }
+    // A FIFO with no writer and an endless device: reading either would never end.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Dir() + "pipe").constData(), 0644), 0);
     QStringList progress;
-    const PackResult r = WritePackage(Dir() + "out/Vantrel.exe", stub,
-                                      {{Dir() + "Container/圖塊/a.bmp", "Container/圖塊/a.bmp"},
-                                       {Dir() + "missing.txt", "missing.txt"},
-                                       {Dir() + "run.sh", "home/user/ext/run.sh"}},
-                                      [&](const QString& path) { progress << path; });
+    const QList<PackEntry> listed{{Dir() + "Container/圖塊/a.bmp", "Container/圖塊/a.bmp"},
+                                  {Dir() + "missing.txt", "missing.txt"},
+                                  {Dir() + "pipe", "pipe"},
+                                  {"/dev/zero", "zero"},
+                                  {Dir() + "run.sh", "home/user/ext/run.sh"}};
+    const PackResult archive = WriteArchive(Dir() + "Vantrel.zip", listed, [&](const QString& path) { progress << path; });
+    ASSERT_TRUE(archive.ok) << archive.failedPath.toStdString();
+    EXPECT_EQ(progress.size(), 5);
+    EXPECT_EQ(archive.skipped, QStringList({Dir() + "missing.txt", Dir() + "pipe", "/dev/zero"}));
+    const QByteArray zip = ReadFile(Dir() + "Vantrel.zip");
+
+    const PackResult r = WritePackage(Dir() + "out/Vantrel.exe", stub, Dir() + "Vantrel.zip");
     EXPECT_FALSE(r.ok);  // no folder "out/": the output cannot be made
     EXPECT_EQ(r.failedPath, Dir() + "out/Vantrel.exe");
 
     QDir().mkpath(Dir() + "out");
-    const PackResult ok = WritePackage(Dir() + "out/Vantrel.exe", stub,
-                                       {{Dir() + "Container/圖塊/a.bmp", "Container/圖塊/a.bmp"},
-                                        {Dir() + "missing.txt", "missing.txt"},
-                                        {Dir() + "run.sh", "home/user/ext/run.sh"}},
-                                       [&](const QString& path) { progress << path; });
+    const PackResult ok = WritePackage(Dir() + "out/Vantrel.exe", stub, Dir() + "Vantrel.zip");
     ASSERT_TRUE(ok.ok) << ok.failedPath.toStdString();
-    EXPECT_EQ(progress.size(), 3);
+    // The program, then the zip as it was written, byte for byte.
     const QByteArray package = ReadFile(Dir() + "out/Vantrel.exe");
-    EXPECT_TRUE(package.startsWith(stub));
-    EXPECT_EQ(package.mid(stub.size(), 4), QByteArray("PK\x03\x04"));
+    EXPECT_EQ(package, stub + zip);
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(Dir() + "out/Vantrel.exe").constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
@@ -105,26 +109,31 @@ TEST_F(PackageWriter, TheProgramThenTheArchive)
     EXPECT_EQ(entries[0].mode & S_IFMT, unsigned(S_IFREG));
     EXPECT_EQ(entries[1].name, "home/user/ext/run.sh");
     EXPECT_EQ(entries[1].mode & 0777, 0750u);
+    EXPECT_EQ(ReadArchive(Dir() + "Vantrel.zip").size(), 2);
 
-    // Info-ZIP's own reader agrees: offsets from the package's first byte, CRCs good.
-    EXPECT_EQ(os::runProgram({"unzip", "-tqq", Dir() + "out/Vantrel.exe"}).exitCode, 0);
+    // Info-ZIP's own reader agrees on the zip: CRCs good.
+    EXPECT_EQ(os::runProgram({"unzip", "-tqq", Dir() + "Vantrel.zip"}).exitCode, 0);
 }
 
 TEST_F(PackageWriter, FailuresLeaveNoOutput)
 {
     WriteFile(Dir() + "a.txt", "a");
     const QByteArray stub = StubProgram();
-    // No program to write first.
-    EXPECT_FALSE(WritePackage(Dir() + "Vantrel.exe", QByteArray(), {{Dir() + "a.txt", "a.txt"}}).ok);
+    ASSERT_TRUE(WriteArchive(Dir() + "a.zip", {{Dir() + "a.txt", "a.txt"}}).ok);
+    // No program to write first; no zip to put behind it.
+    EXPECT_FALSE(WritePackage(Dir() + "Vantrel.exe", QByteArray(), Dir() + "a.zip").ok);
+    EXPECT_FALSE(WritePackage(Dir() + "Vantrel.exe", stub, Dir() + "missing.zip").ok);
     // The output's place is a folder; its parent is a file.
     QDir().mkpath(Dir() + "taken.exe");
-    EXPECT_FALSE(WritePackage(Dir() + "taken.exe", stub, {{Dir() + "a.txt", "a.txt"}}).ok);
-    EXPECT_FALSE(WritePackage(Dir() + "a.txt/Vantrel.exe", stub, {{Dir() + "a.txt", "a.txt"}}).ok);
+    EXPECT_FALSE(WritePackage(Dir() + "taken.exe", stub, Dir() + "a.zip").ok);
+    EXPECT_FALSE(WritePackage(Dir() + "a.txt/Vantrel.exe", stub, Dir() + "a.zip").ok);
+    EXPECT_FALSE(WriteArchive(Dir() + "a.txt/Vantrel.zip", {{Dir() + "a.txt", "a.txt"}}).ok);
     // A listed file opens but cannot be read (the process's memory reads as an I/O error at its
-    // start): the whole package fails.
-    const PackResult r = WritePackage(Dir() + "Vantrel.exe", stub, {{"/proc/self/mem", "mem"}});
+    // start): the whole archive fails and is removed.
+    const PackResult r = WriteArchive(Dir() + "Vantrel.zip", {{"/proc/self/mem", "mem"}});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failedPath, "/proc/self/mem");
+    QFile::remove(Dir() + "a.zip");
     EXPECT_EQ(QDir(Dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
     EXPECT_TRUE(QFileInfo(Dir() + "taken.exe").isDir());
 }

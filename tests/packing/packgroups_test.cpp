@@ -75,6 +75,8 @@ TEST_F(PackGroups, PacksTheTickedGroupsAndTheInstallerPutsThemOnAnotherWorkstati
     ASSERT_TRUE(bar->GetRoot());
     const QString package = Work() + "out/deep/Vantrel.exe";
     QDir(Work() + "out").removeRecursively();
+    // A FIFO among the group's files: nobody writes to it, so reading it would wait for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Container() + "管線 Pipes/pipe").constData(), 0644), 0);
 
     DialogScript script;
     script.Then<CPackGroupsDlg>([&](CPackGroupsDlg& dialog) {
@@ -93,13 +95,18 @@ TEST_F(PackGroups, PacksTheTickedGroupsAndTheInstallerPutsThemOnAnotherWorkstati
     });
     bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    EXPECT_TRUE(cad::commandLineText().contains("Not packed (not a readable regular file): " + Container() +
+                                                "管線 Pipes/pipe"))
+        << cad::commandLineText().toStdString();
+    EXPECT_FALSE(QFile::exists(GetModuleFolder() + "Vantrel.zip"));
 
-    // The program first, then the archive that Info-ZIP reads.
+    // The program first, then the zip as it was written, which Info-ZIP reads on its own.
     const QByteArray stub = ReadFile(Bin() + "setupstub");
     const QByteArray bytes = ReadFile(package);
     ASSERT_FALSE(stub.isEmpty());
     EXPECT_EQ(bytes.left(stub.size()), stub);
-    EXPECT_EQ(os::runProgram({"unzip", "-tqq", package}).exitCode, 0);
+    WriteFile(Work() + "behind.zip", bytes.mid(stub.size()));
+    EXPECT_EQ(os::runProgram({"unzip", "-tqq", Work() + "behind.zip"}).exitCode, 0);
     const QString outside = Outside().mid(1);
     QStringList expected{"Container/管線 Pipes/readme.txt", "Container/管線 Pipes/閥門圖.bmp", "Container/Valves/v.txt",
                          "Vantrel.reg", "TVTLSYS/SplashScreen.bmp", "TVTLSYS/Vantrel.tip", "TVTLSYS/Vantrel_E.tip",
@@ -201,6 +208,30 @@ TEST_F(PackGroups, FailuresWriteNoPackageAndSendNoMail)
     bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
     EXPECT_TRUE(QFile::exists(GetModuleFolder() + "TVTLSYS/mailed"));
     EXPECT_FALSE(QFile::exists(GetModuleFolder() + "Vantrel.exe"));
+}
+
+// The registry text cannot be opened (a folder holds its place): each ticked group says so and
+// is left out, and the package is still made of the rest.
+TEST_F(PackGroups, AGroupWhoseRegistryTextCannotBeWrittenIsLeftOut)
+{
+    MakeGroups();
+    CMainDockBar* bar = MakeBar();
+    QDir().mkpath(GetModuleFolder() + "Vantrel.reg");
+    const QString package = Work() + "noreg/Vantrel.exe";
+    QDir(Work() + "noreg").removeRecursively();
+    DialogScript script;
+    script.Then<CPackGroupsDlg>([&](CPackGroupsDlg& dialog) {
+        dialog.SetOutputPath(package);
+        dialog.findChild<QCheckBox*>("email")->setChecked(false);
+        Click(dialog, "okButton");
+        EXPECT_EQ(dialog.GetStatusText(), "Packing successful !");
+    });
+    bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
+    const QString cantOpen = "Can't Open File\n" + GetModuleFolder() + "Vantrel.reg";
+    EXPECT_EQ(boxes, QStringList({cantOpen, cantOpen}));
+    QStringList expected{"TVTLSYS/SplashScreen.bmp", "TVTLSYS/Vantrel.tip", "TVTLSYS/Vantrel_E.tip", "TvTavelin.arx"};
+    expected.sort();
+    EXPECT_EQ(ArchiveNames(package), expected);
 }
 
 }  // namespace
