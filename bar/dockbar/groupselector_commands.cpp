@@ -283,16 +283,9 @@ void CGroupSelector::OnModify()
         group->SetTabHeight(22);
         group->LoadCommandLists();  // takes over what the pages wrote
         if (values.name.compare(group->GetName(), Qt::CaseInsensitive) != 0) {
-            const QString oldName = group->GetName();
-            if (group->Rename(values.name)) {
+            // The stored order is not rewritten: it names the old name until it is saved again.
+            if (group->Rename(values.name))
                 setItemText(row, values.name);
-                // The root's order keeps the group in its place at the next start.
-                QStringList& order = m_root->OrderList();
-                for (QString& name : order)
-                    if (name.compare(oldName, Qt::CaseInsensitive) == 0)
-                        name = values.name;
-                m_root->SaveOrder();
-            }
         }
         if (values.isDefault) {
             m_root->SetDefault(group->GetName());

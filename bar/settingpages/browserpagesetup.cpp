@@ -39,7 +39,6 @@ CBrowserPageSetup::CBrowserPageSetup(QWidget* parent) : QWidget(parent), m_defau
     m_defaultHomeText->setObjectName(QStringLiteral("defaultHomeText"));
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("fileList"));
-    m_files->setSortingEnabled(true);
     m_homeCombo = new QComboBox(this);
     m_homeCombo->setObjectName(QStringLiteral("homeCombo"));
     m_addButton = new QPushButton(QStringLiteral("..."), this);
@@ -117,7 +116,11 @@ void CBrowserPageSetup::OnAddFiles()
     if (dialog.DoModal() != ui::IDOK)
         return;
     for (const QString& path : dialog.GetPathNames()) {
-        m_files->addItem(path);
+        // A sorted list box: its rows in order without regard to case, a new row after its equals.
+        int row = 0;
+        while (row < m_files->count() && m_files->item(row)->text().compare(path, Qt::CaseInsensitive) <= 0)
+            ++row;
+        m_files->insertItem(row, path);
         m_homeCombo->addItem(ExtractFileName(path));
     }
     // The home page is the last web page added, else the first file.

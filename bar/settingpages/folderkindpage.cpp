@@ -115,8 +115,7 @@ void CFolderKindPage::OnVScroll(int index, int code)
     if (!TakeValues())
         return;
     Number& number = m_numbers.at(size_t(index));
-    // The arrows start from the number as typed, not from where they stood last.
-    number.arrows->SetPos(*number.value);
+    // The arrows step from where they stand; a number typed since is replaced.
     number.arrows->Scroll(code);
     *number.value = number.arrows->GetPos();
     OnArrowMoved(index);

@@ -17,15 +17,16 @@ TEST(MessageTable, LanguageIsChosenFromTheLanguageId)
         int fontHeight;
         const char* tabFont;
         const char* tipsFile;
+        const char* definitionHeading;  // of the Word Bank list
     };
     const Case cases[] = {
-        {0x0404, Lang::Traditional, 11, "細明體", "Vantrel.tip"},   // Chinese, Taiwan
-        {0x0804, Lang::Simplified, 9, "宋体", "Vantrel.tip"},       // Chinese, PRC
-        {0x0C04, Lang::English, 11, "Arial", "Vantrel_E.tip"},      // Chinese, Hong Kong
-        {0x1004, Lang::English, 11, "Arial", "Vantrel_E.tip"},      // Chinese, Singapore
-        {0x1404, Lang::English, 11, "Arial", "Vantrel_E.tip"},      // Chinese, Macao
-        {0x0409, Lang::English, 11, "Arial", "Vantrel_E.tip"},
-        {0x0407, Lang::English, 11, "Arial", "Vantrel_E.tip"},      // German
+        {0x0404, Lang::Traditional, 11, "細明體", "Vantrel.tip", "定義"},   // Chinese, Taiwan
+        {0x0804, Lang::Simplified, 9, "宋体", "Vantrel.tip", "定义"},       // Chinese, PRC
+        {0x0C04, Lang::English, 11, "Arial", "Vantrel_E.tip", "Default"},   // Chinese, Hong Kong
+        {0x1004, Lang::English, 11, "Arial", "Vantrel_E.tip", "Default"},   // Chinese, Singapore
+        {0x1404, Lang::English, 11, "Arial", "Vantrel_E.tip", "Default"},   // Chinese, Macao
+        {0x0409, Lang::English, 11, "Arial", "Vantrel_E.tip", "Default"},
+        {0x0407, Lang::English, 11, "Arial", "Vantrel_E.tip", "Default"},   // German
     };
     for (const Case& c : cases) {
         const CMessageTable table(c.id);
@@ -34,6 +35,7 @@ TEST(MessageTable, LanguageIsChosenFromTheLanguageId)
         EXPECT_EQ(table.FontHeight(), c.fontHeight);
         EXPECT_EQ(table.Get(2), QString::fromUtf8(c.tabFont));
         EXPECT_EQ(table.Get(21), QString::fromUtf8(c.tipsFile));
+        EXPECT_EQ(table.Get(198), QString::fromUtf8(c.definitionHeading));
     }
 }
 

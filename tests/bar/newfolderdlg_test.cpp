@@ -280,29 +280,30 @@ TEST_F(NewFolderDlg, ArrowsStepWithinTheirRangeAndTheTabletIconStaysInItsButton)
     down(CSoftTabletFolderPage::kGapY, 3);
     EXPECT_EQ(shown(CSoftTabletFolderPage::kGapY), 0);
 
-    // The arrows start from a typed number; a refused number stops them with its message.
+    // The arrows step from where they stand, not from a number typed since (which they
+    // replace); a refused number stops them with its message.
     Type(tablet->NumberEdit(CSoftTabletFolderPage::kGapX), "50");
     up(CSoftTabletFolderPage::kGapX);
-    EXPECT_EQ(shown(CSoftTabletFolderPage::kGapX), 51);
+    EXPECT_EQ(shown(CSoftTabletFolderPage::kGapX), 1);
     Type(tablet->NumberEdit(CSoftTabletFolderPage::kGapY), "x");
     boxes.clear();
     up(CSoftTabletFolderPage::kGapX);
     EXPECT_EQ(boxes, QStringList{"Please enter an integer."});
-    EXPECT_EQ(shown(CSoftTabletFolderPage::kGapX), 51);
+    EXPECT_EQ(shown(CSoftTabletFolderPage::kGapX), 1);
 
-    // The icon pages' arrows.
+    // The icon pages' arrows, from the defaults 50, 50, 30, 30 where they stand.
     dialog->TypeCombo()->setCurrentIndex(0);
     CBlockListFolderPage* blocks = dialog->BlockListPage();
     Type(blocks->NumberEdit(0), "140");
     blocks->NumberArrows(0)->UpButton()->click();
-    EXPECT_EQ(blocks->NumberEdit(0)->text(), "140");
+    EXPECT_EQ(blocks->NumberEdit(0)->text(), "51");
     Type(blocks->NumberEdit(3), "1");
     blocks->NumberArrows(3)->DownButton()->click();
-    EXPECT_EQ(blocks->NumberEdit(3)->text(), "1");
+    EXPECT_EQ(blocks->NumberEdit(3)->text(), "29");
     blocks->NumberArrows(2)->UpButton()->click();
     EXPECT_EQ(blocks->NumberEdit(2)->text(), "31");
-    EXPECT_EQ(blocks->SmallPreview()->pixmap().size(), QSize(31, 1));
-    EXPECT_EQ(blocks->LargePreview()->pixmap().size(), QSize(140, 50));
+    EXPECT_EQ(blocks->SmallPreview()->pixmap().size(), QSize(31, 29));
+    EXPECT_EQ(blocks->LargePreview()->pixmap().size(), QSize(51, 50));
 }
 
 TEST_F(NewFolderDlg, PreviewsDrawTheSizesAndTheButtonLayout)

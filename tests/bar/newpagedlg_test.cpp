@@ -149,21 +149,22 @@ TEST_F(NewPageDlg, BrowserFilesAreCopiedAndTheLastWebPageBecomesHome)
     EXPECT_TRUE(setup->AddFilesButton()->isEnabled());
     EXPECT_FALSE(setup->AddressEdit()->isEnabled());
 
-    chosen = {Source("b.HTM", "home"), Source("c.txt", "notes"), Source("a.html", "index"), Source("d.png", "pic")};
+    chosen = {Source("b.HTM", "home"), Source("C.txt", "notes"), Source("a.html", "index"), Source("d.png", "pic")};
     setup->AddFilesButton()->click();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].kind, ui::FileDialogKind::OpenMany);
     EXPECT_EQ(asked[0].caption, g_messageTable.Get(103));
     EXPECT_EQ(setup->HomeCombo()->count(), 4);
     EXPECT_EQ(setup->HomeCombo()->currentText(), "a.html");  // the last web page, case ignored
-    EXPECT_EQ(setup->FileList()->item(0)->text(), chosen[2]);  // the list is sorted
+    // The list is sorted without regard to case, as a sorted list box is.
+    EXPECT_EQ(setup->GetFiles(), QStringList({chosen[2], chosen[0], chosen[1], chosen[3]}));
     setup->HomeCombo()->setCurrentIndex(0);
     ASSERT_TRUE(Confirm(*dialog));
     EXPECT_EQ(dialog->GetType(), 2);
     EXPECT_EQ(dialog->GetHomeAddress(), "%THISPATH%b.HTM");
     const QString folder = group->GetFolder() + "Web/";
     EXPECT_EQ(ReadFile(folder + "b.HTM"), "home");
-    EXPECT_EQ(ReadFile(folder + "c.txt"), "notes");
+    EXPECT_EQ(ReadFile(folder + "C.txt"), "notes");
     EXPECT_EQ(ReadFile(folder + "a.html"), "index");
     EXPECT_EQ(ReadFile(folder + "d.png"), "pic");
 

@@ -242,15 +242,15 @@ TEST_F(GroupSelector, ModifyChangesItsOwnRowAndMovesARenamedGroup)
     EXPECT_TRUE(QFile::exists(Container() + "First/StartLoad/start.lsp"));
     EXPECT_TRUE(QFile::exists(Container() + "First/green.bmp"));
     EXPECT_EQ(Text(kBase, "Default"), "First");
-    // The renamed group keeps its place for the next start.
-    EXPECT_EQ(Text(kBase + "TL_ITEM_SEQUENCE\\", "ITEM0"), "First");
+    // The stored order is left as it was: it still names the old name.
+    EXPECT_EQ(Text(kBase + "TL_ITEM_SEQUENCE\\", "ITEM0"), "Alpha");
 
-    // The next start shows the same bar.
+    // So at the next start the renamed group follows the groups that the order lists.
     DeleteMainBar();
     MakeBar();
-    EXPECT_EQ(Rows(), QStringList({"First", "Beta"}));
-    EXPECT_EQ(RowColour(0), qRgb(0, 255, 0));
-    EXPECT_EQ(Selector()->currentIndex(), 0);
+    EXPECT_EQ(Rows(), QStringList({"Beta", "First"}));
+    EXPECT_EQ(RowColour(1), qRgb(0, 255, 0));
+    EXPECT_EQ(Selector()->currentIndex(), 1);
 }
 
 TEST_F(GroupSelector, ModifyWithoutAChangeOfNameKeepsKeyAndFolder)
