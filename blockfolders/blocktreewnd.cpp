@@ -1,10 +1,11 @@
 #include "blockfolders/blocktreewnd.h"
 
 #include "bar/nodes/foldernode.h"
+#include "blockfolders/blockdirtree.h"
 #include "blockfolders/blocktreelistctrl.h"
 
 CBlockTreeWnd::CBlockTreeWnd(int32_t index, const QString& childKey, QWidget* owner)
-    : CTwoPaneWnd(index, childKey, owner)
+    : CTwoPaneWnd(index, childKey, owner, new CBlockDirTree)
 {
     m_list = new CBlockTreeListCtrl(this);
     CreatePanes(m_list);

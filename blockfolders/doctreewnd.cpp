@@ -1,10 +1,11 @@
 #include "blockfolders/doctreewnd.h"
 
 #include "bar/nodes/foldernode.h"
+#include "blockfolders/docdirtree.h"
 #include "blockfolders/doctreelistctrl.h"
 
 CDocTreeWnd::CDocTreeWnd(int32_t index, const QString& childKey, QWidget* owner)
-    : CTwoPaneWnd(index, childKey, owner)
+    : CTwoPaneWnd(index, childKey, owner, new CDocDirTree)
 {
     m_list = new CDocTreeListCtrl(this);
     CreatePanes(m_list);

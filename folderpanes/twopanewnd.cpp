@@ -4,11 +4,11 @@
 #include "bar/nodes/foldernode.h"
 #include "folderpanes/dirtree.h"
 
-CTwoPaneWnd::CTwoPaneWnd(int32_t index, const QString& childKey, QWidget* owner)
-    : m_index(index), m_childKey(childKey), m_owner(owner)
+CTwoPaneWnd::CTwoPaneWnd(int32_t index, const QString& childKey, QWidget* owner, CDirTree* tree)
+    : m_index(index), m_childKey(childKey), m_owner(owner), m_tree(tree)
 {
     SetListBackground(this);
-    m_tree = new CDirTree(this);
+    m_tree->setParent(this);
     m_tree->SetListPane([this] { return GetListFolder(); }, [this](const QString& folder) { ShowListFolder(folder); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The two-pane frame of the Block Tree, Document Tree and Word Bank folders: a directory tree
-// (CDirTree) above a list, with a horizontal splitter bar between them. At creation the tree
+// (a CDirTree of the frame's kind) above a list, with a horizontal splitter bar between them. At creation the tree
 // takes the upper half of the height; after every size change the tree takes the upper 40 % and
 // the list the lower 60 %, and the splitter sits between them (a split the user dragged is not
 // kept). A click on a folder of the tree points the list at it.
@@ -25,7 +25,8 @@ public:
     // Control ids of the panes and the splitter.
     enum : int { kTreeId = 4101, kListId = 4102, kSplitterId = 999 };
 
-    CTwoPaneWnd(int32_t index, const QString& childKey, QWidget* owner);
+    // `tree` is the directory tree of the frame's kind; the frame takes it.
+    CTwoPaneWnd(int32_t index, const QString& childKey, QWidget* owner, CDirTree* tree);
     ~CTwoPaneWnd() override;
 
     // What the folder node asks of its content (foldercontent.h). A tree folder follows its own

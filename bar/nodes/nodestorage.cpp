@@ -118,21 +118,25 @@ bool BelowBaseKey(const QString& key)
     return key.size() > base.size() && key.startsWith(base, Qt::CaseInsensitive);
 }
 
-bool MoveKey(const QString& oldKey, const QString& newKey)
+}  // namespace
+
+bool MoveNodeKey(const QString& oldKey, const QString& newKey)
 {
+    const QString fromKey = WithoutTrailing(oldKey, u'\\') + u'\\';
+    const QString toKey = WithoutTrailing(newKey, u'\\') + u'\\';
+    if (!BelowBaseKey(fromKey) || !BelowBaseKey(toKey))
+        return false;
     os::RegTransaction transaction;
-    if (!CopyKeyTree(oldKey, newKey, TreeCopy::Exact) || !SameKey(oldKey, newKey))
+    if (!CopyKeyTree(fromKey, toKey, TreeCopy::Exact) || !SameKey(fromKey, toKey))
         return false;  // the transaction rolls the partial copy back
     CRegistryKey key;
-    if (!key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailing(oldKey, u'\\')))
+    if (!key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailing(fromKey, u'\\')))
         return false;
     return transaction.commit() == os::ERROR_SUCCESS;
 }
 
-}  // namespace
-
 StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const QString& oldFolder,
-                            const QString& newFolder, const QString& rootFolder)
+                            const QString& newFolder, const QString& rootFolder, const KeyMove& moveKey)
 {
     const QString from = WithoutTrailing(oldFolder, u'/');
     const QString to = WithoutTrailing(newFolder, u'/');
@@ -155,7 +159,7 @@ StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const 
             return StorageMove::Failed;
         }
     }
-    if (!MoveKey(fromKey, toKey)) {
+    if (!(moveKey ? moveKey() : MoveNodeKey(fromKey, toKey))) {
         if (hasFolder)
             os::deleteTree(to, rootFolder);
         return StorageMove::Failed;
@@ -167,9 +171,9 @@ StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const 
 
 bool MoveNodeStorageForRename(const QString& name, const QString& newName, const QString& oldKey,
                               const QString& newKey, const QString& oldFolder, const QString& newFolder,
-                              const QString& rootFolder)
+                              const QString& rootFolder, const KeyMove& moveKey)
 {
-    switch (MoveNodeStorage(oldKey, newKey, oldFolder, newFolder, rootFolder)) {
+    switch (MoveNodeStorage(oldKey, newKey, oldFolder, newFolder, rootFolder, moveKey)) {
     case StorageMove::Moved:
         return true;
     case StorageMove::TargetExists:

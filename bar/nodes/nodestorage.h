@@ -3,25 +3,34 @@
 // a failure half way never costs the old data.
 #include <QString>
 
+#include <functional>
+
 enum class StorageMove {
     Moved,         // both trees are at the new places, the old ones are gone
     TargetExists,  // a key or a folder lies at a new place already: nothing was touched
     Failed,        // a copy failed or came out different: the old trees stay, the copies are gone
 };
 
+// The key step of a move: in one registry transaction the key tree is copied (every value,
+// whatever its type), compared value by value, and the old key tree deleted; nothing changes when
+// any of it fails. Both keys (trailing '\\' optional) must lie below the plug-in's base key.
+bool MoveNodeKey(const QString& oldKey, const QString& newKey);
+
+// A key step of the caller's own, in place of MoveNodeKey of the two keys.
+using KeyMove = std::function<bool()>;
+
 // Refused when anything lies at the new key or the new folder. Otherwise the folder tree is
-// copied and compared file by file; then, in one registry transaction, the key tree is copied
-// (every value, whatever its type), compared value by value, and the old key tree deleted; only
-// then is the old folder removed. A missing old folder moves the key alone. Both keys must lie
-// below the plug-in's base key; folders are deleted only strictly inside `rootFolder`.
+// copied and compared file by file; then the key moves (MoveNodeKey, or `moveKey` when given);
+// only then is the old folder removed. A missing old folder moves the key alone. Both keys must
+// lie below the plug-in's base key; folders are deleted only strictly inside `rootFolder`.
 StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const QString& oldFolder,
-                            const QString& newFolder, const QString& rootFolder);
+                            const QString& newFolder, const QString& rootFolder, const KeyMove& moveKey = {});
 
 // MoveNodeStorage for a rename: tells the user why it did not happen (the name is taken, or the
 // move failed and the node keeps its old name) and answers whether the node may take the name.
 bool MoveNodeStorageForRename(const QString& name, const QString& newName, const QString& oldKey,
                               const QString& newKey, const QString& oldFolder, const QString& newFolder,
-                              const QString& rootFolder);
+                              const QString& rootFolder, const KeyMove& moveKey = {});
 
 // Deletes a node's registry key tree (trailing '\' optional); a key shorter than the plug-in's
 // base key is never touched.

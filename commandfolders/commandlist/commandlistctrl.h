@@ -145,8 +145,12 @@ private:
     // The record of a name read from its key below K.
     std::unique_ptr<CommandItem> ReadItem(const QString& name) const;
     QStringList RowNames() const;
-    // Hands the dialog what it needs of this list (folder, names, icon sizes).
+    // Hands the dialog what it needs of this list (folder, names, icon sizes, the key step of a
+    // rename).
     void PrepareDialog(CCommandItemDlg& dialog, const QString& ownName) const;
+    // Moves an item's key K<old name>\ to K<new name>\ with everything below it, the copy
+    // checked before the old key goes (MoveNodeKey). The item folder is not touched here.
+    bool RenameItemKey(const QString& newName, const QString& oldName) const;
     // Takes the dialog's values into the record.
     void TakeDialogValues(const CCommandItemDlg& dialog, CommandItem& item) const;
     void ArrangeIcons();

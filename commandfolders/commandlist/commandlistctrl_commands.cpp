@@ -70,7 +70,9 @@ void CCommandListCtrl::OnCommand(int id)
 
 void CCommandListCtrl::PrepareDialog(CCommandItemDlg& dialog, const QString& ownName) const
 {
-    dialog.SetItemPlace(m_regKey, GetFolder());
+    dialog.SetItemPlace(m_regKey, GetFolder(), [this](const QString& newName, const QString& oldName) {
+        return RenameItemKey(newName, oldName);
+    });
     dialog.SetIconSize(CCommandItemDlg::kLargeIcon, LargeIconSize());
     dialog.SetIconSize(CCommandItemDlg::kSmallIcon, SmallIconSize());
     QStringList others;
@@ -78,6 +80,11 @@ void CCommandListCtrl::PrepareDialog(CCommandItemDlg& dialog, const QString& own
         if (name != ownName)
             others << name;
     dialog.SetOtherNames(others);
+}
+
+bool CCommandListCtrl::RenameItemKey(const QString& newName, const QString& oldName) const
+{
+    return MoveNodeKey(m_regKey + oldName + u'\\', m_regKey + newName + u'\\');
 }
 
 void CCommandListCtrl::TakeDialogValues(const CCommandItemDlg& dialog, CommandItem& item) const

@@ -123,6 +123,9 @@ private:
     void RefreshImages();
     void UpdateLevelPaths(QTreeWidgetItem* parent, const QString& containerKey, const QString& folder);
     void PrepareDialog(CCommandItemDlg& dialog, const QTreeWidgetItem* parent, const QString& ownName) const;
+    // Moves a node's key to its parent's container key followed by the new name, with everything
+    // below it, the copy checked before the old key goes (MoveNodeKey).
+    bool RenameNodeKey(const QString& newName, const QString& nodeKey) const;
     void DeleteRecords(QTreeWidgetItem* node);
     QTreeWidgetItem* Level(QTreeWidgetItem* parent) const { return parent ? parent : invisibleRootItem(); }
 

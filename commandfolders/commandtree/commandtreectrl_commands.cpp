@@ -73,11 +73,24 @@ void CCommandTreeCtrl::OnCommand(int id)
 void CCommandTreeCtrl::PrepareDialog(CCommandItemDlg& dialog, const QTreeWidgetItem* parent,
                                      const QString& ownName) const
 {
-    dialog.SetItemPlace(ContainerKeyOf(parent), FolderOf(parent));
+    const QString containerKey = ContainerKeyOf(parent);
+    dialog.SetItemPlace(containerKey, FolderOf(parent),
+                        [this, containerKey](const QString& newName, const QString& oldName) {
+                            return RenameNodeKey(newName, containerKey + oldName + u'\\');
+                        });
     dialog.SetIconSize(CCommandItemDlg::kTheIcon, LargeIconSize());
     QStringList others = ChildNames(parent);
     others.removeAll(ownName);
     dialog.SetOtherNames(others);
+}
+
+bool CCommandTreeCtrl::RenameNodeKey(const QString& newName, const QString& nodeKey) const
+{
+    QString key = nodeKey;
+    while (key.endsWith(u'\\'))
+        key.chop(1);
+    const QString containerKey = key.left(key.lastIndexOf(u'\\') + 1);
+    return MoveNodeKey(nodeKey, containerKey + newName + u'\\');
 }
 
 void CCommandTreeCtrl::OnNewItem()

@@ -253,13 +253,16 @@ QSize CCommandItemDlg::IconSize(int icon) const
     return icon >= 0 && icon < IconCount() ? m_icons[size_t(icon)].required : QSize();
 }
 
-void CCommandItemDlg::SetItemPlace(const QString& containerKey, const QString& folder)
+void CCommandItemDlg::SetItemPlace(const QString& containerKey, const QString& folder, KeyRenamer renameKey)
 {
     SetFolderPath(folder);
     SetStoredNames(StoredItemNames(containerKey, folder));
-    SetItemMover([containerKey, folder](const QString& oldName, const QString& newName) {
-        return MoveItemStorage(oldName, newName, containerKey + oldName + u'\\', containerKey + newName + u'\\',
-                               folder + oldName + u'/', folder + newName + u'/', folder);
+    SetItemMover([containerKey, folder, renameKey](const QString& oldName, const QString& newName) {
+        KeyMove keyStep;
+        if (renameKey)
+            keyStep = [&] { return renameKey(newName, oldName); };
+        return MoveItemFolder(oldName, newName, containerKey + oldName + u'\\', containerKey + newName + u'\\',
+                              folder + oldName + u'/', folder + newName + u'/', folder, keyStep);
     });
 }
 

@@ -91,9 +91,12 @@ public:
     // did not happen, and the user has been told.
     using ItemMover = std::function<bool(const QString& oldName, const QString& newName)>;
     void SetItemMover(ItemMover mover) { m_mover = std::move(mover); }
+    // Renames the item's key from the old name to the new one (the list's or the tree's step).
+    using KeyRenamer = std::function<bool(const QString& newName, const QString& oldName)>;
     // Where the item lives: the key its key lies below and the folder its folder lies in. Sets
-    // the folder path, the names stored there now and the mover (itemstorage.h).
-    void SetItemPlace(const QString& containerKey, const QString& folder);
+    // the folder path, the names stored there now and the mover (MoveItemFolder, itemstorage.h,
+    // with `renameKey` as its key step; without one the key tree is moved as it is).
+    void SetItemPlace(const QString& containerKey, const QString& folder, KeyRenamer renameKey = {});
     // Modify: the current name (kept to tell a rename), the stored command, the full paths of the
     // icons and of the program (empty when the item has none), the lock.
     void SetOldName(const QString& name);

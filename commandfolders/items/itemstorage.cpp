@@ -46,8 +46,9 @@ bool Unstage(const QString& staged, const QString& folder)
 
 }  // namespace
 
-bool MoveItemStorage(const QString& name, const QString& newName, const QString& oldKey, const QString& newKey,
-                     const QString& oldFolder, const QString& newFolder, const QString& rootFolder)
+bool MoveItemFolder(const QString& name, const QString& newName, const QString& oldKey, const QString& newKey,
+                    const QString& oldFolder, const QString& newFolder, const QString& rootFolder,
+                    const KeyMove& renameKey)
 {
     const QString to = WithoutTrailing(newFolder, u'/');
     // What the dialog wrote into the new folder waits aside while the old storage moves in.
@@ -59,7 +60,8 @@ bool MoveItemStorage(const QString& name, const QString& newName, const QString&
                                                   name.toUtf8().constData(), newName.toUtf8().constData()));
         return false;
     }
-    const bool moved = MoveNodeStorageForRename(name, newName, oldKey, newKey, oldFolder, newFolder, rootFolder);
+    const bool moved =
+        MoveNodeStorageForRename(name, newName, oldKey, newKey, oldFolder, newFolder, rootFolder, renameKey);
     // Moved or not, what the dialog wrote stays in the new folder.
     if (hasStaged) {
         if (!Exists(to))

@@ -3,17 +3,22 @@
 // disk. A move copies both, checks the copies and only then deletes the old ones, so a failure
 // half way costs nothing; files that the renaming dialog wrote into the new folder before the
 // move (a new icon, the BOM wizard's files) stay there.
+#include "bar/nodes/nodestorage.h"
+
 #include <QString>
 
 class CFolderNode;
 
-// Moves the item `name` (key `oldKey`, folder `oldFolder`) to `newName` at `newKey` and
-// `newFolder`; every folder lies strictly inside `rootFolder`. The new key must not exist; the
-// new folder holds at most what the renaming dialog wrote into it, which wins over a file of the
-// same name in the old folder. On failure the user is told, the old key and folder stay as they
-// were and the copies are gone. True when moved.
-bool MoveItemStorage(const QString& name, const QString& newName, const QString& oldKey, const QString& newKey,
-                     const QString& oldFolder, const QString& newFolder, const QString& rootFolder);
+// The Modify dialogs' move of a renamed item (`name`, key `oldKey`, folder `oldFolder`) to
+// `newName` at `newKey` and `newFolder`; every folder lies strictly inside `rootFolder`. The new
+// key must not exist; the new folder holds at most what the renaming dialog wrote into it, which
+// wins over a file of the same name in the old folder. In this order: the old folder is copied
+// and checked, the key is renamed (`renameKey`, the list's or the tree's step; without one the
+// key tree is moved as it is), and only then the old folder deleted. On failure the user is
+// told, the old key and folder stay as they were and the copies are gone. True when moved.
+bool MoveItemFolder(const QString& name, const QString& newName, const QString& oldKey, const QString& newKey,
+                    const QString& oldFolder, const QString& newFolder, const QString& rootFolder,
+                    const KeyMove& renameKey = {});
 
 // Deletes the item's key tree (below the plug-in's base key only) and its folder with
 // everything in it (strictly inside `rootFolder`; links are removed, never followed).

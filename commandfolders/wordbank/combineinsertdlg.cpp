@@ -2,7 +2,7 @@
 
 #include "commandfolders/wordbank/wordbomfields.h"
 #include "commandfolders/wordbank/wordfile.h"
-#include "folderpanes/dirtree.h"
+#include "commandfolders/wordbank/wordcategorytree.h"
 
 #include "bar/controls/doublefield.h"
 #include "ui/dialogbuttons.h"
@@ -41,7 +41,7 @@ CCombineInsertDlg::CCombineInsertDlg(QWidget* parent) : QDialog(parent)
     m_words = new QListWidget(this);
     m_words->setObjectName(QStringLiteral("words"));
     m_words->setSortingEnabled(true);
-    m_tree = new CDirTree(this);
+    m_tree = new CWordCategoryTree(this);
     m_tree->SetMenuEnabled(false);
     m_tree->SetListPane([this] { return m_category; },
                         [this](const QString& folder) {

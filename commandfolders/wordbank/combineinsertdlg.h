@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QString>
 
-class CDirTree;
+class CWordCategoryTree;
 class CWordBomFields;
 class QLineEdit;
 class QListWidget;
@@ -39,7 +39,7 @@ public:
 
     QLineEdit* TextEdit() const { return m_textEdit; }
     QListWidget* WordList() const { return m_words; }
-    CDirTree* CategoryTree() const { return m_tree; }
+    CWordCategoryTree* CategoryTree() const { return m_tree; }
     QRadioButton* ChoiceButton(int choice) const { return m_options[choice]; }
     QLineEdit* HeightEdit() const { return m_heightEdit; }
     QLineEdit* AngleEdit() const { return m_angleEdit; }
@@ -67,5 +67,5 @@ private:
     QLineEdit* m_heightEdit = nullptr;
     CWordBomFields* m_bom = nullptr;
     QListWidget* m_words = nullptr;
-    CDirTree* m_tree = nullptr;
+    CWordCategoryTree* m_tree = nullptr;
 };

@@ -1,11 +1,12 @@
 #include "commandfolders/wordbank/wordbankwnd.h"
 
+#include "commandfolders/wordbank/wordcategorytree.h"
 #include "commandfolders/wordbank/wordlistctrl.h"
 
 #include "bar/nodes/foldernode.h"
 
 CWordBankWnd::CWordBankWnd(int32_t index, const QString& childKey, QWidget* owner)
-    : CTwoPaneWnd(index, childKey, owner)
+    : CTwoPaneWnd(index, childKey, owner, new CWordCategoryTree)
 {
     m_list = new CWordListCtrl(this);
     CreatePanes(m_list);

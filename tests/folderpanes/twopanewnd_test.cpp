@@ -11,7 +11,7 @@ namespace {
 
 class Frame : public CTwoPaneWnd {
 public:
-    Frame() : CTwoPaneWnd(0, QString(), nullptr) { CreatePanes(new QListWidget); }
+    Frame() : CTwoPaneWnd(0, QString(), nullptr, new CDirTree) { CreatePanes(new QListWidget); }
     QString GetListFolder() const override { return {}; }
     void ShowListFolder(const QString&) override {}
 

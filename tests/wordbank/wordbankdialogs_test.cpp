@@ -14,6 +14,7 @@
 #include "commandfolders/wordbank/importtextdlg.h"
 #include "commandfolders/wordbank/wordbankmanagedlg.h"
 #include "commandfolders/wordbank/wordbanksettingdlg.h"
+#include "commandfolders/wordbank/wordcategorytree.h"
 #include "commandfolders/wordbank/wordeditdlg.h"
 #include "folderpanes/blockdrag.h"
 #include "folderpanes/dirtree.h"
