@@ -7,8 +7,11 @@ set(ENV{CADHOST_REGISTRY} ${WORK}/registry.db)
 set(ENV{TMPDIR} ${WORK}/tmp)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 set(ENV{XDG_DATA_HOME} ${WORK}/data)
-set(ENV{VANTREL_TEST_DATA} ${DATA})
-set(ENV{VANTREL_BIN} ${BIN})
+# The program finds the build's program folder and the test data beside itself, as it does when
+# started by hand (tests/support/testenvironment.cpp), so a test that reads them too early fails
+# here too.
+unset(ENV{VANTREL_TEST_DATA})
+unset(ENV{VANTREL_BIN})
 set(ENV{VANTREL_TEST_WORK} ${WORK})
 set(ENV{QTWEBENGINE_CHROMIUM_FLAGS} "--no-sandbox --disable-gpu")
 execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)

@@ -20,7 +20,12 @@ using namespace wizardtest;
 
 namespace {
 
-const QString kModule = QString::fromLocal8Bit(qgetenv("VANTREL_BIN")) + "/TVTLSYS/TvLumeko.arx";
+// Read when a test runs: a program started by hand sets VANTREL_BIN's default only after the
+// namespace-scope constants are made.
+QString Module()
+{
+    return QString::fromLocal8Bit(qgetenv("VANTREL_BIN")) + "/TVTLSYS/TvLumeko.arx";
+}
 
 // A group's value, or the given one when the list lacks the group or it holds another kind.
 template <class T> T Value(const cad::EntityList& list, int code, T otherwise = {})
@@ -47,7 +52,7 @@ protected:
     {
         HostTest::SetUp();
         cad::setSupportFolder(QString::fromLocal8Bit(qgetenv("VANTREL_BIN")) + "/Support/");
-        ASSERT_TRUE(cad::loadModule(kModule).ok) << kModule.toStdString();
+        ASSERT_TRUE(cad::loadModule(Module()).ok) << Module().toStdString();
         for (const char* file : {"line", "circle", "arc", "pline", "poly3d", "text"})
             for (const char* ext : {".lsp", ".BOM"})
                 QFile::copy(DataPath(QStringLiteral("bomwizard/") + file + ext), Folder() + file + ext);
@@ -56,7 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        cad::unloadModule(kModule, false, true);
+        cad::unloadModule(Module(), false, true);
         cad::setSupportFolder({});
         HostTest::TearDown();
     }
@@ -207,7 +212,7 @@ TEST_F(Routines, InTheHostProgramWithAScriptAndReadBackByEzdxf)
     WriteAll(Folder() + "run.scr", script);
     QProcess host;
     host.start(QString::fromLocal8Bit(qgetenv("VANTREL_BIN")) + "/cadhost",
-               {"--headless", "--load", kModule, "--script", Folder() + "run.scr"});
+               {"--headless", "--load", Module(), "--script", Folder() + "run.scr"});
     ASSERT_TRUE(host.waitForFinished(120000));
     const QString output = QString::fromUtf8(host.readAllStandardOutput() + host.readAllStandardError());
     EXPECT_TRUE(output.contains(u"(0 0.25 0.125)")) << output.toStdString();
