@@ -95,10 +95,10 @@ std::string AskAttributeValue(const cad::AttributeDefinition& def)
     if (GetAttReqVar() != 1 || def.isPreset())
         return def.textString();
     QString reply;
-    const cad::Database* db = def.database();
-    const QString prompt = QStringLiteral("\n%1 <%2>= ").arg(cad::hostText(db, def.prompt()), cad::hostText(db, def.textString()));
+    const QString prompt =
+        QStringLiteral("\n%1 <%2>= ").arg(QString::fromStdString(def.prompt()), QString::fromStdString(def.textString()));
     if (cad::getString(true, prompt, &reply) == cad::RTNORM && !reply.isEmpty())
-        return cad::drawingText(db, reply);
+        return reply.toStdString();
     return def.textString();
 }
 
@@ -151,7 +151,7 @@ void GetOrLoadBlockDefinition(cad::ObjectId& blockId, const QString& folder, con
             return;
         }
         cad::ObjectId existing;
-        if (table->getAt(cad::drawingText(db, name), existing) == cad::Es::eOk) {
+        if (table->getAt(name.toStdString(), existing) == cad::Es::eOk) {
             blockId = existing;  // used as it is, even when the file changed
             return;
         }
@@ -160,7 +160,7 @@ void GetOrLoadBlockDefinition(cad::ObjectId& blockId, const QString& folder, con
     cad::Database source(false);
     cad::ObjectId id;
     if (source.readDwgFile((folder + name + QStringLiteral(".dwg")).toStdString()) != cad::Es::eOk
-        || db->insert(id, cad::drawingText(db, name), &source) != cad::Es::eOk) {
+        || db->insert(id, name.toStdString(), &source) != cad::Es::eOk) {
         cad::print(QStringLiteral("\nError inserting a block."));
         return;
     }

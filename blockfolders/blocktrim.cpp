@@ -78,7 +78,7 @@ Entities BuildOutline(const cad::BlockReference& ref)
 void DropXData(cad::Entity& e)
 {
     cad::XData none;
-    for (const cad::XDataItem& item : e.xDataAll())
+    for (const cad::XDataItem& item : e.xData())
         if (item.code == 1001)
             if (const std::string* app = item.string())
                 none.emplace_back(1001, *app);

@@ -42,7 +42,7 @@ bool AppendStyled(cad::Entity* entity, const BomTableStyle& style)
     // The layer list shows names in upper case: the entity takes the layer's own name.
     cad::Database* db = entity->database();
     if (db && !style.layer.isEmpty()) {
-        cad::ObjectPtr<cad::LayerTableRecord> layer(db->layerId(cad::drawingText(db, style.layer)),
+        cad::ObjectPtr<cad::LayerTableRecord> layer(db->layerId(style.layer.toStdString()),
                                                     cad::OpenMode::ForRead);
         if (layer)
             entity->setLayer(layer->getName());
@@ -54,9 +54,8 @@ TableText AddText(const QString& text, const cad::Point3d& at, bool centred, con
 {
     TableText made;
     made.at = at;
-    cad::Document* doc = cad::curDoc();
     auto entity = std::make_unique<cad::Text>();
-    entity->setTextString(cad::drawingText(doc ? doc->database() : nullptr, text));
+    entity->setTextString(text.toStdString());
     entity->setHeight(style.height);
     entity->setHorizontalMode(centred ? cad::TextHorzMode::Center : cad::TextHorzMode::Left);
     entity->setVerticalMode(centred ? cad::TextVertMode::Middle : cad::TextVertMode::Top);

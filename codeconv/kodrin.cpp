@@ -1,5 +1,6 @@
 #include "codeconv/kodrin.h"
 
+#include "cad/documents.h"
 #include "cad/drawingtext.h"
 
 #include <QByteArray>
@@ -36,9 +37,9 @@ cad::EntityGroup* groupOf(cad::EntityList& list, int code)
     return it == list.end() ? nullptr : &*it;
 }
 
-bool containsNoCase(const QStringList& names, const std::string& name)
+bool containsName(const std::vector<std::string>& names, const std::string& name)
 {
-    return names.contains(QString::fromStdString(name), Qt::CaseInsensitive);
+    return std::any_of(names.begin(), names.end(), [&name](const std::string& n) { return cad::sameName(n, name); });
 }
 
 // Runs the host's UNDO command with one option, as a command of the Lisp would.
@@ -84,7 +85,7 @@ void KodrinConversion::setStyle(cad::EntityList& list) const
 
 void KodrinConversion::writeBack(const cad::EntityList& list)
 {
-    if (cad::entMod(list) == cad::Es::eOk)
+    if (cad::entMod(list, cad::ListTexts::Bytes) == cad::Es::eOk)
         cad::entUpd(nameOf(list));
 }
 
@@ -159,40 +160,40 @@ void KodrinConversion::ConvertInsert(const cad::EntityList& reference)
         return;
     const std::string name = *nameGroup->string();
     cad::EntityList record;
-    if (cad::tblSearch("BLOCK", name, record) != cad::Es::eOk || containsNoCase(m_walking, name))
+    if (cad::tblSearch("BLOCK", name, record, cad::ListTexts::Bytes) != cad::Es::eOk || containsName(m_walking, name))
         return;  // no such block, or one that holds a reference to itself
-    m_walking.append(QString::fromStdString(name));
+    m_walking.push_back(name);
     // The definition, once in a call however many references it has.
-    if (!containsNoCase(m_convertedBlocks, name)) {
+    if (!containsName(m_convertedBlocks, name)) {
         for (cad::ObjectId id = nameOf(record, -2); !id.isNull(); id = cad::entNext(id)) {
             cad::EntityList list;
-            if (cad::entGet(id, list) != cad::Es::eOk)
+            if (cad::entGet(id, list, {}, cad::ListTexts::Bytes) != cad::Es::eOk)
                 continue;
             // The attributes of a reference inside went with their reference.
             const std::string type = typeOf(list);
             if (type != "ATTRIB" && type != "SEQEND")
                 ConvertEntity(std::move(list));
         }
-        m_convertedBlocks.append(QString::fromStdString(name));
+        m_convertedBlocks.push_back(name);
     }
     // The reference's own attributes, up to its sequence end.
     for (cad::ObjectId id = cad::entNext(nameOf(reference)); !id.isNull(); id = cad::entNext(id)) {
         cad::EntityList list;
-        if (cad::entGet(id, list) != cad::Es::eOk || typeOf(list) != "ATTRIB")
+        if (cad::entGet(id, list, {}, cad::ListTexts::Bytes) != cad::Es::eOk || typeOf(list) != "ATTRIB")
             break;
         ConvertEntity(std::move(list));
     }
-    m_walking.removeLast();
+    m_walking.pop_back();
 }
 
 void KodrinConversion::SetDimensionTextStyle(const std::string& blockName)
 {
     cad::EntityList record;
-    if (cad::tblSearch("BLOCK", blockName, record) != cad::Es::eOk)
+    if (cad::tblSearch("BLOCK", blockName, record, cad::ListTexts::Bytes) != cad::Es::eOk)
         return;
     for (cad::ObjectId id = nameOf(record, -2); !id.isNull(); id = cad::entNext(id)) {
         cad::EntityList list;
-        if (cad::entGet(id, list) != cad::Es::eOk || typeOf(list) != "MTEXT")
+        if (cad::entGet(id, list, {}, cad::ListTexts::Bytes) != cad::Es::eOk || typeOf(list) != "MTEXT")
             continue;
         setStyle(list);
         writeBack(list);
@@ -234,8 +235,15 @@ int LispKodrin(const std::vector<cad::LispValue>& args, const QString& configFol
         say("Invalid text style.\n");
         return cad::RTNORM;
     }
+    // A drawing of R2007 or later holds UTF-8 texts.
+    const cad::Document* doc = cad::curDoc();
+    const bool utf8 = doc && cad::textCodePage(doc->database()) == os::CP_UTF8;
+    if (!TextConverter::converts(mode, utf8)) {
+        say("The drawing's texts are Unicode (R2007 or later): they hold no Big5 or GBK text to convert.\n");
+        return cad::RTNORM;
+    }
     // Convert only with every converter the mode needs.
-    const TextConverter converter(mode, configFolder);
+    const TextConverter converter(mode, configFolder, utf8);
     if (!converter.isOpen()) {
         cad::print(QStringLiteral("\nError: %1.\n%2").arg(converter.error()).arg(converter.errorText()));
         return cad::RTNORM;
@@ -257,7 +265,7 @@ int LispKodrin(const std::vector<cad::LispValue>& args, const QString& configFol
     for (int32_t i = count - 1; i >= 0; --i) {
         cad::ObjectId id;
         cad::EntityList list;
-        if (cad::ssName(selection, i, &id) == cad::RTNORM && cad::entGet(id, list) == cad::Es::eOk)
+        if (cad::ssName(selection, i, &id) == cad::RTNORM && cad::entGet(id, list, {}, cad::ListTexts::Bytes) == cad::Es::eOk)
             conversion.ConvertEntity(std::move(list));
     }
     undoCommand("End");

@@ -50,8 +50,10 @@ private:
 
     const TextConverter& m_converter;
     std::string m_style;
-    QStringList m_convertedBlocks;  // compared without case
-    QStringList m_walking;          // the blocks whose definitions are being walked
+    // Block names as the drawing's bytes (two names may decode alike), compared as the block
+    // table compares them.
+    std::vector<std::string> m_convertedBlocks;
+    std::vector<std::string> m_walking;  // the blocks whose definitions are being walked
 };
 
 }  // namespace kodrin

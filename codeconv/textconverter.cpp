@@ -55,10 +55,17 @@ int escapeAt(std::string_view text, size_t at)
 
 }  // namespace
 
-TextConverter::TextConverter(int mode, const QString& configFolder) : m_mode(mode)
+TextConverter::TextConverter(int mode, const QString& configFolder, bool utf8) : m_mode(mode), m_utf8(utf8)
 {
-    if (mode < kFirstMode || mode > kLastMode)
+    if (mode < kFirstMode || mode > kLastMode || !converts(mode, utf8))
         return;
+    if (utf8) {
+        if (mode != 5) {
+            m_map = std::make_unique<ChineseMap>(stepsOf(mode).direction, configFolder);
+            check(m_map->error(), m_map->errorText());
+        }
+        return;
+    }
     const ModeSteps steps = stepsOf(mode);
     const auto open = [this](std::unique_ptr<os::CodePageConverter>& converter, int from, int to) {
         converter = std::make_unique<os::CodePageConverter>(from, to);
@@ -88,14 +95,34 @@ void TextConverter::check(int error, const QString& text)
 
 int TextConverter::targetCodePage() const
 {
-    return stepsOf(m_mode).to;
+    return m_utf8 ? os::CP_UTF8 : stepsOf(m_mode).to;
 }
 
 std::string TextConverter::ConvertText(std::string_view text) const
 {
-    if (!isOpen() || m_mode < kFirstMode || m_mode > kLastMode)
+    if (!isOpen() || m_mode < kFirstMode || m_mode > kLastMode || !converts(m_mode, m_utf8))
         return std::string(text);
+    if (m_utf8)
+        return convertUtf8(text);
     return m_mode == 5 ? convertEscapes(text) : convertWhole(text);
+}
+
+std::string TextConverter::convertUtf8(std::string_view text) const
+{
+    if (m_mode != 5)
+        return m_map->map(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const int code = escapeAt(text, i);
+        if (code <= 0) {
+            out += text[i++];
+            continue;
+        }
+        out += QString(QChar(char16_t(code))).toStdString();
+        i += 7;
+    }
+    return out;
 }
 
 std::string TextConverter::convertWhole(std::string_view text) const

@@ -10,6 +10,8 @@
 // A byte sequence that is not text of the source, and a character the target lacks, each become
 // "?". The result is a new text, which may be longer than the old (GBK's one-byte euro sign is
 // two bytes in Big5).
+// The texts of a drawing of R2007 or later are UTF-8: there mode 3 and 4 map the characters,
+// mode 5 turns each escape into its character, and modes 0 to 2 have nothing to convert.
 #include "chinesemap.h"
 
 #include "os/codepage.h"
@@ -27,8 +29,11 @@ inline constexpr int kLastMode = 5;
 class TextConverter {
 public:
     // Opens what the mode needs: code-page converters, and the character map (configurations in
-    // `configFolder`) for modes 0, 1, 3, 4 and 5.
-    TextConverter(int mode, const QString& configFolder);
+    // `configFolder`) for modes 0, 1, 3, 4 and 5. With utf8 the texts are UTF-8.
+    TextConverter(int mode, const QString& configFolder, bool utf8 = false);
+
+    // Whether the mode converts anything in texts of its kind (modes 0 to 2 of UTF-8 texts do not).
+    static bool converts(int mode, bool utf8) { return !utf8 || mode >= 3; }
     ~TextConverter();
 
     // False when something the mode needs cannot be opened: error() is the system's error number,
@@ -45,9 +50,11 @@ public:
 private:
     std::string convertWhole(std::string_view text) const;
     std::string convertEscapes(std::string_view text) const;
+    std::string convertUtf8(std::string_view text) const;
     void check(int error, const QString& text);
 
     int m_mode;
+    bool m_utf8 = false;
     std::unique_ptr<os::CodePageConverter> m_direct;   // mode 2
     std::unique_ptr<os::CodePageConverter> m_decode;   // the source to UTF-8
     std::unique_ptr<ChineseMap> m_map;

@@ -3,6 +3,7 @@
 #include "bar/base/recordfields.h"
 
 #include "cad/documents.h"
+#include "cad/drawingtext.h"
 #include "cad/entities.h"
 #include "cad/result.h"
 
@@ -83,7 +84,7 @@ void BomXData::Clear()
         children.pop_back();
 }
 
-bool ParseBomXData(const cad::XData& list, BomXData& record)
+bool ParseBomXData(const cad::XData& list, BomXData& record, int codePage)
 {
     record.Clear();
     Group work;
@@ -103,7 +104,7 @@ bool ParseBomXData(const cad::XData& list, BomXData& record)
                 break;
             }
             const size_t p = n % 6;
-            work.text[p] = CutUtf8(Trimmed(*text), p == 1 || p == 2 ? 127 : 255);
+            work.text[p] = cad::fitText(codePage, Trimmed(*text), p == 1 || p == 2 ? 127 : 255);
             if (p == 0) {
                 if (!stored) {
                     work.Store(record);
@@ -130,7 +131,7 @@ bool ReadEntityBomXData(const cad::Entity& entity, BomXData& record)
     const cad::XData data = entity.xData(kBomApplication);
     if (data.empty())
         return false;
-    ParseBomXData(data, record);
+    ParseBomXData(data, record, entity.bytesCodePage());
     return true;
 }
 

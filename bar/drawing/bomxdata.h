@@ -40,8 +40,9 @@ struct BomXData {
 
 // Fills the record from an entity's extended data (empty for none). True when the data begins
 // with the application "VANTREL" (case ignored) and every later item is a 1000 string. Texts are
-// trimmed of white space and cut to their field (never inside a UTF-8 character).
-bool ParseBomXData(const cad::XData& list, BomXData& record);
+// trimmed of white space and cut to their field, whose width counts the bytes of the drawing's
+// code page (cad/drawingtext.h's numbers; never inside a character).
+bool ParseBomXData(const cad::XData& list, BomXData& record, int codePage = 65001);
 // The entity's own "VANTREL" data parsed into the record, wherever it stands among the entity's
 // applications. False when the entity carries none (the record is then left as it was).
 bool ReadEntityBomXData(const cad::Entity& entity, BomXData& record);

@@ -17,12 +17,6 @@ std::string DiskPath(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-// A name stored in a drawing, as text.
-QString NameText(const std::string& bytes)
-{
-    return TextFieldText(bytes.c_str(), bytes.size() + 1);
-}
-
 template <class Table>
 void AppendRecordNames(cad::Es (cad::Database::*getTable)(Table*&, cad::OpenMode), QStringList& names)
 {
@@ -38,7 +32,7 @@ void AppendRecordNames(cad::Es (cad::Database::*getTable)(Table*&, cad::OpenMode
     for (const cad::ObjectId& id : ids) {
         cad::ObjectPtr<typename Table::RecordType> record(id, cad::OpenMode::ForRead);
         if (record)
-            names.append(NameText(record->getName()).toUpper());
+            names.append(QString::fromStdString(record->getName()).toUpper());
     }
 }
 
@@ -101,8 +95,7 @@ bool AddTextEntity(const cad::Point3d& point, double rotation, const QString& te
     }
     entity->setRotation(rotation);
     entity->setPosition(point);
-    cad::Document* doc = cad::curDoc();
-    entity->setTextString(cad::drawingText(doc ? doc->database() : nullptr, text));
+    entity->setTextString(text.toStdString());
     entity->setHeight(height);
     entity->setAlignmentPoint(point);
     if (xdata)

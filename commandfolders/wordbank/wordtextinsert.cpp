@@ -44,23 +44,10 @@ bool EditText(cad::ObjectId id, const std::function<void(cad::Text&)>& change)
     return true;
 }
 
-// The longest start of a drawing's text that fits the bytes without cutting a character.
-std::string CutText(const std::string& bytes, size_t maxBytes, int codePage)
-{
-    size_t end = 0;
-    while (end < bytes.size()) {
-        const size_t next = end + cad::textCharacterLength(bytes, end, codePage);
-        if (next > maxBytes)
-            break;
-        end = next;
-    }
-    return bytes.substr(0, end);
-}
-
 // The new text at the parking point, appended to model space; a null id when it could not be.
-cad::ObjectId AppendParkedText(const cad::Point3d& parking, const std::string& bytes, const WordEntry& word)
+cad::ObjectId AppendParkedText(const cad::Point3d& parking, const std::string& shown, const WordEntry& word)
 {
-    auto* text = new cad::Text(parking, bytes, word.height, word.angle * kDegreeToRadian);
+    auto* text = new cad::Text(parking, shown, word.height, word.angle * kDegreeToRadian);
     if (!AppendObjectToDatabase(text)) {
         delete text;
         return {};
@@ -71,11 +58,11 @@ cad::ObjectId AppendParkedText(const cad::Point3d& parking, const std::string& b
 }
 
 // One pass: 1 when the text went in, 0 when a step failed (its message printed).
-int InsertOnce(const cad::Point3d& dropPoint, const std::string& bytes, const WordEntry& word)
+int InsertOnce(const cad::Point3d& dropPoint, const std::string& shown, const WordEntry& word)
 {
     const cad::Point3d parking = ParkingPoint();
     SetDragParking(parking, dropPoint);
-    const cad::ObjectId id = AppendParkedText(parking, bytes, word);
+    const cad::ObjectId id = AppendParkedText(parking, shown, word);
     if (id.isNull())
         return 0;
 
@@ -129,12 +116,12 @@ int InsertWordText(int x, int y, WordEntry& word)
 {
     cad::Point3d dropPoint;
     PixelToUcsPoint(x, y, dropPoint);
-    // The word as the drawing keeps its texts (its code page), cut to 255 bytes.
+    // The word cut to 255 bytes of the drawing's code page.
     const cad::Database* db = cad::curDoc() ? cad::curDoc()->database() : nullptr;
-    const std::string bytes = CutText(cad::drawingText(db, word.text), kMaxTextBytes, cad::textCodePage(db));
-    word.text = cad::hostText(db, bytes);
+    const std::string shown = cad::fitText(cad::textCodePage(db), word.text.toStdString(), kMaxTextBytes);
+    word.text = QString::fromStdString(shown);
     for (;;) {
-        if (!InsertOnce(dropPoint, bytes, word))
+        if (!InsertOnce(dropPoint, shown, word))
             return 0;
         if (!AskToInsertAgain(g_messageTable.Get(kContinuePrompt)))
             break;

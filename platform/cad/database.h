@@ -13,7 +13,11 @@
 // Symbol tables (blocks, layers, linetypes, text styles, registered applications) hold records
 // found by name, ignoring case. The block table always holds "*Model_Space" and "*Paper_Space".
 //
-// Texts (names, text strings, extended data) are the bytes they were given.
+// Texts (names, text strings, extended data) cross the interface as UTF-8 texts; an object keeps
+// them as the bytes of its database's code page (drawingtext.h), an object outside any database
+// as UTF-8 when new and in its source's code page when it is a copy, and appending it to a
+// database turns them into that database's. The ...Bytes() accessors give and take the bytes as
+// they are kept (file readers and writers, the code-page conversion).
 #include "cad/geometry.h"
 #include "cad/result.h"
 
@@ -135,11 +139,24 @@ public:
     // loses its data. Each application must be registered in the object's database (checked
     // only once the object is in one: eRegappIdNotFound, nothing stored).
     ErrorStatus setXData(const XData& data);
-    ErrorStatus setXData(XData&& data);
-    const XData& xDataAll() const { return m_xdata; }
+    // The same with the strings as the bytes the object keeps.
+    const XData& xDataBytes() const { return m_xdata; }
+    XData xDataBytes(const std::string& appBytes) const;
+    ErrorStatus setXDataBytes(XData data);
+
+    // The code page of the bytes the object keeps: its database's (textCodePage), else the one
+    // it carries outside a database.
+    int bytesCodePage() const;
 
 protected:
     DbObject() = default;
+    // A text as the object's bytes and back.
+    std::string bytesOf(const std::string& text) const;
+    std::string textOf(const std::string& bytes) const;
+    // Turns every text the object keeps from bytes of one code page into bytes of another.
+    virtual void recodeTexts(int from, int to);
+    // For a copy: the bytes come in the code page of the original.
+    void carryCodePageOf(const DbObject& o) { m_looseCodePage = o.bytesCodePage(); }
     // Setters call this first: eNotOpenForWrite when the object is not writable; else it marks
     // the object modified.
     ErrorStatus assertWriteEnabled();
@@ -155,6 +172,7 @@ private:
     ObjectId m_id;
     ObjectId m_owner;
     XData m_xdata;
+    int m_looseCodePage = 65001;  // UTF-8
     int m_readers = 0;
     bool m_writer = false;
     bool m_notifying = false;
@@ -167,11 +185,14 @@ private:
 // Records of the symbol tables.
 class SymbolTableRecord : public DbObject {
 public:
-    const std::string& getName() const { return m_name; }
+    std::string getName() const { return textOf(m_name); }
     ErrorStatus setName(const std::string& name);
+    const std::string& getNameBytes() const { return m_name; }
+    ErrorStatus setNameBytes(const std::string& name);
 
 protected:
     SymbolTableRecord() = default;
+    void recodeTexts(int from, int to) override;
 
 private:
     friend class DatabaseAccess;
@@ -184,14 +205,19 @@ public:
     const char* dxfName() const override { return "LAYER"; }
     int colorIndex() const { return m_color; }  // 1..255
     ErrorStatus setColorIndex(int c);
-    const std::string& linetype() const { return m_linetype; }
-    ErrorStatus setLinetype(const std::string& name);
+    std::string linetype() const { return textOf(m_linetype); }
+    ErrorStatus setLinetype(const std::string& name) { return setLinetypeBytes(bytesOf(name)); }
+    const std::string& linetypeBytes() const { return m_linetype; }
+    ErrorStatus setLinetypeBytes(const std::string& name);
     bool isOff() const { return m_off; }
     ErrorStatus setIsOff(bool v);
     bool isFrozen() const { return m_frozen; }
     ErrorStatus setIsFrozen(bool v);
     bool isLocked() const { return m_locked; }
     ErrorStatus setIsLocked(bool v);
+
+protected:
+    void recodeTexts(int from, int to) override;
 
 private:
     int m_color = 7;
@@ -203,12 +229,17 @@ class LinetypeTableRecord : public SymbolTableRecord {
 public:
     LinetypeTableRecord() = default;
     const char* dxfName() const override { return "LTYPE"; }
-    const std::string& comments() const { return m_comments; }
-    ErrorStatus setComments(const std::string& s);
+    std::string comments() const { return textOf(m_comments); }
+    ErrorStatus setComments(const std::string& s) { return setCommentsBytes(bytesOf(s)); }
+    const std::string& commentsBytes() const { return m_comments; }
+    ErrorStatus setCommentsBytes(const std::string& s);
     // Dash lengths: positive drawn, negative gaps, zero dots.
     const std::vector<double>& dashes() const { return m_dashes; }
     ErrorStatus setDashes(const std::vector<double>& d);
     double patternLength() const;
+
+protected:
+    void recodeTexts(int from, int to) override;
 
 private:
     std::string m_comments;
@@ -219,16 +250,23 @@ class TextStyleTableRecord : public SymbolTableRecord {
 public:
     TextStyleTableRecord() = default;
     const char* dxfName() const override { return "STYLE"; }
-    const std::string& fileName() const { return m_file; }
-    ErrorStatus setFileName(const std::string& f);
-    const std::string& bigFontFileName() const { return m_bigFont; }
-    ErrorStatus setBigFontFileName(const std::string& f);
+    std::string fileName() const { return textOf(m_file); }
+    ErrorStatus setFileName(const std::string& f) { return setFileNameBytes(bytesOf(f)); }
+    const std::string& fileNameBytes() const { return m_file; }
+    ErrorStatus setFileNameBytes(const std::string& f);
+    std::string bigFontFileName() const { return textOf(m_bigFont); }
+    ErrorStatus setBigFontFileName(const std::string& f) { return setBigFontFileNameBytes(bytesOf(f)); }
+    const std::string& bigFontFileNameBytes() const { return m_bigFont; }
+    ErrorStatus setBigFontFileNameBytes(const std::string& f);
     double textSize() const { return m_size; }  // 0: the height is asked for each text
     ErrorStatus setTextSize(double h);
     double xScale() const { return m_xScale; }
     ErrorStatus setXScale(double s);
     double obliquingAngle() const { return m_oblique; }
     ErrorStatus setObliquingAngle(double a);
+
+protected:
+    void recodeTexts(int from, int to) override;
 
 private:
     std::string m_file = "txt";
@@ -270,8 +308,10 @@ public:
     // The base point of the block definition.
     Point3d origin() const { return m_origin; }
     ErrorStatus setOrigin(const Point3d& p);
-    const std::string& comments() const { return m_comments; }
-    ErrorStatus setComments(const std::string& s);
+    std::string comments() const { return textOf(m_comments); }
+    ErrorStatus setComments(const std::string& s) { return setCommentsBytes(bytesOf(s)); }
+    const std::string& commentsBytes() const { return m_comments; }
+    ErrorStatus setCommentsBytes(const std::string& s);
     bool isLayout() const;  // model or paper space
     bool isAnonymous() const;
     bool hasAttributeDefinitions() const;
@@ -293,6 +333,9 @@ public:
                             bool skipErased = true) const;
     std::vector<ObjectId> entityIds(bool includeErased = false) const;
 
+protected:
+    void recodeTexts(int from, int to) override;
+
 private:
     friend class Database;
     friend class DatabaseAccess;
@@ -306,6 +349,7 @@ class SymbolTable : public DbObject {
 public:
     bool has(const std::string& name) const;
     ErrorStatus getAt(const std::string& name, ObjectId& id, bool getErased = false) const;
+    ErrorStatus getAtBytes(const std::string& name, ObjectId& id, bool getErased = false) const;
     ErrorStatus getAt(const std::string& name, SymbolTableRecord*& rec, OpenMode mode, bool openErased = false) const;
     // Adds a new record; the table must be open for write and the name unused (eDuplicateRecordName).
     ErrorStatus add(ObjectId& id, SymbolTableRecord* record);
@@ -405,11 +449,15 @@ public:
     ErrorStatus getRegAppTable(RegAppTable*& t, OpenMode mode);
     ObjectId modelSpaceId() const;
     ObjectId paperSpaceId() const;
-    // A record's id by name (null when missing or erased).
+    // A record's id by name (null when missing or erased); the ...Bytes forms by its bytes.
     ObjectId blockId(const std::string& name) const;
     ObjectId layerId(const std::string& name) const;
     ObjectId linetypeId(const std::string& name) const;
     ObjectId textStyleId(const std::string& name) const;
+    ObjectId blockIdBytes(const std::string& name) const;
+    ObjectId layerIdBytes(const std::string& name) const;
+    ObjectId linetypeIdBytes(const std::string& name) const;
+    ObjectId textStyleIdBytes(const std::string& name) const;
 
     // Registered application names. registerApplication adds a name (true when added or there).
     bool registerApplication(const std::string& name);
@@ -424,14 +472,21 @@ public:
     ErrorStatus loadLineTypeFile(const std::string& name, const std::string& fileName);  // UTF-8
 
     // Current values given to new entities by Entity::setDatabaseDefaults.
-    const std::string& clayer() const { return m_clayer; }
+    std::string clayer() const;
     ErrorStatus setClayer(const std::string& layer);
     int cecolor() const { return m_cecolor; }
     void setCecolor(int c) { m_cecolor = c; }
-    const std::string& celtype() const { return m_celtype; }
-    void setCeltype(const std::string& lt) { m_celtype = lt; }
-    const std::string& textstyle() const { return m_textstyle; }
+    std::string celtype() const;
+    void setCeltype(const std::string& lt);
+    std::string textstyle() const;
     ErrorStatus setTextstyle(const std::string& style);
+    // The same as the bytes the drawing keeps.
+    const std::string& clayerBytes() const { return m_clayer; }
+    ErrorStatus setClayerBytes(const std::string& layer);
+    const std::string& celtypeBytes() const { return m_celtype; }
+    void setCeltypeBytes(const std::string& lt) { m_celtype = lt; }
+    const std::string& textstyleBytes() const { return m_textstyle; }
+    ErrorStatus setTextstyleBytes(const std::string& style);
     double textsize() const { return m_textsize; }
     void setTextsize(double h) { m_textsize = h; }
     // The base point of the drawing when it is inserted as a block.
@@ -479,10 +534,11 @@ public:
 
     // Copies model space of source into this database as the block `name` with the source's base
     // point as origin, with the blocks, layers, linetypes and styles it uses that this database
-    // lacks. An existing block of that name is redefined. The source stays unchanged.
+    // lacks, their texts turned from the source's code page into this one's. An existing block of
+    // that name is redefined. The source stays unchanged.
     ErrorStatus insert(ObjectId& blockId, const std::string& name, Database* source);
     // A new database holding copies of the given entities (with what they use) in model space and
-    // basePoint as its base point.
+    // basePoint as its base point, with this drawing's code page and version.
     ErrorStatus wblock(std::unique_ptr<Database>& out, const std::vector<ObjectId>& ids, const Point3d& basePoint);
 
     // ---- Undo --------------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 // it was given them through open and save. A text may also hold \U+XXXX sequences (a Unicode
 // character) and \M+nXXXX sequences (a double-byte character of another code page): they stay
 // those characters of the text, and stand for their character only when the text is shown.
-// The host's own texts are UTF-8; these functions turn one into the other. The setters of the
-// entities (entities.h) take the drawing's bytes as they are.
+// The host's own texts are UTF-8; these functions turn one into the other. The interface gives
+// and takes texts (the entities' and records' getters and setters, extended data, names): it
+// turns them into the bytes of the owning drawing here, and the ...Bytes() accessors give the
+// bytes as they are, for the file readers and writers and the code-page conversion.
 #include "cad/database.h"
 
 #include <QString>
@@ -29,6 +31,18 @@ std::string drawingText(const Database* db, const QString& text);
 // A text of the drawing as the host shows it or copies it into its own files: decoded through
 // the drawing's code page, \U+XXXX and \M+nXXXX sequences as the characters they stand for.
 QString hostText(const Database* db, const std::string& bytes);
+
+// The same through a code page given by number (textCodePage's numbers), and for UTF-8 texts in
+// std::string: unchanged when they are ASCII without a backslash.
+std::string encodeText(int codePage, const QString& text);
+QString decodeText(int codePage, const std::string& bytes);
+std::string bytesOfText(int codePage, const std::string& utf8);
+std::string textOfBytes(int codePage, const std::string& bytes);
+// Bytes of one code page as the same text in another; unchanged when the two are one.
+std::string recodeText(const std::string& bytes, int from, int to);
+// The longest start of a UTF-8 text whose bytes in the code page fit maxBytes, cut between
+// characters (a character the code page lacks counts as its \U+XXXX sequence).
+std::string fitText(int codePage, const std::string& utf8, size_t maxBytes);
 
 // The length in bytes of the character of the text at `at` (an escape sequence counting as one
 // character, a double-byte character as two bytes), so that a text is never cut inside one.

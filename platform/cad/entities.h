@@ -8,7 +8,8 @@
 // measured in that plane from the arbitrary-axis X direction of the normal (ocsXAxis).
 //
 // A copy (clone, or the copy constructor) is a new entity outside any database with the same
-// properties and extended data.
+// properties and extended data. Texts are given and taken as UTF-8 (database.h); the ...Bytes()
+// accessors are the bytes as kept.
 #include "cad/database.h"
 #include "cad/geometry.h"
 
@@ -30,13 +31,17 @@ public:
     ~Entity() override;
 
     // Layer, linetype and text style are kept by name.
-    const std::string& layer() const { return m_layer; }
-    ErrorStatus setLayer(const std::string& name);
+    std::string layer() const { return textOf(m_layer); }
+    ErrorStatus setLayer(const std::string& name) { return setLayerBytes(bytesOf(name)); }
+    const std::string& layerBytes() const { return m_layer; }
+    ErrorStatus setLayerBytes(const std::string& name);
     ObjectId layerId() const;
     int colorIndex() const { return m_color; }  // 0 ByBlock, 1..255, 256 ByLayer
     ErrorStatus setColorIndex(int color);
-    const std::string& linetype() const { return m_linetype; }
-    ErrorStatus setLinetype(const std::string& name);
+    std::string linetype() const { return textOf(m_linetype); }
+    ErrorStatus setLinetype(const std::string& name) { return setLinetypeBytes(bytesOf(name)); }
+    const std::string& linetypeBytes() const { return m_linetype; }
+    ErrorStatus setLinetypeBytes(const std::string& name);
     // The height the entity is drawn with along its normal (DXF group 39): lines, circles, arcs,
     // texts and polylines carry one; other kinds keep 0.
     double thickness() const { return m_thickness; }
@@ -72,6 +77,7 @@ protected:
     Entity(const Entity& o);
     virtual Entity* cloneEntity() const = 0;
     virtual void setTextDefaults(const Database&) {}
+    void recodeTexts(int from, int to) override;
 
 private:
     std::string m_layer = kLayerZero;
@@ -455,8 +461,10 @@ public:
     Point3d alignmentPoint() const { return m_alignment; }
     ErrorStatus setAlignmentPoint(const Point3d& p);
     bool isDefaultAlignment() const { return m_hmode == TextHorzMode::Left && m_vmode == TextVertMode::Base; }
-    const std::string& textString() const { return m_text; }
-    ErrorStatus setTextString(const std::string& s);
+    std::string textString() const { return textOf(m_text); }
+    ErrorStatus setTextString(const std::string& s) { return setTextStringBytes(bytesOf(s)); }
+    const std::string& textStringBytes() const { return m_text; }
+    ErrorStatus setTextStringBytes(const std::string& s);
     double height() const { return m_height; }
     ErrorStatus setHeight(double h);
     double rotation() const { return m_rotation; }
@@ -467,8 +475,10 @@ public:
     ErrorStatus setOblique(double a);
     Vector3d normal() const { return m_normal; }
     ErrorStatus setNormal(const Vector3d& n);
-    const std::string& textStyle() const { return m_style; }
-    ErrorStatus setTextStyle(const std::string& name);
+    std::string textStyle() const { return textOf(m_style); }
+    ErrorStatus setTextStyle(const std::string& name) { return setTextStyleBytes(bytesOf(name)); }
+    const std::string& textStyleBytes() const { return m_style; }
+    ErrorStatus setTextStyleBytes(const std::string& name);
     TextHorzMode horizontalMode() const { return m_hmode; }
     ErrorStatus setHorizontalMode(TextHorzMode m);
     TextVertMode verticalMode() const { return m_vmode; }
@@ -492,6 +502,7 @@ public:
 protected:
     Entity* cloneEntity() const override { return new Text(*this); }
     void setTextDefaults(const Database& db) override;
+    void recodeTexts(int from, int to) override;
     void updatePosition();
     double measuredWidth() const;
 
@@ -517,10 +528,14 @@ public:
                         const std::string& prompt, double height = 0);
     const char* dxfName() const override { return "ATTDEF"; }
 
-    const std::string& tag() const { return m_tag; }
-    ErrorStatus setTag(const std::string& t);
-    const std::string& prompt() const { return m_prompt; }
-    ErrorStatus setPrompt(const std::string& p);
+    std::string tag() const { return textOf(m_tag); }
+    ErrorStatus setTag(const std::string& t) { return setTagBytes(bytesOf(t)); }
+    const std::string& tagBytes() const { return m_tag; }
+    ErrorStatus setTagBytes(const std::string& t);
+    std::string prompt() const { return textOf(m_prompt); }
+    ErrorStatus setPrompt(const std::string& p) { return setPromptBytes(bytesOf(p)); }
+    const std::string& promptBytes() const { return m_prompt; }
+    ErrorStatus setPromptBytes(const std::string& p);
     int flags() const { return m_flags; }
     ErrorStatus setFlags(int f);
     bool isInvisible() const { return m_flags & kAttInvisible; }
@@ -536,6 +551,7 @@ public:
 
 protected:
     Entity* cloneEntity() const override { return new AttributeDefinition(*this); }
+    void recodeTexts(int from, int to) override;
 
 private:
     std::string m_tag, m_prompt;
@@ -549,8 +565,10 @@ public:
     Attribute(const Point3d& position, const std::string& text, const std::string& tag, double height = 0);
     const char* dxfName() const override { return "ATTRIB"; }
 
-    const std::string& tag() const { return m_tag; }
-    ErrorStatus setTag(const std::string& t);
+    std::string tag() const { return textOf(m_tag); }
+    ErrorStatus setTag(const std::string& t) { return setTagBytes(bytesOf(t)); }
+    const std::string& tagBytes() const { return m_tag; }
+    ErrorStatus setTagBytes(const std::string& t);
     int flags() const { return m_flags; }
     ErrorStatus setFlags(int f);
     bool isInvisible() const { return m_flags & kAttInvisible; }
@@ -562,6 +580,7 @@ public:
 
 protected:
     Entity* cloneEntity() const override { return new Attribute(*this); }
+    void recodeTexts(int from, int to) override;
 
 private:
     std::string m_tag;
@@ -591,11 +610,15 @@ public:
     ErrorStatus setTextHeight(double h);
     Attachment attachment() const { return m_attachment; }
     ErrorStatus setAttachment(Attachment a);
-    const std::string& contents() const { return m_contents; }
-    ErrorStatus setContents(const std::string& s);
-    const std::string& textStyle() const { return m_style; }
-    ErrorStatus setTextStyle(const std::string& name);
-    // The paragraphs as plain text (format codes removed).
+    std::string contents() const { return textOf(m_contents); }
+    ErrorStatus setContents(const std::string& s) { return setContentsBytes(bytesOf(s)); }
+    const std::string& contentsBytes() const { return m_contents; }
+    ErrorStatus setContentsBytes(const std::string& s);
+    std::string textStyle() const { return textOf(m_style); }
+    ErrorStatus setTextStyle(const std::string& name) { return setTextStyleBytes(bytesOf(name)); }
+    const std::string& textStyleBytes() const { return m_style; }
+    ErrorStatus setTextStyleBytes(const std::string& name);
+    // The paragraphs as plain text (format codes removed), as bytes of the entity's code page.
     std::vector<std::string> plainLines() const;
     // Size of the laid-out text (the host's simple measure, lines 5/3 of the height apart).
     double actualWidth() const;
@@ -610,6 +633,7 @@ public:
 protected:
     Entity* cloneEntity() const override { return new MText(*this); }
     void setTextDefaults(const Database& db) override;
+    void recodeTexts(int from, int to) override;
 
 private:
     Point3d m_location;
@@ -688,12 +712,16 @@ public:
     Dimension() = default;
     const char* dxfName() const override { return "DIMENSION"; }
 
-    const std::string& dimensionText() const { return m_text; }
-    ErrorStatus setDimensionText(const std::string& text);
+    std::string dimensionText() const { return textOf(m_text); }
+    ErrorStatus setDimensionText(const std::string& text) { return setDimensionTextBytes(bytesOf(text)); }
+    const std::string& dimensionTextBytes() const { return m_text; }
+    ErrorStatus setDimensionTextBytes(const std::string& text);
     ObjectId dimBlockId() const { return blockTableRecord(); }
     ErrorStatus setDimBlockId(ObjectId id) { return setBlockTableRecord(id); }
-    const std::string& dimensionStyleName() const { return m_style; }
-    ErrorStatus setDimensionStyleName(const std::string& name);
+    std::string dimensionStyleName() const { return textOf(m_style); }
+    ErrorStatus setDimensionStyleName(const std::string& name) { return setDimensionStyleNameBytes(bytesOf(name)); }
+    const std::string& dimensionStyleNameBytes() const { return m_style; }
+    ErrorStatus setDimensionStyleNameBytes(const std::string& name);
     int flags() const { return m_flags; }
     ErrorStatus setFlags(int flags);
     Kind kind() const { return Kind(m_flags & 0x0F); }
@@ -717,6 +745,7 @@ public:
 
 protected:
     Entity* cloneEntity() const override { return new Dimension(*this); }
+    void recodeTexts(int from, int to) override;
 
 private:
     std::string m_text;
@@ -752,7 +781,9 @@ private:
 };
 
 // The width of a text of the drawing in heights, by the simple measure of Text::textBox: a wide
-// (East Asian) character one height, any other 0.6.
+// (East Asian) character one height, any other 0.6. The text is bytes of the code page given
+// (drawingtext.h's numbers) or of db's.
+double textWidthInHeights(int codePage, const std::string& s);
 double textWidthInHeights(const Database* db, const std::string& s);
 
 }  // namespace cad

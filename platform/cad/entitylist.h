@@ -8,6 +8,10 @@
 // extended data is asked for, a -3 group follows, and after it, for each application, its name
 // in a 1001 group and its items (1000 strings, 1010 points, 1040 reals, 1070 and 1071 integers).
 //
+// Texts (string groups, extended-data strings, names) are UTF-8 texts, turned from and into the
+// drawing's code page here; with ListTexts::Bytes they are the drawing's bytes as kept, for the
+// code-page conversion that works on them.
+//
 // Complex entities: a 2D or 3D POLYLINE is followed by its VERTEX entities and a SEQEND, a block
 // reference with attributes by its ATTRIB entities and a SEQEND. entNext walks into them.
 // Vertices and sequence ends are no objects of their own here: they get names (and handles) the
@@ -42,6 +46,8 @@ struct EntityGroup {
 };
 using EntityList = std::vector<EntityGroup>;
 
+enum class ListTexts { Text, Bytes };
+
 // What kind of value a group code holds.
 enum class GroupKind { String, Point, Real, Integer, Name, XDataStart };
 GroupKind groupKindOf(int code);
@@ -52,7 +58,7 @@ const EntityGroup* findGroup(const EntityList& list, int code);
 // The entity's list. `apps` names the applications whose extended data is added after a -3
 // group (each a pattern with * and ?, case ignored; "*" every application); none, no extended
 // data. eWasErased for an erased entity, eNullObjectId or eKeyNotFound for a name of nothing.
-Es entGet(ObjectId id, EntityList& out, const std::vector<std::string>& apps = {});
+Es entGet(ObjectId id, EntityList& out, const std::vector<std::string>& apps = {}, ListTexts texts = ListTexts::Text);
 
 // A new entity in the model space of the current drawing from a list beginning with its type
 // (0). What the list leaves out takes the drawing's current layer and the defaults of the kind;
@@ -67,7 +73,7 @@ Es entMake(const EntityList& list, ObjectId* id = nullptr);
 // after -3 replaces that of the applications it names. The same failures as entMake, and
 // eInvalidInput when the type would change; the entity is left as it was on failure. A vertex
 // changes its polyline.
-Es entMod(const EntityList& list);
+Es entMod(const EntityList& list, ListTexts texts = ListTexts::Text);
 
 // Shows the entity again as it now is (the views repaint). eKeyNotFound for a name of nothing.
 Es entUpd(ObjectId id);
@@ -89,7 +95,7 @@ ObjectId handEnt(const std::string& handle);
 
 // The record of a symbol table as a list: table "LAYER", "LTYPE", "STYLE", "BLOCK" or "APPID"
 // (case ignored), the record by name (case ignored), erased ones passed over. eKeyNotFound.
-Es tblSearch(const std::string& table, const std::string& name, EntityList& out);
+Es tblSearch(const std::string& table, const std::string& name, EntityList& out, ListTexts texts = ListTexts::Text);
 // Registers an application name in the current drawing: eOk when it was added, eDuplicateKey
 // when it was there, eInvalidInput for a name that cannot be one.
 Es regApp(const std::string& name);

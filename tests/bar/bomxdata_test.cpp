@@ -170,3 +170,55 @@ TEST_F(BomXDataOnDrawings, RemoveTakesTheDataOfBlockReferencesOnly)
 }
 
 }  // namespace
+
+// The fields' widths (127 bytes for the ID and the name, 255 for the rest) count the bytes of the
+// drawing's code page: a character the code page lacks counts as its \U+XXXX sequence.
+TEST(ParseBomXData, FieldWidthsCountTheBytesOfTheDrawingsCodePage)
+{
+    const std::string han = "\xe7\xae\xa1";  // 管
+    const std::pair<int, int> cases[] = {{950, 63}, {936, 63}, {1252, 18}, {65001, 42}};
+    for (const auto& [codePage, characters] : cases) {
+        BomXData record;
+        ParseBomXData(Strings("VANTREL", {Repeat(han, 100), "n", Repeat(han, 200)}), record, codePage);
+        EXPECT_EQ(record.id, Repeat(han, characters)) << codePage;
+        EXPECT_EQ(record.memo, Repeat(han, codePage == 1252 ? 36 : codePage == 65001 ? 85 : 127)) << codePage;
+    }
+}
+
+// The BOM data of the same drawing in four code pages reads as its characters, and what the bar
+// writes is stored in the drawing's code page, so that the drawing's own strings and the bar's
+// read alike.
+TEST_F(BomXDataOnDrawings, DataOfDrawingsOfEveryCodePageIsText)
+{
+    const std::pair<const char*, std::string> drawings[] = {{"pipes-950.dxf", "P\xbb\xd6" "2"},
+                                                             {"pipes-936.dxf", "P\xe9\x79" "2"},
+                                                             {"pipes-1252.dxf", "P\\U+95A52"},
+                                                             {"pipes-2018.dxf", "P閥2"}};
+    for (const auto& [file, idBytes] : drawings) {
+        SCOPED_TRACE(file);
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(qEnvironmentVariable("VANTREL_TEST_DATA") + "/drawing/" + file));
+        cad::Database* db = cad::curDoc()->database();
+        cad::ObjectId line;
+        cad::ObjectPtr<cad::BlockTableRecord> ms(db->modelSpaceId(), cad::OpenMode::ForRead);
+        for (cad::ObjectId id : ms->entityIds())
+            if (cad::ObjectPtr<cad::Line> l(id, cad::OpenMode::ForRead); l)
+                line = id;
+        ms.close();
+        BomXData record;
+        {
+            cad::ObjectPtr<cad::Entity> e(line, cad::OpenMode::ForRead);
+            ASSERT_TRUE(ReadEntityBomXData(*e, record));
+        }
+        EXPECT_EQ(record.id, "P閥1");
+        EXPECT_EQ(record.name, "閘閥");
+        EXPECT_EQ(record.memo, "鋼管");
+
+        ASSERT_EQ(SetBomXData(line, MakeBomTag("P閥2", QStringLiteral("閘閥"), "鋼管")), cad::RTNORM);
+        cad::ObjectPtr<cad::Entity> e(line, cad::OpenMode::ForRead);
+        EXPECT_EQ(*e->xDataBytes().at(1).string(), idBytes);
+        ASSERT_TRUE(ReadEntityBomXData(*e, record));
+        EXPECT_EQ(record.id, "P閥2");
+        EXPECT_EQ(record.name, "閘閥");
+    }
+}

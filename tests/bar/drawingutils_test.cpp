@@ -80,14 +80,14 @@ TEST_F(DrawingUtils, TextsAreMiddleAlignedVerticallyAndByTheirAlignment)
         EXPECT_EQ(text->horizontalMode(), c.mode) << c.alignment;
         EXPECT_EQ(text->verticalMode(), cad::TextVertMode::Middle);
         EXPECT_EQ(text->alignmentPoint(), cad::Point3d(1, 2, 0));
-        EXPECT_EQ(cad::hostText(m_doc->database(), text->textString()), QStringLiteral("管"));
+        EXPECT_EQ(QString::fromStdString(text->textString()), QStringLiteral("管"));
         EXPECT_EQ(std::make_pair(text->height(), text->rotation()), std::make_pair(2.5, 0.5));
         EXPECT_EQ(text->xData(kBomApplication), data);
     }
     // The text goes in as the drawing's code page holds it.
     m_doc->database()->setDwgCodePage("ANSI_950");
     EXPECT_TRUE(AddTextEntity(cad::Point3d(1, 2, 0), 0, QStringLiteral("管"), 2.5, nullptr, 0));
-    EXPECT_EQ(cad::ObjectPtr<cad::Text>(ModelSpace().back(), cad::OpenMode::ForRead)->textString(), "\xBA\xDE");
+    EXPECT_EQ(cad::ObjectPtr<cad::Text>(ModelSpace().back(), cad::OpenMode::ForRead)->textStringBytes(), "\xBA\xDE");
     // No drawing to append to: still true, nothing kept.
     cad::documentManager().closeAllDocuments();
     EXPECT_TRUE(AddTextEntity(cad::Point3d(), 0, "x", 1, nullptr, 0));

@@ -131,6 +131,30 @@ TEST_F(GenBomTest, TheFirstRuleAnEntityMeetsDecidesItsGroup)
     EXPECT_EQ(group.memo, a254);
 }
 
+// Rules meet the layer and block names of a drawing as their characters, whatever its code
+// page: a rule on 管線 takes the line on it, and the blocks 水管 and 風管 (whose Big5 names
+// decode alike when taken for UTF-8) are two groups.
+TEST_F(GenBomTest, RulesMeetTheNamesOfDrawingsOfEveryCodePage)
+{
+    const GenBomRule onLayer{"", QStringLiteral("管線"), "", "", "P", "Pipe", "", false};
+    GenBomRule byBlock;
+    byBlock.byBlock = true;
+    for (const char* file : {"pipes-950.dxf", "pipes-936.dxf", "pipes-1252.dxf", "pipes-2018.dxf"}) {
+        SCOPED_TRACE(file);
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(qEnvironmentVariable("VANTREL_TEST_DATA") + "/drawing/" + file));
+        QStringList groups;
+        cad::ObjectPtr<cad::BlockTableRecord> ms(cad::curDoc()->database()->modelSpaceId(), cad::OpenMode::ForRead);
+        for (cad::ObjectId id : ms->entityIds()) {
+            cad::ObjectPtr<cad::Entity> e(id, cad::OpenMode::ForRead);
+            BomGroupRef group;
+            if (MatchRule({onLayer, byBlock}, *e, group))
+                groups << group.id;
+        }
+        EXPECT_EQ(groups, (QStringList{QStringLiteral("閥門"), QStringLiteral("水管"), QStringLiteral("風管"), "P"}));
+    }
+}
+
 TEST_F(GenBomTest, CountsByTheRulesAndMovesAnEntityThatChangedLayer)
 {
     ASSERT_TRUE(Open(kTwoRules));

@@ -91,17 +91,17 @@ std::vector<TextItem> drawingTexts(const std::vector<std::string>& blocks)
     std::vector<TextItem> out;
     for (cad::ObjectId id = cad::entNext(); !id.isNull(); id = cad::entNext(id)) {
         cad::EntityList list;
-        EXPECT_EQ(cad::entGet(id, list), cad::Es::eOk);
+        EXPECT_EQ(cad::entGet(id, list, {}, cad::ListTexts::Bytes), cad::Es::eOk);
         addTexts(list, "drawing", out);
     }
     for (const std::string& name : blocks) {
         cad::EntityList record;
-        EXPECT_EQ(cad::tblSearch("BLOCK", name, record), cad::Es::eOk) << name;
+        EXPECT_EQ(cad::tblSearch("BLOCK", name, record, cad::ListTexts::Bytes), cad::Es::eOk) << name;
         const cad::EntityGroup* first = cad::findGroup(record, -2);
         for (cad::ObjectId id = first ? std::get<cad::ObjectId>(first->value) : cad::ObjectId{}; !id.isNull();
              id = cad::entNext(id)) {
             cad::EntityList list;
-            EXPECT_EQ(cad::entGet(id, list), cad::Es::eOk);
+            EXPECT_EQ(cad::entGet(id, list, {}, cad::ListTexts::Bytes), cad::Es::eOk);
             addTexts(list, name, out);
         }
     }
@@ -113,16 +113,16 @@ std::pair<std::string, std::string> dimensionBlockStyle()
 {
     for (cad::ObjectId id = cad::entNext(); !id.isNull(); id = cad::entNext(id)) {
         cad::EntityList list;
-        cad::entGet(id, list);
+        cad::entGet(id, list, {}, cad::ListTexts::Bytes);
         if (typeOf(list) != "DIMENSION")
             continue;
         const std::string block = stringOf(list, 2);
         cad::EntityList record;
-        cad::tblSearch("BLOCK", block, record);
+        cad::tblSearch("BLOCK", block, record, cad::ListTexts::Bytes);
         const cad::EntityGroup* first = cad::findGroup(record, -2);
         for (cad::ObjectId e = first ? std::get<cad::ObjectId>(first->value) : cad::ObjectId{}; !e.isNull(); e = cad::entNext(e)) {
             cad::EntityList part;
-            cad::entGet(e, part);
+            cad::entGet(e, part, {}, cad::ListTexts::Bytes);
             if (typeOf(part) == "MTEXT")
                 return {block, stringOf(part, 7)};
         }
@@ -145,13 +145,19 @@ protected:
     static cad::ObjectId addText(const std::string& bytes, const std::string& style = "Standard")
     {
         cad::ObjectId id;
-        EXPECT_EQ(cad::entMake({{0, "TEXT"}, {10, cad::Point3d(0, 0, 0)}, {40, 2.5}, {1, bytes}, {7, style}}, &id), cad::Es::eOk);
+        EXPECT_EQ(cad::entMake({{0, "TEXT"}, {10, cad::Point3d(0, 0, 0)}, {40, 2.5}, {1, "?"}, {7, style}}, &id), cad::Es::eOk);
+        cad::EntityList list;
+        EXPECT_EQ(cad::entGet(id, list, {}, cad::ListTexts::Bytes), cad::Es::eOk);
+        for (cad::EntityGroup& g : list)
+            if (g.code == 1)
+                g.value = bytes;
+        EXPECT_EQ(cad::entMod(list, cad::ListTexts::Bytes), cad::Es::eOk);
         return id;
     }
     static std::string textOf(cad::ObjectId id)
     {
         cad::EntityList list;
-        cad::entGet(id, list);
+        cad::entGet(id, list, {}, cad::ListTexts::Bytes);
         return stringOf(list, 1);
     }
 };
@@ -217,7 +223,7 @@ TEST_F(Kodrin, AChosenReferenceConvertsItsBlockAndItsOwnAttributesOnly)
     cad::ObjectId first;
     for (cad::ObjectId id = cad::entNext(); !id.isNull() && first.isNull(); id = cad::entNext(id)) {
         cad::EntityList list;
-        cad::entGet(id, list);
+        cad::entGet(id, list, {}, cad::ListTexts::Bytes);
         if (typeOf(list) == "INSERT" && stringOf(list, 2) == "VALVE")
             first = id;
     }
@@ -299,7 +305,7 @@ TEST_F(Kodrin, ADrawingOfBig5TextsBecomesGbkAndUTakesItBack)
     // The MTEXT's pieces are cut between characters, each at most 250 bytes.
     for (cad::ObjectId id = cad::entNext(); !id.isNull(); id = cad::entNext(id)) {
         cad::EntityList list;
-        cad::entGet(id, list);
+        cad::entGet(id, list, {}, cad::ListTexts::Bytes);
         if (typeOf(list) != "MTEXT")
             continue;
         int pieces = 0;
@@ -324,3 +330,52 @@ TEST_F(Kodrin, ADrawingOfBig5TextsBecomesGbkAndUTakesItBack)
 }
 
 }  // namespace
+
+// Blocks whose Big5 names decode alike when taken for UTF-8 (水管 and 風管) are two blocks: both
+// definitions are converted.
+TEST_F(Kodrin, BlocksOfBig5NamesThatLookAlikeAreEachConverted)
+{
+    ASSERT_TRUE(cad::documentManager().openDocument(qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/drawing/pipes-950.dxf")));
+    const std::string water = iconv("水管", "UTF-8", "CP950"), wind = iconv("風管", "UTF-8", "CP950");
+    ASSERT_EQ(cad::invokeLisp(QStringLiteral("tvkodrin"),
+                              {cad::LispValue::integer(2), cad::LispValue(), cad::LispValue::string(std::string("Standard"))}),
+              cad::RTNORM);
+    std::vector<std::string> texts;
+    for (const std::string& name : {water, wind})
+        for (const TextItem& t : drawingTexts({name}))
+            if (t.where.find("TEXT") != std::string::npos && t.where.rfind("drawing", 0) != 0)
+                texts.push_back(t.bytes);
+    EXPECT_EQ(texts, (std::vector<std::string>{iconv("水管", "UTF-8", "CP936"), iconv("風管", "UTF-8", "CP936")}));
+}
+
+// An R2018 drawing holds UTF-8: modes 3 and 4 map its characters, mode 5 turns \U+ sequences
+// into characters, and modes 0 to 2 say that there is nothing to convert and change nothing.
+TEST_F(Kodrin, AnR2018DrawingIsConvertedOnItsCharactersOrLeftWithAWord)
+{
+    struct Case {
+        int mode;
+        const char* made;      // a TEXT made in the drawing
+        const char* madeThen;  // that text afterwards
+        const char* wind;      // the block 風管's TEXT afterwards
+    };
+    const Case cases[] = {{0, "风管", "风管", "風管"},           {1, "风管", "风管", "風管"},
+                          {2, "风管", "风管", "風管"},           {3, "閥門 AB", "阀门 AB", "风管"},
+                          {4, "阀门 AB", "閥門 AB", "風管"},     {5, "\\U+95A5門", "閥門", "風管"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/drawing/pipes-2018.dxf")));
+        const cad::ObjectId made = addText(c.made);
+        cad::clearCommandLineText();
+        ASSERT_EQ(cad::invokeLisp(QStringLiteral("tvkodrin"),
+                                  {cad::LispValue::integer(c.mode), cad::LispValue(), cad::LispValue::string(std::string("Standard"))}),
+                  cad::RTNORM);
+        EXPECT_EQ(textOf(made), c.madeThen);
+        std::string wind;
+        for (const TextItem& t : drawingTexts({"風管"}))
+            if (t.where == "風管 TEXT 1")
+                wind = t.bytes;
+        EXPECT_EQ(wind, c.wind);
+        EXPECT_EQ(printed().contains(QStringLiteral("no Big5 or GBK text")), c.mode <= 2) << printed().toStdString();
+    }
+}

@@ -41,7 +41,7 @@ std::string vec(const Vector3d& v) { return pt(Point3d::kOrigin + v); }
 
 std::string textLine(const Text& t)
 {
-    std::string s = " '" + t.textString() + "'";
+    std::string s = " '" + t.textStringBytes() + "'";
     if (t.isDefaultAlignment())
         s += " at=" + pt(t.position());
     else
@@ -75,7 +75,7 @@ std::string entityLine(const Entity& e, const std::string& indent);
 // A dimension's own values, then (after its extended data) what its block shows.
 std::string dimensionLine(const Dimension& dim, std::string* shown, const std::string& indent)
 {
-    std::string s = " text='" + dim.dimensionText() + "' style=" + dim.dimensionStyleName() +
+    std::string s = " text='" + dim.dimensionTextBytes() + "' style=" + dim.dimensionStyleNameBytes() +
                     " type=" + std::to_string(dim.flags() & 0x0F);
     for (int code : {10, 13, 14})
         s += " p" + std::to_string(code) + "=" + pt(dim.definingPoint(code));
@@ -92,7 +92,7 @@ std::string dimensionLine(const Dimension& dim, std::string* shown, const std::s
 std::string entityLine(const Entity& e, const std::string& indent)
 {
     std::string shown;
-    std::string s = indent + e.dxfName() + " layer=" + e.layer();
+    std::string s = indent + e.dxfName() + " layer=" + e.layerBytes();
     if (e.colorIndex() != kColorByLayer)
         s += " color=" + std::to_string(e.colorIndex());
     if (auto* l = dynamic_cast<const Line*>(&e)) {
@@ -119,11 +119,11 @@ std::string entityLine(const Entity& e, const std::string& indent)
         for (const Point3d& v : p3->vertices())
             s += " " + pt(v);
     } else if (auto* ad = dynamic_cast<const AttributeDefinition*>(&e)) {
-        s += " tag=" + ad->tag() + " prompt='" + ad->prompt() + "'" + textLine(*ad);
+        s += " tag=" + ad->tagBytes() + " prompt='" + ad->promptBytes() + "'" + textLine(*ad);
     } else if (auto* t = dynamic_cast<const Text*>(&e)) {
         s += textLine(*t);
     } else if (auto* m = dynamic_cast<const MText*>(&e)) {
-        s += " '" + m->contents() + "' at=" + pt(m->location()) + " h=" + f6(m->textHeight());
+        s += " '" + m->contentsBytes() + "' at=" + pt(m->location()) + " h=" + f6(m->textHeight());
     } else if (auto* dim = dynamic_cast<const Dimension*>(&e)) {
         s += dimensionLine(*dim, &shown, indent);
     } else if (auto* o = dynamic_cast<const OtherEntity*>(&e)) {
@@ -142,15 +142,15 @@ std::string entityLine(const Entity& e, const std::string& indent)
     } else if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
         ObjectPtr<BlockTableRecord> b(r->blockTableRecord(), OpenMode::ForRead);
         const Scale3d sc = r->scaleFactors();
-        s += " " + (b ? b->getName() : std::string("?")) + " at=" + pt(r->position()) + " scale=" + f6(sc.sx) +
+        s += " " + (b ? b->getNameBytes() : std::string("?")) + " at=" + pt(r->position()) + " scale=" + f6(sc.sx) +
              "," + f6(sc.sy) + "," + f6(sc.sz) + " rot=" + deg(r->rotation());
         for (ObjectId id : r->attributeIds()) {
             ObjectPtr<Attribute> at(id, OpenMode::ForRead);
             if (at)
-                s += "\n" + indent + "  ATTRIB tag=" + at->tag() + " '" + at->textString() + "'";
+                s += "\n" + indent + "  ATTRIB tag=" + at->tagBytes() + " '" + at->textStringBytes() + "'";
         }
     }
-    return s + xdataLines(e.xDataAll(), indent + "  ") + shown;
+    return s + xdataLines(e.xDataBytes(), indent + "  ") + shown;
 }
 
 std::string upper(std::string s)
@@ -255,7 +255,10 @@ void buildSampleDrawing(Database& db)
     topLeft->setVerticalMode(TextVertMode::Top);
     topLeft->setAlignmentPoint({40, 30});
     add(ms.get(), topLeft);
-    add(ms.get(), new Text({40, 50}, "\xA4\xA4\xA4\xE5 Big5", 1.0));  // the bytes of a Big5 text
+    auto* big5 = new Text({40, 50}, "", 1.0);
+    ms->appendAcDbEntity(big5);
+    big5->setTextStringBytes("\xA4\xA4\xA4\xE5 Big5");  // the bytes of a Big5 text
+    big5->close();
     auto* mt = new MText;
     mt->setLocation({0, 60});
     mt->setTextHeight(1.5);
@@ -326,7 +329,7 @@ std::string describe(const Database& db)
     for (ObjectId id : bt->recordIds()) {
         ObjectPtr<BlockTableRecord> b(id, OpenMode::ForRead);
         if (b && !b->isLayout() && !b->isAnonymous())
-            blocks[upper(b->getName())] = id;
+            blocks[upper(b->getNameBytes())] = id;
     }
     auto entities = [&](ObjectId block, const std::string& indent) {
         ObjectPtr<BlockTableRecord> b(block, OpenMode::ForRead);
@@ -338,7 +341,7 @@ std::string describe(const Database& db)
     };
     for (const auto& [name, id] : blocks) {
         ObjectPtr<BlockTableRecord> b(id, OpenMode::ForRead);
-        out += "BLOCK " + b->getName() + " base=" + pt(b->origin()) + "\n";
+        out += "BLOCK " + b->getNameBytes() + " base=" + pt(b->origin()) + "\n";
         b.close();
         entities(id, "  ");
     }

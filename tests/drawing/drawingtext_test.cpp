@@ -102,9 +102,9 @@ TEST(DrawingText, LongMtextIsCutBetweenCharacters)
         const auto db = drawingOf(codePage);
         const std::string text = codePage == "R2018" ? hostText(big5.get(), contents).toStdString() : contents;
         auto* mt = new MText;
-        mt->setContents(text);
         ObjectPtr<BlockTableRecord> ms(db->modelSpaceId(), OpenMode::ForWrite);
         ms->appendAcDbEntity(mt);
+        mt->setContentsBytes(text);
         mt->close();
         ms.close();
         const DxfGroups groups = entityToDxf(*ObjectPtr<MText>(mt->objectId(), OpenMode::ForRead));

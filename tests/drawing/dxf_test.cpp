@@ -222,6 +222,7 @@ TEST(Dxf, BadFilesLeaveTheDatabaseAlone)
 TEST(Dxf, EntityGroupsForLispLists)
 {
     Database db;
+    db.setDwgCodePage("ANSI_1252");
     db.registerApplication("VANTREL");
     auto* t = new Text({1, 2}, "\xE4\xB8\xAD", 2.5, kPi / 2);
     t->setXData({{1001, "VANTREL"}, {1000, "x"}});
@@ -242,7 +243,7 @@ TEST(Dxf, EntityGroupsForLispLists)
                 return x.value;
         return std::string("-");
     };
-    EXPECT_EQ(value(1), "\xE4\xB8\xAD");  // the text's own bytes, not the file form
+    EXPECT_EQ(value(1), "\\U+4E2D");  // the text's bytes in the drawing, not the file form
     EXPECT_EQ(value(50), "90.0");
     // Changing the list and applying it changes the entity; the extended data stays.
     for (DxfGroup& x : g) {

@@ -87,23 +87,23 @@ std::string drawingTexts(const Database& db)
             continue;
         for (ObjectId e : block->entityIds())
             if (ObjectPtr<AttributeDefinition> def(e, OpenMode::ForRead); def) {
-                text("ATTDEF tag", def->tag());
-                text("ATTDEF prompt", def->prompt());
-                text("ATTDEF value", def->textString());
+                text("ATTDEF tag", def->tagBytes());
+                text("ATTDEF prompt", def->promptBytes());
+                text("ATTDEF value", def->textStringBytes());
             }
     }
     ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
     for (ObjectId id : ms->entityIds()) {
         ObjectPtr<Entity> e(id, OpenMode::ForRead);
         if (auto* t = dynamic_cast<const Text*>(e.get()))
-            text("TEXT", t->textString());
+            text("TEXT", t->textStringBytes());
         else if (auto* m = dynamic_cast<const MText*>(e.get()))
-            text("MTEXT", m->contents());
+            text("MTEXT", m->contentsBytes());
         else if (auto* r = dynamic_cast<const BlockReference*>(e.get()))
             for (ObjectId a : r->attributeIds()) {
                 ObjectPtr<Attribute> att(a, OpenMode::ForRead);
-                text("ATTRIB tag", att->tag());
-                text("ATTRIB value", att->textString());
+                text("ATTRIB tag", att->tagBytes());
+                text("ATTRIB value", att->textStringBytes());
             }
     }
     return out;

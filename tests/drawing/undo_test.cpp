@@ -80,7 +80,7 @@ TEST(Undo, AGroupComesBackAsItWas)
     ASSERT_TRUE(l);
     EXPECT_TRUE(l->startPoint().isEqualTo({0, 0}));
     EXPECT_TRUE(l->endPoint().isEqualTo({10, 0}));
-    EXPECT_TRUE(l->xDataAll().empty());
+    EXPECT_TRUE(l->xDataBytes().empty());
     EXPECT_EQ(l->ownerId(), db.modelSpaceId());
     l.close();
     EXPECT_FALSE(circle.isErased());

@@ -234,3 +234,44 @@ TEST_F(Entities, HandlesSurviveSavingAndOpening)
     EXPECT_EQ(value(QStringLiteral("(cdr (assoc 11 (entget (handent \"%1\"))))").arg(handle)), QStringLiteral("(5.0 5.0 0.0)"));
     QFile::remove(path);
 }
+
+// Lists carry texts: what entmake and entmod put into a drawing is stored in the drawing's code
+// page (a character it lacks as \U+XXXX) and entget, tblsearch and the saved file give the same
+// characters back, for the same drawing in Big5, GBK, Windows-1252 and R2018's UTF-8.
+TEST_F(Entities, ListTextsAreStoredInTheDrawingsCodePage)
+{
+    struct Case {
+        const char* file;
+        std::string layerBytes;  // 圖層A as the drawing keeps it
+    };
+    const Case cases[] = {{"pipes-950.dxf", "\xb9\xcf\xbc\x68" "A"},
+                          {"pipes-936.dxf", "\x88\x44\x8c\xd3" "A"},
+                          {"pipes-1252.dxf", "\\U+5716\\U+5C64" "A"},
+                          {"pipes-2018.dxf", "圖層A"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(qEnvironmentVariable("VANTREL_TEST_DATA") + "/drawing/" + c.file));
+        EXPECT_NE(value(QStringLiteral("(entmake '((0 . \"LINE\") (8 . \"圖層A\") (10 0.0 0.0 0.0) (11 1.0 0.0 0.0)"
+                                       " (-3 (\"VANTREL\" (1000 . \"鋼管 é\")))))")),
+                  QStringLiteral("nil"));
+        EXPECT_EQ(value(QStringLiteral("(cdr (assoc 8 (entget (entlast))))")), QStringLiteral("\"圖層A\""));
+        EXPECT_EQ(value(QStringLiteral("(cdr (assoc 2 (tblsearch \"LAYER\" \"圖層A\")))")), QStringLiteral("\"圖層A\""));
+        EXPECT_EQ(value(QStringLiteral("(cadr (assoc \"VANTREL\" (cdr (assoc -3 (entget (entlast) '(\"VANTREL\"))))))")),
+                  QStringLiteral("(1000 . \"鋼管 é\")"));
+        // entmod onto the drawing's own Chinese layer, with new BOM data.
+        value(QStringLiteral("(setq e (entget (entlast) '(\"VANTREL\")))"));
+        EXPECT_NE(value(QStringLiteral("(entmod (subst '(8 . \"管線\") (assoc 8 e) (subst '(-3 (\"VANTREL\" (1000 . \"閘閥\")))"
+                                       " (assoc -3 e) e)))")),
+                  QStringLiteral("nil"));
+        EXPECT_EQ(value(QStringLiteral("(cdr (assoc 8 (entget (entlast))))")), QStringLiteral("\"管線\""));
+        cad::ObjectPtr<cad::Entity> made(cad::entLast(), cad::OpenMode::ForRead);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->layer(), "管線");
+        EXPECT_EQ(*made->xData("VANTREL").at(1).string(), "閘閥");
+        const cad::ObjectId layer = db().layerId("圖層A");
+        cad::ObjectPtr<cad::LayerTableRecord> record(layer, cad::OpenMode::ForRead);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->getNameBytes(), c.layerBytes);
+    }
+}

@@ -35,7 +35,7 @@ std::vector<Placed> Texts()
         cad::ObjectPtr<cad::Text> text(id, cad::OpenMode::ForRead);
         if (!text)
             continue;
-        texts.push_back({text->position(), text->height(), text->rotation(), text->textString(),
+        texts.push_back({text->position(), text->height(), text->rotation(), text->textStringBytes(),
                          text->xData("VANTREL")});
     }
     return texts;

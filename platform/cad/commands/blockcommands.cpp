@@ -25,7 +25,7 @@ void blockCommand()
             break;
         print(QStringLiteral("\nInvalid block name."));
     }
-    ObjectId existing = db->blockId(drawingText(db, name));
+    ObjectId existing = db->blockId(name.toStdString());
     if (!existing.isNull()) {
         initGet(0, QStringLiteral("Yes No"));
         QString answer;
@@ -64,7 +64,7 @@ void blockCommand()
     if (existing.isNull()) {
         ObjectPtr<BlockTable> table(db->blockTableId(), OpenMode::ForWrite);
         auto fresh = std::make_unique<BlockTableRecord>();
-        fresh->setName(drawingText(db, name));
+        fresh->setName(name.toStdString());
         if (!table || table->add(blockId, fresh.get()) != Es::eOk) {
             print(QStringLiteral("\nCannot make block \"%1\".").arg(name));
             return;
@@ -134,7 +134,7 @@ ObjectId blockToInsert(Database& db, const QString& answer)
     QString name = eq >= 0 ? answer.left(eq) : answer;
     const QString file = eq >= 0 ? answer.mid(eq + 1) : answer;
     if (eq < 0) {
-        const ObjectId id = db.blockId(drawingText(&db, name));
+        const ObjectId id = db.blockId(name.toStdString());
         if (!id.isNull())
             return id;
     }
@@ -149,7 +149,7 @@ ObjectId blockToInsert(Database& db, const QString& answer)
         print(QStringLiteral("\nInvalid block name \"%1\".").arg(name));
         return {};
     }
-    const ObjectId existing = db.blockId(drawingText(&db, name));
+    const ObjectId existing = db.blockId(name.toStdString());
     if (!existing.isNull() && eq < 0) {
         initGet(0, QStringLiteral("Yes No"));
         QString yes;
@@ -165,7 +165,7 @@ ObjectId blockToInsert(Database& db, const QString& answer)
         return {};
     }
     ObjectId id;
-    if (db.insert(id, drawingText(&db, name), &source) != Es::eOk) {
+    if (db.insert(id, name.toStdString(), &source) != Es::eOk) {
         print(QStringLiteral("\nError inserting \"%1\".").arg(path));
         return {};
     }
@@ -235,12 +235,12 @@ void insertCommand()
             QString typed;
             rc = getString(true,
                            QStringLiteral("\n%1 <%2>: ")
-                               .arg(hostText(db, def->prompt()), hostText(db, def->textString())),
+                               .arg(QString::fromStdString(def->prompt()), QString::fromStdString(def->textString())),
                            &typed);
             if (rc == RTCAN)
                 return;
             if (rc == RTNORM)
-                value = drawingText(db, typed);
+                value = typed.toStdString();
         }
         values.push_back(value);
     }

@@ -103,7 +103,7 @@ int askTextPlacement(Database& db, TextPlacement& placement)
     const Justification* justification = nullptr;
     for (;;) {
         print(QStringLiteral("\nCurrent text style:  \"%1\"  Text height:  %2")
-                  .arg(hostText(&db, db.textstyle()), formatNumber(db.textsize())));
+                  .arg(QString::fromStdString(db.textstyle()), formatNumber(db.textsize())));
         initGet(0, keywords);
         int rc = getPoint(nullptr, QStringLiteral("\nSpecify start point of text or [Justify/Style]: "), &point);
         if (rc == RTNORM)
@@ -114,10 +114,10 @@ int askTextPlacement(Database& db, TextPlacement& placement)
         if (keyword == u"Style") {
             QString style;
             rc = getString(false,
-                           QStringLiteral("\nEnter style name <%1>: ").arg(hostText(&db, db.textstyle())), &style);
+                           QStringLiteral("\nEnter style name <%1>: ").arg(QString::fromStdString(db.textstyle())), &style);
             if (rc == RTCAN)
                 return rc;
-            if (rc == RTNORM && db.setTextstyle(drawingText(&db, style)) != Es::eOk)
+            if (rc == RTNORM && db.setTextstyle(style.toStdString()) != Es::eOk)
                 print(QStringLiteral("\nCannot find text style \"%1\".").arg(style));
             continue;
         }

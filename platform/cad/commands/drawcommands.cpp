@@ -416,7 +416,7 @@ void textCommand()
         return;
     auto entity = std::make_unique<Text>();
     applyPlacement(*entity, placement);
-    entity->setTextString(drawingText(db, text));
+    entity->setTextString(text.toStdString());
     appendToModelSpace(*db, std::move(entity));
 }
 
@@ -476,10 +476,10 @@ void attdefCommand()
         return;
     auto def = std::make_unique<AttributeDefinition>();
     applyPlacement(*def, placement);
-    def->setTag(drawingText(db, tag));
-    def->setPrompt(drawingText(db, prompt));
+    def->setTag(tag.toStdString());
+    def->setPrompt(prompt.toStdString());
     def->setFlags(flags);
-    def->setTextString(drawingText(db, value));
+    def->setTextString(value.toStdString());
     appendToModelSpace(*db, std::move(def));
 }
 

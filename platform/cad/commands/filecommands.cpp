@@ -188,7 +188,7 @@ void wblockCommand()
         base = db->insbase();
     } else {
         const QString blockName = which == u"=" ? QFileInfo(path).completeBaseName() : which;
-        ObjectPtr<BlockTableRecord> block(db->blockId(drawingText(db, blockName)), OpenMode::ForRead);
+        ObjectPtr<BlockTableRecord> block(db->blockId(blockName.toStdString()), OpenMode::ForRead);
         if (!block || block->isLayout()) {
             print(QStringLiteral("\nBlock \"%1\" does not exist.").arg(blockName));
             return;

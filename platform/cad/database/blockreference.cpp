@@ -192,6 +192,7 @@ ErrorStatus BlockReference::appendAttribute(ObjectId& id, Attribute* attribute)
     if (!isWriteEnabled())
         return ErrorStatus::eNotOpenForWrite;
     assertWriteEnabled();
+    DatabaseAccess::recodeFor(*attribute, *db);
     id = db->addObjectRaw(std::unique_ptr<DbObject>(attribute), objectId());
     m_attributes.push_back(id);
     // The new attribute stays open for write until the caller closes it.

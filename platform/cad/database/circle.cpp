@@ -96,8 +96,9 @@ std::vector<CurvePiece> Circle::curvePieces() const { return {CurvePiece::of(Ell
 std::unique_ptr<Curve> Circle::subCurve(double a, double b) const
 {
     auto arc = std::make_unique<Arc>(m_center, m_normal, m_radius, normalizeAngle(a), normalizeAngle(b));
+    DatabaseAccess::setLooseCodePage(*arc, bytesCodePage());
     arc->setPropertiesFrom(*this);
-    DatabaseAccess::setXData(*arc, xDataAll());
+    DatabaseAccess::setXData(*arc, xDataBytes());
     return arc;
 }
 
@@ -108,8 +109,9 @@ std::unique_ptr<Ellipse> ellipseOf(const EllipArc3d& piece, const Vector3d& want
     const EllipArc3d e = piece.orientedTo(wantNormal);
     auto el = std::make_unique<Ellipse>();
     el->setGeometry(e);
+    DatabaseAccess::setLooseCodePage(*el, like.bytesCodePage());
     el->setPropertiesFrom(like);
-    DatabaseAccess::setXData(*el, like.xDataAll());
+    DatabaseAccess::setXData(*el, like.xDataBytes());
     return el;
 }
 

@@ -53,6 +53,24 @@ bool isValidSymbolName(const std::string& name)
 // ---------------------------------------------------------------------------------------------
 // Ids and extended data
 
+namespace {
+
+ObjectId findRecordBytes(const Database& db, ObjectId table, const std::string& name)
+{
+    const auto* t = dynamic_cast<const SymbolTable*>(DatabaseAccess::lookup(db, table));
+    ObjectId id;
+    if (t)
+        t->getAtBytes(name, id);
+    return id;
+}
+
+ObjectId findRecord(const Database& db, ObjectId table, const std::string& name)
+{
+    return findRecordBytes(db, table, bytesOfText(textCodePage(&db), name));
+}
+
+}  // namespace
+
 Database* ObjectId::database() const
 {
     if (isNull())
@@ -212,17 +230,46 @@ bool valueMatchesCode(const XDataItem& it)
 
 }  // namespace
 
-XData DbObject::xData(const std::string& app) const
+int DbObject::bytesCodePage() const { return m_db ? textCodePage(m_db) : m_looseCodePage; }
+
+std::string DbObject::bytesOf(const std::string& text) const { return bytesOfText(bytesCodePage(), text); }
+
+std::string DbObject::textOf(const std::string& bytes) const { return textOfBytes(bytesCodePage(), bytes); }
+
+void DbObject::recodeTexts(int from, int to)
 {
-    if (app.empty())
+    for (XDataItem& x : m_xdata)
+        if (auto* s = std::get_if<std::string>(&x.value))
+            *s = recodeText(*s, from, to);
+}
+
+XData DbObject::xDataBytes(const std::string& appBytes) const
+{
+    if (appBytes.empty())
         return m_xdata;
-    const auto [b, e] = appRange(m_xdata, app);
+    const auto [b, e] = appRange(m_xdata, appBytes);
     return XData(m_xdata.begin() + b, m_xdata.begin() + e);
 }
 
-ErrorStatus DbObject::setXData(const XData& data) { return setXData(XData(data)); }
+XData DbObject::xData(const std::string& app) const
+{
+    XData x = xDataBytes(bytesOf(app));
+    for (XDataItem& it : x)
+        if (auto* s = std::get_if<std::string>(&it.value))
+            *s = textOf(*s);
+    return x;
+}
 
-ErrorStatus DbObject::setXData(XData&& data)
+ErrorStatus DbObject::setXData(const XData& data)
+{
+    XData bytes = data;
+    for (XDataItem& it : bytes)
+        if (auto* s = std::get_if<std::string>(&it.value))
+            *s = bytesOf(*s);
+    return setXDataBytes(std::move(bytes));
+}
+
+ErrorStatus DbObject::setXDataBytes(XData data)
 {
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
@@ -238,7 +285,7 @@ ErrorStatus DbObject::setXData(XData&& data)
             const std::string& name = *it.string();
             if (name.empty())
                 return ErrorStatus::eInvalidInput;
-            if (m_db && !m_db->isApplicationRegistered(name))
+            if (m_db && findRecordBytes(*m_db, m_db->regAppTableId(), name).isNull())
                 return ErrorStatus::eRegappIdNotFound;
         }
     }
@@ -268,7 +315,40 @@ ErrorStatus DbObject::setXData(XData&& data)
 // ---------------------------------------------------------------------------------------------
 // Symbol table records
 
-ErrorStatus SymbolTableRecord::setName(const std::string& name)
+ErrorStatus SymbolTableRecord::setName(const std::string& name) { return setNameBytes(bytesOf(name)); }
+
+void SymbolTableRecord::recodeTexts(int from, int to)
+{
+    DbObject::recodeTexts(from, to);
+    m_name = recodeText(m_name, from, to);
+}
+
+void LayerTableRecord::recodeTexts(int from, int to)
+{
+    SymbolTableRecord::recodeTexts(from, to);
+    m_linetype = recodeText(m_linetype, from, to);
+}
+
+void LinetypeTableRecord::recodeTexts(int from, int to)
+{
+    SymbolTableRecord::recodeTexts(from, to);
+    m_comments = recodeText(m_comments, from, to);
+}
+
+void TextStyleTableRecord::recodeTexts(int from, int to)
+{
+    SymbolTableRecord::recodeTexts(from, to);
+    m_file = recodeText(m_file, from, to);
+    m_bigFont = recodeText(m_bigFont, from, to);
+}
+
+void BlockTableRecord::recodeTexts(int from, int to)
+{
+    SymbolTableRecord::recodeTexts(from, to);
+    m_comments = recodeText(m_comments, from, to);
+}
+
+ErrorStatus SymbolTableRecord::setNameBytes(const std::string& name)
 {
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
@@ -279,7 +359,7 @@ ErrorStatus SymbolTableRecord::setName(const std::string& name)
         if (DbObject* owner = DatabaseAccess::lookup(*db, ownerId()))
             if (auto* table = dynamic_cast<SymbolTable*>(owner)) {
                 ObjectId other;
-                if (table->getAt(name, other) == ErrorStatus::eOk && other != objectId())
+                if (table->getAtBytes(name, other) == ErrorStatus::eOk && other != objectId())
                     return ErrorStatus::eDuplicateRecordName;
             }
     }
@@ -308,19 +388,19 @@ ErrorStatus LayerTableRecord::setColorIndex(int c)
     m_color = c;
     return ErrorStatus::eOk;
 }
-CAD_SETTER(LayerTableRecord, setLinetype, const std::string&, m_linetype)
+CAD_SETTER(LayerTableRecord, setLinetypeBytes, const std::string&, m_linetype)
 CAD_SETTER(LayerTableRecord, setIsOff, bool, m_off)
 CAD_SETTER(LayerTableRecord, setIsFrozen, bool, m_frozen)
 CAD_SETTER(LayerTableRecord, setIsLocked, bool, m_locked)
-CAD_SETTER(LinetypeTableRecord, setComments, const std::string&, m_comments)
+CAD_SETTER(LinetypeTableRecord, setCommentsBytes, const std::string&, m_comments)
 CAD_SETTER(LinetypeTableRecord, setDashes, const std::vector<double>&, m_dashes)
-CAD_SETTER(TextStyleTableRecord, setFileName, const std::string&, m_file)
-CAD_SETTER(TextStyleTableRecord, setBigFontFileName, const std::string&, m_bigFont)
+CAD_SETTER(TextStyleTableRecord, setFileNameBytes, const std::string&, m_file)
+CAD_SETTER(TextStyleTableRecord, setBigFontFileNameBytes, const std::string&, m_bigFont)
 CAD_SETTER(TextStyleTableRecord, setTextSize, double, m_size)
 CAD_SETTER(TextStyleTableRecord, setXScale, double, m_xScale)
 CAD_SETTER(TextStyleTableRecord, setObliquingAngle, double, m_oblique)
 CAD_SETTER(BlockTableRecord, setOrigin, const Point3d&, m_origin)
-CAD_SETTER(BlockTableRecord, setComments, const std::string&, m_comments)
+CAD_SETTER(BlockTableRecord, setCommentsBytes, const std::string&, m_comments)
 #undef CAD_SETTER
 
 double LinetypeTableRecord::patternLength() const
@@ -336,11 +416,12 @@ double LinetypeTableRecord::patternLength() const
 
 bool BlockTableRecord::isLayout() const
 {
-    return sameName(getName(), kModelSpace) || sameName(getName(), kPaperSpace) ||
-           (getName().size() > 12 && sameName(getName().substr(0, 12), kPaperSpace));
+    const std::string& name = getNameBytes();
+    return sameName(name, kModelSpace) || sameName(name, kPaperSpace) ||
+           (name.size() > 12 && sameName(name.substr(0, 12), kPaperSpace));
 }
 
-bool BlockTableRecord::isAnonymous() const { return !getName().empty() && getName()[0] == '*' && !isLayout(); }
+bool BlockTableRecord::isAnonymous() const { return !getNameBytes().empty() && getNameBytes()[0] == '*' && !isLayout(); }
 
 bool BlockTableRecord::hasAttributeDefinitions() const
 {
@@ -365,6 +446,7 @@ ErrorStatus BlockTableRecord::appendAcDbEntity(ObjectId& id, Entity* entity)
         return ErrorStatus::eNotInDatabase;
     if (!isWriteEnabled())
         return ErrorStatus::eNotOpenForWrite;
+    DatabaseAccess::recodeFor(*entity, *db);
     id = db->addObjectRaw(std::unique_ptr<DbObject>(entity), objectId());
     m_entities.push_back(id);
     DatabaseAccess::openAsNew(*entity);
@@ -444,13 +526,18 @@ bool SymbolTable::has(const std::string& name) const
 
 ErrorStatus SymbolTable::getAt(const std::string& name, ObjectId& id, bool getErased) const
 {
+    return getAtBytes(bytesOf(name), id, getErased);
+}
+
+ErrorStatus SymbolTable::getAtBytes(const std::string& name, ObjectId& id, bool getErased) const
+{
     id = {};
     Database* db = database();
     if (!db)
         return ErrorStatus::eNotInDatabase;
     for (ObjectId r : m_records) {
         const auto* rec = dynamic_cast<const SymbolTableRecord*>(DatabaseAccess::lookup(*db, r));
-        if (rec && (getErased || !rec->isErased()) && sameName(rec->getName(), name)) {
+        if (rec && (getErased || !rec->isErased()) && sameName(rec->getNameBytes(), name)) {
             id = r;
             return ErrorStatus::eOk;
         }
@@ -481,9 +568,11 @@ ErrorStatus SymbolTable::add(ObjectId& id, SymbolTableRecord* record)
         return ErrorStatus::eNotOpenForWrite;
     if (!accepts(record))
         return ErrorStatus::eNotThatKindOfClass;
-    if (record->getName().empty())
+    if (record->getNameBytes().empty())
         return ErrorStatus::eInvalidInput;
-    if (has(record->getName()))
+    DatabaseAccess::recodeFor(*record, *db);
+    ObjectId same;
+    if (getAtBytes(record->getNameBytes(), same) == ErrorStatus::eOk)
         return ErrorStatus::eDuplicateRecordName;
     id = db->addObjectRaw(std::unique_ptr<DbObject>(record), objectId());
     m_records.push_back(id);
@@ -679,21 +768,12 @@ ErrorStatus Database::getTextStyleTable(TextStyleTable*& t, OpenMode mode)
 }
 ErrorStatus Database::getRegAppTable(RegAppTable*& t, OpenMode mode) { return getTable(t, m_regAppTable, mode); }
 
-namespace {
-
-ObjectId findRecord(const Database& db, ObjectId table, const std::string& name)
-{
-    const auto* t = dynamic_cast<const SymbolTable*>(DatabaseAccess::lookup(db, table));
-    ObjectId id;
-    if (t)
-        t->getAt(name, id);
-    return id;
-}
-
-}  // namespace
-
-ObjectId Database::modelSpaceId() const { return blockId(kModelSpace); }
-ObjectId Database::paperSpaceId() const { return blockId(kPaperSpace); }
+ObjectId Database::modelSpaceId() const { return blockIdBytes(kModelSpace); }
+ObjectId Database::paperSpaceId() const { return blockIdBytes(kPaperSpace); }
+ObjectId Database::blockIdBytes(const std::string& name) const { return findRecordBytes(*this, m_blockTable, name); }
+ObjectId Database::layerIdBytes(const std::string& name) const { return findRecordBytes(*this, m_layerTable, name); }
+ObjectId Database::linetypeIdBytes(const std::string& name) const { return findRecordBytes(*this, m_linetypeTable, name); }
+ObjectId Database::textStyleIdBytes(const std::string& name) const { return findRecordBytes(*this, m_textStyleTable, name); }
 ObjectId Database::blockId(const std::string& name) const { return findRecord(*this, m_blockTable, name); }
 ObjectId Database::layerId(const std::string& name) const { return findRecord(*this, m_layerTable, name); }
 ObjectId Database::linetypeId(const std::string& name) const { return findRecord(*this, m_linetypeTable, name); }
@@ -709,7 +789,7 @@ bool Database::registerApplication(const std::string& name)
     if (!t)
         return false;
     auto rec = std::make_unique<RegAppTableRecord>();
-    DatabaseAccess::setName(*rec, name);
+    DatabaseAccess::setName(*rec, bytesOfText(textCodePage(this), name));
     DatabaseAccess::addRecord(*this, *t, std::move(rec));
     return true;
 }
@@ -719,17 +799,27 @@ bool Database::isApplicationRegistered(const std::string& name) const
     return !name.empty() && !findRecord(*this, m_regAppTable, name).isNull();
 }
 
-ErrorStatus Database::setClayer(const std::string& layer)
+std::string Database::clayer() const { return textOfBytes(textCodePage(this), m_clayer); }
+std::string Database::celtype() const { return textOfBytes(textCodePage(this), m_celtype); }
+std::string Database::textstyle() const { return textOfBytes(textCodePage(this), m_textstyle); }
+ErrorStatus Database::setClayer(const std::string& layer) { return setClayerBytes(bytesOfText(textCodePage(this), layer)); }
+void Database::setCeltype(const std::string& lt) { m_celtype = bytesOfText(textCodePage(this), lt); }
+ErrorStatus Database::setTextstyle(const std::string& style)
 {
-    if (layerId(layer).isNull())
+    return setTextstyleBytes(bytesOfText(textCodePage(this), style));
+}
+
+ErrorStatus Database::setClayerBytes(const std::string& layer)
+{
+    if (layerIdBytes(layer).isNull())
         return ErrorStatus::eKeyNotFound;
     m_clayer = layer;
     return ErrorStatus::eOk;
 }
 
-ErrorStatus Database::setTextstyle(const std::string& style)
+ErrorStatus Database::setTextstyleBytes(const std::string& style)
 {
-    if (textStyleId(style).isNull())
+    if (textStyleIdBytes(style).isNull())
         return ErrorStatus::eKeyNotFound;
     m_textstyle = style;
     return ErrorStatus::eOk;
@@ -788,6 +878,15 @@ void DatabaseAccess::setTable(Database& db, const std::string& kind, ObjectId id
         db.m_regAppTable = id;
 }
 
+void DatabaseAccess::recodeFor(DbObject& o, const Database& db)
+{
+    const int to = textCodePage(&db);
+    if (o.m_db || o.m_looseCodePage == to)
+        return;
+    o.recodeTexts(o.m_looseCodePage, to);
+    o.m_looseCodePage = to;  // so that the object still reads right when it is not added after all
+}
+
 ObjectId DatabaseAccess::addEntity(Database& db, BlockTableRecord& block, std::unique_ptr<Entity> e, uint64_t handle)
 {
     const ObjectId id = db.addObjectRaw(std::move(e), block.objectId(), handle);
@@ -829,14 +928,14 @@ void Database::ensureDefaults()
     if (!ltypes.has(kContinuous)) {
         auto lt = std::make_unique<LinetypeTableRecord>();
         DatabaseAccess::setName(*lt, kContinuous);
-        lt->setComments("Solid line");
+        lt->setCommentsBytes("Solid line");
         DatabaseAccess::addRecord(*this, ltypes, std::move(lt));
     }
     record(styles, kStandardStyle, std::make_unique<TextStyleTableRecord>());
     record(apps, "ACAD", std::make_unique<RegAppTableRecord>());
-    if (layerId(m_clayer).isNull())
+    if (layerIdBytes(m_clayer).isNull())
         m_clayer = kLayerZero;
-    if (textStyleId(m_textstyle).isNull())
+    if (textStyleIdBytes(m_textstyle).isNull())
         m_textstyle = kStandardStyle;
 }
 

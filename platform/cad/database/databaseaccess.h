@@ -13,6 +13,11 @@ public:
     static void setErased(DbObject& o, bool erased) { o.m_erased = erased; }
     static void setOwner(DbObject& o, ObjectId owner) { o.m_owner = owner; }
     static void setXData(DbObject& o, XData x) { o.m_xdata = std::move(x); }
+    // Turns the texts of an object outside any database into the bytes of db's code page
+    // (before it is added to db).
+    static void recodeFor(DbObject& o, const Database& db);
+    // The code page the bytes of an object outside any database are in.
+    static void setLooseCodePage(DbObject& o, int codePage) { o.m_looseCodePage = codePage; }
     static std::vector<ObjectId>& entities(BlockTableRecord& b) { return b.m_entities; }
     static std::vector<ObjectId>& records(SymbolTable& t) { return t.m_records; }
     static void setName(SymbolTableRecord& r, const std::string& name);

@@ -1,5 +1,6 @@
 // Copying entities between databases: inserting a drawing as a block, writing out a selection.
 #include "cad/database/databaseaccess.h"
+#include "cad/drawingtext.h"
 #include "cad/entities.h"
 
 #include <map>
@@ -10,9 +11,13 @@ namespace {
 
 // Copies entities of one database into blocks of another, with the blocks, layers, linetypes,
 // text styles and applications they use. Names the target has already keep the target's meaning.
+// Texts go from the source's code page into the target's.
 class Copier {
 public:
-    Copier(const Database& from, Database& to) : m_from(from), m_to(to) {}
+    Copier(const Database& from, Database& to)
+        : m_from(from), m_to(to), m_fromPage(textCodePage(&from)), m_toPage(textCodePage(&to))
+    {
+    }
 
     // The target's block for a source block, its definition copied when the target lacks the name.
     ObjectId block(ObjectId src)
@@ -22,14 +27,15 @@ public:
         const auto* b = get<BlockTableRecord>(src);
         if (!b)
             return {};
-        if (ObjectId existing = m_to.blockId(b->getName()); !existing.isNull()) {
+        const std::string name = recode(b->getNameBytes());
+        if (ObjectId existing = m_to.blockIdBytes(name); !existing.isNull()) {
             m_blocks[src.handle()] = existing;
             return existing;
         }
         auto rec = std::make_unique<BlockTableRecord>();
         rec->setOrigin(b->origin());
-        rec->setComments(b->comments());
-        const ObjectId id = addRecord(m_to.blockTableId(), std::move(rec), b->getName());
+        rec->setCommentsBytes(recode(b->commentsBytes()));
+        const ObjectId id = addRecord(m_to.blockTableId(), std::move(rec), name);
         m_blocks[src.handle()] = id;  // before the entities: a block may refer to itself
         auto* target = get<BlockTableRecord>(m_to, id);
         for (ObjectId e : b->entityIds())
@@ -43,7 +49,8 @@ public:
         if (dynamic_cast<const Attribute*>(&e))
             return;  // attributes go with their reference
         std::unique_ptr<Entity> c = e.clone();
-        ensureNames(*c);
+        DatabaseAccess::recodeFor(*c, m_to);
+        ensureNames(e);
         auto* ref = dynamic_cast<BlockReference*>(c.get());
         if (ref)
             ref->setBlockTableRecord(block(ref->blockTableRecord()));
@@ -54,7 +61,8 @@ public:
         for (ObjectId a : static_cast<const BlockReference&>(e).attributeIds())
             if (const auto* att = get<Attribute>(a)) {
                 std::unique_ptr<Entity> ac = att->clone();
-                ensureNames(*ac);
+                DatabaseAccess::recodeFor(*ac, m_to);
+                ensureNames(*att);
                 DatabaseAccess::attributes(*newRef).push_back(m_to.addObjectRaw(std::move(ac), id));
             }
     }
@@ -78,64 +86,69 @@ private:
         return DatabaseAccess::addRecord(m_to, *get<SymbolTable>(m_to, table), std::move(r));
     }
 
+    std::string recode(const std::string& bytes) const { return recodeText(bytes, m_fromPage, m_toPage); }
+
+    // The names are the source's bytes.
     void linetype(const std::string& name)
     {
-        if (name.empty() || !m_to.linetypeId(name).isNull())
+        if (name.empty() || !m_to.linetypeIdBytes(recode(name)).isNull())
             return;
         auto rec = std::make_unique<LinetypeTableRecord>();
-        if (const auto* src = get<LinetypeTableRecord>(m_from.linetypeId(name))) {
-            rec->setComments(src->comments());
+        if (const auto* src = get<LinetypeTableRecord>(m_from.linetypeIdBytes(name))) {
+            rec->setCommentsBytes(recode(src->commentsBytes()));
             rec->setDashes(src->dashes());
         }
-        addRecord(m_to.linetypeTableId(), std::move(rec), name);
+        addRecord(m_to.linetypeTableId(), std::move(rec), recode(name));
     }
 
     void layer(const std::string& name)
     {
-        if (name.empty() || !m_to.layerId(name).isNull())
+        if (name.empty() || !m_to.layerIdBytes(recode(name)).isNull())
             return;
         auto rec = std::make_unique<LayerTableRecord>();
-        if (const auto* src = get<LayerTableRecord>(m_from.layerId(name))) {
+        if (const auto* src = get<LayerTableRecord>(m_from.layerIdBytes(name))) {
             rec->setColorIndex(src->colorIndex());
-            rec->setLinetype(src->linetype());
+            rec->setLinetypeBytes(recode(src->linetypeBytes()));
             rec->setIsOff(src->isOff());
             rec->setIsFrozen(src->isFrozen());
             rec->setIsLocked(src->isLocked());
-            linetype(src->linetype());
+            linetype(src->linetypeBytes());
         }
-        addRecord(m_to.layerTableId(), std::move(rec), name);
+        addRecord(m_to.layerTableId(), std::move(rec), recode(name));
     }
 
     void style(const std::string& name)
     {
-        if (name.empty() || !m_to.textStyleId(name).isNull())
+        if (name.empty() || !m_to.textStyleIdBytes(recode(name)).isNull())
             return;
         auto rec = std::make_unique<TextStyleTableRecord>();
-        if (const auto* src = get<TextStyleTableRecord>(m_from.textStyleId(name))) {
-            rec->setFileName(src->fileName());
-            rec->setBigFontFileName(src->bigFontFileName());
+        if (const auto* src = get<TextStyleTableRecord>(m_from.textStyleIdBytes(name))) {
+            rec->setFileNameBytes(recode(src->fileNameBytes()));
+            rec->setBigFontFileNameBytes(recode(src->bigFontFileNameBytes()));
             rec->setTextSize(src->textSize());
             rec->setXScale(src->xScale());
             rec->setObliquingAngle(src->obliquingAngle());
         }
-        addRecord(m_to.textStyleTableId(), std::move(rec), name);
+        addRecord(m_to.textStyleTableId(), std::move(rec), recode(name));
     }
 
+    // e: the source's entity.
     void ensureNames(const Entity& e)
     {
-        layer(e.layer());
-        linetype(e.linetype());
+        layer(e.layerBytes());
+        linetype(e.linetypeBytes());
         if (auto* t = dynamic_cast<const Text*>(&e))
-            style(t->textStyle());
+            style(t->textStyleBytes());
         if (auto* m = dynamic_cast<const MText*>(&e))
-            style(m->textStyle());
-        for (const XDataItem& x : e.xDataAll())
+            style(m->textStyleBytes());
+        for (const XDataItem& x : e.xDataBytes())
             if (x.code == 1001)
-                m_to.registerApplication(*x.string());
+                m_to.registerApplication(textOfBytes(m_fromPage, *x.string()));
     }
 
     const Database& m_from;
     Database& m_to;
+    const int m_fromPage, m_toPage;
     std::map<uint64_t, ObjectId> m_blocks;
 };
 
@@ -151,7 +164,8 @@ ErrorStatus Database::insert(ObjectId& blockId, const std::string& name, Databas
     if (name.empty() || source->blockTableId().isNull() || m_blockTable.isNull())
         return ErrorStatus::eInvalidInput;
     auto* table = dynamic_cast<SymbolTable*>(lookup(m_blockTable));
-    ObjectId id = this->blockId(name);
+    const std::string nameBytes = bytesOfText(textCodePage(this), name);
+    ObjectId id = blockIdBytes(nameBytes);
     BlockTableRecord* btr = nullptr;
     if (!id.isNull()) {
         // Redefined: the old content goes, references keep pointing at the block.
@@ -164,7 +178,7 @@ ErrorStatus Database::insert(ObjectId& blockId, const std::string& name, Databas
         btr->m_entities.clear();
     } else {
         auto rec = std::make_unique<BlockTableRecord>();
-        DatabaseAccess::setName(*rec, name);
+        DatabaseAccess::setName(*rec, nameBytes);
         id = DatabaseAccess::addRecord(*this, *table, std::move(rec));
         btr = static_cast<BlockTableRecord*>(lookup(id));
     }
@@ -192,6 +206,9 @@ ErrorStatus Database::wblock(std::unique_ptr<Database>& out, const std::vector<O
         entities.push_back(e);
     }
     auto db = std::make_unique<Database>();
+    db->setDwgCodePage(m_dwgCodePage);
+    db->setDxfVersion(m_dxfVersion);
+    db->setOriginalVersion(m_version);
     db->setInsbase(basePoint);
     Copier copier(*this, *db);
     auto* ms = static_cast<BlockTableRecord*>(db->lookup(db->modelSpaceId()));

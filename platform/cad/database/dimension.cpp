@@ -1,11 +1,19 @@
 #include "cad/database/databaseaccess.h"
+#include "cad/drawingtext.h"
 #include "cad/entities.h"
 
 #include <cmath>
 
 namespace cad {
 
-ErrorStatus Dimension::setDimensionText(const std::string& text)
+void Dimension::recodeTexts(int from, int to)
+{
+    BlockReference::recodeTexts(from, to);
+    m_text = recodeText(m_text, from, to);
+    m_style = recodeText(m_style, from, to);
+}
+
+ErrorStatus Dimension::setDimensionTextBytes(const std::string& text)
 {
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
@@ -13,7 +21,7 @@ ErrorStatus Dimension::setDimensionText(const std::string& text)
     return ErrorStatus::eOk;
 }
 
-ErrorStatus Dimension::setDimensionStyleName(const std::string& name)
+ErrorStatus Dimension::setDimensionStyleNameBytes(const std::string& name)
 {
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;

@@ -146,9 +146,54 @@ size_t textCharacterLength(const std::string& bytes, size_t at, int codePage)
     return 1;
 }
 
-std::string drawingText(const Database* db, const QString& text)
+std::string drawingText(const Database* db, const QString& text) { return encodeText(textCodePage(db), text); }
+
+QString hostText(const Database* db, const std::string& bytes) { return decodeText(textCodePage(db), bytes); }
+
+namespace {
+
+bool plainAscii(const std::string& s)
 {
-    const int codePage = textCodePage(db);
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\\')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::string bytesOfText(int codePage, const std::string& utf8)
+{
+    return plainAscii(utf8) ? utf8 : encodeText(codePage, QString::fromStdString(utf8));
+}
+
+std::string textOfBytes(int codePage, const std::string& bytes)
+{
+    return plainAscii(bytes) ? bytes : decodeText(codePage, bytes).toStdString();
+}
+
+std::string recodeText(const std::string& bytes, int from, int to)
+{
+    return from == to || plainAscii(bytes) ? bytes : encodeText(to, decodeText(from, bytes));
+}
+
+std::string fitText(int codePage, const std::string& utf8, size_t maxBytes)
+{
+    const std::string bytes = bytesOfText(codePage, utf8);
+    if (bytes.size() <= maxBytes)
+        return utf8;
+    size_t end = 0;
+    while (end < bytes.size()) {
+        const size_t n = textCharacterLength(bytes, end, codePage);
+        if (end + n > maxBytes)
+            break;
+        end += n;
+    }
+    return textOfBytes(codePage, bytes.substr(0, end));
+}
+
+std::string encodeText(int codePage, const QString& text)
+{
     const QByteArray utf8 = text.toUtf8();
     if (codePage == os::CP_UTF8)
         return utf8.toStdString();
@@ -179,9 +224,8 @@ std::string drawingText(const Database* db, const QString& text)
     return out;
 }
 
-QString hostText(const Database* db, const std::string& bytes)
+QString decodeText(int codePage, const std::string& bytes)
 {
-    const int codePage = textCodePage(db);
     QString out;
     std::string run;
     for (size_t at = 0; at < bytes.size();) {

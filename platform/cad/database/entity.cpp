@@ -15,21 +15,29 @@ Entity::Entity(const Entity& o)
     : DbObject(), m_layer(o.m_layer), m_linetype(o.m_linetype), m_color(o.m_color), m_thickness(o.m_thickness)
 {
     copyXDataFrom(o);
+    carryCodePageOf(o);
 }
 
-ErrorStatus Entity::setLayer(const std::string& name)
+void Entity::recodeTexts(int from, int to)
+{
+    DbObject::recodeTexts(from, to);
+    m_layer = recodeText(m_layer, from, to);
+    m_linetype = recodeText(m_linetype, from, to);
+}
+
+ErrorStatus Entity::setLayerBytes(const std::string& name)
 {
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
     if (name.empty())
         return ErrorStatus::eInvalidInput;
-    if (database() && database()->layerId(name).isNull())
+    if (database() && database()->layerIdBytes(name).isNull())
         return ErrorStatus::eKeyNotFound;
     m_layer = name;
     return ErrorStatus::eOk;
 }
 
-ObjectId Entity::layerId() const { return database() ? database()->layerId(m_layer) : ObjectId{}; }
+ObjectId Entity::layerId() const { return database() ? database()->layerIdBytes(m_layer) : ObjectId{}; }
 
 ErrorStatus Entity::setThickness(double thickness)
 {
@@ -51,13 +59,13 @@ ErrorStatus Entity::setColorIndex(int color)
     return ErrorStatus::eOk;
 }
 
-ErrorStatus Entity::setLinetype(const std::string& name)
+ErrorStatus Entity::setLinetypeBytes(const std::string& name)
 {
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
     if (name.empty())
         return ErrorStatus::eInvalidInput;
-    if (database() && database()->linetypeId(name).isNull())
+    if (database() && database()->linetypeIdBytes(name).isNull())
         return ErrorStatus::eKeyNotFound;
     m_linetype = name;
     return ErrorStatus::eOk;
@@ -67,8 +75,8 @@ ErrorStatus Entity::setPropertiesFrom(const Entity& other)
 {
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
-    m_layer = other.m_layer;
-    m_linetype = other.m_linetype;
+    m_layer = recodeText(other.m_layer, other.bytesCodePage(), bytesCodePage());
+    m_linetype = recodeText(other.m_linetype, other.bytesCodePage(), bytesCodePage());
     m_color = other.m_color;
     return ErrorStatus::eOk;
 }
@@ -81,9 +89,9 @@ ErrorStatus Entity::setDatabaseDefaults(const Database* db)
         return ErrorStatus::eNotInDatabase;
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
-    m_layer = db->clayer();
+    m_layer = recodeText(db->clayerBytes(), textCodePage(db), bytesCodePage());
     m_color = db->cecolor();
-    m_linetype = db->celtype();
+    m_linetype = recodeText(db->celtypeBytes(), textCodePage(db), bytesCodePage());
     setTextDefaults(*db);
     return ErrorStatus::eOk;
 }
@@ -207,10 +215,12 @@ bool isWide(uint32_t cp)
 
 }  // namespace
 
-double textWidthInHeights(const Database* db, const std::string& s)
+double textWidthInHeights(const Database* db, const std::string& s) { return textWidthInHeights(textCodePage(db), s); }
+
+double textWidthInHeights(int codePage, const std::string& s)
 {
     double w = 0;
-    const QString text = hostText(db, s);
+    const QString text = decodeText(codePage, s);
     for (qsizetype i = 0; i < text.size(); ++i) {
         uint32_t cp = text.at(i).unicode();
         if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {

@@ -1,3 +1,4 @@
+#include "cad/database/databaseaccess.h"
 #include "cad/entities.h"
 #include "cad/drawingtext.h"
 
@@ -13,8 +14,8 @@ namespace cad {
         return ErrorStatus::eOk;                   \
     }
 CAD_MTEXT_SETTER(setLocation, const Point3d&, m_location)
-CAD_MTEXT_SETTER(setContents, const std::string&, m_contents)
-CAD_MTEXT_SETTER(setTextStyle, const std::string&, m_style)
+CAD_MTEXT_SETTER(setContentsBytes, const std::string&, m_contents)
+CAD_MTEXT_SETTER(setTextStyleBytes, const std::string&, m_style)
 #undef CAD_MTEXT_SETTER
 
 ErrorStatus MText::setNormal(const Vector3d& n)
@@ -81,7 +82,14 @@ ErrorStatus MText::setAttachment(Attachment a)
     return ErrorStatus::eOk;
 }
 
-void MText::setTextDefaults(const Database& db) { m_style = db.textstyle(); }
+void MText::setTextDefaults(const Database& db) { m_style = recodeText(db.textstyleBytes(), textCodePage(&db), bytesCodePage()); }
+
+void MText::recodeTexts(int from, int to)
+{
+    Entity::recodeTexts(from, to);
+    m_contents = recodeText(m_contents, from, to);
+    m_style = recodeText(m_style, from, to);
+}
 
 std::vector<std::string> MText::plainLines() const
 {
@@ -93,7 +101,7 @@ std::vector<std::string> MText::plainLines() const
         const size_t e = s.find(c, i);
         i = e == std::string::npos ? s.size() : e + 1;
     };
-    const int codePage = textCodePage(database());
+    const int codePage = bytesCodePage();
     while (i < s.size()) {
         // A double-byte character (whose second byte may look like a backslash or a brace) and
         // an escape sequence go whole.
@@ -166,7 +174,7 @@ double MText::actualWidth() const
 {
     double w = 0;
     for (const std::string& l : plainLines())
-        w = std::max(w, textWidthInHeights(database(), l) * m_height);
+        w = std::max(w, textWidthInHeights(bytesCodePage(), l) * m_height);
     return w;
 }
 
@@ -221,12 +229,14 @@ ErrorStatus MText::explode(std::vector<std::unique_ptr<Entity>>& out) const
     for (size_t k = 0; k < lines.size(); ++k) {
         if (lines[k].empty())
             continue;
-        const double lw = textWidthInHeights(database(), lines[k]) * m_height;
+        const double lw = textWidthInHeights(bytesCodePage(), lines[k]) * m_height;
         const double x = (w - lw) * col / 2.0;
         const double y = -(m_height + k * m_height * 5.0 / 3.0);
-        auto text = std::make_unique<Text>(Point3d(x, y).transformBy(t), lines[k], m_height, rotation());
+        auto text = std::make_unique<Text>(Point3d(x, y).transformBy(t), std::string(), m_height, rotation());
+        DatabaseAccess::setLooseCodePage(*text, bytesCodePage());
+        text->setTextStringBytes(lines[k]);
         text->setNormal(m_normal);
-        text->setTextStyle(m_style);
+        text->setTextStyleBytes(m_style);
         text->setPropertiesFrom(*this);
         out.push_back(std::move(text));
     }

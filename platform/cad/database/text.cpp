@@ -1,6 +1,8 @@
 // Single-line texts, attribute definitions and attributes.
 #include "cad/entities.h"
 
+#include "cad/drawingtext.h"
+
 namespace cad {
 
 Text::Text(const Point3d& position, const std::string& text, double height, double rotation)
@@ -21,10 +23,10 @@ Text::Text(const Point3d& position, const std::string& text, double height, doub
 
 CAD_TEXT_SETTER(setPosition, const Point3d&, m_position, updatePosition())
 CAD_TEXT_SETTER(setAlignmentPoint, const Point3d&, m_alignment, updatePosition())
-CAD_TEXT_SETTER(setTextString, const std::string&, m_text, updatePosition())
+CAD_TEXT_SETTER(setTextStringBytes, const std::string&, m_text, updatePosition())
 CAD_TEXT_SETTER(setHorizontalMode, TextHorzMode, m_hmode, updatePosition())
 CAD_TEXT_SETTER(setVerticalMode, TextVertMode, m_vmode, updatePosition())
-CAD_TEXT_SETTER(setTextStyle, const std::string&, m_style, (void)0)
+CAD_TEXT_SETTER(setTextStyleBytes, const std::string&, m_style, (void)0)
 CAD_TEXT_SETTER(setOblique, double, m_oblique, (void)0)
 CAD_TEXT_SETTER(setGenerationFlags, int, m_genFlags, updatePosition())
 #undef CAD_TEXT_SETTER
@@ -71,9 +73,29 @@ ErrorStatus Text::setNormal(const Vector3d& n)
     return ErrorStatus::eOk;
 }
 
-void Text::setTextDefaults(const Database& db) { m_style = db.textstyle(); }
+void Text::setTextDefaults(const Database& db) { m_style = recodeText(db.textstyleBytes(), textCodePage(&db), bytesCodePage()); }
 
-double Text::measuredWidth() const { return textWidthInHeights(database(), m_text) * m_height * m_widthFactor; }
+void Text::recodeTexts(int from, int to)
+{
+    Entity::recodeTexts(from, to);
+    m_text = recodeText(m_text, from, to);
+    m_style = recodeText(m_style, from, to);
+}
+
+void AttributeDefinition::recodeTexts(int from, int to)
+{
+    Text::recodeTexts(from, to);
+    m_tag = recodeText(m_tag, from, to);
+    m_prompt = recodeText(m_prompt, from, to);
+}
+
+void Attribute::recodeTexts(int from, int to)
+{
+    Text::recodeTexts(from, to);
+    m_tag = recodeText(m_tag, from, to);
+}
+
+double Text::measuredWidth() const { return textWidthInHeights(bytesCodePage(), m_text) * m_height * m_widthFactor; }
 
 Matrix3d Text::textToWorld() const
 {
@@ -200,8 +222,8 @@ AttributeDefinition::AttributeDefinition(const Point3d& position, const std::str
         return ErrorStatus::eOk;                                 \
     }
 
-CAD_ATT_SETTER(AttributeDefinition, setTag, const std::string&, m_tag)
-CAD_ATT_SETTER(AttributeDefinition, setPrompt, const std::string&, m_prompt)
+CAD_ATT_SETTER(AttributeDefinition, setTagBytes, const std::string&, m_tag)
+CAD_ATT_SETTER(AttributeDefinition, setPromptBytes, const std::string&, m_prompt)
 CAD_ATT_SETTER(AttributeDefinition, setFlags, int, m_flags)
 CAD_ATT_SETTER(AttributeDefinition, setFieldLength, int, m_fieldLength)
 CAD_ATT_FLAG(AttributeDefinition, setInvisible, kAttInvisible)
@@ -214,7 +236,7 @@ Attribute::Attribute(const Point3d& position, const std::string& text, const std
 {
 }
 
-CAD_ATT_SETTER(Attribute, setTag, const std::string&, m_tag)
+CAD_ATT_SETTER(Attribute, setTagBytes, const std::string&, m_tag)
 CAD_ATT_SETTER(Attribute, setFlags, int, m_flags)
 CAD_ATT_SETTER(Attribute, setFieldLength, int, m_fieldLength)
 CAD_ATT_FLAG(Attribute, setInvisible, kAttInvisible)

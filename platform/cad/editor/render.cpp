@@ -134,10 +134,10 @@ public:
 private:
     bool resolve(const Entity& e, const Inherited& in, QColor& color, std::string& layerName)
     {
-        layerName = e.layer();
+        layerName = e.layerBytes();
         if (!in.top && layerName == kLayerZero && !in.layer.empty())
             layerName = in.layer;
-        const auto* layer = dynamic_cast<const LayerTableRecord*>(DatabaseAccess::lookup(m_db, m_db.layerId(layerName)));
+        const auto* layer = dynamic_cast<const LayerTableRecord*>(DatabaseAccess::lookup(m_db, m_db.layerIdBytes(layerName)));
         if (layer && (layer->isOff() || layer->isFrozen()))
             return false;
         if (m_opt.monochrome) {
@@ -187,7 +187,7 @@ private:
         }
         if (auto* ad = dynamic_cast<const AttributeDefinition*>(&e)) {
             if (in.top)  // inside a block the references' attributes show instead
-                text(*ad, m, color, ad->tag());
+                text(*ad, m, color, ad->tagBytes());
             return;
         }
         if (auto* t = dynamic_cast<const Text*>(&e)) {
@@ -265,7 +265,7 @@ private:
         Point2d ll, ur;
         t.textBox(ll, ur);
         double w = ur.x - ll.x;
-        const std::string& s = shown.empty() ? t.textString() : shown;
+        const std::string& s = shown.empty() ? t.textStringBytes() : shown;
         if (!shown.empty())
             w = textWidthInHeights(&m_db, shown) * t.height() * t.widthFactor();
         glyphs(s, m * t.textToWorld(), w, t.height(), color, t.isHighlighted());

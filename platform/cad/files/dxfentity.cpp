@@ -61,7 +61,7 @@ std::string blockName(ObjectId id)
 {
     const Database* db = id.database();
     const auto* btr = db ? dynamic_cast<const BlockTableRecord*>(DatabaseAccess::lookup(*db, id)) : nullptr;
-    return btr ? btr->getName() : std::string();
+    return btr ? btr->getNameBytes() : std::string();
 }
 
 void textGroups(const Text& t, Out& o)
@@ -71,14 +71,14 @@ void textGroups(const Text& t, Out& o)
     o.thickness(t);
     o.p(10, t.position().transformBy(w2p));
     o.d(40, t.height());
-    o.s(1, t.textString());
+    o.s(1, t.textStringBytes());
     if (t.rotation() != 0)
         o.d(50, t.rotation() * kDeg);
     if (t.widthFactor() != 1)
         o.d(41, t.widthFactor());
     if (t.oblique() != 0)
         o.d(51, t.oblique() * kDeg);
-    o.s(7, t.textStyle());
+    o.s(7, t.textStyleBytes());
     if (t.generationFlags() != 0)
         o.i(71, t.generationFlags());
     if (t.horizontalMode() != TextHorzMode::Left)
@@ -127,8 +127,8 @@ void dimensionGroups(const Dimension& dim, Out& o)
     point(10);
     point(11);
     o.i(70, dim.flags());
-    o.s(1, dim.dimensionText());
-    o.s(3, dim.dimensionStyleName());
+    o.s(1, dim.dimensionTextBytes());
+    o.s(3, dim.dimensionStyleNameBytes());
     o.normal(dim.dimensionNormal());
     switch (dim.kind()) {
     case Dimension::Rotated:
@@ -177,11 +177,11 @@ DxfGroups entityToDxf(const Entity& e)
         o.s(330, dxf::hex(e.ownerId().handle()));
     }
     o.s(100, "AcDbEntity");
-    if (const BlockTableRecord* owner = ownerBlock(e); owner && sameName(owner->getName(), kPaperSpace))
+    if (const BlockTableRecord* owner = ownerBlock(e); owner && sameName(owner->getNameBytes(), kPaperSpace))
         o.i(67, 1);
-    o.s(8, e.layer());
-    if (e.linetype() != kByLayer)
-        o.s(6, e.linetype());
+    o.s(8, e.layerBytes());
+    if (e.linetypeBytes() != kByLayer)
+        o.s(6, e.linetypeBytes());
     if (e.colorIndex() != kColorByLayer)
         o.i(62, e.colorIndex());
 
@@ -254,8 +254,8 @@ DxfGroups entityToDxf(const Entity& e)
     } else if (auto* ad = dynamic_cast<const AttributeDefinition*>(&e)) {
         textGroups(*ad, o);
         o.s(100, "AcDbAttributeDefinition");
-        o.s(3, ad->prompt());
-        o.s(2, ad->tag());
+        o.s(3, ad->promptBytes());
+        o.s(2, ad->tagBytes());
         o.i(70, ad->flags());
         if (ad->fieldLength() != 0)
             o.i(73, ad->fieldLength());
@@ -264,7 +264,7 @@ DxfGroups entityToDxf(const Entity& e)
     } else if (auto* at = dynamic_cast<const Attribute*>(&e)) {
         textGroups(*at, o);
         o.s(100, "AcDbAttribute");
-        o.s(2, at->tag());
+        o.s(2, at->tagBytes());
         o.i(70, at->flags());
         if (at->fieldLength() != 0)
             o.i(73, at->fieldLength());
@@ -283,11 +283,11 @@ DxfGroups entityToDxf(const Entity& e)
         o.i(71, int(m->attachment()));
         o.i(72, 1);
         // Long contents go in pieces of at most 250 bytes as written.
-        const std::vector<std::string> pieces = mtextPieces(m->contents(), textCodePage(m->database()));
+        const std::vector<std::string> pieces = mtextPieces(m->contentsBytes(), m->bytesCodePage());
         for (size_t k = 0; k + 1 < pieces.size(); ++k)
             o.s(3, pieces[k]);
         o.s(1, pieces.back());
-        o.s(7, m->textStyle());
+        o.s(7, m->textStyleBytes());
         o.normal(m->normal());
         o.v(11, m->direction());
     } else if (auto* dim = dynamic_cast<const Dimension*>(&e)) {
@@ -450,9 +450,9 @@ ErrorStatus applyText(Text& t, const In& in, bool attribute)
     const double wf = in.d(41, 1);
     CAD_TRY(t.setWidthFactor(wf > 0 ? wf : 1));
     CAD_TRY(t.setOblique(in.d(51) / kDeg));
-    CAD_TRY(t.setTextString(in.str(1)));
+    CAD_TRY(t.setTextStringBytes(in.str(1)));
     if (in.has(7))
-        CAD_TRY(t.setTextStyle(in.str(7)));
+        CAD_TRY(t.setTextStyleBytes(in.str(7)));
     CAD_TRY(t.setGenerationFlags(int(in.i(71))));
     const long h = in.i(72), v = attribute ? in.i(74) : in.i(73);
     CAD_TRY(t.setHorizontalMode(h >= 0 && h <= 5 ? TextHorzMode(h) : TextHorzMode::Left));
@@ -473,9 +473,9 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
     if (!db)
         db = e.database();
     if (in.has(8))
-        CAD_TRY(e.setLayer(in.str(8)));
+        CAD_TRY(e.setLayerBytes(in.str(8)));
     if (in.has(6))
-        CAD_TRY(e.setLinetype(in.str(6)));
+        CAD_TRY(e.setLinetypeBytes(in.str(6)));
     if (in.has(62)) {
         const long c = in.i(62);
         if (c >= 0 && c <= 256)
@@ -555,13 +555,13 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
         CAD_TRY(p3->setClosed(in.i(70) & 1));
     } else if (auto* ad = dynamic_cast<AttributeDefinition*>(&e)) {
         CAD_TRY(applyText(*ad, in, true));
-        CAD_TRY(ad->setTag(in.str(2)));
-        CAD_TRY(ad->setPrompt(in.str(3)));
+        CAD_TRY(ad->setTagBytes(in.str(2)));
+        CAD_TRY(ad->setPromptBytes(in.str(3)));
         CAD_TRY(ad->setFlags(int(in.i(70))));
         CAD_TRY(ad->setFieldLength(int(in.i(73))));
     } else if (auto* at = dynamic_cast<Attribute*>(&e)) {
         CAD_TRY(applyText(*at, in, true));
-        CAD_TRY(at->setTag(in.str(2)));
+        CAD_TRY(at->setTagBytes(in.str(2)));
         CAD_TRY(at->setFlags(int(in.i(70))));
         CAD_TRY(at->setFieldLength(int(in.i(73))));
     } else if (auto* t = dynamic_cast<Text*>(&e)) {
@@ -579,9 +579,9 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
             if (x.code == 3)
                 contents += x.value;
         contents += in.str(1);
-        CAD_TRY(m->setContents(contents));
+        CAD_TRY(m->setContentsBytes(contents));
         if (in.has(7))
-            CAD_TRY(m->setTextStyle(in.str(7)));
+            CAD_TRY(m->setTextStyleBytes(in.str(7)));
         // The direction wins over the angle; files disagree whether the angle is in degrees
         // or radians, and the writers we read give degrees.
         if (in.has(11) && !in.p(11).asVector().isZeroLength())
@@ -590,7 +590,7 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
             CAD_TRY(m->setRotation(in.d(50) / kDeg));
     } else if (auto* dim = dynamic_cast<Dimension*>(&e)) {
         if (in.has(2)) {
-            const ObjectId block = db ? db->blockId(in.str(2)) : ObjectId{};
+            const ObjectId block = db ? db->blockIdBytes(in.str(2)) : ObjectId{};
             if (block.isNull())
                 return ErrorStatus::eKeyNotFound;
             CAD_TRY(dim->setDimBlockId(block));
@@ -600,14 +600,14 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
             if (in.has(code))
                 CAD_TRY(dim->setDefiningPoint(code, isPlanePoint(code) ? in.p(code).transformBy(p2w) : in.p(code)));
         CAD_TRY(dim->setFlags(int(in.i(70))));
-        CAD_TRY(dim->setDimensionText(in.str(1)));
+        CAD_TRY(dim->setDimensionTextBytes(in.str(1)));
         if (in.has(3))
-            CAD_TRY(dim->setDimensionStyleName(in.str(3)));
+            CAD_TRY(dim->setDimensionStyleNameBytes(in.str(3)));
         CAD_TRY(dim->setDimensionAngle(in.d(50) / kDeg));
         CAD_TRY(dim->setLeaderLength(in.d(40)));
     } else if (auto* r = dynamic_cast<BlockReference*>(&e)) {
         if (in.has(2)) {
-            const ObjectId block = db ? db->blockId(in.str(2)) : ObjectId{};
+            const ObjectId block = db ? db->blockIdBytes(in.str(2)) : ObjectId{};
             if (block.isNull())
                 return ErrorStatus::eKeyNotFound;
             CAD_TRY(r->setBlockTableRecord(block));
@@ -622,7 +622,7 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
         CAD_TRY(r->setRotation(in.d(50) / kDeg));
     }
     if (!in.xdata.empty())
-        CAD_TRY(e.setXData(std::move(in.xdata)));
+        CAD_TRY(e.setXDataBytes(std::move(in.xdata)));
     return ErrorStatus::eOk;
 }
 
@@ -633,7 +633,7 @@ std::vector<DxfGroups> polylineVertexRecords(const Polyline2d& pl)
         DxfGroups& g = records.emplace_back();
         Out o{g};
         o.s(100, "AcDbEntity");
-        o.s(8, pl.layer());
+        o.s(8, pl.layerBytes());
         o.s(100, "AcDbVertex");
         o.s(100, "AcDb2dVertex");
         o.p(10, Point3d(v.point.x, v.point.y, pl.elevation()));
@@ -673,7 +673,7 @@ std::vector<DxfGroups> polylineVertexRecords(const Polyline3d& pl)
         DxfGroups& g = records.emplace_back();
         Out o{g};
         o.s(100, "AcDbEntity");
-        o.s(8, pl.layer());
+        o.s(8, pl.layerBytes());
         o.s(100, "AcDbVertex");
         o.s(100, "AcDb3dPolylineVertex");
         o.p(10, v);

@@ -384,7 +384,7 @@ public:
         m_db.ensureDefaults();
         for (const BlockRec& b : m_p.blocks) {
             BlockTableRecord* btr = block(spaceName(b.name));
-            if (!btr || sameName(btr->getName(), kModelSpace) || sameName(btr->getName(), kPaperSpace))
+            if (!btr || sameName(btr->getNameBytes(), kModelSpace) || sameName(btr->getNameBytes(), kPaperSpace))
                 continue;  // their entities are in the ENTITIES section
             for (const EntityRec& e : b.entities)
                 addEntity(*btr, e, groups(e.groups, m_entity));
@@ -432,7 +432,7 @@ private:
     }
     BlockTableRecord* block(const std::string& name)
     {
-        return table<BlockTableRecord>(m_db.blockId(name));
+        return table<BlockTableRecord>(m_db.blockIdBytes(name));
     }
 
     void makeTables()
@@ -452,7 +452,8 @@ private:
     void add(ObjectId tableId, std::unique_ptr<SymbolTableRecord> r, const std::string& name, uint64_t handle)
     {
         auto* t = table<SymbolTable>(tableId);
-        if (!t || name.empty() || t->has(name))
+        ObjectId known;
+        if (!t || name.empty() || t->getAtBytes(name, known) == ErrorStatus::eOk)
             return;
         DatabaseAccess::setName(*r, name);
         DatabaseAccess::addRecord(m_db, *t, std::move(r), handle);
@@ -472,11 +473,11 @@ private:
                 l->setIsOff(c < 0);
                 l->setIsFrozen(flags & 1);
                 l->setIsLocked(flags & 4);
-                l->setLinetype(str(g, 6, kContinuous));
+                l->setLinetypeBytes(str(g, 6, kContinuous));
                 add(m_db.layerTableId(), std::move(l), name, h);
             } else if (rec.type == "LTYPE") {
                 auto lt = std::make_unique<LinetypeTableRecord>();
-                lt->setComments(str(g, 3));
+                lt->setCommentsBytes(str(g, 3));
                 std::vector<double> dashes;
                 for (const DxfGroup& x : g)
                     if (x.code == 49)
@@ -490,8 +491,8 @@ private:
                 s->setTextSize(num(g, 40));
                 s->setXScale(num(g, 41, 1) > 0 ? num(g, 41, 1) : 1);
                 s->setObliquingAngle(num(g, 50) / dxf::kRadToDeg);
-                s->setFileName(str(g, 3));
-                s->setBigFontFileName(str(g, 4));
+                s->setFileNameBytes(str(g, 3));
+                s->setBigFontFileNameBytes(str(g, 4));
                 add(m_db.textStyleTableId(), std::move(s), name, h);
             } else if (rec.type == "APPID") {
                 add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), name, h);
@@ -510,21 +511,20 @@ private:
 
     void makeBlocks()
     {
-        auto* bt = table<SymbolTable>(m_db.blockTableId());
         for (const BlockRec& b : m_p.blocks) {
             const std::string name = spaceName(b.name);
-            if (name.empty() || bt->has(name))
+            if (name.empty() || !m_db.blockIdBytes(name).isNull())
                 continue;
             auto btr = std::make_unique<BlockTableRecord>();
             const DxfGroups& g = groups(b.groups, m_entity);
             btr->setOrigin(pointOf(g, 10));
-            btr->setComments(str(g, 4));
+            btr->setCommentsBytes(str(g, 4));
             auto it = m_blockHandles.find(b.name);
             add(m_db.blockTableId(), std::move(btr), name, it == m_blockHandles.end() ? 0 : it->second);
         }
         // Records without a BLOCKS entry are empty blocks.
         for (const auto& [name, handle] : m_blockHandles)
-            if (!bt->has(spaceName(name)))
+            if (m_db.blockIdBytes(spaceName(name)).isNull())
                 add(m_db.blockTableId(), std::make_unique<BlockTableRecord>(), spaceName(name), handle);
     }
 
@@ -540,17 +540,17 @@ private:
                 add(table, make(), x->value, 0);
             known.insert(x->value);
         };
-        ensure(m_layers, 8, &Database::layerId, m_db.layerTableId(), [] { return std::make_unique<LayerTableRecord>(); });
-        ensure(m_linetypes, 6, &Database::linetypeId, m_db.linetypeTableId(),
+        ensure(m_layers, 8, &Database::layerIdBytes, m_db.layerTableId(), [] { return std::make_unique<LayerTableRecord>(); });
+        ensure(m_linetypes, 6, &Database::linetypeIdBytes, m_db.linetypeTableId(),
                [] { return std::make_unique<LinetypeTableRecord>(); });
         if (e.type != "INSERT")
-            ensure(m_styles, 7, &Database::textStyleId, m_db.textStyleTableId(),
+            ensure(m_styles, 7, &Database::textStyleIdBytes, m_db.textStyleTableId(),
                    [] { return std::make_unique<TextStyleTableRecord>(); });
         if (e.type == "INSERT" || e.type == "DIMENSION")
-            ensure(m_blocks, 2, &Database::blockId, m_db.blockTableId(), [] { return std::make_unique<BlockTableRecord>(); });
+            ensure(m_blocks, 2, &Database::blockIdBytes, m_db.blockTableId(), [] { return std::make_unique<BlockTableRecord>(); });
         for (const DxfGroup& x : g)
             if (x.code == 1001 && !m_applications.count(x.value)) {
-                m_db.registerApplication(x.value);
+                add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), x.value, 0);
                 m_applications.insert(x.value);
             }
     }
@@ -635,7 +635,7 @@ private:
         }
         for (ObjectId id : looped)
             if (const auto* btr = table<BlockTableRecord>(id))
-                print(QStringLiteral("\nBlock %1 references itself.").arg(hostText(&m_db, btr->getName())));
+                print(QStringLiteral("\nBlock %1 references itself.").arg(hostText(&m_db, btr->getNameBytes())));
     }
 
     void headerValues()
@@ -647,16 +647,16 @@ private:
         if (auto* g = var("$INSBASE"))
             m_db.setInsbase(pointOf(*g, 10));
         if (auto* g = var("$CLAYER"))
-            m_db.setClayer(str(*g, 8));
-        if (auto* g = var("$CELTYPE"); g && !m_db.linetypeId(str(*g, 6)).isNull())
-            m_db.setCeltype(str(*g, 6));
+            m_db.setClayerBytes(str(*g, 8));
+        if (auto* g = var("$CELTYPE"); g && !m_db.linetypeIdBytes(str(*g, 6)).isNull())
+            m_db.setCeltypeBytes(str(*g, 6));
         if (auto* g = var("$CECOLOR")) {
             const long c = dxf::toLong(str(*g, 62), kColorByLayer);
             if (c >= 0 && c <= 256)
                 m_db.setCecolor(int(c));
         }
         if (auto* g = var("$TEXTSTYLE"))
-            m_db.setTextstyle(str(*g, 7));
+            m_db.setTextstyleBytes(str(*g, 7));
         if (auto* g = var("$TEXTSIZE"); g && num(*g, 40) > 0)
             m_db.setTextsize(num(*g, 40));
         auto* org = var("$UCSORG");

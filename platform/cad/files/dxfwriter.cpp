@@ -74,7 +74,7 @@ void Writer::entity(const Entity& e)
 {
     for (const DxfGroup& x : entityToDxf(e))
         g(x.code, x.value);
-    for (const XDataItem& x : e.xDataAll()) {
+    for (const XDataItem& x : e.xDataBytes()) {
         switch (XDataItem::kindOf(x.code)) {
         case XDataItem::Kind::String: g(x.code, x.string() ? *x.string() : std::string()); break;
         case XDataItem::Kind::Real: d(x.code, x.real()); break;
@@ -110,7 +110,7 @@ void Writer::seqend(const Entity& owner)
     h(5, fresh());
     h(330, owner.handle());
     g(100, "AcDbEntity");
-    g(8, owner.layer());
+    g(8, owner.layerBytes());
 }
 
 void Writer::tableStart(const char* name, uint64_t handle, size_t count)
@@ -172,7 +172,7 @@ void Writer::tables()
     const auto lts = records<LinetypeTableRecord>(m_db.linetypeTableId());
     tableStart("LTYPE", ltTable, lts.size());
     for (const auto* lt : lts) {
-        recordStart("LTYPE", *lt, ltTable, "AcDbLinetypeTableRecord", lt->getName());
+        recordStart("LTYPE", *lt, ltTable, "AcDbLinetypeTableRecord", lt->getNameBytes());
         g(3, lt->comments());
         i(72, 65);
         i(73, long(lt->dashes().size()));
@@ -188,10 +188,10 @@ void Writer::tables()
     const auto layers = records<LayerTableRecord>(m_db.layerTableId());
     tableStart("LAYER", layerTable, layers.size());
     for (const auto* l : layers) {
-        recordStart("LAYER", *l, layerTable, "AcDbLayerTableRecord", l->getName(),
+        recordStart("LAYER", *l, layerTable, "AcDbLayerTableRecord", l->getNameBytes(),
                     (l->isFrozen() ? 1 : 0) | (l->isLocked() ? 4 : 0));
         i(62, l->isOff() ? -l->colorIndex() : l->colorIndex());
-        g(6, l->linetype());
+        g(6, l->linetypeBytes());
     }
     g(0, "ENDTAB");
 
@@ -199,14 +199,14 @@ void Writer::tables()
     const auto styles = records<TextStyleTableRecord>(m_db.textStyleTableId());
     tableStart("STYLE", styleTable, styles.size());
     for (const auto* s : styles) {
-        recordStart("STYLE", *s, styleTable, "AcDbTextStyleTableRecord", s->getName());
+        recordStart("STYLE", *s, styleTable, "AcDbTextStyleTableRecord", s->getNameBytes());
         d(40, s->textSize());
         d(41, s->xScale());
         d(50, s->obliquingAngle() * dxf::kRadToDeg);
         i(71, 0);
         d(42, s->textSize() > 0 ? s->textSize() : 2.5);
-        g(3, s->fileName());
-        g(4, s->bigFontFileName());
+        g(3, s->fileNameBytes());
+        g(4, s->bigFontFileNameBytes());
     }
     g(0, "ENDTAB");
 
@@ -219,7 +219,7 @@ void Writer::tables()
     const auto apps = records<RegAppTableRecord>(m_db.regAppTableId());
     tableStart("APPID", appTable, apps.size());
     for (const auto* a : apps)
-        recordStart("APPID", *a, appTable, "AcDbRegAppTableRecord", a->getName());
+        recordStart("APPID", *a, appTable, "AcDbRegAppTableRecord", a->getNameBytes());
     g(0, "ENDTAB");
 
     // The dimension styles that dimensions name: by name only, the host keeps no settings of them.
@@ -228,8 +228,8 @@ void Writer::tables()
         for (ObjectId id : b->entityIds())
             if (const auto* dim = get<Dimension>(id))
                 if (std::none_of(dimStyles.begin(), dimStyles.end(),
-                                 [&](const std::string& n) { return sameName(n, dim->dimensionStyleName()); }))
-                    dimStyles.push_back(dim->dimensionStyleName());
+                                 [&](const std::string& n) { return sameName(n, dim->dimensionStyleNameBytes()); }))
+                    dimStyles.push_back(dim->dimensionStyleNameBytes());
     const uint64_t dimStyleTable = fresh();
     tableStart("DIMSTYLE", dimStyleTable, dimStyles.size());
     g(100, "AcDbDimStyleTable");
@@ -253,7 +253,7 @@ void Writer::tables()
         h(330, blockTable);
         g(100, "AcDbSymbolTableRecord");
         g(100, "AcDbBlockTableRecord");
-        g(2, b->getName());
+        g(2, b->getNameBytes());
     }
     g(0, "ENDTAB");
     g(0, "ENDSEC");
@@ -264,7 +264,7 @@ void Writer::blocks()
     g(0, "SECTION");
     g(2, "BLOCKS");
     for (const auto* b : records<BlockTableRecord>(m_db.blockTableId())) {
-        const bool paper = sameName(b->getName(), kPaperSpace);
+        const bool paper = sameName(b->getNameBytes(), kPaperSpace);
         g(0, "BLOCK");
         h(5, fresh());
         h(330, b->handle());
@@ -273,12 +273,12 @@ void Writer::blocks()
             i(67, 1);
         g(8, kLayerZero);
         g(100, "AcDbBlockBegin");
-        g(2, b->getName());
+        g(2, b->getNameBytes());
         i(70, (b->isAnonymous() ? 1 : 0) | (b->hasAttributeDefinitions() ? 2 : 0));
         p(10, b->origin());
-        g(3, b->getName());
+        g(3, b->getNameBytes());
         g(1, "");
-        if (!paper && !sameName(b->getName(), kModelSpace))
+        if (!paper && !sameName(b->getNameBytes(), kModelSpace))
             for (ObjectId id : b->entityIds())
                 if (const auto* e = get<Entity>(id))
                     entity(*e);
@@ -347,13 +347,13 @@ void Writer::header(const std::string& body)
     var("$EXTMAX");
     p(10, ext.isValid() ? ext.maxPoint : Point3d(-1e20, -1e20, -1e20));
     var("$CLAYER");
-    g(8, m_db.clayer());
+    g(8, m_db.clayerBytes());
     var("$CELTYPE");
-    g(6, m_db.celtype());
+    g(6, m_db.celtypeBytes());
     var("$CECOLOR");
     i(62, m_db.cecolor());
     var("$TEXTSTYLE");
-    g(7, m_db.textstyle());
+    g(7, m_db.textstyleBytes());
     var("$TEXTSIZE");
     d(40, m_db.textsize());
     var("$UCSORG");

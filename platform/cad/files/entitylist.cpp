@@ -3,6 +3,7 @@
 
 #include "cad/database/databaseaccess.h"
 #include "cad/documents.h"
+#include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "cad/entities.h"
 #include "cad/database/dxfformat.h"
@@ -46,7 +47,7 @@ namespace {
 
 // ---- Groups of files and typed groups -------------------------------------------------------------
 
-EntityList typedGroups(const DxfGroups& groups, const Database& db)
+EntityList typedGroups(const DxfGroups& groups, const Database& db, ListTexts texts = ListTexts::Text)
 {
     EntityList out;
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -72,10 +73,21 @@ EntityList typedGroups(const DxfGroups& groups, const Database& db)
                 out.emplace_back(g.code, ObjectId(db.serial(), h));
             break;
         }
-        default: out.emplace_back(g.code, g.value); break;
+        default:
+            out.emplace_back(g.code, texts == ListTexts::Bytes ? g.value : textOfBytes(textCodePage(&db), g.value));
+            break;
         }
     }
     return out;
+}
+
+// The texts of a list's groups (which are UTF-8) as the drawing's bytes, as the entities take them.
+void groupsToBytes(DxfGroups& groups, const Database& db)
+{
+    const int codePage = textCodePage(&db);
+    for (DxfGroup& g : groups)
+        if (groupKindOf(g.code) == GroupKind::String)
+            g.value = bytesOfText(codePage, g.value);
 }
 
 void appendDxf(DxfGroups& out, const EntityGroup& g)
@@ -147,18 +159,22 @@ SplitList splitList(const EntityList& list)
     return s;
 }
 
-// Checks what the groups name in the drawing: makes a missing layer; a missing linetype, block
-// or application fails.
-Es prepareNames(Database& db, const SplitList& s)
+// Checks what the groups (texts or bytes) name in the drawing: makes a missing layer; a missing
+// linetype, block or application fails.
+Es prepareNames(Database& db, const SplitList& s, ListTexts texts)
 {
-    if (const DxfGroup* layer = findDxfGroup(s.groups, 8); layer && db.layerId(layer->value).isNull()) {
+    const bool bytes = texts == ListTexts::Bytes;
+    const auto text = [&](const std::string& v) { return bytes ? textOfBytes(textCodePage(&db), v) : v; };
+    const auto layerOf = [&](const std::string& v) { return bytes ? db.layerIdBytes(v) : db.layerId(v); };
+    if (const DxfGroup* layer = findDxfGroup(s.groups, 8); layer && layerOf(layer->value).isNull()) {
         if (!isValidSymbolName(layer->value))
             return Es::eInvalidInput;
         LayerTable* table = nullptr;
         if (Es es = db.getLayerTable(table, OpenMode::ForWrite); es != Es::eOk)
             return es;
         auto rec = std::make_unique<LayerTableRecord>();
-        rec->setName(layer->value);
+        DatabaseAccess::setLooseCodePage(*rec, textCodePage(&db));
+        rec->setNameBytes(bytes ? layer->value : bytesOfText(textCodePage(&db), layer->value));
         const Es es = table->add(rec.get());
         if (es == Es::eOk)
             rec.release()->close();
@@ -167,11 +183,11 @@ Es prepareNames(Database& db, const SplitList& s)
             return es;
     }
     if (const DxfGroup* lt = findDxfGroup(s.groups, 6)) {
-        if (!sameName(lt->value, kByLayer) && !sameName(lt->value, kByBlock) && db.linetypeId(lt->value).isNull())
+        if (!sameName(lt->value, kByLayer) && !sameName(lt->value, kByBlock) && db.linetypeId(text(lt->value)).isNull())
             return Es::eKeyNotFound;
     }
     for (const std::string& app : s.apps)
-        if (!db.isApplicationRegistered(app))
+        if (!db.isApplicationRegistered(text(app)))
             return Es::eRegappIdNotFound;
     return Es::eOk;
 }
@@ -357,7 +373,7 @@ Es modifyVertex(const Sub& sub, const EntityList& list)
 
 // ---- Reading ------------------------------------------------------------------------------------
 
-Es entGet(ObjectId id, EntityList& out, const std::vector<std::string>& apps)
+Es entGet(ObjectId id, EntityList& out, const std::vector<std::string>& apps, ListTexts texts)
 {
     out.clear();
     Database* db = id.database();
@@ -370,7 +386,7 @@ Es entGet(ObjectId id, EntityList& out, const std::vector<std::string>& apps)
         return e.openStatus() == Es::eNullObjectId ? Es::eKeyNotFound : e.openStatus();
     if (e->isErased())
         return Es::eWasErased;
-    const EntityList groups = typedGroups(entityToDxf(*e), *db);
+    const EntityList groups = typedGroups(entityToDxf(*e), *db, texts);
     out.emplace_back(-1, id);
     if (const EntityGroup* type = findGroup(groups, 0))
         out.push_back(*type);
@@ -384,9 +400,9 @@ Es entGet(ObjectId id, EntityList& out, const std::vector<std::string>& apps)
     // The parts of the applications asked for, each from its 1001 group on, after a -3 group.
     EntityList xdata;
     bool take = false;
-    for (const XDataItem& x : e->xDataAll()) {
+    for (const XDataItem& x : texts == ListTexts::Bytes ? e->xDataBytes() : e->xData()) {
         if (x.code == 1001) {
-            const QString app = QString::fromStdString(x.string() ? *x.string() : std::string());
+            const QString app = hostText(db, x.string() ? *x.string() : std::string());
             take = std::any_of(apps.begin(), apps.end(), [&app](const std::string& pattern) {
                 return os::matchesWildcard(app, QString::fromStdString(pattern));
             });
@@ -426,12 +442,15 @@ Es entMake(const EntityList& list, ObjectId* id)
         return Es::eInvalidInput;
     // Writes lock the drawing's document (nested in any lock the caller holds).
     const DocumentLock lock(documentManager().documentOf(db));
-    if (Es es = prepareNames(*db, s); es != Es::eOk)
+    if (Es es = prepareNames(*db, s, ListTexts::Text); es != Es::eOk)
         return es;
+    // The entity takes the drawing's bytes from the start.
+    DatabaseAccess::setLooseCodePage(*e, textCodePage(db));
     // Left out: the current layer, and the kind's own defaults otherwise.
     e->setLayer(db->clayer());
     DxfGroups groups = s.groups;
     groups.insert(groups.end(), s.xdata.begin(), s.xdata.end());
+    groupsToBytes(groups, *db);
     if (Es es = applyDxfGroups(*e, groups, db); es != Es::eOk)
         return es;
     BlockTable* blocks = nullptr;
@@ -455,7 +474,7 @@ Es entMake(const EntityList& list, ObjectId* id)
     return Es::eOk;
 }
 
-Es entMod(const EntityList& list)
+Es entMod(const EntityList& list, ListTexts texts)
 {
     const EntityGroup* nameGroup = findGroup(list, -1);
     const ObjectId* named = nameGroup ? std::get_if<ObjectId>(&nameGroup->value) : nullptr;
@@ -474,6 +493,13 @@ Es entMod(const EntityList& list)
     ObjectPtr<Entity> e(id, OpenMode::ForRead);
     if (!e)
         return e.openStatus();
+    // The names the list gives are those of the merged list (the others are the entity's own).
+    if (Es es = prepareNames(*db, s, texts); es != Es::eOk)
+        return es;
+    if (texts == ListTexts::Text) {
+        groupsToBytes(s.groups, *db);
+        groupsToBytes(s.xdata, *db);
+    }
     const DxfGroups current = entityToDxf(*e);
     if (s.type && !sameName(*s.type, e->dxfName()))
         return Es::eInvalidInput;
@@ -495,8 +521,6 @@ Es entMod(const EntityList& list)
                 merged.push_back(s.groups[i]);
         s.groups = std::move(merged);
     }
-    if (Es es = prepareNames(*db, s); es != Es::eOk)
-        return es;
     DxfGroups groups = s.groups;
     groups.insert(groups.end(), s.xdata.begin(), s.xdata.end());
     // Tried on a copy first, so that a group the entity refuses leaves it unchanged.
@@ -603,7 +627,7 @@ ObjectId handEnt(const std::string& handle)
 
 // ---- Symbol tables ------------------------------------------------------------------------------
 
-Es tblSearch(const std::string& table, const std::string& name, EntityList& out)
+Es tblSearch(const std::string& table, const std::string& name, EntityList& out, ListTexts texts)
 {
     out.clear();
     Database* db = currentDatabase();
@@ -613,7 +637,7 @@ Es tblSearch(const std::string& table, const std::string& name, EntityList& out)
     auto record = [&](ObjectId tableId) -> DbObject* {
         auto* t = dynamic_cast<SymbolTable*>(DatabaseAccess::lookup(*db, tableId));
         ObjectId id;
-        if (!t || t->getAt(name, id) != Es::eOk)
+        if (!t || (texts == ListTexts::Bytes ? t->getAtBytes(name, id) : t->getAt(name, id)) != Es::eOk)
             return nullptr;
         return DatabaseAccess::lookup(*db, id);
     };
@@ -655,6 +679,10 @@ Es tblSearch(const std::string& table, const std::string& name, EntityList& out)
     } else {
         return Es::eInvalidInput;
     }
+    if (texts == ListTexts::Bytes)
+        for (EntityGroup& g : out)
+            if (auto* v = std::get_if<std::string>(&g.value); v && g.code != 0)
+                *v = bytesOfText(textCodePage(db), *v);
     return Es::eOk;
 }
 
