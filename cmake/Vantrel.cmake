@@ -18,6 +18,27 @@ function(vantrel_add_test)
              -P ${CMAKE_SOURCE_DIR}/cmake/RunTest.cmake)
 endfunction()
 
+# vantrel_add_locale_runs(<area>...)
+# Runs the areas' test programs again as a user's system would start them: with a decimal comma
+# (de_DE) and with Traditional and Simplified Chinese as the system language. scripts/setup makes
+# the locales.
+function(vantrel_add_locale_runs)
+  foreach(area ${ARGN})
+    foreach(run "locale_comma;de_DE.UTF-8" "zh_TW;zh_TW.UTF-8" "zh_CN;zh_CN.UTF-8")
+      list(GET run 0 suffix)
+      list(GET run 1 locale)
+      add_test(NAME ${area}_${suffix}
+               COMMAND ${CMAKE_COMMAND}
+                 -DWORK=${CMAKE_BINARY_DIR}/testwork/${area}_${suffix}
+                 -DPROGRAM=$<TARGET_FILE:test_${area}>
+                 -DDATA=${CMAKE_SOURCE_DIR}/tests/data
+                 -DBIN=${VANTREL_BIN}
+                 -DLOCALE=${locale}
+                 -P ${CMAKE_SOURCE_DIR}/cmake/RunTest.cmake)
+    endforeach()
+  endforeach()
+endfunction()
+
 # vantrel_forbid_links(<target> <library>...)
 # Fails the configure when the target links one of the libraries: dependencies run one way,
 # platform <- bar <- subsystem libraries <- module (cmake/CheckLayout.cmake checks the includes).

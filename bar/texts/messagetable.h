@@ -108,3 +108,6 @@ inline constexpr int MSG_PACKED_VALUES_LEFT_OUT = 251;
 // BOM data that Modify BOM or Erase BOM could not write: the entity's rows stay (printed, with
 // its key).
 inline constexpr int MSG_BOM_DATA_NOT_CHANGED = 252;
+// A file or folder whose name is not UTF-8 text, left out of a folder pane's list (printed, its
+// bytes escaped).
+inline constexpr int MSG_NAME_NOT_TEXT = 253;

@@ -89,6 +89,10 @@ const CMessageTable::AddedText kAdded[] = {
      "\nCan't change the BOM data of %s\n",
      "\n無法變更 %s 的 BOM 資料\n",
      "\n无法更改 %s 的 BOM 数据\n"},
+    {253,
+     "\n%s passed over: its name is not UTF-8 text",
+     "\n略過 %s：名稱不是 UTF-8 文字",
+     "\n略过 %s：名称不是 UTF-8 文本"},
 };
 
 }  // namespace
