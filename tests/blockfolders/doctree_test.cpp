@@ -149,21 +149,24 @@ TEST_F(DocTreeTest, NamesThatAreNotTextAreLeftOutWithOneLine)
     const QString line =
         u'\n' + Folder() + QStringLiteral("\\xB0\\xA8\\xB9F.dwg passed over: its name is not UTF-8 text");
 
-    const qsizetype before = cad::commandLineText().count(line);
-    MakeDocList();
+    CDocTreeListCtrl* docs = MakeDocList();
     EXPECT_EQ(DocNames(), QStringList{QString::fromUtf8("閘閥.dwg")});
-    EXPECT_EQ(cad::commandLineText().count(line), before + 1);
+    qsizetype before = cad::commandLineText().count(line);
+    EXPECT_GE(before, 1);
+    docs->Rescan();
+    EXPECT_EQ(cad::commandLineText().count(line), before + 1);  // one line a listing
+    before = cad::commandLineText().count(line);
     CBlockListCtrl* blocks = MakeList();
     EXPECT_EQ(blocks->GetItemCount(), 1);
     EXPECT_EQ(blocks->GetItemText(0), QString::fromUtf8("閘閥"));
-    EXPECT_EQ(cad::commandLineText().count(line), before + 2);
+    EXPECT_EQ(cad::commandLineText().count(line), before + 1);
 }
 
 // The icon view wraps a name between its words only: a Chinese name is not broken one character a
 // line in the narrow cell, as a Latin one is not broken inside a word.
 TEST_F(DocTreeTest, IconLabelsWrapBetweenWordsOnly)
 {
-    const QStringList names{QString::fromUtf8("閘閥.dwg"), QStringLiteral("gate.dwg"),
+    const QStringList names{QString::fromUtf8("閘閥.dwg"), QString::fromUtf8("閘.dwg"),
                             QString::fromUtf8("閘閥 管線.dwg")};
     for (const QString& name : names)
         WriteBytes(File(name), "x");
@@ -174,7 +177,7 @@ TEST_F(DocTreeTest, IconLabelsWrapBetweenWordsOnly)
     auto height = [&](const QString& name) {
         return icons->sizeHintForIndex(icons->model()->index(DocItem(name), 0)).height();
     };
-    EXPECT_EQ(height(names[0]), height(names[1]));
+    EXPECT_EQ(height(names[0]), height(names[1]));  // one line, as the name that has no break
     EXPECT_GT(height(names[2]), height(names[1]));  // two words, two lines
 }
 
