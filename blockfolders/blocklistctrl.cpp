@@ -8,6 +8,7 @@
 #include "blockfolders/dwgthumbnail.h"
 #include "blockfolders/insertsetting.h"
 #include "folderpanes/listdrag.h"
+#include "folderpanes/shownentries.h"
 #include "os/files.h"
 #include "ui/messagebox.h"
 
@@ -195,14 +196,15 @@ void CBlockListCtrl::ScanFolder(const InsertSetting* folderDefault, const QSet<Q
     if (m_folder.isEmpty())
         return;
     // Only files: a folder is no drawing, and the commands would act on it as on one.
-    const QList<os::DirEntry> entries = os::listFolder(m_folder, m_filter, os::ListFiles);
+    const QList<os::DirEntry> entries = ShownEntries(m_folder, m_filter, os::ListFiles);
     int count = 0;
     for (const os::DirEntry& entry : entries) {
         CDwgThumbnail thumbnail;
         thumbnail.SetPath(m_folder + entry.name);
         const bool read = thumbnail.Read() == 1;
         if (count == kMaxItems) {
-            ui::MessageBox(DialogParent(), g_messageTable.Get(135), QString(), ui::MB_OK);
+            ui::MessageBox(DialogParent(), QString::asprintf(g_messageTable.Get(135).toUtf8().constData(), kMaxItems),
+                           QString(), ui::MB_OK);
             break;
         }
         ++count;

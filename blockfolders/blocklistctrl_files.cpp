@@ -51,7 +51,8 @@ void CBlockListCtrl::OnImportBlock()
     int last = -1;  // the last choice of the file-exists question; none yet
     for (const QString& path : dialog.GetPathNames()) {
         if (count >= kMaxItems) {
-            ui::MessageBox(DialogParent(), g_messageTable.Get(135), QString(), ui::MB_OK);
+            ui::MessageBox(DialogParent(), QString::asprintf(g_messageTable.Get(135).toUtf8().constData(), kMaxItems),
+                           QString(), ui::MB_OK);
             break;
         }
         ++count;

@@ -100,7 +100,9 @@ bool CBlockListCtrl::ReadQuickView(const InsertSetting* folderDefault, const QSe
             continue;
         if (entries > kMaxItems) {
             if (!toldLimit)
-                ui::MessageBox(DialogParent(), g_messageTable.Get(135), QString(), ui::MB_OK);
+                ui::MessageBox(DialogParent(),
+                               QString::asprintf(g_messageTable.Get(135).toUtf8().constData(), kMaxItems), QString(),
+                               ui::MB_OK);
             toldLimit = true;
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "bar/texts/messagetable.h"
 #include "blockfolders/doctreewnd.h"
+#include "folderpanes/shownentries.h"
 #include "os/files.h"
 #include "ui/shellicons.h"
 
@@ -51,7 +52,7 @@ void CDocTreeListCtrl::Rescan()
 {
     ClearItems();
     if (!m_folder.isEmpty()) {
-        for (const os::DirEntry& entry : os::listFolder(m_folder, m_filter, os::ListFiles)) {
+        for (const os::DirEntry& entry : ShownEntries(m_folder, m_filter, os::ListFiles)) {
             const QString extension = ui::fileTypeExtension(entry.name);
             const int image = MutableSmallImages().Add(
                 OnListBackground(ui::fileTypeIcon(extension, kSmallIcon.width()), kSmallIcon));

@@ -119,7 +119,8 @@ void CDocTreeListCtrl::OnImport()
         if (count > kMaxEntries)
             continue;
         if (count == kMaxEntries)
-            ui::MessageBox(this, g_messageTable.Get(197), QString(), ui::MB_OK);
+            ui::MessageBox(this, QString::asprintf(g_messageTable.Get(197).toUtf8().constData(), kMaxEntries),
+                           QString(), ui::MB_OK);
         ++count;
         const QString fileName = ExtractFileName(path);
         if (CopyIntoFolder(path, FolderFile(fileName), fileName, path, last))

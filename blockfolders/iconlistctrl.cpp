@@ -34,7 +34,12 @@ constexpr int kDataRole = Qt::UserRole + 2;
 // Shows the picture of an item's image index from one of the two image lists.
 class CIconListCtrl::IconDelegate : public QStyledItemDelegate {
 public:
-    IconDelegate(const ui::ImageList& images, QObject* parent) : QStyledItemDelegate(parent), m_images(images) {}
+    IconDelegate(const ui::ImageList& images, bool wordsOnly, QObject* parent)
+        : QStyledItemDelegate(parent),
+          m_images(images),
+          m_wordsOnly(wordsOnly)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -46,18 +51,48 @@ protected:
         option->decorationSize = m_images.ImageSize();
         const QPixmap pixmap = m_images.Pixmap(index.data(kImageRole).toInt());
         option->icon = pixmap.isNull() ? QIcon() : QIcon(pixmap);
+        if (m_wordsOnly)
+            option->text = WithWordsKept(option->text);
     }
 
 private:
+    // The label wraps between words only, as a Latin name does: Unicode's line breaking would also
+    // break between any two Chinese characters, and the narrow icon cell would show such a name one
+    // character a line. A word joiner next to each such character forbids that.
+    static bool BreaksAnywhere(char32_t c)
+    {
+        switch (QChar::script(c)) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Bopomofo:
+        case QChar::Script_Hangul: return true;
+        default: return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+        }
+    }
+    static QString WithWordsKept(const QString& text)
+    {
+        const QList<uint> chars = text.toUcs4();
+        QString kept;
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            kept += QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[i]), 1);
+            if (i + 1 < chars.size() && (BreaksAnywhere(chars[i]) || BreaksAnywhere(chars[i + 1])) &&
+                !QChar::isSpace(chars[i]) && !QChar::isSpace(chars[i + 1]))
+                kept += QChar(0x2060);
+        }
+        return kept;
+    }
+
     const ui::ImageList& m_images;
+    bool m_wordsOnly;
 };
 
 CIconListCtrl::CIconListCtrl(const QString& defaultFilter, QWidget* parent) : QWidget(parent), m_filter(defaultFilter)
 {
     m_model = new QStandardItemModel(0, 1, this);
     m_selection = new QItemSelectionModel(m_model, this);
-    m_smallDelegate = new IconDelegate(m_smallImages, this);
-    m_largeDelegate = new IconDelegate(m_largeImages, this);
+    m_smallDelegate = new IconDelegate(m_smallImages, false, this);
+    m_largeDelegate = new IconDelegate(m_largeImages, true, this);
 
     m_report = new QTreeView(this);
     m_report->setRootIsDecorated(false);

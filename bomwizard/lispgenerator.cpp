@@ -1,6 +1,7 @@
 #include "lispgenerator.h"
 
 #include "cad/lisp.h"
+#include "os/numbers.h"
 
 #include <QFile>
 #include <QList>
@@ -229,7 +230,11 @@ QString FormatNumber(float value) { return QString::asprintf("%.5f", double(valu
 
 int LeadingInt(const QString& text) { return std::atoi(text.toStdString().c_str()); }
 
-double LeadingNumber(const QString& text) { return std::strtod(text.toStdString().c_str(), nullptr); }
+double LeadingNumber(const QString& text)
+{
+    double value = 0;
+    return os::readNumber(text.toStdString(), value) ? value : 0;
+}
 
 // ---- Option strings ---------------------------------------------------------------------------
 

@@ -55,6 +55,36 @@ function(vantrel_add_test)
   endif()
 endfunction()
 
+# vantrel_add_locale_runs(<area>... [COMMA_ONLY <area>...] [CHINESE_ONLY <area>...])
+# Runs the areas' test programs again as a user's system would start them: with a decimal comma
+# (de_DE) and with Traditional and Simplified Chinese as the system language. The areas after
+# COMMA_ONLY run under the decimal comma only, those after CHINESE_ONLY under the two Chinese
+# systems only. scripts/setup makes the locales.
+function(vantrel_add_locale_runs)
+  cmake_parse_arguments(L "" "" "COMMA_ONLY;CHINESE_ONLY" ${ARGN})
+  foreach(area ${L_UNPARSED_ARGUMENTS} ${L_COMMA_ONLY} ${L_CHINESE_ONLY})
+    set(runs locale_comma=de_DE.UTF-8 zh_TW=zh_TW.UTF-8 zh_CN=zh_CN.UTF-8)
+    if(area IN_LIST L_COMMA_ONLY)
+      set(runs locale_comma=de_DE.UTF-8)
+    elseif(area IN_LIST L_CHINESE_ONLY)
+      set(runs zh_TW=zh_TW.UTF-8 zh_CN=zh_CN.UTF-8)
+    endif()
+    foreach(run ${runs})
+      string(REPLACE "=" ";" run ${run})
+      list(GET run 0 suffix)
+      list(GET run 1 locale)
+      add_test(NAME ${area}_${suffix}
+               COMMAND ${CMAKE_COMMAND}
+                 -DWORK=${CMAKE_BINARY_DIR}/testwork/${area}_${suffix}
+                 -DPROGRAM=$<TARGET_FILE:test_${area}>
+                 -DDATA=${CMAKE_SOURCE_DIR}/tests/data
+                 -DBIN=${VANTREL_BIN}
+                 -DLOCALE=${locale}
+                 -P ${CMAKE_SOURCE_DIR}/cmake/RunTest.cmake)
+    endforeach()
+  endforeach()
+endfunction()
+
 # vantrel_forbid_links(<target> <library>...)
 # Fails the configure when the target links one of the libraries: dependencies run one way,
 # platform <- bar <- subsystem libraries <- module (cmake/CheckLayout.cmake checks the includes).

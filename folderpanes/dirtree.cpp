@@ -9,6 +9,7 @@
 #include "bar/nodes/cliprecord.h"
 #include "bar/nodes/treecopy.h"
 #include "bar/texts/messagetable.h"
+#include "folderpanes/shownentries.h"
 #include "os/files.h"
 #include "ui/commandmenu.h"
 #include "ui/execdialog.h"
@@ -124,7 +125,7 @@ void CDirTree::FillTree()
 
 void CDirTree::AddSubfolders(const QString& folder, QTreeWidgetItem* parent)
 {
-    for (const os::DirEntry& entry : os::listFolder(folder, QStringLiteral("*"), os::ListAll)) {
+    for (const os::DirEntry& entry : ShownEntries(folder, QStringLiteral("*"), os::ListAll)) {
         if (!IsShownFolder(folder, entry))
             continue;
         QTreeWidgetItem* item = NewItem(parent, entry.name, kFolderImage);

@@ -111,3 +111,6 @@ inline constexpr int MSG_BOM_DATA_NOT_CHANGED = 252;
 // Packing: a listed file left out of the package because it could not be opened or is no
 // regular file (a FIFO, a device) whose reading could block (printed, with its path).
 inline constexpr int MSG_PACK_FILE_SKIPPED = 253;
+// A file or folder whose name is not UTF-8 text, left out of a folder pane's list (printed, its
+// bytes escaped).
+inline constexpr int MSG_NAME_NOT_TEXT = 254;

@@ -93,6 +93,10 @@ const CMessageTable::AddedText kAdded[] = {
      "\nNot packed (not a readable regular file): %s",
      "\n未打包（不是可讀取的一般檔案）：%s",
      "\n未打包（不是可读取的普通文件）：%s"},
+    {254,
+     "\n%s passed over: its name is not UTF-8 text",
+     "\n略過 %s：名稱不是 UTF-8 文字",
+     "\n略过 %s：名称不是 UTF-8 文本"},
 };
 
 }  // namespace

@@ -110,7 +110,7 @@ const CMessageTable::Text kEnglish[] = {
     {132, "Select DWG(s) to Import"},
     {133, "%s file exist, Overwrite ?"},
     {134, "Import %s file fail, Maybe file in use"},
-    {135, "Can't import exceed 2000 file(s) To one block list folder, Please create another block list folder!"},
+    {135, "Can't import exceed %d file(s) To one block list folder, Please create another block list folder!"},
     {136, "Build QuickView successful !"},
     {137, "Filter file successful !"},
     {138, "Refersh successful !"},
@@ -174,7 +174,7 @@ const CMessageTable::Text kEnglish[] = {
     {194, "Are you sure to delete BOM ?"},
     {195, "Please input BOM insert point : "},
     {196, "File"},
-    {197, "Can't import exceed 2000 file(s) To one document list folder, Please create another document list "
+    {197, "Can't import exceed %d file(s) To one document list folder, Please create another document list "
           "folder!"},
     {198, "Default"},
     {199, "Text"},

@@ -1,8 +1,9 @@
 #include "bomwizard/controls/numedit.h"
 
+#include "os/numbers.h"
+
 #include <QKeyEvent>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 CNumEdit::CNumEdit(QWidget* parent)
@@ -30,19 +31,20 @@ int CNumEdit::IsValid(const QString& text) const
     // Plain decimal numbers only: no hexadecimal, infinities or characters outside Latin-1.
     if (bytes.isEmpty() || text.size() != bytes.size() || bytes.contains('x') || bytes.contains('X'))
         return NotANumber;
-    const char* begin = bytes.constData();
-    char* end = nullptr;
-    const float value = std::strtof(begin, &end);
-    if (end == begin || *end != '\0' || !std::isfinite(value))
+    double value = 0;
+    if (os::readNumber(bytes.toStdString(), value) != size_t(bytes.size()) || !std::isfinite(value) ||
+        std::fabs(value) > std::numeric_limits<float>::max())
         return NotANumber;
-    return value < m_min || value > m_max ? OutOfRange : Valid;
+    return float(value) < m_min || float(value) > m_max ? OutOfRange : Valid;
 }
 
 float CNumEdit::GetValue() const
 {
     if (IsValid() != Valid)
         return m_min;
-    return std::strtof(text().toLatin1().constData(), nullptr);
+    double value = 0;
+    os::readNumber(text().toStdString(), value);
+    return float(value);
 }
 
 QString CNumEdit::ConstructFormat(float value)

@@ -325,15 +325,8 @@ private:
         } else {
             if (raw.startsWith("\xEF\xBB\xBF"))
                 raw.remove(0, 3);
-            const QList<QByteArray> rawLines = raw.split('\n');
-            for (int i = 0; i < rawLines.size(); ++i) {
-                const QByteArray& l = rawLines[i];
-                if (!isValidUtf8(std::string_view(l.constData(), size_t(l.size())))) {
-                    m_line = i + 1;
-                    fail(QStringLiteral("the text is not UTF-8"));
-                }
-            }
-            text = QString::fromUtf8(raw);
+            // No declared encoding: a text another editor saved in the system's code page reads too.
+            text = decodeOutsideText(raw);
         }
         QStringList lines = text.split(u'\n');
         for (QString& l : lines)

@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "codepage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -426,7 +428,7 @@ bool matchesWildcard(const QString& name, const QString& pattern)
     return j == p.size();
 }
 
-QList<DirEntry> listFolder(const QString& folder, const QString& pattern, ListFilter filter)
+QList<DirEntry> listFolder(const QString& folder, const QString& pattern, ListFilter filter, QList<QByteArray>* notText)
 {
     QList<DirEntry> entries;
     const int fd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -440,8 +442,13 @@ QList<DirEntry> listFolder(const QString& folder, const QString& pattern, ListFi
     while (dirent* e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
+        if (!isValidUtf8(e->d_name)) {
+            if (notText)
+                *notText << QByteArray(e->d_name);
+            continue;
+        }
         DirEntry entry;
-        entry.name = QFile::decodeName(e->d_name);
+        entry.name = QString::fromUtf8(e->d_name);
         if (!matchesWildcard(entry.name, pattern))
             continue;
         struct stat st;
@@ -461,6 +468,19 @@ QList<DirEntry> listFolder(const QString& folder, const QString& pattern, ListFi
         return c != 0 ? c < 0 : a.name < b.name;
     });
     return entries;
+}
+
+QString escapedName(const QByteArray& name)
+{
+    QString out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\')
+            out += QLatin1Char(c);
+        else
+            out += QString::asprintf("\\x%02X", byte);
+    }
+    return out;
 }
 
 int openForWriting(const QString& path, WriteMode mode, unsigned perms)

@@ -63,8 +63,13 @@ enum ListFilter { ListFiles = 1, ListFolders = 2, ListAll = 3 };
 
 // The entries of `folder` whose names match `pattern`, "." and ".." left out, in name order
 // without case. ListFiles gives regular files, ListFolders real folders, ListAll everything.
+// A name that is not UTF-8 text is left out, since no path of ours reaches it (paths are UTF-8);
+// its bytes go to `notText` when given.
 QList<DirEntry> listFolder(const QString& folder, const QString& pattern = QStringLiteral("*"),
-                           ListFilter filter = ListAll);
+                           ListFilter filter = ListAll, QList<QByteArray>* notText = nullptr);
+
+// A file name's bytes for a message: printable ASCII as it is, every other byte as \xNN.
+QString escapedName(const QByteArray& name);
 
 enum class WriteMode { Truncate, Append, CreateNew };
 

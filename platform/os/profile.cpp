@@ -2,13 +2,14 @@
 
 #include "codepage.h"
 #include "files.h"
+#include "numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
-#include <charconv>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -355,12 +356,8 @@ int profileToInt(const QString& text)
 
 double profileToDouble(const QString& text)
 {
-    QByteArray s = text.trimmed().toLatin1();
-    if (s.startsWith('+'))
-        s.remove(0, 1);
     double value = 0;
-    const auto [end, ec] = std::from_chars(s.constData(), s.constData() + s.size(), value);
-    return ec == std::errc() ? value : 0.0;
+    return readNumber(text.toLatin1().toStdString(), value) && std::isfinite(value) ? value : 0.0;
 }
 
 }  // namespace os

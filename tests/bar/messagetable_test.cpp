@@ -1,5 +1,9 @@
 #include "bar/texts/messagetable.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -100,8 +104,6 @@ QString Edge(const QString& text, bool leading)
 TEST(MessageTable, TranslationsKeepFormatItemsAndEdges)
 {
     const CMessageTable english(0x0409);
-    // English spells the import limit out; the Chinese texts take it as a number.
-    const int limitEntries[] = {135, 197};
     // Texts that are the same in every language.
     const int sameInEveryLanguage[] = {23, 125};
     for (const uint16_t id : {uint16_t(0x0404), uint16_t(0x0804)}) {
@@ -111,11 +113,7 @@ TEST(MessageTable, TranslationsKeepFormatItemsAndEdges)
             SCOPED_TRACE(testing::Message() << std::hex << id << std::dec << " entry " << n);
             const QString en = english.Get(n), zh = chinese.Get(n);
             EXPECT_EQ(zh.isEmpty(), en.isEmpty());
-            if (std::find(std::begin(limitEntries), std::end(limitEntries), n) != std::end(limitEntries)) {
-                EXPECT_EQ(FormatItems(zh), QStringList{QStringLiteral("%d")});
-            } else {
-                EXPECT_EQ(FormatItems(zh), FormatItems(en));
-            }
+            EXPECT_EQ(FormatItems(zh), FormatItems(en));
             EXPECT_EQ(Edge(zh, true), Edge(en, true));
             EXPECT_EQ(Edge(zh, false), Edge(en, false));
             const bool same = std::find(std::begin(sameInEveryLanguage), std::end(sameInEveryLanguage), n)
@@ -125,6 +123,71 @@ TEST(MessageTable, TranslationsKeepFormatItemsAndEdges)
             }
         }
     }
+}
+
+// Every use of an entry with format items in the code formats it: Get() or [] as the format of
+// asprintf, Format() only for entries of at most two texts. Entries reached through a variable
+// cannot be followed here; literal numbers and named constants can.
+TEST(MessageTable, CallersFillTheFormatItems)
+{
+    const QDir root(QStringLiteral(VANTREL_SOURCE_DIR));
+    QFile header(root.filePath(QStringLiteral("bar/texts/messagetable.h")));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    static const QRegularExpression constant(QStringLiteral("constexpr int (\\w+) = (\\d+);"));
+    QHash<QString, int> tableConstants;
+    for (auto it = constant.globalMatch(QString::fromUtf8(header.readAll())); it.hasNext();) {
+        const auto m = it.next();
+        tableConstants.insert(m.captured(1), m.captured(2).toInt());
+    }
+    ASSERT_TRUE(tableConstants.contains(QStringLiteral("MSG_PATH_NOT_IN_COMMAND")));
+
+    const CMessageTable english(0x0409);
+    static const QRegularExpression use(
+        QStringLiteral("g_messageTable\\s*(?:\\.\\s*(Get|Format)\\s*\\(|\\[)\\s*(\\w+)\\s*([,)\\]])"));
+    static const QRegularExpression formatStart(QStringLiteral("asprintf\\s*\\(\\s*$"));
+    int checked = 0;
+    QDirIterator files(root.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = root.relativeFilePath(path);
+        if (relative.startsWith(u"tests/") || relative.startsWith(u"bench/") || relative.startsWith(u"build"))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString source = QString::fromUtf8(file.readAll());
+        QHash<QString, int> constants = tableConstants;
+        for (auto it = constant.globalMatch(source); it.hasNext();) {
+            const auto m = it.next();
+            constants.insert(m.captured(1), m.captured(2).toInt());
+        }
+        for (auto it = use.globalMatch(source); it.hasNext();) {
+            const auto m = it.next();
+            bool literal = false;
+            int n = m.captured(2).toInt(&literal);
+            if (!literal) {
+                if (!constants.contains(m.captured(2)))
+                    continue;  // a variable
+                n = constants.value(m.captured(2));
+            }
+            const QStringList items = FormatItems(english.Get(n));
+            const int line = int(source.left(m.capturedStart()).count(u'\n')) + 1;
+            SCOPED_TRACE(testing::Message() << relative.toStdString() << ":" << line << " entry " << n);
+            ++checked;
+            if (m.captured(1) == u"Format") {
+                EXPECT_LE(items.size(), 2);
+                for (const QString& item : items)
+                    EXPECT_EQ(item, u"%s");
+            } else if (!items.isEmpty()) {
+                EXPECT_TRUE(formatStart
+                                .match(source.mid(std::max<qsizetype>(0, m.capturedStart() - 80),
+                                                  std::min<qsizetype>(80, m.capturedStart())))
+                                .hasMatch())
+                    << "shown without its format items filled: " << items.join(u' ').toStdString();
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 TEST(MessageTable, AddedEntriesFollowTheOriginalTableWithoutGaps)

@@ -193,12 +193,14 @@ TEST_F(BlockListTest, ACacheThatCannotBeWrittenLeavesNoCacheAndOneLine)
 
 TEST_F(BlockListTest, ShowsAtMost2000Drawings)
 {
+    const QString kLimitText = QStringLiteral(
+        "Can't import exceed 2000 file(s) To one block list folder, Please create another block list folder!");
     const QByteArray drawing = TinyDrawing(7);
     for (int i = 0; i < 2001; ++i)
         WriteBytes(File(QString::asprintf("d%04d.dwg", i)), drawing);
     CBlockListCtrl* list = MakeList();
     EXPECT_EQ(list->GetItemCount(), 2000);
-    EXPECT_EQ(boxes, QStringList({g_messageTable.Get(135)}));
+    EXPECT_EQ(boxes, QStringList({kLimitText}));
     EXPECT_EQ(list->GetItemText(1999), "d1999");
 
     // Exactly 2000: no message.

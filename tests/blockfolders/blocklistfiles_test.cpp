@@ -115,6 +115,8 @@ TEST_F(BlockListTest, ImportCopiesChosenDrawingsAndAsksBeforeOverwriting)
 
 TEST_F(BlockListTest, ImportIntoAFullFolderCopiesNothing)
 {
+    const QString kLimitText = QStringLiteral(
+        "Can't import exceed 2000 file(s) To one block list folder, Please create another block list folder!");
     const QByteArray drawing = TinyDrawing(7);
     for (int i = 0; i < 2000; ++i)
         WriteBytes(File(QString::asprintf("d%04d.dwg", i)), drawing);
@@ -124,7 +126,7 @@ TEST_F(BlockListTest, ImportIntoAFullFolderCopiesNothing)
     CBlockListCtrl* list = MakeList();
     FileAnswers files({source.path() + "/x.dwg", source.path() + "/y.dwg"});
     list->OnCommand(CBlockListCtrl::ID_IMPORT_BLOCK);
-    EXPECT_EQ(boxes, QStringList({g_messageTable.Get(135)}));
+    EXPECT_EQ(boxes, QStringList({kLimitText}));
     EXPECT_FALSE(QFileInfo::exists(File("x.dwg")));
 }
 

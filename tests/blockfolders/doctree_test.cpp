@@ -15,9 +15,13 @@
 
 #include <QAbstractItemView>
 #include <QDesktopServices>
+#include <QListView>
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace blocklisttest;
 using dialogtest::DialogScript;
@@ -131,6 +135,52 @@ TEST_F(DocTreeTest, ACacheThatCannotBeWrittenIsPassedOverWithOneLine)
     EXPECT_FALSE(QFileInfo::exists(File("LImgList.imf")));
 }
 
+// A name that is not UTF-8 text (Big5 bytes from another system) would be listed garbled and then
+// not be found: both lists leave it out with one printed line naming it.
+TEST_F(DocTreeTest, NamesThatAreNotTextAreLeftOutWithOneLine)
+{
+    const QByteArray big5 = "\xB0\xA8\xB9"
+                            "F.dwg";  // 馬達 in Big5
+    WriteBytes(Folder() + QString::fromUtf8("閘閥.dwg"), TinyDrawing(7));
+    const int fd = ::open((QFile::encodeName(Folder()) + big5).constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, TinyDrawing(7).constData(), size_t(TinyDrawing(7).size())), TinyDrawing(7).size());
+    ::close(fd);
+    const QString line =
+        u'\n' + Folder() + QStringLiteral("\\xB0\\xA8\\xB9F.dwg passed over: its name is not UTF-8 text");
+
+    CDocTreeListCtrl* docs = MakeDocList();
+    EXPECT_EQ(DocNames(), QStringList{QString::fromUtf8("閘閥.dwg")});
+    qsizetype before = cad::commandLineText().count(line);
+    EXPECT_GE(before, 1);
+    docs->Rescan();
+    EXPECT_EQ(cad::commandLineText().count(line), before + 1);  // one line a listing
+    before = cad::commandLineText().count(line);
+    CBlockListCtrl* blocks = MakeList();
+    EXPECT_EQ(blocks->GetItemCount(), 1);
+    EXPECT_EQ(blocks->GetItemText(0), QString::fromUtf8("閘閥"));
+    EXPECT_EQ(cad::commandLineText().count(line), before + 1);
+}
+
+// The icon view wraps a name between its words only: a Chinese name is not broken one character a
+// line in the narrow cell, as a Latin one is not broken inside a word.
+TEST_F(DocTreeTest, IconLabelsWrapBetweenWordsOnly)
+{
+    const QStringList names{QString::fromUtf8("閘閥.dwg"), QString::fromUtf8("閘.dwg"),
+                            QString::fromUtf8("閘閥 管線.dwg")};
+    for (const QString& name : names)
+        WriteBytes(File(name), "x");
+    CDocTreeListCtrl* list = MakeDocList();
+    list->ShowReport(false);
+    const QListView* icons = list->findChild<QListView*>();
+    ASSERT_NE(icons, nullptr);
+    auto height = [&](const QString& name) {
+        return icons->sizeHintForIndex(icons->model()->index(DocItem(name), 0)).height();
+    };
+    EXPECT_EQ(height(names[0]), height(names[1]));  // one line, as the name that has no break
+    EXPECT_GT(height(names[2]), height(names[1]));  // two words, two lines
+}
+
 TEST_F(DocTreeTest, FilterChoosesWhatIsListed)
 {
     for (const char* name : {"a.txt", "b.doc", "c.txt"})
@@ -190,6 +240,8 @@ TEST_F(DocTreeTest, FilterChoosesWhatIsListed)
 
 TEST_F(DocTreeTest, ImportStopsAtTwoThousandEntriesCountedAsTheSearchFindsThem)
 {
+    const QString kLimitText = QStringLiteral(
+        "Can't import exceed 2000 file(s) To one document list folder, Please create another document list folder!");
     // 1996 files and a folder, with "." and "..": 1999 entries.
     for (int i = 0; i < 1996; ++i)
         WriteBytes(File(QStringLiteral("f%1.txt").arg(i)), "");
@@ -203,7 +255,7 @@ TEST_F(DocTreeTest, ImportStopsAtTwoThousandEntriesCountedAsTheSearchFindsThem)
         WriteBytes(Outside(name), "new");
     FileAnswers answers({Outside("x1.txt"), Outside("x2.txt"), Outside("x3.txt")});
     list->OnCommand(CDocTreeListCtrl::ID_IMPORT);
-    EXPECT_EQ(boxes, (QStringList{g_messageTable.Get(197), g_messageTable.Get(208)}));
+    EXPECT_EQ(boxes, (QStringList{kLimitText, g_messageTable.Get(208)}));
     EXPECT_TRUE(QFileInfo::exists(File("x1.txt")));
     EXPECT_TRUE(QFileInfo::exists(File("x2.txt")));
     EXPECT_FALSE(QFileInfo::exists(File("x3.txt")));

@@ -156,12 +156,12 @@ TEST(CirclePage, ValueFollowsItsLabel)
     page.SetRadius(2);
     page.SetMode(1);
     EXPECT_EQ(page.Radius(), 4.0f);
-    EXPECT_EQ(box->text(), u"Assign Diameter:");
+    EXPECT_EQ(box->text(), g_wizardMessageTable.Get(CWizardMessageTable::DiameterLabel));  // "Assign Diameter:"
     page.SetMode(1);
     EXPECT_EQ(page.Radius(), 4.0f);  // the label did not change: neither does the value
     page.SetMode(0);
     EXPECT_EQ(page.Radius(), 2.0f);
-    EXPECT_EQ(box->text(), u"Assign Radius:");
+    EXPECT_EQ(box->text(), g_wizardMessageTable.Get(CWizardMessageTable::RadiusLabel));
     page.SetMode(2);  // 2 Points: box and value off whatever their state
     EXPECT_FALSE(box->isEnabled());
     EXPECT_FALSE(Control<QWidget>(page, 248)->isEnabled());

@@ -6,13 +6,13 @@
 #include "bar/drawing/bomtag.h"
 #include "bomwizard/arcoptionspage.h"
 #include "bomwizard/circleoptionspage.h"
-#include "bomwizard/lineoptionspage.h"
-#include "bomwizard/lispgenerator.h"
 #include "bomwizard/controls/multicolumncombo.h"
 #include "bomwizard/controls/numspinctrl.h"
+#include "bomwizard/controls/wizardcolorcombo.h"
+#include "bomwizard/lineoptionspage.h"
+#include "bomwizard/lispgenerator.h"
 #include "bomwizard/plineoptionspage.h"
 #include "bomwizard/textoptionspage.h"
-#include "bomwizard/controls/wizardcolorcombo.h"
 #include "os/files.h"
 #include "ui/messagebox.h"
 
@@ -171,7 +171,10 @@ TEST_F(WizardFiles, OpensOnANewPathWithTheDefaults)
     EXPECT_EQ(s.layer, u"0");
     EXPECT_EQ(s.linetype, u"ByLayer");
     EXPECT_EQ(s.color, 0);
-    EXPECT_EQ(Control<QComboBox>(dialog, 229)->currentText(), u"ByBlock");
+    CWizardColorCombo byBlock;  // "ByBlock" in the system's language
+    byBlock.FillWizard();
+    byBlock.SelectColor(0);
+    EXPECT_EQ(Control<QComboBox>(dialog, 229)->currentText(), byBlock.currentText());
     EXPECT_EQ(s.thickness, 0.0f);
     EXPECT_EQ(s.elevation, 0.0f);
     for (int id : {237, 238, 239})

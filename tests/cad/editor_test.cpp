@@ -234,6 +234,38 @@ TEST_F(Editor, FloatingToolbarsStayOnTheScreen)
     cad::setMainWindow(nullptr);
 }
 
+// A menu file declares no encoding: one saved in Big5 reads so on a Traditional Chinese system,
+// and its group unloads by the name it shows.
+TEST_F(Editor, MenuFilesOfTheSystemCodePageRead)
+{
+    const QString path = qEnvironmentVariable("VANTREL_TEST_WORK") + QStringLiteral("/big5.mnu");
+    QFile menu(path);
+    ASSERT_TRUE(menu.open(QIODevice::WriteOnly));
+    // 管線工具, 插入閥門標示 in Big5
+    menu.write("***MENUGROUP=\xBA\xDE\xBDu\xA4u\xA8\xE3\r\n***TOOLBARS\r\n**Bar\r\n"
+               "ID_Bar [_Toolbar(\"\xBA\xDE\xBDu\", _Floating, _Show, 10, 10, 1)]\r\n"
+               "ID_Tag [_Button(\"\xB4\xA1\xA4J\xBB\xD6\xAA\xF9\xBC\xD0\xA5\xDC\", \"\", \"\")]^C^CRUN_IT\r\n");
+    menu.close();
+    QMainWindow window;
+    cad::setMainWindow(&window);
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "zh_TW.UTF-8");
+    QString group;
+    const cad::Es loaded = cad::menuLoad(path, &group);
+    qputenv("LC_ALL", saved);
+    ASSERT_EQ(loaded, cad::Es::eOk);
+    EXPECT_EQ(group, QString::fromUtf8("管線工具"));
+    const QList<QToolBar*> bars = cad::menuToolbars(group);
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(bars[0]->windowTitle(), QString::fromUtf8("管線"));
+    ASSERT_EQ(bars[0]->actions().size(), 1);
+    EXPECT_EQ(bars[0]->actions()[0]->toolTip(), QString::fromUtf8("插入閥門標示"));
+    cad::postCommand(QString::fromUtf8("MENUUNLOAD\n管線工具\n"));
+    EXPECT_FALSE(cad::isMenuGroupLoaded(QString::fromUtf8("管線工具")));
+    EXPECT_TRUE(window.findChildren<QToolBar*>().isEmpty());
+    cad::setMainWindow(nullptr);
+}
+
 TEST_F(Editor, SystemVariablesAreTyped)
 {
     cad::resetSysVars();

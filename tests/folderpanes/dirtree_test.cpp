@@ -2,6 +2,7 @@
 // commands do on the disk, all in a tree rooted outside the plug-in's folder.
 #include "bar/nodes/cliprecord.h"
 #include "bar/texts/messagetable.h"
+#include "cad/editor.h"
 #include "folderpanes/dirtree.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
@@ -18,6 +19,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -181,6 +183,20 @@ TEST_F(DirTreeTest, ReadsFoldersOnlyAndNeverEntersALink)
     EXPECT_EQ(Item("linked")->childCount(), 0);
     EXPECT_EQ(tree->GetItemPath(Item("Tools/Pipes")), root + "Tools/Pipes/");
     EXPECT_EQ(tree->GetItemPath(tree->RootItem()), root);
+}
+
+// A folder whose name is not UTF-8 text could be shown but never entered: it is left out, with one
+// printed line naming it.
+TEST_F(DirTreeTest, FoldersNamedInAnotherCodePageAreLeftOutWithOneLine)
+{
+    Mk("Pipes");
+    ASSERT_EQ(::mkdir((QFile::encodeName(root) + "\xBA\xDE\xBDu").constData(), 0755), 0);  // 管線 in Big5
+    const QString line = u'\n' + root + QStringLiteral("\\xBA\\xDE\\xBDu passed over: its name is not UTF-8 text");
+    const qsizetype before = cad::commandLineText().count(line);
+    tree->FillTree();
+    EXPECT_EQ(tree->RootItem()->childCount(), 1);
+    EXPECT_NE(Item("Pipes"), nullptr);
+    EXPECT_EQ(cad::commandLineText().count(line), before + 1);
 }
 
 TEST_F(DirTreeTest, ClicksPointTheListOnlyAtAnotherFolder)

@@ -189,7 +189,6 @@ TEST_F(Cadreg, MalformedLinesAreReportedAndNothingIsWritten)
         {head + "\"v\"=hex(q):00", 5},
         {head + "\"v\"=str:abc", 5},
         {head + "garbage", 5},
-        {head + "\"v\"=\"\xA4\xA4\"", 5},  // not UTF-8
         {head + "\"" + QByteArray(16384, 'n') + "\"=\"name too long\"", 5},
         {head + "[HKEY_LOCAL_MACHINE\\" + QByteArray(256, 'k') + "]", 5},
     };
@@ -201,6 +200,40 @@ TEST_F(Cadreg, MalformedLinesAreReportedAndNothingIsWritten)
             << o.err.constData() << " for " << c.text.constData();
         EXPECT_EQ(o.err.count('\n'), 1) << o.err.constData();
         EXPECT_EQ(dump(), before) << c.text.constData();
+    }
+}
+
+// A text with no declared encoding that is not UTF-8 is read in the system language's code page.
+TEST_F(Cadreg, ImportReadsTextsOfTheSystemCodePage)
+{
+    const QByteArray text = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\\xBA\xDE\xBDu]\n"
+                            "\"\xA6W\xBA\xD9\"=\"\xBB\xD6\xAA\xF9\"\n";  // 管線, 名稱 = 閥門 in Big5
+    writeFile(m_dir + QStringLiteral("big5.reg"), text);
+    const QByteArray saved = qgetenv("LC_ALL");
+    const struct {
+        const char* locale;
+        const char* key;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"zh_TW.UTF-8", "管線", "名稱", "閥門"},
+        {"en_US.UTF-8", "ºÞ½u", "¦WºÙ", "»Öªù"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        qputenv("LC_ALL", c.locale);
+        const Outcome o = cadreg({QStringLiteral("import"), QStringLiteral("big5.reg")});
+        qputenv("LC_ALL", saved);
+        EXPECT_EQ(o.exitCode, 0) << o.err.constData();
+        HKEY key = 0;
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QString::fromUtf8(c.key), &key), ERROR_SUCCESS);
+        QString name;
+        uint32_t type = 0;
+        QByteArray data;
+        EXPECT_EQ(RegEnumValue(key, 0, &name, &type, &data), ERROR_SUCCESS);
+        EXPECT_EQ(name, QString::fromUtf8(c.name));
+        EXPECT_EQ(data, QByteArray(c.value) + '\0');
+        RegCloseKey(key);
     }
 }
 

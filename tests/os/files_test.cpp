@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,6 +258,32 @@ TEST(Files, ListFolderFiltersAndSortsWithoutCase)
     EXPECT_TRUE(all[3].isLink && all[3].isFile && !all[3].isFolder);
     EXPECT_TRUE(all[4].isLink && !all[4].isFile && !all[4].isFolder);
     EXPECT_TRUE(listFolder(dir + QStringLiteral("missing")).isEmpty());
+}
+
+// A name that is not UTF-8 (Big5 bytes, say) cannot be reached through a path: it is left out,
+// and its bytes are told to the caller, who can name it escaped.
+TEST(Files, ListFolderLeavesOutNamesThatAreNotText)
+{
+    const QString dir = ostest::freshFolder();
+    const QByteArray base = QFile::encodeName(dir);
+    const QByteArray file = "\xB0\xA8\xB9"
+                            "F.dwg";  // 馬達 in Big5
+    const QByteArray folder = "\xBA\xDE";
+    ASSERT_TRUE(QFile(QString::fromUtf8(base) + QString::fromUtf8("馬達.dwg")).open(QIODevice::WriteOnly));
+    const int fd = ::open((base + file).constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_EQ(::mkdir((base + folder).constData(), 0755), 0);
+
+    QList<QByteArray> notText;
+    const QList<DirEntry> entries = listFolder(dir, QStringLiteral("*"), ListAll, &notText);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].name, QString::fromUtf8("馬達.dwg"));
+    std::sort(notText.begin(), notText.end());
+    EXPECT_EQ(notText, (QList<QByteArray>{file, folder}));
+    EXPECT_EQ(listFolder(dir).size(), 1);
+    EXPECT_EQ(escapedName(file), QStringLiteral("\\xB0\\xA8\\xB9F.dwg"));
+    EXPECT_EQ(escapedName("a\\b\n"), QStringLiteral("a\\x5Cb\\x0A"));
 }
 
 TEST(Files, OpenForWritingDoesNotFollowALink)

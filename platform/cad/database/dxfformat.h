@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "os/numbers.h"
+
 namespace cad::dxf {
 
 // The shortest text that reads back as the same double, always with a decimal point.
@@ -34,41 +36,16 @@ inline std::string hex(uint64_t h)
     return s;
 }
 
-// A number as strtod reads it, but with a decimal point whatever the process's locale says (Qt
-// sets the user's, and a comma there must not cut "1.5" to 1); false when there is none.
-inline bool readNumber(std::string_view s, double& v)
-{
-    const char* p = s.data();
-    const char* end = p + s.size();
-    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
-        ++p;
-    if (p < end && *p == '+') {
-        ++p;
-        if (p < end && *p == '-')
-            return false;
-    }
-    const auto r = std::from_chars(p, end, v);
-    if (r.ec == std::errc::invalid_argument)
-        return false;
-    if (r.ec == std::errc() && !(r.ptr < end && (*r.ptr == 'x' || *r.ptr == 'X')))
-        return true;
-    // Out of range, or a hexadecimal number: strtod's results for those.
-    const std::string copy(s);
-    char* stop = nullptr;
-    v = std::strtod(copy.c_str(), &stop);
-    return stop != copy.c_str();
-}
-
 inline double toDouble(std::string_view s, double fallback = 0)
 {
     double v = 0;
-    return readNumber(s, v) && std::isfinite(v) ? v : fallback;
+    return os::readNumber(s, v) && std::isfinite(v) ? v : fallback;
 }
 
 inline long toLong(std::string_view s, long fallback = 0)
 {
     double v = 0;  // some writers put "1.0" where an integer belongs
-    if (!readNumber(s, v) || !std::isfinite(v) || std::fabs(v) > 2147483647.0)
+    if (!os::readNumber(s, v) || !std::isfinite(v) || std::fabs(v) > 2147483647.0)
         return fallback;
     return static_cast<long>(v);
 }

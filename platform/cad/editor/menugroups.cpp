@@ -3,6 +3,7 @@
 #include "cad/application.h"
 #include "cad/editor.h"
 #include "cad/inputstream.h"
+#include "os/codepage.h"
 #include "ui/bmpreader.h"
 
 #include <QFile>
@@ -201,7 +202,8 @@ Es menuLoad(const QString& path, QString* groupName)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return Es::eFileNotFound;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    // Menu files declare no encoding: an older one is in the system's code page.
+    const QStringList lines = os::decodeOutsideText(file.readAll()).split(u'\n');
     QString group;
     static const QString tag = QStringLiteral("***MENUGROUP=");
     for (const QString& line : lines)
