@@ -213,6 +213,12 @@ void CPageNode::OnDrawingClosed(const QString& drawing)
         counter->RemoveDrawing(drawing);
 }
 
+void CPageNode::OnDrawingRenamed(const QString& from, const QString& to)
+{
+    if (IBomCounter* counter = BomCounter())
+        counter->RenameDrawing(from, to);
+}
+
 void CPageNode::OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)
 {
     if (IBomCounter* counter = BomCounter())

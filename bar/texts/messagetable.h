@@ -111,3 +111,6 @@ inline constexpr int MSG_BOM_DATA_NOT_CHANGED = 252;
 // Packing: a listed file left out of the package because it could not be opened or is no
 // regular file (a FIFO, a device) whose reading could block (printed, with its path).
 inline constexpr int MSG_PACK_FILE_SKIPPED = 253;
+// The text export beside each drawing passes over a drawing that was never saved: it has no
+// folder to write into (printed, with its label).
+inline constexpr int MSG_BOM_TEXT_NO_FOLDER = 254;

@@ -93,6 +93,10 @@ const CMessageTable::AddedText kAdded[] = {
      "\nNot packed (not a readable regular file): %s",
      "\n未打包（不是可讀取的一般檔案）：%s",
      "\n未打包（不是可读取的普通文件）：%s"},
+    {254,
+     "\nNo text file for %s: the drawing has no folder until it is saved\n",
+     "\n未替 %s 寫出文字檔：圖檔儲存之前沒有資料夾\n",
+     "\n未为 %s 写出文本文件：图形保存之前没有文件夹\n"},
 };
 
 }  // namespace

@@ -255,9 +255,14 @@ int CColumnTree::GetRowLevel(const QTreeWidgetItem* row)
 
 RowKey CColumnTree::IndexKey(const ColumnTreeItem* row)
 {
-    if (GetRowLevel(row) == 1)
+    switch (GetRowLevel(row)) {
+    case 1:
         return RowKey(row->GetColumnText(0), row->GetColumnText(1));
-    return RowKey(row->GetColumnText(0));
+    case 2:
+        return RowKey(row->GetColumnText(0));
+    default:
+        return row->parent() ? RowKey(row->GetColumnText(0)) : RowKey::Label(row->GetColumnText(0));
+    }
 }
 
 ColumnTreeItem* CColumnTree::DrawingOf(const ColumnTreeItem* row)
