@@ -8,6 +8,7 @@
 #include "ui/commandmenu.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
+#include "ui/dialogunits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -166,8 +167,10 @@ void CIconListCtrl::SetColumns(const QStringList& captions, const QList<int>& wi
     m_model->setHorizontalHeaderLabels(captions);
     m_report->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_report->header()->setStretchLastSection(false);
+    // The widths were given for the platform's font.
+    const ui::DialogUnits units(m_report->font());
     for (int column = 0; column < widths.size(); ++column)
-        m_report->setColumnWidth(column, widths[column]);
+        m_report->setColumnWidth(column, units.ScaledX(widths[column]));
 }
 
 void CIconListCtrl::CreateImageLists(QSize small, QSize large)

@@ -77,7 +77,8 @@ public:
     void DeleteImageListFiles();
 
 protected:
-    // The columns of the report view, their captions (left-aligned) and widths.
+    // The columns of the report view, their captions (left-aligned) and widths (pixels for the
+    // platform's font, scaled to the list's).
     void SetColumns(const QStringList& captions, const QList<int>& widths);
     // The image lists, emptied, with their picture sizes; the views show them at these sizes.
     void CreateImageLists(QSize small, QSize large);

@@ -47,6 +47,17 @@ void CBomCountPage::RemoveDrawing(const QString& drawing)
         bomrows::RemoveDrawing(tree, bomrows::DrawingLabel(drawing));
 }
 
+void CBomCountPage::RenameDrawing(const QString& from, const QString& to)
+{
+    if (CColumnTree* tree = Tree())
+        bomrows::RenameDrawing(tree, bomrows::DrawingLabel(from), bomrows::DrawingLabel(to));
+}
+
+QRect CBomCountPage::PlaceInBar(const QRect& rect) const
+{
+    return QRect(rect.left(), m_contentTop, rect.x() + rect.width(), qMax(0, rect.y() + rect.height() - 75));
+}
+
 QString CBomCountPage::KeyOf(const cad::Entity& entity)
 {
     QString key;

@@ -31,9 +31,11 @@ public:
     void SetCircleLen(int32_t on) override { m_circleLen = on; }
     void SetNumAcc(int32_t decimals) override { m_numAcc = decimals; }
 
-    // The drawing's row (made when missing); the row with all below it goes.
+    // The drawing's row (made when missing); the row with all below it goes; the row takes the
+    // drawing's new name.
     void AddDrawing(const QString& drawing) override;
     void RemoveDrawing(const QString& drawing) override;
+    void RenameDrawing(const QString& from, const QString& to) override;
 
     // The tree list; null until the windows are made.
     virtual CColumnTree* Tree() const = 0;
@@ -52,6 +54,10 @@ protected:
     void Count(const QString& drawing, const cad::Entity& entity, const std::vector<BomGroupRef>& groups, bool general);
     // The entity was erased.
     void Uncount(const QString& drawing, const cad::Entity& entity, const std::vector<BomGroupRef>& groups);
+
+    // Where the page's window goes in the bar's page rectangle: from the content top down to 75
+    // pixels above the rectangle's bottom, as wide as its right coordinate.
+    QRect PlaceInBar(const QRect& rect) const;
 
     static QString KeyOf(const cad::Entity& entity);
     // The drawing row of the path; a scan asks for the same drawing at every entity.

@@ -13,7 +13,7 @@ QStringList BomDrawingLabels(const BomCounts& counts)
 const BomDrawingCount* FindBomDrawing(const BomCounts& counts, const QString& label)
 {
     for (const BomDrawingCount& drawing : counts)
-        if (drawing.label.compare(label, Qt::CaseInsensitive) == 0)
+        if (drawing.label == label)
             return &drawing;
     return nullptr;
 }

@@ -34,5 +34,5 @@ using BomCounts = std::vector<BomDrawingCount>;
 
 // The labels of all drawings, in order.
 QStringList BomDrawingLabels(const BomCounts& counts);
-// The first drawing whose label equals `label` with case ignored; nullptr when none.
+// The first drawing whose label is `label` (case counts: file names differ by it); nullptr when none.
 const BomDrawingCount* FindBomDrawing(const BomCounts& counts, const QString& label);

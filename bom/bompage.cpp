@@ -64,7 +64,7 @@ bool CBomPage::Show(int showCommand)
 void CBomPage::Layout(const QRect& rect, bool floating)
 {
     if (m_frame)
-        m_frame->setGeometry(rect.left(), m_contentTop, rect.x() + rect.width(), qMax(0, rect.y() + rect.height() - 75));
+        m_frame->setGeometry(PlaceInBar(rect));
 }
 
 void CBomPage::AddTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)

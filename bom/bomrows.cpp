@@ -73,7 +73,7 @@ double LengthOf(const ColumnTreeItem* row)
 
 ColumnTreeItem* AddDrawing(CColumnTree* tree, const QString& label)
 {
-    const RowKey key(label);
+    const RowKey key = RowKey::Label(label);
     if (ColumnTreeItem* row = tree->FindDrawingRow(key))
         return row;
     ColumnTreeItem* row = tree->InsertRow(QStringList{label}, 0, nullptr, key);
@@ -88,6 +88,12 @@ void RemoveDrawing(CColumnTree* tree, const QString& label)
 {
     if (ColumnTreeItem* row = tree->FindDrawingRowByLabel(label))
         tree->DeleteRow(row);
+}
+
+void RenameDrawing(CColumnTree* tree, const QString& from, const QString& to)
+{
+    if (ColumnTreeItem* row = tree->FindDrawingRowByLabel(from))
+        tree->SetCellText(row, 0, to);
 }
 
 bool AddEntity(CColumnTree* tree, const BomDrawingRef& drawingRef, const BomEntityFacts& entity,
@@ -125,14 +131,14 @@ bool AddEntity(CColumnTree* tree, const BomDrawingRef& drawingRef, const BomEnti
         }
         ColumnTreeItem* row = mayHaveRow ? tree->FindEntityRow(group, entityKey) : nullptr;
         if (!row) {
-            // The row's texts are all written before it joins the list.
-            row = tree->InsertRow({entity.key, entity.kind, QString::number(entity.count),
-                                   ColumnTreeItem::LengthText(entity.length, decimals), QString()},
-                                  2, group, entityKey);
+            // The row's texts are all written before it joins the list; its length is kept exact.
+            row = tree->InsertRow({entity.key, entity.kind, QString::number(entity.count), QString(), QString()}, 2,
+                                  group, entityKey);
             if (!row) {
                 ReportRowFailure(tree);
                 return false;
             }
+            row->SetLength(kLengthColumn, entity.length, decimals);
             tree->SetRowData(row, ColumnTreeItem::kEntityRow);
             mayHaveRow = true;  // a group named twice meets its row again
             AddUp(tree, group, entity.count, entity.length, decimals);
@@ -145,7 +151,7 @@ bool AddEntity(CColumnTree* tree, const BomDrawingRef& drawingRef, const BomEnti
         const double change = entity.length - LengthOf(row);
         if (change == 0)
             continue;
-        tree->SetCellText(row, kLengthColumn, ColumnTreeItem::LengthText(entity.length, decimals));
+        tree->SetCellLength(row, kLengthColumn, entity.length, decimals);
         AddLengthChange(tree, group, change);
         AddLengthChange(tree, drawing, change);
     }

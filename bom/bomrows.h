@@ -1,9 +1,10 @@
 #pragma once
 // The counting on the rows of a BOM tree list, shared by the BOM and General BOM pages and the
 // BOM commands. A drawing row (column 0 its label) holds group rows (ID, name, count, length,
-// memo), each holding entity rows (key, kind, count, length). Counts and lengths live as the
-// rows' texts: a new entity row's length, and the sums after a row was added, are written with
-// the page's decimals; sums changed otherwise with six.
+// memo), each holding entity rows (key, kind, count, length). Counts and lengths live in the
+// rows: a new entity row's length, and the sums after a row was added, are shown with the page's
+// decimals; sums changed otherwise with six. Every length is kept exact beside its text and sums
+// change by differences of exact lengths, so that no rounding of a shown text gathers in them.
 //
 // An entity is counted once in each group it belongs to now: adding it again moves it out of
 // the groups it left (with its count and length), so a changed ID, layer or colour never leaves
@@ -32,7 +33,7 @@ struct BomEntityFacts {
 // A drawing row as the counting looks it up: its label and the label's index key, made once
 // for the many entities of one drawing.
 struct BomDrawingRef {
-    explicit BomDrawingRef(const QString& label) : label(label), key(label) {}
+    explicit BomDrawingRef(const QString& label) : label(label), key(RowKey::Label(label)) {}
     QString label;
     RowKey key;
 };
@@ -48,6 +49,8 @@ double LengthOf(const ColumnTreeItem* row);
 // The drawing row of the label, made (red, data 1) when missing.
 ColumnTreeItem* AddDrawing(CColumnTree* tree, const QString& label);
 void RemoveDrawing(CColumnTree* tree, const QString& label);
+// The drawing row of `from` is labelled `to` (the drawing was saved under another name).
+void RenameDrawing(CColumnTree* tree, const QString& from, const QString& to);
 
 // Counts the entity in each of the groups (the first its own, the others its sub-items) and takes
 // it out of any other group of the drawing. False (after the message "BOM System wrong, Can't

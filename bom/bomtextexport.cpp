@@ -9,6 +9,9 @@
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
 
+#include "cad/editor.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -80,6 +83,12 @@ bool WriteBomTextFiles(QWidget* parent, const CExportBomTextDlg& choices, const 
         return WriteFile(parent, choices.m_fileName, content);
     }
     for (const QString& label : choices.m_chosenLabels) {
+        // A drawing never saved has no folder of its own: its file would land wherever the host
+        // was started.
+        if (choices.m_mode == 1 && !QDir::isAbsolutePath(GetPathFromDrawingLabel(label))) {
+            cad::print(g_messageTable.Format(MSG_BOM_TEXT_NO_FOLDER, label));
+            continue;
+        }
         const QString path = BomTextFileOf(label, choices.m_mode, choices.m_directory);
         if (!WriteFile(parent, path, header + kLineEnd + kLineEnd + GroupLines(choices, counts, label)))
             return false;

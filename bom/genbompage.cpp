@@ -77,8 +77,10 @@ bool CGenBomPage::Show(int showCommand)
 
 void CGenBomPage::Layout(const QRect& rect, bool floating)
 {
+    // Placed as a BOM page: 50 pixels below the rectangle's bottom would put the tree list's lower
+    // part and its scroll bar out of the bar.
     if (m_ruleWnd)
-        m_ruleWnd->setGeometry(rect.left(), m_contentTop, rect.x() + rect.width(), rect.y() + rect.height() + 50);
+        m_ruleWnd->setGeometry(PlaceInBar(rect));
 }
 
 void CGenBomPage::Save()

@@ -8,6 +8,7 @@
 #include "bom/genbomruledlg.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
+#include "ui/dialogunits.h"
 
 #include <QContextMenuEvent>
 #include <algorithm>
@@ -44,8 +45,10 @@ CGenBomRuleList::CGenBomRuleList(CGenBomRuleWnd* owner) : QTreeWidget(owner), m_
     for (int i = 0; i < 8; ++i)
         titles << g_messageTable.Get(222 + i);
     setHeaderLabels(titles);
+    // The widths were given for the platform's font.
+    const ui::DialogUnits units(font());
     for (int i = 0; i < 8; ++i)
-        setColumnWidth(i, kWidths[i]);
+        setColumnWidth(i, units.ScaledX(kWidths[i]));
     SetListBackground(this);
     setSortingEnabled(true);
     sortByColumn(0, Qt::AscendingOrder);

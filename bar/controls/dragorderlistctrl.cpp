@@ -1,4 +1,5 @@
 #include "bar/controls/dragorderlistctrl.h"
+#include "ui/dialogunits.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -42,7 +43,8 @@ void CDragOrderListCtrl::InsertColumn(int column, const QString& caption, int wi
     QList<int> widths;
     for (int i = 0; i < columnCount(); ++i)
         widths << columnWidth(i);
-    widths.insert(column, width);
+    // The width was given for the platform's font.
+    widths.insert(column, ui::DialogUnits(font()).ScaledX(width));
     setColumnCount(int(captions.size()));
     setHeaderLabels(captions);
     for (int i = 0; i < widths.size(); ++i)

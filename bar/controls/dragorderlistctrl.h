@@ -19,7 +19,8 @@ public:
     explicit CDragOrderListCtrl(QWidget* parent = nullptr);
     ~CDragOrderListCtrl() override;
 
-    // Adds a column with its caption and width in pixels.
+    // Adds a column with its caption and width in pixels for the platform's font (scaled to the
+    // list's).
     void InsertColumn(int column, const QString& caption, int width);
     // Appends a row: an empty, unticked first column and `texts` from column 1 on; `data` is the
     // row's item data. Answers the row.

@@ -240,6 +240,11 @@ void CMainDockBar::OnDrawingClosed(const QString& drawing)
     ForEachGroup([&](CAppGroupNode* group) { group->OnDrawingClosed(drawing); });
 }
 
+void CMainDockBar::OnDrawingRenamed(const QString& from, const QString& to)
+{
+    ForEachGroup([&](CAppGroupNode* group) { group->OnDrawingRenamed(from, to); });
+}
+
 void CMainDockBar::OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)
 {
     ForEachGroup([&](CAppGroupNode* group) { group->OnTaggedEntity(drawing, entity, data); });

@@ -73,6 +73,7 @@ public:
     virtual void RunCloseDwgLists();
     virtual void OnDrawingOpened(const QString& drawing);
     virtual void OnDrawingClosed(const QString& drawing);
+    virtual void OnDrawingRenamed(const QString& from, const QString& to);
     virtual void OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data);
     virtual void OnEntity(const QString& drawing, const cad::Entity* entity);
     virtual void OnTaggedEntityErased(const QString& drawing, const cad::Entity* entity, const BomXData& data);

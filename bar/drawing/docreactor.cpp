@@ -86,6 +86,16 @@ void CDocReactor::documentToBeDestroyed(cad::Document* doc)
     }
 }
 
+void CDocReactor::documentRenamed(cad::Document* doc, const QString& oldFileName)
+{
+    try {
+        if (IsBomCounting() && g_mainBar && doc)
+            g_mainBar->OnDrawingRenamed(oldFileName, doc->fileName());
+    } catch (...) {
+        // Nothing may escape into the host.
+    }
+}
+
 void CDocReactor::documentDestroyed(const QString& fileName)
 {
     try {

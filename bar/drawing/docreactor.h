@@ -2,7 +2,8 @@
 // The plug-in's one document reactor: a drawing created or opened runs the open-drawing lists of
 // every group and, while a BOM or General BOM page exists, is passed to those pages with every
 // entity of its model space and gets its database reactor; a drawing about to close runs the
-// close-drawing lists and leaves the pages (again only while such a page exists).
+// close-drawing lists and leaves the pages (again only while such a page exists); a drawing saved
+// under another name takes it on the pages.
 #include "cad/documents.h"
 
 class CDocReactor : public cad::DocManagerReactor {
@@ -17,6 +18,7 @@ public:
     void documentCreated(cad::Document* doc) override;
     void documentToBeDestroyed(cad::Document* doc) override;
     void documentDestroyed(const QString& fileName) override;
+    void documentRenamed(cad::Document* doc, const QString& oldFileName) override;
 
 private:
     bool m_autoRegistered = false;

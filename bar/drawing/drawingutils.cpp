@@ -157,16 +157,22 @@ void OpenDrawingFile(const QString& path)
 void ActivateDrawingByName(const QString& name)
 {
     cad::DocumentManager& manager = cad::documentManager();
-    cad::Document* current = manager.curDocument();
-    if (current && current->fileName().compare(name, Qt::CaseInsensitive) == 0)
-        return;
-    cad::DocumentLock lock(current, cad::LockMode::Write);
+    // The drawing of exactly that name, else one whose name differs only in case: on this
+    // system two files may differ by case alone.
+    cad::Document* found = nullptr;
     for (cad::Document* doc : manager.documents()) {
-        if (doc->fileName().compare(name, Qt::CaseInsensitive) == 0) {
-            manager.activateDocument(doc);
+        if (doc->fileName() == name) {
+            found = doc;
             break;
         }
+        if (!found && doc->fileName().compare(name, Qt::CaseInsensitive) == 0)
+            found = doc;
     }
+    cad::Document* current = manager.curDocument();
+    if (!found || found == current)
+        return;
+    cad::DocumentLock lock(current, cad::LockMode::Write);
+    manager.activateDocument(found);
 }
 
 void GetLayerNames(QStringList& names)

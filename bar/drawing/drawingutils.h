@@ -47,8 +47,9 @@ bool ConvertOldDwgFile(const QString& path);
 // Opens the drawing in the host (or makes it active when it is open); nothing is reported.
 void OpenDrawingFile(const QString& path);
 
-// Makes the open drawing of that file name (as the host reports it, case ignored) the active
-// one; nothing happens when it is the current drawing or no drawing has the name.
+// Makes the open drawing of that file name (as the host reports it; case ignored when no drawing
+// has the name exactly) the active one; nothing happens when it is the current drawing or no
+// drawing has the name.
 void ActivateDrawingByName(const QString& name);
 
 // Appends the names of the current drawing's layers (linetypes), upper case, in table order,

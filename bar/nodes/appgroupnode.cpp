@@ -389,6 +389,14 @@ void CAppGroupNode::OnDrawingClosed(const QString& drawing)
         m_pages[i]->OnDrawingClosed(drawing);
 }
 
+void CAppGroupNode::OnDrawingRenamed(const QString& from, const QString& to)
+{
+    if (!m_activated)
+        return;
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
+        m_pages[i]->OnDrawingRenamed(from, to);
+}
+
 void CAppGroupNode::OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)
 {
     if (!m_activated)

@@ -75,6 +75,7 @@ public:
     // ---- Drawing and entity events, passed to the pages once the group is activated ---------
     void OnDrawingOpened(const QString& drawing);
     void OnDrawingClosed(const QString& drawing);
+    void OnDrawingRenamed(const QString& from, const QString& to);
     void OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data);
     void OnEntity(const QString& drawing, const cad::Entity* entity);
     void OnTaggedEntityErased(const QString& drawing, const cad::Entity* entity, const BomXData& data);

@@ -23,6 +23,8 @@ public:
     // An open drawing comes, or goes.
     virtual void AddDrawing(const QString& drawing) = 0;
     virtual void RemoveDrawing(const QString& drawing) = 0;
+    // An open drawing was saved under another file name: its rows take the new one.
+    virtual void RenameDrawing(const QString& from, const QString& to) = 0;
     // An entity that carries BOM data comes, or goes (the BOM page counts these). A changed
     // entity whose record has no ID carries no BOM data any more: its rows go.
     virtual void AddTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data) {}

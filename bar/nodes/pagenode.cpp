@@ -3,6 +3,7 @@
 #include "bar/app/globals.h"
 #include "bar/base/pathutils.h"
 #include "bar/base/registrykey.h"
+#include "bar/dockbar/maindockbar.h"
 #include "bar/dockbar/outbarpage.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/bomcounter.h"
@@ -152,8 +153,13 @@ bool CPageNode::Copy() const
 int CPageNode::CreateWindows()
 {
     if (!m_windows) {
-        if (m_content)
+        if (m_content) {
             m_content->CreateWindows();
+            // Placed as the bar places its pages when its size changes: a page made while the
+            // bar is up (New Page, Paste) gets no such change.
+            if (m_bar)
+                m_content->Layout(m_bar->Client()->rect(), m_bar->isFloating());
+        }
         m_windows = true;
     }
     CreateModuleSubfolders(m_folder);
@@ -211,6 +217,12 @@ void CPageNode::OnDrawingClosed(const QString& drawing)
 {
     if (IBomCounter* counter = BomCounter())
         counter->RemoveDrawing(drawing);
+}
+
+void CPageNode::OnDrawingRenamed(const QString& from, const QString& to)
+{
+    if (IBomCounter* counter = BomCounter())
+        counter->RenameDrawing(from, to);
 }
 
 void CPageNode::OnTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)

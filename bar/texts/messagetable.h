@@ -114,3 +114,6 @@ inline constexpr int MSG_PACK_FILE_SKIPPED = 253;
 // A file or folder whose name is not UTF-8 text, left out of a folder pane's list (printed, its
 // bytes escaped).
 inline constexpr int MSG_NAME_NOT_TEXT = 254;
+// The text export beside each drawing passes over a drawing that was never saved: it has no
+// folder to write into (printed, with its label).
+inline constexpr int MSG_BOM_TEXT_NO_FOLDER = 255;

@@ -97,6 +97,10 @@ const CMessageTable::AddedText kAdded[] = {
      "\n%s passed over: its name is not UTF-8 text",
      "\n略過 %s：名稱不是 UTF-8 文字",
      "\n略过 %s：名称不是 UTF-8 文本"},
+    {255,
+     "\nNo text file for %s: the drawing has no folder until it is saved\n",
+     "\n未替 %s 寫出文字檔：圖檔儲存之前沒有資料夾\n",
+     "\n未为 %s 写出文本文件：图形保存之前没有文件夹\n"},
 };
 
 }  // namespace

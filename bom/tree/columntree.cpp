@@ -13,6 +13,7 @@
 #include "ui/syscolors.h"
 
 #include "cad/editor.h"
+#include "ui/dialogunits.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -121,8 +122,9 @@ int CColumnTree::InsertColumn(int index, const QString& title, int align, int wi
         head->setData(c, Qt::UserRole, aligns[c]);
         head->setTextAlignment(c, HorizontalAlignment(aligns[c]) | Qt::AlignVCenter);
     }
+    // The width was given for the platform's font.
     if (width >= 0)
-        setColumnWidth(index, width);
+        setColumnWidth(index, ui::DialogUnits(font()).ScaledX(width));
     // The first column shows the up mark before any sort.
     if (count == 0)
         m_header->SetSortState(0, 0);
@@ -255,9 +257,14 @@ int CColumnTree::GetRowLevel(const QTreeWidgetItem* row)
 
 RowKey CColumnTree::IndexKey(const ColumnTreeItem* row)
 {
-    if (GetRowLevel(row) == 1)
+    switch (GetRowLevel(row)) {
+    case 1:
         return RowKey(row->GetColumnText(0), row->GetColumnText(1));
-    return RowKey(row->GetColumnText(0));
+    case 2:
+        return RowKey(row->GetColumnText(0));
+    default:
+        return row->parent() ? RowKey(row->GetColumnText(0)) : RowKey::Label(row->GetColumnText(0));
+    }
 }
 
 ColumnTreeItem* CColumnTree::DrawingOf(const ColumnTreeItem* row)

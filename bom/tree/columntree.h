@@ -4,9 +4,9 @@
 // header click, with the BOM context menu (menu 314) and the click that highlights a group's or
 // an entity's entities in the drawing.
 //
-// The tree indexes its rows for the BOM pages: top rows by their column 0, group rows (level 1)
-// by columns 0 and 1, and every entity row (level 2) of a drawing by its key (column 0), all with
-// case ignored; a group finds its entity rows among its drawing's. The index follows SetCellText,
+// The tree indexes its rows for the BOM pages: top rows by their column 0 (a drawing's label, case
+// kept), group rows (level 1) by columns 0 and 1, and every entity row (level 2) of a drawing by
+// its key (column 0), these with case ignored; a group finds its entity rows among its drawing's. The index follows SetCellText,
 // InsertRow and DeleteRow.
 #include "bom/bomcounts.h"
 #include "bom/tree/columntreeitem.h"
@@ -44,7 +44,8 @@ public:
     CSortHeaderCtrl* Header() const { return m_header; }
     CColumnTreeFrame* Frame() const { return m_frame; }
 
-    // Columns. Alignment 0 left, 1 right, 2 centre; width -1 keeps the default width.
+    // Columns. Alignment 0 left, 1 right, 2 centre; width -1 keeps the default width, another
+    // is pixels for the platform's font, scaled to the tree's.
     int InsertColumn(int index, const QString& title, int align = 0, int width = -1);
     int GetColumnCount() const { return columnCount(); }
     int GetColumnWidth(int column) const;
@@ -58,8 +59,8 @@ public:
     ColumnTreeItem* InsertRow(const QString& text, int image, ColumnTreeItem* parent = nullptr);
     // The row's columns in order, made before the row joins the list.
     ColumnTreeItem* InsertRow(const QStringList& columns, int image, ColumnTreeItem* parent = nullptr);
-    // The same with the row's index key already made: RowKey(columns[0]), or for a group row
-    // RowKey(columns[0], columns[1]).
+    // The same with the row's index key already made: RowKey::Label(columns[0]) for a top row,
+    // RowKey(columns[0], columns[1]) for a group row, else RowKey(columns[0]).
     ColumnTreeItem* InsertRow(const QStringList& columns, int image, ColumnTreeItem* parent, const RowKey& key);
     bool SetCellText(ColumnTreeItem* row, int column, const QString& text);
     // Count and length cells written as numbers (see ColumnTreeItem::SetCount); never key columns.
@@ -85,7 +86,7 @@ public:
 
     // The index. Each lookup takes the texts or their key (see rowkey.h), which a caller looking
     // up the same texts often makes once.
-    ColumnTreeItem* FindDrawingRowByLabel(const QString& label) const { return FindDrawingRow(RowKey(label)); }
+    ColumnTreeItem* FindDrawingRowByLabel(const QString& label) const { return FindDrawingRow(RowKey::Label(label)); }
     ColumnTreeItem* FindDrawingRow(const RowKey& label) const;
     ColumnTreeItem* FindGroupRow(const ColumnTreeItem* drawingRow, const QString& id, const QString& name) const
     {

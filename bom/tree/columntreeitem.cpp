@@ -5,28 +5,10 @@
 
 #include <QTreeWidget>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 int ClampDecimals(int decimals) { return std::clamp(decimals, 0, 8); }
-
-// What the length's text reads back as, without writing it: the length rounded to the decimals
-// as the text rounds it. Close to a half, where the product below may round the other way than
-// the exact value, and for huge or odd values the text is made and read.
-double ShownLength(double length, int decimals)
-{
-    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    const double scale = kScale[ClampDecimals(decimals)];
-    const double scaled = length * scale;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    if (!(std::abs(scaled) < 0x1p50) || std::abs(fraction - 0.5) <= 1e-9 + std::abs(scaled) * 1e-15)
-        return ColumnTreeItem::LengthText(length, decimals).toDouble();
-    // Both this quotient and the text's reading are the double nearest to the same decimal.
-    const double shown = (fraction < 0.5 ? whole : whole + 1) / scale;
-    return shown == 0 ? std::copysign(0.0, length) : shown;
-}
 
 bool IsTextRole(int role) { return role == Qt::DisplayRole || role == Qt::EditRole; }
 
@@ -114,7 +96,7 @@ double ColumnTreeItem::GetLength(int column) const
 {
     if (const NumberCell* cell = FindNumber(column))
         if (cell->decimals >= 0)
-            return cell->shown;
+            return cell->length;
     return GetColumnText(column).toDouble();
 }
 
@@ -139,7 +121,6 @@ void ColumnTreeItem::SetLength(int column, double length, int decimals)
     }
     cell->decimals = ClampDecimals(decimals);
     cell->length = length;
-    cell->shown = ShownLength(length, decimals);
     cell->stale = true;
 }
 

@@ -8,7 +8,8 @@
 // changes a group's and its drawing's sums for every entity it counts, and parsing and writing
 // those texts each time cost more than the counting. Their text is made when it is read (the
 // view asks only for the rows it shows) and reads exactly as the text written at once would;
-// writing the column's text drops the number.
+// writing the column's text drops the number. A length kept as a number is read back exact, not
+// as its rounded text: sums that take differences from it would gather the rounding otherwise.
 //
 // The texts live in the row itself rather than in the tree widget's per-column values: a scan
 // makes a row for every counted entity, and one list of texts costs a fraction of a value a
@@ -41,7 +42,8 @@ public:
     // The columns the row holds (the last one set, plus one).
     int ColumnCount() const { return std::max(int(m_texts.size()), columnCount()); }
 
-    // The number a count or length column shows: what its text reads as, 0 for none.
+    // The number a count or length column holds: the number kept (a length unrounded), else what
+    // its text reads as, 0 for none.
     long GetCount(int column) const;
     double GetLength(int column) const;
     // Shows max(0, count).
@@ -71,8 +73,7 @@ private:
         int column = -1;
         int decimals = -1;
         long count = 0;
-        double length = 0;
-        double shown = 0;          // what the text reads back as
+        double length = 0;         // exact; the text shows it rounded
         mutable QString text;
         mutable bool stale = true; // the text is still to be made
         QString Text() const;

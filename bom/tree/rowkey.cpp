@@ -31,6 +31,14 @@ RowKey::RowKey(const QString& text) : m_text(text.toCaseFolded())
     Hash();
 }
 
+RowKey RowKey::Label(const QString& label)
+{
+    RowKey key;
+    key.m_text = label;
+    key.Hash();
+    return key;
+}
+
 RowKey::RowKey(const QString& id, const QString& name)
 {
     m_text.reserve(id.size() + 1 + name.size());

@@ -1,6 +1,6 @@
 #pragma once
-// A row's key in the tree's index: its text with case folded, and that text's hash worked out
-// once. Qt's hash tables keep no hash of their keys, so every probe and every growth of an index
+// A row's key in the tree's index: its text (with case folded, but for a drawing's label), and
+// that text's hash worked out once. Qt's hash tables keep no hash of their keys, so every probe and every growth of an index
 // would hash the text again; a drawing scan indexes each of its entities and looks up its
 // drawing and groups at every one of them.
 #include <QHashFunctions>
@@ -9,8 +9,11 @@
 class RowKey {
 public:
     RowKey() = default;
-    // The key of a row found by one column: a drawing's label, an entity's key text.
+    // The key of a row found by one column with case ignored: an entity's key text.
     explicit RowKey(const QString& text);
+    // The key of a drawing's label, case kept: two files whose names differ only in case are
+    // two drawings.
+    static RowKey Label(const QString& label);
     // The key of a group row: its ID and name.
     RowKey(const QString& id, const QString& name);
 

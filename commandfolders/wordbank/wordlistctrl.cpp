@@ -18,6 +18,7 @@
 #include "cad/result.h"
 #include "ui/commandmenu.h"
 #include "ui/execdialog.h"
+#include "ui/dialogunits.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -81,8 +82,10 @@ void CWordListCtrl::SetUpColumns(QTreeWidget* list)
     list->setHeaderLabels(labels);
     list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->header()->setStretchLastSection(false);
+    // The widths were given for the platform's font.
+    const ui::DialogUnits units(list->font());
     for (int column = 0; column < kColumnCount; ++column)
-        list->setColumnWidth(column, widths[column]);
+        list->setColumnWidth(column, units.ScaledX(widths[column]));
 }
 
 QTreeWidgetItem* CWordListCtrl::NewRow(const WordEntry& word, const QString& heightText, const QString& angleText)

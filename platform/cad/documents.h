@@ -68,6 +68,8 @@ public:
     // The document is gone: only its file name is left.
     virtual void documentDestroyed(const QString& fileName) {}
     virtual void documentActivated(Document* doc) {}
+    // Saved under another file name: fileName() is the new one, `oldFileName` the one it had.
+    virtual void documentRenamed(Document* doc, const QString& oldFileName) {}
 };
 
 class DocumentManager : public QObject {

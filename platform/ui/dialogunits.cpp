@@ -30,6 +30,13 @@ DialogUnits::DialogUnits(const QFont& font)
         m_baseY = 1;
 }
 
+int DialogUnits::ScaledX(int pixels) const
+{
+    // The average character width of the platform's dialog font at its 8 points.
+    constexpr int kPlatformBaseX = 6;
+    return MulDiv(pixels, m_baseX, kPlatformBaseX);
+}
+
 int DialogUnits::X(int units) const { return MulDiv(units, m_baseX, 4); }
 
 int DialogUnits::Y(int units) const { return MulDiv(units, m_baseY, 8); }

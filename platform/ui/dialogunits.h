@@ -1,7 +1,7 @@
 #pragma once
 // Dialog templates are laid out in dialog units of the dialog's font: 4 units across are the
 // font's average character width and 8 units down its height. One place turns them into pixels
-// for every dialog of the system.
+// for every dialog of the system, and scales the pixel widths given for the platform's font.
 #include <QFont>
 #include <QRect>
 #include <QSize>
@@ -22,6 +22,10 @@ public:
     QSize Size(int width, int height) const { return {X(width), Y(height)}; }
     // A template rectangle: both corners mapped, so that neighbours meet without gaps.
     QRect Rect(int x, int y, int width, int height) const;
+
+    // A width that a Part gives in pixels for the platform's dialog font (base units 6 across,
+    // 13 down) in this font: scaled as dialog units scale, so that what it was sized for fits.
+    int ScaledX(int pixels) const;
 
 private:
     int m_baseX;

@@ -15,6 +15,7 @@
 #include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
 #include "bar/texts/messagetable.h"
+#include "ui/dialogunits.h"
 
 #include <QHeaderView>
 
@@ -76,7 +77,11 @@ TEST_F(ManageDialogs, GroupsRowsAreTheSelectorsGroupsWithTheDefaultTicked)
         widths << list.columnWidth(column);
     }
     EXPECT_EQ(captions, QStringList({"Default", "Program Name", "Developer", "Tel", "E-MAIL", "Web"}));
-    EXPECT_EQ(widths, QList<int>({40, 70, 80, 70, 100, 120}));
+    // The widths given for the platform's font, in the list's.
+    QList<int> given;
+    for (int width : {40, 70, 80, 70, 100, 120})
+        given << ui::DialogUnits(list.font()).ScaledX(width);
+    EXPECT_EQ(widths, given);
 
     // The hidden group has no selector row, so no row here.
     ASSERT_EQ(RowNames(list), QStringList({"A", "C", kLong}));

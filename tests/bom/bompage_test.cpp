@@ -35,6 +35,54 @@ TEST_F(BomPageEvents, ALineIsCountedStretchedAndErasedAndTheSumsFollow)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
 }
 
+// Moves and rescans report lengths that did not change: the sums stay what a fresh count gives,
+// however the rows round what they show, and the exports write them rounded from the exact sums.
+TEST_F(BomPageEvents, MovesAndRescansLeaveTheSumsOfAFreshCount)
+{
+    CColumnTree* tree = Open(2);
+    ASSERT_TRUE(tree);
+    const cad::ObjectId lines[] = {Append(NewLine(), Bom("A1")),
+                                   Append(std::make_unique<cad::Line>(cad::Point3d(0, 1, 0), cad::Point3d(3.14159, 1, 0)), Bom("A1")),
+                                   Append(std::make_unique<cad::Line>(cad::Point3d(0, 2, 0), cad::Point3d(0, 2.718281, 0)), Bom("B2"))};
+    // Stretched once: the sums are rewritten with six decimals from then on.
+    Change<cad::Line>(lines[2], [](cad::Line& l) { l.setEndPoint({0, 4.718281, 0}); });
+    // Each line moved across itself, so that its length stays exactly what it was.
+    for (int i = 0; i < 100; ++i) {
+        const cad::Vector3d across = i % 3 == 2 ? cad::Vector3d(1, 0, 0) : cad::Vector3d(0, 1, 0);
+        Change<cad::Line>(lines[i % 3], [&](cad::Line& l) {
+            l.setStartPoint(l.startPoint() + across);
+            l.setEndPoint(l.endPoint() + across);
+        });
+    }
+    for (int i = 0; i < 10; ++i)
+        ScanDrawingsForBom();
+    auto sums = [&] {
+        std::vector<double> values;
+        for (int d = 0; d < tree->topLevelItemCount(); ++d) {
+            values.push_back(bomrows::LengthOf(tree->TopRow(d)));
+            for (int g = 0; g < tree->TopRow(d)->childCount(); ++g)
+                values.push_back(bomrows::LengthOf(CColumnTree::ChildRow(tree->TopRow(d), g)));
+        }
+        return values;
+    };
+    const std::vector<double> kept = sums();
+    const BomCounts shown = tree->GetCounts();
+    tree->DeleteAllRows();
+    ScanDrawingsForBom();
+    const std::vector<double> fresh = sums();
+    ASSERT_EQ(kept.size(), 3u);
+    ASSERT_EQ(fresh.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_NEAR(kept[i], fresh[i], 1e-9) << i;
+    EXPECT_NEAR(fresh[0], 10 + 3.14159 + 2.718281, 1e-9);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].length, "15.859871");
+    EXPECT_EQ(shown[0].groups[0].length, "13.14");
+    EXPECT_EQ(shown[0].groups[0].entities[1].length, "3.14");
+    EXPECT_EQ(shown[0].groups[1].length, "2.718281");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
 TEST_F(BomPageEvents, AnEntityWhoseIdChangesIsCountedOnceUnderItsNewGroup)
 {
     CColumnTree* tree = Open();

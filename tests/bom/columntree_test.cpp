@@ -49,9 +49,9 @@ TEST(ColumnTreeItem, SettingAColumnPadsTheColumnsBeforeIt)
     EXPECT_EQ(empty.GetColumnText(-1), "");
 }
 
-// A running sum kept as a number must read, after every step, as the text it shows: each step
-// adds to the rounded value, as if the text had been written and read back.
-TEST(ColumnTreeItem, LengthsKeptAsNumbersReadAsTheirTexts)
+// A length kept as a number shows its text rounded and reads back exact: a running sum that adds
+// to it gathers no rounding of its texts.
+TEST(ColumnTreeItem, LengthsKeptAsNumbersShowTheirTextsAndReadBackExact)
 {
     struct Case {
         double length;
@@ -64,24 +64,26 @@ TEST(ColumnTreeItem, LengthsKeptAsNumbersReadAsTheirTexts)
     for (const Case& c : cases) {
         ColumnTreeItem row;
         row.SetLength(3, c.length, c.decimals);
-        const QString text = ColumnTreeItem::LengthText(c.length, c.decimals);
-        EXPECT_EQ(row.GetColumnText(3), text) << c.length;
-        const double read = text.toDouble();
-        if (!std::isnan(read))
-            EXPECT_EQ(std::bit_cast<uint64_t>(row.GetLength(3)), std::bit_cast<uint64_t>(read)) << c.length;
+        EXPECT_EQ(row.GetColumnText(3), ColumnTreeItem::LengthText(c.length, c.decimals)) << c.length;
+        EXPECT_EQ(std::bit_cast<uint64_t>(row.GetLength(3)), std::bit_cast<uint64_t>(c.length)) << c.length;
     }
     std::mt19937_64 random(15);
     for (int decimals = 0; decimals <= 8; ++decimals) {
         std::uniform_real_distribution<double> step(0, decimals % 2 ? 1000 : 0.01);
         ColumnTreeItem row;
-        QString text = "0";
+        double sum = 0;
         for (int i = 0; i < 5000; ++i) {
             const double length = step(random);
             row.SetLength(3, row.GetLength(3) + length, decimals);
-            text = ColumnTreeItem::LengthText(text.toDouble() + length, decimals);
-            ASSERT_EQ(row.GetColumnText(3), text) << decimals << " step " << i;
+            sum += length;
+            ASSERT_EQ(row.GetColumnText(3), ColumnTreeItem::LengthText(sum, decimals)) << decimals << " step " << i;
         }
     }
+    // A written text gives way to nothing kept: it reads as itself.
+    ColumnTreeItem row;
+    row.SetLength(3, 3.14159, 2);
+    row.SetColumnText(3, "3.14");
+    EXPECT_EQ(row.GetLength(3), 3.14);
 }
 
 TEST(ColumnTreeItem, CountsKeptAsNumbersGiveWayToWrittenTexts)
@@ -190,7 +192,9 @@ TEST_F(ColumnTreeTest, TheIndexFollowsTextsAndDeletedRows)
     ColumnTreeItem* other = tree->InsertRow("P2", 1, drawing);
     ColumnTreeItem* e1 = tree->InsertRow("1-5", 2, group);
     ColumnTreeItem* e2 = tree->InsertRow("1-5", 2, other);
-    EXPECT_EQ(tree->FindDrawingRowByLabel("a.DWG <c:\\d\\>"), drawing);
+    // Drawing labels keep their case (two files may differ by it alone); groups ignore it.
+    EXPECT_EQ(tree->FindDrawingRowByLabel("A.dwg <C:\\D\\>"), drawing);
+    EXPECT_EQ(tree->FindDrawingRowByLabel("a.DWG <c:\\d\\>"), nullptr);
     EXPECT_EQ(tree->FindGroupRow(drawing, "p1", "PIPE"), group);
     EXPECT_EQ(tree->FindGroupRow(drawing, "P1", ""), nullptr);
     EXPECT_EQ(tree->FindEntityRow(group, "1-5"), e1);

@@ -6,6 +6,8 @@
 #include "bom/bomexport.h"
 #include "bom/exportbomtextdlg.h"
 
+#include "cad/editor.h"
+
 #include <QDir>
 
 namespace {
@@ -103,6 +105,26 @@ TEST_F(BomTextExport, AFileBesideEachDrawingOrInOneDirectory)
     EXPECT_EQ(QDir(folder + "out").entryList(QDir::Files), (QStringList{"A.txt", "B.txt"}));
     EXPECT_EQ(ReadAll(folder + "out/A.txt"), kHeader + "\r\nZ9 , Other , 1 , 1.0 , \r\n");
     EXPECT_EQ(ReadAll(folder + "out/B.txt"), kHeader + "\r\nC3 , Beam , 1 , 3.00 , \r\n");
+}
+
+TEST_F(BomTextExport, ADrawingNeverSavedIsPassedOverBesideEachDrawingAndNamed)
+{
+    counts.push_back({"Drawing1.dwg <>", "1", "1", {Group("Z9", "Other", "1", "1.0")}});
+    CExportBomTextDlg choices;
+    choices.m_mode = 1;
+    choices.m_chosenLabels = {counts.back().label, labels[1]};
+    // Where the host was started.
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(folder + "started"));
+    ASSERT_TRUE(QDir::setCurrent(folder + "started"));
+    cad::clearCommandLineText();
+    const bool written = WriteBomTextFiles(nullptr, choices, counts);
+    QDir::setCurrent(started);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(QDir(folder + "started").isEmpty());
+    EXPECT_EQ(cad::commandLineText(), "\nNo text file for Drawing1.dwg <>: the drawing has no folder until it is saved\n");
+    EXPECT_EQ(ReadAll(folder + "two/B.txt"), kHeader + "\r\n\"C3\" , \"Beam\" , \"1\" , \"3.00\" , \"\"\r\n");
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST(BomTextFileOf, TheExtensionIsTheFileNamesOwn)

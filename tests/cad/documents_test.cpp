@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -21,6 +22,10 @@ public:
     }
     void documentDestroyed(const QString& name) override { events << QStringLiteral("destroyed:") + name; }
     void documentActivated(cad::Document* d) override { events << QStringLiteral("activated:") + d->docTitle(); }
+    void documentRenamed(cad::Document* d, const QString& old) override
+    {
+        events << QStringLiteral("renamed:") + QFileInfo(old).fileName() + u'>' + d->docTitle();
+    }
 };
 
 using Documents = HostTest;
@@ -213,7 +218,8 @@ TEST_F(Documents, OpenSaveAndCloseWithTheirReactors)
     QObject::disconnect(counting);
     QObject::disconnect(renaming);
     dm.removeReactor(&docEvents);
-    EXPECT_EQ(docEvents.events, (QStringList{"created:Plan.dwg", "activated:Plan.dwg", "toBeDestroyed:Plan copy.dxf",
+    EXPECT_EQ(docEvents.events, (QStringList{"created:Plan.dwg", "activated:Plan.dwg", "renamed:Plan.dwg>Plan copy.dxf",
+                                             "toBeDestroyed:Plan copy.dxf",
                                              "destroyed:" + dxf, "activated:" + dm.curDocument()->docTitle()}));
 }
 

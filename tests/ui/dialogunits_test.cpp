@@ -28,6 +28,19 @@ TEST(DialogUnits, FourAcrossAreACharacterWidthAndEightDownItsHeight)
     EXPECT_EQ(du.Size(16, 8), QSize(du.X(16), du.Y(8)));
 }
 
+// A pixel width given for the platform's font holds, in any font, as many of its characters.
+TEST(DialogUnits, PixelWidthsScaleWithTheFontsCharacterWidth)
+{
+    for (const int size : {8, 11, 16, 24}) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(size);
+        const ui::DialogUnits du(font);
+        EXPECT_EQ(du.ScaledX(60), (60 * du.BaseX() * 2 + 6) / 12) << size;
+        EXPECT_EQ(du.ScaledX(6), du.BaseX()) << size;
+        EXPECT_EQ(du.ScaledX(0), 0);
+    }
+}
+
 TEST(FontDialog, TheAnswererIsAskedWithTheStartingFontAndColour)
 {
     QFont start(QStringLiteral("DejaVu Serif"), 12);

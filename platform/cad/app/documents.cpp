@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace cad {
 
@@ -199,9 +200,11 @@ Es DocumentManager::saveDocumentAs(Document* doc, const QString& path)
         return es;
     doc->m_modified = false;
     if (absolute != doc->m_fileName || !doc->m_named) {
-        doc->m_fileName = absolute;
+        const QString previous = std::exchange(doc->m_fileName, absolute);
         doc->m_named = true;
         emit documentRenamed(doc);
+        if (previous != absolute)
+            notify([doc, &previous](DocManagerReactor* r) { r->documentRenamed(doc, previous); });
     }
     return Es::eOk;
 }
