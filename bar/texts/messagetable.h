@@ -111,3 +111,5 @@ inline constexpr int MSG_BOM_DATA_NOT_CHANGED = 252;
 // Packing: a listed file left out of the package because it could not be opened or is no
 // regular file (a FIFO, a device) whose reading could block (printed, with its path).
 inline constexpr int MSG_PACK_FILE_SKIPPED = 253;
+// A word file that could not be written: its changes are dropped, the list shows what it holds.
+inline constexpr int MSG_WORD_FILE_NOT_WRITTEN = 254;

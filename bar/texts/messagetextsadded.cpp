@@ -93,6 +93,10 @@ const CMessageTable::AddedText kAdded[] = {
      "\nNot packed (not a readable regular file): %s",
      "\n未打包（不是可讀取的一般檔案）：%s",
      "\n未打包（不是可读取的普通文件）：%s"},
+    {254,
+     "Can't write the word file %s: its changes are not kept",
+     "無法寫入詞庫檔案 %s：變更未保存",
+     "无法写入词库文件 %s：更改未保存"},
 };
 
 }  // namespace
