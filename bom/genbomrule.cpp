@@ -43,8 +43,9 @@ QList<GenBomRule> ReadGenBomRules(const QString& file)
     auto read = [&](const QString& section, const char* key, const QString& fallback) {
         return os::GetPrivateProfileString(section, QLatin1String(key), fallback, file, kBuffer).trimmed();
     };
+    // The rules the file holds below its count: a count alone may claim billions.
     const int count = os::GetPrivateProfileInt(kInfo, QStringLiteral("ITEMNUM"), 0, file);
-    for (int i = 0; i < count; ++i) {
+    for (int i : os::ProfileItemSections(file, QStringLiteral("ITEM"), count)) {
         const QString section = Section(i);
         GenBomRule rule;
         if (Same(read(section, "USINGBLK", {}), QStringLiteral("V"))) {

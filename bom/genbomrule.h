@@ -6,7 +6,8 @@
 //
 // The file: [GENBOM_INFO] ITEMNUM=<rules>, then [ITEM<n>] from 0 with ENTNAME and USINGBLK ("V"
 // for a by-block rule, else a blank, followed by LAYER, COLOR, LINETYPE, BOMID, BOMName and
-// BOMMemo). Sections of rules beyond the count are dropped when the file is written.
+// BOMMemo). Only the sections the file holds below the count are rules; sections of rules
+// beyond the count are dropped when the file is written.
 #include "bom/bomrows.h"
 
 #include <QList>

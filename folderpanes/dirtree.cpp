@@ -307,8 +307,10 @@ void CDirTree::OnRemove()
     // A link goes as a link; a folder with everything in it, and only inside the root.
     const QString path = WithoutTrailing(GetItemPath(target), u'/');
     os::deleteTree(path, m_root);
-    if (!ExistsOnDisk(path))
+    if (!ExistsOnDisk(path)) {
         delete target;
+        emit folderMoved(path + u'/', QString());
+    }
 }
 
 void CDirTree::OnModify()
@@ -360,6 +362,7 @@ void CDirTree::OnModify()
         return;
     }
     target->setText(0, newName);
+    emit folderMoved(oldPath + u'/', newPath + u'/');
 }
 
 void CDirTree::OnCopy()

@@ -74,6 +74,11 @@ public:
     void OnPaste();
     void OnExpand();
 
+signals:
+    // A folder of the tree was renamed (`to` its new path) or removed (`to` empty); both paths
+    // with a trailing '/'. A list showing it or a folder inside it can follow.
+    void folderMoved(const QString& from, const QString& to);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 

@@ -59,13 +59,12 @@ public:
         const bool highlighted = m_list->IsHighlighted(m_list->itemFromIndex(index));
         const bool background = m_list->HasBkImage();
         const QSize iconSize = m_list->m_smallIcon;
-        const int stateWidth = m_list->m_stateImages ? m_list->m_stateImages->ImageSize().width() : 0;
         const QRect first(row.left(), row.top(), m_list->FirstColumnWidth(row), row.height());
-        const QRect icon(row.left() + stateWidth, row.top(), iconSize.width(), row.height());
+        const QRect icon(row.left() + m_list->StateImageWidth(), row.top(), iconSize.width(), row.height());
         const QRect label(icon.right() + 1, row.top(), first.right() - icon.right(), row.height());
         const QRect highlight = m_list->HighlightRect(row, text);
         const QColor selection = ui::GetSysColor(ui::COLOR_HIGHLIGHT);
-        const QColor window = m_list->palette().color(QPalette::Base);
+        const QColor window = ui::GetSysColor(ui::COLOR_WINDOW);
 
         // Over a background bitmap only the highlight is filled.
         if (highlighted)
@@ -97,8 +96,14 @@ public:
         p->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     fm.elidedText(text, Qt::ElideRight, textRect.width()));
 
-        // The further columns, in the window's colours.
-        p->setPen(m_list->palette().color(QPalette::Text));
+        // The further columns: in mode 0 in the window's colours, else in the row's (the selected
+        // text colour on a highlighted row).
+        if (m_list->m_highlightMode == 0)
+            p->setPen(ui::GetSysColor(ui::COLOR_WINDOWTEXT));
+        else if (highlighted)
+            p->setPen(ui::GetSysColor(ui::COLOR_HIGHLIGHTTEXT));
+        else
+            p->setPen(m_list->palette().color(QPalette::Text));
         p->setClipRect(row.united(highlight));
         QRect cell = first;
         for (int column = 1; column < m_list->ColumnCount(); ++column) {
@@ -167,6 +172,11 @@ void CBkImgListCtrl::SetShowSelectionAlways(bool on)
     viewport()->update();
 }
 
+int CBkImgListCtrl::StateImageWidth() const
+{
+    return m_stateImages ? m_stateImages->ImageSize().width() : 0;
+}
+
 int CBkImgListCtrl::FirstColumnWidth(const QRect& row) const
 {
     return m_columns.isEmpty() ? row.width() : m_columns.first().width;
@@ -176,7 +186,8 @@ QRect CBkImgListCtrl::HighlightRect(const QRect& row, const QString& text) const
 {
     const QFontMetrics fm(font());
     const int blank = fm.horizontalAdvance(QLatin1Char(' '));
-    const int labelLeft = row.left() + m_smallIcon.width();
+    // The label begins after the state image and the small icon, where its text is painted.
+    const int labelLeft = row.left() + StateImageWidth() + m_smallIcon.width();
     switch (m_highlightMode) {
     case 1: return QRect(QPoint(labelLeft, row.top()), row.bottomRight());
     case 2: return QRect(labelLeft, row.top(), viewport()->width() - labelLeft, row.height());

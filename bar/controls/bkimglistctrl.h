@@ -90,6 +90,8 @@ private:
     QRect HighlightRect(const QRect& row, const QString& text) const;
     // The width of the first column: the whole row when there are no columns.
     int FirstColumnWidth(const QRect& row) const;
+    // The room before a row's small icon: the state images' width when there is a list of them.
+    int StateImageWidth() const;
 
     int m_highlightMode = 0;
     QSize m_largeIcon{32, 32};

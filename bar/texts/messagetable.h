@@ -117,3 +117,5 @@ inline constexpr int MSG_NAME_NOT_TEXT = 254;
 // The text export beside each drawing passes over a drawing that was never saved: it has no
 // folder to write into (printed, with its label).
 inline constexpr int MSG_BOM_TEXT_NO_FOLDER = 255;
+// A word file that could not be written: its changes are dropped, the list shows what it holds.
+inline constexpr int MSG_WORD_FILE_NOT_WRITTEN = 256;

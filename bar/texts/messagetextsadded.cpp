@@ -101,6 +101,10 @@ const CMessageTable::AddedText kAdded[] = {
      "\nNo text file for %s: the drawing has no folder until it is saved\n",
      "\n未替 %s 寫出文字檔：圖檔儲存之前沒有資料夾\n",
      "\n未为 %s 写出文本文件：图形保存之前没有文件夹\n"},
+    {256,
+     "Can't write the word file %s: its changes are not kept",
+     "無法寫入詞庫檔案 %s：變更未保存",
+     "无法写入词库文件 %s：更改未保存"},
 };
 
 }  // namespace

@@ -262,3 +262,16 @@ void CCommandTreeCtrl::mousePressEvent(QMouseEvent* event)
     } catch (...) {
     }
 }
+
+void CCommandTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The press of the double click's first click ran the node; the second one turns it (on the
+    // expand button it acts as another click there). The base class would send it back as a
+    // press, which runs the node again.
+    if (event->button() != Qt::LeftButton) {
+        QTreeWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (QTreeWidgetItem* node = NodeAt(event->position().toPoint()))
+        node->setExpanded(!node->isExpanded());
+}

@@ -96,3 +96,12 @@ void CTabletButton::mouseReleaseEvent(QMouseEvent* event)
     } catch (...) {
     }
 }
+
+void CTabletButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first click of a double click ran the item; the second press arms nothing, so that its
+    // release does not run it again.
+    if (event->button() == Qt::LeftButton)
+        return;
+    CImageButton::mouseDoubleClickEvent(event);
+}

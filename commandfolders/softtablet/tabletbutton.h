@@ -1,6 +1,7 @@
 #pragma once
 // A button of a Software Tablet: its item's image and name. A click runs the item; pressed and
-// moved five times it is dragged instead, and dropped on another place of the grid.
+// moved five times it is dragged instead, and dropped on another place of the grid. A double
+// click runs it once.
 #include "bar/controls/dragimage.h"
 #include "bar/controls/imagebutton.h"
 
@@ -35,6 +36,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void BeginDrag(const QPoint& panePoint);

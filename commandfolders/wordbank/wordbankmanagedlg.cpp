@@ -155,7 +155,7 @@ void CWordBankManageDlg::OnDefaultsEdited()
         row->setText(CWordListCtrl::kColAngle, FormatWordNumber(rotation, m_angleDecimals));
         CWordListCtrl::SetRowNumbers(row, height, rotation);
     }
-    FlushWordBank(m_file);
+    CWordListCtrl::SaveWordFile(this, m_file);
 }
 
 QTreeWidgetItem* CWordBankManageDlg::EnteredRow(WordEntry word) const
@@ -276,6 +276,8 @@ void CWordBankManageDlg::accept()
         else
             WriteWordSection(m_file, i, word, WordFileNumber(word.height), WordFileNumber(word.angle));
     }
-    FlushWordBank(m_file);
+    // A file that cannot be written is reported; the dialog closes and the list shows what the
+    // file holds.
+    CWordListCtrl::SaveWordFile(this, m_file);
     QDialog::accept();
 }

@@ -2,6 +2,7 @@
 
 #include "commandfolders/wordbank/wordcategorytree.h"
 #include "commandfolders/wordbank/wordlistctrl.h"
+#include "folderpanes/dirtree.h"
 
 #include "bar/nodes/foldernode.h"
 
@@ -10,6 +11,7 @@ CWordBankWnd::CWordBankWnd(int32_t index, const QString& childKey, QWidget* owne
 {
     m_list = new CWordListCtrl(this);
     CreatePanes(m_list);
+    connect(DirTree(), &CDirTree::folderMoved, this, &CWordBankWnd::OnCategoryMoved);
 }
 
 CWordBankWnd::~CWordBankWnd() = default;
@@ -45,4 +47,12 @@ void CWordBankWnd::ShowListFolder(const QString& folder)
 {
     m_list->SetFolderPath(folder);
     m_list->LoadWords();
+}
+
+void CWordBankWnd::OnCategoryMoved(const QString& from, const QString& to)
+{
+    const QString shown = m_list->GetFolderPath();
+    if (!shown.startsWith(from))
+        return;
+    ShowListFolder(to.isEmpty() ? QString() : to + shown.mid(from.size()));
 }

@@ -29,5 +29,9 @@ protected:
     void OnCreateList() override;
 
 private:
+    // The tree renamed or removed a folder: a list showing it (or a folder inside it) shows the
+    // new path, or no category at all.
+    void OnCategoryMoved(const QString& from, const QString& to);
+
     CWordListCtrl* m_list = nullptr;
 };

@@ -26,6 +26,12 @@ int ItemCount(const QString& file)
     return os::GetPrivateProfileInt(kInfo, QStringLiteral("ITEMNUM"), 0, file);
 }
 
+// The word sections the file holds below its count, in order; the count alone may claim billions.
+QList<int> ItemSections(const QString& file, int count)
+{
+    return os::ProfileItemSections(file, QStringLiteral("ITEM"), count);
+}
+
 QString Section(int index)
 {
     return QStringLiteral("ITEM%1").arg(index);
@@ -52,7 +58,7 @@ WordBankData ReadWordBank(const QString& file, bool trim)
     data.heightDecimals = Decimals("TEXTHEIGHTACCNUM", file);
     data.angleDecimals = Decimals("ANGACCNUM", file);
     auto text = [trim](const QString& value) { return trim ? value.trimmed() : value; };
-    for (int i = 0; i < data.itemCount; ++i) {
+    for (int i : ItemSections(file, data.itemCount)) {
         const QString section = Section(i);
         WordEntry word;
         word.text = text(Read(section, "STRING", QString(), file));
@@ -77,8 +83,7 @@ WordBankData ReadWordBank(const QString& file, bool trim)
 QStringList ReadWordTexts(const QString& file)
 {
     QStringList texts;
-    const int count = ItemCount(file);
-    for (int i = 0; i < count; ++i) {
+    for (int i : ItemSections(file, ItemCount(file))) {
         const QString word = Read(Section(i), "STRING", QString(), file).trimmed();
         if (!word.isEmpty())
             texts << word;
@@ -154,5 +159,9 @@ void WriteWordSection(const QString& file, int index, const WordEntry& word, con
 
 bool FlushWordBank(const QString& file)
 {
-    return os::FlushPrivateProfile(file);
+    if (os::FlushPrivateProfile(file))
+        return true;
+    // What is read afterwards is what the file holds, not the changes that never reached it.
+    os::DiscardPrivateProfile(file);
+    return false;
 }

@@ -2,9 +2,10 @@
 // The word file of a Word Bank category, "WordBank.dat" in the category folder: a profile file
 // with the section WORDBANK_INFO (ITEMNUM, DEFHEIGHT, DEFROTATE, TEXTHEIGHTACCNUM, ANGACCNUM)
 // and one section "ITEM<n>" per word (STRING, DEFINE, HEIGHT, ANGLE, BOMID, BOMName, BOMMemo),
-// n from 0 to ITEMNUM - 1. Every value is read through a 4096-byte buffer; numbers are written
-// "%lf" with a full stop whatever the locale. Sections above ITEMNUM that a longer list left
-// behind stay in the file and are never read.
+// n from 0 to ITEMNUM - 1 (only the sections the file holds are read, whatever ITEMNUM claims).
+// Every value is read through a 4096-byte buffer; numbers are written "%lf" with a full stop
+// whatever the locale. Sections above ITEMNUM that a longer list left behind stay in the file
+// and are never read.
 #include <QList>
 #include <QStringList>
 #include <QString>
@@ -69,5 +70,6 @@ void WriteWordDecimals(const QString& file, int heightDecimals, int angleDecimal
 // Section "ITEM<index>" with the seven values; the height and angle texts are written as given.
 void WriteWordSection(const QString& file, int index, const WordEntry& word, const QString& heightText,
                       const QString& angleText);
-// Writes the pending changes; false when the file could not be written.
+// Writes the pending changes; false when the file could not be written, and then the changes
+// are dropped, so that reading the file gives what it holds.
 bool FlushWordBank(const QString& file);

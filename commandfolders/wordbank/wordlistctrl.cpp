@@ -19,6 +19,7 @@
 #include "ui/commandmenu.h"
 #include "ui/execdialog.h"
 #include "ui/dialogunits.h"
+#include "ui/messagebox.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -130,6 +131,9 @@ void CWordListCtrl::SetFolderPath(const QString& folder)
 void CWordListCtrl::LoadWords()
 {
     clear();
+    setEnabled(!m_folder.isEmpty());
+    if (m_folder.isEmpty())
+        return;
     WordBankData data = ReadWordBank(WordFile());
     m_defaultHeight = data.defaultHeight;
     m_defaultRotation = data.defaultRotation;
@@ -146,6 +150,14 @@ void CWordListCtrl::LoadWords()
                        shown ? FormatWordNumber(word.angle, m_angleDecimals) : QString());
     }
     addTopLevelItems(rows);
+}
+
+bool CWordListCtrl::SaveWordFile(QWidget* parent, const QString& file)
+{
+    if (FlushWordBank(file))
+        return true;
+    ui::MessageBox(parent, g_messageTable.Format(MSG_WORD_FILE_NOT_WRITTEN, file));
+    return false;
 }
 
 QString CWordListCtrl::CellText(int row, int column) const
@@ -314,7 +326,8 @@ void CWordListCtrl::OnImportSelectedEntity()
             word.definition = QStringLiteral("*");
             WriteWordCount(file, next + 1);
             WriteWordSection(file, next, word, WordFileNumber(height), WordFileNumber(rotation / kDegreeToRadian));
-            FlushWordBank(file);
+            if (!SaveWordFile(this, file))
+                break;
             ++next;
         }
     }
@@ -334,7 +347,7 @@ void CWordListCtrl::OnSetting()
     m_heightDecimals = dialog.m_heightDecimals;
     m_angleDecimals = dialog.m_angleDecimals;
     WriteWordDecimals(WordFile(), m_heightDecimals, m_angleDecimals);
-    FlushWordBank(WordFile());
+    SaveWordFile(this, WordFile());
     LoadWords();
 }
 

@@ -45,8 +45,12 @@ public:
     QString GetFolderPath() const { return m_folder; }
     void SetFolderPath(const QString& folder);
     QString WordFile() const { return m_folder + QLatin1String(kWordBankFile); }
-    // Empties the list and fills it again from the category's word file.
+    // Empties the list and fills it again from the category's word file. Without a category (its
+    // folder was removed) the list stays empty and grey.
     void LoadWords();
+    // Writes a word file's pending changes. A file that cannot be written is named in a message
+    // box and its changes are dropped; false then.
+    static bool SaveWordFile(QWidget* parent, const QString& file);
 
     double DefaultHeight() const { return m_defaultHeight; }
     double DefaultRotation() const { return m_defaultRotation; }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 
 #include <climits>
 #include <cmath>
@@ -185,6 +186,8 @@ public:
         return it == m_docs.end() || flush(path, it->second);
     }
 
+    void discard(const QString& file) { m_docs.erase(QFileInfo(file).absoluteFilePath()); }
+
 private:
     static bool flush(const QString& path, Doc& doc)
     {
@@ -333,6 +336,31 @@ bool FlushPrivateProfile(const QString& file)
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     return c.flush(file);
+}
+
+void DiscardPrivateProfile(const QString& file)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.discard(file);
+}
+
+QList<int> ProfileItemSections(const QString& file, const QString& prefix, int limit)
+{
+    QList<int> items;
+    for (const QString& name : GetPrivateProfileSectionNames(file)) {
+        if (!name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const QStringView digits = QStringView(name).mid(prefix.size());
+        bool ok = false;
+        const int n = digits.toInt(&ok);
+        // Only the name a look-up of "ITEM<n>" finds: no sign, blank or leading zero.
+        if (ok && n >= 0 && n < limit && digits == QString::number(n))
+            items << n;
+    }
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    return items;
 }
 
 QString profileDouble(double value)

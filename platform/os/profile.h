@@ -5,6 +5,7 @@
 // until the file is flushed, and then written through a temporary file and a rename, with CRLF
 // line ends (either line end is read). Files are UTF-8; other bytes are decoded as outside text.
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 namespace os {
@@ -35,6 +36,13 @@ QStringList GetPrivateProfileSectionNames(const QString& file);
 // nothing was pending or the file was written. Pending changes of every file are also written
 // when the process ends.
 bool FlushPrivateProfile(const QString& file);
+// Drops the file's pending changes: the next read sees the file as it is on the disk.
+void DiscardPrivateProfile(const QString& file);
+
+// The numbers n below `limit` of the file's sections named `prefix` followed by n in decimal
+// ("ITEM0", "ITEM1", ...; the prefix compared without case), ascending, each once: the items a
+// file holds, however many its count claims.
+QList<int> ProfileItemSections(const QString& file, const QString& prefix, int limit);
 
 // Numbers in profile files always use a full stop: "%lf" ("1.500000") whatever the locale, and
 // the leading number of a text as atof reads it (0 when there is none).

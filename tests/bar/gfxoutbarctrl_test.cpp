@@ -2,6 +2,7 @@
 // is open after clicks and removals, the opening animation, the hover highlight, the painting of
 // an empty bar, and the states of the folder menu without function folder nodes.
 #include "bar/dockbar/gfxoutbarctrl.h"
+#include "../support/handinput.h"
 
 #include "bar/base/bitmapresource.h"
 #include "bar/texts/messagetable.h"
@@ -221,6 +222,17 @@ TEST_F(OutBar, AClickOnACaptionOpensTheFolderUnderTheReleasedButton)
     QTest::mousePress(bar, Qt::LeftButton, {}, CaptionCentre(2));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, content);
     EXPECT_EQ(bar->GetOpenFolder(), 1);
+
+    // As a hand gives them: a double click opens its folder and leaves no caption pressed; a
+    // drag through the drag distance opens the caption it is released on.
+    handinput::DoubleClick(bar, CaptionCentre(0));
+    bar->FinishAnimation();
+    EXPECT_EQ(bar->GetOpenFolder(), 0);
+    EXPECT_EQ(VisibleWindows(), QStringList{"w0"});
+    handinput::Drag(bar, CaptionCentre(0), CaptionCentre(2));
+    bar->FinishAnimation();
+    EXPECT_EQ(bar->GetOpenFolder(), 2);
+    EXPECT_EQ(VisibleWindows(), QStringList{"w2"});
 }
 
 TEST_F(OutBar, ThePressedCaptionLooksPressedOnlyUnderTheButton)

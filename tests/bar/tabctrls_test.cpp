@@ -3,6 +3,7 @@
 #include "bar/controls/disabledtabctrl.h"
 #include "bar/dockbar/pagetabctrl.h"
 #include "bar/texts/messagetable.h"
+#include "../support/handinput.h"
 #include "ui/syscolors.h"
 
 #include <QAction>
@@ -108,6 +109,39 @@ TEST(PageTabStrip, BesideTheTabsTheMenuOffersNoCopyOrPasteAndItsCommandsDoNothin
         strip->OnMenuCommand(CPageTabCtrl::ID_DELETE_PAGE);
         strip->OnMenuCommand(CPageTabCtrl::ID_PAGE_SETTING);
         EXPECT_TRUE(strip->HoldsPlaceholder());
+    }
+}
+
+TEST(PageTabStrip, AHandsDoubleClickAndDragChooseTheTabThatWasPressed)
+{
+    const struct {
+        const char* gesture;
+        int from, to;  // tabs
+        int chosen;
+    } cases[] = {
+        {"double click", 1, 1, 1},
+        {"drag onto another tab", 2, 0, 2},  // the tabs stay where they are
+        {"drag off the tabs", 1, -1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        QWidget host;
+        auto* strip = new CPageTabCtrl(&host);
+        strip->SetMinTabWidth(20);
+        for (const char* name : {"Blocks", "Commands", "Words"})
+            strip->AddPageTab(name, nullptr);
+        strip->setGeometry(0, 0, 300, 22);
+        host.resize(300, 80);
+        host.show();
+        strip->setCurrentIndex(0);
+        const QPoint from = strip->tabRect(c.from).center();
+        if (c.from == c.to)
+            handinput::DoubleClick(strip, from);
+        else
+            handinput::Drag(strip, from, c.to >= 0 ? strip->tabRect(c.to).center() : QPoint(from.x(), 60));
+        EXPECT_EQ(strip->currentIndex(), c.chosen);
+        EXPECT_EQ(QStringList({strip->tabText(0), strip->tabText(1), strip->tabText(2)}),
+                  QStringList({"Blocks", "Commands", "Words"}));
     }
 }
 

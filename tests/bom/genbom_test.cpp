@@ -71,14 +71,15 @@ TEST_F(GenBomTest, TheRuleFileReadsItsDefaultsAndIsWrittenBackByteForByte)
     EXPECT_EQ(rules[1].layer, "WALLS");
     EXPECT_EQ(rules[1].bomMemo, "m");
     // A section without COLOR and LINETYPE reads them as 1.0 and 0.0; a count beyond the
-    // sections gives rules of defaults.
-    WriteBytes(RuleFile(), "[GENBOM_INFO]\r\nITEMNUM=2\r\n[ITEM0]\r\nENTNAME= Line \r\n");
+    // sections, up to the largest there is, reads only the sections the file holds.
+    WriteBytes(RuleFile(), "[GENBOM_INFO]\r\nITEMNUM=2147483647\r\n[ITEM0]\r\nENTNAME= Line \r\n"
+                           "[ITEM4]\r\nENTNAME=ARC\r\n");
     rules = ReadGenBomRules(RuleFile());
     ASSERT_EQ(rules.size(), 2);
     EXPECT_EQ(rules[0].entName, "Line");
     EXPECT_EQ(rules[0].color, "1.0");
     EXPECT_EQ(rules[0].linetype, "0.0");
-    EXPECT_EQ(rules[1].color, "1.0");
+    EXPECT_EQ(rules[1].entName, "ARC");
 
     // Written: the stale section of a third rule goes.
     WriteBytes(RuleFile(), kTwoRules + "[ITEM2]\r\nENTNAME=LINE\r\n");

@@ -196,6 +196,12 @@ TEST_F(Kodrin, ArgumentsThatAreRefusedConvertNothing)
     EXPECT_EQ(cad::evaluateLisp(QStringLiteral("(tvkodrin 2.9 nil \"standard\")")), cad::RTNORM);
     EXPECT_FALSE(printed().contains(QStringLiteral("rror"))) << printed().toStdString();
     EXPECT_EQ(textOf(text), "\xD6\xD0");
+    // The ends of the range are modes too.
+    for (const char* call : {"(tvkodrin 0 nil \"Standard\")", "(tvkodrin 5 nil \"Standard\")"}) {
+        cad::clearCommandLineText();
+        EXPECT_EQ(cad::evaluateLisp(QString::fromLatin1(call)), cad::RTNORM) << call;
+        EXPECT_FALSE(printed().contains(QStringLiteral("rror"))) << call << printed().toStdString();
+    }
 }
 
 TEST_F(Kodrin, ASelectionSetConvertsOnlyItsEntities)

@@ -71,14 +71,17 @@ TEST_F(CommandTreeTest, NodesShowInTheOrderMadeUntilLoadedAgain)
     NewNode(tree, "", "Zeta");
     NewNode(tree, "", "Alpha", "");
     NewNode(tree, "Zeta", "Pipes");
-    EXPECT_EQ(Shape(tree), "Zeta(Pipes),Alpha");
+    // The list's order-key name is a node's name like any other here.
+    NewNode(tree, "Zeta", "TL_ITEM_SEQUENCE");
+    EXPECT_EQ(Shape(tree), "Zeta(Pipes,TL_ITEM_SEQUENCE),Alpha");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     // A new node with an empty command keeps it empty, both options on or not.
     EXPECT_EQ(Text(NodeKey("Alpha"), "COMMAND"), "");
     EXPECT_EQ(Text(NodeKey("Zeta/Pipes"), "COMMAND"), "\\e\\e\\eLINE\\n");
     EXPECT_EQ(Text(NodeKey("Zeta/Pipes"), "IMG"), "Pipes.bmp");
     EXPECT_TRUE(QFileInfo::exists(FolderPath() + "Zeta/Pipes/Pipes.bmp"));
     ReopenBar();
-    EXPECT_EQ(Shape(Content<CCommandTreeCtrl>()), "Alpha,Zeta(Pipes)");
+    EXPECT_EQ(Shape(Content<CCommandTreeCtrl>()), "Alpha,Zeta(Pipes,TL_ITEM_SEQUENCE)");
 }
 
 TEST_F(CommandTreeTest, NodeCommandsLeaveTheirKeysAndFolders)

@@ -2,6 +2,7 @@
 // exactly the text RunItemCommand makes of the item's command, after loading its program, and the
 // host runs it as typed keys.
 #include "commandtest.h"
+#include "../support/handinput.h"
 
 #include "commandfolders/itemdialogs/commanditemdlg.h"
 #include "commandfolders/softtablet/tabletbutton.h"
@@ -98,6 +99,69 @@ TEST_F(Running, AClickLoadsTheLispProgramThenPostsTheCommandOncePerClick)
         }
         EXPECT_EQ(Lines(cad::commandLineText()).count(QStringLiteral("shown ") + folder), 2)
             << cad::commandLineText().toStdString();
+    }
+}
+
+TEST_F(Running, ADoubleClickPostsOnceADragNoneAndTheTreeNodeTurns)
+{
+    struct Case {
+        int type;
+        const char* gesture;
+        int posts;
+        QStringList order;  // the list's and the tablet's order afterwards
+    };
+    const Case cases[] = {
+        {CFolderNode::kCommandList, "double", 1, {"Show", "Other"}},
+        {CFolderNode::kCommandTree, "double", 1, {}},
+        {CFolderNode::kSoftTablet, "double", 1, {"Show", "Other"}},
+        // The list runs a row when it is pressed, and the drag that follows moves it.
+        {CFolderNode::kCommandList, "drag", 1, {"Other", "Show"}},
+        {CFolderNode::kCommandTree, "drag", 1, {}},
+        {CFolderNode::kSoftTablet, "drag", 0, {"Other", "Show"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.gesture);
+        DeleteMainBar();
+        DeleteConfiguration();
+        const bool list = c.type == CFolderNode::kCommandList;
+        StoreItem(ItemKey("Show"), {"(princ \"show\")\\n", {}, {}, {}, 0}, list);
+        if (c.type == CFolderNode::kCommandTree)
+            StoreItem(ItemKey("Show") + "Container\\Child\\", {"(princ \"child\")\\n", {}, {}, {}, 0}, false);
+        else
+            StoreItem(ItemKey("Other"), {"(princ \"other\")\\n", {}, {}, {}, 0}, list);
+        SetOrder(OrderKey(), {"Show", "Other"});
+        SetNumber(kPageKey, "TYPE", 1);
+        SetNumber(FolderKey("F"), "TYPE", uint32_t(c.type));
+        MakeBar();
+
+        QWidget* surface = nullptr;
+        QPoint at, beyond;
+        std::function<QStringList()> order = [] { return QStringList(); };
+        if (auto* l = Content<CCommandListCtrl>()) {
+            surface = l->viewport();
+            at = l->visualItemRect(l->item(0)).center();
+            beyond = QPoint(at.x(), l->visualItemRect(l->item(1)).bottom() + 10);
+            order = [l] { return QStringList({l->item(0)->text(), l->item(1)->text()}); };
+        } else if (auto* t = Content<CCommandTreeCtrl>()) {
+            surface = t->viewport();
+            at = t->visualItemRect(t->topLevelItem(0)).center();
+            beyond = at + QPoint(0, 40);
+        } else if (auto* tablet = Content<CSoftTabletWnd>()) {
+            surface = tablet->Pane();
+            at = tablet->Pane()->Button(0)->geometry().center();
+            beyond = tablet->Pane()->Button(1)->geometry().center();
+            order = [tablet] { return QStringList({tablet->Pane()->Button(0)->text(), tablet->Pane()->Button(1)->text()}); };
+        }
+        ASSERT_TRUE(surface);
+        PostRecorder recorder;
+        if (std::string(c.gesture) == "double")
+            handinput::DoubleClick(surface, at);
+        else
+            handinput::Drag(surface, at, beyond);
+        EXPECT_EQ(recorder.posts, QStringList(c.posts, QStringLiteral("(princ \"show\")\n")));
+        if (auto* t = Content<CCommandTreeCtrl>())
+            EXPECT_EQ(t->topLevelItem(0)->isExpanded(), std::string(c.gesture) == "double") << "a double click turns the node";
+        EXPECT_EQ(order(), c.order);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,4 +199,83 @@ TEST(CBkImgListCtrl, ABackgroundBitmapShowsUnderTheRowsAndFollowsAColumnResize)
     EXPECT_TRUE(recorder.painted.contains(QRect(60, 0, list.viewport()->width() - 60, list.viewport()->height())));
     list.SetBkImage(QPixmap());
     EXPECT_EQ(at(list, QPoint(33, 91)), list.palette().color(QPalette::Base).rgb());
+}
+
+TEST(CBkImgListCtrl, HighlightRectanglesAndColoursByModeWithStateImages)
+{
+    // A list in its own colours (blue text on pale yellow), so that the window's colours show
+    // where they are taken instead.
+    ui::ImageList states(8, 16, ui::ILC_COLOR24 | ui::ILC_MASK);
+    states.Add(solid(8, 16, qRgb(255, 0, 0)));
+    const QRgb selection = ui::GetSysColor(ui::COLOR_HIGHLIGHT).rgb();
+    const QRgb selectedText = ui::GetSysColor(ui::COLOR_HIGHLIGHTTEXT).rgb();
+    const QRgb window = ui::GetSysColor(ui::COLOR_WINDOW).rgb();
+    const QRgb windowText = ui::GetSysColor(ui::COLOR_WINDOWTEXT).rgb();
+    const QRgb pale = CBkImgListCtrl::kBackground;
+    const QRgb listText = qRgb(0, 0, 255);
+    ASSERT_NE(window, pale);
+    ASSERT_NE(windowText, listText);
+
+    struct Case {
+        int mode;
+        bool highlighted;
+        int right;         // of the highlight; -1: the label's text and two blanks, -2: the row's end
+        QRgb cellGround;   // of the second column, clear of its text
+        QRgb cellText;
+    };
+    const int rowEnd = -2, windowEnd = 400 - 1;  // viewport coordinates; -2: the row's end
+    const Case cases[] = {
+        {0, false, -1, window, windowText},
+        {0, true, -1, window, windowText},
+        {1, false, rowEnd, pale, listText},
+        {1, true, rowEnd, selection, selectedText},
+        {2, false, windowEnd, pale, listText},
+        {2, true, windowEnd, selection, selectedText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.highlighted ? " highlighted" : ""));
+        CBkImgListCtrl list;
+        QPalette palette = list.palette();
+        palette.setColor(QPalette::Base, QColor::fromRgb(pale));
+        palette.setColor(QPalette::Text, QColor::fromRgb(listText));
+        list.setPalette(palette);
+        list.setFrameShape(QFrame::NoFrame);
+        list.resize(400, 60);
+        list.SetSmallIconSize(16, 16);
+        list.SetStateImageList(&states);
+        list.SetHighlightMode(c.mode);
+        list.InsertColumn(0, "Name", CBkImgListCtrl::kLeft, 90);
+        list.InsertColumn(1, "Kind", CBkImgListCtrl::kLeft, 120);
+        list.addItem(new QListWidgetItem(square(16, 16, Qt::blue), "VALVE"));
+        list.SetItemText(0, 1, "IIIIII");
+        list.SetItemState(0, 1u << 12);
+        list.SetShowSelectionAlways(true);
+        list.show();
+        list.item(0)->setSelected(c.highlighted);
+        const QRect row = list.visualItemRect(list.item(0));
+
+        // The highlight begins where the label is painted: after the state image and the icon.
+        const QRect highlight = list.HighlightRect(list.item(0));
+        EXPECT_EQ(highlight.left(), 8 + 16);
+        const QFontMetrics fm(list.font());
+        const int right = c.right >= 0 ? c.right
+                           : c.right == -2 ? row.right()
+                                           : 8 + 16 + fm.horizontalAdvance("VALVE") + 2 * fm.horizontalAdvance(' ') - 1;
+        EXPECT_EQ(highlight.right(), right);
+        const QImage image = list.viewport()->grab().toImage();
+        EXPECT_EQ(image.pixel(highlight.right() - 1, row.top() + 1), c.highlighted ? selection : pale)
+            << "the highlight's end is filled";
+
+        // The second column's cell and its text.
+        EXPECT_EQ(image.pixel(90 + 118, row.top() + 1), c.cellGround);
+        // Anti-aliased: the cores of the letters' strokes come near the pen's colour.
+        auto near = [](QRgb a, QRgb b) {
+            return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) < 64;
+        };
+        int textPixels = 0;
+        for (int x = 90; x < 90 + 120; ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                textPixels += near(image.pixel(x, y), c.cellText) && !near(image.pixel(x, y), c.cellGround);
+        EXPECT_GT(textPixels, 6) << "the cell's text colour";
+    }
 }

@@ -1,6 +1,7 @@
 // The paint control driven by the mouse and the keys: the tools' pixels, the view (zoom, grid,
 // scroll bars), undo and redo, and the keys.
 #include "paintfixture.h"
+#include "../support/handinput.h"
 
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -16,6 +17,12 @@ TEST_F(PaintTest, PenClickSetsOnePixelAndDragsDrawConnectedStrokes)
     drag({1, 1}, {8, 1});
     EXPECT_EQ(PixelsOf(image(), kBlack).size(), 1u + 8u) << Picture(image());
     EXPECT_TRUE(ctrl->IsModified());
+    // As a hand gives them: a double click sets one pixel, a drag of many small moves one line.
+    ctrl->Image().FillAll(kWhite);
+    handinput::DoubleClick(surface(), at(10, 10));
+    EXPECT_EQ(PixelsOf(image(), kBlack), (Pixels{{10, 10}})) << Picture(image());
+    handinput::Drag(surface(), at(1, 12), at(12, 12));
+    EXPECT_EQ(PixelsOf(image(), kBlack).size(), 1u + 12u) << Picture(image());
 }
 
 TEST_F(PaintTest, RectanglesIncludeBothCornerPoints)
@@ -96,6 +103,10 @@ TEST_F(PaintTest, ThickLinesFloodFillAndTheEraser)
     click(7, 7);
     EXPECT_EQ(image().GetPixelAt(7, 7), kWhite);
     EXPECT_EQ(image().GetPixelAt(7, 8), kWhite);
+    // Dragged, it erases all along the way.
+    handinput::Drag(surface(), at(1, 7), at(14, 7));
+    for (int x = 1; x <= 14; ++x)
+        EXPECT_EQ(image().GetPixelAt(x, 7), kWhite) << x << "\n" << Picture(image());
     // With a transparency colour the eraser paints that colour.
     ctrl->SetTransparentColour(RGB(0, 255, 0));
     click(3, 3);
@@ -233,6 +244,11 @@ TEST_F(PaintTest, KeysUndoRedoEscapeAndDelete)
     key(Qt::Key_Delete);
     EXPECT_EQ(PixelsOf(image(), kWhite).size(), 16u * 15u);
     EXPECT_TRUE(ctrl->CanUndo());
+
+    // Held down, Ctrl+Z undoes for the press and for each repeat: the Delete, then the first dot.
+    handinput::HoldKey(ctrl, Qt::Key_Z, 1, Qt::ControlModifier);
+    EXPECT_TRUE(PixelsOf(image(), kBlack).empty()) << Picture(image());
+    EXPECT_FALSE(ctrl->CanUndo());
 }
 
 TEST_F(PaintTest, ModesNotifyAndKeepTheSelectionVisibleOnlyWhereItIsUsed)

@@ -134,7 +134,8 @@ TEST(Extraction, RunBitsAreKeptAndLinksArriveAsPlainFiles)
                                              {"secret", "s", S_IFREG | 04700},
                                              {"plain", "p", S_IFREG | 0640},
                                              {"link", "run.sh", S_IFLNK | 0777},
-                                             {"dos", "d", 0}}));
+                                             {"dos", "d", 0},
+                                             {"bits", "#!/bin/sh\n", 0755}}));  // permission bits, no file type
     const mode_t old = ::umask(022);
     const ExtractResult result = extract(dir + "a.zip", dir + "t/");
     ::umask(old);
@@ -145,6 +146,7 @@ TEST(Extraction, RunBitsAreKeptAndLinksArriveAsPlainFiles)
     EXPECT_EQ(fileMode(dir + "t/link"), mode_t(S_IFREG | 0644));
     EXPECT_EQ(readFile(dir + "t/link"), "run.sh");
     EXPECT_EQ(fileMode(dir + "t/dos"), mode_t(S_IFREG | 0644));
+    EXPECT_EQ(fileMode(dir + "t/bits"), mode_t(S_IFREG | 0755));
 }
 
 TEST(Extraction, ABrokenEntryStopsTheExtractionAndKeepsTheOldFile)

@@ -300,6 +300,20 @@ TEST_F(WordDialogs, DecimalsAreChosenByEntry)
     EXPECT_EQ(Value("WORDBANK_INFO", "TEXTHEIGHTACCNUM"), "3");
     EXPECT_EQ(Value("WORDBANK_INFO", "ANGACCNUM"), "0");
     EXPECT_EQ(Rows(), QStringList{"A|v|2.125|0"});
+
+    // The most there are: saved with 8, the category reopens with 8.
+    script.Then<CWordBankSettingDlg>([](CWordBankSettingDlg& d) {
+        d.HeightCombo()->setCurrentIndex(8);
+        d.accept();
+    });
+    list->OnCommand(CWordListCtrl::ID_SETTING);
+    MakeList();
+    EXPECT_EQ(Rows(), QStringList{"A|v|2.12500000|0"});
+    script.Then<CWordBankSettingDlg>([](CWordBankSettingDlg& d) {
+        EXPECT_EQ(d.HeightCombo()->currentIndex(), 8);
+        d.reject();
+    });
+    list->OnCommand(CWordListCtrl::ID_SETTING);
 }
 
 TEST_F(WordDialogs, CombineAppendsTheWordsClicked)

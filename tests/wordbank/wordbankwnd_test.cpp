@@ -3,10 +3,15 @@
 #include "wordbanktest.h"
 
 #include "../bar/postrecorder.h"
+#include "../support/dialogscript.h"
+#include "../support/handinput.h"
+#include "bar/dialogs/modifyitemdlg.h"
 #include "commandfolders/browser/browserbuttons.h"
 #include "commandfolders/wordbank/wordbankmanagedlg.h"
 #include "commandfolders/wordbank/wordbankwnd.h"
+#include "commandfolders/wordbank/wordeditdlg.h"
 #include "folderpanes/dirtree.h"
+#include "bar/texts/messagetable.h"
 #include "ui/commandmenu.h"
 #include "ui/translations.h"
 
@@ -45,7 +50,34 @@ QStringList Words(const CWordListCtrl* list)
     return words;
 }
 
-class WordBankFrame : public WordBankTest {};
+class WordBankFrame : public WordBankTest {
+protected:
+    // The point on a category's label in the tree (its parents opened).
+    static QPoint LabelOf(CDirTree* tree, const QString& name)
+    {
+        tree->RootItem()->setExpanded(true);
+        QTreeWidgetItem* item = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        EXPECT_TRUE(item) << name.toStdString();
+        const QRect row = item ? tree->visualItemRect(item) : QRect();
+        return QPoint(row.left() + 12, row.center().y());
+    }
+    // Manage, one word typed in, OK.
+    static void AddWord(CWordListCtrl* list, const char* word)
+    {
+        using dialogtest::DialogScript;
+        DialogScript script;
+        script.Then<CWordBankManageDlg>([word](CWordBankManageDlg& d) {
+            DialogScript inner;
+            inner.Then<CWordEditDlg>([word](CWordEditDlg& e) {
+                dialogtest::Type(e, "word", word);
+                e.accept();
+            });
+            d.OnInput();
+            d.accept();
+        });
+        list->OnCommand(CWordListCtrl::ID_MANAGE);
+    }
+};
 
 }  // namespace
 
@@ -117,4 +149,63 @@ TEST_F(WordBankFrame, DialogsAndMenusSpeakTheSystemsLanguage)
         EXPECT_EQ(ui::menuAction(*browserMenu, 32793)->text(), QString::fromUtf8(c.browserRefresh));
     }
     ui::installTranslations("TvTavelin", 0x0409);
+}
+
+TEST_F(WordBankFrame, TheListFollowsItsCategoryThroughRenameAndRemove)
+{
+    WriteWords(folder + "Tools/", "[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=Wrench\r\n");
+    Frame frame(folder);
+    CDirTree* tree = frame.DirTree();
+    CWordListCtrl* list = frame.WordList();
+    handinput::Click(tree->viewport(), LabelOf(tree, "Tools"));
+    ASSERT_EQ(Words(list), QStringList{"Wrench"});
+
+    // Renamed: the list shows the category at its new path, and words added go there.
+    {
+        dialogtest::DialogScript script;
+        script.Then<CModifyItemDlg>([](CModifyItemDlg& d) {
+            d.SetName("Parts");
+            d.accept();
+        });
+        std::unique_ptr<QMenu> menu(tree->CreateContextMenu(LabelOf(tree, "Tools")));
+        tree->OnCommand(CDirTree::ID_MODIFY);
+    }
+    EXPECT_EQ(list->GetFolderPath(), folder + "Parts/");
+    AddWord(list, "NewWord");
+    EXPECT_EQ(Words(list), QStringList({"NewWord", "Wrench"}));
+    QFile stored(folder + "Parts/" + kWordBankFile);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains("STRING=NewWord"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "Tools"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+
+    // Removed: the list is empty and grey until another category is chosen.
+    {
+        std::unique_ptr<QMenu> menu(tree->CreateContextMenu(LabelOf(tree, "Parts")));
+        tree->OnCommand(CDirTree::ID_REMOVE);
+    }
+    ASSERT_FALSE(QFileInfo::exists(folder + "Parts"));
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_FALSE(list->isEnabled());
+    handinput::Click(tree->viewport(), LabelOf(tree, "/"));
+    EXPECT_EQ(list->GetFolderPath(), folder);
+    EXPECT_TRUE(list->isEnabled());
+}
+
+TEST_F(WordBankFrame, AWordFileThatCannotBeWrittenIsReportedAndShowsNoPhantomWord)
+{
+    // The list points at a category whose folder is a file.
+    Frame frame(folder);
+    CWordListCtrl* list = frame.WordList();
+    const QString blocked = folder + "Blocked/";
+    {
+        QFile file(folder + "Blocked");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    frame.ShowListFolder(blocked);
+    AddWord(list, "Phantom");
+    const QString file = blocked + kWordBankFile;
+    EXPECT_EQ(boxes, QStringList{g_messageTable.Format(MSG_WORD_FILE_NOT_WRITTEN, file)});
+    EXPECT_EQ(Words(list), QStringList());
+    EXPECT_TRUE(ReadWordTexts(file).isEmpty());
 }

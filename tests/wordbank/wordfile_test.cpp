@@ -12,6 +12,12 @@ class WordFile : public WordBankTest {};
 
 }  // namespace
 
+// A count of 2^31 - 1 with three sections, one at the count itself and one whose number a look-up
+// of ITEM3 never finds.
+const QByteArray kClaimsTheMost = "[WORDBANK_INFO]\r\nITEMNUM=2147483647\r\n[ITEM7]\r\nSTRING=Seven\r\n"
+                                  "[ITEM0]\r\nSTRING=Zero\r\n[ITEM2147483647]\r\nSTRING=Beyond\r\n"
+                                  "[ITEM03]\r\nSTRING=Padded\r\n";
+
 TEST_F(WordFile, TheListShowsTheFileAsItsRulesSay)
 {
     struct Case {
@@ -43,6 +49,7 @@ TEST_F(WordFile, TheListShowsTheFileAsItsRulesSay)
          "HEIGHT=2.26\r\nANGLE=7\r\n",
          {"Note|v|2.3|7.0"}},
         {"a Chinese word", "[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=閘閥\r\nDEFINE=v\r\n", {"閘閥|v|1.0|0.0"}},
+        {"a count the file does not hold: its sections below the count", kClaimsTheMost, {"Seven||1.0|0.0", "Zero||1.0|0.0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -52,6 +59,9 @@ TEST_F(WordFile, TheListShowsTheFileAsItsRulesSay)
         MakeList();
         EXPECT_EQ(Rows(), c.rows);
     }
+    // The Combine dialog's words, in section order.
+    Write(kClaimsTheMost);
+    EXPECT_EQ(ReadWordTexts(File()), QStringList({"Zero", "Seven"}));
 }
 
 TEST_F(WordFile, NumberTexts)

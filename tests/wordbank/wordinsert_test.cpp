@@ -77,6 +77,7 @@ TEST_F(WordInsert, EachPassFollowsTheDefinitionAndTheAnswers)
          1, 1, {10, 10, 0}, 2, 1.570796327},
         {"asked: exactly 45 degrees picked with ORTHOMODE on", Word("u"), true, {"1,1", "2", "@5,5", "N"}, 1, 1,
          {1, 1, 0}, 2, 0},
+        {"asked: a height of 0 gives 1", Word("u"), false, {"2,0", "0", "30", "N"}, 1, 1, {2, 0, 0}, 1.0, 30 * kDegreeToRadian},
         {"asked: 0 and negative heights give 1", Word("u"), false, {"0,0", "0", "30", "Y", "1,0", "-3", "30", "N"}, 1, 2,
          {1, 0, 0}, 1.0, 30 * kDegreeToRadian},
         {"No, Y and Enter go on; only N ends", Word("v", 2), false, {"0,0", "No", "5,0", "Y", "9,0", "", "20,0", "N"}, 1, 4,
