@@ -111,3 +111,6 @@ inline constexpr int MSG_BOM_DATA_NOT_CHANGED = 252;
 // Packing: a listed file left out of the package because it could not be opened or is no
 // regular file (a FIFO, a device) whose reading could block (printed, with its path).
 inline constexpr int MSG_PACK_FILE_SKIPPED = 253;
+// A program of the plug-in's system folder that did not start or could not run (its libraries
+// missing): a message box names it.
+inline constexpr int MSG_PROGRAM_NOT_RUN = 254;

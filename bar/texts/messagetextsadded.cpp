@@ -93,6 +93,10 @@ const CMessageTable::AddedText kAdded[] = {
      "\nNot packed (not a readable regular file): %s",
      "\n未打包（不是可讀取的一般檔案）：%s",
      "\n未打包（不是可读取的普通文件）：%s"},
+    {254,
+     "Cannot find the program %s, or it cannot run",
+     "找不到程式 %s，或該程式無法執行",
+     "找不到程序 %s，或该程序无法运行"},
 };
 
 }  // namespace
