@@ -204,11 +204,11 @@ TEST_F(PluginRun, TheDemoSetUpWritesTheSampleBlocksAndThePlantWithoutADisplay)
     const ProgramRun setup = runProgram("bash", {QStringLiteral(VANTREL_SOURCE_DIR "/scripts/demo/setup-demo"), bin(), plugin, drawings}, env);
     ASSERT_EQ(setup.exitCode, 0) << setup.out.toStdString();
     const QString valves = plugin + "/Container/Architecture/Blocks/Valves/";
-    for (const QString& block : {"GateValve", "CheckValve", "Flange", "Pump"})
-        EXPECT_GT(QFileInfo(valves + block + ".dwg").size(), 0) << block.toStdString();
-    for (const QString& block : {"GateValve", "CheckValve"}) {
-        EXPECT_EQ(QFileInfo(valves + block + ".bom").size(), 512) << block.toStdString();
-        EXPECT_EQ(QFileInfo(valves + block + ".bid").size(), 488) << block.toStdString();
+    for (const char* block : {"GateValve", "CheckValve", "Flange", "Pump"})
+        EXPECT_GT(QFileInfo(valves + block + ".dwg").size(), 0) << block;
+    for (const char* block : {"GateValve", "CheckValve"}) {
+        EXPECT_EQ(QFileInfo(valves + block + ".bom").size(), 512) << block;
+        EXPECT_EQ(QFileInfo(valves + block + ".bid").size(), 488) << block;
     }
     ASSERT_TRUE(QFileInfo::exists(drawings + "/Plant.dwg"));
 
