@@ -1,5 +1,6 @@
 #include "lispgenerator.h"
 
+#include "bomwizard/wizardmessagetable.h"
 #include "cad/lisp.h"
 #include "os/numbers.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 const char* const kLineTemplate[] = {
     "(defun %LMFNNAME% ( BOMPath / ElevNum ThickNum OsnapMode handlast handdel ent pt10 pt11 pt9 ent0 *error*)\r\n",
+    "  (if (TvVantrelBOMFolderp BOMPath \"%LMBOMPATH%\" \"%LMNOFOLDER%\") (progn\r\n",
     "  (setq OsnapMode (getvar \"osmode\"))\r\n",
     "  (setq ElevNum (getvar \"elevation\"))\r\n",
     "  (setq ThickNum (getvar \"thickness\"))\r\n",
@@ -50,6 +52,8 @@ const char* const kLineTemplate[] = {
     "  ) ) ) )\r\n",
     "  (if (not pt11) (command \"\"))\r\n",
     "  (%LMFNNAME%-finish nil)\r\n",
+    "  ))\r\n",
+    "  (princ)\r\n",
     ")\r\n",
     "(defun %LMFNNAME%-finish (msg)\r\n",
     "  (if (and msg (/= msg \"Function cancelled\")) (princ (strcat \"\\n; error: \" msg)))\r\n",
@@ -86,10 +90,11 @@ const SimpleRoutine kArc = {"  (setvar \"osmode\" %LAOSNAP%)\r\n", "  (command \
 const SimpleRoutine kText = {"  (setvar \"osmode\" %LTOSNAP%)\r\n", "  (command \"text\" %LTCOMMAND%)\r\n",
                              "    (if (= ent0 \"TEXT\") (progn\r\n"};
 
-std::array<const char*, 34> SimpleTemplate(const SimpleRoutine& r)
+std::array<const char*, 37> SimpleTemplate(const SimpleRoutine& r)
 {
     return {
         "(defun %LMFNNAME% ( BOMPath / ElevNum ThickNum OsnapMode handlast handdel ent ent0 *error*)\r\n",
+        "  (if (TvVantrelBOMFolderp BOMPath \"%LMBOMPATH%\" \"%LMNOFOLDER%\") (progn\r\n",
         "  (setq OsnapMode (getvar \"osmode\"))\r\n",
         "  (setq ElevNum (getvar \"elevation\"))\r\n",
         "  (setq ThickNum (getvar \"thickness\"))\r\n",
@@ -104,6 +109,8 @@ std::array<const char*, 34> SimpleTemplate(const SimpleRoutine& r)
         "  (setq *error* (function (lambda (msg) (%LMFNNAME%-finish msg))))\r\n",
         r.commandLine,
         "  (%LMFNNAME%-finish nil)\r\n",
+        "  ))\r\n",
+        "  (princ)\r\n",
         ")\r\n",
         "(defun %LMFNNAME%-finish (msg)\r\n",
         "  (if (and msg (/= msg \"Function cancelled\")) (princ (strcat \"\\n; error: \" msg)))\r\n",
@@ -177,6 +184,7 @@ const char* const kPLineTemplate[] = {
     "  ))\r\n",
     ")\r\n\r\n",
     "(defun %LMFNNAME%(BOMPath / )\r\n",
+    "  (if (TvVantrelBOMFolderp BOMPath \"%LMBOMPATH%\" \"%LMNOFOLDER%\") (progn\r\n",
     "  (if LM-Pline-cmdEnded (VLR-remove LM-Pline-cmdEnded))\r\n",
     "  (if LM-Pline-cmdWillStart (VLR-remove LM-Pline-cmdWillStart))\r\n",
     "  (if LM-Pline-cmdCancelled (VLR-remove LM-Pline-cmdCancelled))\r\n",
@@ -192,6 +200,8 @@ const char* const kPLineTemplate[] = {
     "  (setq LumekoDataUpdate t)\r\n",
     "  (setq LumekoBOMPath BOMPath)\r\n",
     "  %LPPLMODE%\r\n",
+    "  ))\r\n",
+    "  (princ)\r\n",
     ")\r\n",
     "(vl-load-com)\r\n",
     ";;}}Tolven BOMLumeko End\r\n",
@@ -388,6 +398,7 @@ KeyValues RoutinePlaceholders(const WizardSettings& s, const QString& functionNa
     KeyValues pairs = {
         {QStringLiteral("%LMFNNAME%"), functionName},
         {QStringLiteral("%LMBOMPATH%"), LispStringText(bomFileName)},
+        {QStringLiteral("%LMNOFOLDER%"), LispStringText(g_wizardMessageTable.Get(CWizardMessageTable::NoBomFolder))},
         {QStringLiteral("%LMLAYER%"), LispStringText(s.layer)},
         {QStringLiteral("%LMCOLOR%"), Int(s.color)},
         {QStringLiteral("%LMLINETYPE%"), LispStringText(s.linetype)},

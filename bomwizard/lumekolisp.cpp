@@ -90,9 +90,27 @@ int DispatchLispFunction()
 
 int LispLumeko()
 {
-    const QStringList args = StringArgs(cad::getArgs());
-    if (args.size() < 2)
+    // A wrong call says so as the host's own functions do, and gives Lisp no value.
+    const cad::ResBufList given = cad::getArgs();
+    int count = 0;  // the arguments: a list counts once, with what it holds
+    int depth = 0;
+    for (const cad::ResBuf& rb : given) {
+        if (depth == 0)
+            ++count;
+        if (rb.restype == cad::RTLB)
+            ++depth;
+        else if (rb.restype == cad::RTLE || rb.restype == cad::RTDOTE)
+            --depth;
+    }
+    const QStringList args = StringArgs(given);
+    const char* wrong = count < 2          ? "error: too few arguments\n"
+                        : count > 2        ? "error: too many arguments\n"
+                        : args.size() < 2  ? "error: bad argument type\n"
+                                           : nullptr;
+    if (wrong) {
+        cad::print(QString::fromLatin1(wrong));
         return cad::RTFAIL;
+    }
     cad::retInt(RunLumekoWizard(args[0], args[1]) ? 1 : -1);
     return cad::RTNORM;
 }

@@ -5,11 +5,12 @@
 
 namespace {
 constexpr const char* kEnglish[] = {"_VTLORDVX_TMP_ID_", "Assign Radius:", "Assign Diameter:", "Input Key Word",
-                                    "Warning",           "Please fill text."};
+                                    "Warning",           "Please fill text.",
+                                    "No BOM record file in the folder given, nothing is drawn"};
 constexpr const char* kTraditional[] = {"_VTLORDVX_TMP_ID_", "指定半徑", "指定直徑", "在此輸入文字", "警告",
-                                        "文字不得空白!"};
+                                        "文字不得空白!", "指定的資料夾中沒有 BOM 記錄檔，未繪製任何物件"};
 constexpr const char* kSimplified[] = {"_VTLORDVX_TMP_ID_", "指定半径", "指定直径", "在此输入文字", "警告",
-                                       "文字不得空白!"};
+                                       "文字不得空白!", "指定的文件夹中没有 BOM 记录文件，未绘制任何对象"};
 static_assert(std::size(kEnglish) == CWizardMessageTable::SlotCount && std::size(kTraditional) == std::size(kEnglish)
               && std::size(kSimplified) == std::size(kEnglish));
 }  // namespace

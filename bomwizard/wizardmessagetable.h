@@ -15,6 +15,7 @@ public:
         TextPrompt,        // the Text page's text at the start
         WarningCaption,    // the caption of the Text page's empty-text message
         EmptyTextMessage,  // the Text page's message for an empty text
+        NoBomFolder,       // a generated routine given no folder holding its BOM record: nothing drawn
         SlotCount
     };
 

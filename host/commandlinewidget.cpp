@@ -20,25 +20,53 @@ CommandInput::CommandInput(QWidget* parent) : QLineEdit(parent)
         setText(shown);
         end(false);
     });
+    qApp->installEventFilter(this);
+}
+
+bool CommandInput::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || watched == this || !cad::isPromptWaiting()
+        || QApplication::activeModalWidget())
+        return false;
+    // Only the host's own windows: its main window and the bars floating over it.
+    const auto* target = qobject_cast<QWidget*>(watched);
+    const QWidget* top = target ? target->window() : nullptr;
+    while (top && top != window())
+        top = top->parentWidget();
+    if (!top)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool typed = !key->text().isEmpty() && key->text()[0].isPrint();
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Backspace: break;
+    default:
+        if (!typed || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+    }
+    keyPressEvent(const_cast<QKeyEvent*>(key));
+    return true;
 }
 
 void CommandInput::keyPressEvent(QKeyEvent* event)
 {
     cad::InputStream& in = cad::inputStream();
     if (event->matches(QKeySequence::Paste)) {
-        in.type(QApplication::clipboard()->text());
+        in.typeByPerson(QApplication::clipboard()->text());
         return;
     }
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: in.type(QStringLiteral("\n")); return;
-    case Qt::Key_Escape: in.type(QString(QChar(cad::kEscape))); return;
+    case Qt::Key_Enter: in.typeByPerson(QStringLiteral("\n")); return;
+    case Qt::Key_Escape: in.typeByPerson(QString(QChar(cad::kEscape))); return;
     case Qt::Key_Backspace: in.backspace(); return;
     default: break;
     }
     const QString text = event->text();
     if (!text.isEmpty() && text[0].isPrint()) {
-        in.type(text);
+        in.typeByPerson(text);
         return;
     }
     QLineEdit::keyPressEvent(event);  // cursor keys and the like

@@ -16,6 +16,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // While a prompt waits, the keys typed in any window of the host (a control bar's list that
+    // kept the focus after a drop) go to this line, as a drafter expects; a modal dialog keeps its own.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class CommandLineWidget : public QWidget {

@@ -41,5 +41,6 @@ void WriteMenuFile()
     }
     if (cad::isMenuGroupLoaded(QLatin1String(kMenuGroupName)))
         return;
-    cad::postCommand(QString(3, kRsChar) + QStringLiteral("(command \"_.MENULOAD\" \"") + path + QStringLiteral("\")\n"));
+    cad::postCommand(QString(3, kRsChar) + WithoutValue(QStringLiteral("(command \"_.MENULOAD\" \"") + path + QStringLiteral("\")"))
+                     + u'\n');
 }

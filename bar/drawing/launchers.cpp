@@ -5,9 +5,11 @@
 #include "bar/base/registrykey.h"
 #include "bar/drawing/bomtag.h"
 #include "bar/drawing/lisputils.h"
+#include "bar/texts/messagetable.h"
 
 #include "os/paths.h"
 #include "os/process.h"
+#include "ui/messagebox.h"
 
 #include <QFile>
 #include <unistd.h>
@@ -169,9 +171,14 @@ bool RunIconEditor(int width, int height, const QString& bitmapPath)
 {
     // "%s %d %d %s": the editor takes everything after the height as the path, so the path is
     // one argument of its own here, blanks and all.
-    return os::runProgram({SystemProgram(QStringLiteral("Pixmerl.exe")), QString::number(width),
-                           QString::number(height), bitmapPath})
-        .started;
+    const QString program = SystemProgram(QStringLiteral("Pixmerl.exe"));
+    const os::ProcessResult run = os::runProgram({program, QString::number(width), QString::number(height), bitmapPath});
+    // 127: the program file is there, but the loader could not run it.
+    if (run.started && !(run.exitCode == 127 && !run.crashed))
+        return true;
+    ui::MessageBox(nullptr, QString::asprintf(g_messageTable.Get(MSG_PROGRAM_NOT_RUN).toUtf8().constData(),
+                                              program.toUtf8().constData()));
+    return false;
 }
 
 bool RunPaint(const QString& bitmapPath)

@@ -38,7 +38,8 @@ bool FormatSendMailCommand(int attachment, const QString& to, const QString& cc,
 bool ParseSendMailCommand(const QString& text, int& attachment, QString& to, QString& cc, QString& subject,
                           QString& body);
 
-// TVTLSYS/Pixmerl.exe with the width, the height and the bitmap path; waits. True when it started.
+// TVTLSYS/Pixmerl.exe with the width, the height and the bitmap path; waits. True when it ran; a
+// program that did not start or could not run (exit status 127) is named in a message box.
 bool RunIconEditor(int width, int height, const QString& bitmapPath);
 // TVTLSYS/paint.exe with the bitmap path; waits. True when it started.
 bool RunPaint(const QString& bitmapPath);

@@ -71,6 +71,11 @@ QString ReplaceCommandEscapes(const QString& text)
     return result;
 }
 
+QString WithoutValue(const QString& call)
+{
+    return QStringLiteral("(progn ") + call + QStringLiteral(" (princ))");
+}
+
 void LoadProgramFile(const QString& path)
 {
     if (EndsWithNoCase(path, QLatin1StringView("arx"))) {
@@ -122,7 +127,8 @@ void RunScriptFile(const QString& path)
         ReportUnsafePath(file);
         return;
     }
-    cad::postCommand(Repeat(kRsChar, 3) + QStringLiteral("(command \"_.script\" \"") + file + QStringLiteral("\")\n"));
+    cad::postCommand(Repeat(kRsChar, 3) + WithoutValue(QStringLiteral("(command \"_.script\" \"") + file + QStringLiteral("\")"))
+                     + u'\n');
 }
 
 void LoadSiblingModules()

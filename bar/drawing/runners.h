@@ -16,6 +16,10 @@
 inline constexpr QChar kEscChar(27);  // cancels a running command
 inline constexpr QChar kRsChar(30);   // cancels as the escape does, without echo
 
+// A Lisp call that the bar posts for its own work, made to print no value: the command line shows
+// the call and nothing after it (a bare "nil" means nothing to the person).
+QString WithoutValue(const QString& call);
+
 // The companion modules loaded from TVTLSYS/ at start-up, in this order.
 QStringList SiblingModuleNames();
 

@@ -119,3 +119,6 @@ inline constexpr int MSG_NAME_NOT_TEXT = 254;
 inline constexpr int MSG_BOM_TEXT_NO_FOLDER = 255;
 // A word file that could not be written: its changes are dropped, the list shows what it holds.
 inline constexpr int MSG_WORD_FILE_NOT_WRITTEN = 256;
+// A program of the plug-in's system folder that did not start or could not run (its libraries
+// missing): a message box names it.
+inline constexpr int MSG_PROGRAM_NOT_RUN = 257;

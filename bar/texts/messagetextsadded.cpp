@@ -105,6 +105,10 @@ const CMessageTable::AddedText kAdded[] = {
      "Can't write the word file %s: its changes are not kept",
      "無法寫入詞庫檔案 %s：變更未保存",
      "无法写入词库文件 %s：更改未保存"},
+    {257,
+     "Cannot find the program %s, or it cannot run",
+     "找不到程式 %s，或該程式無法執行",
+     "找不到程序 %s，或该程序无法运行"},
 };
 
 }  // namespace

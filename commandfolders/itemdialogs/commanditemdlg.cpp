@@ -310,8 +310,12 @@ void CCommandItemDlg::UpdateData(bool save)
 
 void CCommandItemDlg::showEvent(QShowEvent* event)
 {
-    if (!m_initialised)
+    if (!m_initialised) {
+        // Folding keeps the dialog's place; one that nobody placed is still centred as the others.
+        const bool placed = testAttribute(Qt::WA_Moved);
         OnInitDialog();
+        setAttribute(Qt::WA_Moved, placed);
+    }
     QDialog::showEvent(event);
 }
 

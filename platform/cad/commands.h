@@ -4,6 +4,7 @@
 #include "cad/result.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -80,6 +81,9 @@ public:
     bool isBusy() const { return m_busy; }
     // The global name of the command running now, or empty.
     QString activeCommand() const { return m_active; }
+    // True while the command running now was typed at the command line by a person (not posted,
+    // read from a script or run by Lisp): it may show its dialogs instead of prompts.
+    bool isTypedByPerson() const { return m_typedByPerson; }
 
     // Held while a prompt reads the input outside any command (a plug-in's drop handler asking
     // for values): keys that arrive then answer the prompt instead of running as commands.
@@ -118,6 +122,9 @@ private:
     std::vector<bool> m_cancelled;  // of each command running, innermost last
     int m_claims = 0;
     bool m_promptShown = false;
+    bool m_nameTypedByPerson = false;  // of the command name runCommand is about to run
+    bool m_typedByPerson = false;
+    QTimer m_promptAgain;
     QString m_active;
     std::vector<std::pair<QString, CommandFunction>> m_hostCommands;
     LispEvaluator m_lisp;

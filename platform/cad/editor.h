@@ -228,6 +228,9 @@ struct Tracking {
 Tracking tracking();
 // True while a prompt takes a click as its answer.
 bool isPointRequested();
+// True while a prompt waits for a person's keys (or click): what is typed anywhere in the host's
+// windows belongs to it.
+bool isPromptWaiting();
 // A click in a view: the point (world, on the UCS plane) answers the running prompt.
 void pickPoint(const Point3d& world);
 // The cursor moved in a view.

@@ -33,10 +33,13 @@ public:
         bool silent = false;     // the cancel came from a record separator
         QString text;            // without the character that ended it
         Source source = Source::Keys;
+        bool byPerson = false;   // typed at the command line by a person, not posted
     };
 
     // Typed keys and texts posted at once.
     void type(const QString& keys);
+    // Keys a person typed at the command line.
+    void typeByPerson(const QString& keys);
     // Backspace in the input line: removes the last character not yet taken.
     void backspace();
     // Texts that run when the host is idle, after what the input line holds.
@@ -83,6 +86,7 @@ private:
 
     QString m_buffer;
     bool m_scriptInBuffer = false;  // the input line holds a script line, not typed keys
+    bool m_personInBuffer = false;  // the input line holds what a person typed, nothing posted
     QStringList m_queued;
     std::deque<QString> m_lines;
     AnswerSupplier* m_supplier = nullptr;

@@ -5,6 +5,8 @@
 #include "bar/base/registrykey.h"
 #include "bar/drawing/bomtag.h"
 #include "bar/drawing/launchers.h"
+#include "bar/texts/messagetable.h"
+#include "ui/messagebox.h"
 
 #include "os/paths.h"
 
@@ -156,6 +158,42 @@ TEST_F(Launchers, CommandLinesBecomeArgumentVectors)
     QFile::remove(sys + "paint.exe");
     EXPECT_FALSE(RunPaint(bitmap));
     EXPECT_FALSE(RunPelmora(dir.filePath("x")));
+}
+
+// An icon editor that is missing, or that the loader cannot run (its libraries not found: exit
+// status 127), is named in a message box and answers false; one that runs answers true.
+TEST_F(Launchers, AnIconEditorThatCannotRunIsReported)
+{
+    const QString editor = GetModuleFolder() + "TVTLSYS/Pixmerl.exe";
+    QStringList boxes;
+    const ui::MessageBoxAnswerer old = ui::setMessageBoxAnswerer([&](const ui::MessageBoxRequest& box) {
+        boxes << box.text;
+        return ui::IDOK;
+    });
+    const struct {
+        const char* what;
+        const char* script;  // empty: no program file
+        bool runs;
+    } cases[] = {
+        {"runs", "exit 0", true},
+        {"fails on its own", "exit 1", true},
+        {"cannot be loaded", "echo 'error while loading shared libraries' >&2; exit 127", false},
+        {"missing", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        QFile::remove(editor);
+        if (*c.script)
+            FakeProgram(editor, c.script);
+        EXPECT_EQ(RunIconEditor(16, 15, dir.filePath("a.bmp")), c.runs);
+        if (c.runs)
+            EXPECT_TRUE(boxes.isEmpty());
+        else
+            EXPECT_EQ(boxes, QStringList{g_messageTable.Get(MSG_PROGRAM_NOT_RUN).replace("%s", editor)});
+    }
+    QFile::remove(editor);
+    ui::setMessageBoxAnswerer(old);
 }
 
 TEST_F(Launchers, MailCommandFile)

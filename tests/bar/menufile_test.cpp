@@ -45,7 +45,7 @@ TEST(MenuFile, WrittenAtEveryCloseAndLoadedOnce)
     EXPECT_EQ(ReadAll(path), expected);
     ASSERT_EQ(recorder.posts.size(), 1);
     EXPECT_EQ(Visible(recorder.posts[0]),
-              Visible(QString(3, QChar(30)) + "(command \"_.MENULOAD\" \"" + path + "\")\n"));
+              Visible(QString(3, QChar(30)) + "(progn (command \"_.MENULOAD\" \"" + path + "\") (princ))\n"));
 
     // The host loads the file it was given; the next close writes the file again and posts nothing.
     ASSERT_EQ(cad::menuLoad(path), cad::Es::eOk);

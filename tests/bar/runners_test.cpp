@@ -93,7 +93,7 @@ TEST_F(Runners, TextsPostedAtOnceAreExactBytes)
          ESC3 + "TEXT\nabc\n"},
         {"script: three record separators, slashes",
          [] { RunScriptFile("C:\\Blocks\\My Set\\blkDwg.scr"); },
-         RS3 + "(command \"_.script\" \"C:/Blocks/My Set/blkDwg.scr\")\n"},
+         RS3 + "(progn (command \"_.script\" \"C:/Blocks/My Set/blkDwg.scr\") (princ))\n"},
         {"lisp program of a list: mixed-case ending", [] { LoadProgramFile("C:\\My Group\\StartLoad\\Tools.Lsp"); },
          ESC3 + "(Load \"C:/My Group/StartLoad/Tools.Lsp\")\n"},
     };

@@ -437,7 +437,7 @@ TEST_F(BlockListTest, ThePreviewScriptOpensZoomsSavesAndClosesEachDrawing)
     answers = {ui::IDOK};
     list->WritePreviewScript(0.12);
     ASSERT_FALSE(recorder.posts.isEmpty());
-    EXPECT_EQ(recorder.posts.first(), QString(QChar(30)).repeated(3) + "(command \"_.script\" \"" + File("blkDwg.scr") + "\")\n");
+    EXPECT_EQ(recorder.posts.first(), QString(QChar(30)).repeated(3) + "(progn (command \"_.script\" \"" + File("blkDwg.scr") + "\") (princ))\n");
 
     // The tidying takes the script and the backups, nothing else.
     WriteBytes(File("a.bak"), "x");

@@ -9,6 +9,7 @@
 #include "cad/dxf.h"
 #include "cad/entitylist.h"
 #include "cad/linker.h"
+#include "bomwizard/wizardmessagetable.h"
 #include "bomwizard/lispgenerator.h"
 #include "cad/lisp.h"
 
@@ -195,6 +196,35 @@ TEST_F(Routines, EachRoutineTagsWhatItDrewAndOnlyThat)
     }
 }
 
+// A routine given anything but the folder of its BOM record file warns and draws nothing (it
+// would stay untagged); given the folder, it draws and prints no value of its own.
+TEST_F(Routines, ARoutineGivenNoRecordFolderWarnsAndDrawsNothing)
+{
+    QTemporaryDir empty;
+    const QString warning = g_wizardMessageTable.Get(CWizardMessageTable::NoBomFolder);
+    for (const RoutineCase& c : RoutineCases()) {
+        SCOPED_TRACE(c.file);
+        ASSERT_NE(Eval("(load \"" + Folder() + c.file + ".lsp\")"), u"error");
+        const QString quote = QStringLiteral("\"");
+        for (const QString& argument : {QStringLiteral("nil"), QStringLiteral("5"), quote + empty.path() + "/" + quote,
+                                        quote + Folder().chopped(1) + quote}) {
+            SCOPED_TRACE(argument.toStdString());
+            cad::clearCommandLineText();
+            cad::queueInput(c.answers);
+            EXPECT_EQ(Eval(QStringLiteral("(%1 %2)").arg(QLatin1String(c.function), argument)), u"");
+            cad::inputStream().clear();
+            EXPECT_TRUE(printed().contains(warning + ": " + c.file + ".BOM")) << printed().toStdString();
+            EXPECT_TRUE(NewEntities().empty());
+        }
+        cad::queueInput(c.answers);
+        EXPECT_EQ(Eval(QStringLiteral("(%1 \"%2\")").arg(QLatin1String(c.function), Folder())), u"");
+        EXPECT_FALSE(cad::inputStream().hasLines());
+        EXPECT_EQ(Types(NewEntities()), c.types);
+        for (cad::ObjectId id : NewEntities())
+            cad::entDel(id);
+    }
+}
+
 TEST_F(Routines, InTheHostProgramWithAScriptAndReadBackByEzdxf)
 {
     // The same as a person's script in cadhost: a drawing with one line, the routines loaded
@@ -311,7 +341,24 @@ TEST_F(Routines, PolylineRoutinesTagTheirOwnAndIgnoreOtherCommands)
 
 TEST_F(Routines, ModuleFunctions)
 {
-    EXPECT_EQ(Eval("(lumeko \"/x/y.lsp\")"), u"");  // no value
+    // A wrong call prints the host's line and gives no value.
+    const struct {
+        const char* call;
+        const char* line;
+    } wrong[] = {
+        {"(lumeko)", "error: too few arguments\n"},
+        {"(lumeko \"/x/y.lsp\")", "error: too few arguments\n"},
+        {"(lumeko \"/x/y.lsp\" \"fn\" \"more\")", "error: too many arguments\n"},
+        {"(lumeko 1 \"fn\")", "error: bad argument type\n"},
+        {"(lumeko \"/x/y.lsp\" 'fn)", "error: bad argument type\n"},
+        {"(lumeko \"/x/y.lsp\" '(1 2))", "error: bad argument type\n"},
+        {"(lumeko '(\"/x/y.lsp\" \"fn\"))", "error: too few arguments\n"},
+    };
+    for (const auto& c : wrong) {
+        cad::clearCommandLineText();
+        EXPECT_EQ(Eval(QString::fromLatin1(c.call)), u"") << c.call;
+        EXPECT_EQ(printed(), QString::fromLatin1(c.line)) << c.call;
+    }
     EXPECT_EQ(Eval("(lumeko \"/x/y.lsp\" \"two words\")"), u"-1");
     EXPECT_EQ(Eval("(lumeko \"x/y.lsp\" \"fn\")"), u"-1");
     EXPECT_EQ(Eval("(tvxdatafileread)"), u"");

@@ -5,8 +5,12 @@
 
 #include "cad/commands.h"
 
+#include <QDockWidget>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 TEST(CommandLineWindow, TypedKeysRunCommandsAndShowInTheHistory)
 {
@@ -54,4 +58,63 @@ TEST(CommandLineWindow, ProgressRowsShowOnceTheEventLoopRuns)
     cad::print(QStringLiteral("\r Process 501"));
     cad::print(QStringLiteral("\nDone"));  // any other text shows the waiting row first
     EXPECT_EQ(history->toPlainText(), before + QStringLiteral(" Process 501\nDone"));
+}
+
+// A block dropped from a bar leaves the focus in the bar's list; while the insertion asks, the
+// keys typed there (a point, Enters for the defaults) answer it on the command line, and an
+// escape cancels. Keys typed while nothing asks stay where the focus is.
+TEST(CommandLineWindow, KeysTypedAnywhereAnswerTheRunningPrompt)
+{
+    cad::setInteractive(false);
+    cad::inputStream().clear();
+    cad::documentManager().closeAllDocuments();
+    cad::documentManager().createNewDocument();
+    cad::Database& db = *cad::curDoc()->database();
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::BlockTable> table(db.blockTableId(), cad::OpenMode::ForWrite);
+        auto* block = new cad::BlockTableRecord;
+        block->setName("VALVE");
+        cad::ObjectId id;
+        ASSERT_EQ(table->add(id, block), cad::Es::eOk);
+        appendClosed(*block, new cad::Line({0, 0, 0}, {10, 0, 0}));
+        block->close();
+    }
+    QMainWindow window;
+    auto* line = new CommandLineWidget;
+    window.setCentralWidget(line);
+    auto* bar = new QDockWidget(QStringLiteral("Bar"), &window);
+    auto* list = new QListWidget;
+    list->addItems({QStringLiteral("VALVE"), QStringLiteral("PUMP")});
+    bar->setWidget(list);
+    window.addDockWidget(Qt::LeftDockWidgetArea, bar);
+    window.show();
+    list->setFocus();
+
+    cad::setInteractive(true);
+    QTimer::singleShot(0, list, [list] {
+        QTest::keyClicks(list, QStringLiteral("30,20"));
+        for (int i = 0; i < 4; ++i)  // the point's end, then the defaults of X scale, Y scale, rotation
+            QTest::keyClick(list, Qt::Key_Return);
+    });
+    QTimer::singleShot(5000, [] { cad::inputStream().type(QString(QChar(cad::kEscape))); });  // never stuck
+    cad::postCommand(QStringLiteral("INSERT\nVALVE\n"));
+    {
+        cad::ObjectPtr<cad::BlockTableRecord> ms(db.modelSpaceId(), cad::OpenMode::ForRead);
+        ASSERT_EQ(ms->entityIds().size(), 1u) << cad::commandLineText().toStdString();
+        cad::ObjectPtr<cad::BlockReference> ref(ms->entityIds()[0], cad::OpenMode::ForRead);
+        ASSERT_TRUE(ref);
+        expectNear(ref->position(), {30, 20, 0});
+    }
+
+    // An escape typed in the list cancels the prompt; nothing is inserted.
+    QTimer::singleShot(0, list, [list] { QTest::keyClick(list, Qt::Key_Escape); });
+    cad::postCommand(QStringLiteral("INSERT\nVALVE\n"));
+    EXPECT_EQ(cad::ObjectPtr<cad::BlockTableRecord>(db.modelSpaceId(), cad::OpenMode::ForRead)->entityIds().size(), 1u);
+
+    // With nothing asking, the list keeps its keys: they type no command.
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClicks(list, QStringLiteral("p"));
+    EXPECT_TRUE(line->input()->text().isEmpty());
+    cad::setInteractive(false);
 }

@@ -138,6 +138,23 @@ TEST_F(Commands, CommandLineShowsPromptAndEcho)
     EXPECT_EQ(printed(), QStringLiteral("\nready\nCommand: CMD_ASK\nText: yes\nCommand: "));
 }
 
+// Where a person watches, a text printed while no command runs (a plug-in's timer or dialog) is
+// followed by the prompt again once the host is idle; inside a command it is not.
+TEST_F(Commands, ThePromptComesBackAfterTextsPrintedWhileIdle)
+{
+    cad::setInteractive(true);
+    cad::postCommand(QStringLiteral("CMD_A\n"));
+    QCoreApplication::processEvents();
+    cad::clearCommandLineText();
+    cad::print(QStringLiteral("\nScanning drawings..."));
+    cad::print(QStringLiteral("\nDone."));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(printed(), QStringLiteral("\nScanning drawings...\nDone.\nCommand: "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(printed(), QStringLiteral("\nScanning drawings...\nDone.\nCommand: "));  // once
+    cad::setInteractive(false);
+}
+
 TEST_F(Commands, LispExpressionsGoToTheEvaluatorWhole)
 {
     QStringList seen;

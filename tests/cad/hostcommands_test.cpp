@@ -2,9 +2,11 @@
 #include "testutil.h"
 
 #include "cad/commands.h"
+#include "ui/filedialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <cmath>
 
@@ -121,6 +123,37 @@ TEST_F(HostCommands, InsertAsksForAttributeValuesInOrder)
     const auto refs = openAll(keep);
     ASSERT_EQ(refs.size(), 2u);
     EXPECT_EQ(attributeValues(*refs[1]), (std::map<std::string, std::string>{{"PARTNO", "A-1"}, {"MAT", "steel"}}));
+}
+
+// While the insertion point is asked, the block follows the cursor: the views are given its
+// entities placed where a click there would put the reference.
+TEST_F(HostCommands, InsertDragsTheBlockWhileItsPointIsAsked)
+{
+    const cad::ObjectId tag = defineTagBlock();
+    std::vector<cad::ObjectId> blockEntities;
+    {
+        cad::ObjectPtr<cad::BlockTableRecord> block(tag, cad::OpenMode::ForRead);
+        blockEntities = block->entityIds();
+    }
+    cad::setInteractive(true);
+    cad::Tracking seen;
+    QTimer::singleShot(0, [&] {
+        cad::trackCursor({100, 50, 0});
+        seen = cad::tracking();
+        cad::inputStream().type(QStringLiteral("100,50\n\n\n\nP-7\n"));
+    });
+    QTimer::singleShot(5000, [] { cad::inputStream().type(QString(QChar(cad::kEscape))); });  // never stuck
+    type({"INSERT", "TAG"});
+    cad::setInteractive(false);
+    EXPECT_EQ(seen.kind, cad::Tracking::Kind::Drag);
+    EXPECT_EQ(seen.dragIds, blockEntities);
+    expectNear(cad::Point3d(5, 0, 0).transformBy(seen.dragXform), {100, 50, 0});  // the block's base under the cursor
+    expectNear(cad::Point3d(25, 0, 0).transformBy(seen.dragXform), {120, 50, 0});
+    EXPECT_EQ(cad::tracking().kind, cad::Tracking::Kind::None);
+    std::vector<cad::ObjectPtr<cad::BlockReference>> keep;
+    const auto refs = openAll(keep);
+    ASSERT_EQ(refs.size(), 1u);
+    expectNear(refs[0]->position(), {100, 50, 0});
 }
 
 TEST_F(HostCommands, InsertReadsDrawingFilesAsBlocks)
@@ -352,6 +385,55 @@ TEST_F(HostCommands, OpenSaveCloseAndNew)
     EXPECT_TRUE(QFile::exists(other));
     type({"LINE"});
     EXPECT_TRUE(printed().contains(QStringLiteral("\nCommand: LINE\nNo drawing is open.")));
+}
+
+// OPEN and SAVEAS typed by a person show a file dialog (unless FILEDIA is 0); posted texts,
+// scripts and Lisp keep answering the prompt with a path.
+TEST_F(HostCommands, OpenAndSaveAsTypedByAPersonAskInAFileDialog)
+{
+    cad::DocumentManager& dm = cad::documentManager();
+    const QString drawing = work() + QStringLiteral("/Picked.dwg");
+    QFile::remove(drawing);
+    QList<ui::FileDialogKind> asked;
+    QString answer = drawing;
+    const ui::FileDialogAnswerer old = ui::setFileDialogAnswerer([&](const ui::FileDialogRequest& r) {
+        asked << r.kind;
+        return answer.isEmpty() ? QStringList() : QStringList{answer};
+    });
+    cad::setInteractive(true);
+    auto byPerson = [](const QString& keys) { cad::inputStream().typeByPerson(keys); };
+
+    byPerson(QStringLiteral("SAVEAS\n"));
+    EXPECT_EQ(asked, QList<ui::FileDialogKind>{ui::FileDialogKind::Save});
+    EXPECT_EQ(dm.curDocument()->fileName(), drawing);
+    type({"NEW", "."});
+    byPerson(QStringLiteral("OPEN\n"));
+    EXPECT_EQ(asked, (QList<ui::FileDialogKind>{ui::FileDialogKind::Save, ui::FileDialogKind::Open}));
+    EXPECT_EQ(dm.curDocument()->fileName(), drawing);
+    // Cancel in the dialog opens nothing.
+    answer.clear();
+    type({"NEW", "."});
+    byPerson(QStringLiteral("OPEN\n"));
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_FALSE(dm.curDocument()->isNamed());
+
+    // Posted texts and Lisp, and a person while FILEDIA is 0: the prompt takes the path.
+    asked.clear();
+    const QString other = work() + QStringLiteral("/Typed.dwg");
+    QFile::remove(other);
+    type({"SAVEAS", other});
+    EXPECT_EQ(dm.curDocument()->fileName(), other);
+    type({"NEW", "."});
+    type({QStringLiteral("(command \"OPEN\" \"") + drawing + QStringLiteral("\")")});
+    EXPECT_EQ(dm.curDocument()->fileName(), drawing);
+    cad::setVar(QStringLiteral("FILEDIA"), 0);
+    type({"NEW", "."});
+    byPerson(QStringLiteral("OPEN\n") + other + QStringLiteral("\n"));
+    EXPECT_EQ(dm.curDocument()->fileName(), other);
+    EXPECT_TRUE(asked.isEmpty());
+
+    cad::setInteractive(false);
+    ui::setFileDialogAnswerer(old);
 }
 
 TEST_F(HostCommands, ControlCharactersBeforeACommandCancelWithoutAWord)

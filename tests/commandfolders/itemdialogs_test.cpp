@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <sys/stat.h>
 
@@ -112,6 +113,33 @@ TEST_F(ItemDialogs, NewDialogsOpenFoldedAndUnfoldWithAdvance)
     tablet.SetIconSize(0, QSize(24, 24));
     tablet.OnInitDialog();
     EXPECT_EQ(qobject_cast<QLabel*>(tablet.Control(CCommandItemDlg::IDC_SIZE))->text(), "24 X 24");
+}
+
+// Folding while the dialog opens keeps its place: each opens centred on the screen, as every
+// other dialog does, not at the screen's corner.
+TEST_F(ItemDialogs, EveryItemDialogOpensCentred)
+{
+    WriteFile(FolderPath() + "Bom/fn.lsp", ";;BOMLumeko\n");
+    CNewListItemDlg newList;
+    CNewTreeItemDlg newTree;
+    CNewTabletItemDlg newTablet;
+    CModifyListItemDlg modifyList;
+    CModifyTreeItemDlg modifyTree;
+    CModifyTabletItemDlg modifyTablet;
+    for (CCommandItemDlg* d : std::initializer_list<CCommandItemDlg*>{&newList, &newTree, &newTablet, &modifyList,
+                                                                     &modifyTree, &modifyTablet}) {
+        SCOPED_TRACE(d->windowTitle().toStdString() + (d->IsModify() ? " (modify)" : ""));
+        Prepare(*d, "Bom", {"LINE\\n", {}, {}, {}, 0});
+        QPoint centre, screenCentre;
+        DialogScript script;
+        script.Then<CCommandItemDlg>([&](CCommandItemDlg& shown) {
+            centre = shown.frameGeometry().center();
+            screenCentre = shown.screen()->availableGeometry().center();
+            shown.reject();
+        });
+        ui::execDialog(*d);
+        EXPECT_LE((centre - screenCentre).manhattanLength(), 4) << centre.x() << "," << centre.y();
+    }
 }
 
 TEST_F(ItemDialogs, AModifyDialogShowsTheStoredCommandAndGreysWhatItsKindFixes)

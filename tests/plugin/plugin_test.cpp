@@ -191,4 +191,58 @@ TEST_F(PluginRun, QuitRemovesOnlyTheStaleFoldersOfTheContainer)
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(bin + file).path())) << file.toStdString();
 }
 
+// The demo that scripts/run writes before it opens the host on a display is made without one: its
+// set-up step leaves the sample blocks with their records and the plant drawing in place, and
+// the host opens that drawing with the bar on the demo's groups.
+TEST_F(PluginRun, TheDemoSetUpWritesTheSampleBlocksAndThePlantWithoutADisplay)
+{
+    const QString plugin = m_dir.path() + "/bin";
+    const QString drawings = m_dir.path() + "/demo";
+    QProcessEnvironment env = m_env;
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    const ProgramRun setup = runProgram("bash", {QStringLiteral(VANTREL_SOURCE_DIR "/scripts/demo/setup-demo"), bin(), plugin, drawings}, env);
+    ASSERT_EQ(setup.exitCode, 0) << setup.out.toStdString();
+    const QString valves = plugin + "/Container/Architecture/Blocks/Valves/";
+    for (const char* block : {"GateValve", "CheckValve", "Flange", "Pump"})
+        EXPECT_GT(QFileInfo(valves + block + ".dwg").size(), 0) << block;
+    for (const char* block : {"GateValve", "CheckValve"}) {
+        EXPECT_EQ(QFileInfo(valves + block + ".bom").size(), 512) << block;
+        EXPECT_EQ(QFileInfo(valves + block + ".bid").size(), 488) << block;
+    }
+    ASSERT_TRUE(QFileInfo::exists(drawings + "/Plant.dwg"));
+
+    const QString script = m_dir.path() + "/demo.scr";
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("TVTL_SHOWVANTREL\nDELAY\n300\n(princ (getvar \"DWGNAME\"))\n");
+    f.close();
+    const ProgramRun r = runProgram(bin() + "/cadhost",
+                                    {"--headless", "--load", modulePath(), "--script", script, drawings + "/Plant.dwg"}, m_env);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Cannot find drawing")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Plant.dwg")) << r.out.toStdString();
+}
+
+// The programs the plug-in's folder carries run from a copy of the folder, where none of the
+// build's libraries lie beside them: the icon editor starts and waits for its user.
+TEST_F(PluginRun, TheIconEditorRunsFromACopiedPluginFolder)
+{
+    const QString editor = m_dir.path() + "/bin/TVTLSYS/Pixmerl.exe";
+    ASSERT_TRUE(QFileInfo(editor).isExecutable());
+    QProcessEnvironment env = m_env;
+    env.remove("LD_LIBRARY_PATH");
+    QProcess p;
+    p.setProgram(editor);
+    p.setArguments({"16", "15", m_dir.path() + "/new icon.bmp"});
+    p.setProcessEnvironment(env);
+    p.start();
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // Still running after a while: it loaded and shows its window.
+    const bool ended = p.waitForFinished(3000);
+    EXPECT_FALSE(ended) << "exit " << p.exitCode() << ": " << p.readAllStandardError().toStdString();
+    p.kill();
+    p.waitForFinished(5000);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "cad/drawingtext.h"
 #include "cad/application.h"
 #include "cad/commands/commandhelpers.h"
+#include "cad/editor/promptcore.h"
 
 #include <QFileInfo>
 
@@ -187,9 +188,20 @@ void insertCommand()
     if (blockId.isNull())
         return;
 
+    // The block follows the cursor while its point is asked, as it will stand at scale 1.
+    std::vector<ObjectId> shown;
+    if (ObjectPtr<BlockTableRecord> block(blockId, OpenMode::ForRead); block)
+        shown = block->entityIds();
     Point3d position;
     initGet(RSG_NONULL);
-    if (getPoint(nullptr, QStringLiteral("\nSpecify insertion point: "), &position) != RTNORM)
+    if (detail::getPointDragging(QStringLiteral("\nSpecify insertion point: "), shown,
+                                 [blockId](const Point3d& world) {
+                                     BlockReference at(world, blockId);
+                                     at.setNormal(ucsNormal());
+                                     return at.blockTransform();
+                                 },
+                                 &position)
+        != RTNORM)
         return;
     double xScale = 1;
     initGet(RSG_NOZERO);

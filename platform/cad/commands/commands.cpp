@@ -170,8 +170,17 @@ CommandProcessor::CommandProcessor()
 {
     registerHostCommands(*this);
     m_lisp = evaluateCommandLineLisp;
-    // The "Command:" prompt shows again once anything else was printed after it.
-    connect(&commandLineOutput(), &CommandLineOutput::printed, this, [this] { m_promptShown = false; });
+    // The "Command:" prompt shows again once anything else was printed after it: at the next run,
+    // and, where a person watches, as soon as the host is idle again (a plug-in printed from a
+    // timer or a dialog, not from a command).
+    m_promptAgain.setSingleShot(true);
+    m_promptAgain.setInterval(0);
+    connect(&m_promptAgain, &QTimer::timeout, this, &CommandProcessor::run);
+    connect(&commandLineOutput(), &CommandLineOutput::printed, this, [this] {
+        m_promptShown = false;
+        if (isInteractive() && !m_busy && m_claims == 0)
+            m_promptAgain.start();
+    });
     // Keys typed or posted at once run as soon as they arrive, unless a command is reading them.
     connect(&inputStream(), &InputStream::keysArrived, this, &CommandProcessor::run);
 }
@@ -209,14 +218,17 @@ void CommandProcessor::run()
         print(e->text);
         if (e->text.startsWith(u'('))
             evaluateLisp(e->text);
-        else
+        else {
+            m_nameTypedByPerson = e->byPerson;
             runCommand(e->text);
+        }
     }
     m_busy = false;
 }
 
 bool CommandProcessor::runCommand(const QString& name)
 {
+    const bool typedByPerson = std::exchange(m_nameTypedByPerson, false);
     // Prefixes: '_' the global name, '.' the host's own command, '\'' transparent use.
     QString bare = name;
     bool global = false;
@@ -246,6 +258,7 @@ bool CommandProcessor::runCommand(const QString& name)
     }
     const bool wasBusy = m_busy;
     const QString outer = std::exchange(m_active, globalName);
+    const bool outerTypedByPerson = std::exchange(m_typedByPerson, typedByPerson);
     m_busy = true;
     bool failed = false;
     m_cancelled.push_back(false);
@@ -268,6 +281,7 @@ bool CommandProcessor::runCommand(const QString& name)
         const bool cancelled = m_cancelled.back();
         m_cancelled.pop_back();
         m_active = outer;
+        m_typedByPerson = outerTypedByPerson;
         notifyEditorReactors(failed      ? &EditorReactor::commandFailed
                              : cancelled ? &EditorReactor::commandCancelled
                                          : &EditorReactor::commandEnded,

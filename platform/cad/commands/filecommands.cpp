@@ -2,9 +2,11 @@
 #include "cad/drawingtext.h"
 #include "cad/application.h"
 #include "cad/commands/commandhelpers.h"
+#include "ui/filedialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 
 namespace cad::detail {
 namespace {
@@ -39,8 +41,29 @@ bool mayReplace(const QString& path)
     return rc == RTNORM && answer == u"Yes";
 }
 
+// A person who typed the command picks the file in a dialog while FILEDIA is 1; scripts, Lisp
+// and posted texts answer the prompt with a path.
+bool fileDialogWanted()
+{
+    return isInteractive() && commandProcessor().isTypedByPerson() && getVarInt(QStringLiteral("FILEDIA"), 1) == 1;
+}
+
+const QString kDrawingFilter = QStringLiteral("Drawing (*.dwg);;DXF (*.dxf);;All files (*)");
+
 void openCommand()
 {
+    if (fileDialogWanted()) {
+        const QString path = ui::getOpenFileName(mainWindow(), QStringLiteral("Select File"), QDir::currentPath(),
+                                                 kDrawingFilter);
+        if (path.isEmpty()) {
+            print(QStringLiteral("*Cancel*"));
+            return;
+        }
+        Es status = Es::eOk;
+        if (!documentManager().openDocument(path, &status))
+            print(QStringLiteral("\nCannot open drawing \"%1\".").arg(path));
+        return;
+    }
     QString name;
     initGet(RSG_NONULL);
     if (getString(true, QStringLiteral("\nEnter name of drawing to open: "), &name) != RTNORM)
@@ -88,22 +111,33 @@ void newCommand()
         print(QStringLiteral("\nCannot read template \"%1\".").arg(path));
 }
 
-// Asks for the file name and saves the document under it; true when it was saved.
-bool saveWithName(Document* doc)
+// Asks for the file name (in a dialog when `dialog`) and saves the document under it; true when
+// it was saved.
+bool saveWithName(Document* doc, bool dialog = false)
 {
     const QString fallback = doc->isNamed() ? doc->fileName() : QDir::current().filePath(doc->docTitle());
-    QString name;
-    const int rc = getString(true, QStringLiteral("\nSave drawing as <%1>: ").arg(fallback), &name);
-    if (rc == RTCAN)
-        return false;
-    const QString path = rc == RTNONE ? QFileInfo(fallback).absoluteFilePath() : outputPath(name);
+    QString path;
+    if (dialog) {
+        const QString chosen = ui::getSaveFileName(mainWindow(), QStringLiteral("Save Drawing As"), fallback, kDrawingFilter);
+        if (chosen.isEmpty()) {
+            print(QStringLiteral("*Cancel*"));
+            return false;
+        }
+        path = outputPath(chosen);
+    } else {
+        QString name;
+        const int rc = getString(true, QStringLiteral("\nSave drawing as <%1>: ").arg(fallback), &name);
+        if (rc == RTCAN)
+            return false;
+        path = rc == RTNONE ? QFileInfo(fallback).absoluteFilePath() : outputPath(name);
+    }
     const bool own = doc->isNamed() && sameFile(path, doc->fileName());
     if (!own) {
         if (Document* other = documentManager().findDocument(path); other && other != doc) {
             print(QStringLiteral("\nThe drawing \"%1\" is open in another window.").arg(path));
             return false;
         }
-        if (!mayReplace(path))
+        if (!dialog && !mayReplace(path))  // the dialog asked before it answered
             return false;
     }
     if (documentManager().saveDocumentAs(doc, path) != Es::eOk) {
@@ -117,6 +151,12 @@ void saveCommand()
 {
     if (commandDatabase())
         saveWithName(curDoc());
+}
+
+void saveAsCommand()
+{
+    if (commandDatabase())
+        saveWithName(curDoc(), fileDialogWanted());
 }
 
 void closeCommand()
@@ -208,7 +248,7 @@ void registerFileCommands(CommandProcessor& processor)
     processor.addHostCommand(QStringLiteral("OPEN"), openCommand);
     processor.addHostCommand(QStringLiteral("NEW"), newCommand);
     processor.addHostCommand(QStringLiteral("SAVE"), saveCommand);
-    processor.addHostCommand(QStringLiteral("SAVEAS"), saveCommand);
+    processor.addHostCommand(QStringLiteral("SAVEAS"), saveAsCommand);
     processor.addHostCommand(QStringLiteral("CLOSE"), closeCommand);
     processor.addHostCommand(QStringLiteral("WBLOCK"), wblockCommand);
 }

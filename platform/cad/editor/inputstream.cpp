@@ -23,6 +23,19 @@ void InputStream::type(const QString& keys)
     if (keys.isEmpty())
         return;
     m_scriptInBuffer = false;
+    m_personInBuffer = false;
+    setBuffer(m_buffer + keys);
+    emit keysArrived();
+    emit inputArrived();
+}
+
+void InputStream::typeByPerson(const QString& keys)
+{
+    if (keys.isEmpty())
+        return;
+    const bool person = m_buffer.isEmpty() || m_personInBuffer;
+    m_scriptInBuffer = false;
+    m_personInBuffer = person;
     setBuffer(m_buffer + keys);
     emit keysArrived();
     emit inputArrived();
@@ -93,7 +106,7 @@ std::optional<InputStream::Entry> InputStream::scan(Mode mode)
         const Source source = m_scriptInBuffer ? Source::Script : Source::Keys;
         if (c == kEscape || c == kRecordSeparator || c == kFileSeparator) {
             setBuffer(buf.mid(i + 1));
-            return Entry{true, c != kEscape, {}, source};
+            return Entry{true, c != kEscape, {}, source, m_personInBuffer};
         }
         const bool lineEnd = c == u'\n' || c == u'\r';
         if (inQuote) {
@@ -119,7 +132,7 @@ std::optional<InputStream::Entry> InputStream::scan(Mode mode)
         }
         const bool blank = c == u' ' || c == u'\t';
         if (lineEnd || (blank && mode != Mode::AnswerWithBlanks)) {
-            Entry e{false, false, buf.mid(start, i - start), source};
+            Entry e{false, false, buf.mid(start, i - start), source, m_personInBuffer};
             qsizetype next = i + 1;
             if (c == u'\r' && next < n && buf[next] == u'\n')
                 ++next;
@@ -148,12 +161,14 @@ std::optional<InputStream::Entry> InputStream::take(Mode mode, bool idle)
             const QString queued = m_queued.join(QString());
             m_queued.clear();
             setBuffer(m_buffer + queued);
+            m_personInBuffer = false;
             continue;
         }
         if (!m_lines.empty()) {
             const QString line = m_lines.front();
             m_lines.pop_front();
             m_scriptInBuffer = true;
+            m_personInBuffer = false;
             if (line.trimmed() == u"^C")
                 setBuffer(m_buffer + QChar(kEscape));
             else

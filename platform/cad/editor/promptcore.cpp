@@ -30,6 +30,7 @@ struct State {
     std::function<void(const Point3d&)> onCursor;
     std::optional<Point3d> pendingPick;
     bool quiet = false;
+    int waiting = 0;  // prompts waiting for input, nested ones counted
 };
 
 State& state()
@@ -120,7 +121,9 @@ int readAnswer(InputStream::Mode mode, const QString& prompt, Answer* answer)
         QObject::connect(&in, &InputStream::inputArrived, &wait, &QEventLoop::quit);
         QObject::connect(&editorSignals(), &EditorSignals::pointPicked, &wait, &QEventLoop::quit);
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &wait, &QEventLoop::quit);
+        ++s.waiting;
         wait.exec();
+        --s.waiting;
     }
 }
 
@@ -173,6 +176,8 @@ int getInput(QString* text)
 Tracking tracking() { return detail::state().tracking; }
 
 bool isPointRequested() { return detail::state().tracking.kind != Tracking::Kind::None; }
+
+bool isPromptWaiting() { return detail::state().waiting > 0; }
 
 void pickPoint(const Point3d& world)
 {

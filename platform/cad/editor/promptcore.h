@@ -60,6 +60,11 @@ private:
     std::function<void(const Point3d&)> m_outerCursor;
 };
 
+// getPoint while entities (of a drawing or of a block's record) follow the cursor where
+// `placeAt` puts them for a cursor point (world): the views show what the point will place.
+int getPointDragging(const QString& prompt, std::vector<ObjectId> ids,
+                     std::function<Matrix3d(const Point3d& world)> placeAt, Point3d* result);
+
 // An angle that keeps its sign: a typed number of degrees as it stands (negative: clockwise), or
 // a point's direction from the base point as getAngle measures it. For the arcs' included angle.
 int getSignedAngle(const Point3d* base, const QString& prompt, double* result);

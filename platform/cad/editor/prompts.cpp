@@ -203,11 +203,24 @@ int getInt(const QString& prompt, int* result)
 
 namespace {
 
-// A point or a corner: the rubber band follows from `from` (world), the answer becomes LASTPOINT.
-int askPoint(Tracking::Kind kind, const std::optional<Point3d>& from, const QString& prompt, Point3d* result)
+// What follows the cursor while a point is asked: entities and where they go for a cursor point.
+struct DragPreview {
+    std::vector<ObjectId> ids;
+    std::function<Matrix3d(const Point3d& world)> placeAt;
+};
+
+// A point or a corner: the rubber band follows from `from` (world), or the preview's entities
+// follow the cursor; the answer becomes LASTPOINT.
+int askPoint(Tracking::Kind kind, const std::optional<Point3d>& from, const QString& prompt, Point3d* result,
+             const DragPreview* preview = nullptr)
 {
     const PromptSetup setup = detail::takePromptSetup();
-    const detail::TrackingScope scope(kind, from);
+    detail::TrackingScope* shown = nullptr;
+    detail::TrackingScope scope(preview ? Tracking::Kind::Drag : kind, from, [&](const Point3d& world) {
+        if (preview && shown)
+            shown->setDrag(preview->ids, preview->placeAt(world));
+    });
+    shown = &scope;
     PointSnap snap(from);
     Point3d p;
     const int rc = ask(prompt, setup, [&](const Answer& a) -> Verdict {
@@ -233,6 +246,15 @@ int getPoint(const Point3d* base, const QString& prompt, Point3d* result)
 {
     return askPoint(Tracking::Kind::Point, worldOf(base), prompt, result);
 }
+
+namespace detail {
+int getPointDragging(const QString& prompt, std::vector<ObjectId> ids,
+                     std::function<Matrix3d(const Point3d& world)> placeAt, Point3d* result)
+{
+    const DragPreview preview{std::move(ids), std::move(placeAt)};
+    return askPoint(Tracking::Kind::Point, std::nullopt, prompt, result, &preview);
+}
+}  // namespace detail
 
 int getCorner(const Point3d& base, const QString& prompt, Point3d* result)
 {

@@ -21,6 +21,7 @@ std::map<QString, SysVar> defaultSysVars()
     return {
         {QStringLiteral("ATTREQ"), {1, 0, 1}},
         {QStringLiteral("CMDECHO"), {1, 0, 1}},
+        {QStringLiteral("FILEDIA"), {1, 0, 1}},
         {QStringLiteral("ORTHOMODE"), {0, 0, 1}},
         {QStringLiteral("OSMODE"), {0, 0, 16383}},
         {QStringLiteral("ELEVATION"), {0.0}},

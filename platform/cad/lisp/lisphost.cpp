@@ -79,6 +79,16 @@ LispValue load(LispInterpreter& lisp, LispArgs& a)
     return lisp.loadFile(path);
 }
 
+// (findfile name): the full path of the file where the host finds it (as given, in the current
+// drawing's folder, in the support folder), or nil.
+LispValue findfileFn(LispInterpreter& lisp, LispArgs& a)
+{
+    const QString path = findFile(os::toDiskPath(QString::fromStdString(stringArg(lisp, a[0]))));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    return LispValue::string(path);
+}
+
 LispValue vlLoadCom(LispInterpreter&, LispArgs&) { return LispValue::noValue(); }
 
 // ---- System variables ---------------------------------------------------------------------
@@ -223,6 +233,7 @@ const LispBuiltin kBuiltins[] = {
     {"prompt", 1, 1, prompt},
     {"alert", 1, 1, alert},
     {"load", 1, 2, load},
+    {"findfile", 1, 1, findfileFn},
     {"vl-load-com", 0, 0, vlLoadCom},
     {"getvar", 1, 1, getvar},
     {"setvar", 2, 2, setvar},

@@ -42,4 +42,12 @@
     )
   )
 )
+;; True when the folder given to a routine holds the routine's BOM record file; otherwise the
+;; warning is printed with the file's name, and the routine draws nothing it could not tag.
+(defun TvVantrelBOMFolderp (folder file warning)
+  (if (and (eq (type folder) 'STR) (findfile (strcat folder file)))
+    T
+    (progn (princ (strcat "\n" warning ": " file)) nil)
+  )
+)
 

@@ -54,8 +54,17 @@
     )
   )
 )
+;; True when the folder given to a routine holds the routine's BOM record file; otherwise the
+;; warning is printed with the file's name, and the routine draws nothing it could not tag.
+(defun TvVantrelBOMFolderp (folder file warning)
+  (if (and (eq (type folder) 'STR) (findfile (strcat folder file)))
+    T
+    (progn (princ (strcat "\n" warning ": " file)) nil)
+  )
+)
 
 (defun drawbend ( BOMPath / ElevNum ThickNum OsnapMode handlast handdel ent ent0 *error*)
+  (if (TvVantrelBOMFolderp BOMPath "arc.BOM" "No BOM record file in the folder given, nothing is drawn") (progn
   (setq OsnapMode (getvar "osmode"))
   (setq ElevNum (getvar "elevation"))
   (setq ThickNum (getvar "thickness"))
@@ -70,6 +79,8 @@
   (setq *error* (function (lambda (msg) (drawbend-finish msg))))
   (command "arc" PAUSE "e" PAUSE "r" PAUSE)
   (drawbend-finish nil)
+  ))
+  (princ)
 )
 (defun drawbend-finish (msg)
   (if (and msg (/= msg "Function cancelled")) (princ (strcat "\n; error: " msg)))

@@ -55,8 +55,17 @@
     )
   )
 )
+;; True when the folder given to a routine holds the routine's BOM record file; otherwise the
+;; warning is printed with the file's name, and the routine draws nothing it could not tag.
+(defun TvVantrelBOMFolderp (folder file warning)
+  (if (and (eq (type folder) 'STR) (findfile (strcat folder file)))
+    T
+    (progn (princ (strcat "\n" warning ": " file)) nil)
+  )
+)
 
 (defun drawpipe ( BOMPath / ElevNum ThickNum OsnapMode handlast handdel ent pt10 pt11 pt9 ent0 *error*)
+  (if (TvVantrelBOMFolderp BOMPath "line.BOM" "No BOM record file in the folder given, nothing is drawn") (progn
   (setq OsnapMode (getvar "osmode"))
   (setq ElevNum (getvar "elevation"))
   (setq ThickNum (getvar "thickness"))
@@ -87,6 +96,8 @@
   ) ) ) )
   (if (not pt11) (command ""))
   (drawpipe-finish nil)
+  ))
+  (princ)
 )
 (defun drawpipe-finish (msg)
   (if (and msg (/= msg "Function cancelled")) (princ (strcat "\n; error: " msg)))

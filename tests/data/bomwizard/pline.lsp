@@ -56,6 +56,14 @@
     )
   )
 )
+;; True when the folder given to a routine holds the routine's BOM record file; otherwise the
+;; warning is printed with the file's name, and the routine draws nothing it could not tag.
+(defun TvVantrelBOMFolderp (folder file warning)
+  (if (and (eq (type folder) 'STR) (findfile (strcat folder file)))
+    T
+    (progn (princ (strcat "\n" warning ": " file)) nil)
+  )
+)
 
 (defun drawduct-commandWillStart(reactor data_list)
   (if (and LumekoDataUpdate (member (car data_list) '("PLINE" "3DPOLY"))) (progn
@@ -102,6 +110,7 @@
 )
 
 (defun drawduct(BOMPath / )
+  (if (TvVantrelBOMFolderp BOMPath "pline.BOM" "No BOM record file in the folder given, nothing is drawn") (progn
   (if LM-Pline-cmdEnded (VLR-remove LM-Pline-cmdEnded))
   (if LM-Pline-cmdWillStart (VLR-remove LM-Pline-cmdWillStart))
   (if LM-Pline-cmdCancelled (VLR-remove LM-Pline-cmdCancelled))
@@ -117,6 +126,8 @@
   (setq LumekoDataUpdate t)
   (setq LumekoBOMPath BOMPath)
   (command "PLINE" PAUSE "w" 0.50000 1.00000)
+  ))
+  (princ)
 )
 (vl-load-com)
 ;;}}Tolven BOMLumeko End

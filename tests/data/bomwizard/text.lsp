@@ -57,8 +57,17 @@
     )
   )
 )
+;; True when the folder given to a routine holds the routine's BOM record file; otherwise the
+;; warning is printed with the file's name, and the routine draws nothing it could not tag.
+(defun TvVantrelBOMFolderp (folder file warning)
+  (if (and (eq (type folder) 'STR) (findfile (strcat folder file)))
+    T
+    (progn (princ (strcat "\n" warning ": " file)) nil)
+  )
+)
 
 (defun drawlabel ( BOMPath / ElevNum ThickNum OsnapMode handlast handdel ent ent0 *error*)
+  (if (TvVantrelBOMFolderp BOMPath "text.BOM" "No BOM record file in the folder given, nothing is drawn") (progn
   (setq OsnapMode (getvar "osmode"))
   (setq ElevNum (getvar "elevation"))
   (setq ThickNum (getvar "thickness"))
@@ -73,6 +82,8 @@
   (setq *error* (function (lambda (msg) (drawlabel-finish msg))))
   (command "text" "MC" PAUSE "2.50000" "30.00000" "He said \"go\"")
   (drawlabel-finish nil)
+  ))
+  (princ)
 )
 (defun drawlabel-finish (msg)
   (if (and msg (/= msg "Function cancelled")) (princ (strcat "\n; error: " msg)))
