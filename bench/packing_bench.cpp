@@ -131,8 +131,10 @@ void BM_Package(benchmark::State& state)
 {
     const QByteArray stub = InstallerStub();
     const QString out = g_dir->path() + QStringLiteral("/Vantrel.exe");
+    const QString zip = g_dir->path() + QStringLiteral("/Vantrel.zip");
     for (auto _ : state) {
-        if (!WritePackage(out, stub, g_entries).ok) {
+        // As the Pack command does: the archive first, then the program with the archive behind it.
+        if (!WriteArchive(zip, g_entries).ok || !WritePackage(out, stub, zip).ok) {
             state.SkipWithError("packing failed");
             return;
         }
