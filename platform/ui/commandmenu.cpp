@@ -2,8 +2,17 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 
 namespace ui {
+
+namespace {
+// Set on a menu while the command of one of its entries runs, and on a menu that closed meanwhile
+// and deletes itself once the command has returned.
+constexpr char kCommandRunning[] = "commandRunning";
+constexpr char kDeleteAfterCommand[] = "deleteAfterCommand";
+}  // namespace
 
 QMenu* commandMenu(QWidget* parent, int resourceId, const char* context, std::span<const MenuEntry> entries,
                    const std::function<void(int)>& command)
@@ -18,7 +27,16 @@ QMenu* commandMenu(QWidget* parent, int resourceId, const char* context, std::sp
         QAction* action = menu->addAction(QCoreApplication::translate(context, entry.text));
         action->setData(entry.id);
         const int id = entry.id;
-        QObject::connect(action, &QAction::triggered, menu, [command, id] { command(id); });
+        QObject::connect(action, &QAction::triggered, menu, [command, id, menu] {
+            const QPointer<QMenu> alive(menu);
+            menu->setProperty(kCommandRunning, true);
+            command(id);
+            if (!alive)
+                return;
+            alive->setProperty(kCommandRunning, false);
+            if (alive->property(kDeleteAfterCommand).toBool())
+                alive->deleteLater();
+        });
     }
     return menu;
 }
@@ -47,7 +65,18 @@ void checkCommand(const QMenu& menu, int id, bool checked)
 
 void popupMenu(QMenu* menu, const QPoint& globalPos)
 {
-    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    // The menu closes before a chosen entry's command runs, and the menu's own code waits for the
+    // command to return. A command that opens a dialog runs an event loop of its own, where a
+    // deletion asked for at closing would free the menu under that code: the deletion is decided
+    // only once an event loop runs, and waits for a running command to end.
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] {
+        QTimer::singleShot(0, menu, [menu] {
+            if (menu->property(kCommandRunning).toBool())
+                menu->setProperty(kDeleteAfterCommand, true);
+            else
+                menu->deleteLater();
+        });
+    });
     menu->popup(globalPos);
 }
 

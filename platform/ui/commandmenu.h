@@ -30,7 +30,8 @@ QAction* menuAction(const QMenu& menu, int id);
 // Greys (or enables) a command; checks and makes checkable another.
 void enableCommand(const QMenu& menu, int id, bool enabled);
 void checkCommand(const QMenu& menu, int id, bool checked);
-// Shows the menu at the screen position; it deletes itself once it has closed.
+// Shows the menu at the screen position; it deletes itself once it has closed and the command
+// chosen from it (a commandMenu entry's) has returned.
 void popupMenu(QMenu* menu, const QPoint& globalPos);
 // The same in place of the menu that `open` still holds (that one goes); `open` then holds this one.
 void popupMenu(QPointer<QMenu>& open, QMenu* menu, const QPoint& globalPos);

@@ -1,0 +1,65 @@
+#include "../support/handinput.h"
+#include "ui/commandmenu.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr ui::MenuEntry kEntries[] = {{7, "Ask"}, {0, nullptr}, {8, "Cancel"}};
+
+// Whether the menu is gone once the event loop has run what it was asked to.
+bool Gone(const QPointer<QMenu>& menu)
+{
+    for (int i = 0; i < 5 && menu; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    return menu.isNull();
+}
+
+// A shown menu deletes itself once closed, but not while the command chosen from it still runs:
+// a command that opens a dialog runs an event loop, and the menu's own code waits for it.
+TEST(CommandMenu, AShownMenuOutlivesTheDialogOfItsCommandThenGoes)
+{
+    QWidget owner;
+    owner.resize(200, 200);
+    owner.show();
+    QPointer<QMenu> menu;
+    int ran = 0;
+    bool aliveDuring = false;
+    menu = ui::commandMenu(&owner, 1, "test", kEntries, [&](int id) {
+        ran = id;
+        QDialog dialog(&owner);
+        QTimer::singleShot(0, &dialog, [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            aliveDuring = !menu.isNull();
+            dialog.reject();
+        });
+        dialog.exec();
+    });
+    ui::popupMenu(menu, owner.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(menu->isVisible());
+    QAction* ask = ui::menuAction(*menu, 7);
+    handinput::Click(menu, menu->actionGeometry(ask).center());
+    EXPECT_EQ(ran, 7);
+    EXPECT_TRUE(aliveDuring);
+    EXPECT_TRUE(Gone(menu));
+}
+
+TEST(CommandMenu, AShownMenuClosedWithoutAChoiceGoes)
+{
+    QWidget owner;
+    owner.show();
+    QPointer<QMenu> menu = ui::commandMenu(&owner, 1, "test", kEntries, [](int) { ADD_FAILURE() << "no command chosen"; });
+    ui::popupMenu(menu, owner.mapToGlobal(QPoint(10, 10)));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu && menu->isVisible());
+    EXPECT_TRUE(Gone(menu));
+}
+
+}  // namespace
