@@ -37,6 +37,14 @@ int versionValue(const char* text, int length)
     return negative ? -value : value;
 }
 
+// The info header followed by the whole palette, as the bitmap reader takes them.
+QByteArray infoBytes(const std::array<uint8_t, 40>& header, const std::array<uint8_t, 1024>& palette)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(header.data()), qsizetype(header.size()));
+    bytes.append(reinterpret_cast<const char*>(palette.data()), qsizetype(palette.size()));
+    return bytes;
+}
+
 }  // namespace
 
 CDwgThumbnail::CDwgThumbnail() = default;
@@ -90,6 +98,9 @@ int CDwgThumbnail::Read()
     const uint32_t sizeImage = le32(m_infoHeader.data() + 20);
     m_bits.reset();
     m_bitsSize = 0;
+    // A few bytes of header can claim gigabytes: no more than the picture can need is taken.
+    if (sizeImage > ui::maxDibBitsSize(infoBytes(m_infoHeader, m_palette)))
+        return 0;
     // Zeroed memory of the size the header claims; only what the file holds is read into it.
     m_bits.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(sizeImage, 1), 1)));
     if (!m_bits)
@@ -122,8 +133,7 @@ int CDwgThumbnail::MakeBitmap(QPixmap& bitmap, QList<QRgb>* palette) const
         return 0;
     // The header and the full palette as the picture's information, the bits apart: the bits
     // of the BMP file image begin at 1078, right after the 1024 palette bytes.
-    QByteArray info(reinterpret_cast<const char*>(m_infoHeader.data()), qsizetype(m_infoHeader.size()));
-    info.append(reinterpret_cast<const char*>(m_palette.data()), qsizetype(m_palette.size()));
+    const QByteArray info = infoBytes(m_infoHeader, m_palette);
     const QByteArrayView bits(reinterpret_cast<const char*>(m_bits.get()), qsizetype(m_bitsSize));
     const ui::BmpResult read = ui::readDib(info, bits);
     if (!read)

@@ -332,6 +332,20 @@ BmpResult readDibHeader(QByteArrayView info)
     return parseInfo(info, layout);
 }
 
+qint64 maxDibBitsSize(QByteArrayView info)
+{
+    constexpr qint64 most = kMaxBmpPixels * 4;
+    Layout layout;
+    if (!parseInfo(info, layout))
+        return most;
+    const BmpHeader& h = layout.header;
+    const qint64 width = h.width;
+    const qint64 height = h.height < 0 ? -qint64(h.height) : h.height;
+    const bool rle = h.compression == BI_RLE8 || h.compression == BI_RLE4;
+    const qint64 row = rle ? 2 * width + 2 : (width * h.bitCount + 31) / 32 * 4;
+    return std::min(most, row * height + (rle ? 2 : 0));
+}
+
 BmpResult readDib(QByteArrayView info, QByteArrayView bits)
 {
     Layout layout;

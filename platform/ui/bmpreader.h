@@ -105,6 +105,13 @@ BmpResult readDib(QByteArrayView packed);
 // holds the header and the palette, no picture.
 BmpResult readDibHeader(QByteArrayView info);
 
+// The most bytes that the bits of a picture with this info header (and colour table) can need:
+// the rows of an uncompressed picture; for RLE the longest runs its pixels can be written as (a
+// run of its own for every pixel, an end mark for every row). Never more than kMaxBmpPixels
+// 32-bit pixels take, which is also the answer for a header that cannot be read. A reader that
+// allocates what a header claims before reading the bits caps the claim with this.
+qint64 maxDibBitsSize(QByteArrayView info);
+
 // The info header with its colour table, and the bits given apart (as the window system's
 // bitmap creation takes them).
 BmpResult readDib(QByteArrayView info, QByteArrayView bits);

@@ -209,6 +209,29 @@ TEST(CDwgThumbnail, PicturesThatDoNotHoldTogetherMakeNoBitmap)
     }
 }
 
+// The image size is what Read allocates before it reads: a claim beyond what the picture can need
+// (its rows; for RLE a run for every pixel and an end mark for every row) is refused unallocated.
+TEST(CDwgThumbnail, AnImageSizeBeyondWhatThePictureNeedsIsRefused)
+{
+    const QByteArray picture = previewPicture();  // 4 x 2 pixels of 8 bits: rows of 4 bytes
+    const QByteArray rle8 = with32(picture, 16, 1);
+    const struct { const char* name; QByteArray picture; int result; uint32_t bitsSize; } cases[] = {
+        {"the rows", with32(picture, 20, 8), 1, 8},
+        {"a byte more than the rows", with32(picture, 20, 9), 0, 0},
+        {"4 GB", with32(picture, 20, 0xFFFFFFFFu), 0, 0},
+        {"RLE8, the longest runs", with32(rle8, 20, 2 * (2 * 4 + 2) + 2), 1, 22},
+        {"RLE8, a byte more", with32(rle8, 20, 2 * (2 * 4 + 2) + 3), 0, 0},
+        {"an unreadable header, 16 MB", with32(with32(picture, 4, 1u << 30), 20, 2048 * 2048 * 4), 1, 2048 * 2048 * 4},
+        {"an unreadable header, more", with32(with32(picture, 4, 1u << 30), 20, 0x80000000u), 0, 0},
+    };
+    for (const auto& c : cases) {
+        int result = -1;
+        std::unique_ptr<CDwgThumbnail> t(readFile("size.dwg", goodDwg("AC1015", c.picture), &result));
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(t->BitsSize(), c.bitsSize) << c.name;
+    }
+}
+
 TEST(CDwgThumbnail, BitsTheFileDoesNotHoldReadAsZero)
 {
     // The picture claims 4 rows; the file ends after the first one (the bottom row, all white).
