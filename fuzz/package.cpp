@@ -4,13 +4,12 @@
 
 #include "setupstub/extraction.h"
 
-#include <QFile>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::writeFile(QStringLiteral("package"), fuzz::bytes(data, size));
     for (const bool dataOnly : {false, true}) {
-        unzFile archive = unzOpen64(QFile::encodeName(path).constData());
+        unzFile archive = setup::OpenArchive(path);
         if (!archive)
             return 0;
         setup::ExtractAllEntries(nullptr, fuzz::workFolder() + QStringLiteral("target/"), archive, true, true, dataOnly);

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
@@ -181,6 +183,75 @@ int writeFileEntry(unzFile archive, const unz_file_info64& info, int dir, const 
     return result;
 }
 
+// The package file held in memory, read and sought as minizip's file functions would.
+struct MemoryFile {
+    QByteArray bytes;
+    quint64 pos = 0;
+};
+
+voidpf ZCALLBACK memoryOpen(voidpf, const void* path, int mode)
+{
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    QFile file(QFile::decodeName(static_cast<const char*>(path)));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto* memory = new MemoryFile;
+    memory->bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        delete memory;
+        return nullptr;
+    }
+    return memory;
+}
+
+uLong ZCALLBACK memoryRead(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    auto* memory = static_cast<MemoryFile*>(stream);
+    const quint64 length = quint64(memory->bytes.size());
+    const quint64 count = memory->pos < length ? std::min<quint64>(size, length - memory->pos) : 0;
+    std::memcpy(buffer, memory->bytes.constData() + memory->pos, size_t(count));
+    memory->pos += count;
+    return uLong(count);
+}
+
+uLong ZCALLBACK memoryWrite(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK memoryTell(voidpf, voidpf stream)
+{
+    return static_cast<MemoryFile*>(stream)->pos;
+}
+
+long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* memory = static_cast<MemoryFile*>(stream);
+    quint64 base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+    case ZLIB_FILEFUNC_SEEK_CUR: base = memory->pos; break;
+    case ZLIB_FILEFUNC_SEEK_END: base = quint64(memory->bytes.size()); break;
+    default: return -1;
+    }
+    if (offset > quint64(memory->bytes.size()) - base)
+        return -1;
+    memory->pos = base + offset;
+    return 0;
+}
+
+int ZCALLBACK memoryClose(voidpf, voidpf stream)
+{
+    delete static_cast<MemoryFile*>(stream);
+    return 0;
+}
+
+int ZCALLBACK memoryError(voidpf, voidpf)
+{
+    return 0;
+}
+
 }  // namespace
 
 bool IsDataOnlyEntry(const QByteArray& name)
@@ -296,6 +367,19 @@ ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolde
         if (next != UNZ_OK)
             return ExtractResult::EntryFailed;
     }
+}
+
+unzFile OpenArchive(const QString& path)
+{
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = memoryOpen;
+    functions.zread_file = memoryRead;
+    functions.zwrite_file = memoryWrite;
+    functions.ztell64_file = memoryTell;
+    functions.zseek64_file = memorySeek;
+    functions.zclose_file = memoryClose;
+    functions.zerror_file = memoryError;
+    return unzOpen2_64(QFile::encodeName(path).constData(), &functions);
 }
 
 }  // namespace setup

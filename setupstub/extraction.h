@@ -38,6 +38,12 @@ struct ExtractOptions {
     bool dataOnly = false;
 };
 
+// Opens the archive of the package file (the stub's bytes, then the archive), read whole into
+// memory: the walk over the archive's directory seeks for every field of every entry, which on a
+// file is a system call each. Null when the file cannot be read or holds no archive; unzClose
+// frees it.
+unzFile OpenArchive(const QString& path);
+
 // Creates the target folder with its missing levels and extracts every entry in archive order.
 // `view` may be null.
 ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolder, unzFile archive, bool withPaths,

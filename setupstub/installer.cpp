@@ -143,7 +143,7 @@ bool InstallPackage(InstallerState& state, ExtractionView* view)
     if (view)
         view->setStatus(QString::fromLatin1(msg::kStartInstalling));
 
-    unzFile archive = folder.isEmpty() ? nullptr : unzOpen64(QFile::encodeName(state.packagePath).constData());
+    unzFile archive = folder.isEmpty() ? nullptr : OpenArchive(state.packagePath);
     if (!archive) {
         state.installDone = false;
         showCantExtract(state);

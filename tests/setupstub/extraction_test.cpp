@@ -25,7 +25,7 @@ struct RecordingView : ExtractionView {
 ExtractResult extract(const QString& archivePath, const QString& target, bool dataOnly = false,
                       RecordingView* view = nullptr, bool withPaths = true, bool overwrite = true)
 {
-    unzFile archive = unzOpen64(QFile::encodeName(archivePath).constData());
+    unzFile archive = OpenArchive(archivePath);
     if (!archive)
         return ExtractResult::ArchiveUnreadable;
     const ExtractResult result = ExtractAllEntries(view, target, archive, withPaths, overwrite, dataOnly);
@@ -174,9 +174,11 @@ TEST(Extraction, ABrokenEntryStopsTheExtractionAndKeepsTheOldFile)
     ASSERT_TRUE(writeArchive(dir + "c.zip", {{"first.txt/inner", "x"}}));
     EXPECT_EQ(extract(dir + "c.zip", target), ExtractResult::EntryFailed);
 
-    // Not an archive at all.
+    // Not an archive at all, no file, a folder.
     ASSERT_TRUE(writeFile(dir + "not.zip", "PK but no archive"));
-    EXPECT_EQ(unzOpen64(QFile::encodeName(dir + "not.zip").constData()), nullptr);
+    EXPECT_EQ(OpenArchive(dir + "not.zip"), nullptr);
+    EXPECT_EQ(OpenArchive(dir + "missing.zip"), nullptr);
+    EXPECT_EQ(OpenArchive(dir), nullptr);
     EXPECT_EQ(ExtractAllEntries(nullptr, target, nullptr, true, true, false), ExtractResult::ArchiveUnreadable);
 }
 
