@@ -1,8 +1,10 @@
 // The code-page conversion of tvkodrin on the same bytes as glibc's iconv program: 100,000 texts
 // of 10 to 250 bytes, converted one by one and as one block, against `iconv -f CP950 -t CP936`
 // (mode 2) and `iconv -f CP936 -t CP950` (mode 0, which also maps simplified characters to
-// traditional ones) on the block. MB/s of input in each row.
+// traditional ones) on the block; and the host's own decoding and encoding of the same Big5 texts,
+// one by one, as it shows and stores a drawing's texts. MB/s of input in each row.
 //   build/bench/bench_codepage [--benchmark_...]
+#include "cad/drawingtext.h"
 #include "codeconv/textconverter.h"
 #include "os/process.h"
 
@@ -112,6 +114,36 @@ void iconvProgram(benchmark::State& state, const char* from, const char* to, con
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(corpus.block.size()));
 }
 
+// Big5 bytes to the host's texts.
+void BM_HostText_Big5_Texts(benchmark::State& state)
+{
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (const std::string& text : g_big5.texts) {
+            benchmark::DoNotOptimize(cad::decodeText(os::CP_BIG5, text));
+            bytes += text.size();
+        }
+    }
+    state.SetBytesProcessed(int64_t(bytes));
+}
+
+// The host's texts to Big5 bytes (the rows' bytes: those of the decoded texts).
+void BM_DrawingText_Big5_Texts(benchmark::State& state)
+{
+    std::vector<QString> texts;
+    for (const std::string& text : g_big5.texts)
+        texts.push_back(cad::decodeText(os::CP_BIG5, text));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (const QString& text : texts) {
+            const std::string stored = cad::encodeText(os::CP_BIG5, text);
+            bytes += stored.size();
+            benchmark::DoNotOptimize(stored);
+        }
+    }
+    state.SetBytesProcessed(int64_t(bytes));
+}
+
 void BM_Mode2_Texts(benchmark::State& state) { convertTexts(state, 2, g_big5); }
 void BM_Mode2_Block(benchmark::State& state) { convertBlock(state, 2, g_big5); }
 void BM_Iconv_CP950_to_CP936_Block(benchmark::State& state) { iconvProgram(state, "CP950", "CP936", g_big5); }
@@ -125,6 +157,8 @@ BENCHMARK(BM_Iconv_CP950_to_CP936_Block)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_Mode0_Texts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Mode0_Block)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Iconv_CP936_to_CP950_Block)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HostText_Big5_Texts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawingText_Big5_Texts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -29,6 +29,13 @@ else()
   set(VANTREL_TEST_TIMEOUT 300)
 endif()
 
+# Tests check drawings against Debian's python3 with ezdxf (VANTREL_PYTHON3 in every test
+# program); a python3 earlier on the PATH may lack it.
+find_program(VANTREL_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT VANTREL_PYTHON3)
+  find_program(VANTREL_PYTHON3 NAMES python3)
+endif()
+
 # vantrel_add_test(NAME <area> SOURCES ... LIBS ...)
 # One test program per area. Each gets a registry file and a temporary folder of its own, and runs
 # on the offscreen platform, so programs never share state and may run in parallel. A program
@@ -39,6 +46,7 @@ function(vantrel_add_test)
   add_executable(${target} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/testenvironment.cpp)
   add_dependencies(${target} testdata)
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest Qt6::Test)
+  target_compile_definitions(${target} PRIVATE VANTREL_PYTHON3="${VANTREL_PYTHON3}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${T_NAME}
            COMMAND ${CMAKE_COMMAND}

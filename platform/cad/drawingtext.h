@@ -40,6 +40,12 @@ std::string bytesOfText(int codePage, const std::string& utf8);
 std::string textOfBytes(int codePage, const std::string& bytes);
 // Bytes of one code page as the same text in another; unchanged when the two are one.
 std::string recodeText(const std::string& bytes, int from, int to);
+// Each of the byte strings, in place, as the same text in the other code page.
+template <typename... Bytes>
+void recodeEach(int from, int to, Bytes&... bytes)
+{
+    ((bytes = recodeText(bytes, from, to)), ...);
+}
 // The longest start of a UTF-8 text whose bytes in the code page fit maxBytes, cut between
 // characters (a character the code page lacks counts as its \U+XXXX sequence).
 std::string fitText(int codePage, const std::string& utf8, size_t maxBytes);

@@ -771,6 +771,7 @@ public:
 
     ErrorStatus getGeomExtents(Extents3d& ext) const override;
     ErrorStatus transformBy(const Matrix3d& m) override;
+    void recodeTexts(int from, int to) override;
 
 protected:
     Entity* cloneEntity() const override { return new OtherEntity(*this); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <vector>
 
 namespace os {
 
@@ -21,14 +22,50 @@ const char* iconvName(int codePage)
     }
 }
 
+// One descriptor per pair of code pages and thread, kept open: opening one costs far more than
+// converting a drawing's text, and the host converts each text it shows or stores.
+class OpenDescriptors {
+public:
+    OpenDescriptors() = default;
+    OpenDescriptors(const OpenDescriptors&) = delete;
+    OpenDescriptors& operator=(const OpenDescriptors&) = delete;
+    ~OpenDescriptors()
+    {
+        for (const Entry& e : m_open)
+            iconv_close(e.cd);
+    }
+
+    // The descriptor from one code page to the other, in its initial state; -1 when it cannot
+    // be opened.
+    iconv_t get(int from, int to)
+    {
+        for (const Entry& e : m_open)
+            if (e.from == from && e.to == to) {
+                iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+                return e.cd;
+            }
+        const iconv_t cd = iconv_open(iconvName(to), iconvName(from));
+        if (cd != iconv_t(-1))
+            m_open.push_back({from, to, cd});
+        return cd;
+    }
+
+private:
+    struct Entry {
+        int from;
+        int to;
+        iconv_t cd;
+    };
+    std::vector<Entry> m_open;
+};
+
 // With `lenient`, a byte that does not convert becomes U+FFFD (the target must be UTF-8).
 std::optional<std::string> run(std::string_view bytes, int from, int to, bool lenient)
 {
-    const char* fromName = iconvName(from);
-    const char* toName = iconvName(to);
-    if (!fromName || !toName)
+    if (!iconvName(from) || !iconvName(to))
         return std::nullopt;
-    iconv_t cd = iconv_open(toName, fromName);
+    thread_local OpenDescriptors descriptors;
+    iconv_t cd = descriptors.get(from, to);
     if (cd == iconv_t(-1))
         return std::nullopt;
     std::string out;
@@ -62,7 +99,6 @@ std::optional<std::string> run(std::string_view bytes, int from, int to, bool le
             break;
         }
     }
-    iconv_close(cd);
     if (!ok)
         return std::nullopt;
     out.resize(used);

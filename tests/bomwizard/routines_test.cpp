@@ -4,6 +4,7 @@
 // is cancelled, and the saved drawing shows the same to another DXF reader.
 #include "../support/hosttest.h"
 #include "wizardtest.h"
+#include "../support/pipedrawings.h"
 
 #include "cad/application.h"
 #include "cad/dxf.h"
@@ -11,11 +12,13 @@
 #include "cad/linker.h"
 #include "bomwizard/wizardmessagetable.h"
 #include "bomwizard/lispgenerator.h"
+#include "bar/drawing/bomtag.h"
 #include "cad/lisp.h"
 
 #include <QDir>
 #include <QProcess>
 #include <cmath>
+#include <cstring>
 
 using namespace wizardtest;
 
@@ -451,4 +454,32 @@ TEST_F(Routines, TextsReachTheDrawingAsTyped)
         EXPECT_EQ(Value<std::string>(list, 8), "%LMCOLOR% pipes");
         cad::entDel(ids[0]);
     }
+}
+
+// A routine on a new Chinese layer with Chinese BOM data, run on the same Chinese drawing in four
+// code pages under Chinese systems: ezdxf reads the layer and the data back as their characters
+// (阀, which Big5 lacks, as a \U+ sequence there).
+TEST_F(Routines, OnAChineseLayerWithChineseDataInEveryCodePage)
+{
+    using namespace pipetest;
+    const QByteArray commonLisp = CommonLispText();
+    ASSERT_FALSE(commonLisp.isEmpty());
+    ForEachPipeDrawing(kChineseSystems, [&](const PipeDrawing& d) {
+        TearDown();
+        SetUp();
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(PipePath(d.file)));
+        m_oldLine = {};
+        WizardSettings s;
+        s.command = kCommandLine;
+        s.layer = QStringLiteral("給水管線");
+        WriteAll(Folder() + "pipe.lsp", GenerateLispFile(s, QStringLiteral("drawpipe"), QStringLiteral("pipe.BOM"), commonLisp));
+        ASSERT_TRUE(WriteBomRecordFile(Folder() + "pipe.BOM", MakeBomTag("P閥9", QStringLiteral("給水管"), "鋼 阀")));
+        Run("pipe", "drawpipe", {"0,20", "10,20", ""});
+        const QString dxf = Folder() + "routine-" + QString::fromUtf8(d.file);
+        ASSERT_EQ(cad::curDoc()->database()->saveAs(dxf.toStdString()), cad::Es::eOk);
+        std::string expected = std::string("CODEPAGE ") + d.codePage + "\n" + kPipes + "LINE 給水管線 VANTREL P閥9|給水管|鋼 阀\n";
+        expected.insert(expected.find("LAYER 管線\n") + std::strlen("LAYER 管線\n"), "LAYER 給水管線\n");
+        EXPECT_EQ(EzdxfPipes(dxf), expected) << m_output.toStdString();
+    });
 }

@@ -1,6 +1,7 @@
 #include "drawingfixture.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -21,9 +22,10 @@ std::string f6(double v)
 {
     if (std::fabs(v) < 5e-7)
         v = 0;
+    // The C locale's full stop whatever the process's locale, as the Python side prints.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f", v);
-    return buf;
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr;
+    return std::string(buf, end);
 }
 
 std::string deg(double rad)
@@ -130,8 +132,11 @@ std::string entityLine(const Entity& e, const std::string& indent)
         // Kinds the host keeps as they are: a point's place and a hatch's pattern.
         const auto group = [o](int code) {
             for (const auto& [c, v] : o->groups())
-                if (c == code)
-                    return std::stod(v);
+                if (c == code) {
+                    double number = 0;
+                    std::from_chars(v.data(), v.data() + v.size(), number);
+                    return number;
+                }
             return 0.0;
         };
         if (e.dxfName() == std::string("POINT"))

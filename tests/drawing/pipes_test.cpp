@@ -1,33 +1,20 @@
-// The same Chinese drawing in four code pages (Big5, GBK, Windows-1252 and R2018's UTF-8), made
-// by ezdxf (tests/data/drawing/make_pipes.py): its names, attributes and extended data cross the
+// The same Chinese drawing in four code pages (tests/support/pipedrawings.h): its names, attributes and extended data cross the
 // interface as texts, whatever the drawing's code page; texts set through the interface, blocks
 // inserted from a drawing of another code page and blocks written out are stored so that ezdxf
 // reads the same characters back (those a code page lacks as \U+ sequences).
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "drawingfixture.h"
+#include "../support/pipedrawings.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace cad;
 using namespace drawingtest;
 using ES = ErrorStatus;
+using namespace pipetest;
 
 namespace {
-
-std::string ezdxfPipes(const std::string& path)
-{
-    QProcess p;
-    p.setProgram(QStringLiteral(VANTREL_PYTHON3));
-    p.setArguments({QStringLiteral(VANTREL_DRAWING_SCRIPTS "/pipes.py"), QString::fromStdString(path)});
-    p.start();
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "pipes.py failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return p.readAllStandardOutput().toStdString();
-}
 
 // The lines pipes.py prints, from the interface's texts.
 std::string describePipes(const Database& db)
@@ -74,24 +61,6 @@ std::string describePipes(const Database& db)
     return out;
 }
 
-const char* const kPipes =
-    "LAYER 管線\n"
-    "BLOCK 閥門 ATTDEF 編號 輸入編號 閥-1\n"
-    "BLOCK 水管 TEXT 水管\n"
-    "BLOCK 風管 TEXT 風管\n"
-    "INSERT 閥門 ATTRIB 編號 閘閥-2\n"
-    "LINE 管線 VANTREL P閥1|閘閥|鋼管\n";
-
-struct PipeDrawing {
-    const char* file;
-    const char* codePage;
-    const char* other;  // a drawing of another code page
-};
-const PipeDrawing kDrawings[] = {{"pipes-950.dxf", "ANSI_950", "pipes-936.dxf"},
-                                 {"pipes-936.dxf", "ANSI_936", "pipes-950.dxf"},
-                                 {"pipes-1252.dxf", "ANSI_1252", "pipes-2018.dxf"},
-                                 {"pipes-2018.dxf", "ANSI_1252", "pipes-950.dxf"}};
-
 ObjectId appendTo(ObjectId block, std::unique_ptr<Entity> e)
 {
     ObjectPtr<BlockTableRecord> space(block, OpenMode::ForWrite);
@@ -103,17 +72,6 @@ ObjectId appendTo(ObjectId block, std::unique_ptr<Entity> e)
     return id;
 }
 
-// The system's language matters where a drawing is new: each case runs under each of these.
-class SystemLanguage {
-public:
-    explicit SystemLanguage(const char* lcAll) : m_old(qgetenv("LC_ALL")) { qputenv("LC_ALL", lcAll); }
-    ~SystemLanguage() { qputenv("LC_ALL", m_old); }
-
-private:
-    QByteArray m_old;
-};
-const char* const kLanguages[] = {"C", "zh_TW.UTF-8", "zh_CN.UTF-8"};
-
 std::string insertedAfter(std::string text, const std::string& after, const std::string& line)
 {
     text.insert(text.find(after) + after.size(), line);
@@ -124,123 +82,117 @@ std::string insertedAfter(std::string text, const std::string& after, const std:
 
 TEST(PipeDrawings, OpenedTextsAreTheirCharacters)
 {
-    for (const char* language : kLanguages) {
-        const SystemLanguage system(language);
-        for (const PipeDrawing& d : kDrawings) {
-            SCOPED_TRACE(std::string(d.file) + " under " + language);
-            const std::string expected = std::string("CODEPAGE ") + d.codePage + "\n" + kPipes;
-            ASSERT_EQ(ezdxfPipes(dataPath(d.file)), expected);  // the fixture itself
-            Database db(false);
-            ASSERT_EQ(readDxfFile(db, dataPath(d.file)), ES::eOk);
-            EXPECT_EQ(describePipes(db), expected);
-            EXPECT_NE(db.blockId("水管"), db.blockId("風管"));
-            EXPECT_FALSE(db.layerId("管線").isNull());
-        }
-    }
+    ForEachPipeDrawing(kAllSystems, [](const PipeDrawing& d) {
+        const std::string expected = std::string("CODEPAGE ") + d.codePage + "\n" + kPipes;
+        ASSERT_EQ(EzdxfPipes(PipePath(d.file)), expected);  // the fixture itself
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, dataPath(d.file)), ES::eOk);
+        EXPECT_EQ(describePipes(db), expected);
+        EXPECT_NE(db.blockId("水管"), db.blockId("風管"));
+        EXPECT_FALSE(db.layerId("管線").isNull());
+    });
 }
 
 TEST(PipeDrawings, TextsSetThroughTheInterfaceAreStoredInTheDrawingsCodePage)
 {
-    for (const char* language : kLanguages) {
-        const SystemLanguage system(language);
-        for (const PipeDrawing& d : kDrawings) {
-            SCOPED_TRACE(std::string(d.file) + " under " + language);
-            Database db(false);
-            ASSERT_EQ(readDxfFile(db, dataPath(d.file)), ES::eOk);
-            {
-                ObjectPtr<LayerTable> layers(db.layerTableId(), OpenMode::ForWrite);
-                auto layer = std::make_unique<LayerTableRecord>();
-                ASSERT_EQ(layer->setName("圖層A"), ES::eOk);
-                ASSERT_EQ(layers->add(layer.get()), ES::eOk);
-                layer.release()->close();
-            }
-            auto line = std::make_unique<Line>(Point3d(0, 5), Point3d(10, 5));
-            ASSERT_EQ(line->setLayer("圖層A"), ES::eOk);
-            ASSERT_EQ(line->setXData({{1001, "VANTREL"}, {1000, "鋼管 é"}}), ES::eOk);
-            appendTo(db.modelSpaceId(), std::move(line));
-            auto text = std::make_unique<Text>(Point3d(0, 9), "管道 é", 2.5);
-            ASSERT_EQ(text->setLayer("管線"), ES::eOk);
-            appendTo(db.modelSpaceId(), std::move(text));
-
-            std::string expected = std::string("CODEPAGE ") + d.codePage + "\n" + kPipes + "LINE 圖層A VANTREL 鋼管 é\nTEXT 管線 管道 é\n";
-            expected = insertedAfter(expected, "LAYER 管線\n", "LAYER 圖層A\n");
-            EXPECT_EQ(describePipes(db), expected);
-            const std::string dxf = workPath(std::string("set-") + d.file);
-            ASSERT_EQ(db.saveAs(dxf), ES::eOk);
-            EXPECT_EQ(ezdxfPipes(dxf), expected);
-            ASSERT_EQ(db.saveAs(dxf + ".dwg"), ES::eOk);
-            Database back(false);
-            ASSERT_EQ(back.readDwgFile(dxf + ".dwg"), ES::eOk);
-            EXPECT_EQ(describePipes(back), expected);
+    ForEachPipeDrawing(kAllSystems, [](const PipeDrawing& d) {
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, dataPath(d.file)), ES::eOk);
+        {
+            ObjectPtr<LayerTable> layers(db.layerTableId(), OpenMode::ForWrite);
+            auto layer = std::make_unique<LayerTableRecord>();
+            ASSERT_EQ(layer->setName("圖層A"), ES::eOk);
+            ASSERT_EQ(layers->add(layer.get()), ES::eOk);
+            layer.release()->close();
         }
-    }
+        auto line = std::make_unique<Line>(Point3d(0, 5), Point3d(10, 5));
+        ASSERT_EQ(line->setLayer("圖層A"), ES::eOk);
+        ASSERT_EQ(line->setXData({{1001, "VANTREL"}, {1000, "鋼管 é"}}), ES::eOk);
+        appendTo(db.modelSpaceId(), std::move(line));
+        auto text = std::make_unique<Text>(Point3d(0, 9), "管道 é", 2.5);
+        ASSERT_EQ(text->setLayer("管線"), ES::eOk);
+        appendTo(db.modelSpaceId(), std::move(text));
+
+        std::string expected = std::string("CODEPAGE ") + d.codePage + "\n" + kPipes + "LINE 圖層A VANTREL 鋼管 é\nTEXT 管線 管道 é\n";
+        expected = insertedAfter(expected, "LAYER 管線\n", "LAYER 圖層A\n");
+        EXPECT_EQ(describePipes(db), expected);
+        const std::string dxf = workPath(std::string("set-") + d.file);
+        ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+        EXPECT_EQ(EzdxfPipes(QString::fromStdString(dxf)), expected);
+        ASSERT_EQ(db.saveAs(dxf + ".dwg"), ES::eOk);
+        Database back(false);
+        ASSERT_EQ(back.readDwgFile(dxf + ".dwg"), ES::eOk);
+        EXPECT_EQ(describePipes(back), expected);
+    });
 }
 
 TEST(PipeDrawings, ABlockFromADrawingOfAnotherCodePageArrivesAsItsCharacters)
 {
-    for (const char* language : kLanguages) {
-        const SystemLanguage system(language);
-        for (const PipeDrawing& d : kDrawings) {
-            SCOPED_TRACE(std::string(d.other) + " into " + d.file + " under " + language);
-            Database source(false);
-            ASSERT_EQ(readDxfFile(source, dataPath(d.other)), ES::eOk);
-            Database model(false);
-            ASSERT_EQ(readDxfFile(model, dataPath(d.file)), ES::eOk);
-            // A new drawing of the fixture's code page.
-            Database target;
-            target.setDwgCodePage(model.dwgCodePage());
-            target.setDxfVersion(model.dxfVersion());
-            ObjectId id;
-            ASSERT_EQ(target.insert(id, "管線圖", &source), ES::eOk);
-            ObjectPtr<BlockTableRecord> block(id, OpenMode::ForRead);
-            ASSERT_TRUE(block);
-            EXPECT_EQ(block->getName(), "管線圖");
-            std::string inside;
-            for (ObjectId e : block->entityIds()) {
-                ObjectPtr<Entity> entity(e, OpenMode::ForRead);
-                if (auto* ref = dynamic_cast<const BlockReference*>(entity.get()))
-                    for (ObjectId a : ref->attributeIds()) {
-                        ObjectPtr<Attribute> att(a, OpenMode::ForRead);
-                        inside += att->tag() + "=" + att->textString() + ";";
-                    }
-                for (const XDataItem& x : entity->xData("VANTREL"))
-                    inside += *x.string() + ";";
-                if (!entity->xData("VANTREL").empty())
-                    inside += entity->layer() + ";";
-            }
-            EXPECT_EQ(inside, "編號=閘閥-2;VANTREL;P閥1;閘閥;鋼管;管線;");
-            block.close();
-            const std::string dxf = workPath(std::string("inserted-") + d.file);
-            ASSERT_EQ(target.saveAs(dxf), ES::eOk);
-            EXPECT_EQ(ezdxfPipes(dxf), std::string("CODEPAGE ") + d.codePage + "\n" +
-                                           "LAYER 管線\nBLOCK 閥門 ATTDEF 編號 輸入編號 閥-1\nBLOCK 水管 TEXT 水管\nBLOCK 風管 TEXT 風管\n");
+    ForEachPipeDrawing(kAllSystems, [](const PipeDrawing& d) {
+        SCOPED_TRACE(std::string(d.other) + " into it");
+        Database source(false);
+        ASSERT_EQ(readDxfFile(source, dataPath(d.other)), ES::eOk);
+        // An entity of a kind the host keeps as its groups, with a text group (UTF-8 while it is
+        // outside a drawing, like any other).
+        appendTo(source.modelSpaceId(), std::make_unique<OtherEntity>(
+            "TOLERANCE", OtherEntity::Groups{{100, "AcDbFcf"}, {3, "Standard"}, {10, "0"}, {20, "0"}, {30, "0"},
+                                             {1, "公差 閥"}}));
+        Database model(false);
+        ASSERT_EQ(readDxfFile(model, dataPath(d.file)), ES::eOk);
+        // A new drawing of the fixture's code page.
+        Database target;
+        target.setDwgCodePage(model.dwgCodePage());
+        target.setDxfVersion(model.dxfVersion());
+        ObjectId id;
+        ASSERT_EQ(target.insert(id, "管線圖", &source), ES::eOk);
+        ObjectPtr<BlockTableRecord> block(id, OpenMode::ForRead);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->getName(), "管線圖");
+        std::string inside;
+        for (ObjectId e : block->entityIds()) {
+            ObjectPtr<Entity> entity(e, OpenMode::ForRead);
+            if (auto* ref = dynamic_cast<const BlockReference*>(entity.get()))
+                for (ObjectId a : ref->attributeIds()) {
+                    ObjectPtr<Attribute> att(a, OpenMode::ForRead);
+                    inside += att->tag() + "=" + att->textString() + ";";
+                }
+            for (const XDataItem& x : entity->xData("VANTREL"))
+                inside += *x.string() + ";";
+            if (!entity->xData("VANTREL").empty())
+                inside += entity->layer() + ";";
+            if (auto* other = dynamic_cast<const OtherEntity*>(entity.get()))
+                for (const auto& [code, value] : other->groups())
+                    if (code == 1)
+                        inside += hostText(&target, value).toStdString() + ";";
         }
-    }
+        EXPECT_EQ(inside, "編號=閘閥-2;VANTREL;P閥1;閘閥;鋼管;管線;公差 閥;");
+        block.close();
+        const std::string dxf = workPath(std::string("inserted-") + d.file);
+        ASSERT_EQ(target.saveAs(dxf), ES::eOk);
+        EXPECT_EQ(EzdxfPipes(QString::fromStdString(dxf)), std::string("CODEPAGE ") + d.codePage + "\n" +
+                                       "LAYER 管線\nBLOCK 閥門 ATTDEF 編號 輸入編號 閥-1\nBLOCK 水管 TEXT 水管\nBLOCK 風管 TEXT 風管\n");
+    });
 }
 
 TEST(PipeDrawings, WblockWritesTheDrawingsCodePageAndVersion)
 {
-    for (const char* language : kLanguages) {
-        const SystemLanguage system(language);
-        for (const PipeDrawing& d : kDrawings) {
-            SCOPED_TRACE(std::string(d.file) + " under " + language);
-            Database db(false);
-            ASSERT_EQ(readDxfFile(db, dataPath(d.file)), ES::eOk);
-            std::vector<ObjectId> chosen;
-            ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
-            for (ObjectId id : ms->entityIds()) {
-                ObjectPtr<Entity> e(id, OpenMode::ForRead);
-                if (dynamic_cast<const Line*>(e.get()) || e->layer() == "0")
-                    chosen.push_back(id);
-            }
-            ms.close();
-            std::unique_ptr<Database> out;
-            ASSERT_EQ(db.wblock(out, chosen, {0, 0, 0}), ES::eOk);
-            EXPECT_EQ(out->dwgCodePage(), db.dwgCodePage());
-            EXPECT_EQ(out->dxfVersion(), db.dxfVersion());
-            const std::string dxf = workPath(std::string("wblock-") + d.file);
-            ASSERT_EQ(out->saveAs(dxf), ES::eOk);
-            EXPECT_EQ(ezdxfPipes(dxf), std::string("CODEPAGE ") + d.codePage + "\n" + kPipes);
+    ForEachPipeDrawing(kAllSystems, [](const PipeDrawing& d) {
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, dataPath(d.file)), ES::eOk);
+        std::vector<ObjectId> chosen;
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        for (ObjectId id : ms->entityIds()) {
+            ObjectPtr<Entity> e(id, OpenMode::ForRead);
+            if (dynamic_cast<const Line*>(e.get()) || e->layer() == "0")
+                chosen.push_back(id);
         }
-    }
+        ms.close();
+        std::unique_ptr<Database> out;
+        ASSERT_EQ(db.wblock(out, chosen, {0, 0, 0}), ES::eOk);
+        EXPECT_EQ(out->dwgCodePage(), db.dwgCodePage());
+        EXPECT_EQ(out->dxfVersion(), db.dxfVersion());
+        const std::string dxf = workPath(std::string("wblock-") + d.file);
+        ASSERT_EQ(out->saveAs(dxf), ES::eOk);
+        EXPECT_EQ(EzdxfPipes(QString::fromStdString(dxf)), std::string("CODEPAGE ") + d.codePage + "\n" + kPipes);
+    });
 }

@@ -4,6 +4,7 @@
 
 #include "../bar/drawingfixture.h"
 #include "../blockfolders/insertionfixture.h"
+#include "../support/pipedrawings.h"
 #include "bar/app/globals.h"
 #include "bar/drawing/docdatamanager.h"
 #include "bar/drawing/docreactor.h"
@@ -231,4 +232,28 @@ TEST_F(WordDrop, AWordDroppedOnTheDrawingBecomesATaggedText)
     // Dropped back onto the list: nothing.
     DragTo(list->mapToGlobal(QPoint(100, 100)));
     EXPECT_EQ(Texts().size(), 1u);
+}
+
+// A Chinese word with Chinese BOM data on the same Chinese drawing in four code pages, under
+// Chinese systems: ezdxf reads the text and the data back as their characters (阀, which Big5
+// lacks, as a \U+ sequence there).
+TEST_F(WordInsert, AChineseWordIsStoredInTheDrawingsCodePage)
+{
+    using namespace pipetest;
+    ForEachPipeDrawing(kChineseSystems, [this](const PipeDrawing& d) {
+        SetUp();
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(PipePath(d.file)));
+        WordEntry word = Word("v", 2.5);
+        word.text = QStringLiteral("閘閥 阀");
+        word.bomId = QStringLiteral("W閥");
+        word.bomName = QStringLiteral("墊圈");
+        word.bomMemo = QStringLiteral("鋼");
+        cad::queueInput({"30,40", "N"});
+        ASSERT_EQ(InsertWordText(0, 0, word), 1);
+        const QString dxf = folder + QStringLiteral("word-") + QString::fromUtf8(d.file);
+        ASSERT_EQ(cad::curDoc()->database()->saveAs(dxf.toStdString()), cad::Es::eOk);
+        EXPECT_EQ(EzdxfPipes(dxf), std::string("CODEPAGE ") + d.codePage + "\n" + kPipes +
+                                       "TEXT 0 VANTREL W閥|墊圈|鋼\nTEXT 0 閘閥 阀\n");
+    });
 }

@@ -320,32 +320,31 @@ ErrorStatus SymbolTableRecord::setName(const std::string& name) { return setName
 void SymbolTableRecord::recodeTexts(int from, int to)
 {
     DbObject::recodeTexts(from, to);
-    m_name = recodeText(m_name, from, to);
+    recodeEach(from, to, m_name);
 }
 
 void LayerTableRecord::recodeTexts(int from, int to)
 {
     SymbolTableRecord::recodeTexts(from, to);
-    m_linetype = recodeText(m_linetype, from, to);
+    recodeEach(from, to, m_linetype);
 }
 
 void LinetypeTableRecord::recodeTexts(int from, int to)
 {
     SymbolTableRecord::recodeTexts(from, to);
-    m_comments = recodeText(m_comments, from, to);
+    recodeEach(from, to, m_comments);
 }
 
 void TextStyleTableRecord::recodeTexts(int from, int to)
 {
     SymbolTableRecord::recodeTexts(from, to);
-    m_file = recodeText(m_file, from, to);
-    m_bigFont = recodeText(m_bigFont, from, to);
+    recodeEach(from, to, m_file, m_bigFont);
 }
 
 void BlockTableRecord::recodeTexts(int from, int to)
 {
     SymbolTableRecord::recodeTexts(from, to);
-    m_comments = recodeText(m_comments, from, to);
+    recodeEach(from, to, m_comments);
 }
 
 ErrorStatus SymbolTableRecord::setNameBytes(const std::string& name)

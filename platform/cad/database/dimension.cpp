@@ -9,8 +9,7 @@ namespace cad {
 void Dimension::recodeTexts(int from, int to)
 {
     BlockReference::recodeTexts(from, to);
-    m_text = recodeText(m_text, from, to);
-    m_style = recodeText(m_style, from, to);
+    recodeEach(from, to, m_text, m_style);
 }
 
 ErrorStatus Dimension::setDimensionTextBytes(const std::string& text)

@@ -5,6 +5,9 @@
 
 #include <QStringView>
 
+#include <map>
+#include <memory>
+
 namespace cad {
 
 namespace {
@@ -77,6 +80,17 @@ int codePageOfMif(char n)
     }
 }
 
+// One converter to UTF-8 per code page and thread, kept open: the host decodes every text it
+// shows, and opening a converter costs far more than a text.
+const os::CodePageConverter& converterToUtf8(int codePage)
+{
+    thread_local std::map<int, std::unique_ptr<os::CodePageConverter>> open;
+    std::unique_ptr<os::CodePageConverter>& converter = open[codePage];
+    if (!converter)
+        converter = std::make_unique<os::CodePageConverter>(codePage, os::CP_UTF8);
+    return *converter;
+}
+
 // Bytes of the code page as text; what does not convert as "?". Unknown code pages: UTF-8 when
 // the bytes are that, else the system's code page.
 QString decodeRun(const std::string& bytes, int codePage)
@@ -87,9 +101,8 @@ QString decodeRun(const std::string& bytes, int codePage)
         return os::decodeOutsideText(QByteArray::fromStdString(bytes));
     if (codePage == os::CP_UTF8 && os::isValidUtf8(bytes))
         return QString::fromStdString(bytes);
-    if (const auto utf8 = os::toUtf8(bytes, codePage))
-        return QString::fromStdString(*utf8);
-    return QString::fromStdString(os::convertCodePageReplacing(bytes, codePage, os::CP_UTF8).value_or(bytes));
+    const os::CodePageConverter& converter = converterToUtf8(codePage);
+    return QString::fromStdString(converter.isOpen() ? converter.convert(bytes) : bytes);
 }
 
 void appendEscape(std::string& out, char16_t unit)

@@ -21,8 +21,7 @@ Entity::Entity(const Entity& o)
 void Entity::recodeTexts(int from, int to)
 {
     DbObject::recodeTexts(from, to);
-    m_layer = recodeText(m_layer, from, to);
-    m_linetype = recodeText(m_linetype, from, to);
+    recodeEach(from, to, m_layer, m_linetype);
 }
 
 ErrorStatus Entity::setLayerBytes(const std::string& name)

@@ -87,8 +87,7 @@ void MText::setTextDefaults(const Database& db) { m_style = recodeText(db.textst
 void MText::recodeTexts(int from, int to)
 {
     Entity::recodeTexts(from, to);
-    m_contents = recodeText(m_contents, from, to);
-    m_style = recodeText(m_style, from, to);
+    recodeEach(from, to, m_contents, m_style);
 }
 
 std::vector<std::string> MText::plainLines() const

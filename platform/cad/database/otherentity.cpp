@@ -1,4 +1,5 @@
 #include "cad/database/dxfformat.h"
+#include "cad/drawingtext.h"
 #include "cad/entities.h"
 
 namespace cad {
@@ -23,6 +24,25 @@ ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
 ErrorStatus OtherEntity::transformBy(const Matrix3d&)
 {
     return ErrorStatus::eNotApplicable;
+}
+
+namespace {
+
+// Groups that hold texts of the drawing's code page (the rest are numbers, handles and hex).
+bool isTextGroup(int code)
+{
+    return (code >= 1 && code <= 9) || (code >= 300 && code <= 309) || (code >= 410 && code <= 419) ||
+           (code >= 430 && code <= 439) || (code >= 470 && code <= 479) || code == 999;
+}
+
+}  // namespace
+
+void OtherEntity::recodeTexts(int from, int to)
+{
+    Entity::recodeTexts(from, to);
+    for (auto& [code, value] : m_groups)
+        if (isTextGroup(code))
+            value = recodeText(value, from, to);
 }
 
 }  // namespace cad

@@ -78,21 +78,19 @@ void Text::setTextDefaults(const Database& db) { m_style = recodeText(db.textsty
 void Text::recodeTexts(int from, int to)
 {
     Entity::recodeTexts(from, to);
-    m_text = recodeText(m_text, from, to);
-    m_style = recodeText(m_style, from, to);
+    recodeEach(from, to, m_text, m_style);
 }
 
 void AttributeDefinition::recodeTexts(int from, int to)
 {
     Text::recodeTexts(from, to);
-    m_tag = recodeText(m_tag, from, to);
-    m_prompt = recodeText(m_prompt, from, to);
+    recodeEach(from, to, m_tag, m_prompt);
 }
 
 void Attribute::recodeTexts(int from, int to)
 {
     Text::recodeTexts(from, to);
-    m_tag = recodeText(m_tag, from, to);
+    recodeEach(from, to, m_tag);
 }
 
 double Text::measuredWidth() const { return textWidthInHeights(bytesCodePage(), m_text) * m_height * m_widthFactor; }
