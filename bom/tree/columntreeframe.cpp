@@ -95,6 +95,11 @@ CColumnTreeFrame* CColumnTreeFrame::MakeBomFrame(QWidget* parent, int32_t pageIn
     static constexpr int kWidths[] = {60, 60, 50, 50, 50, 50, 50, 50};
     for (int i = 0; i < 8; ++i)
         tree->InsertColumn(i, g_messageTable.Get(175 + i), 0, kWidths[i]);
+    // The widths scale with the Latin letters of the font in use, and a Chinese font's Han
+    // characters can be wider against them than the platform's were: the titles of the columns
+    // the rows fill still show whole.
+    for (int i = 0; i < 5; ++i)
+        tree->setColumnWidth(i, std::max(tree->GetColumnWidth(i), tree->Header()->TitleWidth(i)));
     frame->m_generalBom = generalBom;
     return frame;
 }

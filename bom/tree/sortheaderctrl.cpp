@@ -1,6 +1,7 @@
 #include "bom/tree/sortheaderctrl.h"
 
 #include <QPainter>
+#include <QStyle>
 
 CSortHeaderCtrl::CSortHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
@@ -30,6 +31,15 @@ void CSortHeaderCtrl::ClearSortStates()
     for (auto it = m_states.begin(); it != m_states.end(); ++it)
         it.value() = -1;
     viewport()->update();
+}
+
+int CSortHeaderCtrl::TitleWidth(int column) const
+{
+    const QString title = model() ? model()->headerData(column, orientation()).toString() : QString();
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    const int state = GetSortState(column);
+    const int mark = state == 0 || state == 1 ? 16 + 2 * fontMetrics().horizontalAdvance(u' ') : 0;
+    return fontMetrics().horizontalAdvance(title) + 2 * margin + mark;
 }
 
 void CSortHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const

@@ -15,6 +15,9 @@ public:
     int GetSortState(int column) const { return m_states.value(column, -1); }
     void SetSortState(int column, int state);
     void ClearSortStates();
+    // The width a column needs to show its title whole in the header's font, with the mark
+    // beside it when the column shows one.
+    int TitleWidth(int column) const;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

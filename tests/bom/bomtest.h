@@ -7,6 +7,7 @@
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
+#include "bar/texts/messagetable.h"
 #include "bom/bompage.h"
 #include "bom/tree/columntree.h"
 #include "bom/genbompage.h"
@@ -14,6 +15,7 @@
 #include "cad/documents.h"
 #include "cad/editor.h"
 #include "cad/entities.h"
+#include "os/language.h"
 
 namespace bomtest {
 
@@ -30,6 +32,9 @@ protected:
     void SetUp() override
     {
         NodeTest::SetUp();
+        // The tests check the English texts of the message table, whatever the system's language.
+        m_systemTable = g_messageTable;
+        g_messageTable = CMessageTable(os::LANG_ENGLISH_US);
         cad::setHeadless(true);
         cad::documentManager().closeAllDocuments();
         cad::documentManager().createNewDocument();
@@ -39,6 +44,7 @@ protected:
     {
         NodeTest::TearDown();
         cad::documentManager().closeAllDocuments();
+        g_messageTable = m_systemTable;
     }
 
     // A bar whose group holds one page of the TYPE, counting the open drawings.
@@ -106,6 +112,9 @@ protected:
         FormatHandleText(key, id.entityName());
         return key;
     }
+
+private:
+    CMessageTable m_systemTable;
 };
 
 }  // namespace bomtest

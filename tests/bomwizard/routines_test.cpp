@@ -57,9 +57,10 @@ protected:
         HostTest::SetUp();
         cad::setSupportFolder(QString::fromLocal8Bit(qgetenv("VANTREL_BIN")) + "/Support/");
         ASSERT_TRUE(cad::loadModule(Module()).ok) << Module().toStdString();
-        for (const char* file : {"line", "circle", "arc", "pline", "poly3d", "text"})
-            for (const char* ext : {".lsp", ".BOM"})
-                QFile::copy(DataPath(QStringLiteral("bomwizard/") + file + ext), Folder() + file + ext);
+        for (const char* file : {"line", "circle", "arc", "pline", "poly3d", "text"}) {
+            WriteAll(Folder() + file + ".lsp", RoutineFixture(QString::fromLatin1(file)));
+            QFile::copy(DataPath(QStringLiteral("bomwizard/") + file + ".BOM"), Folder() + file + ".BOM");
+        }
         m_oldLine = AddOldLine();
         SetUserVariables();
     }
@@ -204,10 +205,7 @@ TEST_F(Routines, EachRoutineTagsWhatItDrewAndOnlyThat)
 TEST_F(Routines, ARoutineGivenNoRecordFolderWarnsAndDrawsNothing)
 {
     QTemporaryDir empty;
-    // The fixture routines were written in English: under another system language the table's
-    // text is not theirs, so only the file the warning names is checked there.
     const QString warning = g_wizardMessageTable.Get(CWizardMessageTable::NoBomFolder);
-    const bool english = !warning.isEmpty() && warning.at(0).unicode() < 0x80;
     for (const RoutineCase& c : RoutineCases()) {
         SCOPED_TRACE(c.file);
         ASSERT_NE(Eval("(load \"" + Folder() + c.file + ".lsp\")"), u"error");
@@ -219,7 +217,7 @@ TEST_F(Routines, ARoutineGivenNoRecordFolderWarnsAndDrawsNothing)
             cad::queueInput(c.answers);
             EXPECT_EQ(Eval(QStringLiteral("(%1 %2)").arg(QLatin1String(c.function), argument)), u"");
             cad::inputStream().clear();
-            EXPECT_TRUE(printed().contains((english ? warning : QString()) + ": " + c.file + ".BOM"))
+            EXPECT_TRUE(printed().contains(warning + ": " + c.file + ".BOM"))
                 << printed().toStdString();
             EXPECT_TRUE(NewEntities().empty());
         }

@@ -141,7 +141,7 @@ TEST_F(WizardFiles, EachCommandWritesItsRoutineAndRecordAndOpensWithThem)
 
         const QString fixture = DataPath(QStringLiteral("bomwizard/") + c.file);
         const QByteArray lispBytes = ReadAll(lisp);
-        const bool same = lispBytes == ReadAll(fixture + ".lsp") && ReadAll(bom) == ReadAll(fixture + ".BOM");
+        const bool same = lispBytes == RoutineFixture(QString::fromLatin1(c.file)) && ReadAll(bom) == ReadAll(fixture + ".BOM");
         EXPECT_TRUE(same) << "see " << lisp.toStdString() << " in the work folder";
         if (!same) {
             // Kept for a look at what changed.

@@ -1,7 +1,10 @@
 #pragma once
 // What the wizard's tests share: the dialog's controls by their template ids, a dialog filled
 // as a person would fill it, and files read whole.
+#include "bomwizard/lispgenerator.h"
 #include "bomwizard/lumekodlg.h"
+#include "bomwizard/wizardmessagetable.h"
+#include "os/language.h"
 #include "bomwizard/wizardsettings.h"
 
 #include <QByteArray>
@@ -35,6 +38,15 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
 inline QString DataPath(const QString& relative)
 {
     return QString::fromLocal8Bit(qgetenv("VANTREL_TEST_DATA")) + u'/' + relative;
+}
+
+// A routine fixture (tests/data/bomwizard/<name>.lsp) as the wizard writes it in the language of
+// its message table: the fixtures hold the English warning of a routine given no folder.
+inline QByteArray RoutineFixture(const QString& name)
+{
+    const QByteArray english = LispStringText(CWizardMessageTable(os::LANG_ENGLISH_US).Get(CWizardMessageTable::NoBomFolder)).toUtf8();
+    const QByteArray shown = LispStringText(g_wizardMessageTable.Get(CWizardMessageTable::NoBomFolder)).toUtf8();
+    return ReadAll(DataPath(QStringLiteral("bomwizard/") + name + QStringLiteral(".lsp"))).replace(english, shown);
 }
 
 // The common settings and the BOM texts a person chooses, then the command's page.
