@@ -52,8 +52,13 @@ protected:
         option->decorationSize = m_images.ImageSize();
         const QPixmap pixmap = m_images.Pixmap(index.data(kImageRole).toInt());
         option->icon = pixmap.isNull() ? QIcon() : QIcon(pixmap);
-        if (m_wordsOnly)
-            option->text = WithWordsKept(option->text);
+        if (m_wordsOnly) {
+            // The label's line: the item's width less the text margins, or the picture's width
+            // while the view asks for the item's size (as the style wraps it then).
+            const int margin = option->widget ? option->widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, option, option->widget) + 1 : 3;
+            const int line = option->rect.isValid() ? option->rect.width() - 2 * margin : option->decorationSize.width();
+            option->text = WithWordsKept(WithLongWordsBroken(option->text, option->fontMetrics, line));
+        }
     }
 
 private:
@@ -82,6 +87,31 @@ private:
                 kept += QChar(0x2060);
         }
         return kept;
+    }
+
+    // A Latin word wider than the label's line breaks between its letters, as the platform's list
+    // breaks it, rather than being cut short with an ellipsis: a break opportunity (zero width
+    // space) between each two letters of such a word.
+    static QString WithLongWordsBroken(const QString& text, const QFontMetrics& metrics, int line)
+    {
+        QString broken;
+        const QStringList words = text.split(u' ');
+        for (qsizetype w = 0; w < words.size(); ++w) {
+            if (w > 0)
+                broken += u' ';
+            const QString& word = words[w];
+            if (metrics.horizontalAdvance(word) <= line) {
+                broken += word;
+                continue;
+            }
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                broken += word[i];
+                if (i + 1 < word.size() && !word[i].isSurrogate()
+                    && !word[i + 1].isSurrogate() && !BreaksAnywhere(word[i].unicode()) && !BreaksAnywhere(word[i + 1].unicode()))
+                    broken += QChar(0x200B);
+            }
+        }
+        return broken;
     }
 
     const ui::ImageList& m_images;
@@ -183,7 +213,7 @@ void CIconListCtrl::CreateImageLists(QSize small, QSize large)
 
 void CIconListCtrl::SetIconSpacing(QSize spacing)
 {
-    m_icons->setGridSize(QSize(spacing.width(), spacing.height() + fontMetrics().height()));
+    m_icons->setGridSize(QSize(spacing.width(), spacing.height() + 2 * fontMetrics().height()));
 }
 
 void CIconListCtrl::resizeEvent(QResizeEvent* event)

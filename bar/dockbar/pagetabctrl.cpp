@@ -8,6 +8,7 @@
 #include "bar/nodes/cliprecord.h"
 #include "bar/nodes/pagenode.h"
 #include "bar/texts/messagetable.h"
+#include "ui/cellheightfont.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
 #include "ui/syscolors.h"
@@ -27,15 +28,16 @@ namespace {
 const QColor kBarBackground(253, 249, 198);
 // The height of a three-dimensional edge.
 constexpr int kEdgeHeight = 2;
+// How far a tab's face lies inside the frame that the style draws, left and right.
+constexpr int kFaceInset = 2;
 
 }  // namespace
 
 CPageTabCtrl::CPageTabCtrl(QWidget* parent) : QTabBar(parent)
 {
-    // The strip font: the face of message 2 at the table's small height.
-    QFont font(g_messageTable.Get(2));
-    font.setPixelSize(g_messageTable.FontHeight() > 0 ? g_messageTable.FontHeight() : 11);
-    setFont(font);
+    // The strip font: the face of message 2 at the table's small height (a cell height).
+    const int height = g_messageTable.FontHeight() > 0 ? g_messageTable.FontHeight() : 11;
+    setFont(ui::cellHeightFont(QFont(g_messageTable.Get(2)), height));
     setFocusPolicy(Qt::ClickFocus);
     setExpanding(false);
     setDrawBase(false);
@@ -83,7 +85,10 @@ void CPageTabCtrl::SelectQuietly(int tab)
 QSize CPageTabCtrl::tabSizeHint(int index) const
 {
     QSize size = QTabBar::tabSizeHint(index);
-    size.setWidth(qMax(size.width(), m_minTabWidth));
+    // The strip draws its faces itself: a tab is as wide as the platform's tab control makes an
+    // owner-drawn one, its text in the strip font and the padding, not the style's wider tab.
+    const int face = fontMetrics().horizontalAdvance(tabText(index)) + 2 * kTabPadding;
+    size.setWidth(qMax(face + 2 * kFaceInset, m_minTabWidth));
     // The tabs fill the strip's height (the group's tab height), never more.
     if (height() > 0)
         size.setHeight(qMin(size.height(), height()));
@@ -94,7 +99,7 @@ QSize CPageTabCtrl::tabSizeHint(int index) const
 
 QRect CPageTabCtrl::ItemRect(int tab) const
 {
-    return tabRect(tab).adjusted(2, 1, -2, 0);
+    return tabRect(tab).adjusted(kFaceInset, 1, -kFaceInset, 0);
 }
 
 void CPageTabCtrl::DrawItem(QPainter& painter, int tab, const QRect& itemRect) const

@@ -23,6 +23,8 @@ public:
     static constexpr int ID_COPY_PAGE = 32873;
     static constexpr int ID_PASTE_PAGE = 32874;
     static constexpr int ID_TAB_CANCEL = 32829;
+    // A tab's width beside its text in the strip font: the tab control's padding on each side.
+    static constexpr int kTabPadding = 6;
 
     explicit CPageTabCtrl(QWidget* parent = nullptr);
     ~CPageTabCtrl() override;

@@ -69,7 +69,9 @@ TEST(PageTabStrip, SelectedTabIsCreamWithBlueTextOthersGreyWithTextAtTheBottom)
     host.show();
     strip->setCurrentIndex(0);
     EXPECT_EQ(strip->font().family(), g_messageTable.Get(2));
-    EXPECT_EQ(strip->font().pixelSize(), g_messageTable.FontHeight());
+    // The table's height is the character cell's, as the platform's font description takes it.
+    EXPECT_LE(QFontMetrics(strip->font()).height(), g_messageTable.FontHeight());
+    EXPECT_GT(QFontMetrics(strip->font()).height(), g_messageTable.FontHeight() - 3);
 
     const QImage picture = strip->grab().toImage();
     ASSERT_EQ(picture.height(), 22);
@@ -89,6 +91,29 @@ TEST(PageTabStrip, SelectedTabIsCreamWithBlueTextOthersGreyWithTextAtTheBottom)
     const int bottom = Rows(picture, other, kGreyInk).second;
     EXPECT_GE(bottom, other.bottom() - QFontMetrics(strip->font()).descent() - 1);
     EXPECT_LT(Rows(picture, selected, kBlueInk).second, bottom);
+}
+
+// A tab is as wide as its text in the strip font with the tab control's padding on each side:
+// the demo's four pages fit the bar's strip, and the last shows its whole name.
+TEST(PageTabStrip, TabsTakeTheirTextsWidthSoTheDemosPagesFitTheBar)
+{
+    QWidget host;
+    auto* strip = new CPageTabCtrl(&host);
+    strip->SetMinTabWidth(20);
+    const QStringList names{"Blocks", "Commands", "BOM", "General BOM"};
+    for (const QString& name : names)
+        strip->AddPageTab(name, nullptr);
+    strip->setGeometry(0, 0, 246, 22);
+    host.show();
+    const QFontMetrics metrics(strip->font());
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_GE(strip->ItemRect(i).width(), metrics.horizontalAdvance(names[i]));
+        EXPECT_LE(strip->tabRect(i).width(), metrics.horizontalAdvance(names[i]) + 2 * CPageTabCtrl::kTabPadding + 4);
+        EXPECT_LE(strip->tabRect(i).right(), strip->width() - 1);
+    }
+    const QImage picture = strip->grab().toImage();
+    EXPECT_GT(Count(picture, strip->ItemRect(3).adjusted(0, 2, 0, 0), kGreyInk), 20) << "the last tab's name is drawn";
 }
 
 TEST(PageTabStrip, BesideTheTabsTheMenuOffersNoCopyOrPasteAndItsCommandsDoNothing)

@@ -12,6 +12,7 @@
 #include "blocklistfiles.h"
 
 #include <QImage>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -42,15 +43,15 @@ int CountColor(const QImage& image, QRgb color)
 class BlockListFolder : public NodeTest {
 protected:
     // The bar of a configuration whose only page holds the Block List folder "Parts" on `dir`.
-    CBlockListCtrl* OpenBar(const QString& dir)
+    CBlockListCtrl* OpenBar(const QString& dir, QSize large = QSize(32, 32))
     {
         SetNumber(kPageKey, "TYPE", 1);
         SetNumber(kFolderKey, "TYPE", 3);
         SetNumber(kFolderKey, "USRDWGPATH", 1);
         SetText(kFolderKey, "Dir", dir);
         SetNumber(kFolderKey, "SMALLICON", 1);
-        for (const char* size : {"LIMGX", "LIMGY"})
-            SetNumber(kFolderKey, size, 32);
+        SetNumber(kFolderKey, "LIMGX", uint32_t(large.width()));
+        SetNumber(kFolderKey, "LIMGY", uint32_t(large.height()));
         SetNumber(kFolderKey, "SIMGX", 16);
         SetNumber(kFolderKey, "SIMGY", 15);
         MakeBar();
@@ -131,4 +132,45 @@ TEST_F(BlockListFolder, TwentyDrawingsShowAndTheSecondOpeningReadsTheCache)
     EXPECT_EQ(Columns(again, "part07"), QStringList({"v", "v", "", "v", "1.500000", "45.000000", "v", "valve DN50"}));
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(again->SmallImages().Image(again->GetItemImage(i)).convertToFormat(QImage::Format_RGB32), pictures[i]);
+}
+
+// Large icons: a name wider than its cell breaks between its letters onto the label's second line,
+// as the platform's list shows it, instead of being cut short; a name that fits keeps one line.
+TEST_F(BlockListFolder, ALongNameBreaksOntoASecondLineInsteadOfBeingCut)
+{
+    QTemporaryDir drawings;
+    const QString dir = drawings.path() + u'/';
+    for (const char* name : {"CheckValve", "Flange"})
+        WriteDrawing(dir + name + ".dwg", 2, 0);
+    CBlockListCtrl* list = OpenBar(dir, QSize(64, 48));
+    ASSERT_TRUE(list);
+    list->SetSmallIcons(false);
+    g_mainBar->resize(250, 400);
+    QCoreApplication::processEvents();
+    auto* icons = list->findChild<QListView*>();
+    ASSERT_TRUE(icons && icons->isVisible());
+    const QImage shot = icons->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int line = icons->fontMetrics().height();
+    // The rows of dark ink below the picture, in the item's cell.
+    auto inkRows = [&](const QString& name) {
+        for (int row = 0; row < icons->model()->rowCount(); ++row) {
+            const QModelIndex at = icons->model()->index(row, 0);
+            if (at.data().toString() != name)
+                continue;
+            const QRect cell = icons->visualRect(at).intersected(shot.rect());
+            int first = -1, last = -1;
+            for (int y = cell.top() + icons->iconSize().height() + 2; y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 100) {
+                        first = first < 0 ? y : first;
+                        last = y;
+                    }
+            return first < 0 ? 0 : last - first + 1;
+        }
+        ADD_FAILURE() << "no item " << name.toStdString();
+        return 0;
+    };
+    EXPECT_GT(inkRows("CheckValve"), line) << "two lines";
+    EXPECT_GT(inkRows("Flange"), 0);
+    EXPECT_LE(inkRows("Flange"), line) << "one line";
 }
