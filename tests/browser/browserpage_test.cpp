@@ -85,6 +85,10 @@ protected:
 
 TEST_F(BrowserPageTest, TheHomePageOpensASecondAfterTheWindows)
 {
+    // Timers never fire early, so the moment the view first shows an address is a bound that
+    // holds on a loaded machine too, where a fixed wait may already run past the second.
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
     CBrowserPage* page = OpenPage("%PATH%TVTLSYS\\HomePage\\root.htm");
     const QString home = GetModuleFolder() + "TVTLSYS/HomePage/root.htm";
     EXPECT_EQ(page->GetExpandedHomeUrl(), home);
@@ -92,9 +96,13 @@ TEST_F(BrowserPageTest, TheHomePageOpensASecondAfterTheWindows)
     QWebEngineView* view = page->Browser();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(page->AddressText(), home);
-    QTest::qWait(500);
-    EXPECT_TRUE(view->url().isEmpty());
+    qint64 firstAddressAt = view->url().isEmpty() ? -1 : sinceOpen.elapsed();
+    QObject::connect(view, &QWebEngineView::urlChanged, view, [&] {
+        if (firstAddressAt < 0)
+            firstAddressAt = sinceOpen.elapsed();
+    });
     EXPECT_TRUE(WaitFor(view, QUrl::fromLocalFile(home)));
+    EXPECT_GE(firstAddressAt, CBrowserPage::kFirstNavigationDelayMs);
 }
 
 TEST_F(BrowserPageTest, AHomeAddressOfAnyLengthIsLoadedAndSaved)

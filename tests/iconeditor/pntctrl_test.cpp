@@ -161,9 +161,9 @@ TEST_F(PaintTest, TheAirbrushSpraysTheSameDotsEveryRun)
     ctrl->ResetView();
     ctrl->Image().FillAll(kWhite);
     press(8, 7);
-    QTest::qWait(40);
+    // However long a loaded machine keeps the timer from its turn, it sprays while held.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !PixelsOf(image(), kBlack).empty(); }, 10000));
     release(8, 7);
-    EXPECT_FALSE(PixelsOf(image(), kBlack).empty());
     EXPECT_TRUE(ctrl->Undo());
     EXPECT_TRUE(PixelsOf(image(), kBlack).empty());
 }
