@@ -46,20 +46,10 @@ TEST_F(PipeBlockDrop, ABlockOfAnotherCodePageWithATypedValueArrivesAsItsCharacte
         InsertDroppedBlock(0, 0, folder + QStringLiteral("蝶閥.bid"), folder, QStringLiteral("蝶閥"));
         EXPECT_FALSE(cad::inputStream().hasLines()) << Printed().toStdString();
 
-        const std::string expected = std::string("CODEPAGE ") + d.codePage + "\n" + kPipes +
-                                     "INSERT 蝶閥 ATTRIB 編號 蝶閥-一 阀\nINSERT 0 VANTREL B閥|蝶閥|鑄鐵\n";
-        std::string withBlock = expected;
+        std::string expected = std::string("CODEPAGE ") + d.codePage + "\n" + kPipes +
+                               "INSERT 蝶閥 ATTRIB 編號 蝶閥-一 阀\nINSERT 0 VANTREL B閥|蝶閥|鑄鐵\n";
         const std::string after = "BLOCK 風管 TEXT 風管\n";
-        withBlock.insert(withBlock.find(after) + after.size(), "BLOCK 蝶閥 ATTDEF 編號 輸入編號 蝶-1\n");
-        const QString dxf = folder + QStringLiteral("dropped-") + QString::fromUtf8(d.file);
-        ASSERT_EQ(cad::curDoc()->database()->saveAs(dxf.toStdString()), cad::Es::eOk);
-        EXPECT_EQ(EzdxfPipes(dxf), withBlock);
-
-        // The same through the host's own drawing file.
-        ASSERT_EQ(cad::curDoc()->database()->saveAs((dxf + ".dwg").toStdString()), cad::Es::eOk);
-        cad::Database back(false);
-        ASSERT_EQ(back.readDwgFile((dxf + ".dwg").toStdString()), cad::Es::eOk);
-        ASSERT_EQ(back.saveAs((dxf + ".back.dxf").toStdString()), cad::Es::eOk);
-        EXPECT_EQ(EzdxfPipes(dxf + ".back.dxf"), withBlock);
+        expected.insert(expected.find(after) + after.size(), "BLOCK 蝶閥 ATTDEF 編號 輸入編號 蝶-1\n");
+        ExpectSavedPipes(*cad::curDoc()->database(), folder + QStringLiteral("dropped-") + QString::fromUtf8(d.file), expected);
     });
 }

@@ -96,20 +96,7 @@ TEST_F(PipeBom, ModifyBomStoresChineseDataInTheDrawingsCodePage)
 
         std::string expected = std::string("CODEPAGE ") + d.codePage + "\n" + kPipes;
         expected.replace(expected.find("P閥1|閘閥|鋼管"), std::string("P閥1|閘閥|鋼管").size(), "P閥3|蝶閥|鑄鐵管 阀");
-        const QString dxf = WorkFile(d, "modified");
-        ASSERT_EQ(cad::curDoc()->database()->saveAs(dxf.toStdString()), cad::Es::eOk);
-        EXPECT_EQ(EzdxfPipes(dxf), expected);
-        ASSERT_EQ(cad::curDoc()->database()->saveAs((dxf + ".dwg").toStdString()), cad::Es::eOk);
-        cad::documentManager().closeAllDocuments();
-        ASSERT_TRUE(cad::documentManager().openDocument(dxf + ".dwg"));
-        QStringList data;
-        cad::ObjectPtr<cad::BlockTableRecord> ms(cad::curDoc()->database()->modelSpaceId(), cad::OpenMode::ForRead);
-        for (cad::ObjectId id : ms->entityIds()) {
-            cad::ObjectPtr<cad::Entity> e(id, cad::OpenMode::ForRead);
-            if (BomXData record; ReadEntityBomXData(*e, record))
-                data << QString::fromStdString(record.id + '|' + record.name + '|' + record.memo);
-        }
-        EXPECT_EQ(data, QStringList({"P閥3|蝶閥|鑄鐵管 阀"}));
+        ExpectSavedPipes(*cad::curDoc()->database(), WorkFile(d, "modified"), expected);
     });
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
 }

@@ -474,10 +474,9 @@ TEST_F(Routines, OnAChineseLayerWithChineseDataInEveryCodePage)
         WriteAll(Folder() + "pipe.lsp", GenerateLispFile(s, QStringLiteral("drawpipe"), QStringLiteral("pipe.BOM"), commonLisp));
         ASSERT_TRUE(WriteBomRecordFile(Folder() + "pipe.BOM", MakeBomTag("P閥9", QStringLiteral("給水管"), "鋼 阀")));
         Run("pipe", "drawpipe", {"0,20", "10,20", ""});
-        const QString dxf = Folder() + "routine-" + QString::fromUtf8(d.file);
-        ASSERT_EQ(cad::curDoc()->database()->saveAs(dxf.toStdString()), cad::Es::eOk);
         std::string expected = std::string("CODEPAGE ") + d.codePage + "\n" + kPipes + "LINE 給水管線 VANTREL P閥9|給水管|鋼 阀\n";
         expected.insert(expected.find("LAYER 管線\n") + std::strlen("LAYER 管線\n"), "LAYER 給水管線\n");
-        EXPECT_EQ(EzdxfPipes(dxf), expected) << m_output.toStdString();
+        SCOPED_TRACE(m_output.toStdString());
+        ExpectSavedPipes(*cad::curDoc()->database(), Folder() + "routine-" + QString::fromUtf8(d.file), expected);
     });
 }

@@ -3,6 +3,8 @@
 // ezdxf): Big5, GBK, Windows-1252 (the characters as \U+ sequences) and R2018's UTF-8. The tests
 // of each area run their rows over the four under the systems that matter, and read what they
 // saved back with ezdxf (tests/data/drawing/pipes.py).
+#include "cad/database.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -75,6 +77,20 @@ inline std::string EzdxfPipes(const QString& path)
         return {};
     }
     return p.readAllStandardOutput().toStdString();
+}
+
+// Saves the drawing as DXF and as the host's .dwg, and expects ezdxf to read the texts of both
+// as given (the .dwg through the host, written again as DXF).
+inline void ExpectSavedPipes(cad::Database& db, const QString& dxf, const std::string& expected)
+{
+    ASSERT_EQ(db.saveAs(dxf.toStdString()), cad::Es::eOk);
+    EXPECT_EQ(EzdxfPipes(dxf), expected);
+    const QString dwg = dxf + QStringLiteral(".dwg");
+    ASSERT_EQ(db.saveAs(dwg.toStdString()), cad::Es::eOk);
+    cad::Database back(false);
+    ASSERT_EQ(back.readDwgFile(dwg.toStdString()), cad::Es::eOk);
+    ASSERT_EQ(back.saveAs((dwg + QStringLiteral(".dxf")).toStdString()), cad::Es::eOk);
+    EXPECT_EQ(EzdxfPipes(dwg + QStringLiteral(".dxf")), expected) << "through the .dwg";
 }
 
 }  // namespace pipetest

@@ -251,9 +251,7 @@ TEST_F(WordInsert, AChineseWordIsStoredInTheDrawingsCodePage)
         word.bomMemo = QStringLiteral("鋼");
         cad::queueInput({"30,40", "N"});
         ASSERT_EQ(InsertWordText(0, 0, word), 1);
-        const QString dxf = folder + QStringLiteral("word-") + QString::fromUtf8(d.file);
-        ASSERT_EQ(cad::curDoc()->database()->saveAs(dxf.toStdString()), cad::Es::eOk);
-        EXPECT_EQ(EzdxfPipes(dxf), std::string("CODEPAGE ") + d.codePage + "\n" + kPipes +
-                                       "TEXT 0 VANTREL W閥|墊圈|鋼\nTEXT 0 閘閥 阀\n");
+        ExpectSavedPipes(*cad::curDoc()->database(), folder + QStringLiteral("word-") + QString::fromUtf8(d.file),
+                         std::string("CODEPAGE ") + d.codePage + "\n" + kPipes + "TEXT 0 VANTREL W閥|墊圈|鋼\nTEXT 0 閘閥 阀\n");
     });
 }
