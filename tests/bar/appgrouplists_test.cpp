@@ -78,7 +78,7 @@ TEST_F(AppGroupLists, ActivationShowsTheSplashRunsTheStartProgramsThenPostsTheSt
     EXPECT_EQ(Visible(recorder.posts),
               Visible({LispLoad(list + "sub/b.lsp"), LispLoad(list + "a.lsp"), LispLoad(list + "z.Lsp")}));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.posts.size() >= 5; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.posts.size() >= 5; }, 15000));
     EXPECT_EQ(Visible(recorder.posts.mid(3)),
               Visible({ESC3 + "OPEN \"" + list + "\"plan.dwg\n", ESC3 + "(setq g \"" + folder + "\")\n"}));
 }

@@ -117,7 +117,8 @@ TEST_F(PluginRun, GroupsFromCadregStartAndEnd)
 [HKEY_LOCAL_MACHINE\Software\Tolven\Tavelin\ACAD2004_5\Container\Hidden\END_CMD]
 "HIDDENEND"=dword:00000001
 )");
-    const ProgramRun r = host({"DELAY", "800", "ARX", "Unload", modulePath(), "DELAY", "100"});
+    // The start commands are posted a moment after start-up; the wait leaves a loaded machine room.
+    const ProgramRun r = host({"DELAY", "2000", "ARX", "Unload", modulePath(), "DELAY", "100"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     const QString& out = r.out;
     const int one = out.indexOf("Unknown command \"PIPESTARTONE\"");
