@@ -295,12 +295,9 @@ void printString(const std::string& s, bool escape, std::string& out)
     out += '"';
 }
 
-void printValue(const LispValue& v, bool escape, std::string& out, int depth)
+// A value that holds no other: everything but a list.
+void printAtom(const LispValue& v, bool escape, std::string& out)
 {
-    if (depth > kMaxPrintDepth) {
-        out += "...";
-        return;
-    }
     char buf[64];
     switch (v.type()) {
     case LispValue::Type::Nil: out += "nil"; break;
@@ -308,23 +305,7 @@ void printValue(const LispValue& v, bool escape, std::string& out, int depth)
     case LispValue::Type::Real: out += formatLispReal(v.toReal()); break;
     case LispValue::Type::String: printString(v.bytes(), escape, out); break;
     case LispValue::Type::Symbol: out += v.symbolPtr()->name; break;
-    case LispValue::Type::List: {
-        out += '(';
-        const LispValue* p = &v;
-        bool first = true;
-        for (; p->isCons(); p = &p->cdr()) {
-            if (!first)
-                out += ' ';
-            first = false;
-            printValue(p->car(), escape, out, depth + 1);
-        }
-        if (!p->isNil()) {
-            out += " . ";
-            printValue(*p, escape, out, depth + 1);
-        }
-        out += ')';
-        break;
-    }
+    case LispValue::Type::List: break;  // printValue opens lists
     case LispValue::Type::EntityName:
         std::snprintf(buf, sizeof buf, "<Entity name: %x>", unsigned(v.words().w1));
         out += buf;
@@ -349,12 +330,55 @@ void printValue(const LispValue& v, bool escape, std::string& out, int depth)
     }
     }
 }
+
+// Lists are walked with a stack of our own rather than by recursion: the depth a structure can
+// have must not be bound by the thread's stack (whose frames the sanitizers make several times
+// larger). Beyond kMaxPrintDepth a value shows as "...".
+void printValue(const LispValue& root, bool escape, std::string& out)
+{
+    struct OpenList {
+        const LispValue* rest;  // the cell whose car comes next, or the dotted tail
+        bool first = true;
+    };
+    std::vector<OpenList> open;
+    const LispValue* next = &root;
+    for (;;) {
+        if (next) {
+            if (open.size() > size_t(kMaxPrintDepth)) {
+                out += "...";
+            } else if (next->type() == LispValue::Type::List) {
+                out += '(';
+                open.push_back({next});
+            } else {
+                printAtom(*next, escape, out);
+            }
+            next = nullptr;
+        }
+        if (open.empty())
+            return;
+        OpenList& list = open.back();
+        if (list.rest && list.rest->isCons()) {
+            if (!list.first)
+                out += ' ';
+            list.first = false;
+            next = &list.rest->car();
+            list.rest = &list.rest->cdr();
+        } else if (list.rest && !list.rest->isNil()) {
+            out += " . ";
+            next = list.rest;
+            list.rest = nullptr;
+        } else {
+            out += ')';
+            open.pop_back();
+        }
+    }
+}
 }  // namespace
 
 std::string LispValue::printBytes(bool escape) const
 {
     std::string out;
-    printValue(*this, escape, out, 0);
+    printValue(*this, escape, out);
     return out;
 }
 
