@@ -94,7 +94,7 @@ public:
     // True shows small icons with the columns, false large ones. A change marks the folder node
     // modified and saves it, which stores the view as the folder's SMALLICON.
     void SetSmallIcons(bool small);
-    virtual bool IsSmallIcons() const { return m_smallIcon; }
+    bool IsSmallIcons() const override { return m_smallIcon; }
 
     // Empties the list and fills it again: from the quick-view cache when it is there, the filter
     // is "*.dwg" and the cache is consistent, else by reading every matching drawing's preview.
@@ -123,20 +123,15 @@ public:
     void ShowItemSettings(int item, const InsertSetting* folderDefault, const QSet<QString>* sideFiles = nullptr);
 
 
-    // ---- Context menu and commands -----------------------------------------------------------
-    // Menu 209 as the right button shows it: checks and greyed items as they are now.
-    QMenu* CreateContextMenu(QWidget* parent) override;
-    // Runs a command of menu 209.
-    void OnCommand(int id);
-
-    virtual void OnRefresh();
+    // ---- Context menu (209) and commands ------------------------------------------------------
+    void OnRefresh() override;
     void OnFilterBlock();
     void OnImportBlock();
     void OnImportSelectedEntity();
     void OnConvertOldDwg();
     void OnDeleteBlock();
-    void OnCopy();
-    void OnPaste();
+    void OnCopy() override;
+    void OnPaste() override;
     void OnRegenerate(int id);
     void OnBlockSetting();
     void OnFolderSetting();
@@ -168,8 +163,11 @@ protected:
     bool IsTreePane() const { return m_treePane; }
 
     void OnDoubleClick() override;
-    virtual void OnSmallIcon();
-    virtual void OnLargeIcon();
+    ListMenuEntries ListMenu() const override;
+    bool CanPaste() const override;
+    void RunListCommand(int id) override;
+    void OnSmallIcon() override;
+    void OnLargeIcon() override;
     // The image lists and the columns, for the folder's icon sizes.
     void CreateLists();
 

@@ -15,19 +15,16 @@
 
 namespace {
 
-// Menu 209 in its order; 0 is a separator.
-constexpr ui::MenuEntry kMenu[] = {
-    {CBlockListCtrl::ID_SMALL_ICON, QT_TRANSLATE_NOOP("CBlockListCtrl", "Switch To Small Icon")},
-    {CBlockListCtrl::ID_LARGE_ICON, QT_TRANSLATE_NOOP("CBlockListCtrl", "Switch To Largen Icon")},
-    {CBlockListCtrl::ID_REFRESH, QT_TRANSLATE_NOOP("CBlockListCtrl", "Refersh")},
+// Menu 209's own entries, before Copy and after Paste; 0 is a separator.
+constexpr ui::MenuEntry kBeforeCopy[] = {
     {CBlockListCtrl::ID_FILTER_BLOCK, QT_TRANSLATE_NOOP("CBlockListCtrl", "Filter Block")},
     {0, nullptr},
     {CBlockListCtrl::ID_IMPORT_BLOCK, QT_TRANSLATE_NOOP("CBlockListCtrl", "Import Block")},
     {CBlockListCtrl::ID_IMPORT_ENTITY, QT_TRANSLATE_NOOP("CBlockListCtrl", "Import selected entity")},
     {CBlockListCtrl::ID_CONVERT_OLD_DWG, QT_TRANSLATE_NOOP("CBlockListCtrl", "Convert Before R12 Old DWG ")},
     {CBlockListCtrl::ID_DELETE_BLOCK, QT_TRANSLATE_NOOP("CBlockListCtrl", "Delete Block")},
-    {CBlockListCtrl::ID_COPY, QT_TRANSLATE_NOOP("CBlockListCtrl", "Copy")},
-    {CBlockListCtrl::ID_PASTE, QT_TRANSLATE_NOOP("CBlockListCtrl", "Paste")},
+};
+constexpr ui::MenuEntry kAfterPaste[] = {
     {0, nullptr},
     {CBlockListCtrl::ID_REGEN_LARGE, QT_TRANSLATE_NOOP("CBlockListCtrl", "ReGenerate Default Large Icon")},
     {CBlockListCtrl::ID_REGEN_SMALL, QT_TRANSLATE_NOOP("CBlockListCtrl", "ReGenerate Default Small Icon")},
@@ -39,7 +36,6 @@ constexpr ui::MenuEntry kMenu[] = {
     {CBlockListCtrl::ID_REMOVE_BLOCK_SETTING, QT_TRANSLATE_NOOP("CBlockListCtrl", "Remove BOM And Block Insert Setting")},
     {CBlockListCtrl::ID_REMOVE_FOLDER_SETTING, QT_TRANSLATE_NOOP("CBlockListCtrl", "Remove Folder Insert Setting")},
     {CBlockListCtrl::ID_REMOVE_ALL_SETTING, QT_TRANSLATE_NOOP("CBlockListCtrl", "Remove All BOM And Insert Block Setting")},
-    {CBlockListCtrl::ID_CANCEL, QT_TRANSLATE_NOOP("CBlockListCtrl", "Cancel")},
 };
 
 // A question of the block folders: Yes and No with the warning icon.
@@ -50,79 +46,60 @@ bool Ask(QWidget* parent, const QString& text)
 
 }  // namespace
 
-QMenu* CBlockListCtrl::CreateContextMenu(QWidget* parent)
+CIconListCtrl::ListMenuEntries CBlockListCtrl::ListMenu() const
 {
-    QMenu* menu = ui::commandMenu(parent, IDR_BLOCKLIST_MENU, "CBlockListCtrl", kMenu, [this](int id) { OnCommand(id); });
-    ClipRecord record;
-    QString tag;
-    const bool canPaste = ReadClipRecord(record) && ClipFieldText(record.tag, tag)
-                          && tag.compare(QLatin1String(kClipBlockFile), Qt::CaseInsensitive) == 0;
-    ui::checkCommand(*menu, ID_SMALL_ICON, IsSmallIcons());
-    ui::checkCommand(*menu, ID_LARGE_ICON, !IsSmallIcons());
-    ui::enableCommand(*menu, ID_PASTE, canPaste);
-    ui::enableCommand(*menu, ID_COPY, !GetSelectedItems().isEmpty());
-    return menu;
+    return {IDR_BLOCKLIST_MENU, "CBlockListCtrl", ID_SMALL_ICON, ID_LARGE_ICON, ID_REFRESH, ID_COPY, ID_PASTE,
+            ID_CANCEL, kBeforeCopy, kAfterPaste};
 }
 
-void CBlockListCtrl::OnCommand(int id)
+bool CBlockListCtrl::CanPaste() const
 {
-    // Nothing may leave a command: a failure is reported where it happens.
-    try {
-        switch (id) {
-        case ID_SMALL_ICON:
-            OnSmallIcon();
-            break;
-        case ID_LARGE_ICON:
-            OnLargeIcon();
-            break;
-        case ID_REFRESH:
-            OnRefresh();
-            break;
-        case ID_FILTER_BLOCK:
-            OnFilterBlock();
-            break;
-        case ID_IMPORT_BLOCK:
-            OnImportBlock();
-            break;
-        case ID_IMPORT_ENTITY:
-            OnImportSelectedEntity();
-            break;
-        case ID_CONVERT_OLD_DWG:
-            OnConvertOldDwg();
-            break;
-        case ID_DELETE_BLOCK:
-            OnDeleteBlock();
-            break;
-        case ID_COPY:
-            OnCopy();
-            break;
-        case ID_PASTE:
-            OnPaste();
-            break;
-        case ID_REGEN_LARGE:
-        case ID_REGEN_SMALL:
-        case ID_REGEN_ASSIGN:
-            OnRegenerate(id);
-            break;
-        case ID_BLOCK_SETTING:
-            OnBlockSetting();
-            break;
-        case ID_FOLDER_SETTING:
-            OnFolderSetting();
-            break;
-        case ID_REMOVE_BLOCK_SETTING:
-            OnRemoveBlockSetting();
-            break;
-        case ID_REMOVE_FOLDER_SETTING:
-            OnRemoveFolderSetting();
-            break;
-        case ID_REMOVE_ALL_SETTING:
-            OnRemoveAllSetting();
-            break;
-        default:
-            break;
-        }
-    } catch (...) {
+    ClipRecord record;
+    QString tag;
+    return ReadClipRecord(record) && ClipFieldText(record.tag, tag)
+           && tag.compare(QLatin1String(kClipBlockFile), Qt::CaseInsensitive) == 0;
+}
+
+void CBlockListCtrl::RunListCommand(int id)
+{
+    switch (id) {
+    case ID_FILTER_BLOCK:
+        OnFilterBlock();
+        break;
+    case ID_IMPORT_BLOCK:
+        OnImportBlock();
+        break;
+    case ID_IMPORT_ENTITY:
+        OnImportSelectedEntity();
+        break;
+    case ID_CONVERT_OLD_DWG:
+        OnConvertOldDwg();
+        break;
+    case ID_DELETE_BLOCK:
+        OnDeleteBlock();
+        break;
+    case ID_REGEN_LARGE:
+    case ID_REGEN_SMALL:
+    case ID_REGEN_ASSIGN:
+        OnRegenerate(id);
+        break;
+    case ID_BLOCK_SETTING:
+        OnBlockSetting();
+        break;
+    case ID_FOLDER_SETTING:
+        OnFolderSetting();
+        break;
+    case ID_REMOVE_BLOCK_SETTING:
+        OnRemoveBlockSetting();
+        break;
+    case ID_REMOVE_FOLDER_SETTING:
+        OnRemoveFolderSetting();
+        break;
+    case ID_REMOVE_ALL_SETTING:
+        OnRemoveAllSetting();
+        break;
+    default:
+        break;
     }
 }
 

@@ -45,17 +45,23 @@ public:
     // their names ("." and "..").
     int CountEntries() const;
 
-    // ---- Menu and commands -------------------------------------------------------------------
-    QMenu* CreateContextMenu(QWidget* parent) override;
-    void OnCommand(int id);
+    // ---- Menu (393) and commands ---------------------------------------------------------------
+    // The icon view as the frame keeps it.
+    bool IsSmallIcons() const override;
     void OnFilter();
     void OnImport();
     void OnDelete();
-    void OnCopy();
-    void OnPaste();
+    void OnCopy() override;
+    void OnPaste() override;
 
 protected:
     void OnDoubleClick() override;
+    ListMenuEntries ListMenu() const override;
+    bool CanPaste() const override;
+    void RunListCommand(int id) override;
+    void OnSmallIcon() override;
+    void OnLargeIcon() override;
+    void OnRefresh() override { Refresh(); }
 
 private:
     // The source file of a valid document clip record and its name; false when the record is of

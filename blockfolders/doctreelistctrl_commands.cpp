@@ -17,74 +17,67 @@
 
 namespace {
 
-// Menu 393 in its order; 0 is a separator.
-constexpr ui::MenuEntry kMenu[] = {
-    {CDocTreeListCtrl::ID_SMALL_ICON, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Switch To Small Icon")},
-    {CDocTreeListCtrl::ID_LARGE_ICON, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Switch To Largen Icon")},
-    {CDocTreeListCtrl::ID_REFRESH, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Refersh")},
+// Menu 393's own entries, before Copy and after Paste; 0 is a separator.
+constexpr ui::MenuEntry kBeforeCopy[] = {
     {CDocTreeListCtrl::ID_FILTER, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Filter Document")},
     {0, nullptr},
     {CDocTreeListCtrl::ID_IMPORT, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Import Document")},
     {CDocTreeListCtrl::ID_DELETE, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Delete Document")},
-    {CDocTreeListCtrl::ID_COPY, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Copy")},
-    {CDocTreeListCtrl::ID_PASTE, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Paste")},
+};
+constexpr ui::MenuEntry kAfterPaste[] = {
     {0, nullptr},
-    {CDocTreeListCtrl::ID_CANCEL, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Cancel")},
 };
 
 }  // namespace
 
-QMenu* CDocTreeListCtrl::CreateContextMenu(QWidget* parent)
+CIconListCtrl::ListMenuEntries CDocTreeListCtrl::ListMenu() const
 {
-    QMenu* menu = ui::commandMenu(parent, IDR_DOCLIST_MENU, "CDocTreeListCtrl", kMenu, [this](int id) { OnCommand(id); });
-    QString name;
-    QString source;
-    ui::checkCommand(*menu, ID_SMALL_ICON, m_frame->IsSmallIcon());
-    ui::checkCommand(*menu, ID_LARGE_ICON, !m_frame->IsSmallIcon());
-    ui::enableCommand(*menu, ID_PASTE, ReadDocumentClip(name, source));
-    ui::enableCommand(*menu, ID_COPY, !GetSelectedItems().isEmpty());
-    return menu;
+    return {IDR_DOCLIST_MENU, "CDocTreeListCtrl", ID_SMALL_ICON, ID_LARGE_ICON, ID_REFRESH, ID_COPY, ID_PASTE,
+            ID_CANCEL, kBeforeCopy, kAfterPaste};
 }
 
-void CDocTreeListCtrl::OnCommand(int id)
+bool CDocTreeListCtrl::IsSmallIcons() const
 {
-    // Nothing may leave a command: a failure is reported where it happens.
-    try {
-        switch (id) {
-        case ID_SMALL_ICON:
-            if (!m_frame->IsSmallIcon()) {
-                SetReportView(true);
-                m_frame->SetSmallIcon(true);
-            }
-            break;
-        case ID_LARGE_ICON:
-            if (m_frame->IsSmallIcon()) {
-                SetReportView(false);
-                m_frame->SetSmallIcon(false);
-            }
-            break;
-        case ID_REFRESH:
-            Refresh();
-            break;
-        case ID_FILTER:
-            OnFilter();
-            break;
-        case ID_IMPORT:
-            OnImport();
-            break;
-        case ID_DELETE:
-            OnDelete();
-            break;
-        case ID_COPY:
-            OnCopy();
-            break;
-        case ID_PASTE:
-            OnPaste();
-            break;
-        default:
-            break;
-        }
-    } catch (...) {
+    return m_frame->IsSmallIcon();
+}
+
+bool CDocTreeListCtrl::CanPaste() const
+{
+    QString name;
+    QString source;
+    return ReadDocumentClip(name, source);
+}
+
+void CDocTreeListCtrl::OnSmallIcon()
+{
+    if (!m_frame->IsSmallIcon()) {
+        SetReportView(true);
+        m_frame->SetSmallIcon(true);
+    }
+}
+
+void CDocTreeListCtrl::OnLargeIcon()
+{
+    if (m_frame->IsSmallIcon()) {
+        SetReportView(false);
+        m_frame->SetSmallIcon(false);
+    }
+}
+
+void CDocTreeListCtrl::RunListCommand(int id)
+{
+    switch (id) {
+    case ID_FILTER:
+        OnFilter();
+        break;
+    case ID_IMPORT:
+        OnImport();
+        break;
+    case ID_DELETE:
+        OnDelete();
+        break;
+    default:
+        break;
     }
 }
 

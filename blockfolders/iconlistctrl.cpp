@@ -24,6 +24,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -395,6 +396,50 @@ bool CIconListCtrl::CopyIntoFolder(const QString& from, const QString& target, c
         return true;
     ui::MessageBox(this, g_messageTable.Format(134, failedPath), QString(), ui::MB_OK);
     return false;
+}
+
+// ---- Context menu --------------------------------------------------------------------------------
+
+QMenu* CIconListCtrl::CreateContextMenu(QWidget* parent)
+{
+    const ListMenuEntries list = ListMenu();
+    auto shared = [](int id, const char* text) { return ui::MenuEntry{id, text, "CIconListCtrl"}; };
+    std::vector<ui::MenuEntry> entries{
+        shared(list.smallIcon, QT_TRANSLATE_NOOP("CIconListCtrl", "Switch To Small Icon")),
+        shared(list.largeIcon, QT_TRANSLATE_NOOP("CIconListCtrl", "Switch To Largen Icon")),
+        shared(list.refresh, QT_TRANSLATE_NOOP("CIconListCtrl", "Refersh")),
+    };
+    entries.insert(entries.end(), list.beforeCopy.begin(), list.beforeCopy.end());
+    entries.push_back(shared(list.copy, QT_TRANSLATE_NOOP("CIconListCtrl", "Copy")));
+    entries.push_back(shared(list.paste, QT_TRANSLATE_NOOP("CIconListCtrl", "Paste")));
+    entries.insert(entries.end(), list.afterPaste.begin(), list.afterPaste.end());
+    entries.push_back(shared(list.cancel, QT_TRANSLATE_NOOP("CIconListCtrl", "Cancel")));
+    QMenu* menu = ui::commandMenu(parent, list.resourceId, list.context, entries, [this](int id) { OnCommand(id); });
+    ui::checkCommand(*menu, list.smallIcon, IsSmallIcons());
+    ui::checkCommand(*menu, list.largeIcon, !IsSmallIcons());
+    ui::enableCommand(*menu, list.paste, CanPaste());
+    ui::enableCommand(*menu, list.copy, !GetSelectedItems().isEmpty());
+    return menu;
+}
+
+void CIconListCtrl::OnCommand(int id)
+{
+    const ListMenuEntries list = ListMenu();
+    try {
+        if (id == list.smallIcon)
+            OnSmallIcon();
+        else if (id == list.largeIcon)
+            OnLargeIcon();
+        else if (id == list.refresh)
+            OnRefresh();
+        else if (id == list.copy)
+            OnCopy();
+        else if (id == list.paste)
+            OnPaste();
+        else if (id != list.cancel)
+            RunListCommand(id);
+    } catch (...) {
+    }
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------------

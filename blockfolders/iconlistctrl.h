@@ -7,7 +7,9 @@
 // It also holds what these lists do with their folder's files: deleting one (never outside the
 // folder, a link as a link), copying one in with the file-exists question, and writing the two
 // image lists as the cache files "SImgList.imf" and "LImgList.imf". A right click shows the
-// context menu that the list makes (CreateContextMenu).
+// context menu (CreateContextMenu): the entries every list has around the list's own, which each
+// list names in its menu factory (ListMenu).
+#include "ui/commandmenu.h"
 #include "ui/imagelist.h"
 
 #include <QPoint>
@@ -15,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <span>
 
 class QAbstractItemView;
 class QItemSelectionModel;
@@ -63,8 +67,14 @@ public:
     bool IsReportView() const;
     // The point of the last right click, in this widget's coordinates.
     QPoint LastRightClick() const { return m_rightClick; }
-    // The context menu as a right click shows it now: its checks and greyed commands as they are.
-    virtual QMenu* CreateContextMenu(QWidget* parent) = 0;
+    // The context menu as a right click shows it now: the view switch (checked as it stands) and
+    // Refresh first, Copy (greyed without a selected item) and Paste (greyed without a clip the
+    // list takes) between the list's own entries, and Cancel last. Its commands go to OnCommand.
+    QMenu* CreateContextMenu(QWidget* parent);
+    // Runs a command of the menu. Nothing leaves it: a failure is reported where it happens.
+    void OnCommand(int id);
+    // True while the small icons with their columns are shown.
+    virtual bool IsSmallIcons() const = 0;
 
     // False for a file-name pattern that names another folder (a separator or ".."): the listed
     // names become paths of the commands, which would then act on files there.
@@ -77,6 +87,26 @@ public:
     void DeleteImageListFiles();
 
 protected:
+    // The menu factory: a list's menu resource, the ids it gives the entries every list has, and
+    // its own entries before Copy and after Paste, translated in `context`.
+    struct ListMenuEntries {
+        int resourceId;
+        const char* context;
+        int smallIcon, largeIcon, refresh, copy, paste, cancel;
+        std::span<const ui::MenuEntry> beforeCopy;
+        std::span<const ui::MenuEntry> afterPaste;
+    };
+    virtual ListMenuEntries ListMenu() const = 0;
+    // True when the clipboard holds what Paste takes.
+    virtual bool CanPaste() const = 0;
+    // The commands every list has, and the list's own (RunListCommand).
+    virtual void OnSmallIcon() = 0;
+    virtual void OnLargeIcon() = 0;
+    virtual void OnRefresh() = 0;
+    virtual void OnCopy() = 0;
+    virtual void OnPaste() = 0;
+    virtual void RunListCommand(int id) = 0;
+
     // The columns of the report view, their captions (left-aligned) and widths (pixels for the
     // platform's font, scaled to the list's).
     void SetColumns(const QStringList& captions, const QList<int>& widths);

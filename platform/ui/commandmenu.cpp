@@ -24,7 +24,7 @@ QMenu* commandMenu(QWidget* parent, int resourceId, const char* context, std::sp
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(QCoreApplication::translate(context, entry.text));
+        QAction* action = menu->addAction(QCoreApplication::translate(entry.context ? entry.context : context, entry.text));
         action->setData(entry.id);
         const int id = entry.id;
         QObject::connect(action, &QAction::triggered, menu, [command, id, menu] {

@@ -16,8 +16,9 @@ class QWidget;
 namespace ui {
 
 struct MenuEntry {
-    int id;            // 0: a separator
-    const char* text;  // English, translated in the menu's context
+    int id;                          // 0: a separator
+    const char* text;                // English, translated in the menu's context
+    const char* context = nullptr;   // another context to translate this entry in
 };
 
 // The menu of the entries, named "menu<resource id>", with each action's text translated in

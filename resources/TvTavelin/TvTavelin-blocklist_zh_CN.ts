@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>CBlockListCtrl</name>
+    <name>CIconListCtrl</name>
     <message>
         <source>Switch To Small Icon</source>
         <translation>切换成小图标</translation>
@@ -15,6 +15,21 @@
         <source>Refersh</source>
         <translation>刷新</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CBlockListCtrl</name>
     <message>
         <source>Filter Block</source>
         <translation>筛选图块</translation>
@@ -34,14 +49,6 @@
     <message>
         <source>Delete Block</source>
         <translation>删除图块</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>复制</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>粘贴</translation>
     </message>
     <message>
         <source>ReGenerate Default Large Icon</source>
@@ -74,10 +81,6 @@
     <message>
         <source>Remove All BOM And Insert Block Setting</source>
         <translation>删除全部材料表与图块插入设置</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
-    <name>CBlockListCtrl</name>
+    <name>CIconListCtrl</name>
     <message>
         <source>Switch To Small Icon</source>
         <translation>切換成小圖示</translation>
@@ -15,6 +15,21 @@
         <source>Refersh</source>
         <translation>重新整理</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>貼上</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CBlockListCtrl</name>
     <message>
         <source>Filter Block</source>
         <translation>篩選圖塊</translation>
@@ -34,14 +49,6 @@
     <message>
         <source>Delete Block</source>
         <translation>刪除圖塊</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>複製</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>貼上</translation>
     </message>
     <message>
         <source>ReGenerate Default Large Icon</source>
@@ -74,10 +81,6 @@
     <message>
         <source>Remove All BOM And Insert Block Setting</source>
         <translation>移除全部材料表與圖塊插入設定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
 </context>
 <context>

@@ -35,18 +35,6 @@
 <context>
     <name>CDocTreeListCtrl</name>
     <message>
-        <source>Switch To Small Icon</source>
-        <translation>切换成小图标</translation>
-    </message>
-    <message>
-        <source>Switch To Largen Icon</source>
-        <translation>切换成大图标</translation>
-    </message>
-    <message>
-        <source>Refersh</source>
-        <translation>刷新</translation>
-    </message>
-    <message>
         <source>Filter Document</source>
         <translation>筛选文件</translation>
     </message>
@@ -57,18 +45,6 @@
     <message>
         <source>Delete Document</source>
         <translation>删除文件</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>复制</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>粘贴</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
 </context>
 <context>

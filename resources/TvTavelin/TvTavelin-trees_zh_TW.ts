@@ -35,18 +35,6 @@
 <context>
     <name>CDocTreeListCtrl</name>
     <message>
-        <source>Switch To Small Icon</source>
-        <translation>切換成小圖示</translation>
-    </message>
-    <message>
-        <source>Switch To Largen Icon</source>
-        <translation>切換成大圖示</translation>
-    </message>
-    <message>
-        <source>Refersh</source>
-        <translation>重新整理</translation>
-    </message>
-    <message>
         <source>Filter Document</source>
         <translation>篩選文件</translation>
     </message>
@@ -57,18 +45,6 @@
     <message>
         <source>Delete Document</source>
         <translation>刪除文件</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>複製</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>貼上</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
 </context>
 <context>

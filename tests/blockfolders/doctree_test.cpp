@@ -12,6 +12,7 @@
 #include "cad/editor.h"
 #include "ui/commandmenu.h"
 #include "ui/shellicons.h"
+#include "ui/translations.h"
 
 #include <QAbstractItemView>
 #include <QDesktopServices>
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 using namespace blocklisttest;
@@ -372,6 +374,50 @@ TEST_F(DocTreeTest, ADoubleClickOpensTheFirstSelectedFile)
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0], QUrl::fromLocalFile(File("a b.txt")));
+}
+
+// Both lists' menus: their entries in order, with separators, in English and in Traditional
+// Chinese, the entries every list has among each list's own.
+TEST_F(DocTreeTest, TheListsMenusHoldTheirEntriesInOrderInTheSystemLanguage)
+{
+    auto texts = [](QMenu& menu) {
+        QStringList shown;
+        for (QAction* action : menu.actions())
+            shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return shown.join(u'|');
+    };
+    const struct {
+        uint16_t language;
+        const char* blockList;
+        const char* docList;
+    } cases[] = {
+        {0x0409,
+         "Switch To Small Icon|Switch To Largen Icon|Refersh|Filter Block|-|Import Block|Import selected entity|"
+         "Convert Before R12 Old DWG |Delete Block|Copy|Paste|-|ReGenerate Default Large Icon|"
+         "ReGenerate Default Small Icon|ReGenerate  Icon By Assign|-|Block BOM And Insert Setting|"
+         "Default Folder Insert Setting|-|Remove BOM And Block Insert Setting|Remove Folder Insert Setting|"
+         "Remove All BOM And Insert Block Setting|Cancel",
+         "Switch To Small Icon|Switch To Largen Icon|Refersh|Filter Document|-|Import Document|Delete Document|Copy|"
+         "Paste|-|Cancel"},
+        {0x0404,
+         "切換成小圖示|切換成大圖示|重新整理|篩選圖塊|-|匯入圖塊|匯入選取的圖元|轉換 R12 以前的舊 DWG |刪除圖塊|複製|貼上|-|"
+         "重新產生預設大圖示|重新產生預設小圖示|依指定比例重新產生圖示|-|圖塊材料表與插入設定|資料夾預設插入設定|-|"
+         "移除材料表與圖塊插入設定|移除資料夾插入設定|移除全部材料表與圖塊插入設定|取消",
+         "切換成小圖示|切換成大圖示|重新整理|篩選文件|-|匯入文件|刪除文件|複製|貼上|-|取消"},
+    };
+    CBlockListCtrl* blocks = MakeList();
+    CDocTreeListCtrl* documents = MakeDocList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(ui::installTranslations("TvTavelin", c.language));
+        std::unique_ptr<QMenu> blockMenu(blocks->CreateContextMenu(nullptr));
+        EXPECT_EQ(texts(*blockMenu), QString::fromUtf8(c.blockList));
+        EXPECT_EQ(blockMenu->objectName(), "menu209");
+        std::unique_ptr<QMenu> docMenu(documents->CreateContextMenu(nullptr));
+        EXPECT_EQ(texts(*docMenu), QString::fromUtf8(c.docList));
+        EXPECT_EQ(docMenu->objectName(), "menu393");
+    }
+    ui::installTranslations("TvTavelin", 0x0409);
 }
 
 #include "doctree_test.moc"
