@@ -6,9 +6,14 @@
 // count and length is compared with ezdxf's (lengths to 1e-6, relative). Last, a General BOM
 // page's Refresh BOM counts the same drawing by its rules.
 //   build/bench/bench_bomcount [--entities N] [--keep DIR]
-// It fails (exit 1) when a group differs; the goal is ten times faster than ezdxf.
+// The host's reads are timed alone too, of the DXF and of the same drawing in the host's .dwg
+// layout, with the memory the DXF read adds to the process's peak per entity.
+// It fails (exit 1) when a group differs. Goals: the BOM page thirty times faster than ezdxf, its
+// own counting (the page's time after the host's open) at 1 us per counted entity or less.
+#include "memory.h"
 #include "modulehost.h"
 
+#include "cad/database.h"
 #include "cad/linker.h"
 #include "os/registry.h"
 
@@ -257,14 +262,43 @@ int main(int argc, char** argv)
     os::setRegistryPath(dir + QStringLiteral("/registry.db"));
     HeadlessHost host("bench_bomcount");
 
-    // The host's read alone, without the plug-in.
+    // The host's read alone, without the plug-in: the first read of the DXF (what it adds to the
+    // process's peak memory), the same again as the BOM page's open below reads it (with the
+    // memory the first one gave back), then the same drawing saved in the host's own layout.
+    const QString dwg = dir + QStringLiteral("/bom-saved.dwg");
     QElapsedTimer timer;
-    timer.start();
-    cad::Document* alone = cad::documentManager().openDocument(drawing);
-    const double hostSeconds = Seconds(timer);
-    if (alone)
-        cad::documentManager().closeDocument(alone);
-    Settle();
+    int64_t peakBytes = 0;
+    long hostEntities = 0;
+    double firstSeconds = -1, hostSeconds = -1, dwgSeconds = -1;
+    {
+        const PeakGrowth peak;
+        timer.start();
+        cad::Document* alone = cad::documentManager().openDocument(drawing);
+        firstSeconds = Seconds(timer);
+        peakBytes = peak.bytes();
+        if (alone) {
+            cad::ObjectPtr<cad::BlockTableRecord> ms(alone->database()->modelSpaceId(), cad::OpenMode::ForRead);
+            hostEntities = ms ? long(ms->entityIds().size()) : 0;
+            cad::SaveOptions options;
+            options.withPreview = false;
+            if (alone->database()->saveAs(dwg.toStdString(), options) != cad::Es::eOk)
+                std::fprintf(stderr, "bench_bomcount: cannot save %s\n", qPrintable(dwg));
+            cad::documentManager().closeDocument(alone);
+        }
+        Settle();
+        timer.restart();
+        if (cad::Document* again = cad::documentManager().openDocument(drawing)) {
+            hostSeconds = Seconds(timer);
+            cad::documentManager().closeDocument(again);
+        }
+        Settle();
+        timer.restart();
+        if (cad::Document* saved = cad::documentManager().openDocument(dwg)) {
+            dwgSeconds = Seconds(timer);
+            cad::documentManager().closeDocument(saved);
+        }
+        Settle();
+    }
 
     if (!cad::loadModule(dir + QStringLiteral("/bin/TvTavelin.arx"))) {
         std::fprintf(stderr, "bench_bomcount: cannot load the module\n");
@@ -307,10 +341,22 @@ int main(int argc, char** argv)
         expectedTotal += g.count;
     std::printf("%-34s %10s\n", "", "seconds");
     std::printf("%-34s %10.3f\n", "ezdxf: read and count", ezdxfSeconds);
-    std::printf("%-34s %10.3f  (%.1f times ezdxf's speed; goal 10)\n", "BOM page: open until rows complete",
+    std::printf("%-34s %10.3f  (%.1f times ezdxf's speed; goal 30)\n", "BOM page: open until rows complete",
                 oursSeconds, ezdxfSeconds > 0 && oursSeconds > 0 ? ezdxfSeconds / oursSeconds : 0.0);
     std::printf("%-34s %10.3f\n", "  of it the host's open", opened);
-    std::printf("%-34s %10.3f\n", "the host's read without the plug-in", hostSeconds);
+    // The page counts while the drawing opens: its part is what the open takes beyond the read.
+    const double counting = oursSeconds - hostSeconds;
+    std::printf("%-34s %10.3f  (%.2f us per counted entity; goal 1)\n", "  of it the page's counting", counting,
+                drawingCount > 0 ? counting * 1e6 / double(drawingCount) : 0.0);
+    const int64_t dxfBytes = QFileInfo(drawing).size(), dwgBytes = QFileInfo(dwg).size();
+    std::printf("%-34s %10.3f  (%.0f MB/s; goal 150)\n", "the host's read without the plug-in", hostSeconds,
+                MegabytesPerSecond(dxfBytes, hostSeconds));
+    std::printf("%-34s %10.3f  (%.0f MB/s; %.0f bytes per entity of %ld at the peak; goal 400)\n",
+                "  the first read", firstSeconds, MegabytesPerSecond(dxfBytes, firstSeconds),
+                hostEntities > 0 ? double(peakBytes) / double(hostEntities) : 0.0, hostEntities);
+    std::printf("%-34s %10.3f  (%.0f MB/s, %.2f MB; %.2f times as fast as the DXF; goal 2)\n",
+                "  the same drawing as .dwg", dwgSeconds, MegabytesPerSecond(dwgBytes, dwgSeconds), double(dwgBytes) / 1e6,
+                dwgSeconds > 0 ? hostSeconds / dwgSeconds : 0.0);
     std::printf("%-34s %10.3f  (%d groups, %ld rows counted)\n", "General BOM page: Refresh BOM", refreshSeconds,
                 generalGroups, generalCount);
     std::printf("groups: %lld ours, %lld ezdxf; drawing count %ld ours, %ld ezdxf\n", (long long)ours.size(),

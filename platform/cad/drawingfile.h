@@ -8,9 +8,12 @@
 //                    AC1018 are read
 //   6        7       zero
 //   13       4       P, the address of the preview area; the file's length when it has none
-//   17       4       D, the address of the drawing (DXF text)
-//   21       4       the length of the DXF text
-//   25       7       zero, up to P = 32
+//   17       4       D, the address of the drawing
+//   21       4       the length of the drawing
+//   25       1       the layout version of the drawing: 1 binary groups (written), 0 DXF text
+//                    (what earlier hosts wrote; read); a file of another version is refused
+//                    with a message that names it and the version
+//   26       6       zero, up to P = 32
 //   P        1       2, the number of preview entries
 //   P+1      1       1, the code of the header entry
 //   P+2      4       S = P + 19, the start of the header entry
@@ -25,7 +28,11 @@
 //   S+L+40   1024    the palette, 256 entries blue, green, red, 0: the host's colours by number,
 //                    entry 0 exact black (the background) and entry 7 exact white (the lines)
 //   S+L+1064 ...     the pixels, one byte each, rows from the bottom, each padded to 4 bytes
-//   D        ...     the drawing as DXF text (dxf.h)
+//   D        ...     the drawing: the groups that its DXF text (dxf.h) would hold, one after the
+//                    other, each as its code (signed, 32 bits), its kind (a byte) and its value:
+//                    kind 0 a text (length, 32 bits, then the bytes, with no ^-pairs), kind 1 a
+//                    real (IEEE double), kind 2 an integer (signed, 32 bits). Numbers are written
+//                    as numbers, so that reading converts no text.
 //
 // A thumbnail reader finds the picture by the address at byte 13, the entry count 2 followed by
 // the code 1, the header entry's start and length, and the picture right after the header entry;

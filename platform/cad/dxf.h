@@ -12,7 +12,8 @@
 // VERTEX and SEQEND, TEXT, MTEXT, INSERT with ATTRIB and SEQEND, ATTDEF and DIMENSION, each with
 // its extended data; entities of other kinds (HATCH, POINT, SOLID, ...) are kept as they are
 // (OtherEntity) and written back, except meshes; other sections are skipped. Handles of the file
-// are kept where they are free.
+// are kept where they are free. A file is read a piece at a time, twice: once to learn its handles
+// and table handles (and that it is well formed: else nothing changes), once to build.
 //
 // Texts: a drawing keeps the bytes it was given (cad/drawingtext.h): the reader keeps the texts'
 // bytes, \U+XXXX sequences included, and the writer writes them as they are; only control

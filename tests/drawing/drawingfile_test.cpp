@@ -2,6 +2,7 @@
 // block and writing out a selection.
 #include "cad/drawingfile.h"
 #include "cad/dxf.h"
+#include "cad/editor.h"
 #include "drawingfixture.h"
 
 #include <QFile>
@@ -142,10 +143,11 @@ TEST(DrawingFile, LayoutThatTheThumbnailReaderExpects)
     EXPECT_GT(middleRow, w / 3);
     EXPECT_EQ(t.bits.at(5 * stride + w - 5), 0);  // a bottom right corner without lines
 
-    // The drawing follows as DXF text.
+    // The drawing follows as binary groups (layout version 1 at byte 25): code, kind, value.
     const uint32_t d = u32(file, 17), n = u32(file, 21);
     EXPECT_EQ(qint64(d) + n, file.size());
-    EXPECT_TRUE(file.mid(d, 20).startsWith("  0\nSECTION"));
+    EXPECT_EQ(file.at(25), 1);
+    EXPECT_EQ(file.mid(d, 16), QByteArray("\0\0\0\0\0\7\0\0\0SECTION", 16));
 
     // Without a preview the address is the end of the file, where a reader finds nothing.
     SaveOptions plain;
@@ -212,6 +214,23 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
     }
     EXPECT_EQ(back.readDwgFile(workPath("missing.dwg")), ES::eFileNotFound);
 
+    // The layout of earlier hosts (the drawing as DXF text, version 0) still opens, preview and
+    // all; a later version of the layout is refused with the file and the version named.
+    Database oldLayout(false), fromDxf(false);
+    ASSERT_EQ(oldLayout.readDwgFile(dataPath("old-layout.dwg")), ES::eOk);
+    ASSERT_EQ(readDxfFile(fromDxf, dataPath("pipes-950.dxf")), ES::eOk);
+    EXPECT_EQ(describe(oldLayout), describe(fromDxf));
+    EXPECT_EQ(oldLayout.dwgCodePage(), "ANSI_950");
+    EXPECT_EQ(drawingPreview(oldLayout).size(), 40 + 1024 + (kPreviewWidth + 3) / 4 * 4 * kPreviewHeight);
+    QByteArray later = readBytes(path);
+    later[25] = 2;
+    writeBytes(workPath("later.dwg"), later);
+    clearCommandLineText();
+    EXPECT_EQ(back.readDwgFile(workPath("later.dwg")), ES::eInvalidDwgVersion);
+    EXPECT_EQ(describe(back), describe(db));
+    EXPECT_TRUE(commandLineText().contains(QString::fromStdString(workPath("later.dwg")))) << qPrintable(commandLineText());
+    EXPECT_TRUE(commandLineText().contains(QStringLiteral("version 2"))) << qPrintable(commandLineText());
+
     // A DXF file is read whatever its name, and saving under ".dxf" writes DXF.
     ASSERT_EQ(db.saveAs(workPath("sample.dxf")), ES::eOk);
     EXPECT_TRUE(readBytes(workPath("sample.dxf")).startsWith("  0\nSECTION"));
@@ -220,6 +239,45 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
     Database named(false);
     ASSERT_EQ(named.readDwgFile(workPath("named.dwg")), ES::eOk);
     EXPECT_EQ(describe(named), describe(db));
+}
+
+// Files are read a piece at a time (a megabyte): a drawing larger than that, with one object
+// larger than a piece, reads the same from either layout as from its text in memory.
+TEST(DrawingFile, LargeDrawingsReadInPieces)
+{
+    Database db;
+    buildSampleDrawing(db);
+    {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        auto* note = new MText();
+        std::string contents;
+        for (int i = 0; contents.size() < 1500000; ++i)
+            contents += "line " + std::to_string(i) + "\\P";
+        ASSERT_EQ(note->setContentsBytes(contents), ES::eOk);
+        ms->appendAcDbEntity(note);
+        note->close();
+        for (int i = 0; i < 4000; ++i) {
+            auto* l = new Line({double(i), 0, 0}, {double(i), 1.0 / 3, 0});
+            ms->appendAcDbEntity(l);
+            l->setXData({{1001, "VANTREL"}, {1000, "P" + std::to_string(i)}, {1000, "part"}, {1040, i / 7.0}});
+            l->close();
+        }
+    }
+    std::string text;
+    ASSERT_EQ(writeDxf(db, text), ES::eOk);
+    Database inMemory(false);
+    ASSERT_EQ(readDxf(inMemory, text), ES::eOk);
+    const std::string expected = describe(inMemory);
+    EXPECT_EQ(expected, describe(db));
+    for (const char* name : {"large.dxf", "large.dwg"}) {
+        SaveOptions plain;
+        plain.withPreview = false;
+        ASSERT_EQ(db.saveAs(workPath(name), plain), ES::eOk) << name;
+        ASSERT_GT(readBytes(workPath(name)).size(), 3 << 19) << name;
+        Database back(false);
+        ASSERT_EQ(back.readDwgFile(workPath(name)), ES::eOk) << name;
+        EXPECT_TRUE(describe(back) == expected) << name;
+    }
 }
 
 TEST(DrawingFile, InsertDrawingAsBlock)

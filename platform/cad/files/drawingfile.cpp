@@ -2,6 +2,8 @@
 
 #include "cad/database/databaseaccess.h"
 #include "cad/dxf.h"
+#include "cad/editor.h"
+#include "cad/files/dxfvalue.h"
 #include "cad/render.h"
 #include "os/files.h"
 
@@ -19,6 +21,11 @@ void putU32(QByteArray& b, int at, uint32_t v)
     for (int i = 0; i < 4; ++i)
         b[at + i] = char((v >> (8 * i)) & 0xFF);
 }
+
+// The layout versions of the drawing after the header: DXF text (files of earlier hosts), and
+// binary groups.
+constexpr uint8_t kTextLayout = 0, kBinaryLayout = 1;
+constexpr int kLayoutVersionAt = 25;
 
 uint32_t getU32(const QByteArray& b, qsizetype at)
 {
@@ -124,10 +131,11 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
     if (tag.size() != 6 || tag.compare(0, 4, "AC10") != 0)
         return ErrorStatus::eInvalidDwgVersion;
     std::string dxf;
-    if (ErrorStatus es = writeDxf(db, dxf); es != ErrorStatus::eOk)
+    if (ErrorStatus es = writeDxfBinary(db, dxf); es != ErrorStatus::eOk)
         return es;
     QByteArray out(int(kPreviewAddress), '\0');
     std::memcpy(out.data(), tag.data(), 6);
+    out[kLayoutVersionAt] = char(kBinaryLayout);
     if (options.withPreview) {
         const QByteArray bmp = previewBitmap(makePreviewImage(db));
         const uint32_t p = kPreviewAddress, s = p + 19, l = kPreviewHeaderLength;
@@ -159,33 +167,46 @@ ErrorStatus readDrawingFile(Database& db, const std::string& path)
         return ErrorStatus::eFileNotFound;
     if (!f.open(QIODevice::ReadOnly))
         return ErrorStatus::eFileAccessErr;
-    const QByteArray bytes = f.readAll();
-    f.close();
-    if (!bytes.startsWith("AC10")) {
+    const qint64 size = f.size();
+    const QByteArray head = f.read(kPreviewAddress);
+    if (!head.startsWith("AC10")) {
         // A DXF file, whatever its name says.
-        const ErrorStatus es = readDxf(db, std::string_view(bytes.constData(), size_t(bytes.size())));
+        f.seek(0);
+        const ErrorStatus es = readDxfGroups(db, f, size, false);
         if (es == ErrorStatus::eOk)
             db.setFileName(path);
         return es;
     }
-    if (bytes.size() < 25)
+    if (head.size() < 25)
         return ErrorStatus::eBadDwgHeader;
-    const std::string tag = bytes.left(6).toStdString();
+    const std::string tag = head.left(6).toStdString();
     if (!isReadableVersionTag(tag))
         return ErrorStatus::eInvalidDwgVersion;
-    const uint32_t d = getU32(bytes, 17), len = getU32(bytes, 21);
-    if (d < 25 || qint64(d) + qint64(len) > bytes.size())
+    const uint32_t d = getU32(head, 17), len = getU32(head, 21);
+    if (d < 25 || qint64(d) + qint64(len) > size)
         return ErrorStatus::eBadDwgHeader;
-    if (ErrorStatus es = readDxf(db, std::string_view(bytes.constData() + d, len)); es != ErrorStatus::eOk)
+    // The version byte is the header's only when the drawing starts after it.
+    const uint8_t layout = d > uint32_t(kLayoutVersionAt) ? uint8_t(head[kLayoutVersionAt]) : kTextLayout;
+    if (layout != kTextLayout && layout != kBinaryLayout) {
+        print(QStringLiteral("\nThe drawing %1 is in version %2 of the host's .dwg layout, which this host does not read.")
+                  .arg(QString::fromStdString(path))
+                  .arg(layout));
+        return ErrorStatus::eInvalidDwgVersion;
+    }
+    f.seek(d);
+    if (ErrorStatus es = readDxfGroups(db, f, len, layout == kBinaryLayout); es != ErrorStatus::eOk)
         return es;
     db.setOriginalVersion(tag);
     db.setFileName(path);
     // Keep the file's preview picture with the drawing.
-    const uint32_t p = getU32(bytes, 13);
-    if (qint64(p) + 19 <= bytes.size() && bytes[p] == 2 && bytes[p + 1] == 1) {
-        const uint32_t s = getU32(bytes, p + 2), l = getU32(bytes, p + 6), bl = getU32(bytes, p + 15);
-        if (qint64(s) + l + bl <= bytes.size())
-            DatabaseAccess::preview(db) = bytes.mid(qsizetype(s) + l, bl).toStdString();
+    const uint32_t p = getU32(head, 13);
+    if (qint64(p) + 19 <= size && f.seek(p)) {
+        const QByteArray area = f.read(19);
+        if (area.size() == 19 && area[0] == 2 && area[1] == 1) {
+            const uint32_t s = getU32(area, 2), l = getU32(area, 6), bl = getU32(area, 15);
+            if (qint64(s) + l + bl <= size && f.seek(qint64(s) + l))
+                DatabaseAccess::preview(db) = f.read(bl).toStdString();
+        }
     }
     return ErrorStatus::eOk;
 }

@@ -3,6 +3,7 @@
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "cad/database/dxfformat.h"
+#include "cad/files/dxfvalue.h"
 
 #include <array>
 #include <optional>
@@ -18,10 +19,12 @@ namespace {
 constexpr long kPoly3d = 8, kPolyMesh = 16, kPolyface = 64;
 constexpr long kVertexFrameControlPoint = 16, kVertex3d = 32, kVertexMesh = 64, kVertexFace = 128;
 
-long polylineFlags(const DxfGroups& groups)
+long polylineFlags(DxfValues groups)
 {
-    const DxfGroup* flags = findDxfGroup(groups, 70);
-    return flags ? dxf::toLong(flags->value) : 0;
+    for (const DxfValue& x : groups)
+        if (x.code == 70)
+            return x.toLong();
+    return 0;
 }
 
 const double kDeg = dxf::kRadToDeg;
@@ -317,7 +320,54 @@ DxfGroups entityToDxf(const Entity& e)
     return g;
 }
 
+std::string_view DxfValue::textIn(std::string& scratch) const
+{
+    switch (kind) {
+    case Text: return text;
+    case Real: scratch = num(number); return scratch;
+    case Integer: scratch = std::to_string(long(number)); return scratch;
+    }
+    return text;
+}
+
+double DxfValue::toDouble(double fallback) const
+{
+    return kind == Text ? dxf::toDouble(text, fallback) : number;
+}
+
+long DxfValue::toLong(long fallback) const
+{
+    if (kind == Text)
+        return dxf::toLong(text, fallback);
+    return std::fabs(number) > 2147483647.0 ? fallback : long(number);
+}
+
+std::vector<DxfValue> dxfValuesOf(const DxfGroups& groups)
+{
+    std::vector<DxfValue> values(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        values[i].code = groups[i].code;
+        values[i].text = groups[i].value;
+    }
+    return values;
+}
+
+void dxfGroupsOf(DxfValues values, DxfGroups& out)
+{
+    out.resize(values.size());
+    std::string scratch;
+    for (size_t i = 0; i < values.size(); ++i) {
+        out[i].code = values[i].code;
+        out[i].value.assign(values[i].textIn(scratch));
+    }
+}
+
 std::unique_ptr<Entity> newEntityOfType(const std::string& type, const DxfGroups& groups)
+{
+    return newEntityOfType(std::string_view(type), dxfValuesOf(groups));
+}
+
+std::unique_ptr<Entity> newEntityOfType(std::string_view type, DxfValues groups)
 {
     if (type == "LINE")
         return std::make_unique<Line>();
@@ -353,15 +403,15 @@ namespace {
 
 // The first value of each code, and the extended data, of an entity's groups.
 struct In {
-    std::span<const DxfGroup> g;  // up to the extended data or an embedded object (not ours)
+    DxfValues g;  // up to the extended data or an embedded object (not ours)
     XData xdata;
 
-    explicit In(const DxfGroups& all)
+    explicit In(DxfValues all)
     {
         size_t i = 0;
         while (i < all.size() && all[i].code != 1001 && all[i].code != 101)
             ++i;
-        g = std::span<const DxfGroup>(all.data(), i);
+        g = all.first(i);
         first.fill(-1);
         for (size_t k = g.size(); k-- > 0;)
             if (g[k].code >= 0 && g[k].code < kIndexed)
@@ -370,49 +420,49 @@ struct In {
             ++i;
         xdata.reserve(all.size() - i);
         for (; i < all.size(); ++i) {
-            const DxfGroup& x = all[i];
+            const DxfValue& x = all[i];
             switch (XDataItem::kindOf(x.code)) {
-            case XDataItem::Kind::String: xdata.emplace_back(x.code, x.value); break;
-            case XDataItem::Kind::Real: xdata.emplace_back(x.code, dxf::toDouble(x.value)); break;
-            case XDataItem::Kind::Integer: xdata.emplace_back(x.code, int32_t(dxf::toLong(x.value))); break;
+            case XDataItem::Kind::String: xdata.emplace_back(x.code, x.string()); break;
+            case XDataItem::Kind::Real: xdata.emplace_back(x.code, x.toDouble()); break;
+            case XDataItem::Kind::Integer: xdata.emplace_back(x.code, int32_t(x.toLong())); break;
             case XDataItem::Kind::Point: {
-                Point3d p(dxf::toDouble(x.value), 0, 0);
+                Point3d p(x.toDouble(), 0, 0);
                 if (i + 1 < all.size() && all[i + 1].code == x.code + 10)
-                    p.y = dxf::toDouble(all[++i].value);
+                    p.y = all[++i].toDouble();
                 if (i + 1 < all.size() && all[i + 1].code == x.code + 20)
-                    p.z = dxf::toDouble(all[++i].value);
+                    p.z = all[++i].toDouble();
                 xdata.emplace_back(x.code, p);
                 break;
             }
             }
         }
     }
-    const std::string* find(int code) const
+    const DxfValue* find(int code) const
     {
         if (code >= 0 && code < kIndexed) {
             const int32_t k = first[size_t(code)];
-            return k < 0 ? nullptr : &g[size_t(k)].value;
+            return k < 0 ? nullptr : &g[size_t(k)];
         }
-        for (const DxfGroup& x : g)
+        for (const DxfValue& x : g)
             if (x.code == code)
-                return &x.value;
+                return &x;
         return nullptr;
     }
     bool has(int code) const { return find(code) != nullptr; }
     std::string str(int code, const std::string& def = {}) const
     {
-        const std::string* v = find(code);
-        return v ? *v : def;
+        const DxfValue* v = find(code);
+        return v ? v->string() : def;
     }
     double d(int code, double def = 0) const
     {
-        const std::string* v = find(code);
-        return v ? dxf::toDouble(*v, def) : def;
+        const DxfValue* v = find(code);
+        return v ? v->toDouble(def) : def;
     }
     long i(int code, long def = 0) const
     {
-        const std::string* v = find(code);
-        return v ? dxf::toLong(*v, def) : def;
+        const DxfValue* v = find(code);
+        return v ? v->toLong(def) : def;
     }
     Point3d p(int code, const Point3d& def = {}) const
     {
@@ -466,6 +516,11 @@ ErrorStatus applyText(Text& t, const In& in, bool attribute)
 }  // namespace
 
 ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* db)
+{
+    return applyDxfValues(e, dxfValuesOf(groups), db);
+}
+
+ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
 {
     if (!e.isWriteEnabled())
         return ErrorStatus::eNotOpenForWrite;
@@ -524,8 +579,8 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
                 pl->addVertexAt(pl->numVerts(), cur->point, cur->bulge, cur->startWidth, cur->endWidth);
             cur.reset();
         };
-        for (const DxfGroup& x : in.g) {
-            const double v = dxf::toDouble(x.value);
+        for (const DxfValue& x : in.g) {
+            const double v = x.toDouble();
             if (x.code == 10) {
                 flush();
                 cur = Polyline::Vertex{{v, 0}, 0, 0, 0};
@@ -574,10 +629,10 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
         CAD_TRY(m->setWidth(std::max(0.0, in.d(41))));
         const long att = in.i(71, 1);
         CAD_TRY(m->setAttachment(att >= 1 && att <= 9 ? MText::Attachment(att) : MText::TopLeft));
-        std::string contents;
-        for (const DxfGroup& x : in.g)
+        std::string contents, scratch;
+        for (const DxfValue& x : in.g)
             if (x.code == 3)
-                contents += x.value;
+                contents += x.textIn(scratch);
         contents += in.str(1);
         CAD_TRY(m->setContentsBytes(contents));
         if (in.has(7))
@@ -650,13 +705,15 @@ std::vector<DxfGroups> polylineVertexRecords(const Polyline2d& pl)
 
 ErrorStatus applyDxfVertices(Polyline2d& pl, const DxfGroups& polyline, const std::vector<DxfGroups>& vertices)
 {
-    const In head(polyline);
+    const std::vector<DxfValue> headValues = dxfValuesOf(polyline);
+    const In head(headValues);
     // Widths a vertex does not give are the polyline's defaults.
     const double startWidth = std::max(0.0, head.d(40)), endWidth = std::max(0.0, head.d(41));
     while (pl.numVerts() > 0)
         CAD_TRY(pl.removeVertexAt(pl.numVerts() - 1));
     for (const DxfGroups& groups : vertices) {
-        const In in(groups);
+        const std::vector<DxfValue> values = dxfValuesOf(groups);
+        const In in(values);
         // A spline's frame control points are not on the curve.
         if (in.i(70) & (kVertexFrameControlPoint | kVertex3d | kVertexMesh | kVertexFace))
             continue;
@@ -687,7 +744,8 @@ ErrorStatus applyDxfVertices(Polyline3d& pl, const std::vector<DxfGroups>& verti
     while (pl.numVerts() > 0)
         CAD_TRY(pl.removeVertexAt(pl.numVerts() - 1));
     for (const DxfGroups& groups : vertices) {
-        const In in(groups);
+        const std::vector<DxfValue> values = dxfValuesOf(groups);
+        const In in(values);
         // A spline's frame control points are not on the curve.
         if (in.i(70) & kVertexFrameControlPoint)
             continue;

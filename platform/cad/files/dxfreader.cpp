@@ -1,16 +1,22 @@
-// The DXF reader: tolerant of the forms other programs write, from R12 to R2018.
+// The DXF reader: tolerant of the forms other programs write, from R12 to R2018, and of the
+// binary groups of the host's own .dwg layout. The drawing is read a piece at a time and built as
+// it goes: a large drawing is never held whole, as text or as groups, beside its objects.
 #include "cad/database/databaseaccess.h"
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "cad/editor.h"
 #include "cad/database/dxfformat.h"
+#include "cad/files/dxfvalue.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -26,70 +32,61 @@ const DxfGroup* findDxfGroup(const DxfGroups& groups, int code)
 
 namespace {
 
-// One group as the file holds it: its code and its value line (line end removed), still in the
-// file's text form. Values are decoded only where they are used: most are numbers.
-class Token {
+static_assert(std::endian::native == std::endian::little, "the binary groups are read in place");
+
+constexpr size_t kMaxValueLine = (size_t(1) << 31) - 1;
+constexpr size_t kPiece = size_t(1) << 20;  // what a file is read by
+
+// The bytes being read: a text in memory, or a file read a piece at a time. Offsets count from
+// the first byte still kept; bytes before an offset can be let go once nothing refers to them.
+class Input {
 public:
-    Token(int code, std::string_view raw, bool caret)
-        : m_value(raw.data()), m_size(uint32_t(raw.size())), m_caret(caret), m_code(code)
+    explicit Input(std::string_view text) : m_view(text), m_done(true) {}
+    Input(QIODevice& file, qint64 length) : m_file(&file), m_left(length), m_done(length <= 0) {}
+
+    const char* data() const { return m_view.data() + m_begin; }
+    size_t size() const { return m_view.size() - m_begin; }
+    // Reads more after what is kept; false when there is no more.
+    bool more()
     {
+        if (m_done)
+            return false;
+        // Let go of what is no longer needed before the buffer grows.
+        if (m_begin > 0 && m_begin >= m_buffer.size() / 2) {
+            m_buffer.erase(0, m_begin);
+            m_begin = 0;
+        }
+        const size_t old = m_buffer.size();
+        const size_t want = size_t(std::min<qint64>(m_left, qint64(std::max(kPiece, old / 2))));
+        m_buffer.resize(old + want);
+        const qint64 got = m_file->read(m_buffer.data() + old, qint64(want));
+        m_buffer.resize(old + size_t(std::max<qint64>(0, got)));
+        m_left -= std::max<qint64>(0, got);
+        m_done = got <= 0 || m_left <= 0;
+        m_view = m_buffer;
+        return got > 0;
     }
-    int code() const { return m_code; }
-    // The value as decodeDxfText gives it, in scratch when it has ^-pairs.
-    std::string_view value(std::string& scratch) const
-    {
-        if (!m_caret)
-            return {m_value, m_size};
-        valueTo(scratch);
-        return scratch;
-    }
-    void valueTo(std::string& out) const
-    {
-        if (m_caret)
-            out = decodeDxfText(std::string(m_value, m_size));
-        else
-            out.assign(m_value, m_size);
-    }
+    // Lets go of the bytes before offset.
+    void release(size_t offset) { m_begin += std::min(offset, size()); }
 
 private:
-    const char* m_value;
-    uint32_t m_size : 31;
-    uint32_t m_caret : 1;
-    int m_code;
-};
-using Tokens = std::vector<Token>;
-constexpr size_t kMaxValueLine = (size_t(1) << 31) - 1;
-
-// The groups [begin, end) of the tokens: one object's, up to the next group 0.
-struct Range {
-    size_t begin = 0, end = 0;
+    std::string_view m_view;
+    std::string m_buffer;  // of a file
+    size_t m_begin = 0;
+    QIODevice* m_file = nullptr;
+    qint64 m_left = 0;
+    bool m_done = false;
 };
 
-struct EntityRec {
-    std::string type;
-    Range groups;
-    std::vector<EntityRec> children;  // the attributes of an INSERT, the vertices of a POLYLINE
-};
-
-struct BlockRec {
-    std::string name;
-    Range groups;  // of the BLOCK line
-    std::vector<EntityRec> entities;
-};
-
-struct TableRec {
-    std::string type;
-    Range groups;
-};
-
-struct Parsed {
-    std::map<std::string, DxfGroups> header;
-    std::map<std::string, uint64_t> tableHandles;
-    std::vector<TableRec> records;
-    std::vector<BlockRec> blocks;
-    std::vector<EntityRec> entities;
-    uint64_t maxHandle = 0;
-    size_t objects = 0;
+// One group as the input holds it: its code, and its value's bytes (still in the file's text
+// form when caret says it holds ^-pairs) or its number.
+struct Group {
+    int code = 0;
+    DxfValue::Kind kind = DxfValue::Text;
+    bool caret = false;
+    size_t at = 0;  // of the value's bytes
+    size_t size = 0;
+    double number = 0;
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -123,59 +120,163 @@ bool readCode(const char* p, const char* end, int& code)
     return true;
 }
 
-// Group pairs of the file, as views into text; starts counts the groups 0 (where objects start).
-ErrorStatus tokenize(std::string_view text, Tokens& out, size_t& starts)
-{
-    const char* pos = text.data();
-    const char* const end = pos + text.size();
-    // A byte-order mark some editors add.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        pos += 3;
-    // The next line, and whether it holds a ^.
-    auto line = [&](std::string_view& l, bool& caret) {
-        if (pos >= end)
-            return false;
-        // Most lines are a few bytes long: a loop finds their end sooner than memchr would.
-        const char* e = pos;
-        caret = false;
-        for (const char* near = pos + std::min<size_t>(32, size_t(end - pos)); e < near && *e != '\n'; ++e)
-            caret |= *e == '^';
-        if (e < end && *e != '\n') {
-            e = static_cast<const char*>(std::memchr(e, '\n', size_t(end - e)));
-            if (!e)
-                e = end;
-            caret = std::memchr(pos, '^', size_t(e - pos)) != nullptr;
-        }
-        size_t n = size_t(e - pos);
-        if (n > 0 && pos[n - 1] == '\r')
-            --n;
-        l = std::string_view(pos, n);
-        pos = e + 1;
-        return true;
-    };
-    // Most groups of drawings take ten bytes or more.
-    out.reserve(out.size() + text.size() / 8 + 16);
-    std::string_view c, v;
-    bool caret = false;
-    while (line(c, caret)) {
-        size_t b = 0;
-        while (b < c.size() && isBlank(c[b]))
-            ++b;
-        if (b == c.size()) {
-            if (pos >= end)
-                break;  // blank lines at the end
-            return ErrorStatus::eBadDwgHeader;
-        }
-        int code = 0;
-        if (!readCode(c.data() + b, c.data() + c.size(), code))
-            return ErrorStatus::eBadDwgHeader;
-        if (!line(v, caret) || v.size() > kMaxValueLine)
-            return ErrorStatus::eBadDwgHeader;
-        out.emplace_back(code, v, caret);
-        starts += code == 0;
+// The groups of an input one after the other: DXF text (pairs of lines), or binary groups.
+class Groups {
+public:
+    Groups(Input& in, bool binary) : m_in(in), m_binary(binary) {}
+
+    // The next group; false at the end, with bad() when the input is not well formed.
+    bool next(Group& g) { return m_binary ? nextBinary(g) : nextText(g); }
+    bool bad() const { return m_bad; }
+    std::string_view bytes(const Group& g) const { return {m_in.data() + g.at, g.size}; }
+    // Lets go of everything before the group (and the group itself when it is read already).
+    void releaseBefore(size_t at)
+    {
+        m_in.release(at);
+        m_pos -= at;
     }
-    return ErrorStatus::eOk;
-}
+    size_t position() const { return m_pos; }
+
+private:
+    // The next line [at, at + size) and whether it holds a ^; false at the end.
+    bool line(size_t& at, size_t& size, bool& caret)
+    {
+        if (m_pos >= m_in.size() && !m_in.more())
+            return false;
+        size_t e = m_pos;
+        caret = false;
+        bool searched = false;  // for a ^ in a long line
+        for (;;) {
+            const char* const data = m_in.data();
+            const size_t n = m_in.size();
+            // Most lines are a few bytes long: a loop finds their end sooner than memchr would.
+            const size_t near = std::min(n, e + 32);
+            bool c = false;
+            while (e < near && data[e] != '\n')
+                c |= data[e++] == '^';
+            caret |= c;
+            if (e < n && data[e] != '\n') {
+                const void* found = std::memchr(data + e, '\n', n - e);
+                e = found ? size_t(static_cast<const char*>(found) - data) : n;
+                searched = true;
+            }
+            if (e < n || !m_in.more())
+                break;
+            searched = true;
+        }
+        const char* const data = m_in.data();
+        at = m_pos;
+        size = e - m_pos;
+        if (searched)
+            caret = std::memchr(data + at, '^', size) != nullptr;
+        if (size > 0 && data[at + size - 1] == '\r')
+            --size;
+        m_pos = e + 1;
+        return true;
+    }
+    bool nextText(Group& g)
+    {
+        if (m_pos == 0 && !m_started) {
+            m_started = true;
+            // A byte-order mark some editors add.
+            while (m_in.size() < 3 && m_in.more()) {
+            }
+            if (std::string_view(m_in.data(), std::min<size_t>(3, m_in.size())) == "\xEF\xBB\xBF")
+                m_pos = 3;
+        }
+        size_t at = 0, size = 0;
+        bool caret = false;
+        if (!line(at, size, caret))
+            return false;
+        const char* c = m_in.data() + at;
+        size_t b = 0;
+        while (b < size && isBlank(c[b]))
+            ++b;
+        if (b == size) {
+            if (m_pos >= m_in.size() && !m_in.more())
+                return false;  // blank lines at the end
+            return fail();
+        }
+        if (!readCode(c + b, c + size, g.code))
+            return fail();
+        if (!line(at, size, caret) || size > kMaxValueLine)
+            return fail();
+        g.kind = DxfValue::Text;
+        g.caret = caret;
+        g.at = at;
+        g.size = size;
+        return true;
+    }
+    // A group of the host's layout: the code (32 bits), the kind (a byte) and the value: a text
+    // as its length (32 bits) and bytes, a real (64 bits), an integer (32 bits).
+    bool need(size_t n)
+    {
+        while (m_in.size() - m_pos < n)
+            if (!m_in.more())
+                return false;
+        return true;
+    }
+    bool nextBinary(Group& g)
+    {
+        if (!need(1))
+            return false;
+        if (!need(5))
+            return fail();
+        int32_t code = 0;
+        std::memcpy(&code, m_in.data() + m_pos, 4);
+        const uint8_t kind = uint8_t(m_in.data()[m_pos + 4]);
+        m_pos += 5;
+        g.code = code;
+        g.caret = false;
+        g.at = m_pos;
+        g.size = 0;
+        switch (kind) {
+        case DxfValue::Text: {
+            uint32_t size = 0;
+            if (!need(4))
+                return fail();
+            std::memcpy(&size, m_in.data() + m_pos, 4);
+            m_pos += 4;
+            if (size > kMaxValueLine || !need(size))
+                return fail();
+            g.kind = DxfValue::Text;
+            g.at = m_pos;
+            g.size = size;
+            m_pos += size;
+            return true;
+        }
+        case DxfValue::Real:
+            if (!need(8))
+                return fail();
+            std::memcpy(&g.number, m_in.data() + m_pos, 8);
+            g.kind = DxfValue::Real;
+            m_pos += 8;
+            return true;
+        case DxfValue::Integer: {
+            int32_t v = 0;
+            if (!need(4))
+                return fail();
+            std::memcpy(&v, m_in.data() + m_pos, 4);
+            g.kind = DxfValue::Integer;
+            g.number = v;
+            m_pos += 4;
+            return true;
+        }
+        }
+        return fail();
+    }
+    bool fail()
+    {
+        m_bad = true;
+        return false;
+    }
+
+    Input& m_in;
+    const bool m_binary;
+    size_t m_pos = 0;
+    bool m_started = false;
+    bool m_bad = false;
+};
 
 std::string_view trimmed(std::string_view s)
 {
@@ -187,158 +288,19 @@ std::string_view trimmed(std::string_view s)
     return s.substr(b, e - b);
 }
 
-class Parser {
-public:
-    Parser(const Tokens& g, Parsed& p) : m_g(g), m_p(p) {}
+// The groups [begin, end) of the groups kept: one object's, up to the next group 0.
+struct Range {
+    size_t begin = 0, end = 0;
+};
 
-    ErrorStatus run()
-    {
-        while (m_i < m_g.size()) {
-            if (!is(0, "SECTION")) {
-                if (is(0, "EOF"))
-                    break;
-                ++m_i;  // stray groups between sections
-                continue;
-            }
-            ++m_i;
-            if (m_i >= m_g.size() || m_g[m_i].code() != 2)
-                return ErrorStatus::eBadDwgHeader;
-            const std::string_view name = trimmedValue(m_i++);
-            if (name == "HEADER")
-                header();
-            else if (name == "TABLES")
-                tables();
-            else if (name == "BLOCKS")
-                blocks();
-            else if (name == "ENTITIES")
-                entitiesUntil("ENDSEC", m_p.entities);
-            else
-                skipSection();
-            if (is(0, "ENDSEC"))
-                ++m_i;
-        }
-        return ErrorStatus::eOk;
-    }
-
-private:
-    std::string_view value(size_t i) { return m_g[i].value(m_scratch); }
-    std::string_view trimmedValue(size_t i) { return trimmed(value(i)); }
-    bool is(int code, std::string_view value)
-    {
-        return m_i < m_g.size() && m_g[m_i].code() == code && trimmedValue(m_i) == value;
-    }
-    bool atZero() const { return m_i >= m_g.size() || m_g[m_i].code() == 0; }
-    void noteHandle(size_t i)
-    {
-        if (m_g[i].code() == 5 || m_g[i].code() == 105)
-            m_p.maxHandle = std::max(m_p.maxHandle, dxf::toHandle(value(i)));
-    }
-    // The groups of one object, up to the next group 0.
-    Range object()
-    {
-        const size_t begin = ++m_i;
-        while (!atZero())
-            noteHandle(m_i++);
-        ++m_p.objects;
-        return {begin, m_i};
-    }
-    void skipSection()
-    {
-        while (m_i < m_g.size() && !is(0, "ENDSEC"))
-            ++m_i;
-    }
-    void header()
-    {
-        std::string var;
-        while (m_i < m_g.size() && !is(0, "ENDSEC")) {
-            const size_t i = m_i++;
-            if (m_g[i].code() == 9) {
-                var = trimmedValue(i);
-            } else if (!var.empty()) {
-                DxfGroup& x = m_p.header[var].emplace_back();
-                x.code = m_g[i].code();
-                m_g[i].valueTo(x.value);
-            }
-        }
-    }
-    void tables()
-    {
-        while (m_i < m_g.size() && !is(0, "ENDSEC")) {
-            if (!is(0, "TABLE")) {
-                ++m_i;
-                continue;
-            }
-            const Range t = object();
-            std::string name;
-            uint64_t handle = 0;
-            for (size_t i = t.begin; i < t.end; ++i) {
-                const int code = m_g[i].code();
-                if (code == 2 && name.empty())
-                    name = trimmedValue(i);
-                if ((code == 5 || code == 105) && !handle)
-                    handle = dxf::toHandle(value(i));
-            }
-            m_p.tableHandles[name] = handle;
-            while (m_i < m_g.size() && !is(0, "ENDTAB") && !is(0, "ENDSEC")) {
-                std::string type(trimmedValue(m_i));
-                m_p.records.push_back({std::move(type), object()});
-            }
-            if (is(0, "ENDTAB"))
-                ++m_i;
-        }
-    }
-    void blocks()
-    {
-        while (m_i < m_g.size() && !is(0, "ENDSEC")) {
-            if (!is(0, "BLOCK")) {
-                ++m_i;
-                continue;
-            }
-            BlockRec b;
-            b.groups = object();
-            for (size_t i = b.groups.begin; i < b.groups.end; ++i)
-                if (m_g[i].code() == 2) {
-                    b.name = value(i);
-                    break;
-                }
-            entitiesUntil("ENDBLK", b.entities);
-            if (is(0, "ENDBLK"))
-                object();
-            m_p.blocks.push_back(std::move(b));
-        }
-    }
-    void entitiesUntil(std::string_view end, std::vector<EntityRec>& out)
-    {
-        while (m_i < m_g.size() && !is(0, end) && !is(0, "ENDSEC")) {
-            if (m_g[m_i].code() != 0) {
-                ++m_i;
-                continue;
-            }
-            EntityRec e;
-            e.type = trimmedValue(m_i);
-            e.groups = object();
-            if (e.type == "INSERT" || e.type == "POLYLINE") {
-                // Its attributes or vertices follow up to the sequence end.
-                const char* child = e.type == "INSERT" ? "ATTRIB" : "VERTEX";
-                while (is(0, child)) {
-                    EntityRec a;
-                    a.type = child;
-                    a.groups = object();
-                    e.children.push_back(std::move(a));
-                }
-                if (is(0, "SEQEND"))
-                    object();
-            } else if (e.type == "ATTRIB" || e.type == "VERTEX" || e.type == "SEQEND") {
-                continue;  // strays without a reference
-            }
-            out.push_back(std::move(e));
-        }
-    }
-
-    const Tokens& m_g;
-    Parsed& m_p;
-    size_t m_i = 0;
-    std::string m_scratch;  // a value decoded from its ^-pairs
+// What a first pass over the input learns before anything is built: new objects take handles
+// above the file's, the tables take the file's handles, and the blocks exist before the entities
+// that name them.
+struct Scan {
+    uint64_t maxHandle = 0;
+    size_t objects = 0;
+    std::map<std::string, uint64_t> tableHandles;
+    std::vector<DxfGroups> blocks;  // the BLOCK lines, in the file's order
 };
 
 std::string str(const DxfGroups& g, int code, const std::string& def = {})
@@ -361,6 +323,23 @@ uint64_t handleOf(const DxfGroups& g)
     return x ? dxf::toHandle(x->value) : 0;
 }
 
+const DxfValue* findValue(DxfValues g, int code)
+{
+    for (const DxfValue& x : g)
+        if (x.code == code)
+            return &x;
+    return nullptr;
+}
+
+uint64_t handleOf(DxfValues g)
+{
+    const DxfValue* x = findValue(g, 5);
+    if (!x)
+        x = findValue(g, 105);
+    std::string scratch;
+    return x ? dxf::toHandle(x->textIn(scratch)) : 0;
+}
+
 Point3d pointOf(const DxfGroups& g, int code, const Point3d& def = {})
 {
     if (!findDxfGroup(g, code))
@@ -368,54 +347,122 @@ Point3d pointOf(const DxfGroups& g, int code, const Point3d& def = {})
     return {num(g, code), num(g, code + 10), num(g, code + 20)};
 }
 
-// Builds the database from what the parser found.
+// Builds the database as the parser goes.
 class Builder {
 public:
-    Builder(Database& db, const Tokens& tokens, const Parsed& p) : m_db(db), m_tokens(tokens), m_p(p) {}
-
-    ErrorStatus run()
+    Builder(Database& db, const Scan& scan) : m_db(db), m_scan(scan)
     {
         m_db.clear();
-        DatabaseAccess::reserveHandles(m_db, m_p.maxHandle);
-        DatabaseAccess::reserveObjects(m_db, m_p.objects);
+        DatabaseAccess::reserveHandles(m_db, scan.maxHandle);
+        DatabaseAccess::reserveObjects(m_db, scan.objects);
         makeTables();
-        makeRecords();
-        makeBlocks();
+    }
+
+    void headerGroup(const std::string& var, int code, std::string_view value)
+    {
+        DxfGroup& x = m_header[var].emplace_back();
+        x.code = code;
+        x.value = value;
+    }
+
+    void record(std::string_view type, DxfValues values)
+    {
+        dxfGroupsOf(values, m_entity);
+        makeRecord(type, m_entity);
+    }
+
+    // The blocks of the file (and the records of blocks without one), then the standard records.
+    void makeBlocks()
+    {
+        if (m_blocksMade)
+            return;
+        m_blocksMade = true;
+        for (const DxfGroups& g : m_scan.blocks) {
+            const std::string raw = str(g, 2);
+            const std::string name = spaceName(raw);
+            if (name.empty() || !m_db.blockIdBytes(name).isNull())
+                continue;
+            auto btr = std::make_unique<BlockTableRecord>();
+            btr->setOrigin(pointOf(g, 10));
+            btr->setCommentsBytes(str(g, 4));
+            auto it = m_blockHandles.find(raw);
+            add(m_db.blockTableId(), std::move(btr), name, it == m_blockHandles.end() ? 0 : it->second);
+        }
+        // Records without a BLOCKS entry are empty blocks.
+        for (const auto& [name, handle] : m_blockHandles)
+            if (m_db.blockIdBytes(spaceName(name)).isNull())
+                add(m_db.blockTableId(), std::make_unique<BlockTableRecord>(), spaceName(name), handle);
         m_db.ensureDefaults();
-        for (const BlockRec& b : m_p.blocks) {
-            BlockTableRecord* btr = block(spaceName(b.name));
-            if (!btr || sameName(btr->getNameBytes(), kModelSpace) || sameName(btr->getNameBytes(), kPaperSpace))
-                continue;  // their entities are in the ENTITIES section
-            for (const EntityRec& e : b.entities)
-                addEntity(*btr, e, groups(e.groups, m_entity));
-        }
         // The spaces, found once: the blocks that entities may add on the way are others.
-        BlockTableRecord* const modelSpace = block(kModelSpace);
-        BlockTableRecord* const paperSpace = block(kPaperSpace);
-        for (const EntityRec& e : m_p.entities) {
-            const DxfGroups& g = groups(e.groups, m_entity);
-            const bool paper = findDxfGroup(g, 67) && dxf::toLong(str(g, 67)) == 1;
-            if (BlockTableRecord* btr = paper ? paperSpace : modelSpace)
-                addEntity(*btr, e, g);
+        m_modelSpace = block(kModelSpace);
+        m_paperSpace = block(kPaperSpace);
+    }
+
+    // The block that the entities of a BLOCK line go to; null for the spaces (their entities are
+    // in the ENTITIES section) and for a block without a name.
+    BlockTableRecord* blockOf(DxfValues values)
+    {
+        makeBlocks();
+        const DxfValue* x = findValue(values, 2);
+        BlockTableRecord* btr = block(spaceName(x ? x->string() : std::string()));
+        if (!btr || sameName(btr->getNameBytes(), kModelSpace) || sameName(btr->getNameBytes(), kPaperSpace))
+            return nullptr;
+        return btr;
+    }
+
+    // An entity of the ENTITIES section: in model space, or in paper space (group 67).
+    BlockTableRecord* spaceOf(DxfValues values)
+    {
+        makeBlocks();
+        const DxfValue* x = findValue(values, 67);
+        return x && x->toLong() == 1 ? m_paperSpace : m_modelSpace;
+    }
+
+    // An entity with the records that follow it (the attributes of an INSERT, the vertices of a
+    // POLYLINE).
+    void addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children)
+    {
+        std::unique_ptr<Entity> e = newEntityOfType(type, g);
+        if (!e && children.empty()) {
+            dxfGroupsOf(g, m_entity);
+            e = newOtherEntity(std::string(type), m_entity);  // kept as it is
         }
+        if (!e)
+            return;  // a kind the host does not hold
+        ensureNames(type, g);
+        if (applyDxfValues(*e, g, &m_db) != ErrorStatus::eOk)
+            return;
+        if (!children.empty() && hasVertexRecords(*e)) {
+            m_vertices.resize(children.size());
+            for (size_t k = 0; k < children.size(); ++k)
+                dxfGroupsOf(children[k], m_vertices[k]);
+            dxfGroupsOf(g, m_entity);
+            if (applyDxfVertices(*e, m_entity, m_vertices) != ErrorStatus::eOk)
+                return;
+        }
+        auto* ref = dynamic_cast<BlockReference*>(e.get());
+        if (ref)
+            m_references[btr.objectId()].push_back(ref->blockTableRecord());
+        const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(g));
+        if (!ref || children.empty())
+            return;
+        for (DxfValues ag : children) {
+            auto att = std::make_unique<Attribute>();
+            ensureNames("ATTRIB", ag);
+            if (applyDxfValues(*att, ag, &m_db) != ErrorStatus::eOk)
+                continue;
+            DatabaseAccess::attributes(*ref).push_back(m_db.addObjectRaw(std::move(att), id, handleOf(ag)));
+        }
+    }
+
+    void finish()
+    {
+        makeBlocks();
         headerValues();
         reportSelfReferences();
-        return ErrorStatus::eOk;
     }
 
 private:
-    // The groups of a range, decoded, in storage that the next call for the same storage reuses.
-    const DxfGroups& groups(Range r, DxfGroups& out) const
-    {
-        out.resize(r.end - r.begin);
-        for (size_t i = r.begin; i < r.end; ++i) {
-            DxfGroup& x = out[i - r.begin];
-            x.code = m_tokens[i].code();
-            m_tokens[i].valueTo(x.value);
-        }
-        return out;
-    }
-
     static std::string spaceName(const std::string& n)
     {
         // The R12 names of the two spaces.
@@ -438,8 +485,8 @@ private:
     void makeTables()
     {
         auto make = [&](const char* kind, std::unique_ptr<SymbolTable> t) {
-            auto it = m_p.tableHandles.find(kind);
-            const ObjectId id = m_db.addObjectRaw(std::move(t), {}, it == m_p.tableHandles.end() ? 0 : it->second);
+            auto it = m_scan.tableHandles.find(kind);
+            const ObjectId id = m_db.addObjectRaw(std::move(t), {}, it == m_scan.tableHandles.end() ? 0 : it->second);
             DatabaseAccess::setTable(m_db, kind, id);
         };
         make(kBlockTableName, std::make_unique<BlockTable>());
@@ -459,132 +506,84 @@ private:
         DatabaseAccess::addRecord(m_db, *t, std::move(r), handle);
     }
 
-    void makeRecords()
+    void makeRecord(std::string_view type, const DxfGroups& g)
     {
-        for (const TableRec& rec : m_p.records) {
-            const DxfGroups& g = groups(rec.groups, m_entity);
-            const std::string name = str(g, 2);
-            const uint64_t h = handleOf(g);
-            const long flags = dxf::toLong(str(g, 70));
-            if (rec.type == "LAYER") {
-                auto l = std::make_unique<LayerTableRecord>();
-                const long c = dxf::toLong(str(g, 62, "7"));
-                l->setColorIndex(std::abs(c) >= 1 && std::abs(c) <= 255 ? int(std::abs(c)) : 7);
-                l->setIsOff(c < 0);
-                l->setIsFrozen(flags & 1);
-                l->setIsLocked(flags & 4);
-                l->setLinetypeBytes(str(g, 6, kContinuous));
-                add(m_db.layerTableId(), std::move(l), name, h);
-            } else if (rec.type == "LTYPE") {
-                auto lt = std::make_unique<LinetypeTableRecord>();
-                lt->setCommentsBytes(str(g, 3));
-                std::vector<double> dashes;
-                for (const DxfGroup& x : g)
-                    if (x.code == 49)
-                        dashes.push_back(dxf::toDouble(x.value));
-                lt->setDashes(dashes);
-                add(m_db.linetypeTableId(), std::move(lt), name, h);
-            } else if (rec.type == "STYLE") {
-                if (flags & 1)
-                    continue;  // a shape file, not a text style
-                auto s = std::make_unique<TextStyleTableRecord>();
-                s->setTextSize(num(g, 40));
-                s->setXScale(num(g, 41, 1) > 0 ? num(g, 41, 1) : 1);
-                s->setObliquingAngle(num(g, 50) / dxf::kRadToDeg);
-                s->setFileNameBytes(str(g, 3));
-                s->setBigFontFileNameBytes(str(g, 4));
-                add(m_db.textStyleTableId(), std::move(s), name, h);
-            } else if (rec.type == "APPID") {
-                add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), name, h);
-            } else if (rec.type == "BLOCK_RECORD") {
-                m_blockHandles[name] = h;
-            } else if (rec.type == "VPORT" && sameName(name, "*Active") && !m_view) {
-                const double hgt = num(g, 40), aspect = num(g, 41, 1);
-                if (hgt > 0 && aspect > 0) {
-                    const Point3d c = pointOf(g, 12);
-                    const double w = hgt * aspect;
-                    m_view = Extents3d(Point3d(c.x - w / 2, c.y - hgt / 2), Point3d(c.x + w / 2, c.y + hgt / 2));
-                }
+        const std::string name = str(g, 2);
+        const uint64_t h = handleOf(g);
+        const long flags = dxf::toLong(str(g, 70));
+        if (type == "LAYER") {
+            auto l = std::make_unique<LayerTableRecord>();
+            const long c = dxf::toLong(str(g, 62, "7"));
+            l->setColorIndex(std::abs(c) >= 1 && std::abs(c) <= 255 ? int(std::abs(c)) : 7);
+            l->setIsOff(c < 0);
+            l->setIsFrozen(flags & 1);
+            l->setIsLocked(flags & 4);
+            l->setLinetypeBytes(str(g, 6, kContinuous));
+            add(m_db.layerTableId(), std::move(l), name, h);
+        } else if (type == "LTYPE") {
+            auto lt = std::make_unique<LinetypeTableRecord>();
+            lt->setCommentsBytes(str(g, 3));
+            std::vector<double> dashes;
+            for (const DxfGroup& x : g)
+                if (x.code == 49)
+                    dashes.push_back(dxf::toDouble(x.value));
+            lt->setDashes(dashes);
+            add(m_db.linetypeTableId(), std::move(lt), name, h);
+        } else if (type == "STYLE") {
+            if (flags & 1)
+                return;  // a shape file, not a text style
+            auto s = std::make_unique<TextStyleTableRecord>();
+            s->setTextSize(num(g, 40));
+            s->setXScale(num(g, 41, 1) > 0 ? num(g, 41, 1) : 1);
+            s->setObliquingAngle(num(g, 50) / dxf::kRadToDeg);
+            s->setFileNameBytes(str(g, 3));
+            s->setBigFontFileNameBytes(str(g, 4));
+            add(m_db.textStyleTableId(), std::move(s), name, h);
+        } else if (type == "APPID") {
+            add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), name, h);
+        } else if (type == "BLOCK_RECORD") {
+            m_blockHandles[name] = h;
+        } else if (type == "VPORT" && sameName(name, "*Active") && !m_view) {
+            const double hgt = num(g, 40), aspect = num(g, 41, 1);
+            if (hgt > 0 && aspect > 0) {
+                const Point3d c = pointOf(g, 12);
+                const double w = hgt * aspect;
+                m_view = Extents3d(Point3d(c.x - w / 2, c.y - hgt / 2), Point3d(c.x + w / 2, c.y + hgt / 2));
             }
         }
     }
 
-    void makeBlocks()
-    {
-        for (const BlockRec& b : m_p.blocks) {
-            const std::string name = spaceName(b.name);
-            if (name.empty() || !m_db.blockIdBytes(name).isNull())
-                continue;
-            auto btr = std::make_unique<BlockTableRecord>();
-            const DxfGroups& g = groups(b.groups, m_entity);
-            btr->setOrigin(pointOf(g, 10));
-            btr->setCommentsBytes(str(g, 4));
-            auto it = m_blockHandles.find(b.name);
-            add(m_db.blockTableId(), std::move(btr), name, it == m_blockHandles.end() ? 0 : it->second);
-        }
-        // Records without a BLOCKS entry are empty blocks.
-        for (const auto& [name, handle] : m_blockHandles)
-            if (m_db.blockIdBytes(spaceName(name)).isNull())
-                add(m_db.blockTableId(), std::make_unique<BlockTableRecord>(), spaceName(name), handle);
-    }
-
     // Layers, linetypes, styles, blocks and applications that an entity names exist afterwards.
-    void ensureNames(const EntityRec& e, const DxfGroups& g)
+    void ensureNames(std::string_view type, DxfValues g)
     {
         const auto ensure = [&](Known& known, int code, ObjectId (Database::*find)(const std::string&) const,
                                 ObjectId table, auto make) {
-            const DxfGroup* x = findDxfGroup(g, code);
-            if (!x || x->value.empty() || known.count(x->value))
+            const DxfValue* x = findValue(g, code);
+            if (!x)
                 return;
-            if ((m_db.*find)(x->value).isNull())
-                add(table, make(), x->value, 0);
-            known.insert(x->value);
+            const std::string value = x->string();
+            if (value.empty() || known.count(value))
+                return;
+            if ((m_db.*find)(value).isNull())
+                add(table, make(), value, 0);
+            known.insert(value);
         };
         ensure(m_layers, 8, &Database::layerIdBytes, m_db.layerTableId(), [] { return std::make_unique<LayerTableRecord>(); });
         ensure(m_linetypes, 6, &Database::linetypeIdBytes, m_db.linetypeTableId(),
                [] { return std::make_unique<LinetypeTableRecord>(); });
-        if (e.type != "INSERT")
+        if (type != "INSERT")
             ensure(m_styles, 7, &Database::textStyleIdBytes, m_db.textStyleTableId(),
                    [] { return std::make_unique<TextStyleTableRecord>(); });
-        if (e.type == "INSERT" || e.type == "DIMENSION")
+        if (type == "INSERT" || type == "DIMENSION")
             ensure(m_blocks, 2, &Database::blockIdBytes, m_db.blockTableId(), [] { return std::make_unique<BlockTableRecord>(); });
-        for (const DxfGroup& x : g)
-            if (x.code == 1001 && !m_applications.count(x.value)) {
-                add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), x.value, 0);
-                m_applications.insert(x.value);
+        for (const DxfValue& x : g)
+            if (x.code == 1001) {
+                const std::string app = x.string();
+                if (m_applications.count(app))
+                    continue;
+                add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), app, 0);
+                m_applications.insert(app);
             }
-    }
-
-    // g: the groups of rec.
-    void addEntity(BlockTableRecord& btr, const EntityRec& rec, const DxfGroups& g)
-    {
-        std::unique_ptr<Entity> e = newEntityOfType(rec.type, g);
-        if (!e && rec.children.empty())
-            e = newOtherEntity(rec.type, g);  // kept as it is
-        if (!e)
-            return;  // a kind the host does not hold
-        ensureNames(rec, g);
-        if (applyDxfGroups(*e, g, &m_db) != ErrorStatus::eOk)
-            return;
-        if (!rec.children.empty()) {
-            m_vertices.resize(rec.children.size());
-            for (size_t k = 0; k < rec.children.size(); ++k)
-                groups(rec.children[k].groups, m_vertices[k]);
-            if (hasVertexRecords(*e) && applyDxfVertices(*e, g, m_vertices) != ErrorStatus::eOk)
-                return;
-        }
-        auto* ref = rec.children.empty() ? nullptr : dynamic_cast<BlockReference*>(e.get());
-        const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(g));
-        if (!ref)
-            return;
-        for (const EntityRec& a : rec.children) {
-            const DxfGroups& ag = groups(a.groups, m_attribute);
-            auto att = std::make_unique<Attribute>();
-            ensureNames(a, ag);
-            if (applyDxfGroups(*att, ag, &m_db) != ErrorStatus::eOk)
-                continue;
-            DatabaseAccess::attributes(*ref).push_back(m_db.addObjectRaw(std::move(att), id, handleOf(ag)));
-        }
     }
 
     // A block that holds a reference to itself, directly or through others, is kept as the file
@@ -595,15 +594,9 @@ private:
         const auto* blocks = table<SymbolTable>(m_db.blockTableId());
         if (!blocks)
             return;
-        for (ObjectId id : blocks->recordIds()) {
-            const auto* btr = table<BlockTableRecord>(id);
-            if (!btr)
-                continue;
-            std::vector<ObjectId>& to = inner[id];
-            for (ObjectId eid : btr->entityIds())
-                if (const auto* r = dynamic_cast<const BlockReference*>(DatabaseAccess::lookup(m_db, eid)))
-                    to.push_back(r->blockTableRecord());
-        }
+        for (ObjectId id : blocks->recordIds())
+            if (table<BlockTableRecord>(id))
+                inner[id] = std::move(m_references[id]);
         // Depth first, without recursion: a reference to a block on the current path closes a loop.
         enum Mark { Unseen, OnPath, Done };
         std::map<ObjectId, Mark> mark;
@@ -641,8 +634,8 @@ private:
     void headerValues()
     {
         auto var = [&](const char* name) -> const DxfGroups* {
-            auto it = m_p.header.find(name);
-            return it == m_p.header.end() ? nullptr : &it->second;
+            auto it = m_header.find(name);
+            return it == m_header.end() ? nullptr : &it->second;
         };
         if (auto* g = var("$INSBASE"))
             m_db.setInsbase(pointOf(*g, 10));
@@ -681,12 +674,15 @@ private:
     }
 
     Database& m_db;
-    const Tokens& m_tokens;
-    const Parsed& m_p;
-    DxfGroups m_entity;                 // the groups of the object being built
-    std::vector<DxfGroups> m_vertices;  // and those of its vertices
-    DxfGroups m_attribute;              // or of one of its attributes
+    const Scan& m_scan;
+    std::map<std::string, DxfGroups> m_header;
+    DxfGroups m_entity;                 // the groups of a record or of an entity kept as groups
+    std::vector<DxfGroups> m_vertices;  // and those of a polyline's vertices
     std::map<std::string, uint64_t> m_blockHandles;
+    std::map<ObjectId, std::vector<ObjectId>> m_references;  // block -> the blocks its references name
+    bool m_blocksMade = false;
+    BlockTableRecord* m_modelSpace = nullptr;
+    BlockTableRecord* m_paperSpace = nullptr;
     // Names that entities gave and that are in their tables since: records are only ever added
     // while a file is read, so each name is looked up once.
     using Known = std::unordered_set<std::string>;
@@ -694,27 +690,284 @@ private:
     std::optional<Extents3d> m_view;
 };
 
-}  // namespace
+// The sections of the input, read twice: first only to learn what the Scan holds (and that the
+// input is well formed), then to build.
+class Parser {
+public:
+    Parser(Groups& groups, Scan& scan, Builder* builder) : m_in(groups), m_scan(scan), m_builder(builder) {}
 
-ErrorStatus readDxf(Database& db, std::string_view text)
-{
-    Tokens tokens;
-    Parsed p;
-    try {
-        size_t starts = 0;
-        if (ErrorStatus es = tokenize(text, tokens, starts); es != ErrorStatus::eOk)
-            return es;
-        // Room for every object as an entity: what is not used is never touched.
-        p.entities.reserve(starts);
-        if (tokens.empty() || !(tokens.front().code() == 0 || tokens.front().code() == 999))
+    ErrorStatus run()
+    {
+        advance();
+        if (!m_has || !(m_cur.code == 0 || m_cur.code == 999))
             return ErrorStatus::eBadDwgHeader;
-        if (ErrorStatus es = Parser(tokens, p).run(); es != ErrorStatus::eOk)
-            return es;
-        return Builder(db, tokens, p).run();
+        while (m_has) {
+            if (!is(0, "SECTION")) {
+                if (is(0, "EOF"))
+                    break;
+                advance();  // stray groups between sections
+                continue;
+            }
+            advance();
+            if (!m_has || m_cur.code != 2)
+                return ErrorStatus::eBadDwgHeader;
+            const std::string name(trimmedText(m_cur));
+            advance();
+            if (name == "HEADER")
+                header();
+            else if (name == "TABLES")
+                tables();
+            else if (name == "BLOCKS")
+                blocks();
+            else if (name == "ENTITIES")
+                entitiesUntil("ENDSEC", false, nullptr);
+            else
+                skipSection();
+            if (is(0, "ENDSEC"))
+                advance();
+        }
+        // What follows the end must still be well formed.
+        if (!m_builder)
+            while (m_has)
+                advance();
+        return m_in.bad() ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
+    }
+
+private:
+    // The next group. Bytes that no kept group refers to are let go first.
+    void advance()
+    {
+        if (m_kept.empty())
+            m_in.releaseBefore(m_in.position());
+        m_has = m_in.next(m_cur);
+    }
+    std::string_view text(const Group& g)
+    {
+        const std::string_view raw = m_in.bytes(g);
+        if (g.kind != DxfValue::Text) {
+            DxfValue v;
+            v.kind = g.kind;
+            v.number = g.number;
+            return v.textIn(m_scratch);
+        }
+        if (!g.caret)
+            return raw;
+        m_scratch = decodeDxfText(std::string(raw));
+        return m_scratch;
+    }
+    std::string_view trimmedText(const Group& g) { return trimmed(text(g)); }
+    bool is(int code, std::string_view value) { return m_has && m_cur.code == code && trimmedText(m_cur) == value; }
+    bool atZero() const { return !m_has || m_cur.code == 0; }
+    void noteHandle(const Group& g)
+    {
+        if (g.code == 5 || g.code == 105)
+            m_scan.maxHandle = std::max(m_scan.maxHandle, dxf::toHandle(text(g)));
+    }
+    // The groups of one object, up to the next group 0: kept when building (or when keep says).
+    Range object(bool keep = false)
+    {
+        keep = keep || m_builder;
+        const size_t begin = m_kept.size();
+        advance();
+        while (!atZero()) {
+            if (keep)
+                m_kept.push_back(m_cur);
+            if (!m_builder)
+                noteHandle(m_cur);
+            advance();
+        }
+        ++m_scan.objects;
+        return {begin, m_kept.size()};
+    }
+    // The values of kept groups, texts decoded (in storage kept until done() is called).
+    DxfValues values(Range r, std::vector<DxfValue>& out)
+    {
+        out.resize(r.end - r.begin);
+        for (size_t i = r.begin; i < r.end; ++i) {
+            const Group& g = m_kept[i];
+            DxfValue& v = out[i - r.begin];
+            v.code = g.code;
+            v.kind = g.kind;
+            v.number = g.number;
+            v.text = m_in.bytes(g);
+            if (g.caret)
+                v.text = m_decoded.emplace_back(decodeDxfText(std::string(v.text)));
+        }
+        return out;
+    }
+    void done()
+    {
+        m_kept.clear();
+        m_decoded.clear();
+    }
+    void skipSection()
+    {
+        while (m_has && !is(0, "ENDSEC"))
+            advance();
+    }
+    void header()
+    {
+        std::string var;
+        while (m_has && !is(0, "ENDSEC")) {
+            if (m_cur.code == 9)
+                var = trimmedText(m_cur);
+            else if (!var.empty() && m_builder)
+                m_builder->headerGroup(var, m_cur.code, text(m_cur));
+            advance();
+        }
+    }
+    void tables()
+    {
+        while (m_has && !is(0, "ENDSEC")) {
+            if (!is(0, "TABLE")) {
+                advance();
+                continue;
+            }
+            const Range t = object(true);
+            if (!m_builder) {
+                std::string name;
+                uint64_t handle = 0;
+                for (size_t i = t.begin; i < t.end; ++i) {
+                    const int code = m_kept[i].code;
+                    if (code == 2 && name.empty())
+                        name = trimmedText(m_kept[i]);
+                    if ((code == 5 || code == 105) && !handle)
+                        handle = dxf::toHandle(text(m_kept[i]));
+                }
+                m_scan.tableHandles[name] = handle;
+            }
+            done();
+            while (m_has && !is(0, "ENDTAB") && !is(0, "ENDSEC")) {
+                const std::string type(trimmedText(m_cur));
+                const Range r = object();
+                if (m_builder)
+                    m_builder->record(type, values(r, m_values));
+                done();
+            }
+            if (is(0, "ENDTAB"))
+                advance();
+        }
+    }
+    void blocks()
+    {
+        while (m_has && !is(0, "ENDSEC")) {
+            if (!is(0, "BLOCK")) {
+                advance();
+                continue;
+            }
+            const Range r = object(true);
+            BlockTableRecord* target = nullptr;
+            if (m_builder) {
+                target = m_builder->blockOf(values(r, m_values));
+            } else {
+                dxfGroupsOf(values(r, m_values), m_scan.blocks.emplace_back());
+            }
+            done();
+            entitiesUntil("ENDBLK", true, target);
+            if (is(0, "ENDBLK")) {
+                object();
+                done();
+            }
+        }
+    }
+    // The entities up to the end given: of a block into that block (none: they are left out), else
+    // into the space each names.
+    void entitiesUntil(std::string_view end, bool ofBlock, BlockTableRecord* block)
+    {
+        while (m_has && !is(0, end) && !is(0, "ENDSEC")) {
+            if (m_cur.code != 0) {
+                advance();
+                continue;
+            }
+            const std::string type(trimmedText(m_cur));
+            const Range main = object();
+            m_children.clear();
+            if (type == "INSERT" || type == "POLYLINE") {
+                // Its attributes or vertices follow up to the sequence end.
+                const char* child = type == "INSERT" ? "ATTRIB" : "VERTEX";
+                while (is(0, child))
+                    m_children.push_back(object());
+                if (is(0, "SEQEND"))
+                    object();
+            } else if (type == "ATTRIB" || type == "VERTEX" || type == "SEQEND") {
+                done();
+                continue;  // strays without a reference
+            }
+            if (m_builder)
+                build(ofBlock, block, type, main);
+            done();
+        }
+    }
+    void build(bool ofBlock, BlockTableRecord* block, const std::string& type, Range main)
+    {
+        const DxfValues g = values(main, m_values);
+        BlockTableRecord* btr = ofBlock ? block : m_builder->spaceOf(g);
+        if (!btr)
+            return;
+        m_childValues.resize(m_children.size());
+        m_childSpans.clear();
+        for (size_t k = 0; k < m_children.size(); ++k)
+            m_childSpans.push_back(values(m_children[k], m_childValues[k]));
+        m_builder->addEntity(*btr, type, g, m_childSpans);
+    }
+
+    Groups& m_in;
+    Scan& m_scan;
+    Builder* m_builder;
+    Group m_cur;
+    bool m_has = false;
+    std::vector<Group> m_kept;          // the groups of the object being read
+    std::deque<std::string> m_decoded;  // their texts with ^-pairs decoded
+    std::vector<Range> m_children;
+    std::vector<DxfValue> m_values;
+    std::vector<std::vector<DxfValue>> m_childValues;
+    std::vector<DxfValues> m_childSpans;
+    std::string m_scratch;  // a value decoded from its ^-pairs
+};
+
+// Both passes over inputs that makeInput gives.
+template <class MakeInput>
+ErrorStatus readGroups(Database& db, MakeInput makeInput, bool binary)
+{
+    try {
+        Scan scan;
+        {
+            Input in = makeInput();
+            Groups groups(in, binary);
+            if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
+                return es;
+        }
+        Input in = makeInput();
+        Groups groups(in, binary);
+        Builder builder(db, scan);
+        const ErrorStatus es = Parser(groups, scan, &builder).run();
+        builder.finish();
+        return es;
     } catch (const std::bad_alloc&) {
         return ErrorStatus::eBadDwgHeader;
     }
 }
+
+}  // namespace
+
+ErrorStatus readDxfGroups(Database& db, std::string_view bytes, bool binary)
+{
+    return readGroups(db, [bytes] { return Input(bytes); }, binary);
+}
+
+ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, bool binary)
+{
+    const qint64 start = file.pos();
+    return readGroups(
+        db,
+        [&file, start, length] {
+            file.seek(start);
+            return Input(file, length);
+        },
+        binary);
+}
+
+ErrorStatus readDxf(Database& db, std::string_view text) { return readDxfGroups(db, text, false); }
 
 ErrorStatus readDxfFile(Database& db, const std::string& path)
 {
@@ -723,8 +976,7 @@ ErrorStatus readDxfFile(Database& db, const std::string& path)
         return ErrorStatus::eFileNotFound;
     if (!f.open(QIODevice::ReadOnly))
         return ErrorStatus::eFileAccessErr;
-    const QByteArray bytes = f.readAll();
-    const ErrorStatus es = readDxf(db, std::string_view(bytes.constData(), size_t(bytes.size())));
+    const ErrorStatus es = readDxfGroups(db, f, f.size(), false);
     if (es == ErrorStatus::eOk)
         db.setFileName(path);
     return es;

@@ -2,11 +2,15 @@
 #include "cad/database/databaseaccess.h"
 #include "cad/dxf.h"
 #include "cad/database/dxfformat.h"
+#include "cad/files/dxfvalue.h"
 
 #include "os/files.h"
 
 #include <QByteArray>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace cad {
 
@@ -14,21 +18,82 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(const Database& db) : m_db(db), m_next(db.handseed()) {}
+    // binary: the groups of the host's .dwg layout instead of text lines (dxfvalue.h).
+    Writer(const Database& db, bool binary) : m_db(db), m_next(db.handseed()), m_binary(binary) {}
 
     std::string run();
 
 private:
     void g(int code, const std::string& v)
     {
+        if (m_binary) {
+            if (numberInBinary(code, v))
+                return;
+            binary(code, DxfValue::Text, v.data(), 0);
+            const auto size = uint32_t(v.size());
+            m_out.append(reinterpret_cast<const char*>(&size), 4);
+            m_out += v;
+            return;
+        }
         char buf[16];
         std::snprintf(buf, sizeof buf, "%3d\n", code);
         m_out += buf;
         m_out += encodeDxfText(v);
         m_out += '\n';
     }
-    void i(int code, long v) { g(code, std::to_string(v)); }
-    void d(int code, double v) { g(code, dxf::num(v)); }
+    void i(int code, long v)
+    {
+        if (m_binary && v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+            const auto n = int32_t(v);
+            binary(code, DxfValue::Integer, &n, 4);
+            return;
+        }
+        g(code, std::to_string(v));
+    }
+    void d(int code, double v)
+    {
+        if (!m_binary) {
+            g(code, dxf::num(v));
+            return;
+        }
+        // What the text form reads back as.
+        if (!std::isfinite(v) || v == 0)
+            v = 0;
+        binary(code, DxfValue::Real, &v, 8);
+    }
+    // A text of a number's group (an entity's groups come as texts) as the number, when the
+    // number gives back the very same text.
+    bool numberInBinary(int code, const std::string& v)
+    {
+        const auto within = [code](int a, int b) { return code >= a && code <= b; };
+        const char* const end = v.data() + v.size();
+        if (within(10, 59) || within(110, 149) || within(210, 239) || within(460, 469) || within(1010, 1059)) {
+            double x = 0;
+            const auto r = std::from_chars(v.data(), end, x);
+            if (r.ec != std::errc() || r.ptr != end || dxf::num(x) != v)
+                return false;
+            d(code, x);
+            return true;
+        }
+        if (within(60, 99) || within(170, 179) || within(270, 289) || within(370, 389) || within(400, 409)
+            || within(420, 429) || within(440, 459) || within(1060, 1071)) {
+            int32_t n = 0;
+            const auto r = std::from_chars(v.data(), end, n);
+            if (r.ec != std::errc() || r.ptr != end || std::to_string(n) != v)
+                return false;
+            i(code, n);
+            return true;
+        }
+        return false;
+    }
+    // A group's code, its kind and a number's bytes (in the layout's little-endian order).
+    void binary(int code, DxfValue::Kind kind, const void* value, size_t size)
+    {
+        const auto c = int32_t(code);
+        m_out.append(reinterpret_cast<const char*>(&c), 4);
+        m_out += char(kind);
+        m_out.append(static_cast<const char*>(value), size);
+    }
     void p(int code, const Point3d& v)
     {
         d(code, v.x);
@@ -67,6 +132,7 @@ private:
 
     const Database& m_db;
     uint64_t m_next;
+    const bool m_binary;
     std::string m_out;
 };
 
@@ -389,7 +455,15 @@ ErrorStatus writeDxf(const Database& db, std::string& out)
 {
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
-    out = Writer(db).run();
+    out = Writer(db, false).run();
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus writeDxfBinary(const Database& db, std::string& out)
+{
+    if (db.blockTableId().isNull())
+        return ErrorStatus::eInvalidInput;
+    out = Writer(db, true).run();
     return ErrorStatus::eOk;
 }
 

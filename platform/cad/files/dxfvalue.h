@@ -1,0 +1,54 @@
+#pragma once
+// The groups of one object as the DXF reader hands them to the entities: views of the values,
+// with the numbers already read where the file held them as numbers (the host's .dwg layout).
+// The public forms of dxf.h (DxfGroups) go through the same code.
+#include "cad/dxf.h"
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QIODevice;
+
+namespace cad {
+
+struct DxfValue {
+    enum Kind : uint8_t { Text, Real, Integer };
+    int code = 0;
+    Kind kind = Text;
+    double number = 0;      // of Real and Integer
+    std::string_view text;  // of Text: decoded, no ^-pairs
+
+    // The value as the file's text form gives it: numbers as the writer writes them.
+    std::string_view textIn(std::string& scratch) const;
+    std::string string() const
+    {
+        std::string scratch;
+        return std::string(textIn(scratch));
+    }
+    double toDouble(double fallback = 0) const;
+    long toLong(long fallback = 0) const;
+};
+using DxfValues = std::span<const DxfValue>;
+
+// Views of groups (valid as long as they are).
+std::vector<DxfValue> dxfValuesOf(const DxfGroups& groups);
+// The groups back as texts.
+void dxfGroupsOf(DxfValues values, DxfGroups& out);
+
+// Reads a whole drawing (readDxf) from bytes, or from the next length bytes of a file a piece at
+// a time; in DXF text, or in the binary groups of the host's .dwg layout (drawingfile.h).
+ErrorStatus readDxfGroups(Database& db, std::string_view bytes, bool binary);
+ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, bool binary);
+// writeDxf in those binary groups.
+ErrorStatus writeDxfBinary(const Database& db, std::string& out);
+
+// applyDxfGroups and newEntityOfType on values.
+ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db);
+std::unique_ptr<Entity> newEntityOfType(std::string_view type, DxfValues groups);
+
+}  // namespace cad
