@@ -107,6 +107,20 @@ struct XDataItem {
 };
 using XData = std::vector<XDataItem>;
 
+// A name that many objects hold alike (layer, linetype and text style names): each distinct name
+// is kept once for the whole process, and its holders keep a pointer to it.
+class SharedName {
+public:
+    SharedName(const std::string& name = {}) : m_name(&intern(name)) {}
+    SharedName(const char* name) : SharedName(std::string(name)) {}
+    const std::string& str() const { return *m_name; }
+    operator const std::string&() const { return *m_name; }
+
+private:
+    static const std::string& intern(const std::string& name);
+    const std::string* m_name;
+};
+
 // Base of every database object.
 class DbObject {
 public:
@@ -114,10 +128,10 @@ public:
     DbObject(const DbObject&) = delete;
     DbObject& operator=(const DbObject&) = delete;
 
-    ObjectId objectId() const { return m_id; }
-    ObjectId ownerId() const { return m_owner; }
+    ObjectId objectId() const;
+    ObjectId ownerId() const;
     Database* database() const { return m_db; }
-    uint64_t handle() const { return m_id.handle(); }
+    uint64_t handle() const { return m_handle; }
     // The type name as drawing files write it ("LINE", "LAYER", "BLOCK_RECORD", ...).
     virtual const char* dxfName() const = 0;
 
@@ -140,8 +154,7 @@ public:
     // only once the object is in one: eRegappIdNotFound, nothing stored).
     ErrorStatus setXData(const XData& data);
     // The same with the strings as the bytes the object keeps.
-    const XData& xDataBytes() const { return m_xdata; }
-    XData xDataBytes(const std::string& appBytes) const;
+    XData xDataBytes(const std::string& appBytes = {}) const;
     ErrorStatus setXDataBytes(XData data);
 
     // The code page of the bytes the object keeps: its database's (textCodePage), else the one
@@ -161,7 +174,20 @@ protected:
     // the object modified.
     ErrorStatus assertWriteEnabled();
     // Copies the extended data (used by clones).
-    void copyXDataFrom(const DbObject& o) { m_xdata = o.m_xdata; }
+    void copyXDataFrom(const DbObject& o);
+    // What a setter does: checks that the object is open for write (which marks it modified),
+    // then stores the value.
+    template <class T, class V>
+    ErrorStatus setMember(T& member, V&& value)
+    {
+        if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+            return es;
+        member = std::forward<V>(value);
+        return ErrorStatus::eOk;
+    }
+    // The checks before this object takes a new object of its own (an entity, a record, an
+    // attribute): eNullObjectId, eAlreadyInDb, eNotInDatabase, eNotOpenForWrite.
+    ErrorStatus checkNewOwned(const DbObject* object) const;
 
 private:
     friend class Database;
@@ -169,9 +195,15 @@ private:
     friend class BlockTableRecord;
     friend class SymbolTable;
     Database* m_db = nullptr;
-    ObjectId m_id;
-    ObjectId m_owner;
-    XData m_xdata;
+    // The object's own handle and its owner's, in m_db (both 0 outside a database): its id and its
+    // owner's are made from them.
+    uint64_t m_handle = 0;
+    uint64_t m_ownerHandle = 0;
+    // The extended data packed in one block (database.cpp): most objects have none, and a list of
+    // items would take several times the room.
+    std::unique_ptr<char[]> m_xdata;
+    XData unpackXData(const std::string& appBytes = {}) const;
+    void packXData(const XData& data);
     int m_looseCodePage = 65001;  // UTF-8
     int m_readers = 0;
     bool m_writer = false;
@@ -611,6 +643,12 @@ private:
     std::map<std::pair<uint64_t, int>, uint64_t> m_subHandles;       // (owner, index) to handle
     std::map<uint64_t, std::pair<uint64_t, int>> m_subentities;      // and back
 };
+
+inline ObjectId DbObject::objectId() const { return m_db ? ObjectId(m_db->m_serial, m_handle) : ObjectId(); }
+inline ObjectId DbObject::ownerId() const
+{
+    return m_db && m_ownerHandle ? ObjectId(m_db->m_serial, m_ownerHandle) : ObjectId();
+}
 
 // Opens an object of the id's database as type T: eNotThatKindOfClass when it is another kind.
 template <class T>

@@ -33,14 +33,14 @@ public:
     // Layer, linetype and text style are kept by name.
     std::string layer() const { return textOf(m_layer); }
     ErrorStatus setLayer(const std::string& name) { return setLayerBytes(bytesOf(name)); }
-    const std::string& layerBytes() const { return m_layer; }
+    const std::string& layerBytes() const { return m_layer.str(); }
     ErrorStatus setLayerBytes(const std::string& name);
     ObjectId layerId() const;
     int colorIndex() const { return m_color; }  // 0 ByBlock, 1..255, 256 ByLayer
     ErrorStatus setColorIndex(int color);
     std::string linetype() const { return textOf(m_linetype); }
     ErrorStatus setLinetype(const std::string& name) { return setLinetypeBytes(bytesOf(name)); }
-    const std::string& linetypeBytes() const { return m_linetype; }
+    const std::string& linetypeBytes() const { return m_linetype.str(); }
     ErrorStatus setLinetypeBytes(const std::string& name);
     // The height the entity is drawn with along its normal (DXF group 39): lines, circles, arcs,
     // texts and polylines carry one; other kinds keep 0.
@@ -78,12 +78,17 @@ protected:
     virtual Entity* cloneEntity() const = 0;
     virtual void setTextDefaults(const Database&) {}
     void recodeTexts(int from, int to) override;
+    // A setter of a normal: not of zero length, kept at unit length.
+    ErrorStatus setNormalMember(Vector3d& member, const Vector3d& n)
+    {
+        return n.isZeroLength() ? ErrorStatus::eInvalidInput : setMember(member, n.normal());
+    }
 
 private:
-    std::string m_layer = kLayerZero;
-    std::string m_linetype = kByLayer;
-    int m_color = kColorByLayer;
+    SharedName m_layer = kLayerZero;
+    SharedName m_linetype = kByLayer;
     double m_thickness = 0;
+    int m_color = kColorByLayer;
     mutable bool m_highlighted = false;
 };
 
@@ -149,19 +154,43 @@ private:
     Vector3d m_normal = Vector3d::kZAxis;
 };
 
-class Circle : public Curve {
+// What circles and arcs share: a centre, a normal and a radius, and the shape's extents,
+// transformation and pieces.
+class CircularCurve : public Curve {
 public:
-    Circle() = default;
     bool hasThickness() const override { return true; }
-    Circle(const Point3d& center, const Vector3d& normal, double radius);
-    const char* dxfName() const override { return "CIRCLE"; }
-
     Point3d center() const { return m_center; }
     ErrorStatus setCenter(const Point3d& p);
     double radius() const { return m_radius; }
     ErrorStatus setRadius(double r);
     Vector3d normal() const { return m_normal; }
     ErrorStatus setNormal(const Vector3d& n);
+    // The shape as a circular arc (a circle's goes all the way round).
+    virtual CircArc3d geometry() const = 0;
+
+    ErrorStatus getGeomExtents(Extents3d& ext) const override;
+    // Only a matrix that keeps the curve round (eCannotScaleNonUniformly otherwise).
+    ErrorStatus transformBy(const Matrix3d& m) override;
+    ErrorStatus getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const override;
+    std::vector<CurvePiece> curvePieces() const override;
+
+protected:
+    CircularCurve() = default;
+    CircularCurve(const Point3d& center, const Vector3d& normal, double radius);
+    CircularCurve(const CircularCurve&) = default;
+    // An arc takes its angles from a transformation; a circle has none.
+    virtual void setTransformedAngles(double, double) {}
+
+    Point3d m_center;
+    Vector3d m_normal = Vector3d::kZAxis;
+    double m_radius = 0;
+};
+
+class Circle : public CircularCurve {
+public:
+    Circle() = default;
+    Circle(const Point3d& center, const Vector3d& normal, double radius);
+    const char* dxfName() const override { return "CIRCLE"; }
 
     bool isClosed() const override { return true; }
     double startParam() const override { return 0; }
@@ -169,37 +198,20 @@ public:
     Point3d pointAtParam(double param) const override;
     ErrorStatus getParamAtPoint(const Point3d& p, double& param) const override;
     double distAtParam(double param) const override { return param * m_radius; }
-
-    ErrorStatus getGeomExtents(Extents3d& ext) const override;
-    ErrorStatus transformBy(const Matrix3d& m) override;
-    ErrorStatus getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const override;
-    std::vector<CurvePiece> curvePieces() const override;
-    CircArc3d geometry() const;
+    CircArc3d geometry() const override;
 
 protected:
     Entity* cloneEntity() const override { return new Circle(*this); }
     std::unique_ptr<Curve> subCurve(double a, double b) const override;
-
-private:
-    Point3d m_center;
-    Vector3d m_normal = Vector3d::kZAxis;
-    double m_radius = 0;
 };
 
-class Arc : public Curve {
+class Arc : public CircularCurve {
 public:
     Arc() = default;
-    bool hasThickness() const override { return true; }
     Arc(const Point3d& center, double radius, double startAngle, double endAngle);
     Arc(const Point3d& center, const Vector3d& normal, double radius, double startAngle, double endAngle);
     const char* dxfName() const override { return "ARC"; }
 
-    Point3d center() const { return m_center; }
-    ErrorStatus setCenter(const Point3d& p);
-    double radius() const { return m_radius; }
-    ErrorStatus setRadius(double r);
-    Vector3d normal() const { return m_normal; }
-    ErrorStatus setNormal(const Vector3d& n);
     double startAngle() const { return m_start; }
     ErrorStatus setStartAngle(double a);  // normalised to 0 .. 2 pi
     double endAngle() const { return m_end; }
@@ -212,25 +224,17 @@ public:
     Point3d pointAtParam(double param) const override;
     ErrorStatus getParamAtPoint(const Point3d& p, double& param) const override;
     double distAtParam(double param) const override { return (param - m_start) * m_radius; }
-
-    ErrorStatus getGeomExtents(Extents3d& ext) const override;
-    ErrorStatus transformBy(const Matrix3d& m) override;
-    ErrorStatus getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const override;
-    std::vector<CurvePiece> curvePieces() const override;
-    CircArc3d geometry() const;
+    CircArc3d geometry() const override;
 
 protected:
     Entity* cloneEntity() const override { return new Arc(*this); }
     std::unique_ptr<Curve> subCurve(double a, double b) const override;
+    void setTransformedAngles(double start, double end) override;
 
 private:
-    Point3d m_center;
-    Vector3d m_normal = Vector3d::kZAxis;
-    double m_radius = 0, m_start = 0, m_end = 0;
+    double m_start = 0, m_end = 0;
 };
 
-// An ellipse or elliptical arc. Its parameters run from the major axis towards the minor axis
-// (normal x major); its angles are the geometric angles of the points seen from the centre.
 class Ellipse : public Curve {
 public:
     Ellipse() = default;
@@ -477,7 +481,7 @@ public:
     ErrorStatus setNormal(const Vector3d& n);
     std::string textStyle() const { return textOf(m_style); }
     ErrorStatus setTextStyle(const std::string& name) { return setTextStyleBytes(bytesOf(name)); }
-    const std::string& textStyleBytes() const { return m_style; }
+    const std::string& textStyleBytes() const { return m_style.str(); }
     ErrorStatus setTextStyleBytes(const std::string& name);
     TextHorzMode horizontalMode() const { return m_hmode; }
     ErrorStatus setHorizontalMode(TextHorzMode m);
@@ -511,7 +515,7 @@ private:
     std::string m_text;
     double m_height = 0, m_rotation = 0, m_widthFactor = 1, m_oblique = 0;
     Vector3d m_normal = Vector3d::kZAxis;
-    std::string m_style = kStandardStyle;
+    SharedName m_style = kStandardStyle;
     TextHorzMode m_hmode = TextHorzMode::Left;
     TextVertMode m_vmode = TextVertMode::Base;
     int m_genFlags = 0;
@@ -520,71 +524,73 @@ private:
 // Flags of attributes and attribute definitions.
 inline constexpr int kAttInvisible = 1, kAttConstant = 2, kAttVerify = 4, kAttPreset = 8;
 
+// What attribute definitions and attributes share: a tag, flags and a field length.
+class AttributeText : public Text {
+public:
+    std::string tag() const { return textOf(m_tag); }
+    ErrorStatus setTag(const std::string& t) { return setTagBytes(bytesOf(t)); }
+    const std::string& tagBytes() const { return m_tag; }
+    ErrorStatus setTagBytes(const std::string& t) { return setMember(m_tag, t); }
+    int flags() const { return m_flags; }
+    ErrorStatus setFlags(int f) { return setMember(m_flags, f); }
+    bool isInvisible() const { return m_flags & kAttInvisible; }
+    ErrorStatus setInvisible(bool v) { return setFlag(kAttInvisible, v); }
+    bool isConstant() const { return m_flags & kAttConstant; }
+    ErrorStatus setConstant(bool v) { return setFlag(kAttConstant, v); }
+    int fieldLength() const { return m_fieldLength; }
+    ErrorStatus setFieldLength(int n) { return setMember(m_fieldLength, n); }
+
+protected:
+    AttributeText() = default;
+    AttributeText(const Point3d& position, const std::string& text, const std::string& tag, double height)
+        : Text(position, text, height), m_tag(tag)
+    {
+    }
+    void recodeTexts(int from, int to) override;
+    ErrorStatus setFlag(int bit, bool v) { return setMember(m_flags, v ? (m_flags | bit) : (m_flags & ~bit)); }
+
+private:
+    std::string m_tag;
+    int m_flags = 0, m_fieldLength = 0;
+};
+
 // An attribute definition of a block; its text string is the default value.
-class AttributeDefinition : public Text {
+class AttributeDefinition : public AttributeText {
 public:
     AttributeDefinition() = default;
     AttributeDefinition(const Point3d& position, const std::string& defaultText, const std::string& tag,
                         const std::string& prompt, double height = 0);
     const char* dxfName() const override { return "ATTDEF"; }
 
-    std::string tag() const { return textOf(m_tag); }
-    ErrorStatus setTag(const std::string& t) { return setTagBytes(bytesOf(t)); }
-    const std::string& tagBytes() const { return m_tag; }
-    ErrorStatus setTagBytes(const std::string& t);
     std::string prompt() const { return textOf(m_prompt); }
     ErrorStatus setPrompt(const std::string& p) { return setPromptBytes(bytesOf(p)); }
     const std::string& promptBytes() const { return m_prompt; }
-    ErrorStatus setPromptBytes(const std::string& p);
-    int flags() const { return m_flags; }
-    ErrorStatus setFlags(int f);
-    bool isInvisible() const { return m_flags & kAttInvisible; }
-    ErrorStatus setInvisible(bool v);
-    bool isConstant() const { return m_flags & kAttConstant; }
-    ErrorStatus setConstant(bool v);
-    bool isVerifiable() const { return m_flags & kAttVerify; }
-    ErrorStatus setVerifiable(bool v);
-    bool isPreset() const { return m_flags & kAttPreset; }
-    ErrorStatus setPreset(bool v);
-    int fieldLength() const { return m_fieldLength; }
-    ErrorStatus setFieldLength(int n);
+    ErrorStatus setPromptBytes(const std::string& p) { return setMember(m_prompt, p); }
+    bool isVerifiable() const { return flags() & kAttVerify; }
+    ErrorStatus setVerifiable(bool v) { return setFlag(kAttVerify, v); }
+    bool isPreset() const { return flags() & kAttPreset; }
+    ErrorStatus setPreset(bool v) { return setFlag(kAttPreset, v); }
 
 protected:
     Entity* cloneEntity() const override { return new AttributeDefinition(*this); }
     void recodeTexts(int from, int to) override;
 
 private:
-    std::string m_tag, m_prompt;
-    int m_flags = 0, m_fieldLength = 0;
+    std::string m_prompt;
 };
 
 // An attribute of a block reference; owned by the reference.
-class Attribute : public Text {
+class Attribute : public AttributeText {
 public:
     Attribute() = default;
-    Attribute(const Point3d& position, const std::string& text, const std::string& tag, double height = 0);
+    Attribute(const Point3d& position, const std::string& text, const std::string& tag, double height = 0)
+        : AttributeText(position, text, tag, height)
+    {
+    }
     const char* dxfName() const override { return "ATTRIB"; }
-
-    std::string tag() const { return textOf(m_tag); }
-    ErrorStatus setTag(const std::string& t) { return setTagBytes(bytesOf(t)); }
-    const std::string& tagBytes() const { return m_tag; }
-    ErrorStatus setTagBytes(const std::string& t);
-    int flags() const { return m_flags; }
-    ErrorStatus setFlags(int f);
-    bool isInvisible() const { return m_flags & kAttInvisible; }
-    ErrorStatus setInvisible(bool v);
-    bool isConstant() const { return m_flags & kAttConstant; }
-    ErrorStatus setConstant(bool v);
-    int fieldLength() const { return m_fieldLength; }
-    ErrorStatus setFieldLength(int n);
 
 protected:
     Entity* cloneEntity() const override { return new Attribute(*this); }
-    void recodeTexts(int from, int to) override;
-
-private:
-    std::string m_tag;
-    int m_flags = 0, m_fieldLength = 0;
 };
 
 // A multiline text. Contents keep their format codes (\P a new paragraph, {...}, \U+XXXX decoded
@@ -616,7 +622,7 @@ public:
     ErrorStatus setContentsBytes(const std::string& s);
     std::string textStyle() const { return textOf(m_style); }
     ErrorStatus setTextStyle(const std::string& name) { return setTextStyleBytes(bytesOf(name)); }
-    const std::string& textStyleBytes() const { return m_style; }
+    const std::string& textStyleBytes() const { return m_style.str(); }
     ErrorStatus setTextStyleBytes(const std::string& name);
     // The paragraphs as plain text (format codes removed), as bytes of the entity's code page.
     std::vector<std::string> plainLines() const;
@@ -642,7 +648,7 @@ private:
     double m_width = 0, m_height = 0;
     Attachment m_attachment = TopLeft;
     std::string m_contents;
-    std::string m_style = kStandardStyle;
+    SharedName m_style = kStandardStyle;
 };
 
 struct Scale3d {

@@ -9,56 +9,18 @@ Arc::Arc(const Point3d& center, double radius, double startAngle, double endAngl
 }
 
 Arc::Arc(const Point3d& center, const Vector3d& normal, double radius, double startAngle, double endAngle)
-    : m_center(center),
-      m_normal(normal.isZeroLength() ? Vector3d::kZAxis : normal.normal()),
-      m_radius(radius),
-      m_start(normalizeAngle(startAngle)),
-      m_end(normalizeAngle(endAngle))
+    : CircularCurve(center, normal, radius), m_start(normalizeAngle(startAngle)), m_end(normalizeAngle(endAngle))
 {
-}
-
-ErrorStatus Arc::setCenter(const Point3d& p)
-{
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_center = p;
-    return ErrorStatus::eOk;
-}
-
-ErrorStatus Arc::setRadius(double r)
-{
-    if (!(r > 0))
-        return ErrorStatus::eInvalidInput;
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_radius = r;
-    return ErrorStatus::eOk;
-}
-
-ErrorStatus Arc::setNormal(const Vector3d& n)
-{
-    if (n.isZeroLength())
-        return ErrorStatus::eInvalidInput;
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_normal = n.normal();
-    return ErrorStatus::eOk;
 }
 
 ErrorStatus Arc::setStartAngle(double a)
 {
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_start = normalizeAngle(a);
-    return ErrorStatus::eOk;
+    return setMember(m_start, normalizeAngle(a));
 }
 
 ErrorStatus Arc::setEndAngle(double a)
 {
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_end = normalizeAngle(a);
-    return ErrorStatus::eOk;
+    return setMember(m_end, normalizeAngle(a));
 }
 
 double Arc::totalAngle() const { return normalizeAngle(m_end - m_start); }
@@ -95,39 +57,11 @@ ErrorStatus Arc::getParamAtPoint(const Point3d& p, double& param) const
     return ErrorStatus::eOk;
 }
 
-ErrorStatus Arc::getGeomExtents(Extents3d& ext) const
+void Arc::setTransformedAngles(double start, double end)
 {
-    ext = EllipArc3d::fromCircArc(geometry()).extents();
-    return ErrorStatus::eOk;
+    m_start = normalizeAngle(start);
+    m_end = normalizeAngle(end);
 }
-
-ErrorStatus Arc::transformBy(const Matrix3d& m)
-{
-    // Only a matrix that keeps the curve round (uneven along the normal is fine).
-    const EllipArc3d e = EllipArc3d::fromCircArc(geometry()).transformedBy(m);
-    if (!detail::isRound(e))
-        return ErrorStatus::eCannotScaleNonUniformly;
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    const detail::ArcData a = detail::arcDataOf(e, m_normal.transformBy(m));
-    m_center = a.center;
-    m_normal = a.normal;
-    m_radius = a.radius;
-    m_start = normalizeAngle(a.start);
-    m_end = normalizeAngle(a.end);
-    return ErrorStatus::eOk;
-}
-
-ErrorStatus Arc::getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const
-{
-    const EllipArc3d e = EllipArc3d::fromCircArc(geometry()).transformedBy(m);
-    if (detail::isRound(e))
-        return Entity::getTransformedCopy(m, out);
-    out = detail::ellipseOf(e, m_normal.transformBy(m), *this);
-    return ErrorStatus::eOk;
-}
-
-std::vector<CurvePiece> Arc::curvePieces() const { return {CurvePiece::of(EllipArc3d::fromCircArc(geometry()))}; }
 
 std::unique_ptr<Curve> Arc::subCurve(double a, double b) const
 {

@@ -103,46 +103,29 @@ std::vector<ObjectId>& DatabaseAccess::attributes(BlockReference& r) { return r.
 
 ErrorStatus BlockReference::setBlockTableRecord(ObjectId id)
 {
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_block = id;
-    return ErrorStatus::eOk;
+    return setMember(m_block, id);
 }
 
 ErrorStatus BlockReference::setPosition(const Point3d& p)
 {
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_position = p;
-    return ErrorStatus::eOk;
+    return setMember(m_position, p);
 }
 
 ErrorStatus BlockReference::setScaleFactors(const Scale3d& s)
 {
     if (s.sx == 0 || s.sy == 0 || s.sz == 0)
         return ErrorStatus::eInvalidInput;
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_scale = s;
-    return ErrorStatus::eOk;
+    return setMember(m_scale, s);
 }
 
 ErrorStatus BlockReference::setRotation(double r)
 {
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_rotation = normalizeAngle(r);
-    return ErrorStatus::eOk;
+    return setMember(m_rotation, normalizeAngle(r));
 }
 
 ErrorStatus BlockReference::setNormal(const Vector3d& n)
 {
-    if (n.isZeroLength())
-        return ErrorStatus::eInvalidInput;
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_normal = n.normal();
-    return ErrorStatus::eOk;
+    return setNormalMember(m_normal, n);
 }
 
 Matrix3d BlockReference::blockTransform() const
@@ -182,15 +165,9 @@ ErrorStatus BlockReference::setBlockTransform(const Matrix3d& m)
 ErrorStatus BlockReference::appendAttribute(ObjectId& id, Attribute* attribute)
 {
     id = {};
-    if (!attribute)
-        return ErrorStatus::eNullObjectId;
-    if (attribute->database())
-        return ErrorStatus::eAlreadyInDb;
+    if (ErrorStatus es = checkNewOwned(attribute); es != ErrorStatus::eOk)
+        return es;
     Database* db = database();
-    if (!db)
-        return ErrorStatus::eNotInDatabase;
-    if (!isWriteEnabled())
-        return ErrorStatus::eNotOpenForWrite;
     assertWriteEnabled();
     DatabaseAccess::recodeFor(*attribute, *db);
     id = db->addObjectRaw(std::unique_ptr<DbObject>(attribute), objectId());

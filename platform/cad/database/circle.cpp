@@ -4,38 +4,65 @@
 
 namespace cad {
 
-Circle::Circle(const Point3d& center, const Vector3d& normal, double radius)
+CircularCurve::CircularCurve(const Point3d& center, const Vector3d& normal, double radius)
     : m_center(center), m_normal(normal.isZeroLength() ? Vector3d::kZAxis : normal.normal()), m_radius(radius)
 {
 }
 
-ErrorStatus Circle::setCenter(const Point3d& p)
+ErrorStatus CircularCurve::setCenter(const Point3d& p)
 {
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_center = p;
-    return ErrorStatus::eOk;
+    return setMember(m_center, p);
 }
 
-ErrorStatus Circle::setRadius(double r)
+ErrorStatus CircularCurve::setRadius(double r)
 {
     if (!(r > 0))
         return ErrorStatus::eInvalidInput;
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_radius = r;
+    return setMember(m_radius, r);
+}
+
+ErrorStatus CircularCurve::setNormal(const Vector3d& n)
+{
+    return setNormalMember(m_normal, n);
+}
+
+ErrorStatus CircularCurve::getGeomExtents(Extents3d& ext) const
+{
+    ext = EllipArc3d::fromCircArc(geometry()).extents();
     return ErrorStatus::eOk;
 }
 
-ErrorStatus Circle::setNormal(const Vector3d& n)
+ErrorStatus CircularCurve::transformBy(const Matrix3d& m)
 {
-    if (n.isZeroLength())
-        return ErrorStatus::eInvalidInput;
+    // Uneven along the normal is fine.
+    const EllipArc3d e = EllipArc3d::fromCircArc(geometry()).transformedBy(m);
+    if (!detail::isRound(e))
+        return ErrorStatus::eCannotScaleNonUniformly;
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
-    m_normal = n.normal();
+    const detail::ArcData a = detail::arcDataOf(e, m_normal.transformBy(m));
+    m_center = a.center;
+    m_normal = a.normal;
+    m_radius = a.radius;
+    setTransformedAngles(a.start, a.end);
     return ErrorStatus::eOk;
 }
+
+ErrorStatus CircularCurve::getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const
+{
+    const EllipArc3d e = EllipArc3d::fromCircArc(geometry()).transformedBy(m);
+    if (detail::isRound(e))
+        return Entity::getTransformedCopy(m, out);
+    out = detail::ellipseOf(e, m_normal.transformBy(m), *this);
+    return ErrorStatus::eOk;
+}
+
+std::vector<CurvePiece> CircularCurve::curvePieces() const
+{
+    return {CurvePiece::of(EllipArc3d::fromCircArc(geometry()))};
+}
+
+Circle::Circle(const Point3d& center, const Vector3d& normal, double radius) : CircularCurve(center, normal, radius) {}
 
 CircArc3d Circle::geometry() const
 {
@@ -60,38 +87,6 @@ ErrorStatus Circle::getParamAtPoint(const Point3d& p, double& param) const
     param = ocsXAxis(m_normal).angleTo(d, m_normal);
     return ErrorStatus::eOk;
 }
-
-ErrorStatus Circle::getGeomExtents(Extents3d& ext) const
-{
-    ext = EllipArc3d::fromCircArc(geometry()).extents();
-    return ErrorStatus::eOk;
-}
-
-ErrorStatus Circle::transformBy(const Matrix3d& m)
-{
-    // Only a matrix that keeps the curve round (uneven along the normal is fine).
-    const EllipArc3d e = EllipArc3d::fromCircArc(geometry()).transformedBy(m);
-    if (!detail::isRound(e))
-        return ErrorStatus::eCannotScaleNonUniformly;
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    const detail::ArcData a = detail::arcDataOf(e, m_normal.transformBy(m));
-    m_center = a.center;
-    m_normal = a.normal;
-    m_radius = a.radius;
-    return ErrorStatus::eOk;
-}
-
-ErrorStatus Circle::getTransformedCopy(const Matrix3d& m, std::unique_ptr<Entity>& out) const
-{
-    const EllipArc3d e = EllipArc3d::fromCircArc(geometry()).transformedBy(m);
-    if (detail::isRound(e))
-        return Entity::getTransformedCopy(m, out);
-    out = detail::ellipseOf(e, m_normal.transformBy(m), *this);
-    return ErrorStatus::eOk;
-}
-
-std::vector<CurvePiece> Circle::curvePieces() const { return {CurvePiece::of(EllipArc3d::fromCircArc(geometry()))}; }
 
 std::unique_ptr<Curve> Circle::subCurve(double a, double b) const
 {

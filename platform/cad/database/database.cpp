@@ -7,6 +7,7 @@
 #include "cad/entities.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -238,18 +239,141 @@ std::string DbObject::textOf(const std::string& bytes) const { return textOfByte
 
 void DbObject::recodeTexts(int from, int to)
 {
-    for (XDataItem& x : m_xdata)
-        if (auto* s = std::get_if<std::string>(&x.value))
+    if (!m_xdata)
+        return;
+    XData x = unpackXData();
+    for (XDataItem& it : x)
+        if (auto* s = std::get_if<std::string>(&it.value))
             *s = recodeText(*s, from, to);
+    packXData(x);
 }
 
-XData DbObject::xDataBytes(const std::string& appBytes) const
+ErrorStatus DbObject::checkNewOwned(const DbObject* object) const
 {
-    if (appBytes.empty())
-        return m_xdata;
-    const auto [b, e] = appRange(m_xdata, appBytes);
-    return XData(m_xdata.begin() + b, m_xdata.begin() + e);
+    if (!object)
+        return ErrorStatus::eNullObjectId;
+    if (object->database())
+        return ErrorStatus::eAlreadyInDb;
+    if (!database())
+        return ErrorStatus::eNotInDatabase;
+    if (!isWriteEnabled())
+        return ErrorStatus::eNotOpenForWrite;
+    return ErrorStatus::eOk;
 }
+
+// The packed form of extended data: the block's size (32 bits), then each item as its code
+// (16 bits), which of the value's kinds it holds (a byte: the variant's index) and the value: a
+// string as its length (32 bits) and bytes, a real (64 bits), an integer (32 bits), a point
+// (three reals). Numbers in the machine's order: the block never leaves the process.
+namespace {
+
+template <class T>
+T take(const char*& p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+}  // namespace
+
+void DbObject::packXData(const XData& data)
+{
+    if (data.empty()) {
+        m_xdata.reset();
+        return;
+    }
+    size_t size = 4;
+    for (const XDataItem& it : data) {
+        const std::string* s = it.string();
+        const bool point = std::holds_alternative<Point3d>(it.value), real = std::holds_alternative<double>(it.value);
+        size += 3 + (s ? 4 + s->size() : point ? 24 : real ? 8 : 4);
+    }
+    auto block = std::make_unique_for_overwrite<char[]>(size);
+    char* p = block.get();
+    const auto put = [&p](const auto& v) {
+        std::memcpy(p, &v, sizeof v);
+        p += sizeof v;
+    };
+    put(uint32_t(size));
+    for (const XDataItem& it : data) {
+        put(int16_t(it.code));
+        *p++ = char(it.value.index());
+        if (const std::string* s = it.string()) {
+            put(uint32_t(s->size()));
+            std::memcpy(p, s->data(), s->size());
+            p += s->size();
+        } else if (const double* d = std::get_if<double>(&it.value)) {
+            put(*d);
+        } else if (const int32_t* i = std::get_if<int32_t>(&it.value)) {
+            put(*i);
+        } else {
+            const Point3d& pt = std::get<Point3d>(it.value);
+            put(pt.x);
+            put(pt.y);
+            put(pt.z);
+        }
+    }
+    m_xdata = std::move(block);
+}
+
+XData DbObject::unpackXData(const std::string& appBytes) const
+{
+    XData x;
+    if (!m_xdata)
+        return x;
+    const char* p = m_xdata.get();
+    const char* const end = p + take<uint32_t>(p);
+    bool in = appBytes.empty();
+    while (p < end) {
+        const int code = take<int16_t>(p);
+        const int kind = *p++;
+        XDataItem it;
+        it.code = code;
+        switch (kind) {
+        case 0: {
+            const auto size = take<uint32_t>(p);
+            it.value = std::string(p, size);
+            p += size;
+            break;
+        }
+        case 1: it.value = take<double>(p); break;
+        case 2: it.value = take<int32_t>(p); break;
+        default: {
+            Point3d pt;
+            pt.x = take<double>(p);
+            pt.y = take<double>(p);
+            pt.z = take<double>(p);
+            it.value = pt;
+        }
+        }
+        // One application's part: from its name up to the next name.
+        if (!appBytes.empty() && code == 1001) {
+            if (in)
+                break;
+            const std::string* name = it.string();
+            in = name && sameName(*name, appBytes);
+        }
+        if (in)
+            x.push_back(std::move(it));
+    }
+    return x;
+}
+
+void DbObject::copyXDataFrom(const DbObject& o)
+{
+    if (!o.m_xdata) {
+        m_xdata.reset();
+        return;
+    }
+    uint32_t size = 0;
+    std::memcpy(&size, o.m_xdata.get(), 4);
+    m_xdata = std::make_unique_for_overwrite<char[]>(size);
+    std::memcpy(m_xdata.get(), o.m_xdata.get(), size);
+}
+
+XData DbObject::xDataBytes(const std::string& appBytes) const { return unpackXData(appBytes); }
 
 XData DbObject::xData(const std::string& app) const
 {
@@ -289,6 +413,7 @@ ErrorStatus DbObject::setXDataBytes(XData data)
                 return ErrorStatus::eRegappIdNotFound;
         }
     }
+    XData xdata = unpackXData();
     const auto moved = [&](size_t k) { return std::make_move_iterator(data.begin() + std::ptrdiff_t(k)); };
     size_t i = 0;
     while (i < data.size()) {
@@ -296,19 +421,20 @@ ErrorStatus DbObject::setXDataBytes(XData data)
         while (j < data.size() && data[j].code != 1001)
             ++j;
         const std::string app = *data[i].string();
-        const auto [b, e] = appRange(m_xdata, app);
-        if (b < m_xdata.size()) {
-            m_xdata.erase(m_xdata.begin() + b, m_xdata.begin() + e);
+        const auto [b, e] = appRange(xdata, app);
+        if (b < xdata.size()) {
+            xdata.erase(xdata.begin() + b, xdata.begin() + e);
             if (j > i + 1)
-                m_xdata.insert(m_xdata.begin() + b, moved(i), moved(j));
-        } else if (m_xdata.empty() && i == 0 && j == data.size() && j > 1) {
-            m_xdata = std::move(data);  // the one application of a new object
+                xdata.insert(xdata.begin() + b, moved(i), moved(j));
+        } else if (xdata.empty() && i == 0 && j == data.size() && j > 1) {
+            xdata = std::move(data);  // the one application of a new object
             break;
         } else if (j > i + 1) {
-            m_xdata.insert(m_xdata.end(), moved(i), moved(j));
+            xdata.insert(xdata.end(), moved(i), moved(j));
         }
         i = j;
     }
+    packXData(xdata);
     return ErrorStatus::eOk;
 }
 
@@ -436,15 +562,9 @@ bool BlockTableRecord::hasAttributeDefinitions() const
 ErrorStatus BlockTableRecord::appendAcDbEntity(ObjectId& id, Entity* entity)
 {
     id = {};
-    if (!entity)
-        return ErrorStatus::eNullObjectId;
-    if (entity->database())
-        return ErrorStatus::eAlreadyInDb;
+    if (ErrorStatus es = checkNewOwned(entity); es != ErrorStatus::eOk)
+        return es;
     Database* db = database();
-    if (!db)
-        return ErrorStatus::eNotInDatabase;
-    if (!isWriteEnabled())
-        return ErrorStatus::eNotOpenForWrite;
     DatabaseAccess::recodeFor(*entity, *db);
     id = db->addObjectRaw(std::unique_ptr<DbObject>(entity), objectId());
     m_entities.push_back(id);
@@ -556,15 +676,9 @@ ErrorStatus SymbolTable::getAt(const std::string& name, SymbolTableRecord*& rec,
 ErrorStatus SymbolTable::add(ObjectId& id, SymbolTableRecord* record)
 {
     id = {};
-    if (!record)
-        return ErrorStatus::eNullObjectId;
-    if (record->database())
-        return ErrorStatus::eAlreadyInDb;
+    if (ErrorStatus es = checkNewOwned(record); es != ErrorStatus::eOk)
+        return es;
     Database* db = database();
-    if (!db)
-        return ErrorStatus::eNotInDatabase;
-    if (!isWriteEnabled())
-        return ErrorStatus::eNotOpenForWrite;
     if (!accepts(record))
         return ErrorStatus::eNotThatKindOfClass;
     if (record->getNameBytes().empty())
@@ -669,8 +783,8 @@ ObjectId Database::addObjectRaw(std::unique_ptr<DbObject> obj, ObjectId owner, u
 {
     const ObjectId id = newId(handle);
     obj->m_db = this;
-    obj->m_id = id;
-    obj->m_owner = owner;
+    obj->m_handle = id.handle();
+    obj->m_ownerHandle = owner.handle();
     m_objects[id.handle()] = std::move(obj);
     recordAdded(id.handle());
     return id;

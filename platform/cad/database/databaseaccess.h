@@ -11,8 +11,7 @@ class DatabaseAccess {
 public:
     static DbObject* lookup(const Database& db, ObjectId id) { return db.lookup(id); }
     static void setErased(DbObject& o, bool erased) { o.m_erased = erased; }
-    static void setOwner(DbObject& o, ObjectId owner) { o.m_owner = owner; }
-    static void setXData(DbObject& o, XData x) { o.m_xdata = std::move(x); }
+    static void setXData(DbObject& o, const XData& x) { o.packXData(x); }
     // Turns the texts of an object outside any database into the bytes of db's code page
     // (before it is added to db).
     static void recodeFor(DbObject& o, const Database& db);

@@ -12,7 +12,7 @@ namespace cad {
 Entity::~Entity() = default;
 
 Entity::Entity(const Entity& o)
-    : DbObject(), m_layer(o.m_layer), m_linetype(o.m_linetype), m_color(o.m_color), m_thickness(o.m_thickness)
+    : DbObject(), m_layer(o.m_layer), m_linetype(o.m_linetype), m_thickness(o.m_thickness), m_color(o.m_color)
 {
     copyXDataFrom(o);
     carryCodePageOf(o);

@@ -4,28 +4,17 @@ namespace cad {
 
 ErrorStatus Line::setStartPoint(const Point3d& p)
 {
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_start = p;
-    return ErrorStatus::eOk;
+    return setMember(m_start, p);
 }
 
 ErrorStatus Line::setEndPoint(const Point3d& p)
 {
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_end = p;
-    return ErrorStatus::eOk;
+    return setMember(m_end, p);
 }
 
 ErrorStatus Line::setNormal(const Vector3d& n)
 {
-    if (n.isZeroLength())
-        return ErrorStatus::eInvalidInput;
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_normal = n.normal();
-    return ErrorStatus::eOk;
+    return setNormalMember(m_normal, n);
 }
 
 Point3d Line::pointAtParam(double param) const

@@ -114,28 +114,17 @@ ErrorStatus Polyline::setWidthsAt(unsigned index, double startWidth, double endW
 
 ErrorStatus Polyline::setClosed(bool closed)
 {
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_closed = closed;
-    return ErrorStatus::eOk;
+    return setMember(m_closed, closed);
 }
 
 ErrorStatus Polyline::setElevation(double e)
 {
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_elevation = e;
-    return ErrorStatus::eOk;
+    return setMember(m_elevation, e);
 }
 
 ErrorStatus Polyline::setNormal(const Vector3d& n)
 {
-    if (n.isZeroLength())
-        return ErrorStatus::eInvalidInput;
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_normal = n.normal();
-    return ErrorStatus::eOk;
+    return setNormalMember(m_normal, n);
 }
 
 double Polyline::constantWidth() const

@@ -83,11 +83,11 @@ void Text::recodeTexts(int from, int to)
 
 void AttributeDefinition::recodeTexts(int from, int to)
 {
-    Text::recodeTexts(from, to);
-    recodeEach(from, to, m_tag, m_prompt);
+    AttributeText::recodeTexts(from, to);
+    recodeEach(from, to, m_prompt);
 }
 
-void Attribute::recodeTexts(int from, int to)
+void AttributeText::recodeTexts(int from, int to)
 {
     Text::recodeTexts(from, to);
     recodeEach(from, to, m_tag);
@@ -197,49 +197,8 @@ ErrorStatus Text::transformBy(const Matrix3d& m)
 
 AttributeDefinition::AttributeDefinition(const Point3d& position, const std::string& defaultText,
                                          const std::string& tag, const std::string& prompt, double height)
-    : Text(position, defaultText, height), m_tag(tag), m_prompt(prompt)
+    : AttributeText(position, defaultText, tag, height), m_prompt(prompt)
 {
 }
-
-#define CAD_ATT_SETTER(Class, Name, Type, member)  \
-    ErrorStatus Class::Name(Type v)                \
-    {                                              \
-        if (ErrorStatus es = assertWriteEnabled(); \
-            es != ErrorStatus::eOk)                \
-            return es;                             \
-        member = v;                                \
-        return ErrorStatus::eOk;                   \
-    }
-#define CAD_ATT_FLAG(Class, Name, bit)                           \
-    ErrorStatus Class::Name(bool v)                              \
-    {                                                            \
-        if (ErrorStatus es = assertWriteEnabled();               \
-            es != ErrorStatus::eOk)                              \
-            return es;                                           \
-        m_flags = v ? (m_flags | bit) : (m_flags & ~bit);        \
-        return ErrorStatus::eOk;                                 \
-    }
-
-CAD_ATT_SETTER(AttributeDefinition, setTagBytes, const std::string&, m_tag)
-CAD_ATT_SETTER(AttributeDefinition, setPromptBytes, const std::string&, m_prompt)
-CAD_ATT_SETTER(AttributeDefinition, setFlags, int, m_flags)
-CAD_ATT_SETTER(AttributeDefinition, setFieldLength, int, m_fieldLength)
-CAD_ATT_FLAG(AttributeDefinition, setInvisible, kAttInvisible)
-CAD_ATT_FLAG(AttributeDefinition, setConstant, kAttConstant)
-CAD_ATT_FLAG(AttributeDefinition, setVerifiable, kAttVerify)
-CAD_ATT_FLAG(AttributeDefinition, setPreset, kAttPreset)
-
-Attribute::Attribute(const Point3d& position, const std::string& text, const std::string& tag, double height)
-    : Text(position, text, height), m_tag(tag)
-{
-}
-
-CAD_ATT_SETTER(Attribute, setTagBytes, const std::string&, m_tag)
-CAD_ATT_SETTER(Attribute, setFlags, int, m_flags)
-CAD_ATT_SETTER(Attribute, setFieldLength, int, m_fieldLength)
-CAD_ATT_FLAG(Attribute, setInvisible, kAttInvisible)
-CAD_ATT_FLAG(Attribute, setConstant, kAttConstant)
-#undef CAD_ATT_SETTER
-#undef CAD_ATT_FLAG
 
 }  // namespace cad

@@ -61,7 +61,7 @@ void Database::recordAdded(uint64_t handle)
 
 void Database::removeFromOwner(DbObject* obj)
 {
-    DbObject* owner = lookup(obj->m_owner);
+    DbObject* owner = lookup(obj->ownerId());
     const ObjectId id = obj->objectId();
     const auto drop = [&](std::vector<ObjectId>& ids) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); };
     if (auto* block = dynamic_cast<BlockTableRecord*>(owner))
@@ -104,8 +104,8 @@ bool Database::undo()
         std::unique_ptr<Entity> restored = std::move(it->before);
         DbObject& back = *restored;
         back.m_db = this;
-        back.m_id = live->m_id;
-        back.m_owner = live->m_owner;
+        back.m_handle = live->m_handle;
+        back.m_ownerHandle = live->m_ownerHandle;
         back.m_erased = it->wasErased;
         // A copy leaves the attributes with the original; they are kept (and taken back) apart.
         if (auto* ref = dynamic_cast<BlockReference*>(restored.get()))

@@ -1,0 +1,17 @@
+#include "cad/database.h"
+
+#include <mutex>
+#include <unordered_set>
+
+namespace cad {
+
+const std::string& SharedName::intern(const std::string& name)
+{
+    // Never emptied: the names of the drawings a process reads are few. Nodes do not move.
+    static std::mutex lock;
+    static std::unordered_set<std::string> names;
+    const std::lock_guard<std::mutex> guard(lock);
+    return *names.insert(name).first;
+}
+
+}  // namespace cad
