@@ -385,3 +385,46 @@ TEST_F(Kodrin, AnR2018DrawingIsConvertedOnItsCharactersOrLeftWithAWord)
         EXPECT_EQ(printed().contains(QStringLiteral("no Big5 or GBK text")), c.mode <= 2) << printed().toStdString();
     }
 }
+
+// Each mode on the R2000 drawing it is meant for: the Big5 drawing becomes GBK (modes 1 and 2),
+// the GBK drawing Big5 (mode 0) or its characters simplified or traditional (3 and 4); mode 5
+// turns escapes, such as a drawing of another code page holds, into Big5 characters.
+TEST_F(Kodrin, EachModeOnTheDrawingOfItsCodePage)
+{
+    struct Case {
+        const char* drawing;
+        int mode;
+        const char* wind;      // the text of the block 風管 afterwards, as characters
+        const char* windPage;  // ... in this code page
+        const char* made;      // a TEXT made in the drawing (bytes), or none
+        const char* madeThen;  // that text afterwards, as characters in Big5
+    };
+    const Case cases[] = {{"950", 1, "风管", "CP936", nullptr, nullptr},
+                          {"950", 2, "風管", "CP936", nullptr, nullptr},
+                          {"950", 5, "風管", "CP950", "\\U+95A5\\U+9580 A", "閥門 A"},
+                          {"936", 0, "風管", "CP950", nullptr, nullptr},
+                          {"936", 3, "风管", "CP936", nullptr, nullptr},
+                          {"936", 4, "風管", "CP936", nullptr, nullptr},
+                          {"1252", 5, "\\U+98a8\\U+7ba1", "CP1252", "\\U+98A8\\U+7BA1", "風管"}};
+    for (const Case& c : cases) {
+        const std::string page = c.drawing;
+        SCOPED_TRACE("pipes-" + page + " mode " + std::to_string(c.mode));
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(qEnvironmentVariable("VANTREL_TEST_DATA") +
+                                                        QStringLiteral("/drawing/pipes-%1.dxf").arg(QLatin1String(c.drawing))));
+        const cad::ObjectId made = c.made ? addText(c.made) : cad::ObjectId{};
+        ASSERT_EQ(cad::invokeLisp(QStringLiteral("tvkodrin"),
+                                  {cad::LispValue::integer(c.mode), cad::LispValue(), cad::LispValue::string(std::string("Standard"))}),
+                  cad::RTNORM);
+        // Block names stay as they were: the block is found by its name's old bytes.
+        const std::string windName = page == "1252" ? "\\U+98a8\\U+7ba1" : iconv("風管", "UTF-8", ("CP" + page).c_str());
+        std::string wind;
+        for (const TextItem& t : drawingTexts({windName}))
+            if (t.where.ends_with(" TEXT 1") && t.where.rfind("drawing", 0) != 0)
+                wind = t.bytes;
+        EXPECT_EQ(wind, iconv(c.wind, "UTF-8", c.windPage));
+        if (c.made) {
+            EXPECT_EQ(textOf(made), iconv(c.madeThen, "UTF-8", "CP950"));
+        }
+    }
+}
