@@ -1,6 +1,7 @@
 // The DXF writer (R2000 form).
 #include "cad/database/databaseaccess.h"
 #include "cad/dxf.h"
+#include "cad/entitylist.h"
 #include "cad/database/dxfformat.h"
 #include "cad/files/dxfvalue.h"
 
@@ -65,9 +66,10 @@ private:
     // number gives back the very same text.
     bool numberInBinary(int code, const std::string& v)
     {
-        const auto within = [code](int a, int b) { return code >= a && code <= b; };
         const char* const end = v.data() + v.size();
-        if (within(10, 59) || within(110, 149) || within(210, 239) || within(460, 469) || within(1010, 1059)) {
+        switch (groupKindOf(code)) {
+        case GroupKind::Point:
+        case GroupKind::Real: {
             double x = 0;
             const auto r = std::from_chars(v.data(), end, x);
             if (r.ec != std::errc() || r.ptr != end || dxf::num(x) != v)
@@ -75,8 +77,7 @@ private:
             d(code, x);
             return true;
         }
-        if (within(60, 99) || within(170, 179) || within(270, 289) || within(370, 389) || within(400, 409)
-            || within(420, 429) || within(440, 459) || within(1060, 1071)) {
+        case GroupKind::Integer: {
             int32_t n = 0;
             const auto r = std::from_chars(v.data(), end, n);
             if (r.ec != std::errc() || r.ptr != end || std::to_string(n) != v)
@@ -84,7 +85,9 @@ private:
             i(code, n);
             return true;
         }
-        return false;
+        default:
+            return false;
+        }
     }
     // A group's code, its kind and a number's bytes (in the layout's little-endian order).
     void binary(int code, DxfValue::Kind kind, const void* value, size_t size)
