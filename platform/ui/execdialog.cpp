@@ -13,6 +13,15 @@ DialogHook& hook()
     static DialogHook h;
     return h;
 }
+
+// Shared by the run and its answer, which may outlive it. A type of this file on purpose: the
+// control block of a std::make_shared<bool> is a template that Qt WebEngine's library also
+// exports, built without type information, and the dynamic linker may hand ours its vtable,
+// which the sanitizers' type checks then take for a broken object.
+struct RunState {
+    bool running = true;
+    bool finished = false;
+};
 }  // namespace
 
 DialogHook setDialogHook(DialogHook h)
@@ -29,13 +38,12 @@ int execDialog(QDialog& dialog)
 
     // A copy: the hook may install another one while it runs (for a dialog it opens).
     const DialogHook answer = hook();
-    auto running = std::make_shared<bool>(true);
-    auto finished = std::make_shared<bool>(false);
+    const auto state = std::make_shared<RunState>();
     const QMetaObject::Connection done =
-        QObject::connect(&dialog, &QDialog::finished, &dialog, [finished](int) { *finished = true; });
+        QObject::connect(&dialog, &QDialog::finished, &dialog, [state](int) { state->finished = true; });
     QPointer<QDialog> guarded(&dialog);
-    QTimer::singleShot(0, &dialog, [guarded, answer, running, finished] {
-        if (!*running || !guarded)
+    QTimer::singleShot(0, &dialog, [guarded, answer, state] {
+        if (!state->running || !guarded)
             return;
         try {
             answer(*guarded);
@@ -43,11 +51,11 @@ int execDialog(QDialog& dialog)
             // A failing hook must not leave the dialog waiting for a person.
         }
         // A dialog that refused to close (a check failed) or was not answered is cancelled.
-        if (guarded && *running && !*finished)
+        if (guarded && state->running && !state->finished)
             guarded->reject();
     });
     const int result = dialog.exec();
-    *running = false;
+    state->running = false;
     QObject::disconnect(done);
     return result;
 }
