@@ -115,32 +115,27 @@ bool AddEntity(CColumnTree* tree, const BomDrawingRef& drawingRef, const BomEnti
     for (const BomGroupRef& ref : groups)
         groupKeys.emplace_back(ref.id, ref.name);
     // The groups the entity left.
-    const QList<ColumnTreeItem*> rows = tree->FindEntityRows(drawing, entityKey);
-    // Every entity row of the drawing is among those: with none, no group needs asking.
-    bool mayHaveRow = !rows.isEmpty();
-    for (ColumnTreeItem* row : rows) {
-        const RowKey& left = static_cast<const ColumnTreeItem*>(row->parent())->IndexKey();
-        if (std::find(groupKeys.begin(), groupKeys.end(), left) == groupKeys.end())
-            RemoveEntityRow(tree, row);
-    }
+    const QList<EntityEntry*> counted = tree->FindEntities(drawing, entityKey);
+    // Every entity of the drawing is among those: with none, no group needs asking.
+    bool mayBeCounted = !counted.isEmpty();
+    for (EntityEntry* left : counted)
+        if (std::find(groupKeys.begin(), groupKeys.end(), left->group->IndexKey()) == groupKeys.end())
+            RemoveEntry(tree, left);
     for (size_t g = 0; g < groups.size(); ++g) {
         ColumnTreeItem* group = AddGroup(tree, drawing, groups[g], groupKeys[g]);
         if (!group) {
             ReportRowFailure(tree);
             return false;
         }
-        ColumnTreeItem* row = mayHaveRow ? tree->FindEntityRow(group, entityKey) : nullptr;
-        if (!row) {
-            // The row's texts are all written before it joins the list; its length is kept exact.
-            row = tree->InsertRow({entity.key, entity.kind, QString::number(entity.count), QString(), QString()}, 2,
-                                  group, entityKey);
-            if (!row) {
+        EntityEntry* counts = mayBeCounted ? tree->FindEntity(group, entityKey) : nullptr;
+        if (!counts) {
+            // Its length is kept exact.
+            if (!tree->AddEntity(group, entityKey, entity.key, entity.kind, int32_t(entity.count), entity.length,
+                                 decimals)) {
                 ReportRowFailure(tree);
                 return false;
             }
-            row->SetLength(kLengthColumn, entity.length, decimals);
-            tree->SetRowData(row, ColumnTreeItem::kEntityRow);
-            mayHaveRow = true;  // a group named twice meets its row again
+            mayBeCounted = true;  // a group named twice meets it again
             AddUp(tree, group, entity.count, entity.length, decimals);
             AddUp(tree, drawing, entity.count, entity.length, decimals);
             continue;
@@ -148,10 +143,10 @@ bool AddEntity(CColumnTree* tree, const BomDrawingRef& drawingRef, const BomEnti
         // Met again: only a new positive length changes the sums.
         if (entity.length <= 0)
             continue;
-        const double change = entity.length - LengthOf(row);
+        const double change = entity.length - CColumnTree::EntityLength(*counts);
         if (change == 0)
             continue;
-        tree->SetCellLength(row, kLengthColumn, entity.length, decimals);
+        tree->SetEntityLength(counts, entity.length, decimals);
         AddLengthChange(tree, group, change);
         AddLengthChange(tree, drawing, change);
     }
@@ -173,20 +168,20 @@ void ForgetEntity(CColumnTree* tree, const BomDrawingRef& drawingRef, const QStr
     ColumnTreeItem* drawing = tree->FindDrawingRow(drawingRef.key);
     if (!drawing)
         return;
-    for (ColumnTreeItem* row : tree->FindEntityRows(drawing, key))
-        RemoveEntityRow(tree, row);
+    for (EntityEntry* entity : tree->FindEntities(drawing, key))
+        RemoveEntry(tree, entity);
 }
 
-void RemoveEntityRow(CColumnTree* tree, ColumnTreeItem* row)
+void RemoveEntry(CColumnTree* tree, EntityEntry* entity)
 {
-    auto* group = static_cast<ColumnTreeItem*>(row->parent());
-    auto* drawing = group ? static_cast<ColumnTreeItem*>(group->parent()) : nullptr;
-    const long count = CountOf(row);
-    const double length = LengthOf(row);
-    tree->DeleteRow(row);
-    if (group && group->childCount() == 0)
+    ColumnTreeItem* group = entity->group;
+    auto* drawing = static_cast<ColumnTreeItem*>(group->parent());
+    const long count = CColumnTree::EntityCount(*entity);
+    const double length = CColumnTree::EntityLength(*entity);
+    tree->DeleteEntity(entity);
+    if (group->EntityCount() == 0)
         tree->DeleteRow(group);
-    else if (group)
+    else
         TakeOff(tree, group, count, length);
     if (drawing)
         TakeOff(tree, drawing, count, length);

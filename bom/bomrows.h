@@ -1,8 +1,8 @@
 #pragma once
 // The counting on the rows of a BOM tree list, shared by the BOM and General BOM pages and the
 // BOM commands. A drawing row (column 0 its label) holds group rows (ID, name, count, length,
-// memo), each holding entity rows (key, kind, count, length). Counts and lengths live in the
-// rows: a new entity row's length, and the sums after a row was added, are shown with the page's
+// memo), each holding entity rows (key, kind, count, length; kept as records until the group is
+// opened, see CColumnTree::AddEntity). Counts and lengths live in the rows: a new entity's length, and the sums after a row was added, are shown with the page's
 // decimals; sums changed otherwise with six. Every length is kept exact beside its text and sums
 // change by differences of exact lengths, so that no rounding of a shown text gathers in them.
 //
@@ -16,6 +16,7 @@
 
 class CColumnTree;
 class ColumnTreeItem;
+struct EntityEntry;
 
 struct BomGroupRef {
     QString id;
@@ -63,8 +64,8 @@ void RemoveEntity(CColumnTree* tree, const BomDrawingRef& drawing, const QString
                   const std::vector<BomGroupRef>& groups);
 // Every row of the key in the drawing goes (the entity belongs to no group any more).
 void ForgetEntity(CColumnTree* tree, const BomDrawingRef& drawing, const QString& key);
-// One entity row goes: its count and length come off its group (deleted when left empty) and
+// One counted entity goes: its count and length come off its group (deleted when left empty) and
 // its drawing row.
-void RemoveEntityRow(CColumnTree* tree, ColumnTreeItem* row);
+void RemoveEntry(CColumnTree* tree, EntityEntry* entity);
 
 }  // namespace bomrows

@@ -91,6 +91,10 @@ CColumnTree::CColumnTree(CColumnTreeFrame* frame) : QTreeWidget(frame), m_frame(
     QPalette pal = palette();
     pal.setColor(QPalette::Base, QColor::fromRgb(kBackground));
     setPalette(pal);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (GetRowLevel(item) == 1)
+            MakeEntityRows(Row(item));
+    });
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) {
         // Ascending unless this column was sorted ascending last.
         const int state = m_header->GetSortState(column);
@@ -171,6 +175,9 @@ ColumnTreeItem* CColumnTree::InsertRow(const QStringList& columns, int image, Co
 
 ColumnTreeItem* CColumnTree::AttachRow(const QStringList& columns, int image, ColumnTreeItem* parent)
 {
+    // A row under a group follows the group's entities, which need their rows first.
+    if (GetRowLevel(parent) == 1)
+        MakeEntityRows(parent);
     auto* row = new ColumnTreeItem(columns);
     if (image >= 0 && image < m_images.size())
         row->setIcon(0, m_images[image]);
@@ -282,6 +289,9 @@ QStringList CColumnTree::EntityKeysOf(const ColumnTreeItem* row)
     QStringList keys;
     for (int i = 0; i < row->childCount(); ++i)
         keys << ChildRow(row, i)->GetColumnText(0);
+    if (!row->m_entityRowsMade)
+        for (const EntityEntry* entity = row->m_firstEntity; entity; entity = entity->next)
+            keys << entity->key.HandleText();
     return keys;
 }
 
@@ -290,10 +300,21 @@ void CColumnTree::Index(ColumnTreeItem* row, RowKey key)
     row->m_indexKey = std::move(key);
     if (GetRowLevel(row) == 2) {
         // Entity rows are found through their drawing only (their group picks its own from the
-        // few rows of the key): one index entry per counted entity, not two.
-        ColumnTreeItem*& first = DrawingOf(row)->m_entities[row->m_indexKey];
-        row->m_nextOfKey = first;
-        first = row;
+        // few entities of the key): one index entry per counted entity, not two.
+        EntityEntry* entity = row->m_entity;
+        if (!entity) {
+            auto* group = Row(row->parent());
+            entity = new EntityEntry;
+            entity->group = group;
+            entity->row = row;
+            entity->prev = group->m_lastEntity;
+            (group->m_lastEntity ? group->m_lastEntity->next : group->m_firstEntity) = entity;
+            group->m_lastEntity = entity;
+            ++group->m_entityCount;
+            row->m_entity = entity;
+        }
+        entity->key = row->m_indexKey;
+        IndexEntity(DrawingOf(row), entity);
         return;
     }
     // The first row of a key keeps its place in the index, as a walk from the first sibling finds it.
@@ -307,7 +328,8 @@ void CColumnTree::Index(ColumnTreeItem* row, RowKey key)
 void CColumnTree::Unindex(ColumnTreeItem* row)
 {
     if (GetRowLevel(row) == 2) {
-        UnindexEntity(DrawingOf(row), row);
+        if (row->m_entity)
+            UnindexEntity(DrawingOf(row), row->m_entity);
         return;
     }
     QHash<RowKey, ColumnTreeItem*>& index = row->parent() ? Row(row->parent())->m_children : m_topIndex;
@@ -316,30 +338,184 @@ void CColumnTree::Unindex(ColumnTreeItem* row)
         index.erase(it);
 }
 
-void CColumnTree::UnindexEntity(ColumnTreeItem* drawing, ColumnTreeItem* row)
+void CColumnTree::IndexEntity(ColumnTreeItem* drawing, EntityEntry* entity)
 {
-    auto it = drawing->m_entities.find(row->m_indexKey);
-    if (it == drawing->m_entities.end())
+    drawing->m_entities.Push(entity);
+}
+
+void CColumnTree::UnindexEntity(ColumnTreeItem* drawing, EntityEntry* entity)
+{
+    drawing->m_entities.Remove(entity);
+}
+
+uint16_t CColumnTree::KindNumber(const QString& kind)
+{
+    // A handful of kinds at most.
+    for (qsizetype i = m_kinds.size() - 1; i >= 0; --i)
+        if (m_kinds[i] == kind)
+            return uint16_t(i);
+    m_kinds << kind;
+    return uint16_t(m_kinds.size() - 1);
+}
+
+EntityEntry* CColumnTree::AddEntity(ColumnTreeItem* group, const RowKey& key, const QString& text, const QString& kind,
+                                    int32_t count, double length, int decimals)
+{
+    if (GetRowLevel(group) != 1)
+        return nullptr;
+    // Only an entity's key text is kept as a record: another text keeps its row (and its case).
+    if (!key.IsHandle())
+        MakeEntityRows(group);
+    auto* entity = new EntityEntry;
+    entity->key = key;
+    entity->kind = KindNumber(kind);
+    entity->count = count;
+    entity->length = length;
+    entity->decimals = int8_t(std::clamp(decimals, 0, 8));
+    entity->group = group;
+    entity->prev = group->m_lastEntity;
+    (group->m_lastEntity ? group->m_lastEntity->next : group->m_firstEntity) = entity;
+    group->m_lastEntity = entity;
+    ++group->m_entityCount;
+    IndexEntity(DrawingOf(group), entity);
+    if (group->m_entityRowsMade)
+        group->addChild(NewEntityRow(entity, text));
+    else if (group->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
+        group->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return entity;
+}
+
+void CColumnTree::DeleteEntity(EntityEntry* entity)
+{
+    ColumnTreeItem* group = entity->group;
+    UnindexEntity(DrawingOf(group), entity);
+    (entity->prev ? entity->prev->next : group->m_firstEntity) = entity->next;
+    (entity->next ? entity->next->prev : group->m_lastEntity) = entity->prev;
+    --group->m_entityCount;
+    if (ColumnTreeItem* row = entity->row) {
+        row->m_entity = nullptr;
+        delete row;
+    }
+    delete entity;
+}
+
+long CColumnTree::EntityCount(const EntityEntry& entity)
+{
+    return entity.row ? entity.row->GetCount(2) : entity.count;
+}
+
+double CColumnTree::EntityLength(const EntityEntry& entity)
+{
+    return entity.row ? entity.row->GetLength(3) : entity.length;
+}
+
+void CColumnTree::SetEntityLength(EntityEntry* entity, double length, int decimals)
+{
+    if (entity->row) {
+        SetCellLength(entity->row, 3, length, decimals);
         return;
-    ColumnTreeItem** link = &it.value();
-    while (*link && *link != row)
-        link = &(*link)->m_nextOfKey;
-    if (*link)
-        *link = row->m_nextOfKey;
-    row->m_nextOfKey = nullptr;
-    if (!it.value())
-        drawing->m_entities.erase(it);
+    }
+    entity->length = length;
+    entity->decimals = int8_t(std::clamp(decimals, 0, 8));
+}
+
+QString CColumnTree::EntityText(const EntityEntry& entity, int column) const
+{
+    if (entity.row)
+        return entity.row->GetColumnText(column);
+    switch (column) {
+    case 0:
+        return entity.key.HandleText();
+    case 1:
+        return m_kinds.value(entity.kind);
+    case 2:
+        return QString::number(entity.count);
+    case 3:
+        return ColumnTreeItem::LengthText(entity.length, entity.decimals);
+    default:
+        return QString();
+    }
+}
+
+ColumnTreeItem* CColumnTree::NewEntityRow(EntityEntry* entity, const QString& text) const
+{
+    auto* row = new ColumnTreeItem(
+        QStringList{text, m_kinds.value(entity->kind), QString::number(entity->count), QString(), QString()});
+    row->SetLength(3, entity->length, entity->decimals);
+    row->m_data = ColumnTreeItem::kEntityRow;
+    if (m_images.size() > 2)
+        row->setIcon(0, m_images[2]);
+    row->m_indexKey = entity->key;
+    row->m_entity = entity;
+    entity->row = row;
+    return row;
+}
+
+void CColumnTree::MakeEntityRows(ColumnTreeItem* group)
+{
+    if (GetRowLevel(group) != 1 || group->m_entityRowsMade)
+        return;
+    group->m_entityRowsMade = true;
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(group->m_entityCount);
+    for (EntityEntry* entity = group->m_firstEntity; entity; entity = entity->next)
+        rows << NewEntityRow(entity, entity->key.HandleText());
+    // One insertion for the view, not one a row.
+    group->addChildren(rows);
+    group->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void CColumnTree::expandAll()
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        for (int g = 0; g < TopRow(i)->childCount(); ++g)
+            MakeEntityRows(ChildRow(TopRow(i), g));
+    QTreeWidget::expandAll();
+}
+
+void CColumnTree::SortEntities(ColumnTreeItem* group, int column, bool ascending) const
+{
+    if (group->m_entityRowsMade || group->m_entityCount < 2)
+        return;
+    std::vector<std::pair<QString, EntityEntry*>> entities;
+    entities.reserve(group->m_entityCount);
+    for (EntityEntry* entity = group->m_firstEntity; entity; entity = entity->next)
+        entities.emplace_back(EntityText(*entity, column), entity);
+    std::stable_sort(entities.begin(), entities.end(), [&](const auto& a, const auto& b) {
+        const int r = CompareRowTexts(a.first, b.first);
+        return ascending ? r < 0 : r > 0;
+    });
+    EntityEntry* prev = nullptr;
+    for (const auto& [text, entity] : entities) {
+        entity->prev = prev;
+        (prev ? prev->next : group->m_firstEntity) = entity;
+        prev = entity;
+    }
+    prev->next = nullptr;
+    group->m_lastEntity = prev;
 }
 
 bool CColumnTree::DeleteRow(ColumnTreeItem* row)
 {
     if (!row)
         return false;
-    // The entity rows below go from their drawing's index; the row itself from its parent's.
-    if (GetRowLevel(row) == 1) {
+    // An entity goes with its record. A group's entities go from their drawing's index (the
+    // group deletes them); the row itself goes from its parent's index.
+    switch (GetRowLevel(row)) {
+    case 2:
+        if (row->m_entity) {
+            DeleteEntity(row->m_entity);
+            return true;
+        }
+        break;
+    case 1: {
         ColumnTreeItem* drawing = DrawingOf(row);
-        for (int i = 0; i < row->childCount(); ++i)
-            UnindexEntity(drawing, ChildRow(row, i));
+        for (EntityEntry* entity = row->m_firstEntity; entity; entity = entity->next)
+            UnindexEntity(drawing, entity);
+        break;
+    }
+    default:
+        break;
     }
     Unindex(row);
     const bool top = !row->parent();
@@ -371,6 +547,8 @@ void CColumnTree::SortChildren(int column, bool ascending, ColumnTreeItem* paren
     // The tree sorts every level at once; one level's rows are sorted detached so that nothing
     // else moves.
     QTreeWidgetItem* level = parent ? static_cast<QTreeWidgetItem*>(parent) : invisibleRootItem();
+    if (GetRowLevel(parent) == 1)
+        SortEntities(parent, column, ascending);
     QList<QTreeWidgetItem*> rows = level->takeChildren();
     header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
@@ -384,6 +562,10 @@ void CColumnTree::SortAllLevels(int column, bool ascending)
 {
     m_header->ClearSortStates();
     m_header->SetSortState(column, ascending ? 0 : 1);
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        for (int g = 0; g < TopRow(i)->childCount(); ++g)
+            if (GetRowLevel(ChildRow(TopRow(i), g)) == 1)
+                SortEntities(ChildRow(TopRow(i), g), column, ascending);
     sortItems(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     viewport()->update();
 }
@@ -398,39 +580,39 @@ ColumnTreeItem* CColumnTree::FindGroupRow(const ColumnTreeItem* drawingRow, cons
     return drawingRow ? drawingRow->m_children.value(idAndName) : nullptr;
 }
 
-ColumnTreeItem* CColumnTree::FindEntityRow(const ColumnTreeItem* groupRow, const RowKey& key) const
+EntityEntry* CColumnTree::FindEntity(const ColumnTreeItem* groupRow, const RowKey& key) const
 {
-    if (!groupRow)
-        return nullptr;
     if (GetRowLevel(groupRow) != 1)
-        return groupRow->m_children.value(key);
-    // The first of the group's rows of the key, as a walk from the first sibling finds it.
-    ColumnTreeItem* found = nullptr;
+        return nullptr;
+    // Only rows inserted as such can repeat a key in a group: the first row of them.
+    EntityEntry* found = nullptr;
     int foundAt = -1;
-    for (ColumnTreeItem* row = Row(groupRow->parent())->m_entities.value(key); row; row = row->m_nextOfKey) {
-        if (row->parent() != groupRow)
+    for (EntityEntry* entity = Row(groupRow->parent())->m_entities.First(key); entity; entity = entity->nextOfKey) {
+        if (entity->group != groupRow)
             continue;
         if (!found) {
-            found = row;
+            found = entity;
             continue;
         }
+        if (!found->row || !entity->row)
+            continue;
         if (foundAt < 0)
-            foundAt = groupRow->indexOfChild(found);
-        if (const int at = groupRow->indexOfChild(row); at < foundAt) {
-            found = row;
+            foundAt = groupRow->indexOfChild(found->row);
+        if (const int at = groupRow->indexOfChild(entity->row); at < foundAt) {
+            found = entity;
             foundAt = at;
         }
     }
     return found;
 }
 
-QList<ColumnTreeItem*> CColumnTree::FindEntityRows(const ColumnTreeItem* drawingRow, const RowKey& key) const
+QList<EntityEntry*> CColumnTree::FindEntities(const ColumnTreeItem* drawingRow, const RowKey& key) const
 {
-    QList<ColumnTreeItem*> rows;
+    QList<EntityEntry*> entities;
     if (drawingRow)
-        for (ColumnTreeItem* row = drawingRow->m_entities.value(key); row; row = row->m_nextOfKey)
-            rows << row;
-    return rows;
+        for (EntityEntry* entity = drawingRow->m_entities.First(key); entity; entity = entity->nextOfKey)
+            entities << entity;
+    return entities;
 }
 
 void CColumnTree::GetDrawingRowTexts(QStringList& labels) const
@@ -453,6 +635,9 @@ BomCounts CColumnTree::GetCounts() const
                 const ColumnTreeItem* x = ChildRow(r, e);
                 group.entities.push_back({x->GetColumnText(0), x->GetColumnText(1), x->GetColumnText(2), x->GetColumnText(3)});
             }
+            if (!r->m_entityRowsMade)
+                for (const EntityEntry* x = r->m_firstEntity; x; x = x->next)
+                    group.entities.push_back({EntityText(*x, 0), EntityText(*x, 1), EntityText(*x, 2), EntityText(*x, 3)});
             drawing.groups.push_back(std::move(group));
         }
         counts.push_back(std::move(drawing));

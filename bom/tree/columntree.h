@@ -7,7 +7,8 @@
 // The tree indexes its rows for the BOM pages: top rows by their column 0 (a drawing's label, case
 // kept), group rows (level 1) by columns 0 and 1, and every entity row (level 2) of a drawing by
 // its key (column 0), these with case ignored; a group finds its entity rows among its drawing's. The index follows SetCellText,
-// InsertRow and DeleteRow.
+// InsertRow and DeleteRow. Entities are counted as records under their group (AddEntity) and get
+// their rows when the group is opened; a row inserted under a group makes the group's rows first.
 #include "bom/bomcounts.h"
 #include "bom/tree/columntreeitem.h"
 
@@ -93,17 +94,35 @@ public:
         return FindGroupRow(drawingRow, RowKey(id, name));
     }
     ColumnTreeItem* FindGroupRow(const ColumnTreeItem* drawingRow, const RowKey& idAndName) const;
-    ColumnTreeItem* FindEntityRow(const ColumnTreeItem* groupRow, const QString& key) const
+    // The group's first entity of the key, as a walk from its first entity finds it; null when none.
+    EntityEntry* FindEntity(const ColumnTreeItem* groupRow, const QString& key) const
     {
-        return FindEntityRow(groupRow, RowKey(key));
+        return FindEntity(groupRow, RowKey(key));
     }
-    ColumnTreeItem* FindEntityRow(const ColumnTreeItem* groupRow, const RowKey& key) const;
-    // Every entity row of the drawing whose column 0 is the key, in no particular order.
-    QList<ColumnTreeItem*> FindEntityRows(const ColumnTreeItem* drawingRow, const QString& key) const
+    EntityEntry* FindEntity(const ColumnTreeItem* groupRow, const RowKey& key) const;
+    // Every entity of the drawing with the key, in no particular order.
+    QList<EntityEntry*> FindEntities(const ColumnTreeItem* drawingRow, const QString& key) const
     {
-        return FindEntityRows(drawingRow, RowKey(key));
+        return FindEntities(drawingRow, RowKey(key));
     }
-    QList<ColumnTreeItem*> FindEntityRows(const ColumnTreeItem* drawingRow, const RowKey& key) const;
+    QList<EntityEntry*> FindEntities(const ColumnTreeItem* drawingRow, const RowKey& key) const;
+
+    // Entities under a group row (see EntityEntry): columns key, kind, count, length.
+    // Counts one under the group, with its row when the group's rows are made (image 2, data
+    // kEntityRow, the length shown with the decimals). `text` is the key's text.
+    EntityEntry* AddEntity(ColumnTreeItem* group, const RowKey& key, const QString& text, const QString& kind,
+                           int32_t count, double length, int decimals);
+    // The entity's record and row go; its group stays.
+    void DeleteEntity(EntityEntry* entity);
+    static long EntityCount(const EntityEntry& entity);
+    static double EntityLength(const EntityEntry& entity);
+    void SetEntityLength(EntityEntry* entity, double length, int decimals);
+    // A column's text of an entity, as its row shows it.
+    QString EntityText(const EntityEntry& entity, int column) const;
+    // Gives the group's entities their rows; opening a group does it.
+    void MakeEntityRows(ColumnTreeItem* group);
+    // Every group's rows made, then every row expanded.
+    void expandAll();
 
     // The column-0 texts of the top rows, in order.
     void GetDrawingRowTexts(QStringList& labels) const;
@@ -147,7 +166,13 @@ private:
     ColumnTreeItem* AttachRow(const QStringList& columns, int image, ColumnTreeItem* parent);
     void Index(ColumnTreeItem* row, RowKey key);
     void Unindex(ColumnTreeItem* row);
-    static void UnindexEntity(ColumnTreeItem* drawing, ColumnTreeItem* row);
+    static void IndexEntity(ColumnTreeItem* drawing, EntityEntry* entity);
+    static void UnindexEntity(ColumnTreeItem* drawing, EntityEntry* entity);
+    ColumnTreeItem* NewEntityRow(EntityEntry* entity, const QString& text) const;
+    // Sorts a group's entities whose rows are not made, as the rows would be sorted.
+    void SortEntities(ColumnTreeItem* group, int column, bool ascending) const;
+    // The number of a kind's text among those entities were counted with.
+    uint16_t KindNumber(const QString& kind);
     static RowKey IndexKey(const ColumnTreeItem* row);
     static ColumnTreeItem* DrawingOf(const ColumnTreeItem* row);
     // The entity keys of a group row, or the one key of an entity row.
@@ -163,6 +188,7 @@ private:
     CSortHeaderCtrl* m_header = nullptr;
     QList<QIcon> m_images;
     QHash<RowKey, ColumnTreeItem*> m_topIndex;
+    QStringList m_kinds;  // the kinds' texts of the entities, by their number
     QPoint m_contextPoint;
     QStringList m_highlight;
     bool m_repaintPending = false;

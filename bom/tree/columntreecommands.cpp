@@ -35,8 +35,8 @@ struct RowPlace {
 void CColumnTree::DropRowsLeftUnder(const QString& drawingLabel, const QString& id, const QString& name, const QString& key)
 {
     ColumnTreeItem* group = FindGroupRow(FindDrawingRowByLabel(drawingLabel), id, name);
-    if (ColumnTreeItem* row = FindEntityRow(group, key))
-        bomrows::RemoveEntityRow(this, row);
+    if (EntityEntry* entity = FindEntity(group, key))
+        bomrows::RemoveEntry(this, entity);
 }
 
 void CColumnTree::OnModifyBom()

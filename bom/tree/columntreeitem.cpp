@@ -5,6 +5,7 @@
 
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,12 @@ ColumnTreeItem::ColumnTreeItem() : m_color(ui::GetSysColor(ui::COLOR_WINDOWTEXT)
 ColumnTreeItem::ColumnTreeItem(QStringList texts) : ColumnTreeItem()
 {
     m_texts = std::move(texts);
+}
+
+ColumnTreeItem::~ColumnTreeItem()
+{
+    for (EntityEntry* entry = m_firstEntity; entry;)
+        delete std::exchange(entry, entry->next);
 }
 
 QString ColumnTreeItem::GetColumnText(int column) const

@@ -17,6 +17,11 @@
 //
 // Rows also carry the tree's index of their children (see CColumnTree), so that a drawing's
 // group and entity rows are found without walking their siblings.
+//
+// The entities under a group row are kept as records (EntityEntry); their rows are made when the
+// group is opened (CColumnTree::MakeEntityRows). A scan counts tens of thousands of entities that
+// nobody looks at one by one, and a row costs many times a record.
+#include "bom/tree/entitytable.h"
 #include "bom/tree/rowkey.h"
 
 #include <QColor>
@@ -28,6 +33,24 @@
 #include <array>
 #include <cstdint>
 
+class ColumnTreeItem;
+
+// One entity counted under a group row. While the group's rows are not made its texts are kept
+// here: its key (column 0; an entity's key text, see RowKey), kind (the tree's number for its
+// text), count and length; once made, its row holds them.
+struct EntityEntry {
+    RowKey key;
+    double length = 0;
+    int32_t count = 1;
+    int8_t decimals = 6;
+    uint16_t kind = 0;
+    ColumnTreeItem* group = nullptr;
+    ColumnTreeItem* row = nullptr;     // its row once made
+    EntityEntry* prev = nullptr;       // the group's entities, in their order
+    EntityEntry* next = nullptr;
+    EntityEntry* nextOfKey = nullptr;  // the next of the drawing with this key
+};
+
 class ColumnTreeItem : public QTreeWidgetItem {
 public:
     // The kinds of rows the BOM pages make, kept in the data word.
@@ -36,6 +59,10 @@ public:
     ColumnTreeItem();
     // A row with these column texts.
     explicit ColumnTreeItem(QStringList texts);
+    // A group row deletes its entity records.
+    ~ColumnTreeItem() override;
+    ColumnTreeItem(const ColumnTreeItem&) = delete;
+    ColumnTreeItem& operator=(const ColumnTreeItem&) = delete;
 
     QString GetColumnText(int column) const;
     void SetColumnText(int column, const QString& text);
@@ -65,6 +92,12 @@ public:
     // The row's key in its parent's index.
     const RowKey& IndexKey() const { return m_indexKey; }
 
+    // A group row: its entities in order (rows made or not), and how many.
+    EntityEntry* FirstEntity() const { return m_firstEntity; }
+    int EntityCount() const { return m_entityCount; }
+    // An entity row: its record.
+    EntityEntry* Entity() const { return m_entity; }
+
 private:
     friend class CColumnTree;
 
@@ -89,6 +122,10 @@ private:
 
     RowKey m_indexKey;                          // this row's key in its parent's index
     QHash<RowKey, ColumnTreeItem*> m_children;  // child rows by their index key (not entity rows)
-    QHash<RowKey, ColumnTreeItem*> m_entities;  // a drawing row: the first of its entity rows by key
-    ColumnTreeItem* m_nextOfKey = nullptr;      // an entity row: the next of its drawing with its key
+    EntityTable m_entities;                     // a drawing row: its entities by key
+    EntityEntry* m_firstEntity = nullptr;       // a group row: its entities
+    EntityEntry* m_lastEntity = nullptr;
+    int m_entityCount = 0;
+    bool m_entityRowsMade = false;              // a group row: its entities have their rows
+    EntityEntry* m_entity = nullptr;            // an entity row: its record
 };

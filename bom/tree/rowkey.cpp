@@ -24,11 +24,51 @@ void AppendFolded(QString& key, const QString& text)
     }
 }
 
+// One signed 32-bit word as "%d" writes it: no plus sign, no leading zero, no "-0".
+bool ParseWord(const QChar*& at, const QChar* end, int32_t& word)
+{
+    const bool negative = at != end && *at == u'-';
+    if (negative)
+        ++at;
+    const QChar* digits = at;
+    int64_t value = 0;
+    while (at != end && *at >= u'0' && *at <= u'9' && at - digits < 11)
+        value = value * 10 + (at++->unicode() - u'0');
+    const qsizetype length = at - digits;
+    if (length == 0 || (length > 1 && *digits == u'0') || (negative && value == 0))
+        return false;
+    value = negative ? -value : value;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return false;
+    word = int32_t(value);
+    return true;
+}
+
+// The two words of a text that is exactly "<first>-<second>".
+bool ParseHandle(const QString& text, uint64_t& handle)
+{
+    const QChar* at = text.constData();
+    const QChar* end = at + text.size();
+    int32_t first = 0, second = 0;
+    if (!ParseWord(at, end, first) || at == end || *at++ != u'-' || !ParseWord(at, end, second) || at != end)
+        return false;
+    handle = uint64_t(uint32_t(first)) << 32 | uint32_t(second);
+    return true;
+}
+
 }  // namespace
 
-RowKey::RowKey(const QString& text) : m_text(text.toCaseFolded())
+RowKey::RowKey(const QString& text)
 {
+    m_isHandle = ParseHandle(text, m_handle);
+    if (!m_isHandle)
+        m_text = text.toCaseFolded();
     Hash();
+}
+
+QString RowKey::HandleText() const
+{
+    return QString::number(int32_t(m_handle >> 32)) + u'-' + QString::number(int32_t(uint32_t(m_handle)));
 }
 
 RowKey RowKey::Label(const QString& label)
@@ -50,5 +90,5 @@ RowKey::RowKey(const QString& id, const QString& name)
 
 void RowKey::Hash()
 {
-    m_hash = qHash(m_text, QHashSeed::globalSeed());
+    m_hash = uint32_t(m_isHandle ? qHash(m_handle, QHashSeed::globalSeed()) : qHash(m_text, QHashSeed::globalSeed()));
 }

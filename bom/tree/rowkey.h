@@ -3,8 +3,12 @@
 // that text's hash worked out once. Qt's hash tables keep no hash of their keys, so every probe and every growth of an index
 // would hash the text again; a drawing scan indexes each of its entities and looks up its
 // drawing and groups at every one of them.
+//
+// An entity's key text "<word>-<word>" (as FormatHandleText writes it) is kept as its two numbers
+// instead of a text: a drawing holds one such key for every counted entity.
 #include <QHashFunctions>
 #include <QString>
+#include <cstdint>
 
 class RowKey {
 public:
@@ -17,7 +21,14 @@ public:
     // The key of a group row: its ID and name.
     RowKey(const QString& id, const QString& name);
 
-    friend bool operator==(const RowKey& a, const RowKey& b) { return a.m_hash == b.m_hash && a.m_text == b.m_text; }
+    // Whether the key is an entity's key text kept as its numbers; then the text it stands for.
+    bool IsHandle() const { return m_isHandle; }
+    QString HandleText() const;
+
+    friend bool operator==(const RowKey& a, const RowKey& b)
+    {
+        return a.m_hash == b.m_hash && a.m_handle == b.m_handle && a.m_isHandle == b.m_isHandle && a.m_text == b.m_text;
+    }
     friend bool operator!=(const RowKey& a, const RowKey& b) { return !(a == b); }
     // The table's seed went into the stored hash already (every table takes the global seed).
     friend size_t qHash(const RowKey& key, size_t = 0) noexcept { return key.m_hash; }
@@ -26,5 +37,7 @@ private:
     void Hash();
 
     QString m_text;
-    size_t m_hash = 0;
+    uint64_t m_handle = 0;  // the two words, first in the high half
+    uint32_t m_hash = 0;    // enough of it for any table of rows
+    bool m_isHandle = false;
 };

@@ -26,11 +26,11 @@ protected:
         page = OpenPage<CBomPage>("B", 3);
         return page ? page->Tree() : nullptr;
     }
-    // Points the context at the row.
-    void At(QTreeWidgetItem* row)
+    // Points the context at the row, found once every row is open.
+    void At(const std::function<QTreeWidgetItem*()>& row)
     {
         page->Tree()->expandAll();
-        page->Tree()->SetContextPoint(page->Tree()->visualItemRect(row).center());
+        page->Tree()->SetContextPoint(page->Tree()->visualItemRect(row()).center());
     }
     static QString IdOf(cad::ObjectId id)
     {
@@ -47,7 +47,7 @@ TEST_F(BomCommands, ModifyBomMovesAnEntityOnceAndKeepsTheTotals)
     ASSERT_TRUE(tree);
     const cad::ObjectId line = Append(NewLine(), Bom("A1", "Pipe", "m"));
     Append(NewLine(4), Bom("A1", "Pipe", "m"));
-    At(tree->TopRow(0)->child(0)->child(0));
+    At([&] { return tree->TopRow(0)->child(0)->child(0); });
     {
         DialogScript script;
         script.Then<CModifyBomDlg>([](CModifyBomDlg& d) {
@@ -69,7 +69,7 @@ TEST_F(BomCommands, AGroupModifyThatKeepsIdAndNameShowsTheNewMemo)
     ASSERT_TRUE(tree);
     Append(NewLine(), Bom("A1", "Pipe", "m"));
     Append(NewLine(2), Bom("A1", "Pipe", "m"));
-    At(tree->TopRow(0)->child(0));
+    At([&] { return tree->TopRow(0)->child(0); });
     DialogScript script;
     script.Then<CModifyBomDlg>([](CModifyBomDlg& d) {
         d.MemoEdit()->setText("new memo");
@@ -85,7 +85,7 @@ TEST_F(BomCommands, EraseBomOnALineLeavesItsRowAndSaysSo)
     CColumnTree* tree = Open();
     ASSERT_TRUE(tree);
     const cad::ObjectId line = Append(NewLine(), Bom("A1"));
-    At(tree->TopRow(0)->child(0)->child(0));
+    At([&] { return tree->TopRow(0)->child(0)->child(0); });
     tree->RunCommand(CColumnTree::ID_ERASE_BOM);
     EXPECT_EQ(boxes, QStringList({"Are you sure to delete BOM ?"}));
     EXPECT_EQ(IdOf(line), "A1");
@@ -109,7 +109,7 @@ TEST_F(BomCommands, EraseBomOnABlockReferenceTakesItsRows)
     const cad::ObjectId reference = Append(
         std::make_unique<cad::BlockReference>(cad::Point3d(0, 0, 0), cad::curDoc()->database()->blockId("PART")), Bom("K1"));
     ASSERT_EQ(Rows(tree).size(), 3);
-    At(tree->TopRow(0)->child(0));
+    At([&] { return tree->TopRow(0)->child(0); });
     tree->RunCommand(CColumnTree::ID_ERASE_BOM);
     EXPECT_EQ(IdOf(reference), "<none>");
     EXPECT_EQ(Rows(tree), QStringList({"dwg||0||"}));
@@ -144,9 +144,9 @@ TEST_F(BomCommands, SubItemOpensOnlyOnEntityRowsAndChangesNothing)
     const QStringList before = Rows(tree);
     DialogScript script;
     script.Then<CSubItemDlg>([](CSubItemDlg& d) { d.accept(); });
-    At(tree->TopRow(0)->child(0));
+    At([&] { return tree->TopRow(0)->child(0); });
     tree->RunCommand(CColumnTree::ID_SUB_ITEM);  // a group row: no dialog
-    At(tree->TopRow(0)->child(0)->child(0));
+    At([&] { return tree->TopRow(0)->child(0)->child(0); });
     tree->RunCommand(CColumnTree::ID_SUB_ITEM);
     EXPECT_EQ(Rows(tree), before);
 }
@@ -166,7 +166,7 @@ TEST_F(BomCommands, ModifyBomReachesADrawingThatIsNotTheCurrentOne)
     ASSERT_EQ(cad::curDoc(), second);
     ColumnTreeItem* drawing = tree->FindDrawingRowByLabel(bomrows::DrawingLabel(first->fileName()));
     ASSERT_TRUE(drawing);
-    At(drawing->child(0)->child(0));
+    At([&] { return drawing->child(0)->child(0); });
     DialogScript script;
     script.Then<CModifyBomDlg>([](CModifyBomDlg& d) {
         d.IdEdit()->setText("B2");
@@ -194,6 +194,7 @@ TEST_F(BomCommands, AClickOnAGroupHighlightsItsEntitiesAndAnotherClickMovesTheHi
     tree->ActivateRow(CColumnTree::Row(tree->TopRow(0)->child(0)));
     EXPECT_TRUE(lit(a));
     EXPECT_FALSE(lit(b));
+    tree->expandAll();
     tree->ActivateRow(CColumnTree::Row(tree->TopRow(0)->child(1)->child(0)));
     EXPECT_FALSE(lit(a));
     EXPECT_TRUE(lit(b));

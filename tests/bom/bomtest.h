@@ -59,22 +59,29 @@ protected:
     }
     QString PageFolder(const QString& name) const { return Container() + "G/" + name + u'/'; }
 
-    // The rows depth first: "<indent>column 0|1|2|3|4", an entity row's key as "#".
+    // The rows depth first: "<indent>column 0|1|2|3|4", an entity row's key as "#"; a group's
+    // entities as their rows will show them when it is opened.
     static QStringList Rows(CColumnTree* tree)
     {
         QStringList lines;
-        std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int level) {
-            const ColumnTreeItem* row = CColumnTree::Row(item);
+        const auto line = [&](int level, const std::function<QString(int)>& text) {
             QStringList texts;
             for (int c = 0; c < 5; ++c)
-                texts << row->GetColumnText(c);
+                texts << text(c);
             if (level == 2)
                 texts[0] = "#";
             if (level == 0)
                 texts[0] = "dwg";
             lines << QString(2 * level, u' ') + texts.join(u'|');
+        };
+        std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int level) {
+            const ColumnTreeItem* row = CColumnTree::Row(item);
+            line(level, [&](int c) { return row->GetColumnText(c); });
             for (int i = 0; i < item->childCount(); ++i)
                 walk(item->child(i), level + 1);
+            if (level == 1 && item->childCount() == 0)
+                for (const EntityEntry* e = row->FirstEntity(); e; e = e->next)
+                    line(2, [&](int c) { return tree->EntityText(*e, c); });
         };
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
             walk(tree->topLevelItem(i), 0);

@@ -1,5 +1,6 @@
 // The tree list's rows and columns, cutting, header clicks and sorting, and the index the
 // pages find their rows with.
+#include "bom/bomrows.h"
 #include "bom/tree/cellcut.h"
 #include "bom/tree/columntree.h"
 #include "bom/tree/columntreeframe.h"
@@ -197,8 +198,8 @@ TEST_F(ColumnTreeTest, TheIndexFollowsTextsAndDeletedRows)
     EXPECT_EQ(tree->FindDrawingRowByLabel("a.DWG <c:\\d\\>"), nullptr);
     EXPECT_EQ(tree->FindGroupRow(drawing, "p1", "PIPE"), group);
     EXPECT_EQ(tree->FindGroupRow(drawing, "P1", ""), nullptr);
-    EXPECT_EQ(tree->FindEntityRow(group, "1-5"), e1);
-    EXPECT_EQ(tree->FindEntityRows(drawing, "1-5").size(), 2);
+    EXPECT_EQ(tree->FindEntity(group, "1-5")->row, e1);
+    EXPECT_EQ(tree->FindEntities(drawing, "1-5").size(), 2);
     // Where an ID ends and a name begins is part of a group's key.
     ColumnTreeItem* split = tree->InsertRow(QStringList{"a", QString::fromUtf8("\xc3\xbf" "b")}, 1, drawing);
     EXPECT_EQ(tree->FindGroupRow(drawing, QString::fromUtf8("a\xc3\xbf"), "b"), nullptr);
@@ -208,17 +209,108 @@ TEST_F(ColumnTreeTest, TheIndexFollowsTextsAndDeletedRows)
     EXPECT_EQ(tree->FindGroupRow(drawing, "P1", "Pipe"), nullptr);
     EXPECT_EQ(tree->FindGroupRow(drawing, "P3", "Pipe"), group);
     tree->DeleteRow(group);
-    EXPECT_EQ(tree->FindEntityRows(drawing, "1-5"), QList<ColumnTreeItem*>({e2}));
+    EXPECT_EQ(tree->FindEntities(drawing, "1-5"), QList<EntityEntry*>({e2->Entity()}));
     EXPECT_EQ(tree->FindGroupRow(drawing, "P3", "Pipe"), nullptr);
     // Two rows of one key in a group: the first sibling is found, the other once the first went.
     ColumnTreeItem* again = tree->InsertRow("1-5", 2, other);
-    EXPECT_EQ(tree->FindEntityRow(other, "1-5"), e2);
+    EXPECT_EQ(tree->FindEntity(other, "1-5")->row, e2);
     tree->DeleteRow(e2);
-    EXPECT_EQ(tree->FindEntityRow(other, "1-5"), again);
-    EXPECT_EQ(tree->FindEntityRows(drawing, "1-5"), QList<ColumnTreeItem*>({again}));
+    EXPECT_EQ(tree->FindEntity(other, "1-5")->row, again);
+    EXPECT_EQ(tree->FindEntities(drawing, "1-5"), QList<EntityEntry*>({again->Entity()}));
     tree->DeleteRow(drawing);
     EXPECT_EQ(tree->FindDrawingRowByLabel("A.dwg <C:\\D\\>"), nullptr);
     EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
+// Every text of the counts, a line a row.
+QStringList Flat(const BomCounts& counts)
+{
+    QStringList lines;
+    for (const BomDrawingCount& d : counts) {
+        lines << QStringList{d.label, d.count, d.length}.join(u'|');
+        for (const BomGroupCount& g : d.groups) {
+            lines << QStringList{" ", g.id, g.name, g.count, g.length, g.memo}.join(u'|');
+            for (const BomEntityCount& e : g.entities)
+                lines << QStringList{"  ", e.key, e.kind, e.count, e.length}.join(u'|');
+        }
+    }
+    return lines;
+}
+
+// Entities counted into closed groups are kept as records: opening the groups at the end shows
+// the rows, in the order and with the texts, that groups open all along show after the same
+// counting, moves, removals and sorts.
+TEST(ColumnTreeEntities, GroupsOpenedLateShowWhatGroupsOpenAllAlongShow)
+{
+    struct Tree {
+        std::unique_ptr<CColumnTreeFrame> frame = std::make_unique<CColumnTreeFrame>();
+        CColumnTree* tree = frame->Tree();
+        BomDrawingRef drawing{"A.dwg <C:\\D\\>"};
+    } late, early;
+    for (Tree* t : {&late, &early})
+        for (int c = 0; c < 5; ++c)
+            t->tree->InsertColumn(c, QString::number(c), 0, 50);
+    const std::vector<BomGroupRef> g1 = {{"G1", "Pipe", "m"}}, g2 = {{"G2", "Rod", ""}},
+                                   sub = {{"G1", "Pipe", "m"}, {"S1", "Sub", ""}};
+    const auto both = [&](const std::function<void(Tree&)>& change) {
+        change(late);
+        change(early);
+        early.tree->expandAll();
+    };
+    const auto add = [&](const char* key, const char* kind, double length, const std::vector<BomGroupRef>& groups) {
+        both([&](Tree& t) { bomrows::AddEntity(t.tree, t.drawing, {key, kind, 1, length}, groups, 2); });
+    };
+    add("1-10", "LINE", 10, g1);
+    add("1-9", "ARC", 2.5, g1);
+    add("1-2", "LINE", 1.25, g1);
+    add("-5-7", "TEXT", 0, g2);
+    add("1-3", "CIRCLE", 3, sub);
+    add("1-2", "LINE", 4, g2);  // moved, with a new length
+    add("1-10", "LINE", 11, g1);  // stretched
+    both([&](Tree& t) { bomrows::RemoveEntity(t.tree, t.drawing, "1-9", g1); });
+    both([&](Tree& t) { t.tree->SortAllLevels(0, false); });
+    add("1-4", "LINE", 1, g1);
+    both([&](Tree& t) { t.tree->SortAllLevels(3, true); });
+
+    ColumnTreeItem* group = late.tree->FindGroupRow(late.tree->TopRow(0), "G1", "Pipe");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->childCount(), 0);
+    EXPECT_EQ(group->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_EQ(Flat(late.tree->GetCounts()), Flat(early.tree->GetCounts()));
+    // Opened as a click on its button does.
+    late.tree->expandItem(group);
+    EXPECT_EQ(group->childCount(), 3);
+    EXPECT_EQ(late.tree->FindEntity(group, "1-3")->row, group->child(1));  // sorted by length
+    late.tree->expandAll();
+    EXPECT_EQ(Outline(late.tree), Outline(early.tree));
+    EXPECT_EQ(Flat(late.tree->GetCounts()), Flat(early.tree->GetCounts()));
+    // An open group counts with rows at once.
+    add("1-5", "LINE", 1, g1);
+    EXPECT_EQ(group->childCount(), 4);
+    EXPECT_EQ(Outline(late.tree), Outline(early.tree));
+}
+
+// An entity's key text is kept as its two numbers; any other text as itself, case ignored.
+TEST(ColumnTreeEntities, KeysOfEntityNamesAndOfOtherTexts)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"1-5", "1-5", true},    {"1-5", "1-6", false},  {"1-5", "5-1", false},   {"1-5", "01-5", false},
+        {"1--5", "1--5", true},  {"-1-5", "1-5", false}, {"P-1", "p-1", true},    {"1-5", "1-5 ", false},
+        {"-2147483648-2147483647", "-2147483648-2147483647", true}, {"2147483648-1", "2147483648-1", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RowKey(QString(c.a)) == RowKey(QString(c.b)), c.same) << c.a << " " << c.b;
+    for (const char* text : {"1-5", "0-0", "1--5", "-2147483648-2147483647"}) {
+        EXPECT_TRUE(RowKey(QString(text)).IsHandle()) << text;
+        EXPECT_EQ(RowKey(QString(text)).HandleText(), text);
+    }
+    for (const char* text : {"01-5", "-0-1", "1-", "-1", "1-5x", "2147483648-1", "", "1+5"})
+        EXPECT_FALSE(RowKey(QString(text)).IsHandle()) << text;
 }
 
 TEST_F(ColumnTreeTest, TheListShowsAndSortsByNumberCells)
