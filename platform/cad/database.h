@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -38,6 +39,7 @@ class Database;
 class DbObject;
 class Entity;
 class BlockTableRecord;
+class ObjectArena;
 
 enum class OpenMode { ForRead, ForWrite, ForNotify };
 
@@ -127,6 +129,11 @@ public:
     virtual ~DbObject();
     DbObject(const DbObject&) = delete;
     DbObject& operator=(const DbObject&) = delete;
+    // The objects a file reader makes come from the database's arena (database/objectarena.h),
+    // the others from the heap; delete gives each back where it came from.
+    static void* operator new(size_t size);
+    static void operator delete(DbObject* p, std::destroying_delete_t);
+    static void operator delete(void* p);
 
     ObjectId objectId() const;
     ObjectId ownerId() const;
@@ -201,7 +208,10 @@ private:
     uint64_t m_ownerHandle = 0;
     // The extended data packed in one block (database.cpp): most objects have none, and a list of
     // items would take several times the room.
-    std::unique_ptr<char[]> m_xdata;
+    struct FreeBlock {
+        void operator()(char* p) const;
+    };
+    std::unique_ptr<char[], FreeBlock> m_xdata;
     XData unpackXData(const std::string& appBytes = {}) const;
     void packXData(const XData& data);
     int m_looseCodePage = 65001;  // UTF-8
@@ -621,6 +631,7 @@ private:
     template <class T>
     ErrorStatus getTable(T*& t, ObjectId id, OpenMode mode);
 
+    std::unique_ptr<ObjectArena> m_arena;  // first: its objects are gone before it is
     int32_t m_serial = 0;
     uint64_t m_nextHandle = 1;
     std::unordered_map<uint64_t, std::unique_ptr<DbObject>> m_objects;  // by handle

@@ -10,9 +10,10 @@
 //   13       4       P, the address of the preview area; the file's length when it has none
 //   17       4       D, the address of the drawing
 //   21       4       the length of the drawing
-//   25       1       the layout version of the drawing: 1 binary groups (written), 0 DXF text
-//                    (what earlier hosts wrote; read); a file of another version is refused
-//                    with a message that names it and the version
+//   25       1       the layout version of the drawing: 2 binary groups with their scan ahead
+//                    (written), 1 binary groups without it and 0 DXF text (what earlier hosts
+//                    wrote; read); a file of another version is refused with a message that
+//                    names it and the version
 //   26       6       zero, up to P = 32
 //   P        1       2, the number of preview entries
 //   P+1      1       1, the code of the header entry
@@ -32,7 +33,12 @@
 //                    other, each as its code (signed, 32 bits), its kind (a byte) and its value:
 //                    kind 0 a text (length, 32 bits, then the bytes, with no ^-pairs), kind 1 a
 //                    real (IEEE double), kind 2 an integer (signed, 32 bits). Numbers are written
-//                    as numbers, so that reading converts no text.
+//                    as numbers, so that reading converts no text. In version 2 the groups
+//                    begin with what a reader's first pass over them would learn, as groups
+//                    too: "0 SCAN", the largest handle (5), the number of objects (90), each
+//                    table as "0 TABLE" with its name (2) and handle (5), each block's BLOCK
+//                    line as "0 BLOCK" and its groups, and "0 ENDSCAN"; the drawing is then read
+//                    in one pass.
 //
 // A thumbnail reader finds the picture by the address at byte 13, the entry count 2 followed by
 // the code 1, the header entry's start and length, and the picture right after the header entry;

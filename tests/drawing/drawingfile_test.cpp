@@ -6,6 +6,8 @@
 #include "drawingfixture.h"
 
 #include <QFile>
+
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace cad;
@@ -143,11 +145,13 @@ TEST(DrawingFile, LayoutThatTheThumbnailReaderExpects)
     EXPECT_GT(middleRow, w / 3);
     EXPECT_EQ(t.bits.at(5 * stride + w - 5), 0);  // a bottom right corner without lines
 
-    // The drawing follows as binary groups (layout version 1 at byte 25): code, kind, value.
+    // The drawing follows as binary groups (layout version 2 at byte 25): code, kind, value,
+    // what a first pass learns first.
     const uint32_t d = u32(file, 17), n = u32(file, 21);
     EXPECT_EQ(qint64(d) + n, file.size());
-    EXPECT_EQ(file.at(25), 1);
-    EXPECT_EQ(file.mid(d, 16), QByteArray("\0\0\0\0\0\7\0\0\0SECTION", 16));
+    EXPECT_EQ(file.at(25), 2);
+    EXPECT_EQ(file.mid(d, 13), QByteArray("\0\0\0\0\0\4\0\0\0SCAN", 13));
+    EXPECT_TRUE(file.contains(QByteArray("\0\0\0\0\0\7\0\0\0ENDSCAN\0\0\0\0\0\7\0\0\0SECTION", 32)));
 
     // Without a preview the address is the end of the file, where a reader finds nothing.
     SaveOptions plain;
@@ -199,7 +203,17 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
     QByteArray ancient = readBytes(path);
     ancient.replace(0, 6, "AC1006");
     QByteArray cut = readBytes(path).left(2000);
+    // The header's length ends the drawing inside its last group: nothing may be built of it.
+    QByteArray shortened = readBytes(path);
+    {
+        const QByteArray length = shortened.mid(21, 4);
+        uint32_t n = 0;
+        std::memcpy(&n, length.constData(), 4);
+        n -= 3;
+        shortened.replace(21, 4, QByteArray(reinterpret_cast<const char*>(&n), 4));
+    }
     const Bad bad[] = {
+        {"groups cut short", shortened, ES::eBadDwgHeader},
         {"newer release", newer, ES::eInvalidDwgVersion},
         {"older than R12", ancient, ES::eInvalidDwgVersion},
         {"cut short", cut, ES::eBadDwgHeader},
@@ -211,25 +225,35 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
         writeBytes(p, b.bytes);
         EXPECT_EQ(back.readDwgFile(p), b.status) << b.name;
         EXPECT_EQ(describe(back), describe(db)) << b.name;
+        Database other;  // a drawing unlike the file's
+        const std::string before = describe(other);
+        EXPECT_EQ(other.readDwgFile(p), b.status) << b.name;
+        EXPECT_EQ(describe(other), before) << b.name;
     }
     EXPECT_EQ(back.readDwgFile(workPath("missing.dwg")), ES::eFileNotFound);
 
-    // The layout of earlier hosts (the drawing as DXF text, version 0) still opens, preview and
-    // all; a later version of the layout is refused with the file and the version named.
-    Database oldLayout(false), fromDxf(false);
-    ASSERT_EQ(oldLayout.readDwgFile(dataPath("old-layout.dwg")), ES::eOk);
+    // The layouts of earlier hosts (the drawing as DXF text, version 0; binary groups without
+    // their scan, version 1) still open, preview and all; a later version of the layout is
+    // refused with the file and the version named.
+    Database fromDxf(false);
     ASSERT_EQ(readDxfFile(fromDxf, dataPath("pipes-950.dxf")), ES::eOk);
-    EXPECT_EQ(describe(oldLayout), describe(fromDxf));
-    EXPECT_EQ(oldLayout.dwgCodePage(), "ANSI_950");
-    EXPECT_EQ(drawingPreview(oldLayout).size(), 40 + 1024 + (kPreviewWidth + 3) / 4 * 4 * kPreviewHeight);
+    for (const char* earlier : {"old-layout.dwg", "binary-layout.dwg"}) {
+        Database oldLayout(false);
+        ASSERT_EQ(oldLayout.readDwgFile(dataPath(earlier)), ES::eOk) << earlier;
+        EXPECT_EQ(describe(oldLayout), describe(fromDxf)) << earlier;
+        EXPECT_EQ(oldLayout.dwgCodePage(), "ANSI_950") << earlier;
+        EXPECT_EQ(drawingPreview(oldLayout).size(), 40 + 1024 + (kPreviewWidth + 3) / 4 * 4 * kPreviewHeight)
+            << earlier;
+    }
+    EXPECT_EQ(readBytes(dataPath("binary-layout.dwg")).at(25), 1);
     QByteArray later = readBytes(path);
-    later[25] = 2;
+    later[25] = 3;
     writeBytes(workPath("later.dwg"), later);
     clearCommandLineText();
     EXPECT_EQ(back.readDwgFile(workPath("later.dwg")), ES::eInvalidDwgVersion);
     EXPECT_EQ(describe(back), describe(db));
     EXPECT_TRUE(commandLineText().contains(QString::fromStdString(workPath("later.dwg")))) << qPrintable(commandLineText());
-    EXPECT_TRUE(commandLineText().contains(QStringLiteral("version 2"))) << qPrintable(commandLineText());
+    EXPECT_TRUE(commandLineText().contains(QStringLiteral("version 3"))) << qPrintable(commandLineText());
 
     // A DXF file is read whatever its name, and saving under ".dxf" writes DXF.
     ASSERT_EQ(db.saveAs(workPath("sample.dxf")), ES::eOk);
@@ -269,15 +293,45 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
     ASSERT_EQ(readDxf(inMemory, text), ES::eOk);
     const std::string expected = describe(inMemory);
     EXPECT_EQ(expected, describe(db));
+    Database back(false);
     for (const char* name : {"large.dxf", "large.dwg"}) {
         SaveOptions plain;
         plain.withPreview = false;
         ASSERT_EQ(db.saveAs(workPath(name), plain), ES::eOk) << name;
         ASSERT_GT(readBytes(workPath(name)).size(), 3 << 19) << name;
-        Database back(false);
+        // Read into the same database each time: what the first read made goes before the second.
         ASSERT_EQ(back.readDwgFile(workPath(name)), ES::eOk) << name;
         EXPECT_TRUE(describe(back) == expected) << name;
     }
+
+    // The objects of a large drawing are edited, erased, added and taken back like any others.
+    std::vector<ObjectId> ids;
+    {
+        ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
+        ids = ms->entityIds();
+    }
+    ASSERT_GT(ids.size(), 4000u);
+    back.beginUndoGroup(Database::UndoScope::Explicit);
+    for (size_t i = 0; i < ids.size(); i += 3) {
+        ObjectPtr<Entity> e(ids[i], OpenMode::ForWrite);
+        ASSERT_TRUE(e);
+        if (i % 2)
+            EXPECT_EQ(e->erase(), ES::eOk);
+        else
+            EXPECT_EQ(e->setXData({{1001, "VANTREL"}, {1000, "changed"}}), ES::eOk);
+    }
+    {
+        ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForWrite);
+        auto* l = new Line({0, 0, 0}, {1, 1, 0});
+        ASSERT_EQ(ms->appendAcDbEntity(l), ES::eOk);
+        l->close();
+    }
+    back.endUndoGroup(Database::UndoScope::Explicit);
+    EXPECT_FALSE(describe(back) == expected);
+    EXPECT_TRUE(back.undo());
+    EXPECT_TRUE(describe(back) == expected);
+    ASSERT_EQ(readDxf(back, text), ES::eOk);
+    EXPECT_TRUE(describe(back) == expected);
 }
 
 TEST(DrawingFile, InsertDrawingAsBlock)

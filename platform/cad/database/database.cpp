@@ -2,6 +2,7 @@
 
 #include "cad/app/reactorlist.h"
 #include "cad/database/databaseaccess.h"
+#include "cad/database/objectarena.h"
 #include "cad/database/undogroup.h"
 #include "cad/drawingtext.h"
 #include "cad/entities.h"
@@ -132,6 +133,45 @@ Point3d XDataItem::point() const
 // Objects
 
 DbObject::~DbObject() = default;
+
+void* DbObject::operator new(size_t size)
+{
+    if (void* p = ObjectArena::allocateInScope(size))
+        return p;
+    return ::operator new(size);
+}
+
+void DbObject::operator delete(DbObject* p, std::destroying_delete_t)
+{
+    const bool inArena = ObjectArena::owns(p);
+    p->~DbObject();
+    if (!inArena)
+        ::operator delete(p);
+}
+
+void DbObject::operator delete(void* p)
+{
+    if (!ObjectArena::owns(p))
+        ::operator delete(p);
+}
+
+void DbObject::FreeBlock::operator()(char* p) const
+{
+    if (!ObjectArena::owns(p))
+        delete[] p;
+}
+
+namespace {
+
+// A block of extended data: from the arena of a file being read, else from the heap.
+char* newXDataBlock(size_t size)
+{
+    if (void* p = ObjectArena::allocateInScope(size))
+        return static_cast<char*>(p);
+    return new char[size];
+}
+
+}  // namespace
 
 ErrorStatus DbObject::assertWriteEnabled()
 {
@@ -290,7 +330,7 @@ void DbObject::packXData(const XData& data)
         const bool point = std::holds_alternative<Point3d>(it.value), real = std::holds_alternative<double>(it.value);
         size += 3 + (s ? 4 + s->size() : point ? 24 : real ? 8 : 4);
     }
-    auto block = std::make_unique_for_overwrite<char[]>(size);
+    std::unique_ptr<char[], FreeBlock> block(newXDataBlock(size));
     char* p = block.get();
     const auto put = [&p](const auto& v) {
         std::memcpy(p, &v, sizeof v);
@@ -369,7 +409,7 @@ void DbObject::copyXDataFrom(const DbObject& o)
     }
     uint32_t size = 0;
     std::memcpy(&size, o.m_xdata.get(), 4);
-    m_xdata = std::make_unique_for_overwrite<char[]>(size);
+    m_xdata.reset(newXDataBlock(size));
     std::memcpy(m_xdata.get(), o.m_xdata.get(), size);
 }
 
@@ -961,6 +1001,8 @@ void Database::clear()
     if (m_undoOpen)
         m_undoOpen = std::make_unique<UndoGroup>();
     m_objects.clear();
+    if (m_arena)
+        m_arena->reset();
     m_nextHandle = 1;
     m_blockTable = m_layerTable = m_linetypeTable = m_textStyleTable = m_regAppTable = {};
     m_clayer = kLayerZero;
@@ -998,6 +1040,13 @@ void DatabaseAccess::recodeFor(DbObject& o, const Database& db)
         return;
     o.recodeTexts(o.m_looseCodePage, to);
     o.m_looseCodePage = to;  // so that the object still reads right when it is not added after all
+}
+
+ObjectArena& DatabaseAccess::arena(Database& db)
+{
+    if (!db.m_arena)
+        db.m_arena = std::make_unique<ObjectArena>();
+    return *db.m_arena;
 }
 
 ObjectId DatabaseAccess::addEntity(Database& db, BlockTableRecord& block, std::unique_ptr<Entity> e, uint64_t handle)

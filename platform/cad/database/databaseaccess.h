@@ -28,6 +28,8 @@ public:
     static ObjectId addRecord(Database& db, SymbolTable& table, std::unique_ptr<SymbolTableRecord> r,
                               uint64_t handle = 0);
     static std::vector<ObjectId>& attributes(class BlockReference& r);
+    // The arena of the objects a reader makes (objectarena.h): emptied when the database is.
+    static ObjectArena& arena(Database& db);
     static std::string& preview(Database& db) { return db.m_preview; }
     static const std::string& preview(const Database& db) { return db.m_preview; }
     // New handles start above h (a file's handles are kept where they are free).

@@ -10,8 +10,13 @@ const std::string& SharedName::intern(const std::string& name)
     // Never emptied: the names of the drawings a process reads are few. Nodes do not move.
     static std::mutex lock;
     static std::unordered_set<std::string> names;
+    // A reader gives the same name to entity after entity.
+    thread_local const std::string* last = nullptr;
+    if (last && *last == name)
+        return *last;
     const std::lock_guard<std::mutex> guard(lock);
-    return *names.insert(name).first;
+    last = &*names.insert(name).first;
+    return *last;
 }
 
 }  // namespace cad

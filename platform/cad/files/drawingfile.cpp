@@ -22,9 +22,9 @@ void putU32(QByteArray& b, int at, uint32_t v)
         b[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
-// The layout versions of the drawing after the header: DXF text (files of earlier hosts), and
-// binary groups.
-constexpr uint8_t kTextLayout = 0, kBinaryLayout = 1;
+// The layout versions of the drawing after the header: DXF text (files of earlier hosts), binary
+// groups (read twice), and binary groups with their scan ahead (read once).
+constexpr uint8_t kTextLayout = 0, kBinaryLayout = 1, kScannedLayout = 2;
 constexpr int kLayoutVersionAt = 25;
 
 uint32_t getU32(const QByteArray& b, qsizetype at)
@@ -135,7 +135,7 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
         return es;
     QByteArray out(int(kPreviewAddress), '\0');
     std::memcpy(out.data(), tag.data(), 6);
-    out[kLayoutVersionAt] = char(kBinaryLayout);
+    out[kLayoutVersionAt] = char(kScannedLayout);
     if (options.withPreview) {
         const QByteArray bmp = previewBitmap(makePreviewImage(db));
         const uint32_t p = kPreviewAddress, s = p + 19, l = kPreviewHeaderLength;
@@ -172,7 +172,7 @@ ErrorStatus readDrawingFile(Database& db, const std::string& path)
     if (!head.startsWith("AC10")) {
         // A DXF file, whatever its name says.
         f.seek(0);
-        const ErrorStatus es = readDxfGroups(db, f, size, false);
+        const ErrorStatus es = readDxfGroups(db, f, size, GroupForm::Text);
         if (es == ErrorStatus::eOk)
             db.setFileName(path);
         return es;
@@ -187,14 +187,17 @@ ErrorStatus readDrawingFile(Database& db, const std::string& path)
         return ErrorStatus::eBadDwgHeader;
     // The version byte is the header's only when the drawing starts after it.
     const uint8_t layout = d > uint32_t(kLayoutVersionAt) ? uint8_t(head[kLayoutVersionAt]) : kTextLayout;
-    if (layout != kTextLayout && layout != kBinaryLayout) {
+    if (layout != kTextLayout && layout != kBinaryLayout && layout != kScannedLayout) {
         print(QStringLiteral("\nThe drawing %1 is in version %2 of the host's .dwg layout, which this host does not read.")
                   .arg(QString::fromStdString(path))
                   .arg(layout));
         return ErrorStatus::eInvalidDwgVersion;
     }
     f.seek(d);
-    if (ErrorStatus es = readDxfGroups(db, f, len, layout == kBinaryLayout); es != ErrorStatus::eOk)
+    const GroupForm form = layout == kTextLayout     ? GroupForm::Text
+                           : layout == kBinaryLayout ? GroupForm::Binary
+                                                     : GroupForm::ScannedBinary;
+    if (ErrorStatus es = readDxfGroups(db, f, len, form); es != ErrorStatus::eOk)
         return es;
     db.setOriginalVersion(tag);
     db.setFileName(path);

@@ -5,6 +5,7 @@
 #include "cad/database/dxfformat.h"
 #include "cad/files/dxfvalue.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -482,6 +483,29 @@ private:
     std::array<int32_t, kIndexed> first;
 };
 
+// The entity as one of the kinds: its kind's name picks the one cast to try, since a failed
+// dynamic_cast compares type names and a chain of them cost more than the rest of the entity.
+// Kinds of other names try every cast.
+class KindCast {
+public:
+    explicit KindCast(Entity& e) : m_e(e), m_kind(e.dxfName())
+    {
+        static constexpr std::string_view kKinds[] = {"LINE",   "CIRCLE", "ARC",  "ELLIPSE", "LWPOLYLINE", "POLYLINE",
+                                                      "ATTDEF", "ATTRIB", "TEXT", "MTEXT",   "DIMENSION",  "INSERT"};
+        m_known = std::find(std::begin(kKinds), std::end(kKinds), m_kind) != std::end(kKinds);
+    }
+    template <class T>
+    T* to(std::string_view name) const
+    {
+        return !m_known || m_kind == name ? dynamic_cast<T*>(&m_e) : nullptr;
+    }
+
+private:
+    Entity& m_e;
+    std::string_view m_kind;
+    bool m_known = false;
+};
+
 #define CAD_TRY(expr)                                \
     do {                                             \
         const ErrorStatus es_ = (expr);              \
@@ -541,21 +565,23 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
     const Vector3d n = in.normal();
     const Matrix3d p2w = Matrix3d::planeToWorld(n);
 
-    if (auto* l = dynamic_cast<Line*>(&e)) {
+    const KindCast as(e);
+
+    if (auto* l = as.to<Line>("LINE")) {
         CAD_TRY(l->setStartPoint(in.p(10)));
         CAD_TRY(l->setEndPoint(in.p(11)));
         CAD_TRY(l->setNormal(n));
-    } else if (auto* c = dynamic_cast<Circle*>(&e)) {
+    } else if (auto* c = as.to<Circle>("CIRCLE")) {
         CAD_TRY(c->setNormal(n));
         CAD_TRY(c->setCenter(in.p(10).transformBy(p2w)));
         CAD_TRY(c->setRadius(in.d(40, 1)));
-    } else if (auto* a = dynamic_cast<Arc*>(&e)) {
+    } else if (auto* a = as.to<Arc>("ARC")) {
         CAD_TRY(a->setNormal(n));
         CAD_TRY(a->setCenter(in.p(10).transformBy(p2w)));
         CAD_TRY(a->setRadius(in.d(40, 1)));
         CAD_TRY(a->setStartAngle(in.d(50) / kDeg));
         CAD_TRY(a->setEndAngle(in.d(51) / kDeg));
-    } else if (auto* el = dynamic_cast<Ellipse*>(&e)) {
+    } else if (auto* el = as.to<Ellipse>("ELLIPSE")) {
         Vector3d major = in.p(11).asVector();
         // Some writers leave the axis a hair off the plane.
         major = major - n * major.dotProduct(n);
@@ -567,7 +593,7 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
             CAD_TRY(el->setStartParam(0));
             CAD_TRY(el->setEndParam(kTwoPi));
         }
-    } else if (auto* pl = dynamic_cast<Polyline*>(&e)) {
+    } else if (auto* pl = as.to<Polyline>("LWPOLYLINE")) {
         while (pl->numVerts() > 0)
             pl->removeVertexAt(pl->numVerts() - 1);
         CAD_TRY(pl->setNormal(n));
@@ -597,31 +623,31 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
         flush();
         if (in.has(43) && in.d(43) > 0)
             CAD_TRY(pl->setConstantWidth(in.d(43)));
-    } else if (auto* p2 = dynamic_cast<Polyline2d*>(&e)) {
+    } else if (auto* p2 = as.to<Polyline2d>("POLYLINE")) {
         // 3D polylines, meshes and polyface meshes are other kinds.
         if (in.i(70) & (kPoly3d | kPolyMesh | kPolyface))
             return ErrorStatus::eNotApplicable;
         CAD_TRY(p2->setNormal(n));
         CAD_TRY(p2->setElevation(in.d(30)));
         CAD_TRY(p2->setClosed(in.i(70) & 1));
-    } else if (auto* p3 = dynamic_cast<Polyline3d*>(&e)) {
+    } else if (auto* p3 = as.to<Polyline3d>("POLYLINE")) {
         if (in.i(70) & (kPolyMesh | kPolyface))
             return ErrorStatus::eNotApplicable;
         CAD_TRY(p3->setClosed(in.i(70) & 1));
-    } else if (auto* ad = dynamic_cast<AttributeDefinition*>(&e)) {
+    } else if (auto* ad = as.to<AttributeDefinition>("ATTDEF")) {
         CAD_TRY(applyText(*ad, in, true));
         CAD_TRY(ad->setTagBytes(in.str(2)));
         CAD_TRY(ad->setPromptBytes(in.str(3)));
         CAD_TRY(ad->setFlags(int(in.i(70))));
         CAD_TRY(ad->setFieldLength(int(in.i(73))));
-    } else if (auto* at = dynamic_cast<Attribute*>(&e)) {
+    } else if (auto* at = as.to<Attribute>("ATTRIB")) {
         CAD_TRY(applyText(*at, in, true));
         CAD_TRY(at->setTagBytes(in.str(2)));
         CAD_TRY(at->setFlags(int(in.i(70))));
         CAD_TRY(at->setFieldLength(int(in.i(73))));
-    } else if (auto* t = dynamic_cast<Text*>(&e)) {
+    } else if (auto* t = as.to<Text>("TEXT")) {
         CAD_TRY(applyText(*t, in, false));
-    } else if (auto* m = dynamic_cast<MText*>(&e)) {
+    } else if (auto* m = as.to<MText>("MTEXT")) {
         CAD_TRY(m->setNormal(n));
         CAD_TRY(m->setLocation(in.p(10)));
         if (in.d(40) > 0)
@@ -643,7 +669,7 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
             CAD_TRY(m->setDirection(in.p(11).asVector()));
         else
             CAD_TRY(m->setRotation(in.d(50) / kDeg));
-    } else if (auto* dim = dynamic_cast<Dimension*>(&e)) {
+    } else if (auto* dim = as.to<Dimension>("DIMENSION")) {
         if (in.has(2)) {
             const ObjectId block = db ? db->blockIdBytes(in.str(2)) : ObjectId{};
             if (block.isNull())
@@ -660,7 +686,7 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
             CAD_TRY(dim->setDimensionStyleNameBytes(in.str(3)));
         CAD_TRY(dim->setDimensionAngle(in.d(50) / kDeg));
         CAD_TRY(dim->setLeaderLength(in.d(40)));
-    } else if (auto* r = dynamic_cast<BlockReference*>(&e)) {
+    } else if (auto* r = as.to<BlockReference>("INSERT")) {
         if (in.has(2)) {
             const ObjectId block = db ? db->blockIdBytes(in.str(2)) : ObjectId{};
             if (block.isNull())

@@ -6,6 +6,7 @@
 #include "cad/dxf.h"
 #include "cad/editor.h"
 #include "cad/database/dxfformat.h"
+#include "cad/database/objectarena.h"
 #include "cad/files/dxfvalue.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_set>
@@ -36,6 +38,7 @@ static_assert(std::endian::native == std::endian::little, "the binary groups are
 
 constexpr size_t kMaxValueLine = (size_t(1) << 31) - 1;
 constexpr size_t kPiece = size_t(1) << 20;  // what a file is read by
+constexpr size_t kArenaFrom = size_t(1) << 20;  // drawings whose objects come from an arena
 
 // The bytes being read: a text in memory, or a file read a piece at a time. Offsets count from
 // the first byte still kept; bytes before an offset can be let go once nothing refers to them.
@@ -52,18 +55,26 @@ public:
         if (m_done)
             return false;
         // Let go of what is no longer needed before the buffer grows.
-        if (m_begin > 0 && m_begin >= m_buffer.size() / 2) {
-            m_buffer.erase(0, m_begin);
+        if (m_begin > 0 && m_begin >= m_size / 2) {
+            std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_size - m_begin);
+            m_size -= m_begin;
             m_begin = 0;
         }
-        const size_t old = m_buffer.size();
-        const size_t want = size_t(std::min<qint64>(m_left, qint64(std::max(kPiece, old / 2))));
-        m_buffer.resize(old + want);
-        const qint64 got = m_file->read(m_buffer.data() + old, qint64(want));
-        m_buffer.resize(old + size_t(std::max<qint64>(0, got)));
+        const size_t want = size_t(std::min<qint64>(m_left, qint64(std::max(kPiece, m_size / 2))));
+        if (m_size + want > m_capacity) {
+            // Not cleared first: read() fills it.
+            const size_t capacity = std::max(m_size + want, m_capacity * 2);
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (m_size > 0)
+                std::memcpy(grown.get(), m_buffer.get(), m_size);
+            m_buffer = std::move(grown);
+            m_capacity = capacity;
+        }
+        const qint64 got = m_file->read(m_buffer.get() + m_size, qint64(want));
+        m_size += size_t(std::max<qint64>(0, got));
         m_left -= std::max<qint64>(0, got);
         m_done = got <= 0 || m_left <= 0;
-        m_view = m_buffer;
+        m_view = std::string_view(m_buffer.get(), m_size);
         return got > 0;
     }
     // Lets go of the bytes before offset.
@@ -71,7 +82,8 @@ public:
 
 private:
     std::string_view m_view;
-    std::string m_buffer;  // of a file
+    std::unique_ptr<char[]> m_buffer;  // of a file
+    size_t m_size = 0, m_capacity = 0;
     size_t m_begin = 0;
     QIODevice* m_file = nullptr;
     qint64 m_left = 0;
@@ -134,6 +146,8 @@ public:
     {
         m_in.release(at);
         m_pos -= at;
+        m_complete -= std::min(at, m_complete);
+        m_searched -= std::min(at, m_searched);
     }
     size_t position() const { return m_pos; }
 
@@ -174,7 +188,58 @@ private:
         m_pos = e + 1;
         return true;
     }
+    // The common group, "  8\n0\n": a code of digits alone on its line and a value line, both
+    // before the last line end read, so that no byte needs a bounds check. False leaves it to
+    // the general way.
+    bool nextSimple(Group& g)
+    {
+        const char* const data = m_in.data();
+        const char* p = data + m_pos;
+        const char* const stop = data + m_complete;  // stop[-1] is a line end
+        while (*p == ' ')
+            ++p;
+        const char* const digits = p;
+        int code = 0;
+        while (*p >= '0' && *p <= '9')
+            code = code * 10 + (*p++ - '0');
+        if (p == digits || p - digits > 9)
+            return false;
+        if (*p == '\r')
+            ++p;
+        if (*p != '\n' || p + 1 >= stop)
+            return false;
+        const char* const value = ++p;
+        bool caret = false;
+        while (*p != '\n')
+            caret |= *p++ == '^';
+        size_t size = size_t(p - value);
+        if (size > 0 && p[-1] == '\r')
+            --size;
+        if (size > kMaxValueLine)
+            return false;
+        g.code = code;
+        g.kind = DxfValue::Text;
+        g.caret = caret;
+        g.at = size_t(value - data);
+        g.size = size;
+        m_pos = size_t(p + 1 - data);
+        return true;
+    }
     bool nextText(Group& g)
+    {
+        if (m_pos < m_complete && m_started && nextSimple(g))
+            return true;
+        const bool got = nextGeneral(g);
+        // Where the last line end lies, searched for in the bytes read since the last search.
+        if (m_in.size() > m_searched) {
+            const void* last = memrchr(m_in.data() + m_searched, '\n', m_in.size() - m_searched);
+            if (last)
+                m_complete = size_t(static_cast<const char*>(last) - m_in.data()) + 1;
+            m_searched = m_in.size();
+        }
+        return got;
+    }
+    bool nextGeneral(Group& g)
     {
         if (m_pos == 0 && !m_started) {
             m_started = true;
@@ -216,8 +281,52 @@ private:
                 return false;
         return true;
     }
+    // The common case: the group's head and a number or a text's length, and the text, already
+    // read. False leaves it to the general way.
+    bool nextBinarySimple(Group& g)
+    {
+        const size_t left = m_in.size() - m_pos;
+        if (left < 13)
+            return false;
+        const char* const p = m_in.data() + m_pos;
+        int32_t code = 0;
+        std::memcpy(&code, p, 4);
+        g.code = code;
+        g.caret = false;
+        g.at = m_pos + 5;
+        g.size = 0;
+        switch (uint8_t(p[4])) {
+        case DxfValue::Text: {
+            uint32_t size = 0;
+            std::memcpy(&size, p + 5, 4);
+            if (size > left - 9 || size > kMaxValueLine)
+                return false;
+            g.kind = DxfValue::Text;
+            g.at = m_pos + 9;
+            g.size = size;
+            m_pos += 9 + size;
+            return true;
+        }
+        case DxfValue::Real:
+            std::memcpy(&g.number, p + 5, 8);
+            g.kind = DxfValue::Real;
+            m_pos += 13;
+            return true;
+        case DxfValue::Integer: {
+            int32_t v = 0;
+            std::memcpy(&v, p + 5, 4);
+            g.kind = DxfValue::Integer;
+            g.number = v;
+            m_pos += 9;
+            return true;
+        }
+        }
+        return false;
+    }
     bool nextBinary(Group& g)
     {
+        if (nextBinarySimple(g))
+            return true;
         if (!need(1))
             return false;
         if (!need(5))
@@ -274,6 +383,8 @@ private:
     Input& m_in;
     const bool m_binary;
     size_t m_pos = 0;
+    size_t m_complete = 0;  // just after the last line end read (DXF text)
+    size_t m_searched = 0;  // the bytes searched for it
     bool m_started = false;
     bool m_bad = false;
 };
@@ -925,21 +1036,123 @@ private:
     std::string m_scratch;  // a value decoded from its ^-pairs
 };
 
-// Both passes over inputs that makeInput gives.
-template <class MakeInput>
-ErrorStatus readGroups(Database& db, MakeInput makeInput, bool binary)
+// A scan as groups: "0 SCAN", the largest handle (5), the number of objects (90), each table as
+// "0 TABLE" with its name (2) and handle (5), each block's BLOCK line as "0 BLOCK" and its groups,
+// "0 ENDSCAN".
+void scanToGroups(const Scan& scan, DxfGroups& out)
 {
+    out.clear();
+    out.push_back({0, "SCAN"});
+    out.push_back({5, dxf::hex(scan.maxHandle)});
+    out.push_back({90, std::to_string(scan.objects)});
+    for (const auto& [name, handle] : scan.tableHandles) {
+        out.push_back({0, "TABLE"});
+        out.push_back({2, name});
+        out.push_back({5, dxf::hex(handle)});
+    }
+    for (const DxfGroups& block : scan.blocks) {
+        out.push_back({0, "BLOCK"});
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    out.push_back({0, "ENDSCAN"});
+}
+
+// The scan that groups begin with; false when they do not begin with a whole one. What it says
+// is taken as a hint only: a file that lies in it still reads safely, its objects perhaps not
+// where it says.
+bool scanFromGroups(Groups& in, Scan& scan)
+{
+    Group g;
+    std::string scratch;
+    const auto text = [&](const Group& x) -> std::string_view {
+        if (x.kind != DxfValue::Text) {
+            DxfValue v;
+            v.kind = x.kind;
+            v.number = x.number;
+            return v.textIn(scratch);
+        }
+        return in.bytes(x);
+    };
+    if (!in.next(g) || g.code != 0 || text(g) != "SCAN")
+        return false;
+    std::string table;
+    DxfGroups* block = nullptr;
+    for (;;) {
+        if (!in.next(g))
+            return false;
+        const std::string_view v = text(g);
+        if (g.code == 0) {
+            table.clear();
+            block = nullptr;
+            if (v == "ENDSCAN")
+                return true;
+            if (v == "BLOCK")
+                block = &scan.blocks.emplace_back();
+            else if (v != "TABLE")
+                return false;
+            continue;
+        }
+        if (block) {
+            block->push_back({g.code, std::string(v)});
+        } else if (g.code == 2) {
+            table = v;
+        } else if (g.code == 5 && !table.empty()) {
+            scan.tableHandles[table] = dxf::toHandle(v);
+        } else if (g.code == 5) {
+            scan.maxHandle = dxf::toHandle(v);
+        } else if (g.code == 90) {
+            scan.objects = size_t(std::max(0L, dxf::toLong(v)));
+        }
+        in.releaseBefore(in.position());
+    }
+}
+
+// Whether the groups read whole and as the parser takes them (the first begins an object, each
+// SECTION is followed by its name): binary groups after their scan are checked so before anything
+// is built, as the first pass checks the others.
+bool wellFormed(Groups& in)
+{
+    Group g;
+    bool first = true, section = false;
+    while (in.next(g)) {
+        if ((first && g.code != 0 && g.code != 999) || (section && g.code != 2))
+            return false;
+        section = g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "SECTION";
+        first = false;
+        in.releaseBefore(in.position());
+    }
+    return !in.bad() && !first && !section;
+}
+
+// Both passes over inputs that makeInput gives; of scanned binary groups, a check of their form
+// and one pass after the scan.
+template <class MakeInput>
+ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t length)
+{
+    const bool binary = form != GroupForm::Text;
     try {
         Scan scan;
         {
             Input in = makeInput();
             Groups groups(in, binary);
-            if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
+            if (form == GroupForm::ScannedBinary) {
+                if (!scanFromGroups(groups, scan) || !wellFormed(groups))
+                    return ErrorStatus::eBadDwgHeader;
+                // Each object takes at least a group of five bytes.
+                scan.objects = std::min(scan.objects, length / 5);
+            } else if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk) {
                 return es;
+            }
         }
         Input in = makeInput();
         Groups groups(in, binary);
+        if (Scan again; form == GroupForm::ScannedBinary && !scanFromGroups(groups, again))
+            return ErrorStatus::eBadDwgHeader;
         Builder builder(db, scan);
+        // A large drawing's objects fill the arena's blocks; a small one's stay on the heap.
+        std::optional<ObjectArena::Scope> arena;
+        if (length >= kArenaFrom)
+            arena.emplace(DatabaseAccess::arena(db));
         const ErrorStatus es = Parser(groups, scan, &builder).run();
         builder.finish();
         return es;
@@ -950,12 +1163,12 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, bool binary)
 
 }  // namespace
 
-ErrorStatus readDxfGroups(Database& db, std::string_view bytes, bool binary)
+ErrorStatus readDxfGroups(Database& db, std::string_view bytes, GroupForm form)
 {
-    return readGroups(db, [bytes] { return Input(bytes); }, binary);
+    return readGroups(db, [bytes] { return Input(bytes); }, form, bytes.size());
 }
 
-ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, bool binary)
+ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, GroupForm form)
 {
     const qint64 start = file.pos();
     return readGroups(
@@ -964,10 +1177,21 @@ ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, bool bin
             file.seek(start);
             return Input(file, length);
         },
-        binary);
+        form, size_t(std::max<qint64>(0, length)));
 }
 
-ErrorStatus readDxf(Database& db, std::string_view text) { return readDxfGroups(db, text, false); }
+ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& out)
+{
+    Scan scan;
+    Input in(binary);
+    Groups groups(in, true);
+    if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
+        return es;
+    scanToGroups(scan, out);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus readDxf(Database& db, std::string_view text) { return readDxfGroups(db, text, GroupForm::Text); }
 
 ErrorStatus readDxfFile(Database& db, const std::string& path)
 {
@@ -976,7 +1200,7 @@ ErrorStatus readDxfFile(Database& db, const std::string& path)
         return ErrorStatus::eFileNotFound;
     if (!f.open(QIODevice::ReadOnly))
         return ErrorStatus::eFileAccessErr;
-    const ErrorStatus es = readDxfGroups(db, f, f.size(), false);
+    const ErrorStatus es = readDxfGroups(db, f, f.size(), GroupForm::Text);
     if (es == ErrorStatus::eOk)
         db.setFileName(path);
     return es;

@@ -40,12 +40,19 @@ std::vector<DxfValue> dxfValuesOf(const DxfGroups& groups);
 // The groups back as texts.
 void dxfGroupsOf(DxfValues values, DxfGroups& out);
 
+// How a drawing's groups are held: DXF text; the binary groups of the host's .dwg layout
+// (drawingfile.h); or those with what a first pass over them learns written ahead of them, so
+// that they are read once.
+enum class GroupForm { Text, Binary, ScannedBinary };
+
 // Reads a whole drawing (readDxf) from bytes, or from the next length bytes of a file a piece at
-// a time; in DXF text, or in the binary groups of the host's .dwg layout (drawingfile.h).
-ErrorStatus readDxfGroups(Database& db, std::string_view bytes, bool binary);
-ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, bool binary);
-// writeDxf in those binary groups.
+// a time.
+ErrorStatus readDxfGroups(Database& db, std::string_view bytes, GroupForm form);
+ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, GroupForm form);
+// writeDxf in binary groups, scanned (GroupForm::ScannedBinary).
 ErrorStatus writeDxfBinary(const Database& db, std::string& out);
+// What the first pass learns of binary groups, as groups to write ahead of them.
+ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& scan);
 
 // applyDxfGroups and newEntityOfType on values.
 ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db);

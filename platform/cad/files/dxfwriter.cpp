@@ -23,6 +23,13 @@ public:
     Writer(const Database& db, bool binary) : m_db(db), m_next(db.handseed()), m_binary(binary) {}
 
     std::string run();
+    // Groups alone, as run() writes them.
+    std::string groups(const DxfGroups& groups)
+    {
+        for (const DxfGroup& x : groups)
+            g(x.code, x.value);
+        return std::move(m_out);
+    }
 
 private:
     void g(int code, const std::string& v)
@@ -466,7 +473,12 @@ ErrorStatus writeDxfBinary(const Database& db, std::string& out)
 {
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
-    out = Writer(db, true).run();
+    const std::string body = Writer(db, true).run();
+    DxfGroups scan;
+    if (ErrorStatus es = scanDxfBinary(body, scan); es != ErrorStatus::eOk)
+        return es;
+    out = Writer(db, true).groups(scan);
+    out += body;
     return ErrorStatus::eOk;
 }
 

@@ -1,0 +1,114 @@
+#include "cad/database/objectarena.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <unordered_set>
+
+namespace cad {
+
+namespace {
+
+// Blocks are as large as the system's huge pages and aligned to them: a block is then one page
+// to fault in where the system gives huge pages, and the block of an address is its high bits.
+constexpr size_t kBlockShift = 21;
+constexpr size_t kBlock = size_t(1) << kBlockShift;
+constexpr size_t kLargest = 4096;   // larger objects are the heap's
+constexpr size_t kAlign = 16;
+constexpr size_t kPoolMax = 256;     // free blocks kept for the next drawing (512 MB)
+
+struct Blocks {
+    std::mutex lock;
+    std::unordered_set<uintptr_t> all;  // every block mapped, by its number
+    std::vector<char*> free;
+};
+
+Blocks& blocks()
+{
+    static Blocks* b = new Blocks;  // outlives every database, even static ones
+    return *b;
+}
+
+thread_local ObjectArena* t_current = nullptr;
+
+char* newBlock()
+{
+    Blocks& b = blocks();
+    {
+        const std::lock_guard<std::mutex> guard(b.lock);
+        if (!b.free.empty()) {
+            char* p = b.free.back();
+            b.free.pop_back();
+            return p;
+        }
+    }
+    // From the heap, so that leak checkers see what the objects in it hold.
+    char* p = static_cast<char*>(std::aligned_alloc(kBlock, kBlock));
+    if (!p)
+        return nullptr;
+    madvise(p, kBlock, MADV_HUGEPAGE);
+    const std::lock_guard<std::mutex> guard(b.lock);
+    b.all.insert(reinterpret_cast<uintptr_t>(p) >> kBlockShift);
+    return p;
+}
+
+void freeBlock(char* p)
+{
+    Blocks& b = blocks();
+    const std::lock_guard<std::mutex> guard(b.lock);
+    if (b.free.size() < kPoolMax) {
+        // Kept for the next drawing; the system may take the pages back when memory runs short.
+        madvise(p, kBlock, MADV_FREE);
+        b.free.push_back(p);
+        return;
+    }
+    b.all.erase(reinterpret_cast<uintptr_t>(p) >> kBlockShift);
+    std::free(p);
+}
+
+}  // namespace
+
+ObjectArena::~ObjectArena() { reset(); }
+
+void* ObjectArena::allocate(size_t size)
+{
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    if (size > kLargest)
+        return nullptr;
+    if (size_t(m_end - m_next) < size) {
+        char* block = newBlock();
+        if (!block)
+            return nullptr;
+        m_blocks.push_back(block);
+        m_next = block;
+        m_end = block + kBlock;
+    }
+    void* p = m_next;
+    m_next += size;
+    return p;
+}
+
+void ObjectArena::reset()
+{
+    for (char* block : m_blocks)
+        freeBlock(block);
+    m_blocks.clear();
+    m_next = m_end = nullptr;
+}
+
+bool ObjectArena::owns(const void* p)
+{
+    Blocks& b = blocks();
+    const std::lock_guard<std::mutex> guard(b.lock);
+    return b.all.count(reinterpret_cast<uintptr_t>(p) >> kBlockShift) != 0;
+}
+
+ObjectArena::Scope::Scope(ObjectArena& arena) : m_previous(t_current) { t_current = &arena; }
+
+ObjectArena::Scope::~Scope() { t_current = m_previous; }
+
+void* ObjectArena::allocateInScope(size_t size) { return t_current ? t_current->allocate(size) : nullptr; }
+
+}  // namespace cad
