@@ -200,10 +200,10 @@ private:
             ++p;
         const char* const digits = p;
         int code = 0;
-        while (*p >= '0' && *p <= '9')
+        while (*p >= '0' && *p <= '9' && p - digits < 9)
             code = code * 10 + (*p++ - '0');
-        if (p == digits || p - digits > 9)
-            return false;
+        if (p == digits || (*p >= '0' && *p <= '9'))
+            return false;  // no digits, or more than an int surely holds
         if (*p == '\r')
             ++p;
         if (*p != '\n' || p + 1 >= stop)
