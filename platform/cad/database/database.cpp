@@ -821,11 +821,20 @@ ObjectId Database::newId(uint64_t wanted)
 
 ObjectId Database::addObjectRaw(std::unique_ptr<DbObject> obj, ObjectId owner, uint64_t handle)
 {
-    const ObjectId id = newId(handle);
+    // The handle wanted is looked up once where it is free (as the file's handles mostly are).
+    std::unique_ptr<DbObject>* slot = nullptr;
+    if (handle != 0 && !m_subentities.count(handle)) {
+        auto [it, inserted] = m_objects.try_emplace(handle);
+        if (inserted) {
+            slot = &it->second;
+            m_nextHandle = std::max(m_nextHandle, handle + 1);
+        }
+    }
+    const ObjectId id = slot ? ObjectId(m_serial, handle) : newId(handle);
     obj->m_db = this;
     obj->m_handle = id.handle();
     obj->m_ownerHandle = owner.handle();
-    m_objects[id.handle()] = std::move(obj);
+    (slot ? *slot : m_objects[id.handle()]) = std::move(obj);
     recordAdded(id.handle());
     return id;
 }

@@ -413,10 +413,12 @@ struct In {
         while (i < all.size() && all[i].code != 1001 && all[i].code != 101)
             ++i;
         g = all.first(i);
-        first.fill(-1);
-        for (size_t k = g.size(); k-- > 0;)
-            if (g[k].code >= 0 && g[k].code < kIndexed)
-                first[size_t(g[k].code)] = int32_t(k);
+        first.fill(0);
+        m_indexed = g.size() < 0xFFFF;
+        if (m_indexed)
+            for (size_t k = g.size(); k-- > 0;)
+                if (g[k].code >= 0 && g[k].code < kIndexed)
+                    first[size_t(g[k].code)] = uint16_t(k + 1);
         while (i < all.size() && all[i].code != 1001)
             ++i;
         xdata.reserve(all.size() - i);
@@ -440,9 +442,9 @@ struct In {
     }
     const DxfValue* find(int code) const
     {
-        if (code >= 0 && code < kIndexed) {
-            const int32_t k = first[size_t(code)];
-            return k < 0 ? nullptr : &g[size_t(k)];
+        if (m_indexed && code >= 0 && code < kIndexed) {
+            const uint16_t k = first[size_t(code)];
+            return k == 0 ? nullptr : &g[size_t(k) - 1];
         }
         for (const DxfValue& x : g)
             if (x.code == code)
@@ -478,9 +480,11 @@ struct In {
     }
 
 private:
-    // Where the first group of each code below kIndexed is: the setters look codes up one by one.
+    // Where the first group of each code below kIndexed is (one more than its index; 0: none): the
+    // setters look codes up one by one. Entities of more groups than that holds are searched.
     static constexpr int kIndexed = 240;
-    std::array<int32_t, kIndexed> first;
+    std::array<uint16_t, kIndexed> first;
+    bool m_indexed = false;
 };
 
 // The entity as one of the kinds: its kind's name picks the one cast to try, since a failed

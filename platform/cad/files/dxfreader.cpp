@@ -39,6 +39,7 @@ static_assert(std::endian::native == std::endian::little, "the binary groups are
 constexpr size_t kMaxValueLine = (size_t(1) << 31) - 1;
 constexpr size_t kPiece = size_t(1) << 20;  // what a file is read by
 constexpr size_t kArenaFrom = size_t(1) << 20;  // drawings whose objects come from an arena
+constexpr size_t kReleaseBy = size_t(1) << 16;  // bytes read are let go of this many at a time
 
 // The bytes being read: a text in memory, or a file read a piece at a time. Offsets count from
 // the first byte still kept; bytes before an offset can be let go once nothing refers to them.
@@ -848,7 +849,7 @@ private:
     // The next group. Bytes that no kept group refers to are let go first.
     void advance()
     {
-        if (m_kept.empty())
+        if (m_kept.empty() && m_in.position() >= kReleaseBy)
             m_in.releaseBefore(m_in.position());
         m_has = m_in.next(m_cur);
     }
