@@ -1120,7 +1120,8 @@ bool wellFormed(Groups& in)
             return false;
         section = g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "SECTION";
         first = false;
-        in.releaseBefore(in.position());
+        if (in.position() >= kReleaseBy)
+            in.releaseBefore(in.position());
     }
     return !in.bad() && !first && !section;
 }
