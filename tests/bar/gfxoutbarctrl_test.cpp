@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,14 @@ protected:
         ASSERT_TRUE(bar->Create(CGfxOutBarCtrl::WS_VISIBLE, kRect, host.get(), 5500, 0x3FC));
         host->show();
     }
+    void TearDown() override
+    {
+        host.reset();
+        // The control gives its folders' windows back when it goes, as they are their nodes': the
+        // test made them, so the test deletes them (a removed folder's window went with the control).
+        for (const QPointer<QWidget>& window : windows)
+            delete window.data();
+    }
     // n folders with plain windows named w0, w1, ...; each addition opens the new folder, as the
     // function folder nodes do, and the animation is finished at once.
     void AddFolders(int n)
@@ -44,6 +53,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             const int n = bar->FolderCount();
             auto* window = new QWidget(bar);
+            windows.append(window);
             window->setObjectName(QStringLiteral("w%1").arg(n));
             // Each window in a colour of its own, to be told apart in pictures.
             QPalette palette = window->palette();
@@ -75,6 +85,7 @@ protected:
 
     std::unique_ptr<QWidget> host;
     CGfxOutBarCtrl* bar = nullptr;
+    QList<QPointer<QWidget>> windows;
 };
 
 }  // namespace
@@ -294,8 +305,10 @@ TEST_F(OutBar, WithoutTheAnimationFlagFoldersOpenAtOnce)
 {
     auto* plain = new CGfxOutBarCtrl;
     ASSERT_TRUE(plain->Create(CGfxOutBarCtrl::WS_VISIBLE, kRect, host.get(), 5501, 0x3FC & ~CGfxOutBarCtrl::fAnimation));
-    for (int i = 0; i < 2; ++i)
-        plain->OpenFolder(plain->AppendFolder(QStringLiteral("F%1").arg(i), new QWidget(plain), 0));
+    for (int i = 0; i < 2; ++i) {
+        windows.append(new QWidget(plain));
+        plain->OpenFolder(plain->AppendFolder(QStringLiteral("F%1").arg(i), windows.last(), 0));
+    }
     plain->OpenFolder(0);
     EXPECT_FALSE(plain->IsAnimating());
     EXPECT_FALSE(plain->FolderWindow(0)->isHidden());
