@@ -18,6 +18,8 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
+#include <functional>
+
 using namespace nodetest;
 
 namespace {
@@ -73,11 +75,27 @@ protected:
             QTest::qWait(20);
         return view->url() == url;
     }
+    // Takes the step and waits until the view has finished loading the address. The address
+    // shows before its load ends, and on a slow machine the end of the load before may still be
+    // on its way: a next step taken on either would start from the page before.
+    static bool LoadsAfter(QWebEngineView* view, const QUrl& url, const std::function<void()>& step, int ms = 15000)
+    {
+        bool loaded = false;
+        const QMetaObject::Connection finished = QObject::connect(
+            view, &QWebEngineView::loadFinished, view, [&](bool) { loaded = loaded || view->url() == url; });
+        step();
+        QElapsedTimer timer;
+        timer.start();
+        while (!loaded && timer.elapsed() < ms)
+            QTest::qWait(20);
+        QObject::disconnect(finished);
+        return loaded;
+    }
     static void Load(CBrowserPage* page, const QString& address)
     {
-        QSignalSpy done(page->Browser(), &QWebEngineView::loadFinished);
-        page->Navigate(address);
-        ASSERT_TRUE(done.wait(15000)) << address.toStdString();
+        ASSERT_TRUE(LoadsAfter(page->Browser(), CBrowserWebPage::AddressFromText(address),
+                               [&] { page->Navigate(address); }))
+            << address.toStdString();
     }
 };
 
@@ -125,7 +143,7 @@ TEST_F(BrowserPageTest, PreviousAndNextShowWhereTheyLed)
     WriteFile(file, "<html><body>file</body></html>");
     CBrowserPage* page = OpenPage(server.Url("/a"));
     QWebEngineView* view = page->Browser();
-    ASSERT_TRUE(WaitFor(view, QUrl(server.Url("/a"))));
+    ASSERT_TRUE(LoadsAfter(view, QUrl(server.Url("/a")), [] {}));
     // At the start of the history: nothing moves, the address stays.
     page->AddressBox()->setEditText("typed");
     page->OnCommand(CBrowserPage::ID_PREVIOUS);
@@ -134,15 +152,15 @@ TEST_F(BrowserPageTest, PreviousAndNextShowWhereTheyLed)
 
     Load(page, server.Url("/b"));
     Load(page, file);
-    page->OnCommand(CBrowserPage::ID_PREVIOUS);
-    ASSERT_TRUE(WaitFor(view, QUrl(server.Url("/b"))));
+    const auto command = [page](int id) { return [page, id] { page->OnCommand(id); }; };
+    ASSERT_TRUE(LoadsAfter(view, QUrl(server.Url("/b")), command(CBrowserPage::ID_PREVIOUS)));
     EXPECT_EQ(page->AddressText(), server.Url("/b"));
-    page->OnCommand(CBrowserPage::ID_PREVIOUS);
-    ASSERT_TRUE(WaitFor(view, QUrl(server.Url("/a"))));
+    ASSERT_TRUE(LoadsAfter(view, QUrl(server.Url("/a")), command(CBrowserPage::ID_PREVIOUS)));
     EXPECT_EQ(page->AddressText(), server.Url("/a"));
-    page->OnCommand(CBrowserPage::ID_NEXT);
-    page->OnCommand(CBrowserPage::ID_NEXT);
-    ASSERT_TRUE(WaitFor(view, QUrl::fromLocalFile(file)));
+    ASSERT_TRUE(LoadsAfter(view, QUrl::fromLocalFile(file), [page] {
+        page->OnCommand(CBrowserPage::ID_NEXT);
+        page->OnCommand(CBrowserPage::ID_NEXT);
+    }));
     QTest::qWait(100);
     EXPECT_EQ(page->AddressText(), file);
 
