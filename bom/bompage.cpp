@@ -8,22 +8,51 @@
 
 namespace {
 
-// The entity's own group, then one per sub-item.
-std::vector<BomGroupRef> GroupsOf(const BomXData& data)
+// Sets of groups kept at most: drawings name a few hundred groups, a scan meets each set again
+// and again.
+constexpr size_t kMaxGroupSets = 4096;
+
+void AppendBytes(std::string& key, const std::string& text)
 {
-    std::vector<BomGroupRef> groups;
+    const size_t size = text.size();
+    key.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key.append(text);
+}
+
+void Make(const BomXData& data, std::vector<BomGroupRef>& groups)
+{
+    groups.clear();
     if (data.id.empty())
-        return groups;
+        return;
     auto ref = [](const BomXData& r) {
-        return BomGroupRef{QString::fromStdString(r.id), QString::fromStdString(r.name), QString::fromStdString(r.memo)};
+        const QString id = QString::fromStdString(r.id), name = QString::fromStdString(r.name);
+        return BomGroupRef{id, name, QString::fromStdString(r.memo), RowKey(id, name)};
     };
     groups.push_back(ref(data));
     for (const auto& child : data.children)
         groups.push_back(ref(*child));
-    return groups;
 }
 
 }  // namespace
+
+const std::vector<BomGroupRef>& CBomPage::GroupsOf(const BomXData& data, std::vector<BomGroupRef>& uncached)
+{
+    const auto append = [this](const BomXData& r) {
+        AppendBytes(m_groupBytes, r.id);
+        AppendBytes(m_groupBytes, r.name);
+        AppendBytes(m_groupBytes, r.memo);
+    };
+    m_groupBytes.clear();
+    append(data);
+    for (const auto& child : data.children)
+        append(*child);
+    if (auto found = m_groups.find(m_groupBytes); found != m_groups.end())
+        return found->second;
+    Make(data, uncached);
+    if (m_groups.size() < kMaxGroupSets)
+        return m_groups.emplace(m_groupBytes, uncached).first->second;
+    return uncached;
+}
 
 CBomPage::CBomPage(CPageNode* page, int32_t index) : CBomCountPage(page, index)
 {
@@ -69,12 +98,14 @@ void CBomPage::Layout(const QRect& rect, bool floating)
 
 void CBomPage::AddTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)
 {
+    std::vector<BomGroupRef> uncached;
     if (entity)
-        Count(drawing, *entity, GroupsOf(data), false);
+        Count(drawing, *entity, GroupsOf(data, uncached), false);
 }
 
 void CBomPage::RemoveTaggedEntity(const QString& drawing, const cad::Entity* entity, const BomXData& data)
 {
+    std::vector<BomGroupRef> uncached;
     if (entity)
-        Uncount(drawing, *entity, GroupsOf(data));
+        Uncount(drawing, *entity, GroupsOf(data, uncached));
 }

@@ -6,6 +6,9 @@
 #include "bom/tree/columntreeframe.h"
 
 #include <QPointer>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class CBomPage : public CBomCountPage {
     Q_OBJECT
@@ -32,5 +35,13 @@ public:
     QWidget* TreeList() const { return m_frame; }
 
 private:
+    // The entity's own group, then one per sub-item: from the groups of records met before when
+    // their texts were met before.
+    const std::vector<BomGroupRef>& GroupsOf(const BomXData& data, std::vector<BomGroupRef>& uncached);
+
     QPointer<CColumnTreeFrame> m_frame;
+    // Groups by the bytes of their records' texts. Entries are never dropped: a page's handler
+    // may be re-entered while a message is shown, and keeps a reference.
+    std::unordered_map<std::string, std::vector<BomGroupRef>> m_groups;
+    std::string m_groupBytes;  // the lookup's key, its room kept
 };

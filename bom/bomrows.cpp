@@ -113,7 +113,7 @@ bool AddEntity(CColumnTree* tree, const BomDrawingRef& drawingRef, const BomEnti
     std::vector<RowKey> groupKeys;
     groupKeys.reserve(groups.size());
     for (const BomGroupRef& ref : groups)
-        groupKeys.emplace_back(ref.id, ref.name);
+        groupKeys.push_back(ref.key.IsNull() ? RowKey(ref.id, ref.name) : ref.key);
     // The groups the entity left.
     const QList<EntityEntry*> counted = tree->FindEntities(drawing, entityKey);
     // Every entity of the drawing is among those: with none, no group needs asking.

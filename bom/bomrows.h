@@ -22,6 +22,7 @@ struct BomGroupRef {
     QString id;
     QString name;
     QString memo;
+    RowKey key;  // RowKey(id, name) when made already (AddEntity makes it when null)
 };
 
 struct BomEntityFacts {

@@ -7,8 +7,7 @@
 #include "cad/entities.h"
 #include "cad/result.h"
 
-#include <cinttypes>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -169,9 +168,12 @@ int RemoveBomXData(cad::ObjectId id)
 
 void FormatHandleText(QString& text, EntityNameWords name)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%" PRId32 "-%" PRId32, name.first, name.second);
-    text = QString::fromLatin1(buffer);
+    // A scan keys every entity it counts: no format parsed each time.
+    char buffer[24];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, name.first).ptr;
+    *end++ = '-';
+    end = std::to_chars(end, buffer + sizeof buffer, name.second).ptr;
+    text = QString::fromLatin1(buffer, end - buffer);
 }
 
 void ParseHandleText(EntityNameWords& name, const QString& text)

@@ -1,5 +1,7 @@
 #include "bom/tree/rowkey.h"
 
+#include "bar/drawing/bomxdata.h"
+
 namespace {
 
 // Separates a group's ID from its name: texts from the drawing never hold it, so no two groups
@@ -68,7 +70,9 @@ RowKey::RowKey(const QString& text)
 
 QString RowKey::HandleText() const
 {
-    return QString::number(int32_t(m_handle >> 32)) + u'-' + QString::number(int32_t(uint32_t(m_handle)));
+    QString text;
+    FormatHandleText(text, {int32_t(m_handle >> 32), int32_t(uint32_t(m_handle))});
+    return text;
 }
 
 RowKey RowKey::Label(const QString& label)

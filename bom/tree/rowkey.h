@@ -21,6 +21,8 @@ public:
     // The key of a group row: its ID and name.
     RowKey(const QString& id, const QString& name);
 
+    // A key made by default, of no text.
+    bool IsNull() const { return !m_isHandle && m_text.isNull(); }
     // Whether the key is an entity's key text kept as its numbers; then the text it stands for.
     bool IsHandle() const { return m_isHandle; }
     QString HandleText() const;
