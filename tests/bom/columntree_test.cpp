@@ -11,6 +11,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -288,6 +289,35 @@ TEST(ColumnTreeEntities, GroupsOpenedLateShowWhatGroupsOpenAllAlongShow)
     add("1-5", "LINE", 1, g1);
     EXPECT_EQ(group->childCount(), 4);
     EXPECT_EQ(Outline(late.tree), Outline(early.tree));
+}
+
+// The table finds every key left after keys went in any order (their slots moved back over
+// the gaps), through its growth.
+TEST(ColumnTreeEntities, TheTableFindsWhatIsLeftAfterRemovals)
+{
+    EntityTable table;
+    std::vector<std::unique_ptr<EntityEntry>> entities;
+    for (int i = 0; i < 3000; ++i) {
+        entities.push_back(std::make_unique<EntityEntry>());
+        entities.back()->key = RowKey(QStringLiteral("1-%1").arg(i % 2000));  // a thousand keys twice
+        table.Push(entities.back().get());
+    }
+    std::vector<int> order(entities.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::vector<bool> left(entities.size(), true);
+    for (size_t n = 0; n < order.size(); ++n) {
+        table.Remove(entities[order[n]].get());
+        left[order[n]] = false;
+        if (n % 500 != 0 && n + 1 != order.size())
+            continue;
+        for (size_t i = 0; i < entities.size(); ++i) {
+            QList<EntityEntry*> found;
+            for (EntityEntry* e = table.First(entities[i]->key); e; e = e->nextOfKey)
+                found << e;
+            ASSERT_EQ(found.contains(entities[i].get()), bool(left[i])) << "entity " << i << " after " << n;
+        }
+    }
 }
 
 // An entity's key text is kept as its two numbers; any other text as itself, case ignored.
