@@ -18,13 +18,13 @@
 namespace {
 
 // Menu 393's own entries, before Copy and after Paste; 0 is a separator.
-constexpr ui::MenuEntry kBeforeCopy[] = {
+constexpr ui::MenuEntry kDocBeforeCopy[] = {
     {CDocTreeListCtrl::ID_FILTER, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Filter Document")},
     {0, nullptr},
     {CDocTreeListCtrl::ID_IMPORT, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Import Document")},
     {CDocTreeListCtrl::ID_DELETE, QT_TRANSLATE_NOOP("CDocTreeListCtrl", "Delete Document")},
 };
-constexpr ui::MenuEntry kAfterPaste[] = {
+constexpr ui::MenuEntry kDocAfterPaste[] = {
     {0, nullptr},
 };
 
@@ -33,7 +33,7 @@ constexpr ui::MenuEntry kAfterPaste[] = {
 CIconListCtrl::ListMenuEntries CDocTreeListCtrl::ListMenu() const
 {
     return {IDR_DOCLIST_MENU, "CDocTreeListCtrl", ID_SMALL_ICON, ID_LARGE_ICON, ID_REFRESH, ID_COPY, ID_PASTE,
-            ID_CANCEL, kBeforeCopy, kAfterPaste};
+            ID_CANCEL, kDocBeforeCopy, kDocAfterPaste};
 }
 
 bool CDocTreeListCtrl::IsSmallIcons() const

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kHeader = 190;
 constexpr int kDwgFile = 191;
-constexpr int kCannotSave = 246;  // "Can't save the file %s"
+constexpr int kCannotSaveText = 246;  // "Can't save the file %s"
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
@@ -46,7 +46,7 @@ bool WriteFile(QWidget* parent, const QString& path, const QByteArray& content)
 {
     if (os::replaceFile(path, content))
         return true;
-    ui::MessageBox(parent, g_messageTable.Format(kCannotSave, path));
+    ui::MessageBox(parent, g_messageTable.Format(kCannotSaveText, path));
     return false;
 }
 

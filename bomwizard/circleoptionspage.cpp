@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 
 namespace {
-struct ModeButton {
+struct CircleModeButton {
     int id;
     const char* text;
 };
-const ModeButton kModes[] = {
+const CircleModeButton kCircleModes[] = {
     {251, QT_TRANSLATE_NOOP("CCircleOptionsPage", "Center, Radius")},
     {255, QT_TRANSLATE_NOOP("CCircleOptionsPage", "Center, Diameter")},
     {256, QT_TRANSLATE_NOOP("CCircleOptionsPage", "2 Points")},
@@ -28,9 +28,9 @@ const ModeButton kModes[] = {
 CCircleOptionsPage::CCircleOptionsPage(QWidget* parent) : COptionsPage(parent), m_modes(new QButtonGroup(this))
 {
     auto* column = new QVBoxLayout;
-    for (int mode = 0; mode < int(std::size(kModes)); ++mode) {
-        auto* b = new QRadioButton(tr(kModes[mode].text), this);
-        b->setObjectName(ControlName(kModes[mode].id));
+    for (int mode = 0; mode < int(std::size(kCircleModes)); ++mode) {
+        auto* b = new QRadioButton(tr(kCircleModes[mode].text), this);
+        b->setObjectName(ControlName(kCircleModes[mode].id));
         m_modes->addButton(b, mode);
         column->addWidget(b);
     }

@@ -7,6 +7,12 @@ set(VANTREL_SANITIZE_ENV)
 if(VANTREL_SANITIZE)
   add_compile_options(-fsanitize=${VANTREL_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VANTREL_SANITIZE})
+  # At -O1, what the sanitizers are made for: it compiles in a good part less time than -O2 and
+  # keeps the reports' stacks whole.
+  foreach(config RELWITHDEBINFO RELEASE)
+    string(REGEX REPLACE "-O[23]" "-O1" CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
+    string(REGEX REPLACE "-O[23]" "-O1" CMAKE_C_FLAGS_${config} "${CMAKE_C_FLAGS_${config}}")
+  endforeach()
   set(supp ${CMAKE_SOURCE_DIR}/cmake/sanitizers)
   # What a test program and the programs it starts (cadhost, cadreg, setupstub) run with.
   set(VANTREL_SANITIZE_ENV
@@ -115,6 +121,9 @@ endfunction()
 # programs -fPIE). Both stay off by default: a build kept up to date with ccache gains nothing from
 # them. Our own headers stay out of the precompiled ones, so that changing one rebuilds only its
 # users. Targets that do not use Qt Widgets (the os layer, cadreg) go without.
+# CI also compiles the sources sixteen to a unit (-DCMAKE_UNITY_BUILD=ON): the headers are read once
+# for sixteen files instead of once for each. Names private to a source file (anonymous namespace,
+# static) must therefore differ from those of the other files of its target.
 option(VANTREL_DEBUG_INFO "Build with debug information" ON)
 if(NOT VANTREL_DEBUG_INFO)
   foreach(config RELWITHDEBINFO DEBUG)

@@ -16,7 +16,7 @@
 
 namespace {
 
-enum Row { kOutBar, kBrowser, kBom, kGenBom };
+enum PageRow { kOutBar, kBrowser, kBom, kGenBom };
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include "cad/editor.h"
 
 namespace {
-const QString kOrderWord = QStringLiteral("TL_ITEM_SEQUENCE");
+const QString kPageOrderWord = QStringLiteral("TL_ITEM_SEQUENCE");
 }  // namespace
 
 COutBarPage::COutBarPage(CPageNode* page, int32_t index) : m_page(page), m_index(index)
@@ -53,7 +53,7 @@ bool COutBarPage::Load()
 void COutBarPage::LoadOrder()
 {
     QStringList stored;
-    ReadOrderKey(m_regKey + kOrderWord + u'\\', stored);
+    ReadOrderKey(m_regKey + kPageOrderWord + u'\\', stored);
     m_order.append(stored);
 }
 
@@ -69,7 +69,7 @@ bool COutBarPage::LoadFolders()
     QStringList names;
     m_foldersComplete = ReadSubKeyNames(key, names);
     key.Close();
-    RemoveStringFromArray(names, kOrderWord);
+    RemoveStringFromArray(names, kPageOrderWord);
     SortBySequence(names, m_order);
     for (const QString& name : names) {
         // A name that cannot be a folder and a key of its own is passed over, with a word why.
@@ -104,7 +104,7 @@ void COutBarPage::SaveValues()
 
 void COutBarPage::SaveOrder()
 {
-    if (!WriteOrderKey(m_regKey + kOrderWord + u'\\', m_order))
+    if (!WriteOrderKey(m_regKey + kPageOrderWord + u'\\', m_order))
         ReportCreateKeyFail(m_regKey);
 }
 

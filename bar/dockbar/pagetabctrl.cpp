@@ -25,7 +25,7 @@
 namespace {
 
 // The background of the bar, its lists and the selected page tab.
-const QColor kBarBackground(253, 249, 198);
+const QColor kTabStripBackground(253, 249, 198);
 // The height of a three-dimensional edge.
 constexpr int kEdgeHeight = 2;
 // How far a tab's face lies inside the frame that the style draws, left and right.
@@ -113,7 +113,7 @@ void CPageTabCtrl::DrawItem(QPainter& painter, int tab, const QRect& itemRect) c
     painter.setFont(font());
     painter.fillRect(r, ui::GetSysColor(ui::COLOR_BTNFACE));
     if (tab == currentIndex()) {
-        painter.fillRect(r, kBarBackground);
+        painter.fillRect(r, kTabStripBackground);
         painter.setPen(m_selectedTextColour);
         r.setTop(r.top() - kEdgeHeight);
         painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);

@@ -12,7 +12,7 @@
 
 namespace {
 
-QPushButton* Button(const QString& text, const char* name, QWidget* parent)
+QPushButton* ListButton(const QString& text, const char* name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -26,8 +26,8 @@ std::pair<QPushButton*, QPushButton*> PlaceList(QGridLayout* grid, int row, cons
                                                 const char* addName, const char* removeName)
 {
     QWidget* parent = list->parentWidget();
-    auto* add = Button(CEventListPage::tr("Add"), addName, parent);
-    auto* remove = Button(CEventListPage::tr("Remove"), removeName, parent);
+    auto* add = ListButton(CEventListPage::tr("Add"), addName, parent);
+    auto* remove = ListButton(CEventListPage::tr("Remove"), removeName, parent);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(remove);

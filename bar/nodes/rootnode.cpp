@@ -14,7 +14,7 @@
 #include <QCursor>
 
 namespace {
-const QString kOrderWord = QStringLiteral("TL_ITEM_SEQUENCE");
+const QString kRootOrderWord = QStringLiteral("TL_ITEM_SEQUENCE");
 // The menu button's picture.
 constexpr int kMenuButtonBitmap = 308;
 }  // namespace
@@ -72,7 +72,7 @@ bool CRootNode::Load()
 
 void CRootNode::LoadOrder()
 {
-    ReadOrderKey(m_regKey + kOrderWord + u'\\', m_order);
+    ReadOrderKey(m_regKey + kRootOrderWord + u'\\', m_order);
 }
 
 bool CRootNode::LoadGroups()
@@ -83,7 +83,7 @@ bool CRootNode::LoadGroups()
     QStringList names;
     bool complete = ReadSubKeyNames(key, names);
     key.Close();
-    RemoveStringFromArray(names, kOrderWord);
+    RemoveStringFromArray(names, kRootOrderWord);
     SortBySequence(names, m_order);
     for (const QString& name : names) {
         // A name that cannot be a folder and a key of its own is passed over, with a word why.
@@ -122,7 +122,7 @@ void CRootNode::SaveValues()
 
 void CRootNode::SaveOrder()
 {
-    if (!WriteOrderKey(m_regKey + kOrderWord + u'\\', m_order))
+    if (!WriteOrderKey(m_regKey + kRootOrderWord + u'\\', m_order))
         ReportCreateKeyFail(m_regKey);
 }
 

@@ -16,16 +16,11 @@
 
 namespace {
 
-QByteArray Encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 // An exact copy makes each folder new; a forgiving one takes the folder that is there.
 bool MakeFolder(const QString& path, TreeCopy mode)
 {
     if (mode == TreeCopy::Exact)
-        return ::mkdir(Encoded(path).constData(), 0777) == 0;
+        return ::mkdir(QFile::encodeName(path).constData(), 0777) == 0;
     MakeDirectories(path + u'/');
     return IsRealFolder(path);
 }
@@ -42,7 +37,7 @@ bool CopyEntries(const QString& from, const QString& to, TreeCopy mode)
         if (entry.isLink) {
             QByteArray link;
             copied = makeTarget() && LinkTarget(source, link)
-                     && ::symlink(link.constData(), Encoded(target).constData()) == 0;
+                     && ::symlink(link.constData(), QFile::encodeName(target).constData()) == 0;
         } else if (entry.isFolder) {
             copied = MakeFolder(target, mode) && CopyEntries(source, target, mode);
         } else if (entry.isFile) {
@@ -54,15 +49,15 @@ bool CopyEntries(const QString& from, const QString& to, TreeCopy mode)
     return true;
 }
 
-struct Value {
+struct KeyValue {
     QString name;
     uint32_t type = 0;
     QByteArray data;
 };
 
-bool ReadValues(os::HKEY key, QList<Value>& values)
+bool ReadKeyValues(os::HKEY key, QList<KeyValue>& values)
 {
-    Value value;
+    KeyValue value;
     uint32_t index = 0;
     int32_t result = os::ERROR_SUCCESS;
     while ((result = os::RegEnumValue(key, index, &value.name, &value.type, &value.data)) == os::ERROR_SUCCESS) {
@@ -78,22 +73,22 @@ bool CopyKeyLevel(const QString& from, const QString& to, TreeCopy mode)
     CRegistryKey source, target;
     if (!source.Open(os::HKEY_LOCAL_MACHINE, from) || !target.Create(os::HKEY_LOCAL_MACHINE, to))
         return false;
-    QList<Value> values;
+    QList<KeyValue> values;
     QStringList subKeys;
-    if ((!ReadValues(source.Handle(), values) || !CBarNode::ReadSubKeyNames(source, subKeys)) && exact)
+    if ((!ReadKeyValues(source.Handle(), values) || !CBarNode::ReadSubKeyNames(source, subKeys)) && exact)
         return false;
-    auto copy = [&](const Value& value) {
+    auto copy = [&](const KeyValue& value) {
         return os::RegSetValueEx(target.Handle(), value.name, value.type, value.data.constData(),
                                  uint32_t(value.data.size())) == os::ERROR_SUCCESS;
     };
     if (exact) {
-        for (const Value& value : values)
+        for (const KeyValue& value : values)
             if (!copy(value))
                 return false;
     } else {
         // Texts first, then numbers; other types stay behind.
         for (uint32_t type : {os::REG_SZ, os::REG_DWORD})
-            for (const Value& value : values)
+            for (const KeyValue& value : values)
                 if (value.type == type)
                     copy(value);
     }

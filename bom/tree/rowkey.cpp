@@ -6,7 +6,7 @@ namespace {
 
 // Separates a group's ID from its name: texts from the drawing never hold it, so no two groups
 // share a key.
-constexpr QChar kSeparator = QChar(0);
+constexpr QChar kKeySeparator = QChar(0);
 
 // Appends the text with case folded. Most keys are ASCII, which folds by hand straight into
 // the key; other texts fold through Qt.
@@ -87,7 +87,7 @@ RowKey::RowKey(const QString& id, const QString& name)
 {
     m_text.reserve(id.size() + 1 + name.size());
     AppendFolded(m_text, id);
-    m_text.append(kSeparator);
+    m_text.append(kKeySeparator);
     AppendFolded(m_text, name);
     Hash();
 }

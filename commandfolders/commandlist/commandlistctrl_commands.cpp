@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr ui::MenuEntry kMenu[] = {
+constexpr ui::MenuEntry kListMenu[] = {
     {CCommandListCtrl::ID_SMALL_ICON, QT_TRANSLATE_NOOP("CCommandListCtrl", "Switch To Small Icon")},
     {CCommandListCtrl::ID_LARGE_ICON, QT_TRANSLATE_NOOP("CCommandListCtrl", "Switch To Largen Icon")},
     {0, nullptr},
@@ -35,7 +35,7 @@ constexpr ui::MenuEntry kMenu[] = {
 QMenu* CCommandListCtrl::CreateContextMenu(const QPoint& point)
 {
     m_lastRClick = point;
-    QMenu* menu = ui::commandMenu(this, IDR_COMMANDLIST_MENU, "CCommandListCtrl", kMenu, [this](int id) { OnCommand(id); });
+    QMenu* menu = ui::commandMenu(this, IDR_COMMANDLIST_MENU, "CCommandListCtrl", kListMenu, [this](int id) { OnCommand(id); });
     for (int id : {int(ID_SMALL_ICON), int(ID_LARGE_ICON)}) {
         ui::checkCommand(*menu, id, (id == ID_SMALL_ICON) == m_smallView);
     }

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kRecordRole = Qt::UserRole + 1;
-constexpr int kImageRole = Qt::UserRole + 2;
+constexpr int kTreeImageRole = Qt::UserRole + 2;
 
 }  // namespace
 
@@ -85,7 +85,7 @@ TreeCommandItem* CCommandTreeCtrl::Record(const QTreeWidgetItem* node) const
 
 int CCommandTreeCtrl::ImageIndex(const QTreeWidgetItem* node) const
 {
-    return node ? node->data(0, kImageRole).toInt() : -1;
+    return node ? node->data(0, kTreeImageRole).toInt() : -1;
 }
 
 QStringList CCommandTreeCtrl::ChildNames(const QTreeWidgetItem* parent) const
@@ -111,7 +111,7 @@ QString CCommandTreeCtrl::FolderOf(const QTreeWidgetItem* parent) const
 
 void CCommandTreeCtrl::SetNodeImage(QTreeWidgetItem* node, int index)
 {
-    node->setData(0, kImageRole, index);
+    node->setData(0, kTreeImageRole, index);
     node->setIcon(0, QIcon(m_images.Pixmap(index)));
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr ui::MenuEntry kMenu[] = {
+constexpr ui::MenuEntry kTreeMenu[] = {
     {CCommandTreeCtrl::ID_NEW_ITEM, QT_TRANSLATE_NOOP("CCommandTreeCtrl", "New Tree Item")},
     {CCommandTreeCtrl::ID_REMOVE_ITEM, QT_TRANSLATE_NOOP("CCommandTreeCtrl", "Remove Item")},
     {CCommandTreeCtrl::ID_MODIFY, QT_TRANSLATE_NOOP("CCommandTreeCtrl", "Modify")},
@@ -39,7 +39,7 @@ QMenu* CCommandTreeCtrl::CreateContextMenu(const QPoint& point)
     // Only a click on the icon or the label selects.
     if (node && point.x() >= visualItemRect(node).left())
         setCurrentItem(node);
-    QMenu* menu = ui::commandMenu(this, IDR_COMMANDTREE_MENU, "CCommandTreeCtrl", kMenu, [this](int id) { OnCommand(id); });
+    QMenu* menu = ui::commandMenu(this, IDR_COMMANDTREE_MENU, "CCommandTreeCtrl", kTreeMenu, [this](int id) { OnCommand(id); });
     // Never into the copied node itself, nor below it.
     ClipNode clip;
     const bool canPaste = ReadNodeClip(kClipCommandTreeItem, clip)

@@ -4,7 +4,7 @@
 
 namespace ui {
 namespace {
-ColorDialogAnswerer& answerer()
+ColorDialogAnswerer& colourAnswerer()
 {
     static ColorDialogAnswerer a;
     return a;
@@ -13,15 +13,15 @@ ColorDialogAnswerer& answerer()
 
 ColorDialogAnswerer setColorDialogAnswerer(ColorDialogAnswerer a)
 {
-    ColorDialogAnswerer old = std::move(answerer());
-    answerer() = std::move(a);
+    ColorDialogAnswerer old = std::move(colourAnswerer());
+    colourAnswerer() = std::move(a);
     return old;
 }
 
 std::optional<QColor> getColor(QWidget* parent, const QColor& initial, QList<QRgb>* customColours)
 {
-    if (answerer())
-        return answerer()({initial, customColours ? *customColours : QList<QRgb>()});
+    if (colourAnswerer())
+        return colourAnswerer()({initial, customColours ? *customColours : QList<QRgb>()});
     // Qt keeps one set of custom colours for the whole program: the caller's are lent to it for
     // the time of the dialog.
     QList<QRgb> saved;

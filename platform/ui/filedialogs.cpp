@@ -4,7 +4,7 @@
 
 namespace ui {
 namespace {
-FileDialogAnswerer& answerer()
+FileDialogAnswerer& fileAnswerer()
 {
     static FileDialogAnswerer a;
     return a;
@@ -13,16 +13,16 @@ FileDialogAnswerer& answerer()
 
 FileDialogAnswerer setFileDialogAnswerer(FileDialogAnswerer a)
 {
-    FileDialogAnswerer old = std::move(answerer());
-    answerer() = std::move(a);
+    FileDialogAnswerer old = std::move(fileAnswerer());
+    fileAnswerer() = std::move(a);
     return old;
 }
 
 bool answerFileDialog(const FileDialogRequest& request, QStringList* paths)
 {
-    if (!answerer())
+    if (!fileAnswerer())
         return false;
-    *paths = answerer()(request);
+    *paths = fileAnswerer()(request);
     return true;
 }
 

@@ -17,7 +17,7 @@
 namespace ui {
 namespace {
 
-FontDialogAnswerer& answerer()
+FontDialogAnswerer& fontAnswerer()
 {
     static FontDialogAnswerer a;
     return a;
@@ -58,15 +58,15 @@ void addColour(QComboBox* list, const QString& name, const QColor& colour)
 
 FontDialogAnswerer setFontDialogAnswerer(FontDialogAnswerer a)
 {
-    FontDialogAnswerer old = std::move(answerer());
-    answerer() = std::move(a);
+    FontDialogAnswerer old = std::move(fontAnswerer());
+    fontAnswerer() = std::move(a);
     return old;
 }
 
 std::optional<FontChoice> getFont(QWidget* parent, const QFont& initial, const QColor& colour, const QString& caption)
 {
-    if (answerer())
-        return answerer()({caption, initial, colour});
+    if (fontAnswerer())
+        return fontAnswerer()({caption, initial, colour});
     QDialog dialog(parent);
     dialog.setWindowTitle(caption);
     auto* fonts = new QFontDialog(initial, &dialog);

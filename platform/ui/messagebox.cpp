@@ -5,7 +5,7 @@
 
 namespace ui {
 namespace {
-MessageBoxAnswerer& answerer()
+MessageBoxAnswerer& messageBoxAnswerer()
 {
     static MessageBoxAnswerer a;
     return a;
@@ -14,8 +14,8 @@ MessageBoxAnswerer& answerer()
 
 MessageBoxAnswerer setMessageBoxAnswerer(MessageBoxAnswerer a)
 {
-    MessageBoxAnswerer old = std::move(answerer());
-    answerer() = std::move(a);
+    MessageBoxAnswerer old = std::move(messageBoxAnswerer());
+    messageBoxAnswerer() = std::move(a);
     return old;
 }
 
@@ -34,8 +34,8 @@ int defaultAnswer(unsigned type)
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type)
 {
     MessageBoxRequest req{text, caption, type};
-    if (answerer())
-        return answerer()(req);
+    if (messageBoxAnswerer())
+        return messageBoxAnswerer()(req);
 
     QMessageBox box(parent);
     box.setText(text);

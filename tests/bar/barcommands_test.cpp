@@ -32,8 +32,8 @@ using namespace nodetest;
 namespace {
 
 const QString kGroupKey = GroupKey("G");
-QString PageKey(const QString& page) { return kGroupKey + "Container\\" + page + u'\\'; }
-QString FolderKey(const QString& name) { return PageKey("P") + "Container\\" + name + u'\\'; }
+QString CommandPageKey(const QString& page) { return kGroupKey + "Container\\" + page + u'\\'; }
+QString CommandFolderKey(const QString& name) { return CommandPageKey("P") + "Container\\" + name + u'\\'; }
 
 class BarCommands : public NodeTest {
 protected:
@@ -54,13 +54,13 @@ protected:
     {
         SetOrder(kGroupKey, {"P", "Q"});
         SetText(kGroupKey, "Default", "P");
-        SetNumber(PageKey("P"), "TYPE", 1);
-        SetText(PageKey("P"), "Default", "Commands");
-        SetOrder(PageKey("P"), {"Blocks", "Commands", "Words"});
-        SetNumber(FolderKey("Blocks"), "TYPE", 3);
-        SetNumber(FolderKey("Commands"), "TYPE", 4);
-        SetNumber(FolderKey("Words"), "TYPE", 9);
-        SetNumber(PageKey("Q"), "TYPE", 1);
+        SetNumber(CommandPageKey("P"), "TYPE", 1);
+        SetText(CommandPageKey("P"), "Default", "Commands");
+        SetOrder(CommandPageKey("P"), {"Blocks", "Commands", "Words"});
+        SetNumber(CommandFolderKey("Blocks"), "TYPE", 3);
+        SetNumber(CommandFolderKey("Commands"), "TYPE", 4);
+        SetNumber(CommandFolderKey("Words"), "TYPE", 9);
+        SetNumber(CommandPageKey("Q"), "TYPE", 1);
         if (more)
             more();
         MakeBar();
@@ -146,10 +146,10 @@ TEST_F(BarCommands, CaptionsTakeTheColourOfTheirFolderKind)
     Build([&] {
         QStringList order;
         for (const auto& kind : kinds) {
-            SetNumber(FolderKey(kind.name), "TYPE", kind.type);
+            SetNumber(CommandFolderKey(kind.name), "TYPE", kind.type);
             order << kind.name;
         }
-        SetOrder(PageKey("P"), QStringList{"Blocks", "Commands", "Words"} + order);
+        SetOrder(CommandPageKey("P"), QStringList{"Blocks", "Commands", "Words"} + order);
     });
     ASSERT_EQ(control->FolderCount(), 10);
     const QImage shot = control->grab().toImage();
@@ -168,7 +168,7 @@ TEST_F(BarCommands, CaptionsTakeTheColourOfTheirFolderKind)
 
 TEST_F(BarCommands, FolderMenuOffersCopyForUnlockedFoldersAndPasteForACopiedFolder)
 {
-    Build([] { SetNumber(FolderKey("Words"), "LOCK", 1); });
+    Build([] { SetNumber(CommandFolderKey("Words"), "LOCK", 1); });
     struct Case {
         const char* label;
         std::function<void()> clip;
@@ -178,9 +178,9 @@ TEST_F(BarCommands, FolderMenuOffersCopyForUnlockedFoldersAndPasteForACopiedFold
     const QStringList open{"32780", "32788", "32779", "32781", "32876", "32877 grey", "32830"};
     const Case cases[] = {
         {"no record", [] {}, 0, open},
-        {"a page's record", [&] { WriteClip(kClipPage, "Q", PageKey("Q"), PageFolder("Q")); }, 0, open},
+        {"a page's record", [&] { WriteClip(kClipPage, "Q", CommandPageKey("Q"), PageFolder("Q")); }, 0, open},
         {"a folder's record",
-         [&] { WriteClip(kClipFolder, "Blocks", FolderKey("Blocks"), PageFolder("P") + "Blocks/"); }, 0,
+         [&] { WriteClip(kClipFolder, "Blocks", CommandFolderKey("Blocks"), PageFolder("P") + "Blocks/"); }, 0,
          {"32780", "32788", "32779", "32781", "32876", "32877", "32830"}},
         {"a locked folder", [] {}, 2, {"32780", "32788", "32779", "32781", "32876 grey", "32877", "32830"}},
         {"beside the captions: the open folder, Commands", [] {}, -1,
@@ -217,7 +217,7 @@ TEST_F(BarCommands, DeleteFolderRemovesItsNodeKeyAndFolderAfterAsking)
     control->FinishAnimation();
     EXPECT_EQ(Captions(), (QStringList{"Commands", "Words"}));
     EXPECT_EQ(page->FolderNames(), (QStringList{"Commands", "Words"}));
-    EXPECT_FALSE(HasKey(FolderKey("Blocks")));
+    EXPECT_FALSE(HasKey(CommandFolderKey("Blocks")));
     EXPECT_FALSE(QFileInfo::exists(folder));
     // Commands stays open; the stored order and the default keep their names.
     EXPECT_EQ(control->GetFolderNode(-1)->GetName(), "Commands");
@@ -229,7 +229,7 @@ TEST_F(BarCommands, DeleteFolderRemovesItsNodeKeyAndFolderAfterAsking)
 TEST_F(BarCommands, PastedFolderTakesANameNoSiblingHasEvenOneWithoutACaption)
 {
     // "Copy Commands1" is a folder without a kind: it has no caption, yet its name is taken.
-    Build([] { MakeKey(FolderKey("Copy Commands1")); });
+    Build([] { MakeKey(CommandFolderKey("Copy Commands1")); });
     ASSERT_EQ(page->Folders().size(), 4);
     ASSERT_EQ(control->FolderCount(), 3);
 
@@ -240,7 +240,7 @@ TEST_F(BarCommands, PastedFolderTakesANameNoSiblingHasEvenOneWithoutACaption)
     control->FinishAnimation();
     EXPECT_EQ(Captions(), (QStringList{"Blocks", "Commands", "Words", "Copy Commands2"}));
     EXPECT_EQ(control->GetOpenFolder(), 3);
-    EXPECT_EQ(Number(FolderKey("Copy Commands2"), "TYPE"), 4u);
+    EXPECT_EQ(Number(CommandFolderKey("Copy Commands2"), "TYPE"), 4u);
     EXPECT_EQ(page->OrderList().last(), "Copy Commands2");
 }
 
@@ -261,11 +261,11 @@ TEST_F(BarCommands, NewFolderAddsTheDialogsFolderOpenAndStored)
     EXPECT_EQ(Captions(), (QStringList{"Blocks", "Commands", "Words", "Layers"}));
     EXPECT_EQ(control->GetOpenFolder(), 3);
     EXPECT_EQ(control->GetFolderNode(3)->GetType(), CFolderNode::kCommandList);
-    EXPECT_EQ(Number(FolderKey("Layers"), "TYPE"), 4u);
+    EXPECT_EQ(Number(CommandFolderKey("Layers"), "TYPE"), 4u);
     EXPECT_TRUE(QFileInfo(PageFolder("P") + "Layers").isDir());
     // Default is ticked when the dialog opens.
-    EXPECT_EQ(Text(PageKey("P"), "Default"), "Layers");
-    EXPECT_EQ(Text(PageKey("P") + "TL_ITEM_SEQUENCE\\", "ITEM3"), "Layers");
+    EXPECT_EQ(Text(CommandPageKey("P"), "Default"), "Layers");
+    EXPECT_EQ(Text(CommandPageKey("P") + "TL_ITEM_SEQUENCE\\", "ITEM3"), "Layers");
 
     // A name that a folder without a caption has is refused by the dialog.
     Answer<CNewFolderDlg>(
@@ -298,17 +298,17 @@ TEST_F(BarCommands, ModifyRenamesTheFolderInPlaceAndSetsItsFlags)
     // Only the case differs: nothing is renamed.
     modify("BLOCKS", false);
     EXPECT_EQ(Captions(), (QStringList{"Blocks", "Commands", "Words"}));
-    EXPECT_TRUE(HasKey(FolderKey("Blocks")));
+    EXPECT_TRUE(HasKey(CommandFolderKey("Blocks")));
 
     modify("Parts", true);
     EXPECT_EQ(Captions(), (QStringList{"Parts", "Commands", "Words"}));
     EXPECT_EQ(control->GetFolderNode(0)->GetName(), "Parts");
-    EXPECT_FALSE(HasKey(FolderKey("Blocks")));
-    EXPECT_EQ(Number(FolderKey("Parts"), "TYPE"), 3u);
+    EXPECT_FALSE(HasKey(CommandFolderKey("Blocks")));
+    EXPECT_EQ(Number(CommandFolderKey("Parts"), "TYPE"), 3u);
     EXPECT_TRUE(QFileInfo(PageFolder("P") + "Parts").isDir());
-    EXPECT_EQ(Text(PageKey("P"), "Default"), "Parts");
+    EXPECT_EQ(Text(CommandPageKey("P"), "Default"), "Parts");
     // The stored order keeps the old name: Parts comes last at the next start.
-    EXPECT_EQ(Text(PageKey("P") + "TL_ITEM_SEQUENCE\\", "ITEM0"), "Blocks");
+    EXPECT_EQ(Text(CommandPageKey("P") + "TL_ITEM_SEQUENCE\\", "ITEM0"), "Blocks");
 }
 
 // ---- Page tab strip ----------------------------------------------------------------------------
@@ -329,7 +329,7 @@ TEST_F(BarCommands, ChoosingATabHidesTheShownPageAndShowsTheChosenOne)
 TEST_F(BarCommands, DeletingPagesMovesTheShownTabAndBringsBackThePlaceholder)
 {
     Build([] {
-        SetNumber(PageKey("R"), "TYPE", 1);
+        SetNumber(CommandPageKey("R"), "TYPE", 1);
         SetOrder(kGroupKey, {"P", "Q", "R"});
         SetText(kGroupKey, "Default", "R");
     });
@@ -343,7 +343,7 @@ TEST_F(BarCommands, DeletingPagesMovesTheShownTabAndBringsBackThePlaceholder)
     // A tab before the shown one: R stays shown, and the next change hides exactly R.
     remove(0);
     EXPECT_EQ(boxes.last(), "Delete P page");
-    EXPECT_FALSE(HasKey(PageKey("P")));
+    EXPECT_FALSE(HasKey(CommandPageKey("P")));
     EXPECT_FALSE(QFileInfo::exists(PageFolder("P")));
     ASSERT_EQ(strip->count(), 2);
     EXPECT_EQ(strip->GetShownTab(), 1);
@@ -371,7 +371,7 @@ TEST_F(BarCommands, DeletingPagesMovesTheShownTabAndBringsBackThePlaceholder)
 
 TEST_F(BarCommands, TabMenuOffersCopyForUnlockedPagesAndPasteForACopiedPage)
 {
-    Build([] { SetNumber(PageKey("Q"), "LOCK", 1); });
+    Build([] { SetNumber(CommandPageKey("Q"), "LOCK", 1); });
     EXPECT_EQ(State(*TabMenu(0)), (QStringList{"32777", "32787", "32776", "32778", "32873", "32874 grey", "32829"}));
     strip->OnMenuCommand(CPageTabCtrl::ID_COPY_PAGE);
     EXPECT_EQ(State(*TabMenu(1)), (QStringList{"32777", "32787", "32776", "32778", "32873 grey", "32874", "32829"}));
@@ -380,8 +380,8 @@ TEST_F(BarCommands, TabMenuOffersCopyForUnlockedPagesAndPasteForACopiedPage)
 TEST_F(BarCommands, PastedPageTakesANameNoPageHasEvenAHiddenOneAndIsShown)
 {
     Build([] {
-        SetNumber(PageKey("Copy P1"), "TYPE", 1);
-        SetNumber(PageKey("Copy P1"), "HIDE", 1);
+        SetNumber(CommandPageKey("Copy P1"), "TYPE", 1);
+        SetNumber(CommandPageKey("Copy P1"), "HIDE", 1);
     });
     ASSERT_EQ(strip->count(), 2);  // the hidden page has no tab
     TabMenu(0);
@@ -396,14 +396,14 @@ TEST_F(BarCommands, PastedPageTakesANameNoPageHasEvenAHiddenOneAndIsShown)
     ASSERT_TRUE(pasted);
     EXPECT_FALSE(pasted->isHidden());
     EXPECT_EQ(pasted->FolderCount(), 3);
-    EXPECT_EQ(Number(PageKey("Copy P2") + "Container\\Words\\", "TYPE"), 9u);
+    EXPECT_EQ(Number(CommandPageKey("Copy P2") + "Container\\Words\\", "TYPE"), 9u);
 }
 
 TEST_F(BarCommands, NewPageReplacesThePlaceholderAndIsShown)
 {
     Build([] {
-        SetNumber(PageKey("P"), "HIDE", 1);
-        SetNumber(PageKey("Q"), "HIDE", 1);
+        SetNumber(CommandPageKey("P"), "HIDE", 1);
+        SetNumber(CommandPageKey("Q"), "HIDE", 1);
     });
     ASSERT_TRUE(strip->HoldsPlaceholder());
     Answer<CNewPageDlg>(
@@ -425,7 +425,7 @@ TEST_F(BarCommands, NewPageReplacesThePlaceholderAndIsShown)
     ASSERT_TRUE(sheets);
     EXPECT_EQ(group->Pages().last(), sheets);
     EXPECT_FALSE(sheets->OutBarPage()->Control()->isHidden());
-    EXPECT_EQ(Number(PageKey("Sheets"), "TYPE"), 1u);
+    EXPECT_EQ(Number(CommandPageKey("Sheets"), "TYPE"), 1u);
     EXPECT_TRUE(QFileInfo(PageFolder("Sheets")).isDir());
     EXPECT_EQ(Text(kGroupKey, "Default"), "Sheets");
     EXPECT_EQ(Text(kGroupKey + "TL_ITEM_SEQUENCE\\", "ITEM2"), "Sheets");
@@ -447,8 +447,8 @@ TEST_F(BarCommands, SettingRenamesThePageInItsPlace)
         });
     EXPECT_EQ(strip->tabText(1), "Sheets");
     EXPECT_EQ(strip->PageAt(1)->GetName(), "Sheets");
-    EXPECT_FALSE(HasKey(PageKey("Q")));
-    EXPECT_EQ(Number(PageKey("Sheets"), "TYPE"), 1u);
+    EXPECT_FALSE(HasKey(CommandPageKey("Q")));
+    EXPECT_EQ(Number(CommandPageKey("Sheets"), "TYPE"), 1u);
     EXPECT_EQ(Text(kGroupKey, "Default"), "P");
     EXPECT_EQ(Text(kGroupKey + "TL_ITEM_SEQUENCE\\", "ITEM1"), "Q");
 }

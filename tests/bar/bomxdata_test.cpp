@@ -11,7 +11,7 @@
 
 namespace {
 
-cad::XData Bom(const std::string& id, const std::string& name, const std::string& memo)
+cad::XData TaggedBom(const std::string& id, const std::string& name, const std::string& memo)
 {
     return {{1001, kBomApplication}, {1000, id}, {1000, name}, {1000, memo}};
 }
@@ -43,7 +43,7 @@ TEST(ParseBomXData, Forms)
         std::vector<std::string> childIds;
     };
     const Case cases[] = {
-        {"as the plug-in writes it", Bom("A1", "Pipe", "m"), true, "A1", "Pipe", "m", "", {}},
+        {"as the plug-in writes it", TaggedBom("A1", "Pipe", "m"), true, "A1", "Pipe", "m", "", {}},
         {"application name in lower case", Strings("vantrel", {"A1"}), true, "A1", "", "", "", {}},
         {"twelve strings: the record and one child",
          Strings("VANTREL", {"A1", "n1", "m1", "4", "5", "6", "C1", "n2", "m2", "", "", ""}), true, "A1", "n1",

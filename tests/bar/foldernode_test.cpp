@@ -23,7 +23,7 @@ using namespace nodetest;
 namespace {
 
 const QString kPageKey = GroupKey("G") + "Container\\P\\";
-QString FolderKey(const QString& name) { return kPageKey + "Container\\" + name + u'\\'; }
+QString PageFolderKey(const QString& name) { return kPageKey + "Container\\" + name + u'\\'; }
 
 class FolderNodeTest : public NodeTest {
 protected:
@@ -78,7 +78,7 @@ TEST_F(FolderNodeTest, ValuesByTypeAreWrittenBackForTheirKindOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         DeleteConfiguration();
-        const QString key = FolderKey("F");
+        const QString key = PageFolderKey("F");
         // Every value, none at its default.
         if (c.type >= 0)
             SetNumber(key, "TYPE", uint32_t(c.type));
@@ -116,17 +116,17 @@ TEST_F(FolderNodeTest, ValuesByTypeAreWrittenBackForTheirKindOnly)
 
 TEST_F(FolderNodeTest, ContentsAreHandedTheirSettings)
 {
-    SetNumber(FolderKey("Blocks"), "TYPE", 3);
-    SetNumber(FolderKey("Blocks"), "CUTIMG", 1);
-    SetNumber(FolderKey("Blocks"), "LIMGX", 48);
-    SetNumber(FolderKey("Commands"), "TYPE", 4);
-    SetNumber(FolderKey("Commands"), "SIMGY", 20);
-    SetNumber(FolderKey("Tablet"), "TYPE", 6);
-    SetNumber(FolderKey("Tablet"), "GAPX", 2);
-    SetNumber(FolderKey("Tablet"), "TEXTPOS", 9);
-    SetNumber(FolderKey("Words"), "TYPE", 9);
-    SetNumber(FolderKey("Docs"), "TYPE", 8);
-    SetNumber(FolderKey("Docs"), "SMALLICON", 1);
+    SetNumber(PageFolderKey("Blocks"), "TYPE", 3);
+    SetNumber(PageFolderKey("Blocks"), "CUTIMG", 1);
+    SetNumber(PageFolderKey("Blocks"), "LIMGX", 48);
+    SetNumber(PageFolderKey("Commands"), "TYPE", 4);
+    SetNumber(PageFolderKey("Commands"), "SIMGY", 20);
+    SetNumber(PageFolderKey("Tablet"), "TYPE", 6);
+    SetNumber(PageFolderKey("Tablet"), "GAPX", 2);
+    SetNumber(PageFolderKey("Tablet"), "TEXTPOS", 9);
+    SetNumber(PageFolderKey("Words"), "TYPE", 9);
+    SetNumber(PageFolderKey("Docs"), "TYPE", 8);
+    SetNumber(PageFolderKey("Docs"), "SMALLICON", 1);
     COutBarPage* page = LoadPage();
 
     CBlockListCtrl* blocks = Folder(page, "Blocks")->ContentAs<CBlockListCtrl>();
@@ -136,7 +136,7 @@ TEST_F(FolderNodeTest, ContentsAreHandedTheirSettings)
     EXPECT_EQ(blocks->FolderNode(), Folder(page, "Blocks"));
     CCommandListCtrl* commands = Folder(page, "Commands")->ContentAs<CCommandListCtrl>();
     EXPECT_EQ(commands->SmallIconSize(), QSize(16, 20));
-    EXPECT_EQ(commands->GetRegKey(), FolderKey("Commands") + "Container\\");
+    EXPECT_EQ(commands->GetRegKey(), PageFolderKey("Commands") + "Container\\");
     EXPECT_EQ(Folder(page, "Tablet")->ContentAs<CSoftTabletWnd>()->TextPos(), 9);
     EXPECT_EQ(Folder(page, "Words")->ContentAs<CWordBankWnd>()->GetRootPath(), PageFolder() + "Words/");
     EXPECT_TRUE(Folder(page, "Docs")->ContentAs<CDocTreeWnd>()->IsSmallIcon());
@@ -164,25 +164,25 @@ TEST_F(FolderNodeTest, TheDirectoryIsStoredOnlyWhenTheUserChoseIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         DeleteConfiguration();
-        SetNumber(FolderKey("F"), "TYPE", uint32_t(c.type));
-        SetNumber(FolderKey("F"), "USRDWGPATH", uint32_t(c.usrDwgPath));
+        SetNumber(PageFolderKey("F"), "TYPE", uint32_t(c.type));
+        SetNumber(PageFolderKey("F"), "USRDWGPATH", uint32_t(c.usrDwgPath));
         if (c.stored)
-            SetText(FolderKey("F"), "Dir", *c.stored);
+            SetText(PageFolderKey("F"), "Dir", *c.stored);
         CFolderNode* folder = Folder(LoadPage(), "F");
         EXPECT_EQ(folder->GetDir(), c.dir);
         folder->Save();
-        EXPECT_EQ(Text(FolderKey("F"), "DIR"), c.written);
+        EXPECT_EQ(Text(PageFolderKey("F"), "DIR"), c.written);
         m_root.reset();
     }
 }
 
 TEST_F(FolderNodeTest, TheBlockListStoresItsViewWhenItChanges)
 {
-    SetNumber(FolderKey("Blocks"), "TYPE", 3);
-    SetNumber(FolderKey("Tablet"), "TYPE", 6);
-    SetNumber(FolderKey("Tablet"), "LIMGX", 32);
-    SetNumber(FolderKey("Tablet"), "GAPX", 2);
-    SetNumber(FolderKey("Tablet"), "MAXCOL", 4);
+    SetNumber(PageFolderKey("Blocks"), "TYPE", 3);
+    SetNumber(PageFolderKey("Tablet"), "TYPE", 6);
+    SetNumber(PageFolderKey("Tablet"), "LIMGX", 32);
+    SetNumber(PageFolderKey("Tablet"), "GAPX", 2);
+    SetNumber(PageFolderKey("Tablet"), "MAXCOL", 4);
     SetNumber(kPageKey, "TYPE", 1);
     SetOrder(kPageKey, {"Blocks", "Tablet"});
     MakeBar();
@@ -193,9 +193,9 @@ TEST_F(FolderNodeTest, TheBlockListStoresItsViewWhenItChanges)
     // SMALLICON 0: the list shows large icons, and the view was saved as it changed.
     CBlockListCtrl* blocks = Folder(page, "Blocks")->ContentAs<CBlockListCtrl>();
     EXPECT_FALSE(blocks->IsSmallIcons());
-    EXPECT_EQ(Number(FolderKey("Blocks"), "SMALLICON"), 0u);
+    EXPECT_EQ(Number(PageFolderKey("Blocks"), "SMALLICON"), 0u);
     blocks->SetSmallIcons(true);
-    EXPECT_EQ(Number(FolderKey("Blocks"), "SMALLICON"), 1u);
+    EXPECT_EQ(Number(PageFolderKey("Blocks"), "SMALLICON"), 1u);
     EXPECT_EQ(Folder(page, "Blocks")->GetSmallIcon(), 0);  // the node's own field was never set
 
     // The tablet's cells hold a button and its gaps.
@@ -203,7 +203,7 @@ TEST_F(FolderNodeTest, TheBlockListStoresItsViewWhenItChanges)
     EXPECT_EQ(tablet->CellSize(), QSize(34, 34));
     EXPECT_EQ(tablet->Columns(), 4);
     tablet->SetColumns(5);
-    EXPECT_EQ(Number(FolderKey("Tablet"), "MAXCOL"), 5u);
+    EXPECT_EQ(Number(PageFolderKey("Tablet"), "MAXCOL"), 5u);
 
     // Both were added to the folder bar, in order, and know their nodes.
     EXPECT_EQ(page->Control()->FolderCount(), 2);
@@ -213,22 +213,22 @@ TEST_F(FolderNodeTest, TheBlockListStoresItsViewWhenItChanges)
 
 TEST_F(FolderNodeTest, RenameMovesTheFolderAndItsContentFollows)
 {
-    SetNumber(FolderKey("Blocks"), "TYPE", 3);
-    SetNumber(FolderKey("Shared"), "TYPE", 3);
-    SetNumber(FolderKey("Shared"), "USRDWGPATH", 1);
-    SetText(FolderKey("Shared"), "Dir", "/shared/");
-    SetNumber(FolderKey("Commands"), "TYPE", 4);
-    SetText(FolderKey("Commands") + "Container\\Item\\", "COMMAND", "LINE");
+    SetNumber(PageFolderKey("Blocks"), "TYPE", 3);
+    SetNumber(PageFolderKey("Shared"), "TYPE", 3);
+    SetNumber(PageFolderKey("Shared"), "USRDWGPATH", 1);
+    SetText(PageFolderKey("Shared"), "Dir", "/shared/");
+    SetNumber(PageFolderKey("Commands"), "TYPE", 4);
+    SetText(PageFolderKey("Commands") + "Container\\Item\\", "COMMAND", "LINE");
     WriteFile(PageFolder() + "Commands/Item/icon.bmp");
     COutBarPage* page = LoadPage();
 
     CFolderNode* commands = Folder(page, "Commands");
     ASSERT_TRUE(commands->Rename("Tools"));
-    EXPECT_EQ(commands->GetRegKey(), FolderKey("Tools"));
-    EXPECT_EQ(commands->ContentAs<CCommandListCtrl>()->GetRegKey(), FolderKey("Tools") + "Container\\");
-    EXPECT_EQ(Text(FolderKey("Tools") + "Container\\Item\\", "COMMAND"), "LINE");
+    EXPECT_EQ(commands->GetRegKey(), PageFolderKey("Tools"));
+    EXPECT_EQ(commands->ContentAs<CCommandListCtrl>()->GetRegKey(), PageFolderKey("Tools") + "Container\\");
+    EXPECT_EQ(Text(PageFolderKey("Tools") + "Container\\Item\\", "COMMAND"), "LINE");
     EXPECT_TRUE(QFile::exists(PageFolder() + "Tools/Item/icon.bmp"));
-    EXPECT_FALSE(HasKey(FolderKey("Commands")));
+    EXPECT_FALSE(HasKey(PageFolderKey("Commands")));
     EXPECT_FALSE(QFileInfo::exists(PageFolder() + "Commands"));
 
     // A Block List on its own folder follows the rename; one on a chosen directory stays.
@@ -247,17 +247,17 @@ TEST_F(FolderNodeTest, RenameMovesTheFolderAndItsContentFollows)
         EXPECT_FALSE(blocks->Rename(name));
         EXPECT_EQ(boxes.size(), 1);
         EXPECT_EQ(blocks->GetName(), "Parts");
-        EXPECT_TRUE(HasKey(FolderKey("Parts")));
+        EXPECT_TRUE(HasKey(PageFolderKey("Parts")));
     }
     EXPECT_TRUE(QFile::exists(PageFolder() + "Stray/x.txt"));
 }
 
 TEST_F(FolderNodeTest, GroupAndPageRenamesCarryTheFoldersAlong)
 {
-    SetNumber(FolderKey("Commands"), "TYPE", 4);
-    SetNumber(FolderKey("Words"), "TYPE", 9);
-    SetNumber(FolderKey("Words"), "USRDWGPATH", 1);
-    SetText(FolderKey("Words"), "Dir", "/words/");
+    SetNumber(PageFolderKey("Commands"), "TYPE", 4);
+    SetNumber(PageFolderKey("Words"), "TYPE", 9);
+    SetNumber(PageFolderKey("Words"), "USRDWGPATH", 1);
+    SetText(PageFolderKey("Words"), "Dir", "/words/");
     COutBarPage* page = LoadPage();
     CAppGroupNode* group = m_root->Groups().at(0);
     CPageNode* pageNode = group->Pages().at(0);

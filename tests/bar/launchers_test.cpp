@@ -18,7 +18,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
+QByteArray ReadLauncherFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -60,7 +60,7 @@ protected:
     QString Record(const QString& name) const { return dir.filePath(name); }
     QStringList Arguments() const
     {
-        QByteArray bytes = ReadAll(Record("argv"));
+        QByteArray bytes = ReadLauncherFile(Record("argv"));
         bytes.chop(1);
         QStringList args;
         for (const QByteArray& a : bytes.split('\0'))
@@ -96,7 +96,7 @@ TEST_F(Launchers, OrdavexExchangesTheRecordThroughAFile)
     ASSERT_EQ(args.size(), 2);
     EXPECT_EQ(args[0], g_bomProgramPath);
     ASSERT_TRUE(args[1].startsWith("-D" + os::privateFolder() + "BOM")) << args[1].toStdString();
-    const QByteArray sent = ReadAll(Record("exchange"));
+    const QByteArray sent = ReadLauncherFile(Record("exchange"));
     QByteArray expected(512, '\0');
     expected.replace(0, 2, "A1");
     expected.replace(128, 4, "Pipe");
@@ -204,7 +204,7 @@ TEST_F(Launchers, MailCommandFile)
     ASSERT_EQ(args.size(), 2);
     EXPECT_EQ(args[0], GetModuleFolder() + "TVTLSYS/Pelmora.exe");
     EXPECT_TRUE(args[1].startsWith(os::privateFolder() + "ml"));
-    EXPECT_EQ(ReadAll(Record("mail")), QStringLiteral("TVTL_MAILTO:a@x\r\nTVTL_MAILCC:b@x\r\nTVTL_MAILSUBJECT:主旨\r\n"
+    EXPECT_EQ(ReadLauncherFile(Record("mail")), QStringLiteral("TVTL_MAILTO:a@x\r\nTVTL_MAILCC:b@x\r\nTVTL_MAILSUBJECT:主旨\r\n"
                                                       "TVTL_MAILATTACH:\r\nTVTL_MAILBODY:t\r\n")
                                            .toUtf8());
     EXPECT_TRUE(QFile::exists(args[1]));  // left for the mail program
@@ -234,7 +234,7 @@ TEST_F(Launchers, EstimationProgramStartsInItsFolderWithoutWaiting)
     for (int i = 0; i < 100 && !QFile::exists(Record("late")); ++i)
         QThread::msleep(50);
     EXPECT_EQ(Arguments(), (QStringList{standard + "KVAB41.EXE", "data.txb"}));
-    EXPECT_EQ(ReadAll(Record("cwd")).trimmed(), standard.chopped(1).toUtf8());
+    EXPECT_EQ(ReadLauncherFile(Record("cwd")).trimmed(), standard.chopped(1).toUtf8());
 }
 
 TEST(ParseSendMailCommand, Forms)

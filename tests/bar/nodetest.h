@@ -2,6 +2,7 @@
 // A fixture for the node tree's tests: a module folder of its own (so Container/ is fresh), no
 // configuration in the registry, message boxes answered and recorded, and a host main window to
 // dock the bar in.
+#include "../support/qtprinters.h"
 #include "bar/app/globals.h"
 #include "bar/app/startsplash.h"
 #include "bar/base/pathutils.h"
@@ -23,11 +24,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u'|').toStdString() << ']'; }
-QT_END_NAMESPACE
 
 namespace nodetest {
 

@@ -20,7 +20,7 @@ using namespace nodetest;
 namespace {
 
 const QString kPageKey = GroupKey("G") + "Container\\P\\";
-QString FolderKey(const QString& name) { return kPageKey + "Container\\" + name + u'\\'; }
+QString OutbarFolderKey(const QString& name) { return kPageKey + "Container\\" + name + u'\\'; }
 
 class OutBarPageTest : public NodeTest {
 protected:
@@ -72,7 +72,7 @@ protected:
 TEST_F(OutBarPageTest, FoldersFollowTheStoredOrderThenTheRest)
 {
     for (const char* name : {"F1", "F2", "F3", "F4"})
-        SetNumber(FolderKey(name), "TYPE", 4);
+        SetNumber(OutbarFolderKey(name), "TYPE", 4);
     SetOrder(kPageKey, {"F3", "Missing", "f1"});
     SetText(kPageKey, "Default", "F2");
     COutBarPage* page = LoadPage();
@@ -89,7 +89,7 @@ TEST_F(OutBarPageTest, FoldersFollowTheStoredOrderThenTheRest)
     EXPECT_FALSE(Text(kPageKey + "TL_ITEM_SEQUENCE\\", "ITEM2"));
     EXPECT_EQ(Text(kPageKey, "Default"), "F2");
     for (const char* name : {"F1", "F2", "F3", "F4"})
-        EXPECT_EQ(Number(FolderKey(name), "TYPE"), 4u);
+        EXPECT_EQ(Number(OutbarFolderKey(name), "TYPE"), 4u);
 }
 
 TEST_F(OutBarPageTest, TheDefaultFolderOpensAndAFolderWithoutContentTakesNoPlace)
@@ -104,9 +104,9 @@ TEST_F(OutBarPageTest, TheDefaultFolderOpensAndAFolderWithoutContentTakesNoPlace
         SCOPED_TRACE(c.label);
         DeleteConfiguration();
         SetOrder(kPageKey, {"Commands", "Broken", "Words"});
-        SetNumber(FolderKey("Commands"), "TYPE", 4);
-        MakeKey(FolderKey("Broken"));  // no TYPE
-        SetNumber(FolderKey("Words"), "TYPE", 9);
+        SetNumber(OutbarFolderKey("Commands"), "TYPE", 4);
+        MakeKey(OutbarFolderKey("Broken"));  // no TYPE
+        SetNumber(OutbarFolderKey("Words"), "TYPE", 9);
         if (c.defaultName)
             SetText(kPageKey, "Default", c.defaultName);
         SetNumber(kPageKey, "TYPE", 1);
@@ -243,9 +243,9 @@ TEST_F(OutBarPageTest, CopyAndPasteMakeNewKeysAndFoldersUnderFreeNames)
 
 TEST_F(OutBarPageTest, DeleteAndPurgeKeepOnlyWhatBelongsToAFolder)
 {
-    SetNumber(FolderKey("Blocks"), "TYPE", 3);
-    SetNumber(FolderKey("Words"), "TYPE", 9);
-    SetNumber(FolderKey("a:b"), "TYPE", 9);  // passed over: no valid name
+    SetNumber(OutbarFolderKey("Blocks"), "TYPE", 3);
+    SetNumber(OutbarFolderKey("Words"), "TYPE", 9);
+    SetNumber(OutbarFolderKey("a:b"), "TYPE", 9);  // passed over: no valid name
     SetOrder(kPageKey, {"Blocks", "Words"});
     const QString folder = Container() + "G/P/";
     for (const char* file : {"Blocks/a.bak", "Blocks/B.BAK", "Blocks/blkDwg.scr", "Blocks/b.dwg", "Words/w/WordBank.dat",
@@ -264,7 +264,7 @@ TEST_F(OutBarPageTest, DeleteAndPurgeKeepOnlyWhatBelongsToAFolder)
 
     page->DeleteFolder(page->Folders().at(1));
     EXPECT_EQ(Names(page), QStringList{"Blocks"});
-    EXPECT_FALSE(HasKey(FolderKey("Words")));
+    EXPECT_FALSE(HasKey(OutbarFolderKey("Words")));
     EXPECT_FALSE(QFileInfo::exists(folder + "Words"));
     EXPECT_EQ(page->OrderList(), (QStringList{"Blocks", "Words"}));
 }

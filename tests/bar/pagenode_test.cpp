@@ -18,7 +18,7 @@ using namespace nodetest;
 
 namespace {
 
-QString PageKey(const QString& name) { return GroupKey("G") + "Container\\" + name + u'\\'; }
+QString NodePageKey(const QString& name) { return GroupKey("G") + "Container\\" + name + u'\\'; }
 
 class PageNodeTest : public NodeTest {
 protected:
@@ -68,9 +68,9 @@ TEST_F(PageNodeTest, TheContentFollowsTypeAndTheValuesAreWrittenAsRead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         DeleteConfiguration();
-        SetNumber(PageKey("P"), "LOCK", 7);
+        SetNumber(NodePageKey("P"), "LOCK", 7);
         if (c.type)
-            SetNumber(PageKey("P"), "TYPE", *c.type);
+            SetNumber(NodePageKey("P"), "TYPE", *c.type);
         CPageNode* page = Page(LoadGroup(), "P");
         ASSERT_TRUE(page);
         const bool any = page->Content() != nullptr;
@@ -85,10 +85,10 @@ TEST_F(PageNodeTest, TheContentFollowsTypeAndTheValuesAreWrittenAsRead)
         page->Layout(QRect(0, 0, 200, 300), false);
 
         page->Save();
-        EXPECT_EQ(Number(PageKey("P"), "LOCK"), 1u);
-        EXPECT_EQ(Number(PageKey("P"), "HIDE"), 0u);
-        EXPECT_EQ(Number(PageKey("P"), "TYPE"), c.type.value_or(0));
-        EXPECT_TRUE(HasKey(PageKey("P") + "Container\\"));
+        EXPECT_EQ(Number(NodePageKey("P"), "LOCK"), 1u);
+        EXPECT_EQ(Number(NodePageKey("P"), "HIDE"), 0u);
+        EXPECT_EQ(Number(NodePageKey("P"), "TYPE"), c.type.value_or(0));
+        EXPECT_TRUE(HasKey(NodePageKey("P") + "Container\\"));
         EXPECT_FALSE(page->IsModified());
         m_root.reset();
     }
@@ -98,9 +98,9 @@ TEST_F(PageNodeTest, BomPagesCountThemselvesWhileTheyExist)
 {
     // Dynamic General BOM counting off: the General BOM counter stays 1000 lower.
     SetNumber(kBase, "DYNAGENBOM", 0);
-    SetNumber(PageKey("B1"), "TYPE", 3);
+    SetNumber(NodePageKey("B1"), "TYPE", 3);
     for (const char* name : {"G1", "G2", "G3"})
-        SetNumber(PageKey(name), "TYPE", 4);
+        SetNumber(NodePageKey(name), "TYPE", 4);
     const int bomBefore = GetBomPageCount();
     CAppGroupNode* group = LoadGroup();
     EXPECT_EQ(GetBomPageCount(), bomBefore + 1);
@@ -109,7 +109,7 @@ TEST_F(PageNodeTest, BomPagesCountThemselvesWhileTheyExist)
     group->DeletePage(Page(group, "G1"));
     EXPECT_EQ(GetGenBomPageCount(), -998);
     EXPECT_EQ(GetBomPageCount(), bomBefore + 1);
-    EXPECT_FALSE(HasKey(PageKey("G1")));
+    EXPECT_FALSE(HasKey(NodePageKey("G1")));
     m_root.reset();
     EXPECT_EQ(GetBomPageCount(), bomBefore);
     EXPECT_EQ(GetGenBomPageCount(), -1000);
@@ -117,11 +117,11 @@ TEST_F(PageNodeTest, BomPagesCountThemselvesWhileTheyExist)
 
 TEST_F(PageNodeTest, BomSettingsAreReadAsSwitchesAndWrittenBack)
 {
-    SetNumber(PageKey("B"), "TYPE", 3);
-    SetNumber(PageKey("B"), "ARCLEN", 5);
-    SetNumber(PageKey("B"), "CIRCLELEN", 0);
-    SetNumber(PageKey("B"), "NUMACC", 2);
-    SetNumber(PageKey("N"), "TYPE", 4);
+    SetNumber(NodePageKey("B"), "TYPE", 3);
+    SetNumber(NodePageKey("B"), "ARCLEN", 5);
+    SetNumber(NodePageKey("B"), "CIRCLELEN", 0);
+    SetNumber(NodePageKey("B"), "NUMACC", 2);
+    SetNumber(NodePageKey("N"), "TYPE", 4);
     CAppGroupNode* group = LoadGroup();
     CBomPage* bom = Page(group, "B")->ContentAs<CBomPage>();
     EXPECT_EQ(bom->m_arcLen, 1);
@@ -135,10 +135,10 @@ TEST_F(PageNodeTest, BomSettingsAreReadAsSwitchesAndWrittenBack)
     Page(group, "N")->SetNumAcc(3);
     Page(group, "N")->SetHomeAddress("ignored");  // not a browser page
     Page(group, "N")->Save();
-    EXPECT_EQ(Number(PageKey("N"), "ARCLEN"), 1u);
-    EXPECT_EQ(Number(PageKey("N"), "CIRCLELEN"), 0u);
-    EXPECT_EQ(Number(PageKey("N"), "NUMACC"), 3u);
-    EXPECT_FALSE(Text(PageKey("N"), "HOMEURL"));
+    EXPECT_EQ(Number(NodePageKey("N"), "ARCLEN"), 1u);
+    EXPECT_EQ(Number(NodePageKey("N"), "CIRCLELEN"), 0u);
+    EXPECT_EQ(Number(NodePageKey("N"), "NUMACC"), 3u);
+    EXPECT_FALSE(Text(NodePageKey("N"), "HOMEURL"));
 }
 
 TEST_F(PageNodeTest, TheHomeAddressExpandsOnlyALeadingMacro)
@@ -160,25 +160,25 @@ TEST_F(PageNodeTest, TheHomeAddressExpandsOnlyALeadingMacro)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         DeleteConfiguration();
-        SetNumber(PageKey("W"), "TYPE", 2);
+        SetNumber(NodePageKey("W"), "TYPE", 2);
         if (c.stored)
-            SetText(PageKey("W"), "HOMEURL", *c.stored);
+            SetText(NodePageKey("W"), "HOMEURL", *c.stored);
         CPageNode* page = Page(LoadGroup(), "W");
         CBrowserPage* browser = page->ContentAs<CBrowserPage>();
         EXPECT_EQ(browser->GetHomeUrl(), c.home);
         EXPECT_EQ(browser->GetExpandedHomeUrl(), c.expanded);
         page->Save();
-        EXPECT_EQ(Text(PageKey("W"), "HOMEURL"), c.home);  // unexpanded
+        EXPECT_EQ(Text(NodePageKey("W"), "HOMEURL"), c.home);  // unexpanded
         m_root.reset();
     }
 }
 
 TEST_F(PageNodeTest, RenameMovesThePageOrRefusesAndChangesNothing)
 {
-    SetNumber(PageKey("P1"), "TYPE", 1);
-    SetNumber(PageKey("P1") + "Container\\F\\", "TYPE", 4);
+    SetNumber(NodePageKey("P1"), "TYPE", 1);
+    SetNumber(NodePageKey("P1") + "Container\\F\\", "TYPE", 4);
     WriteFile(GroupFolder() + "P1/F/icon.bmp");
-    SetNumber(PageKey("P2"), "HIDE", 1);
+    SetNumber(NodePageKey("P2"), "HIDE", 1);
     WriteFile(GroupFolder() + "StartLoad/start.lsp");
     WriteFile(GroupFolder() + "Stray/x.txt");
     CAppGroupNode* group = LoadGroup();
@@ -196,45 +196,45 @@ TEST_F(PageNodeTest, RenameMovesThePageOrRefusesAndChangesNothing)
         EXPECT_FALSE(page->Rename(r.name));
         EXPECT_EQ(boxes, QStringList{g_messageTable.Get(r.message)});
         EXPECT_EQ(page->GetName(), "P1");
-        EXPECT_TRUE(HasKey(PageKey("P1") + "Container\\F\\"));
+        EXPECT_TRUE(HasKey(NodePageKey("P1") + "Container\\F\\"));
         EXPECT_TRUE(QFile::exists(GroupFolder() + "P1/F/icon.bmp"));
     }
     EXPECT_TRUE(QFile::exists(GroupFolder() + "StartLoad/start.lsp"));
     EXPECT_TRUE(QFile::exists(GroupFolder() + "Stray/x.txt"));
 
     ASSERT_TRUE(page->Rename("Tools"));
-    EXPECT_EQ(page->GetRegKey(), PageKey("Tools"));
+    EXPECT_EQ(page->GetRegKey(), NodePageKey("Tools"));
     EXPECT_EQ(page->GetFolder(), GroupFolder() + "Tools/");
-    EXPECT_EQ(Number(PageKey("Tools") + "Container\\F\\", "TYPE"), 4u);
+    EXPECT_EQ(Number(NodePageKey("Tools") + "Container\\F\\", "TYPE"), 4u);
     EXPECT_TRUE(QFile::exists(GroupFolder() + "Tools/F/icon.bmp"));
-    EXPECT_FALSE(HasKey(PageKey("P1")));
+    EXPECT_FALSE(HasKey(NodePageKey("P1")));
     EXPECT_FALSE(QFileInfo::exists(GroupFolder() + "P1"));
-    EXPECT_EQ(page->OutBarPage()->GetRegKey(), PageKey("Tools"));
+    EXPECT_EQ(page->OutBarPage()->GetRegKey(), NodePageKey("Tools"));
 }
 
 TEST_F(PageNodeTest, DeletingAPageNeverEmptiesAnEventListFolder)
 {
-    SetNumber(PageKey("P"), "TYPE", 1);
+    SetNumber(NodePageKey("P"), "TYPE", 1);
     WriteFile(GroupFolder() + "P/F/x.txt");
     // A page stored under an event-list folder's name, from before names were checked.
-    SetNumber(PageKey("StartLoad"), "TYPE", 1);
+    SetNumber(NodePageKey("StartLoad"), "TYPE", 1);
     WriteFile(GroupFolder() + "StartLoad/start.lsp");
     CAppGroupNode* group = LoadGroup();
 
     group->DeletePage(Page(group, "StartLoad"));
-    EXPECT_FALSE(HasKey(PageKey("StartLoad")));
+    EXPECT_FALSE(HasKey(NodePageKey("StartLoad")));
     EXPECT_TRUE(QFile::exists(GroupFolder() + "StartLoad/start.lsp"));
     group->DeletePage(Page(group, "P"));
-    EXPECT_FALSE(HasKey(PageKey("P")));
+    EXPECT_FALSE(HasKey(NodePageKey("P")));
     EXPECT_FALSE(QFileInfo::exists(GroupFolder() + "P"));
     EXPECT_TRUE(group->Pages().isEmpty());
 }
 
 TEST_F(PageNodeTest, PagesWithNamesThatAreNoNamesArePassedOver)
 {
-    SetNumber(PageKey("Good"), "TYPE", 1);
-    SetNumber(PageKey("a:b"), "TYPE", 1);
-    SetNumber(PageKey(".."), "TYPE", 1);
+    SetNumber(NodePageKey("Good"), "TYPE", 1);
+    SetNumber(NodePageKey("a:b"), "TYPE", 1);
+    SetNumber(NodePageKey(".."), "TYPE", 1);
     WriteFile(GroupFolder() + "a:b/kept.txt");
     CAppGroupNode* group = LoadGroup();
     ASSERT_EQ(group->Pages().size(), 1);
@@ -249,10 +249,10 @@ TEST_F(PageNodeTest, AnActivatedGroupShowsItsDefaultPageAndHidesTheOthers)
 {
     SetText(GroupKey("G"), "Default", "two");
     SetOrder(GroupKey("G"), {"Hidden", "One", "Two"});
-    SetNumber(PageKey("Hidden"), "TYPE", 3);
-    SetNumber(PageKey("Hidden"), "HIDE", 1);
-    SetNumber(PageKey("One"), "TYPE", 3);
-    SetNumber(PageKey("Two"), "TYPE", 3);
+    SetNumber(NodePageKey("Hidden"), "TYPE", 3);
+    SetNumber(NodePageKey("Hidden"), "HIDE", 1);
+    SetNumber(NodePageKey("One"), "TYPE", 3);
+    SetNumber(NodePageKey("Two"), "TYPE", 3);
     MakeBar();
     CAppGroupNode* group = g_mainBar->GetRoot()->Groups().at(0);
     CPageTabCtrl* strip = group->TabStrip();

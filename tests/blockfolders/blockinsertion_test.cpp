@@ -47,7 +47,7 @@ Placed Read(cad::ObjectId id)
     return p;
 }
 
-InsertSetting Setting(const std::function<void(InsertSetting&)>& change)
+InsertSetting ChangedSetting(const std::function<void(InsertSetting&)>& change)
 {
     InsertSetting s = DefaultInsertSetting();
     s.askAngle = 0;
@@ -100,20 +100,20 @@ TEST_F(Insert, EachPassFollowsTheSettingsAndTheAnswers)
     const Case cases[] = {
         {"BOM record only: scale and rotation asked", std::nullopt, "GV-50", {"V-7", "30,40", "2", "90", "N"}, 1,
          {30, 40, 0}, {2, 2, 2}, 90 * kDegreeToRadian, "V-7", "GV-50"},
-        {"stored scales and angle, default attribute", Setting([](InsertSetting& s) {
+        {"stored scales and angle, default attribute", ChangedSetting([](InsertSetting& s) {
              s.uniformScale = 0; s.scaleX = 2; s.scaleY = 3; s.scaleZ = 4; s.angle = 90; }),
          nullptr, {"", "10,0", "n"}, 1, {10, 0, 0}, {2, 3, 4}, 90 * kStoredDegree, "V-1", ""},
-        {"uniform stored scale takes X", Setting([](InsertSetting& s) { s.scaleX = 5; s.scaleY = 7; }),
+        {"uniform stored scale takes X", ChangedSetting([](InsertSetting& s) { s.scaleX = 5; s.scaleY = 7; }),
          nullptr, {"", "1,1", "N"}, 1, {1, 1, 0}, {5, 5, 5}, 0, "V-1", ""},
-        {"scale 1e-12 stays", Setting([](InsertSetting& s) { s.askScale = 1; }), nullptr,
+        {"scale 1e-12 stays", ChangedSetting([](InsertSetting& s) { s.askScale = 1; }), nullptr,
          {"", "0,0", "1e-12", "N"}, 1, {0, 0, 0}, {1e-12, 1e-12, 1e-12}, 0, "V-1", ""},
-        {"scale 1e-14 becomes 1", Setting([](InsertSetting& s) { s.askScale = 1; }), nullptr,
+        {"scale 1e-14 becomes 1", ChangedSetting([](InsertSetting& s) { s.askScale = 1; }), nullptr,
          {"", "0,0", "1e-14", "N"}, 1, {0, 0, 0}, {1, 1, 1}, 0, "V-1", ""},
-        {"negative scale becomes 1", Setting([](InsertSetting& s) { s.askScale = 1; }), nullptr,
+        {"negative scale becomes 1", ChangedSetting([](InsertSetting& s) { s.askScale = 1; }), nullptr,
          {"", "0,0", "-2", "N"}, 1, {0, 0, 0}, {1, 1, 1}, 0, "V-1", ""},
-        {"Enter at the scale gives 1", Setting([](InsertSetting& s) { s.askScale = 1; }), nullptr,
+        {"Enter at the scale gives 1", ChangedSetting([](InsertSetting& s) { s.askScale = 1; }), nullptr,
          {"", "0,0", "", "N"}, 1, {0, 0, 0}, {1, 1, 1}, 0, "V-1", ""},
-        {"No, Y and Enter go on; only N ends", Setting([](InsertSetting&) {}), nullptr,
+        {"No, Y and Enter go on; only N ends", ChangedSetting([](InsertSetting&) {}), nullptr,
          {"a", "0,0", "No", "b", "5,0", "Y", "c", "9,0", "", "d", "20,0", "N"}, 4, {20, 0, 0}, {1, 1, 1}, 0, "d", ""},
         {"cancelled rotation: no BOM data, rotation 0", std::nullopt, "GV-50", {"V-9", "3,3", "2", "^C"}, 1,
          {3, 3, 0}, {2, 2, 2}, 0, "V-9", ""},
@@ -165,12 +165,12 @@ TEST_F(Insert, PromptsAndMessagesOfAPassInTheirOrder)
 
 TEST_F(Insert, OwnSettingsWinOverTheFoldersEvenWhenShort)
 {
-    WriteBid(Setting([](InsertSetting& s) { s.scaleX = 3; }), QString::fromLatin1(kFolderInsertSettingFile));
+    WriteBid(ChangedSetting([](InsertSetting& s) { s.scaleX = 3; }), QString::fromLatin1(kFolderInsertSettingFile));
     Drop({"", "0,0", "N"});
     EXPECT_EQ(Read(ModelSpace("INSERT").back()).scale, (cad::Scale3d{3, 3, 3}));
 
     // 300 bytes: the scales are there, the flags from uniformScale on read as zero.
-    const InsertSetting own = Setting([](InsertSetting& s) { s.scaleX = s.scaleY = s.scaleZ = 2; });
+    const InsertSetting own = ChangedSetting([](InsertSetting& s) { s.scaleX = s.scaleY = s.scaleZ = 2; });
     WriteFile(QStringLiteral("valve.bid"), QByteArray(reinterpret_cast<const char*>(&own), 300));
     Drop({"", "0,0", "N"});
     EXPECT_EQ(Read(ModelSpace("INSERT").back()).scale, (cad::Scale3d{2, 2, 2}));
@@ -190,7 +190,7 @@ TEST_F(Insert, AttributesAskedOnlyWhenAttreqIsOneAndTheDefinitionIsNotPreset)
         constant->setConstant(true);
         Append(ms, constant);
     });
-    WriteBid(Setting([](InsertSetting&) {}), QStringLiteral("tags.bid"));
+    WriteBid(ChangedSetting([](InsertSetting&) {}), QStringLiteral("tags.bid"));
     for (int attreq : {1, 0}) {
         SCOPED_TRACE(attreq);
         cad::setVar(QStringLiteral("ATTREQ"), attreq);
@@ -210,7 +210,7 @@ TEST_F(Insert, AttributesFollowTheBlockTransform)
     // Base point (5,5), scale 2, rotation 90: each attribute where the reference puts its
     // definition point, also after the scale and the rotation changed it.
     WriteValve(QStringLiteral("based"), {5, 5, 0});
-    WriteBid(Setting([](InsertSetting& s) { s.askScale = 1; s.askAngle = 1; }), QStringLiteral("based.bid"));
+    WriteBid(ChangedSetting([](InsertSetting& s) { s.askScale = 1; s.askAngle = 1; }), QStringLiteral("based.bid"));
     cad::queueInput({"", "100,50", "2", "90", "N"});
     InsertDroppedBlock(0, 0, folder + QStringLiteral("based.bid"), folder, QStringLiteral("based"));
     const std::vector<cad::ObjectId> refs = ModelSpace("INSERT");
@@ -239,12 +239,12 @@ TEST_F(Insert, FailuresLeaveModelSpaceAsItWas)
         {"damaged drawing", [&] { WriteFile(QStringLiteral("broken.dwg"), "AC1018 this is no drawing");
                                   WriteBom("GV-50"); QFile::copy(folder + "valve.bom", folder + "broken.bom"); },
          QStringLiteral("broken"), 156},
-        {"missing drawing", [&] { WriteBid(Setting([](InsertSetting&) {}), QStringLiteral("ghost.bid")); },
+        {"missing drawing", [&] { WriteBid(ChangedSetting([](InsertSetting&) {}), QStringLiteral("ghost.bid")); },
          QStringLiteral("ghost"), 156},
-        {"stored scale refused", [&] { WriteBid(Setting([](InsertSetting& s) { s.scaleX = 0; }), QStringLiteral("valve.bid")); },
+        {"stored scale refused", [&] { WriteBid(ChangedSetting([](InsertSetting& s) { s.scaleX = 0; }), QStringLiteral("valve.bid")); },
          QStringLiteral("valve"), 167},
         {"stored uneven scale refused", [&] {
-             WriteBid(Setting([](InsertSetting& s) { s.uniformScale = 0; s.scaleY = 0; }), QStringLiteral("valve.bid")); },
+             WriteBid(ChangedSetting([](InsertSetting& s) { s.uniformScale = 0; s.scaleY = 0; }), QStringLiteral("valve.bid")); },
          QStringLiteral("valve"), 167},
     };
     for (const Case& c : cases) {
@@ -262,7 +262,7 @@ TEST_F(Insert, FailuresLeaveModelSpaceAsItWas)
 TEST_F(Insert, ExplodedBlockLeavesItsPiecesWithoutBomData)
 {
     WriteBom("GV-50");
-    WriteBid(Setting([](InsertSetting& s) { s.explode = 1; }));
+    WriteBid(ChangedSetting([](InsertSetting& s) { s.explode = 1; }));
     Drop({"", "10,10", "N"});
     EXPECT_TRUE(ModelSpace("INSERT").empty());
     const std::vector<cad::ObjectId> lines = ModelSpace("LINE");

@@ -1,6 +1,7 @@
 #pragma once
 // A fixture for the Block List's tests: a drawing folder of its own and message boxes answered
 // from a queue and recorded.
+#include "../support/qtprinters.h"
 #include "bar/base/recordfields.h"
 #include "blockfolders/blocklistctrl.h"
 #include "blockfolders/insertsetting.h"
@@ -20,10 +21,6 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace blocklisttest {
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the BOM export tests share: counts as the tree list hands them over, message boxes answered
 // and recorded, and a folder of their own.
+#include "../support/qtprinters.h"
 #include "bom/bomcounts.h"
 
 #include "cad/documents.h"
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u'|').toStdString() << ']'; }
 inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
 QT_END_NAMESPACE
 

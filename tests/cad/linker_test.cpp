@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 namespace {
-const QString kModule = QStringLiteral(TEST_MODULE_PATH);
+const QString kLinkedModule = QStringLiteral(TEST_MODULE_PATH);
 
 // Sets an environment variable for one scope.
 struct EnvScope {
@@ -34,16 +34,16 @@ TEST_F(Linker, LoadInitialisesOnceAndUnloadSendsItsMessages)
     const QString first = cad::documentManager().documents()[0]->docTitle();
     const QString second = cad::documentManager().documents()[1]->docTitle();
 
-    ASSERT_TRUE(cad::loadModule(kModule));
-    EXPECT_TRUE(cad::isModuleLoaded(kModule));
-    EXPECT_FALSE(cad::isApplicationLocked(kModule));
-    EXPECT_TRUE(cad::isApplicationMDIAware(kModule));
+    ASSERT_TRUE(cad::loadModule(kLinkedModule));
+    EXPECT_TRUE(cad::isModuleLoaded(kLinkedModule));
+    EXPECT_FALSE(cad::isApplicationLocked(kLinkedModule));
+    EXPECT_TRUE(cad::isApplicationMDIAware(kLinkedModule));
     EXPECT_TRUE(cad::commandStack().lookupCommand(QStringLiteral("testmodule_showbar")));
     EXPECT_EQ(printed(), QStringLiteral("\ntestmodule: msg 1\ntestmodule: msg 3 %1\ntestmodule: msg 3 %2").arg(first, second));
 
     // Loaded already: no second initialisation, also through another spelling of the path.
     cad::clearCommandLineText();
-    EXPECT_TRUE(cad::loadModule(QFileInfo(kModule).absolutePath() + QStringLiteral("/./") + QFileInfo(kModule).fileName()));
+    EXPECT_TRUE(cad::loadModule(QFileInfo(kLinkedModule).absolutePath() + QStringLiteral("/./") + QFileInfo(kLinkedModule).fileName()));
     EXPECT_EQ(printed(), QString());
     EXPECT_EQ(cad::loadedModules().size(), 1);
 
@@ -51,10 +51,10 @@ TEST_F(Linker, LoadInitialisesOnceAndUnloadSendsItsMessages)
     cad::documentManager().createNewDocument();
     EXPECT_EQ(countOf(printed(), QStringLiteral("msg 3")), 1);
     cad::clearCommandLineText();
-    ASSERT_TRUE(cad::unloadModule(QFileInfo(kModule).fileName().toUpper()));
+    ASSERT_TRUE(cad::unloadModule(QFileInfo(kLinkedModule).fileName().toUpper()));
     EXPECT_EQ(countOf(printed(), QStringLiteral("msg 4")), 3);
     EXPECT_TRUE(printed().endsWith(QStringLiteral("\ntestmodule: msg 2")));
-    EXPECT_FALSE(cad::isModuleLoaded(kModule));
+    EXPECT_FALSE(cad::isModuleLoaded(kLinkedModule));
     EXPECT_FALSE(cad::commandStack().lookupCommand(QStringLiteral("TESTMODULE_SHOWBAR")));
 }
 
@@ -87,50 +87,50 @@ TEST_F(Linker, FailuresAreResultsWithAReason)
 
     {
         EnvScope fail("TESTMODULE_FAIL_INIT");
-        EXPECT_FALSE(cad::loadModule(kModule));
-        EXPECT_FALSE(cad::isModuleLoaded(kModule));
+        EXPECT_FALSE(cad::loadModule(kLinkedModule));
+        EXPECT_FALSE(cad::isModuleLoaded(kLinkedModule));
     }
-    EXPECT_FALSE(cad::unloadModule(kModule).ok);  // not loaded
+    EXPECT_FALSE(cad::unloadModule(kLinkedModule).ok);  // not loaded
 }
 
 TEST_F(Linker, LockedOrRefusingModulesStayLoaded)
 {
     {
         EnvScope locked("TESTMODULE_LOCKED");
-        ASSERT_TRUE(cad::loadModule(kModule));
+        ASSERT_TRUE(cad::loadModule(kLinkedModule));
     }
-    EXPECT_TRUE(cad::isApplicationLocked(kModule));
-    const cad::LinkResult r = cad::unloadModule(kModule);
+    EXPECT_TRUE(cad::isApplicationLocked(kLinkedModule));
+    const cad::LinkResult r = cad::unloadModule(kLinkedModule);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.reason, QStringLiteral("the application is locked"));
-    EXPECT_TRUE(cad::isModuleLoaded(kModule));
+    EXPECT_TRUE(cad::isModuleLoaded(kLinkedModule));
 
     cad::clearCommandLineText();
     {
         EnvScope refuse("TESTMODULE_REFUSE_UNLOAD");
-        EXPECT_TRUE(cad::unloadModule(kModule, false, true).ok);  // forced: unloads all the same
+        EXPECT_TRUE(cad::unloadModule(kLinkedModule, false, true).ok);  // forced: unloads all the same
     }
-    EXPECT_FALSE(cad::isModuleLoaded(kModule));
+    EXPECT_FALSE(cad::isModuleLoaded(kLinkedModule));
     EXPECT_EQ(countOf(printed(), QStringLiteral("msg 2")), 1);
 
-    ASSERT_TRUE(cad::loadModule(kModule));
+    ASSERT_TRUE(cad::loadModule(kLinkedModule));
     {
         EnvScope refuse("TESTMODULE_REFUSE_UNLOAD");
-        EXPECT_FALSE(cad::unloadModule(kModule).ok);
-        EXPECT_TRUE(cad::isModuleLoaded(kModule));
+        EXPECT_FALSE(cad::unloadModule(kLinkedModule).ok);
+        EXPECT_TRUE(cad::isModuleLoaded(kLinkedModule));
     }
-    EXPECT_TRUE(cad::unloadModule(kModule));
+    EXPECT_TRUE(cad::unloadModule(kLinkedModule));
 }
 
 TEST_F(Linker, ArxCommandLoadsAndUnloadsFromTheCommandLine)
 {
-    cad::postCommand(QStringLiteral("ARX\nLoad\n%1\n").arg(kModule));
-    EXPECT_TRUE(cad::isModuleLoaded(kModule));
-    cad::postCommand(QStringLiteral("ARX U %1\n").arg(QFileInfo(kModule).fileName()));
-    EXPECT_FALSE(cad::isModuleLoaded(kModule));
+    cad::postCommand(QStringLiteral("ARX\nLoad\n%1\n").arg(kLinkedModule));
+    EXPECT_TRUE(cad::isModuleLoaded(kLinkedModule));
+    cad::postCommand(QStringLiteral("ARX U %1\n").arg(QFileInfo(kLinkedModule).fileName()));
+    EXPECT_FALSE(cad::isModuleLoaded(kLinkedModule));
     EXPECT_TRUE(printed().contains(QStringLiteral("\nEnter an option [Load/Unload]: U\nARX file to unload: ")));
 
     cad::clearCommandLineText();
-    cad::postCommand(QStringLiteral("ARX\nUnload\n%1\n").arg(kModule));
-    EXPECT_TRUE(printed().contains(QStringLiteral("\nUnable to unload \"%1\": not loaded.").arg(kModule)));
+    cad::postCommand(QStringLiteral("ARX\nUnload\n%1\n").arg(kLinkedModule));
+    EXPECT_TRUE(printed().contains(QStringLiteral("\nUnable to unload \"%1\": not loaded.").arg(kLinkedModule)));
 }

@@ -1,5 +1,6 @@
 // tvkodrin in the host: its argument checks, and a drawing of Big5 texts converted, saved and
 // taken back with U.
+#include "../support/qtprinters.h"
 #include "../support/hosttest.h"
 
 #include "cad/documents.h"
@@ -50,10 +51,6 @@ std::string stringOf(const cad::EntityList& list, int code)
 }
 
 // A text of the drawing: where it is, its bytes, and the style of its entity.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 struct TextItem {
     std::string where;
     std::string bytes;

@@ -10,7 +10,7 @@
 
 namespace {
 
-QPixmap solid(int w, int h, const QColor& c)
+QPixmap solidPixmap(int w, int h, const QColor& c)
 {
     QPixmap p(w, h);
     p.fill(c);
@@ -23,7 +23,7 @@ TEST(CImageButton, ImageIsCentredAndMovesWhenPressed)
 {
     CImageButton button;
     button.resize(20, 20);
-    ASSERT_TRUE(button.SetBitmap(solid(16, 16, Qt::red), 16, 16));
+    ASSERT_TRUE(button.SetBitmap(solidPixmap(16, 16, Qt::red), 16, 16));
     QImage up = button.grab().toImage();
     EXPECT_EQ(up.pixel(2, 2), qRgb(255, 0, 0));
     EXPECT_EQ(up.pixel(17, 17), qRgb(255, 0, 0));
@@ -52,7 +52,7 @@ TEST(CImageButton, PlacementOfImageAndCaption)
 {
     CImageButton button("Go");
     button.resize(100, 24);
-    button.SetBitmap(solid(16, 16, Qt::blue), 16, 16);
+    button.SetBitmap(solidPixmap(16, 16, Qt::blue), 16, 16);
     EXPECT_EQ(button.ImageOrigin(), QPoint(4, 4));  // left edge + 4 beside a caption
 
     EXPECT_EQ(button.SetImagePos(-1, 5), QPoint(-1, -1));
@@ -66,7 +66,7 @@ TEST(CImageButton, SettersKeepTheImageWhenACopyFails)
 {
     CImageButton button;
     button.resize(20, 20);
-    ASSERT_TRUE(button.SetBitmap(solid(4, 4, Qt::green), 8, 8));
+    ASSERT_TRUE(button.SetBitmap(solidPixmap(4, 4, Qt::green), 8, 8));
     EXPECT_FALSE(button.SetBitmap(QPixmap(), 8, 8));
     EXPECT_FALSE(button.SetBitmapResource(9999, 8, 8));
     EXPECT_EQ(button.ImageSize(), QSize(8, 8));

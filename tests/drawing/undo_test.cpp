@@ -10,7 +10,7 @@ using Scope = Database::UndoScope;
 
 namespace {
 
-ObjectId append(Database& db, Entity* e, ObjectId block = {})
+ObjectId appendEntity(Database& db, Entity* e, ObjectId block = {})
 {
     ObjectPtr<BlockTableRecord> btr(block.isNull() ? db.modelSpaceId() : block, OpenMode::ForWrite);
     ObjectId id;
@@ -40,8 +40,8 @@ size_t modelSpaceCount(Database& db)
 TEST(Undo, AGroupComesBackAsItWas)
 {
     Database db;
-    const ObjectId line = append(db, new Line({0, 0}, {10, 0}));
-    const ObjectId circle = append(db, new Circle({5, 5}, Vector3d::kZAxis, 2));
+    const ObjectId line = appendEntity(db, new Line({0, 0}, {10, 0}));
+    const ObjectId circle = appendEntity(db, new Circle({5, 5}, Vector3d::kZAxis, 2));
     EXPECT_FALSE(db.undo());  // made while no group was open
     Events events;
     db.addReactor(&events);
@@ -60,7 +60,7 @@ TEST(Undo, AGroupComesBackAsItWas)
         ObjectPtr<Circle> c(circle, OpenMode::ForWrite);
         c->erase();
     }
-    const ObjectId text = append(db, new Text({1, 1}, "added", 2.5));
+    const ObjectId text = appendEntity(db, new Text({1, 1}, "added", 2.5));
     {
         ObjectPtr<LayerTable> layers(db.layerTableId(), OpenMode::ForWrite);
         auto* layer = new LayerTableRecord;
@@ -98,14 +98,14 @@ TEST(Undo, ScopesJoinTheGroupThatIsOpen)
     db.beginUndoGroup(Scope::Explicit);
     for (int i = 0; i < 2; ++i) {
         db.beginUndoGroup(Scope::Command);
-        append(db, new Line({0, 0}, {double(i), 1}));
+        appendEntity(db, new Line({0, 0}, {double(i), 1}));
         db.endUndoGroup(Scope::Command);
     }
     EXPECT_TRUE(db.isUndoGroupOpen());
     db.endUndoGroup(Scope::Explicit);
     db.endUndoGroup(Scope::Explicit);  // an End without BEgin does nothing
     db.beginUndoGroup(Scope::Command);
-    append(db, new Line({0, 0}, {5, 5}));
+    appendEntity(db, new Line({0, 0}, {5, 5}));
     db.endUndoGroup(Scope::Command);
     db.beginUndoGroup(Scope::Command);  // a command that changes nothing is no step
     db.endUndoGroup(Scope::Command);
@@ -117,11 +117,11 @@ TEST(Undo, ScopesJoinTheGroupThatIsOpen)
 
     // Undo while a group is being recorded takes that group back first.
     db.beginUndoGroup(Scope::Explicit);
-    append(db, new Line({0, 0}, {1, 1}));
+    appendEntity(db, new Line({0, 0}, {1, 1}));
     ASSERT_TRUE(db.undo());
     EXPECT_EQ(modelSpaceCount(db), 0u);
     EXPECT_TRUE(db.isUndoGroupOpen());
-    append(db, new Line({0, 0}, {2, 2}));
+    appendEntity(db, new Line({0, 0}, {2, 2}));
     db.endUndoGroup(Scope::Explicit);
     EXPECT_EQ(db.undoGroupCount(), 1u);
 }
@@ -137,12 +137,12 @@ TEST(Undo, ReferencesWithAttributesAndDimensionsWithTheirBlocks)
         bt->add(block, b);
         b->close();
     }
-    const ObjectId shown = append(db, new Line({0, 0}, {10, 0}), block);
+    const ObjectId shown = appendEntity(db, new Line({0, 0}, {10, 0}), block);
     auto* dim = new Dimension;
     dim->setDimBlockId(block);
     dim->setDimensionText("old");
     dim->setDefiningPoint(13, {0, 0});
-    const ObjectId dimId = append(db, dim);
+    const ObjectId dimId = appendEntity(db, dim);
     auto* ref = new BlockReference({0, 0}, block);
     ObjectId refId;
     {
@@ -188,7 +188,7 @@ TEST(Undo, OpenObjectsAndReadingAFileStopIt)
 {
     Database db;
     db.beginUndoGroup(Scope::Command);
-    const ObjectId line = append(db, new Line({0, 0}, {1, 0}));
+    const ObjectId line = appendEntity(db, new Line({0, 0}, {1, 0}));
     db.endUndoGroup(Scope::Command);
     {
         ObjectPtr<Line> open(line, OpenMode::ForRead);
@@ -203,7 +203,7 @@ TEST(Undo, OpenObjectsAndReadingAFileStopIt)
     // Only the last groups are kept.
     for (size_t i = 0; i < Database::kMaxUndoGroups + 5; ++i) {
         db.beginUndoGroup(Scope::Command);
-        append(db, new Line({0, 0}, {double(i), 0}));
+        appendEntity(db, new Line({0, 0}, {double(i), 0}));
         db.endUndoGroup(Scope::Command);
     }
     EXPECT_EQ(db.undoGroupCount(), Database::kMaxUndoGroups);

@@ -1,5 +1,6 @@
 // The directory tree: what it reads from the disk, its clicks, its menu's greying and what its
 // commands do on the disk, all in a tree rooted outside the plug-in's folder.
+#include "../support/qtprinters.h"
 #include "bar/nodes/cliprecord.h"
 #include "bar/texts/messagetable.h"
 #include "cad/editor.h"
@@ -20,11 +21,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u'|').toStdString() << ']'; }
-QT_END_NAMESPACE
 
 namespace {
 

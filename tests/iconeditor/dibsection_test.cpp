@@ -1,6 +1,7 @@
 // The editor's image: palettes, creation, colour matching and the pixel rules of its drawing
 // primitives, on each bit depth, including writes that fall partly or wholly outside the image.
 #include "iconeditor/image/dibsection.h"
+#include "paintfixture.h"
 
 #include <QClipboard>
 #include <QFont>
@@ -10,28 +11,15 @@
 
 #include <set>
 
-namespace {
+using namespace painttest;
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+namespace {
 
 CDIBSection Blank(int w, int h, int bits)
 {
     CDIBSection d;
     EXPECT_TRUE(d.Create(w, h, 1, bits));
     return d;
-}
-
-// The pixels of colour `c` as a set of (x, y).
-std::set<std::pair<int, int>> PixelsOf(const CDIBSection& d, COLORREF c)
-{
-    std::set<std::pair<int, int>> s;
-    for (int y = 0; y < d.GetHeight(); ++y)
-        for (int x = 0; x < d.GetWidth(); ++x)
-            if (d.GetPixelAt(x, y) == c)
-                s.insert({x, y});
-    return s;
 }
 
 std::string Picture(const CDIBSection& d, COLORREF ink)

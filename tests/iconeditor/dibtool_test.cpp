@@ -19,9 +19,9 @@ using namespace bmptest;
 
 namespace {
 
-QString WorkFile(const QString& name) { return icontest::WorkFile(QStringLiteral("dibtool"), name); }
+QString ToolFile(const QString& name) { return icontest::WorkFile(QStringLiteral("dibtool"), name); }
 
-QString Write(const QString& name, const QByteArray& bytes)
+QString WriteToolFile(const QString& name, const QByteArray& bytes)
 {
     return icontest::WriteWorkFile(QStringLiteral("dibtool"), name, bytes);
 }
@@ -123,7 +123,7 @@ TEST_F(DibToolTest, RleFilesBecomePlainBitmapsWithTheirPixels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.rle4 ? " RLE4" : " RLE8"));
-        const QString path = Write("rle.bmp", fileOf(RleSpec(c.w, c.h, c.rle4)));
+        const QString path = WriteToolFile("rle.bmp", fileOf(RleSpec(c.w, c.h, c.rle4)));
         const QByteArray file = Converted(path);
         ASSERT_EQ(file.size(), c.fileSize);
         const ui::BmpResult read = ui::readBmp(file);
@@ -144,7 +144,7 @@ TEST_F(DibToolTest, RleFilesBecomePlainBitmapsWithTheirPixels)
 TEST_F(DibToolTest, ConvertingReleasesTheFileAndKeepsItUnchanged)
 {
     const QByteArray bytes = fileOf(RleSpec(8, 4, false));
-    const QString path = Write("kept.bmp", bytes);
+    const QString path = WriteToolFile("kept.bmp", bytes);
     CDibTool tool;
     ASSERT_TRUE(tool.AttachMapFile(path, true));
     EXPECT_TRUE(tool.IsMapped());
@@ -166,7 +166,7 @@ TEST_F(DibToolTest, TheTableHasTheEntriesTheHeaderCountsAndTheBitsFollowIt)
     s.bits = QByteArray::fromHex("0004000102030000" "0004040506070000" "0001");
     s.sizeImage = uint32_t(s.bits.size());
     CDibTool tool;
-    ASSERT_TRUE(tool.AttachMapFile(Write("used20.bmp", fileOf(s)), true));
+    ASSERT_TRUE(tool.AttachMapFile(WriteToolFile("used20.bmp", fileOf(s)), true));
     EXPECT_EQ(tool.GetColourTableEntries(), 20);
     ASSERT_TRUE(tool.Uncompress());
     QBuffer out;
@@ -226,7 +226,7 @@ TEST_F(DibToolTest, BadFilesSayWhyAndLeaveNothingAttached)
         SCOPED_TRACE(c.name);
         messages.clear();
         CDibTool tool;
-        const bool attached = tool.AttachMapFile(Write("bad.bmp", c.bytes), true);
+        const bool attached = tool.AttachMapFile(WriteToolFile("bad.bmp", c.bytes), true);
         if (c.attachMessage) {
             EXPECT_FALSE(attached);
             EXPECT_EQ(messages, QStringList{QString::fromLatin1(c.attachMessage)});
@@ -242,7 +242,7 @@ TEST_F(DibToolTest, BadFilesSayWhyAndLeaveNothingAttached)
     }
     messages.clear();
     CDibTool missing;
-    EXPECT_FALSE(missing.AttachMapFile(WorkFile("no such file.bmp"), true));
+    EXPECT_FALSE(missing.AttachMapFile(ToolFile("no such file.bmp"), true));
     EXPECT_EQ(messages, QStringList{"Empty bitmap file"});
 }
 
@@ -254,7 +254,7 @@ TEST_F(DibToolTest, OnlyFourAndEightBitPicturesConvert)
     s.bitCount = 24;
     s.bits = rows(2, 2, 24, [](int x, int y) { return qRgb(x * 100, y * 100, 7); });
     CDibTool tool;
-    ASSERT_TRUE(tool.AttachMapFile(Write("rgb.bmp", fileOf(s)), true));
+    ASSERT_TRUE(tool.AttachMapFile(WriteToolFile("rgb.bmp", fileOf(s)), true));
     EXPECT_FALSE(tool.Uncompress());
     EXPECT_TRUE(tool.IsMapped());
 }
@@ -262,7 +262,7 @@ TEST_F(DibToolTest, OnlyFourAndEightBitPicturesConvert)
 TEST_F(DibToolTest, AFailedWriteSaysSo)
 {
     CDibTool tool;
-    ASSERT_TRUE(tool.AttachMapFile(Write("w.bmp", fileOf(RleSpec(8, 2, false))), true));
+    ASSERT_TRUE(tool.AttachMapFile(WriteToolFile("w.bmp", fileOf(RleSpec(8, 2, false))), true));
     ASSERT_TRUE(tool.Uncompress());
     QFile full(QStringLiteral("/dev/full"));
     ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -272,7 +272,7 @@ TEST_F(DibToolTest, AFailedWriteSaysSo)
 
 TEST_F(DibToolTest, AReadOnlyFileOpens)
 {
-    const QString path = Write("readonly.bmp", fileOf(RleSpec(8, 2, false)));
+    const QString path = WriteToolFile("readonly.bmp", fileOf(RleSpec(8, 2, false)));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     if (::geteuid() == 0)
         GTEST_SKIP() << "runs as root, whom the permission does not stop";

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kMerlRed = RGB(255, 0, 0);
 
 QByteArray Bytes(const QString& path)
 {
@@ -73,7 +73,7 @@ QByteArray Rle8(int w, int h)
     return bmptest::fileOf(s);
 }
 
-void Hover(QWidget* w, QPoint pos)
+void HoverAt(QWidget* w, QPoint pos)
 {
     QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
@@ -123,7 +123,7 @@ protected:
         CCoolComboPopup* popup = picker->GetPopup();
         ASSERT_NE(popup, nullptr);
         const QPoint red = popup->CellRect(16).center();
-        Hover(popup, red);
+        HoverAt(popup, red);
         QTest::mouseClick(popup, Qt::LeftButton, {}, red);
     }
 
@@ -163,7 +163,7 @@ TEST_F(PixmerlTest, DrawsANewIconAndWritesItOnOk)
     // The path arrives in two arguments: they are joined with a blank.
     const int code = Run({"16", "15", folder + QStringLiteral("new"), QStringLiteral("icon.bmp")}, [&](CPntIconEditDlg& dlg) {
         PickRed(dlg);
-        EXPECT_EQ(dlg.PaintControl()->GetPenColour(), kRed);
+        EXPECT_EQ(dlg.PaintControl()->GetPenColour(), kMerlRed);
         Tool(dlg, CPntToolBar::ID_PEN);
         Draw(dlg, {2, 3}, {2, 3});
         Tool(dlg, CPntToolBar::ID_FILLEDRECT);
@@ -262,7 +262,7 @@ TEST_F(PixmerlTest, AnOpenThatFailsKeepsTheEdits)
                   PickRed(dlg);
                   Draw(dlg, {4, 4}, {4, 4});
                   Press(dlg, CPntIconEditDlg::IDC_OPEN);
-                  EXPECT_EQ(dlg.PaintControl()->GetImage().GetPixelAt(4, 4), kRed);
+                  EXPECT_EQ(dlg.PaintControl()->GetImage().GetPixelAt(4, 4), kMerlRed);
                   Press(dlg, CPntIconEditDlg::IDC_OK);
               }), 0);
     EXPECT_EQ(PixelOf(path, 4, 4), 0xFF0000u);
@@ -298,7 +298,7 @@ TEST_F(PixmerlTest, AFileHoldingFewerRowsThanItsHeaderClaimsIsRefused)
                       const CDIBSection& image = dlg.PaintControl()->GetImage();
                       EXPECT_EQ(image.IsEmpty(), !c.opens);
                       if (c.opens) {
-                          EXPECT_EQ(image.GetPixelAt(4, 4), kRed);
+                          EXPECT_EQ(image.GetPixelAt(4, 4), kMerlRed);
                           EXPECT_EQ(image.GetPixelAt(15, 0), RGB(255, 255, 255));  // the cut bytes: index 0
                       }
                       Press(dlg, CPntIconEditDlg::IDC_CANCEL);

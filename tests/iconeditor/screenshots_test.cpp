@@ -14,7 +14,7 @@ using namespace painttest;
 
 namespace {
 
-QString ScreenFile(const QString& name) { return icontest::WorkFile(QStringLiteral("screens"), name); }
+QString ShotFile(const QString& name) { return icontest::WorkFile(QStringLiteral("screens"), name); }
 
 // Whether any pixel of the picture has this colour.
 bool Shows(const QImage& shot, QRgb colour)
@@ -33,7 +33,7 @@ TEST_F(PaintTest, Screenshots)
     ctrl->SetMode(CPntCtrl::ModePen);
     QImage grid = ctrl->grab().toImage();
     ASSERT_FALSE(grid.isNull());
-    EXPECT_TRUE(grid.save(ScreenFile(QStringLiteral("grid.png"))));
+    EXPECT_TRUE(grid.save(ShotFile(QStringLiteral("grid.png"))));
 
     // A drawing: a red filled ellipse in a black frame, a line, a few pen dots.
     ctrl->SetMode(CPntCtrl::ModeRectangle);
@@ -47,7 +47,7 @@ TEST_F(PaintTest, Screenshots)
     const QImage drawing = ctrl->grab().toImage();
     EXPECT_TRUE(Shows(drawing, qRgb(255, 0, 0)));
     EXPECT_TRUE(Shows(drawing, qRgb(0, 0, 255)));
-    EXPECT_TRUE(drawing.save(ScreenFile(QStringLiteral("drawing.png"))));
+    EXPECT_TRUE(drawing.save(ShotFile(QStringLiteral("drawing.png"))));
 
     // The tracker around a selection, with its handles.
     ctrl->SetMode(CPntCtrl::ModeSelect);
@@ -59,7 +59,7 @@ TEST_F(PaintTest, Screenshots)
     const QPoint handle =
         CPntTracker::HandleRect(ctrl->ImageToClient(ctrl->GetSelectionRect()), CPntTracker::hitBottomRight).center();
     EXPECT_EQ(tracker.pixel(ctrl->viewport()->mapTo(ctrl, handle)) & 0xFFFFFF, 0u);
-    EXPECT_TRUE(tracker.save(ScreenFile(QStringLiteral("tracker.png"))));
+    EXPECT_TRUE(tracker.save(ShotFile(QStringLiteral("tracker.png"))));
 
     // The text tool: the bar beside the control, the text rendered in the image.
     os::DeletePrivateProfileSection(QStringLiteral("Text Tool"), PixmerlProfilePath());
@@ -81,5 +81,5 @@ TEST_F(PaintTest, Screenshots)
     p.drawImage(control.width() + 10, 0, bar);
     p.end();
     EXPECT_FALSE(PixelsOf(image(), RGB(0, 0, 255)).empty());  // in the pen colour
-    EXPECT_TRUE(both.save(ScreenFile(QStringLiteral("text.png"))));
+    EXPECT_TRUE(both.save(ShotFile(QStringLiteral("text.png"))));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the Word Bank's tests share: a category folder of their own, word files written by hand,
 // and message boxes answered and recorded.
+#include "../support/qtprinters.h"
 #include "commandfolders/wordbank/wordfile.h"
 #include "commandfolders/wordbank/wordlistctrl.h"
 #include "os/profile.h"
@@ -10,11 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u'|').toStdString() << ']'; }
-QT_END_NAMESPACE
 
 namespace wordtest {
 

@@ -26,7 +26,7 @@ bool isValidCommandName(const QString& name)
     return true;
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameWord(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 }  // namespace
 
 CommandStack& commandStack()
@@ -41,13 +41,13 @@ Es CommandStack::addCommand(const QString& group, const QString& globalName, con
     const QString local = localName.isEmpty() ? globalName : localName;
     if (group.isEmpty() || !isValidCommandName(globalName) || !isValidCommandName(local) || !function)
         return Es::eInvalidInput;
-    auto g = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return sameName(x.name, group); });
+    auto g = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return sameWord(x.name, group); });
     if (g == m_groups.end()) {
         m_groups.push_back({group, {}});
         g = m_groups.end() - 1;
     }
     for (const Command& c : g->commands)
-        if (sameName(c.globalName, globalName))
+        if (sameWord(c.globalName, globalName))
             return Es::eDuplicateKey;
     g->commands.push_back({g->name, globalName, local, flags, std::move(function)});
     return Es::eOk;
@@ -55,7 +55,7 @@ Es CommandStack::addCommand(const QString& group, const QString& globalName, con
 
 Es CommandStack::removeGroup(const QString& group)
 {
-    auto g = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return sameName(x.name, group); });
+    auto g = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return sameWord(x.name, group); });
     if (g == m_groups.end())
         return Es::eKeyNotFound;
     m_groups.erase(g);
@@ -64,11 +64,11 @@ Es CommandStack::removeGroup(const QString& group)
 
 Es CommandStack::removeCommand(const QString& group, const QString& globalName)
 {
-    auto g = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return sameName(x.name, group); });
+    auto g = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return sameWord(x.name, group); });
     if (g == m_groups.end())
         return Es::eKeyNotFound;
     auto c = std::find_if(g->commands.begin(), g->commands.end(),
-                          [&](const Command& x) { return sameName(x.globalName, globalName); });
+                          [&](const Command& x) { return sameWord(x.globalName, globalName); });
     if (c == g->commands.end())
         return Es::eKeyNotFound;
     g->commands.erase(c);
@@ -85,14 +85,14 @@ std::optional<Command> CommandStack::lookupCommand(const QString& name) const
         return std::nullopt;
     for (auto g = m_groups.rbegin(); g != m_groups.rend(); ++g)
         for (const Command& c : g->commands)
-            if (sameName(c.globalName, bare) || (!globalOnly && sameName(c.localName, bare)))
+            if (sameWord(c.globalName, bare) || (!globalOnly && sameWord(c.localName, bare)))
                 return c;
     return std::nullopt;
 }
 
 bool CommandStack::hasGroup(const QString& group) const
 {
-    return std::any_of(m_groups.begin(), m_groups.end(), [&](const Group& g) { return sameName(g.name, group); });
+    return std::any_of(m_groups.begin(), m_groups.end(), [&](const Group& g) { return sameWord(g.name, group); });
 }
 
 QStringList CommandStack::groups() const

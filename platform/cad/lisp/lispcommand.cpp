@@ -190,12 +190,12 @@ LispValue vlCmdf(LispInterpreter& lisp, LispArgs& args)
     return LispValue::t();
 }
 
-const LispBuiltin kBuiltins[] = {
+const LispBuiltin kCommandBuiltins[] = {
     {"command", 0, kManyArgs, command},
     {"vl-cmdf", 0, kManyArgs, vlCmdf},
 };
 }  // namespace
 
-std::span<const LispBuiltin> lispCommandBuiltins() { return kBuiltins; }
+std::span<const LispBuiltin> lispCommandBuiltins() { return kCommandBuiltins; }
 
 }  // namespace cad

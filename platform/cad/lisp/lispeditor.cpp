@@ -134,7 +134,7 @@ LispValue ssname(LispInterpreter& lisp, LispArgs& a)
     return LispValue::entityName({w0, w1});
 }
 
-const LispBuiltin kBuiltins[] = {
+const LispBuiltin kEditorBuiltins[] = {
     {"getpoint", 0, 2, getpoint},
     {"getcorner", 1, 2, getcorner},
     {"getdist", 0, 2, getdist},
@@ -146,6 +146,6 @@ const LispBuiltin kBuiltins[] = {
 
 }  // namespace
 
-std::span<const LispBuiltin> lispEditorBuiltins() { return kBuiltins; }
+std::span<const LispBuiltin> lispEditorBuiltins() { return kEditorBuiltins; }
 
 }  // namespace cad

@@ -183,7 +183,7 @@ LispValue tblsearch(LispInterpreter& lisp, LispArgs& a)
 
 LispValue regapp(LispInterpreter& lisp, LispArgs& a) { return regApp(stringArg(lisp, a[0])) == Es::eOk ? a[0] : LispValue(); }
 
-const LispBuiltin kBuiltins[] = {
+const LispBuiltin kEntityBuiltins[] = {
     {"entget", 1, 2, entget},     {"entmake", 0, 1, entmake}, {"entmod", 1, 1, entmod},
     {"entupd", 1, 1, entupd},     {"entdel", 1, 1, entdel},   {"entnext", 0, 1, entnext},
     {"entlast", 0, 0, entlast},   {"handent", 1, 1, handent}, {"tblsearch", 2, 3, tblsearch},
@@ -192,6 +192,6 @@ const LispBuiltin kBuiltins[] = {
 
 }  // namespace
 
-std::span<const LispBuiltin> lispEntityBuiltins() { return kBuiltins; }
+std::span<const LispBuiltin> lispEntityBuiltins() { return kEntityBuiltins; }
 
 }  // namespace cad

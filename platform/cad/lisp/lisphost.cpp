@@ -225,7 +225,7 @@ LispValue numberPrompt(LispInterpreter& lisp, LispArgs& a, bool integer)
 LispValue getint(LispInterpreter& lisp, LispArgs& a) { return numberPrompt(lisp, a, true); }
 LispValue getreal(LispInterpreter& lisp, LispArgs& a) { return numberPrompt(lisp, a, false); }
 
-const LispBuiltin kBuiltins[] = {
+const LispBuiltin kHostBuiltins[] = {
     {"princ", 0, 1, princ},
     {"prin1", 0, 1, prin1},
     {"print", 0, 1, printFn},
@@ -254,6 +254,6 @@ void applyLispInitGet()
         initGet(held->flags, held->keywords);
 }
 
-std::span<const LispBuiltin> lispHostBuiltins() { return kBuiltins; }
+std::span<const LispBuiltin> lispHostBuiltins() { return kHostBuiltins; }
 
 }  // namespace cad

@@ -39,6 +39,9 @@ using LispSpecialFn = LispValue (*)(LispInterpreter& lisp, const LispValue& args
 
 inline constexpr int kManyArgs = -1;
 
+// What a predicate returns: T or nil.
+inline LispValue truth(bool b) { return b ? LispValue::t() : LispValue(); }
+
 struct LispBuiltin {
     const char* name;
     int minArgs;

@@ -4,8 +4,6 @@
 namespace cad {
 namespace {
 
-LispValue truth(bool b) { return b ? LispValue::t() : LispValue(); }
-
 // A proper list's items; anything else is a bad argument.
 std::vector<LispValue> listArg(LispInterpreter& lisp, const LispValue& v)
 {
@@ -179,7 +177,7 @@ LispValue apply(LispInterpreter& lisp, LispArgs& a)
     return lisp.apply(a[0], args);
 }
 
-const LispBuiltin kBuiltins[] = {
+const LispBuiltin kListBuiltins[] = {
     {"not", 1, 1, notFn},
     {"null", 1, 1, notFn},
     {"atom", 1, 1, atom},
@@ -213,6 +211,6 @@ const LispBuiltin kBuiltins[] = {
 
 }  // namespace
 
-std::span<const LispBuiltin> lispListBuiltins() { return kBuiltins; }
+std::span<const LispBuiltin> lispListBuiltins() { return kListBuiltins; }
 
 }  // namespace cad

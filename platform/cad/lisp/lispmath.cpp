@@ -3,12 +3,11 @@
 #include "cad/lisp/lispinterpreter.h"
 
 #include <cmath>
+#include <numbers>
 #include <limits>
 
 namespace cad {
 namespace {
-
-constexpr double kPiValue = 3.14159265358979323846;
 
 bool allIntegers(LispInterpreter& lisp, const LispArgs& args)
 {
@@ -176,8 +175,6 @@ LispValue gt(LispInterpreter& l, LispArgs& a) { return compare(l, a, [](int c) {
 LispValue le(LispInterpreter& l, LispArgs& a) { return compare(l, a, [](int c) { return c <= 0; }); }
 LispValue ge(LispInterpreter& l, LispArgs& a) { return compare(l, a, [](int c) { return c >= 0; }); }
 
-LispValue truth(bool b) { return b ? LispValue::t() : LispValue(); }
-
 LispValue minusp(LispInterpreter& lisp, LispArgs& args) { return truth(numberArg(lisp, args[0]) < 0); }
 LispValue zerop(LispInterpreter& lisp, LispArgs& args) { return truth(numberArg(lisp, args[0]) == 0); }
 LispValue numberp(LispInterpreter&, LispArgs& args) { return truth(args[0].isNumber()); }
@@ -253,7 +250,7 @@ LispValue angle(LispInterpreter& lisp, LispArgs& args)
     const LispPoint b = pointArg(lisp, args[1]);
     double r = std::atan2(b.y - a.y, b.x - a.x);
     if (r < 0)
-        r += 2 * kPiValue;
+        r += 2 * std::numbers::pi;
     return LispValue::real(r);
 }
 
@@ -265,7 +262,7 @@ LispValue distance(LispInterpreter& lisp, LispArgs& args)
     return LispValue::real(std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + dz * dz));
 }
 
-const LispBuiltin kBuiltins[] = {
+const LispBuiltin kMathBuiltins[] = {
     {"+", 0, kManyArgs, plus},
     {"-", 0, kManyArgs, minus},
     {"*", 0, kManyArgs, times},
@@ -299,6 +296,6 @@ const LispBuiltin kBuiltins[] = {
 
 }  // namespace
 
-std::span<const LispBuiltin> lispMathBuiltins() { return kBuiltins; }
+std::span<const LispBuiltin> lispMathBuiltins() { return kMathBuiltins; }
 
 }  // namespace cad

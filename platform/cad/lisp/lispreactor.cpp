@@ -132,7 +132,7 @@ LispValue vlrRemove(LispInterpreter& lisp, LispArgs& a)
     return a[0];
 }
 
-const LispBuiltin kBuiltins[] = {
+const LispBuiltin kReactorBuiltins[] = {
     {"vlr-editor-reactor", 0, 2, vlrEditorReactor},
     {"vlr-reaction-set", 3, 3, vlrReactionSet},
     {"vlr-remove", 1, 1, vlrRemove},
@@ -141,6 +141,6 @@ const LispBuiltin kBuiltins[] = {
 }  // namespace
 
 // The reactors start listening when the first one is made: until then no command tells them.
-std::span<const LispBuiltin> lispReactorBuiltins() { return kBuiltins; }
+std::span<const LispBuiltin> lispReactorBuiltins() { return kReactorBuiltins; }
 
 }  // namespace cad

@@ -4,11 +4,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <numbers>
 
 namespace cad {
 namespace {
-
-constexpr double kPiValue = 3.14159265358979323846;
 
 LispValue strcat(LispInterpreter& lisp, LispArgs& a)
 {
@@ -136,14 +135,14 @@ LispValue rtos(LispInterpreter& lisp, LispArgs& a)
 
 LispValue angtos(LispInterpreter& lisp, LispArgs& a)
 {
-    double v = std::fmod(numberArg(lisp, a[0]), 2 * kPiValue);
+    double v = std::fmod(numberArg(lisp, a[0]), 2 * std::numbers::pi);
     if (v < 0)
-        v += 2 * kPiValue;
+        v += 2 * std::numbers::pi;
     const int32_t mode = a.size() > 1 && !a[1].isNil() ? intArg(lisp, a[1]) : 0;
     const int precision = precisionArg(lisp, a, 2, 0);
     switch (mode) {
-    case 0: return LispValue::string(fixed(v * 180.0 / kPiValue, precision));
-    case 2: return LispValue::string(fixed(v * 200.0 / kPiValue, precision) + 'g');
+    case 0: return LispValue::string(fixed(v * 180.0 / std::numbers::pi, precision));
+    case 2: return LispValue::string(fixed(v * 200.0 / std::numbers::pi, precision) + 'g');
     case 3: return LispValue::string(fixed(v, precision) + 'r');
     default: lisp.valueError(a[1]);  // degrees-minutes-seconds and surveyor's units are not offered
     }
@@ -202,7 +201,7 @@ LispValue vlStringSearch(LispInterpreter& lisp, LispArgs& a)
     return {};
 }
 
-const LispBuiltin kBuiltins[] = {
+const LispBuiltin kStringBuiltins[] = {
     {"strcat", 0, kManyArgs, strcat},
     {"strlen", 0, kManyArgs, strlen},
     {"substr", 2, 3, substr},
@@ -219,6 +218,6 @@ const LispBuiltin kBuiltins[] = {
 
 }  // namespace
 
-std::span<const LispBuiltin> lispStringBuiltins() { return kBuiltins; }
+std::span<const LispBuiltin> lispStringBuiltins() { return kStringBuiltins; }
 
 }  // namespace cad
