@@ -10,6 +10,7 @@
 #include "ui/messagebox.h"
 #include "ui/dialogunits.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -18,9 +19,12 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QtMath>
 #include <QTreeView>
 
 #include <algorithm>
@@ -43,6 +47,63 @@ public:
     {
     }
 
+    // The large icons' label, drawn line by line: the style cuts a label short after a line that
+    // is taller than the one that follows (it takes each next line to be as tall), and a Chinese
+    // name in a Latin system font is drawn in the taller font that holds its characters.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!m_wordsOnly || index.column() != 0) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        const QString text = opt.text;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (text.isEmpty())
+            return;
+
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        QTextLayout layout(text, opt.font);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout.endLayout();
+
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+        painter->save();
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(opt.font);
+        qreal top = textRect.top();
+        if ((opt.displayAlignment & Qt::AlignVCenter) && height < textRect.height())
+            top += (textRect.height() - height) / 2;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            // The last line that has room takes the rest of the label, cut with an ellipsis.
+            const bool cut = i + 1 < layout.lineCount() &&
+                             line.y() + line.height() + layout.lineAt(i + 1).height() > textRect.height() + 0.5;
+            const QString shown = cut ? text.mid(line.textStart()) : text.mid(line.textStart(), line.textLength());
+            const QRect at(textRect.left(), qRound(top + line.y()), textRect.width(), qCeil(line.height()));
+            painter->drawText(at, int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine),
+                              opt.fontMetrics.elidedText(shown, Qt::ElideRight, textRect.width()));
+            if (cut)
+                break;
+        }
+        painter->restore();
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
@@ -58,7 +119,7 @@ protected:
             // while the view asks for the item's size (as the style wraps it then).
             const int margin = option->widget ? option->widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, option, option->widget) + 1 : 3;
             const int line = option->rect.isValid() ? option->rect.width() - 2 * margin : option->decorationSize.width();
-            option->text = WithWordsKept(WithLongWordsBroken(option->text, option->fontMetrics, line));
+            option->text = WithWordsKept(option->text, option->fontMetrics, line);
         }
     }
 
@@ -77,42 +138,30 @@ private:
         default: return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
         }
     }
-    static QString WithWordsKept(const QString& text)
+    // A word wider than the label's line breaks between any two of its characters, Latin or
+    // Chinese, as the platform's list breaks it, rather than being cut short with an ellipsis: a
+    // break opportunity (zero width space) between each two. A word that fits keeps its Chinese
+    // characters joined.
+    static QString WithWordsKept(const QString& text, const QFontMetrics& metrics, int line)
     {
-        const QList<uint> chars = text.toUcs4();
         QString kept;
-        for (qsizetype i = 0; i < chars.size(); ++i) {
-            kept += QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[i]), 1);
-            if (i + 1 < chars.size() && (BreaksAnywhere(chars[i]) || BreaksAnywhere(chars[i + 1])) &&
-                !QChar::isSpace(chars[i]) && !QChar::isSpace(chars[i + 1]))
-                kept += QChar(0x2060);
-        }
-        return kept;
-    }
-
-    // A Latin word wider than the label's line breaks between its letters, as the platform's list
-    // breaks it, rather than being cut short with an ellipsis: a break opportunity (zero width
-    // space) between each two letters of such a word.
-    static QString WithLongWordsBroken(const QString& text, const QFontMetrics& metrics, int line)
-    {
-        QString broken;
         const QStringList words = text.split(u' ');
         for (qsizetype w = 0; w < words.size(); ++w) {
             if (w > 0)
-                broken += u' ';
-            const QString& word = words[w];
-            if (metrics.horizontalAdvance(word) <= line) {
-                broken += word;
-                continue;
-            }
-            for (qsizetype i = 0; i < word.size(); ++i) {
-                broken += word[i];
-                if (i + 1 < word.size() && !word[i].isSurrogate()
-                    && !word[i + 1].isSurrogate() && !BreaksAnywhere(word[i].unicode()) && !BreaksAnywhere(word[i + 1].unicode()))
-                    broken += QChar(0x200B);
+                kept += u' ';
+            const QList<uint> chars = words[w].toUcs4();
+            const bool fits = metrics.horizontalAdvance(words[w]) <= line;
+            for (qsizetype i = 0; i < chars.size(); ++i) {
+                kept += QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[i]), 1);
+                if (i + 1 == chars.size())
+                    continue;
+                if (!fits)
+                    kept += QChar(0x200B);
+                else if (BreaksAnywhere(chars[i]) || BreaksAnywhere(chars[i + 1]))
+                    kept += QChar(0x2060);
             }
         }
-        return broken;
+        return kept;
     }
 
     const ui::ImageList& m_images;

@@ -136,11 +136,12 @@ TEST_F(BlockListFolder, TwentyDrawingsShowAndTheSecondOpeningReadsTheCache)
 
 // Large icons: a name wider than its cell breaks between its letters onto the label's second line,
 // as the platform's list shows it, instead of being cut short; a name that fits keeps one line.
+// The long name is wider than the cell in the system font of every language.
 TEST_F(BlockListFolder, ALongNameBreaksOntoASecondLineInsteadOfBeingCut)
 {
     QTemporaryDir drawings;
     const QString dir = drawings.path() + u'/';
-    for (const char* name : {"CheckValve", "Flange"})
+    for (const char* name : {"CheckValveBody", "Flange"})
         WriteDrawing(dir + name + ".dwg", 2, 0);
     CBlockListCtrl* list = OpenBar(dir, QSize(64, 48));
     ASSERT_TRUE(list);
@@ -151,6 +152,7 @@ TEST_F(BlockListFolder, ALongNameBreaksOntoASecondLineInsteadOfBeingCut)
     ASSERT_TRUE(icons && icons->isVisible());
     const QImage shot = icons->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int line = icons->fontMetrics().height();
+    ASSERT_GT(icons->fontMetrics().horizontalAdvance("CheckValveBody"), icons->gridSize().width());
     // The rows of dark ink below the picture, in the item's cell.
     auto inkRows = [&](const QString& name) {
         for (int row = 0; row < icons->model()->rowCount(); ++row) {
@@ -170,7 +172,7 @@ TEST_F(BlockListFolder, ALongNameBreaksOntoASecondLineInsteadOfBeingCut)
         ADD_FAILURE() << "no item " << name.toStdString();
         return 0;
     };
-    EXPECT_GT(inkRows("CheckValve"), line) << "two lines";
+    EXPECT_GT(inkRows("CheckValveBody"), line) << "two lines";
     EXPECT_GT(inkRows("Flange"), 0);
     EXPECT_LE(inkRows("Flange"), line) << "one line";
 }

@@ -164,23 +164,53 @@ TEST_F(DocTreeTest, NamesThatAreNotTextAreLeftOutWithOneLine)
     EXPECT_EQ(cad::commandLineText().count(line), before + 1);
 }
 
-// The icon view wraps a name between its words only: a Chinese name is not broken one character a
-// line in the narrow cell, as a Latin one is not broken inside a word.
+// The icon view wraps a name between its words only: a Chinese name that fits its narrow cell is
+// not broken one character a line, as a Latin one is not broken inside a word; a word wider than
+// the cell breaks between its characters rather than being cut. Whatever the system font: a Latin
+// one draws Chinese characters in a taller font, and a label whose first line is the taller is
+// still shown whole.
 TEST_F(DocTreeTest, IconLabelsWrapBetweenWordsOnly)
 {
-    const QStringList names{QString::fromUtf8("閘閥.dwg"), QString::fromUtf8("閘.dwg"),
-                            QString::fromUtf8("閘閥 管線.dwg")};
-    for (const QString& name : names)
-        WriteBytes(File(name), "x");
+    const struct {
+        const char* name;
+        int lines;  // 0: one when the name fits the cell's line, else two
+    } rows[] = {
+        {"閘", 1}, {"閘閥", 1}, {"閘閥 管線", 2}, {"三通管.txt", 2}, {"閘.dwg", 0},
+    };
+    for (const auto& r : rows)
+        WriteBytes(File(QString::fromUtf8(r.name)), "x");
     CDocTreeListCtrl* list = MakeDocList();
     list->ShowReport(false);
-    const QListView* icons = list->findChild<QListView*>();
+    list->resize(400, 300);
+    QListView* icons = list->findChild<QListView*>();
     ASSERT_NE(icons, nullptr);
-    auto height = [&](const QString& name) {
-        return icons->sizeHintForIndex(icons->model()->index(DocItem(name), 0)).height();
-    };
-    EXPECT_EQ(height(names[0]), height(names[1]));  // one line, as the name that has no break
-    EXPECT_GT(height(names[2]), height(names[1]));  // two words, two lines
+    QCoreApplication::processEvents();
+    const QImage shot = icons->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int cellLine = icons->gridSize().width() - 6;  // less the text margins
+    for (const auto& r : rows) {
+        const QString name = QString::fromUtf8(r.name);
+        SCOPED_TRACE(r.name);
+        // The label's lines: the bands of dark ink below the picture, and the widest band's ink.
+        const QRect cell = icons->visualRect(icons->model()->index(DocItem(name), 0)).intersected(shot.rect());
+        int bands = 0, widest = 0;
+        bool inBand = false;
+        for (int y = cell.top() + icons->iconSize().height() + 2; y <= cell.bottom(); ++y) {
+            int left = -1, right = -1;
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(shot.pixel(x, y)) < 100) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                }
+            if (left >= 0 && !inBand)
+                ++bands;
+            inBand = left >= 0;
+            widest = std::max(widest, left < 0 ? 0 : right - left + 1);
+        }
+        const int width = icons->fontMetrics().horizontalAdvance(name);
+        EXPECT_EQ(bands, r.lines ? r.lines : width <= cellLine ? 1 : 2);
+        // Not cut short: as wide as the first word or as the cell's line.
+        EXPECT_GE(widest, std::min(icons->fontMetrics().horizontalAdvance(name.section(u' ', 0, 0)), cellLine) - 4);
+    }
 }
 
 TEST_F(DocTreeTest, FilterChoosesWhatIsListed)
