@@ -193,8 +193,7 @@ TEST_F(BlockListTest, ACacheThatCannotBeWrittenLeavesNoCacheAndOneLine)
 
 TEST_F(BlockListTest, ShowsAtMost2000Drawings)
 {
-    const QString kLimitText = QStringLiteral(
-        "Can't import exceed 2000 file(s) To one block list folder, Please create another block list folder!");
+    const QString kLimitText = QString::asprintf(g_messageTable.Get(135).toUtf8().constData(), 2000);
     const QByteArray drawing = TinyDrawing(7);
     for (int i = 0; i < 2001; ++i)
         WriteBytes(File(QString::asprintf("d%04d.dwg", i)), drawing);

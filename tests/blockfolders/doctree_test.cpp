@@ -148,8 +148,7 @@ TEST_F(DocTreeTest, NamesThatAreNotTextAreLeftOutWithOneLine)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, TinyDrawing(7).constData(), size_t(TinyDrawing(7).size())), TinyDrawing(7).size());
     ::close(fd);
-    const QString line =
-        u'\n' + Folder() + QStringLiteral("\\xB0\\xA8\\xB9F.dwg passed over: its name is not UTF-8 text");
+    const QString line = g_messageTable.Format(MSG_NAME_NOT_TEXT, Folder() + QStringLiteral("\\xB0\\xA8\\xB9F.dwg"));
 
     CDocTreeListCtrl* docs = MakeDocList();
     EXPECT_EQ(DocNames(), QStringList{QString::fromUtf8("閘閥.dwg")});
@@ -272,8 +271,7 @@ TEST_F(DocTreeTest, FilterChoosesWhatIsListed)
 
 TEST_F(DocTreeTest, ImportStopsAtTwoThousandEntriesCountedAsTheSearchFindsThem)
 {
-    const QString kLimitText = QStringLiteral(
-        "Can't import exceed 2000 file(s) To one document list folder, Please create another document list folder!");
+    const QString kLimitText = QString::asprintf(g_messageTable.Get(197).toUtf8().constData(), 2000);
     // 1996 files and a folder, with "." and "..": 1999 entries.
     for (int i = 0; i < 1996; ++i)
         WriteBytes(File(QStringLiteral("f%1.txt").arg(i)), "");
