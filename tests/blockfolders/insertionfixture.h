@@ -47,6 +47,7 @@ protected:
     {
         cad::inputStream().clear();
         cad::setInteractive(false);
+        cad::documentManager().closeAllDocuments();  // no drawing left open for the next test
     }
 
     // Writes <folder><name>.dwg holding what `draw` appends to model space (open for write).
