@@ -62,8 +62,11 @@ public:
         QStyle* style = widget ? widget->style() : QApplication::style();
         const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
         const QString text = opt.text;
-        opt.text.clear();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        // The style draws the picture and the selection under the label, the label unseen.
+        QStyleOptionViewItem unseen = opt;
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
+            unseen.palette.setColor(role, Qt::transparent);
+        style->drawControl(QStyle::CE_ItemViewItem, &unseen, painter, widget);
         if (text.isEmpty())
             return;
 
