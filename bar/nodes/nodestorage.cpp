@@ -73,32 +73,14 @@ bool SameFolder(const QString& original, const QString& copy)
 
 // ---- Key trees -----------------------------------------------------------------------------
 
-struct Value {
-    QString name;
-    uint32_t type = 0;
-    QByteArray data;
-};
-
-bool ReadValues(os::HKEY key, QList<Value>& values)
-{
-    Value value;
-    uint32_t index = 0;
-    int32_t result = os::ERROR_SUCCESS;
-    while ((result = os::RegEnumValue(key, index, &value.name, &value.type, &value.data)) == os::ERROR_SUCCESS) {
-        values.append(value);
-        ++index;
-    }
-    return result == os::ERROR_NO_MORE_ITEMS;
-}
-
 bool SameKey(const QString& original, const QString& copy)
 {
     CRegistryKey a, b;
     if (!a.Open(os::HKEY_LOCAL_MACHINE, original) || !b.Open(os::HKEY_LOCAL_MACHINE, copy))
         return false;
-    QList<Value> va, vb;
+    QList<RegistryValue> va, vb;
     QStringList ka, kb;
-    if (!ReadValues(a.Handle(), va) || !ReadValues(b.Handle(), vb) || !CBarNode::ReadSubKeyNames(a, ka)
+    if (!ReadRegistryValues(a.Handle(), va) || !ReadRegistryValues(b.Handle(), vb) || !CBarNode::ReadSubKeyNames(a, ka)
         || !CBarNode::ReadSubKeyNames(b, kb))
         return false;
     if (va.size() != vb.size() || ka.size() != kb.size())

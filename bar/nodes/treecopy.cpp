@@ -49,46 +49,28 @@ bool CopyEntries(const QString& from, const QString& to, TreeCopy mode)
     return true;
 }
 
-struct KeyValue {
-    QString name;
-    uint32_t type = 0;
-    QByteArray data;
-};
-
-bool ReadKeyValues(os::HKEY key, QList<KeyValue>& values)
-{
-    KeyValue value;
-    uint32_t index = 0;
-    int32_t result = os::ERROR_SUCCESS;
-    while ((result = os::RegEnumValue(key, index, &value.name, &value.type, &value.data)) == os::ERROR_SUCCESS) {
-        values.append(value);
-        ++index;
-    }
-    return result == os::ERROR_NO_MORE_ITEMS;
-}
-
 bool CopyKeyLevel(const QString& from, const QString& to, TreeCopy mode)
 {
     const bool exact = mode == TreeCopy::Exact;
     CRegistryKey source, target;
     if (!source.Open(os::HKEY_LOCAL_MACHINE, from) || !target.Create(os::HKEY_LOCAL_MACHINE, to))
         return false;
-    QList<KeyValue> values;
+    QList<RegistryValue> values;
     QStringList subKeys;
-    if ((!ReadKeyValues(source.Handle(), values) || !CBarNode::ReadSubKeyNames(source, subKeys)) && exact)
+    if ((!ReadRegistryValues(source.Handle(), values) || !CBarNode::ReadSubKeyNames(source, subKeys)) && exact)
         return false;
-    auto copy = [&](const KeyValue& value) {
+    auto copy = [&](const RegistryValue& value) {
         return os::RegSetValueEx(target.Handle(), value.name, value.type, value.data.constData(),
                                  uint32_t(value.data.size())) == os::ERROR_SUCCESS;
     };
     if (exact) {
-        for (const KeyValue& value : values)
+        for (const RegistryValue& value : values)
             if (!copy(value))
                 return false;
     } else {
         // Texts first, then numbers; other types stay behind.
         for (uint32_t type : {os::REG_SZ, os::REG_DWORD})
-            for (const KeyValue& value : values)
+            for (const RegistryValue& value : values)
                 if (value.type == type)
                     copy(value);
     }
@@ -107,6 +89,18 @@ bool PathLiesWithin(const QString& path, const QString& container, QChar separat
     const QString inner = WithoutTrailing(path, separator) + separator;
     const QString outer = WithoutTrailing(container, separator) + separator;
     return inner.startsWith(outer, Qt::CaseInsensitive);
+}
+
+bool ReadRegistryValues(os::HKEY key, QList<RegistryValue>& values)
+{
+    RegistryValue value;
+    uint32_t index = 0;
+    int32_t result = os::ERROR_SUCCESS;
+    while ((result = os::RegEnumValue(key, index, &value.name, &value.type, &value.data)) == os::ERROR_SUCCESS) {
+        values.append(value);
+        ++index;
+    }
+    return result == os::ERROR_NO_MORE_ITEMS;
 }
 
 bool CopyKeyTree(const QString& from, const QString& to, TreeCopy mode)

@@ -1,8 +1,13 @@
 #pragma once
 // Copies of registry key trees and disk folder trees: one routine for each, which Paste uses in
 // its forgiving form and the moves of renamed nodes in their exact form.
+#include "os/registry.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <cstdint>
 
 enum class TreeCopy {
     // Text and number values only; what cannot be copied is skipped and the copy goes on;
@@ -12,6 +17,15 @@ enum class TreeCopy {
     // destination folder must not exist yet.
     Exact,
 };
+
+// One value of a registry key, whatever its type.
+struct RegistryValue {
+    QString name;
+    uint32_t type = 0;
+    QByteArray data;
+};
+// Every value of the open key, in the store's order; false when the enumeration fails.
+bool ReadRegistryValues(os::HKEY key, QList<RegistryValue>& values);
 
 // Copies the key tree `from` to `to` (both under HKEY_LOCAL_MACHINE, trailing '\' optional).
 // False when the source cannot be opened, when `to` lies inside `from` (the copy would never
