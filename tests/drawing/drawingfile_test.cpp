@@ -233,11 +233,11 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
     EXPECT_EQ(back.readDwgFile(workPath("missing.dwg")), ES::eFileNotFound);
 
     // The layouts of earlier hosts (the drawing as DXF text, version 0; binary groups without
-    // their scan, version 1) still open, preview and all; a later version of the layout is
-    // refused with the file and the version named.
+    // their scan, version 1; binary groups after their scan, version 2) still open, preview and
+    // all; a later version of the layout is refused with the file and the version named.
     Database fromDxf(false);
     ASSERT_EQ(readDxfFile(fromDxf, dataPath("pipes-950.dxf")), ES::eOk);
-    for (const char* earlier : {"old-layout.dwg", "binary-layout.dwg"}) {
+    for (const char* earlier : {"old-layout.dwg", "binary-layout.dwg", "scanned-layout.dwg"}) {
         Database oldLayout(false);
         ASSERT_EQ(oldLayout.readDwgFile(dataPath(earlier)), ES::eOk) << earlier;
         EXPECT_EQ(describe(oldLayout), describe(fromDxf)) << earlier;
@@ -246,6 +246,7 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
             << earlier;
     }
     EXPECT_EQ(readBytes(dataPath("binary-layout.dwg")).at(25), 1);
+    EXPECT_EQ(readBytes(dataPath("scanned-layout.dwg")).at(25), 2);
     QByteArray later = readBytes(path);
     later[25] = 3;
     writeBytes(workPath("later.dwg"), later);
