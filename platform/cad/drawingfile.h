@@ -10,10 +10,10 @@
 //   13       4       P, the address of the preview area; the file's length when it has none
 //   17       4       D, the address of the drawing
 //   21       4       the length of the drawing
-//   25       1       the layout version of the drawing: 2 binary groups with their scan ahead
-//                    (written), 1 binary groups without it and 0 DXF text (what earlier hosts
-//                    wrote; read); a file of another version is refused with a message that
-//                    names it and the version
+//   25       1       the layout version of the drawing: 3 binary groups with their scan ahead
+//                    and direct records (written), 2 the same without records, 1 binary groups
+//                    without a scan and 0 DXF text (what earlier hosts wrote; read); a file of
+//                    a later version is refused with a message that names it and the version
 //   26       6       zero, up to P = 32
 //   P        1       2, the number of preview entries
 //   P+1      1       1, the code of the header entry
@@ -38,7 +38,11 @@
 //                    too: "0 SCAN", the largest handle (5), the number of objects (90), each
 //                    table as "0 TABLE" with its name (2) and handle (5), each block's BLOCK
 //                    line as "0 BLOCK" and its groups, and "0 ENDSCAN"; the drawing is then read
-//                    in one pass.
+//                    in one pass. In version 3 the common entities (lines, circles, arcs,
+//                    lightweight polylines, texts, references without attributes) are direct
+//                    records (files/dwgrecord.h): each a group of code 0 and kind 3 whose value
+//                    (a length and bytes, as a text's) is the record; the scan is followed by
+//                    the names that records give by index, a group of code 0 and kind 4.
 //
 // A thumbnail reader finds the picture by the address at byte 13, the entry count 2 followed by
 // the code 1, the header entry's start and length, and the picture right after the header entry;

@@ -7,7 +7,9 @@
 
 #include <QFile>
 
+#include <charconv>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cad;
@@ -28,6 +30,33 @@ void writeBytes(const std::string& path, const QByteArray& b)
     QFile f(QString::fromStdString(path));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(b);
+}
+
+// DXF text with its reals (the lines that hold a number with a point or an exponent) rounded to
+// nine significant digits.
+std::string realsRounded(const std::string& dxf)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < dxf.size()) {
+        size_t end = dxf.find('\n', at);
+        if (end == std::string::npos)
+            end = dxf.size();
+        const std::string line = dxf.substr(at, end - at);
+        double v = 0;
+        const auto r = std::from_chars(line.data(), line.data() + line.size(), v);
+        if (!line.empty() && r.ec == std::errc() && r.ptr == line.data() + line.size()
+            && line.find_first_of(".e") != std::string::npos) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.9g", v);
+            out += buf;
+        } else {
+            out += line;
+        }
+        out += '\n';
+        at = end + 1;
+    }
+    return out;
 }
 
 uint32_t u32(const QByteArray& b, qsizetype at)
@@ -145,13 +174,14 @@ TEST(DrawingFile, LayoutThatTheThumbnailReaderExpects)
     EXPECT_GT(middleRow, w / 3);
     EXPECT_EQ(t.bits.at(5 * stride + w - 5), 0);  // a bottom right corner without lines
 
-    // The drawing follows as binary groups (layout version 2 at byte 25): code, kind, value,
-    // what a first pass learns first.
+    // The drawing follows as binary groups (layout version 3 at byte 25): code, kind, value,
+    // what a first pass learns first, then the names that direct records (kind 3) give.
     const uint32_t d = u32(file, 17), n = u32(file, 21);
     EXPECT_EQ(qint64(d) + n, file.size());
-    EXPECT_EQ(file.at(25), 2);
+    EXPECT_EQ(file.at(25), 3);
     EXPECT_EQ(file.mid(d, 13), QByteArray("\0\0\0\0\0\4\0\0\0SCAN", 13));
-    EXPECT_TRUE(file.contains(QByteArray("\0\0\0\0\0\7\0\0\0ENDSCAN\0\0\0\0\0\7\0\0\0SECTION", 32)));
+    EXPECT_TRUE(file.contains(QByteArray("\0\0\0\0\0\7\0\0\0ENDSCAN\0\0\0\0\4", 21)));
+    EXPECT_TRUE(file.contains(QByteArray("\0\0\0\0\3", 5)));
 
     // Without a preview the address is the end of the file, where a reader finds nothing.
     SaveOptions plain;
@@ -212,8 +242,19 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
         n -= 3;
         shortened.replace(21, 4, QByteArray(reinterpret_cast<const char*>(&n), 4));
     }
+    // A direct record that names a layer past the table of names.
+    QByteArray misnamed = readBytes(path);
+    {
+        const QByteArray head("\0\0\0\0\3", 5);
+        qsizetype at = misnamed.indexOf(head);
+        while (at >= 0 && !(misnamed.at(at + 9) >= 1 && misnamed.at(at + 9) <= 6 && misnamed.at(at + 10) == 0))
+            at = misnamed.indexOf(head, at + 1);
+        ASSERT_GE(at, 0);
+        misnamed.replace(at + 9 + 10, 4, QByteArray(4, '\xFF'));
+    }
     const Bad bad[] = {
         {"groups cut short", shortened, ES::eBadDwgHeader},
+        {"record naming past the names", misnamed, ES::eBadDwgHeader},
         {"newer release", newer, ES::eInvalidDwgVersion},
         {"older than R12", ancient, ES::eInvalidDwgVersion},
         {"cut short", cut, ES::eBadDwgHeader},
@@ -248,13 +289,13 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
     EXPECT_EQ(readBytes(dataPath("binary-layout.dwg")).at(25), 1);
     EXPECT_EQ(readBytes(dataPath("scanned-layout.dwg")).at(25), 2);
     QByteArray later = readBytes(path);
-    later[25] = 3;
+    later[25] = 4;
     writeBytes(workPath("later.dwg"), later);
     clearCommandLineText();
     EXPECT_EQ(back.readDwgFile(workPath("later.dwg")), ES::eInvalidDwgVersion);
     EXPECT_EQ(describe(back), describe(db));
     EXPECT_TRUE(commandLineText().contains(QString::fromStdString(workPath("later.dwg")))) << qPrintable(commandLineText());
-    EXPECT_TRUE(commandLineText().contains(QStringLiteral("version 3"))) << qPrintable(commandLineText());
+    EXPECT_TRUE(commandLineText().contains(QStringLiteral("version 4"))) << qPrintable(commandLineText());
 
     // A DXF file is read whatever its name, and saving under ".dxf" writes DXF.
     ASSERT_EQ(db.saveAs(workPath("sample.dxf")), ES::eOk);
@@ -455,4 +496,167 @@ TEST(DrawingFile, PreviewShowsTheSavedViewElseTheExtents)
     auto [f2, l2] = whiteRun(makePreviewImage(db));
     EXPECT_LE(f2, 1);                           // the line starts left of the window
     EXPECT_NEAR(l2, kPreviewWidth / 3.0, 2);    // and ends a third of the way across
+}
+
+// The kinds that the .dwg layout keeps as direct records, with odd values, in drawings of the two
+// Chinese code pages: read back from the .dwg they write the very DXF that the drawing writes,
+// and the DXF read back writes it too.
+TEST(DrawingFile, DirectRecordsReadBackAsTheDrawingWritesThem)
+{
+    struct Page { const char* codePage; const char* layer; const char* text; const char* block; const char* app; };
+    const Page pages[] = {
+        {"ANSI_950", "\xE7\xAE\xA1\xE7\xB7\x9A", "\xE9\x96\x80 \xE7\xAA\x97", "\xE9\x96\x80", "\xE6\x87\x89\xE7\x94\xA8"},
+        {"ANSI_936", "\xE7\xAE\xA1\xE7\xBA\xBF", "\xE9\x97\xA8 \xE7\xAA\x97", "\xE9\x97\xA8", "\xE5\xBA\x94\xE7\x94\xA8"},
+    };
+    const Vector3d tilted = Vector3d(0.3, -0.4, 0.866).normal();
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.codePage);
+        Database db;
+        db.setDwgCodePage(page.codePage);
+        db.registerApplication("VANTREL");
+        db.registerApplication(page.app);
+        {
+            LayerTable* layers = nullptr;
+            db.getLayerTable(layers, OpenMode::ForWrite);
+            auto* l = new LayerTableRecord;
+            l->setName(page.layer);
+            layers->add(l);
+            l->close();
+            layers->close();
+            LinetypeTable* lts = nullptr;
+            db.getLinetypeTable(lts, OpenMode::ForWrite);
+            auto* dashed = new LinetypeTableRecord;
+            dashed->setName("DASHED");
+            lts->add(dashed);
+            dashed->close();
+            lts->close();
+        }
+        ObjectId block;
+        {
+            BlockTable* bt = nullptr;
+            db.getBlockTable(bt, OpenMode::ForWrite);
+            auto* b = new BlockTableRecord;
+            b->setName(page.block);
+            bt->add(block, b);
+            bt->close();
+            // Records inside a block too.
+            auto* inner = new Circle({1, 1, 0}, tilted, 0.5);
+            b->appendAcDbEntity(inner);
+            inner->close();
+            b->close();
+        }
+        const XData every{{1001, "VANTREL"}, {1000, page.text}, {1002, "{"}, {1003, page.layer}, {1004, "0A1B"},
+                          {1005, "1F"}, {1010, Point3d(1, 2, 3)}, {1011, Point3d(-1, 0.1, 1e-9)},
+                          {1012, Point3d(0, 0, 7)}, {1013, Point3d(4, 5, 6)}, {1040, 1.0 / 3},
+                          {1041, -2.5e10}, {1042, 0.75}, {1070, int32_t(-7)}, {1071, int32_t(2000000000)},
+                          {1002, "}"}, {1001, page.app}, {1000, ""}};
+
+        struct Case { const char* name; std::function<Entity*()> make; bool paper = false; };
+        const Case cases[] = {
+            {"line off Z, by block", [&] {
+                 auto* l = new Line({1, 2, 3}, {-4.25, 1e-7, 1e12});
+                 l->setNormal(tilted);
+                 l->setThickness(2.5);
+                 l->setColorIndex(0);
+                 return l;
+             }},
+            {"line by layer in paper space", [&] {
+                 auto* l = new Line({0, 0, 0}, {1, 1, 0});
+                 l->setColorIndex(256);
+                 l->setLinetype("DASHED");
+                 return l;
+             }, true},
+            {"circle from below", [&] {
+                 auto* c = new Circle({10, -3, 2}, {0, 0, -1}, 4.125);
+                 c->setThickness(-1);
+                 c->setColorIndex(7);
+                 return c;
+             }},
+            {"arc across zero, tilted", [&] {
+                 auto* a = new Arc({5, 5, 5}, tilted, 2.0, kTwoPi * 350 / 360, kTwoPi * 10 / 360);
+                 a->setThickness(0.1);
+                 return a;
+             }},
+            {"polyline, closed, widths and bulges", [&] {
+                 auto* pl = new Polyline;
+                 pl->addVertexAt(0, {0, 0}, 0.5, 0.2, 0.4);
+                 pl->addVertexAt(1, {10, 0}, -1, 0, 0);
+                 pl->addVertexAt(2, {10, 10}, 0, 0.3, 0.1);
+                 pl->setClosed(true);
+                 pl->setElevation(3);
+                 pl->setNormal(tilted);
+                 pl->setThickness(1.5);
+                 return pl;
+             }},
+            {"polyline of constant width", [&] {
+                 auto* pl = new Polyline;
+                 pl->addVertexAt(0, {0, 0});
+                 pl->addVertexAt(1, {5, 5});
+                 pl->setConstantWidth(0.25);
+                 return pl;
+             }},
+            {"text, middle, mirrored, tilted", [&] {
+                 auto* t = new Text({1, 2, 0}, page.text, 2.5, kPi / 7);
+                 t->setHorizontalMode(TextHorzMode::Middle);
+                 t->setAlignmentPoint({40, 40, 0});
+                 t->setWidthFactor(0.8);
+                 t->setOblique(0.2);
+                 t->setGenerationFlags(2);
+                 t->setNormal(tilted);
+                 t->setThickness(0.5);
+                 return t;
+             }},
+            {"text, fit", [&] {
+                 auto* t = new Text({0, 0, 0}, "fit", 1.0);
+                 t->setHorizontalMode(TextHorzMode::Fit);
+                 t->setAlignmentPoint({3, 4, 0});
+                 return t;
+             }},
+            {"text placed by its position", [&] { return new Text({-1, -2, -3}, page.text, 0.5); }},
+            {"reference, scaled and tilted", [&] {
+                 auto* r = new BlockReference({50, 20, 1}, block);
+                 r->setScaleFactors({-1, 2, 3.5});
+                 r->setRotation(kPi / 3);
+                 r->setNormal(tilted);
+                 return r;
+             }},
+        };
+        {
+            ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+            ObjectPtr<BlockTableRecord> ps(db.paperSpaceId(), OpenMode::ForWrite);
+            for (const Case& c : cases) {
+                Entity* e = c.make();
+                e->setLayer(page.layer);
+                ASSERT_EQ((c.paper ? ps : ms)->appendAcDbEntity(e), ES::eOk) << c.name;
+                ASSERT_EQ(e->setXData(every), ES::eOk) << c.name;
+                e->close();
+            }
+        }
+        std::string expected;
+        ASSERT_EQ(writeDxf(db, expected), ES::eOk);
+        const std::string path = workPath(std::string("records-") + page.codePage + ".dwg");
+        ASSERT_EQ(db.saveAs(path), ES::eOk);
+        // Every one of them went as a record: no subclass marker of their kinds is in the file.
+        const QByteArray file = readBytes(path);
+        for (const char* marker : {"AcDbLine", "AcDbCircle", "AcDbPolyline", "AcDbText", "AcDbBlockReference"}) {
+            const uint32_t size = uint32_t(std::strlen(marker));
+            const QByteArray group = QByteArray(reinterpret_cast<const char*>(&size), 4) + marker;
+            EXPECT_FALSE(file.contains(group)) << marker;
+        }
+
+        Database back(false);
+        ASSERT_EQ(back.readDwgFile(path), ES::eOk);
+        EXPECT_EQ(back.dwgCodePage(), page.codePage);
+        std::string fromDwg;
+        ASSERT_EQ(writeDxf(back, fromDwg), ES::eOk);
+        EXPECT_EQ(describe(back), describe(db));
+
+        Database viaDxf(false);
+        ASSERT_EQ(readDxf(viaDxf, expected), ES::eOk);
+        std::string fromDxf;
+        ASSERT_EQ(writeDxf(viaDxf, fromDxf), ES::eOk);
+        // The DXF's points in the plane of a normal off Z come back a few units in the last place
+        // off; the records' do not.
+        EXPECT_EQ(realsRounded(fromDwg), realsRounded(fromDxf));
+    }
 }

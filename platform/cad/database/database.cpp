@@ -304,7 +304,9 @@ ErrorStatus DbObject::checkNewOwned(const DbObject* object) const
 // The packed form of extended data: the block's size (32 bits), then each item as its code
 // (16 bits), which of the value's kinds it holds (a byte: the variant's index) and the value: a
 // string as its length (32 bits) and bytes, a real (64 bits), an integer (32 bits), a point
-// (three reals). Numbers in the machine's order: the block never leaves the process.
+// (three reals). Numbers in the machine's order (little-endian here). The host's .dwg layout
+// keeps the block as it is in its records (files/dwgrecord.h): a change of this form is a new
+// version of that layout.
 namespace {
 
 template <class T>
@@ -411,6 +413,21 @@ void DbObject::copyXDataFrom(const DbObject& o)
     std::memcpy(&size, o.m_xdata.get(), 4);
     m_xdata.reset(newXDataBlock(size));
     std::memcpy(m_xdata.get(), o.m_xdata.get(), size);
+}
+
+std::string_view DatabaseAccess::packedXData(const DbObject& o)
+{
+    if (!o.m_xdata)
+        return {};
+    uint32_t size = 0;
+    std::memcpy(&size, o.m_xdata.get(), 4);
+    return {o.m_xdata.get(), size};
+}
+
+void DatabaseAccess::setPackedXData(DbObject& o, std::string_view block)
+{
+    o.m_xdata.reset(newXDataBlock(block.size()));
+    std::memcpy(o.m_xdata.get(), block.data(), block.size());
 }
 
 XData DbObject::xDataBytes(const std::string& appBytes) const { return unpackXData(appBytes); }

@@ -4,6 +4,7 @@
 #include "cad/database.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace cad {
 
@@ -12,6 +13,11 @@ public:
     static DbObject* lookup(const Database& db, ObjectId id) { return db.lookup(id); }
     static void setErased(DbObject& o, bool erased) { o.m_erased = erased; }
     static void setXData(DbObject& o, const XData& x) { o.packXData(x); }
+    // The extended data as the object keeps it packed (database.cpp), its size first; empty when
+    // it has none. The host's .dwg records hold it so.
+    static std::string_view packedXData(const DbObject& o);
+    // Takes a packed block whose form the caller has checked.
+    static void setPackedXData(DbObject& o, std::string_view block);
     // Turns the texts of an object outside any database into the bytes of db's code page
     // (before it is added to db).
     static void recodeFor(DbObject& o, const Database& db);

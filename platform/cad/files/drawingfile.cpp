@@ -23,8 +23,9 @@ void putU32(QByteArray& b, int at, uint32_t v)
 }
 
 // The layout versions of the drawing after the header: DXF text (files of earlier hosts), binary
-// groups (read twice), and binary groups with their scan ahead (read once).
-constexpr uint8_t kTextLayout = 0, kBinaryLayout = 1, kScannedLayout = 2;
+// groups (read twice), binary groups with their scan ahead (read once), and those with the common
+// entities as direct records (dwgrecord.h).
+constexpr uint8_t kTextLayout = 0, kBinaryLayout = 1, kScannedLayout = 2, kRecordLayout = 3;
 constexpr int kLayoutVersionAt = 25;
 
 uint32_t getU32(const QByteArray& b, qsizetype at)
@@ -135,7 +136,7 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
         return es;
     QByteArray out(int(kPreviewAddress), '\0');
     std::memcpy(out.data(), tag.data(), 6);
-    out[kLayoutVersionAt] = char(kScannedLayout);
+    out[kLayoutVersionAt] = char(kRecordLayout);
     if (options.withPreview) {
         const QByteArray bmp = previewBitmap(makePreviewImage(db));
         const uint32_t p = kPreviewAddress, s = p + 19, l = kPreviewHeaderLength;
@@ -187,16 +188,17 @@ ErrorStatus readDrawingFile(Database& db, const std::string& path)
         return ErrorStatus::eBadDwgHeader;
     // The version byte is the header's only when the drawing starts after it.
     const uint8_t layout = d > uint32_t(kLayoutVersionAt) ? uint8_t(head[kLayoutVersionAt]) : kTextLayout;
-    if (layout != kTextLayout && layout != kBinaryLayout && layout != kScannedLayout) {
+    if (layout > kRecordLayout) {
         print(QStringLiteral("\nThe drawing %1 is in version %2 of the host's .dwg layout, which this host does not read.")
                   .arg(QString::fromStdString(path))
                   .arg(layout));
         return ErrorStatus::eInvalidDwgVersion;
     }
     f.seek(d);
-    const GroupForm form = layout == kTextLayout     ? GroupForm::Text
-                           : layout == kBinaryLayout ? GroupForm::Binary
-                                                     : GroupForm::ScannedBinary;
+    const GroupForm form = layout == kTextLayout      ? GroupForm::Text
+                           : layout == kBinaryLayout  ? GroupForm::Binary
+                           : layout == kScannedLayout ? GroupForm::ScannedBinary
+                                                      : GroupForm::Records;
     if (ErrorStatus es = readDxfGroups(db, f, len, form); es != ErrorStatus::eOk)
         return es;
     db.setOriginalVersion(tag);

@@ -7,6 +7,7 @@
 #include "cad/editor.h"
 #include "cad/database/dxfformat.h"
 #include "cad/database/objectarena.h"
+#include "cad/files/dwgrecord.h"
 #include "cad/files/dxfvalue.h"
 
 #include <QFile>
@@ -136,7 +137,8 @@ bool readCode(const char* p, const char* end, int& code)
 // The groups of an input one after the other: DXF text (pairs of lines), or binary groups.
 class Groups {
 public:
-    Groups(Input& in, bool binary) : m_in(in), m_binary(binary) {}
+    // records: binary groups that may hold direct records and their table of names.
+    Groups(Input& in, bool binary, bool records = false) : m_in(in), m_binary(binary), m_records(records) {}
 
     // The next group; false at the end, with bad() when the input is not well formed.
     bool next(Group& g) { return m_binary ? nextBinary(g) : nextText(g); }
@@ -296,13 +298,19 @@ private:
         g.caret = false;
         g.at = m_pos + 5;
         g.size = 0;
-        switch (uint8_t(p[4])) {
+        const uint8_t kind = uint8_t(p[4]);
+        switch (kind) {
+        case DxfValue::Record:
+        case DxfValue::Names:
+            if (!m_records)
+                return false;
+            [[fallthrough]];
         case DxfValue::Text: {
             uint32_t size = 0;
             std::memcpy(&size, p + 5, 4);
             if (size > left - 9 || size > kMaxValueLine)
                 return false;
-            g.kind = DxfValue::Text;
+            g.kind = DxfValue::Kind(kind);
             g.at = m_pos + 9;
             g.size = size;
             m_pos += 9 + size;
@@ -341,6 +349,11 @@ private:
         g.at = m_pos;
         g.size = 0;
         switch (kind) {
+        case DxfValue::Record:
+        case DxfValue::Names:
+            if (!m_records)
+                return fail();
+            [[fallthrough]];
         case DxfValue::Text: {
             uint32_t size = 0;
             if (!need(4))
@@ -349,7 +362,7 @@ private:
             m_pos += 4;
             if (size > kMaxValueLine || !need(size))
                 return fail();
-            g.kind = DxfValue::Text;
+            g.kind = DxfValue::Kind(kind);
             g.at = m_pos;
             g.size = size;
             m_pos += size;
@@ -383,6 +396,7 @@ private:
 
     Input& m_in;
     const bool m_binary;
+    const bool m_records;
     size_t m_pos = 0;
     size_t m_complete = 0;  // just after the last line end read (DXF text)
     size_t m_searched = 0;  // the bytes searched for it
@@ -460,7 +474,7 @@ Point3d pointOf(const DxfGroups& g, int code, const Point3d& def = {})
 }
 
 // Builds the database as the parser goes.
-class Builder {
+class Builder : public RecordNameSource {
 public:
     Builder(Database& db, const Scan& scan) : m_db(db), m_scan(scan)
     {
@@ -564,6 +578,57 @@ public:
             if (applyDxfValues(*att, ag, &m_db) != ErrorStatus::eOk)
                 continue;
             DatabaseAccess::attributes(*ref).push_back(m_db.addObjectRaw(std::move(att), id, handleOf(ag)));
+        }
+    }
+
+    // The table of names that the direct records that follow give by index.
+    void recordNames(std::vector<std::string> names) { m_records.emplace(m_db, std::move(names), *this); }
+
+    // An entity of a direct record: of a block into that block (none: it is left out), else into
+    // the space it names.
+    void addRecord(bool ofBlock, BlockTableRecord* block, std::string_view record)
+    {
+        makeBlocks();
+        BlockTableRecord* btr = ofBlock ? block : recordInPaperSpace(record) ? m_paperSpace : m_modelSpace;
+        if (!btr || !m_records)
+            return;
+        std::unique_ptr<Entity> e = m_records->read(record);
+        if (!e)
+            return;
+        if (std::string_view(e->dxfName()) == "INSERT")
+            m_references[btr->objectId()].push_back(static_cast<BlockReference&>(*e).blockTableRecord());
+        DatabaseAccess::addEntity(m_db, *btr, std::move(e), recordHandle(record));
+    }
+
+    void ensureName(Table table, const std::string& name) override
+    {
+        const auto ensure = [&](Known& known, ObjectId (Database::*find)(const std::string&) const, ObjectId tableId,
+                                auto make) {
+            if (name.empty() || known.count(name))
+                return;
+            if ((m_db.*find)(name).isNull())
+                add(tableId, make(), name, 0);
+            known.insert(name);
+        };
+        switch (table) {
+        case Layer:
+            ensure(m_layers, &Database::layerIdBytes, m_db.layerTableId(), [] { return std::make_unique<LayerTableRecord>(); });
+            break;
+        case Linetype:
+            ensure(m_linetypes, &Database::linetypeIdBytes, m_db.linetypeTableId(),
+                   [] { return std::make_unique<LinetypeTableRecord>(); });
+            break;
+        case TextStyle:
+            ensure(m_styles, &Database::textStyleIdBytes, m_db.textStyleTableId(),
+                   [] { return std::make_unique<TextStyleTableRecord>(); });
+            break;
+        case Block:
+            ensure(m_blocks, &Database::blockIdBytes, m_db.blockTableId(), [] { return std::make_unique<BlockTableRecord>(); });
+            break;
+        case Application:
+            if (m_applications.insert(name).second)
+                add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), name, 0);
+            break;
         }
     }
 
@@ -800,6 +865,7 @@ private:
     using Known = std::unordered_set<std::string>;
     Known m_layers, m_linetypes, m_styles, m_blocks, m_applications;
     std::optional<Extents3d> m_view;
+    std::optional<RecordReader> m_records;
 };
 
 // The sections of the input, read twice: first only to learn what the Scan holds (and that the
@@ -987,6 +1053,17 @@ private:
     void entitiesUntil(std::string_view end, bool ofBlock, BlockTableRecord* block)
     {
         while (m_has && !is(0, end) && !is(0, "ENDSEC")) {
+            if (m_cur.kind == DxfValue::Record) {
+                const std::string_view record = m_in.bytes(m_cur);
+                if (m_builder) {
+                    m_builder->addRecord(ofBlock, block, record);
+                } else {
+                    m_scan.maxHandle = std::max(m_scan.maxHandle, recordHandle(record));
+                    ++m_scan.objects;
+                }
+                advance();
+                continue;
+            }
             if (m_cur.code != 0) {
                 advance();
                 continue;
@@ -1108,15 +1185,28 @@ bool scanFromGroups(Groups& in, Scan& scan)
     }
 }
 
+// The table of names that follows the scan of groups with direct records; false when there is
+// none, whole.
+bool namesFromGroups(Groups& in, std::vector<std::string>& names)
+{
+    Group g;
+    if (!in.next(g) || g.code != 0 || g.kind != DxfValue::Names || !readRecordNames(in.bytes(g), names))
+        return false;
+    in.releaseBefore(in.position());
+    return true;
+}
+
 // Whether the groups read whole and as the parser takes them (the first begins an object, each
-// SECTION is followed by its name): binary groups after their scan are checked so before anything
-// is built, as the first pass checks the others.
-bool wellFormed(Groups& in)
+// SECTION is followed by its name, each direct record has its form and names in the table):
+// binary groups after their scan are checked so before anything is built, as the first pass
+// checks the others.
+bool wellFormed(Groups& in, const std::vector<std::string>& names)
 {
     Group g;
     bool first = true, section = false;
     while (in.next(g)) {
-        if ((first && g.code != 0 && g.code != 999) || (section && g.code != 2))
+        if ((first && g.code != 0 && g.code != 999) || (section && g.code != 2) || g.kind == DxfValue::Names
+            || (g.kind == DxfValue::Record && !recordWellFormed(in.bytes(g), names.size())))
             return false;
         section = g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "SECTION";
         first = false;
@@ -1131,14 +1221,17 @@ bool wellFormed(Groups& in)
 template <class MakeInput>
 ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t length)
 {
-    const bool binary = form != GroupForm::Text;
+    const bool binary = form != GroupForm::Text, records = form == GroupForm::Records;
+    const bool scanned = form == GroupForm::ScannedBinary || records;
     try {
         Scan scan;
+        std::vector<std::string> names;
         {
             Input in = makeInput();
-            Groups groups(in, binary);
-            if (form == GroupForm::ScannedBinary) {
-                if (!scanFromGroups(groups, scan) || !wellFormed(groups))
+            Groups groups(in, binary, records);
+            if (scanned) {
+                if (!scanFromGroups(groups, scan) || (records && !namesFromGroups(groups, names))
+                    || !wellFormed(groups, names))
                     return ErrorStatus::eBadDwgHeader;
                 // Each object takes at least a group of five bytes.
                 scan.objects = std::min(scan.objects, length / 5);
@@ -1147,10 +1240,13 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
             }
         }
         Input in = makeInput();
-        Groups groups(in, binary);
-        if (Scan again; form == GroupForm::ScannedBinary && !scanFromGroups(groups, again))
+        Groups groups(in, binary, records);
+        std::vector<std::string> again;
+        if (Scan rescan; scanned && (!scanFromGroups(groups, rescan) || (records && !namesFromGroups(groups, again))))
             return ErrorStatus::eBadDwgHeader;
         Builder builder(db, scan);
+        if (records)
+            builder.recordNames(std::move(names));
         // A large drawing's objects fill the arena's blocks; a small one's stay on the heap.
         std::optional<ObjectArena::Scope> arena;
         if (length >= kArenaFrom)
@@ -1186,7 +1282,7 @@ ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& out)
 {
     Scan scan;
     Input in(binary);
-    Groups groups(in, true);
+    Groups groups(in, true, true);
     if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
         return es;
     scanToGroups(scan, out);

@@ -17,7 +17,9 @@ class QIODevice;
 namespace cad {
 
 struct DxfValue {
-    enum Kind : uint8_t { Text, Real, Integer };
+    // Record and Names: the direct records of the host's .dwg layout and their table of names
+    // (dwgrecord.h), as groups of code 0 whose bytes are the record's.
+    enum Kind : uint8_t { Text, Real, Integer, Record, Names };
     int code = 0;
     Kind kind = Text;
     double number = 0;      // of Real and Integer
@@ -41,15 +43,16 @@ std::vector<DxfValue> dxfValuesOf(const DxfGroups& groups);
 void dxfGroupsOf(DxfValues values, DxfGroups& out);
 
 // How a drawing's groups are held: DXF text; the binary groups of the host's .dwg layout
-// (drawingfile.h); or those with what a first pass over them learns written ahead of them, so
-// that they are read once.
-enum class GroupForm { Text, Binary, ScannedBinary };
+// (drawingfile.h); those with what a first pass over them learns written ahead of them, so
+// that they are read once; or those with the common entities as direct records, their table of
+// names after the scan.
+enum class GroupForm { Text, Binary, ScannedBinary, Records };
 
 // Reads a whole drawing (readDxf) from bytes, or from the next length bytes of a file a piece at
 // a time.
 ErrorStatus readDxfGroups(Database& db, std::string_view bytes, GroupForm form);
 ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, GroupForm form);
-// writeDxf in binary groups, scanned (GroupForm::ScannedBinary).
+// writeDxf in binary groups, scanned, with direct records (GroupForm::Records).
 ErrorStatus writeDxfBinary(const Database& db, std::string& out);
 // What the first pass learns of binary groups, as groups to write ahead of them.
 ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& scan);

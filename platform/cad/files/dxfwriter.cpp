@@ -3,6 +3,7 @@
 #include "cad/dxf.h"
 #include "cad/entitylist.h"
 #include "cad/database/dxfformat.h"
+#include "cad/files/dwgrecord.h"
 #include "cad/files/dxfvalue.h"
 
 #include "os/files.h"
@@ -19,8 +20,12 @@ namespace {
 
 class Writer {
 public:
-    // binary: the groups of the host's .dwg layout instead of text lines (dxfvalue.h).
-    Writer(const Database& db, bool binary) : m_db(db), m_next(db.handseed()), m_binary(binary) {}
+    // binary: the groups of the host's .dwg layout instead of text lines (dxfvalue.h); records:
+    // with the common entities as direct records (dwgrecord.h).
+    Writer(const Database& db, bool binary, bool records = false)
+        : m_db(db), m_next(db.handseed()), m_binary(binary), m_records(binary && records)
+    {
+    }
 
     std::string run();
     // Groups alone, as run() writes them.
@@ -30,8 +35,40 @@ public:
             g(x.code, x.value);
         return std::move(m_out);
     }
+    // The group of the names that the records written so far give by index.
+    std::string namesGroup() const
+    {
+        std::string out;
+        record(DxfValue::Names, m_names.payload(), out);
+        return out;
+    }
 
 private:
+    static void record(DxfValue::Kind kind, std::string_view payload, std::string& out)
+    {
+        const int32_t code = 0;
+        const auto size = uint32_t(payload.size());
+        out.append(reinterpret_cast<const char*>(&code), 4);
+        out += char(kind);
+        out.append(reinterpret_cast<const char*>(&size), 4);
+        out += payload;
+    }
+    // An entity of the direct kinds as its record; false for the others.
+    bool entityRecord(const Entity& e)
+    {
+        const size_t head = m_out.size();
+        m_out.append(9, '\0');
+        if (!appendEntityRecord(e, e.ownerId() == m_db.paperSpaceId(), m_names, m_out)) {
+            m_out.resize(head);
+            return false;
+        }
+        const int32_t code = 0;
+        const auto size = uint32_t(m_out.size() - head - 9);
+        std::memcpy(m_out.data() + head, &code, 4);
+        m_out[head + 4] = char(DxfValue::Record);
+        std::memcpy(m_out.data() + head + 5, &size, 4);
+        return true;
+    }
     void g(int code, const std::string& v)
     {
         if (m_binary) {
@@ -143,11 +180,15 @@ private:
     const Database& m_db;
     uint64_t m_next;
     const bool m_binary;
+    const bool m_records;
+    RecordNameTable m_names;
     std::string m_out;
 };
 
 void Writer::entity(const Entity& e)
 {
+    if (m_records && entityRecord(e))
+        return;
     for (const DxfGroup& x : entityToDxf(e))
         g(x.code, x.value);
     for (const XDataItem& x : e.xDataBytes()) {
@@ -473,11 +514,13 @@ ErrorStatus writeDxfBinary(const Database& db, std::string& out)
 {
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
-    const std::string body = Writer(db, true).run();
+    Writer writer(db, true, true);
+    const std::string body = writer.run();
     DxfGroups scan;
     if (ErrorStatus es = scanDxfBinary(body, scan); es != ErrorStatus::eOk)
         return es;
     out = Writer(db, true).groups(scan);
+    out += writer.namesGroup();
     out += body;
     return ErrorStatus::eOk;
 }

@@ -1,0 +1,544 @@
+#include "cad/files/dwgrecord.h"
+
+#include "cad/database/databaseaccess.h"
+#include "cad/entities.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace cad {
+
+namespace {
+
+enum class RecordKind : uint8_t { Line = 1, Circle, Arc, Polyline, Text, Insert };
+
+constexpr uint8_t kInPaperSpace = 1;
+constexpr size_t kCommonSize = 1 + 1 + 8 + 4 + 4 + 4 + 8 + 24;
+constexpr size_t kVertexSize = 5 * 8;
+
+class Out {
+public:
+    explicit Out(std::string& s) : m_s(s) {}
+    template <class T>
+    void put(const T& v)
+    {
+        m_s.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    void point(const Point3d& p)
+    {
+        put(p.x);
+        put(p.y);
+        put(p.z);
+    }
+    void vector(const Vector3d& v)
+    {
+        put(v.x);
+        put(v.y);
+        put(v.z);
+    }
+    void bytes(std::string_view b)
+    {
+        put(uint32_t(b.size()));
+        m_s += b;
+    }
+
+private:
+    std::string& m_s;
+};
+
+// The fields of a record one after the other, each taken only where it lies inside the record.
+class In {
+public:
+    explicit In(std::string_view r) : m_p(r.data()), m_end(r.data() + r.size()) {}
+    template <class T>
+    T take()
+    {
+        T v{};
+        if (size_t(m_end - m_p) < sizeof v) {
+            m_ok = false;
+            return v;
+        }
+        std::memcpy(&v, m_p, sizeof v);
+        m_p += sizeof v;
+        return v;
+    }
+    double f() { return take<double>(); }
+    Point3d point()
+    {
+        const double x = f(), y = f(), z = f();
+        return {x, y, z};
+    }
+    Vector3d vector()
+    {
+        const double x = f(), y = f(), z = f();
+        return {x, y, z};
+    }
+    std::string_view bytes(size_t n)
+    {
+        if (size_t(m_end - m_p) < n) {
+            m_ok = false;
+            return {};
+        }
+        const std::string_view b(m_p, n);
+        m_p += n;
+        return b;
+    }
+    void skip(size_t n) { bytes(n); }
+    size_t left() const { return size_t(m_end - m_p); }
+    std::string_view rest() const { return {m_p, left()}; }
+    bool ok() const { return m_ok; }
+
+private:
+    const char* m_p;
+    const char* m_end;
+    bool m_ok = true;
+};
+
+// The variant index (database.h) the packed block holds for an item of a code, as a DXF file's
+// item of that code reads back.
+uint8_t packedKindOf(int code)
+{
+    switch (XDataItem::kindOf(code)) {
+    case XDataItem::Kind::String: return 0;
+    case XDataItem::Kind::Real: return 1;
+    case XDataItem::Kind::Integer: return 2;
+    case XDataItem::Kind::Point: return 3;
+    }
+    return 0;
+}
+
+// Walks a packed block of extended data (its size first): each item's code within the extended
+// data's, its value of the code's kind and inside the block, the first an application name, every
+// application name non-empty. Calls onApplication with each name; false when the block is not so.
+template <class OnApplication>
+bool walkXData(std::string_view block, OnApplication onApplication)
+{
+    In in(block);
+    if (in.take<uint32_t>() != block.size() || block.size() <= 4)
+        return false;
+    bool first = true;
+    while (in.ok() && in.left() > 0) {
+        const int code = in.take<int16_t>();
+        const uint8_t kind = in.take<uint8_t>();
+        if (!in.ok() || code < 1000 || code > 1071 || kind != packedKindOf(code) || (first && code != 1001))
+            return false;
+        first = false;
+        switch (kind) {
+        case 0: {
+            const std::string_view s = in.bytes(in.take<uint32_t>());
+            if (code == 1001 && (s.empty() || !onApplication(s)))
+                return false;
+            break;
+        }
+        case 1: in.skip(8); break;
+        case 2: in.skip(4); break;
+        default: in.skip(24); break;
+        }
+    }
+    return in.ok();
+}
+
+// The size a record's fields take after the common ones, up to a text's bytes or a polyline's
+// vertices; 0 for a kind that is not one.
+size_t fixedSize(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Line: return 6 * 8;
+    case RecordKind::Circle: return 4 * 8;
+    case RecordKind::Arc: return 6 * 8;
+    case RecordKind::Polyline: return 8 + 1 + 4;
+    case RecordKind::Text: return 10 * 8 + 4 + 4 + 1 + 1 + 4;
+    case RecordKind::Insert: return 4 + 7 * 8;
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint32_t RecordNameTable::indexOf(const std::string& name)
+{
+    auto [it, added] = m_index.try_emplace(name, uint32_t(m_names.size()));
+    if (added)
+        m_names.push_back(name);
+    return it->second;
+}
+
+std::string RecordNameTable::payload() const
+{
+    std::string s;
+    Out o(s);
+    o.put(uint32_t(m_names.size()));
+    for (const std::string& n : m_names)
+        o.bytes(n);
+    return s;
+}
+
+bool readRecordNames(std::string_view payload, std::vector<std::string>& names)
+{
+    In in(payload);
+    const uint32_t count = in.take<uint32_t>();
+    // Each name takes at least its length.
+    if (!in.ok() || count > in.left() / 4)
+        return false;
+    names.clear();
+    names.reserve(count);
+    for (uint32_t i = 0; i < count && in.ok(); ++i)
+        names.emplace_back(in.bytes(in.take<uint32_t>()));
+    return in.ok() && in.left() == 0;
+}
+
+bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names, std::string& out)
+{
+    const std::string_view type = e.dxfName();
+    RecordKind kind;
+    if (type == "LINE")
+        kind = RecordKind::Line;
+    else if (type == "CIRCLE")
+        kind = RecordKind::Circle;
+    else if (type == "ARC")
+        kind = RecordKind::Arc;
+    else if (type == "LWPOLYLINE")
+        kind = RecordKind::Polyline;
+    else if (type == "TEXT")
+        kind = RecordKind::Text;
+    else if (type == "INSERT")
+        kind = RecordKind::Insert;
+    else
+        return false;
+    // Extended data whose values read back as other kinds (an integer of a real's code) goes as
+    // groups, which turn it into what a file gives.
+    const std::string_view xdata = DatabaseAccess::packedXData(e);
+    if (!xdata.empty() && !walkXData(xdata, [](std::string_view) { return true; }))
+        return false;
+    const auto* ref = kind == RecordKind::Insert ? dynamic_cast<const BlockReference*>(&e) : nullptr;
+    if (ref) {
+        // References with attributes go as groups with their attributes after them.
+        for (ObjectId id : ref->attributeIds())
+            if (!id.isErased())
+                return false;
+    }
+    const size_t start = out.size();
+    Out o(out);
+    o.put(uint8_t(kind));
+    o.put(uint8_t(paperSpace ? kInPaperSpace : 0));
+    o.put(uint64_t(e.database() ? e.handle() : 0));
+    o.put(names.indexOf(e.layerBytes()));
+    o.put(names.indexOf(e.linetypeBytes()));
+    o.put(int32_t(e.colorIndex()));
+    o.put(e.thickness());
+    switch (kind) {
+    case RecordKind::Line: {
+        const auto& l = static_cast<const Line&>(e);
+        o.vector(l.normal());
+        o.point(l.startPoint());
+        o.point(l.endPoint());
+        break;
+    }
+    case RecordKind::Circle:
+    case RecordKind::Arc: {
+        const auto& c = static_cast<const CircularCurve&>(e);
+        o.vector(c.normal());
+        o.point(c.center());
+        o.put(c.radius());
+        if (kind == RecordKind::Arc) {
+            const auto& a = static_cast<const Arc&>(e);
+            o.put(a.startAngle());
+            o.put(a.endAngle());
+        }
+        break;
+    }
+    case RecordKind::Polyline: {
+        const auto& pl = static_cast<const Polyline&>(e);
+        o.vector(pl.normal());
+        o.put(pl.elevation());
+        o.put(uint8_t(pl.isClosed() ? 1 : 0));
+        o.put(uint32_t(pl.numVerts()));
+        for (const Polyline::Vertex& v : pl.vertices()) {
+            o.put(v.point.x);
+            o.put(v.point.y);
+            o.put(v.bulge);
+            o.put(v.startWidth);
+            o.put(v.endWidth);
+        }
+        break;
+    }
+    case RecordKind::Text: {
+        const auto& t = static_cast<const Text&>(e);
+        o.vector(t.normal());
+        o.point(t.position());
+        o.point(t.alignmentPoint());
+        o.put(t.height());
+        o.put(t.rotation());
+        o.put(t.widthFactor());
+        o.put(t.oblique());
+        o.put(names.indexOf(t.textStyleBytes()));
+        o.put(int32_t(t.generationFlags()));
+        o.put(uint8_t(t.horizontalMode()));
+        o.put(uint8_t(t.verticalMode()));
+        o.bytes(t.textStringBytes());
+        break;
+    }
+    case RecordKind::Insert: {
+        const auto* btr = e.database() ? dynamic_cast<const BlockTableRecord*>(
+                                             DatabaseAccess::lookup(*e.database(), ref->blockTableRecord()))
+                                       : nullptr;
+        if (!btr) {
+            out.resize(start);
+            return false;  // a reference to no block: as groups, as the DXF writer gives it
+        }
+        o.vector(ref->normal());
+        o.put(names.indexOf(btr->getNameBytes()));
+        o.point(ref->position());
+        const Scale3d s = ref->scaleFactors();
+        o.put(s.sx);
+        o.put(s.sy);
+        o.put(s.sz);
+        o.put(ref->rotation());
+        break;
+    }
+    }
+    out += xdata;
+    return true;
+}
+
+bool recordWellFormed(std::string_view record, size_t names)
+{
+    In in(record);
+    const auto kind = RecordKind(in.take<uint8_t>());
+    const size_t fixed = fixedSize(kind);
+    if (!in.ok() || fixed == 0 || record.size() < kCommonSize + fixed)
+        return false;
+    in.skip(1 + 8);
+    const auto named = [&] { return in.take<uint32_t>() < names; };
+    if (!named() || !named())
+        return false;
+    in.skip(4 + 8 + 24);
+    switch (kind) {
+    case RecordKind::Polyline: {
+        in.skip(8 + 1);
+        const uint32_t count = in.take<uint32_t>();
+        if (count > in.left() / kVertexSize)
+            return false;
+        in.skip(count * kVertexSize);
+        break;
+    }
+    case RecordKind::Text: {
+        in.skip(10 * 8);
+        if (!named())
+            return false;
+        in.skip(4 + 1 + 1);
+        in.skip(in.take<uint32_t>());
+        break;
+    }
+    case RecordKind::Insert:
+        if (!named())
+            return false;
+        in.skip(7 * 8);
+        break;
+    default: in.skip(fixed); break;
+    }
+    if (!in.ok())
+        return false;
+    return in.left() == 0 || walkXData(in.rest(), [](std::string_view) { return true; });
+}
+
+uint64_t recordHandle(std::string_view record)
+{
+    In in(record);
+    in.skip(2);
+    const uint64_t h = in.take<uint64_t>();
+    return in.ok() ? h : 0;
+}
+
+bool recordInPaperSpace(std::string_view record) { return record.size() > 1 && (record[1] & kInPaperSpace); }
+
+RecordReader::RecordReader(Database& db, std::vector<std::string> names, RecordNameSource& source)
+    : m_db(db), m_names(std::move(names)), m_ensured(m_names.size()), m_blocks(m_names.size()), m_source(source)
+{
+}
+
+const std::string& RecordReader::name(uint32_t index, RecordNameSource::Table table)
+{
+    // Indices are checked with the record's form.
+    const std::string& n = m_names[index];
+    const uint8_t bit = uint8_t(1u << table);
+    if (!(m_ensured[index] & bit)) {
+        // The writer leaves the default linetype out of an entity's groups: it names nothing.
+        if (table != RecordNameSource::Linetype || n != kByLayer)
+            m_source.ensureName(table, n);
+        m_ensured[index] |= bit;
+    }
+    return n;
+}
+
+#define CAD_RECORD_TRY(expr)               \
+    do {                                   \
+        if ((expr) != ErrorStatus::eOk)    \
+            return nullptr;                \
+    } while (0)
+
+std::unique_ptr<Entity> RecordReader::read(std::string_view record)
+{
+    In in(record);
+    const auto kind = RecordKind(in.take<uint8_t>());
+    in.skip(1 + 8);
+    const uint32_t layer = in.take<uint32_t>(), linetype = in.take<uint32_t>();
+    const int32_t color = in.take<int32_t>();
+    const double thickness = in.f();
+    Vector3d normal = in.vector();
+    if (normal.isZeroLength())
+        normal = Vector3d::kZAxis;  // as a file's groups without a normal give it
+    if (!in.ok() || layer >= m_names.size() || linetype >= m_names.size())
+        return nullptr;
+
+    std::unique_ptr<Entity> e;
+    switch (kind) {
+    case RecordKind::Line: e = std::make_unique<Line>(); break;
+    case RecordKind::Circle: e = std::make_unique<Circle>(); break;
+    case RecordKind::Arc: e = std::make_unique<Arc>(); break;
+    case RecordKind::Polyline: e = std::make_unique<Polyline>(); break;
+    case RecordKind::Text: e = std::make_unique<Text>(); break;
+    case RecordKind::Insert: e = std::make_unique<BlockReference>(); break;
+    default: return nullptr;
+    }
+    // In the order the DXF reader gives them: names first, then the common properties.
+    CAD_RECORD_TRY(e->setLayerBytes(name(layer, RecordNameSource::Layer)));
+    CAD_RECORD_TRY(e->setLinetypeBytes(name(linetype, RecordNameSource::Linetype)));
+    if (color >= 0 && color <= 256)
+        CAD_RECORD_TRY(e->setColorIndex(color));
+    if (e->hasThickness())
+        CAD_RECORD_TRY(e->setThickness(thickness));
+
+    switch (kind) {
+    case RecordKind::Line: {
+        auto& l = static_cast<Line&>(*e);
+        const Point3d start = in.point(), end = in.point();
+        CAD_RECORD_TRY(l.setStartPoint(start));
+        CAD_RECORD_TRY(l.setEndPoint(end));
+        CAD_RECORD_TRY(l.setNormal(normal));
+        break;
+    }
+    case RecordKind::Circle:
+    case RecordKind::Arc: {
+        auto& c = static_cast<CircularCurve&>(*e);
+        const Point3d center = in.point();
+        const double radius = in.f();
+        CAD_RECORD_TRY(c.setNormal(normal));
+        CAD_RECORD_TRY(c.setCenter(center));
+        CAD_RECORD_TRY(c.setRadius(radius));
+        if (kind == RecordKind::Arc) {
+            auto& a = static_cast<Arc&>(*e);
+            const double start = in.f(), end = in.f();
+            CAD_RECORD_TRY(a.setStartAngle(start));
+            CAD_RECORD_TRY(a.setEndAngle(end));
+        }
+        break;
+    }
+    case RecordKind::Polyline: {
+        auto& pl = static_cast<Polyline&>(*e);
+        const double elevation = in.f();
+        const bool closed = in.take<uint8_t>() & 1;
+        const uint32_t count = in.take<uint32_t>();
+        if (!in.ok() || count > in.left() / kVertexSize)
+            return nullptr;
+        CAD_RECORD_TRY(pl.setNormal(normal));
+        CAD_RECORD_TRY(pl.setElevation(elevation));
+        CAD_RECORD_TRY(pl.setClosed(closed));
+        for (uint32_t k = 0; k < count; ++k) {
+            const double x = in.f(), y = in.f(), bulge = in.f(), sw = in.f(), ew = in.f();
+            CAD_RECORD_TRY(pl.addVertexAt(k, {x, y}, bulge, std::max(0.0, sw), std::max(0.0, ew)));
+        }
+        break;
+    }
+    case RecordKind::Text: {
+        auto& t = static_cast<Text&>(*e);
+        const Point3d position = in.point(), alignment = in.point();
+        const double height = in.f(), rotation = in.f(), widthFactor = in.f(), oblique = in.f();
+        const uint32_t style = in.take<uint32_t>();
+        const int32_t flags = in.take<int32_t>();
+        const uint8_t h = in.take<uint8_t>(), v = in.take<uint8_t>();
+        const std::string_view text = in.bytes(in.take<uint32_t>());
+        if (!in.ok() || style >= m_names.size())
+            return nullptr;
+        // As applyDxfValues gives a text's groups.
+        CAD_RECORD_TRY(t.setNormal(normal));
+        CAD_RECORD_TRY(t.setHeight(std::max(0.0, height)));
+        CAD_RECORD_TRY(t.setRotation(rotation));
+        CAD_RECORD_TRY(t.setWidthFactor(widthFactor > 0 ? widthFactor : 1));
+        CAD_RECORD_TRY(t.setOblique(oblique));
+        CAD_RECORD_TRY(t.setTextStringBytes(std::string(text)));
+        CAD_RECORD_TRY(t.setTextStyleBytes(name(style, RecordNameSource::TextStyle)));
+        CAD_RECORD_TRY(t.setGenerationFlags(flags));
+        const auto hmode = h <= 5 ? TextHorzMode(h) : TextHorzMode::Left;
+        const auto vmode = v <= 3 ? TextVertMode(v) : TextVertMode::Base;
+        CAD_RECORD_TRY(t.setHorizontalMode(hmode));
+        CAD_RECORD_TRY(t.setVerticalMode(vmode));
+        CAD_RECORD_TRY(t.setPosition(position));
+        // A text placed by its position alone keeps no other point.
+        const bool placed = hmode == TextHorzMode::Left && vmode == TextVertMode::Base;
+        CAD_RECORD_TRY(t.setAlignmentPoint(placed ? position : alignment));
+        break;
+    }
+    case RecordKind::Insert: {
+        auto& r = static_cast<BlockReference&>(*e);
+        const uint32_t block = in.take<uint32_t>();
+        const Point3d position = in.point();
+        const double sx = in.f(), sy = in.f(), sz = in.f(), rotation = in.f();
+        if (!in.ok() || block >= m_names.size())
+            return nullptr;
+        const std::string& blockName = name(block, RecordNameSource::Block);
+        if (m_blocks[block].isNull())
+            m_blocks[block] = m_db.blockIdBytes(blockName);
+        if (m_blocks[block].isNull())
+            return nullptr;
+        CAD_RECORD_TRY(r.setBlockTableRecord(m_blocks[block]));
+        CAD_RECORD_TRY(r.setNormal(normal));
+        CAD_RECORD_TRY(r.setPosition(position));
+        const auto scale = [](double s) { return s == 0 ? 1.0 : s; };
+        CAD_RECORD_TRY(r.setScaleFactors({scale(sx), scale(sy), scale(sz)}));
+        CAD_RECORD_TRY(r.setRotation(rotation));
+        break;
+    }
+    }
+    if (!in.ok())
+        return nullptr;
+    if (in.left() > 0 && !applyXData(*e, in.rest()))
+        return nullptr;
+    return e;
+}
+
+#undef CAD_RECORD_TRY
+
+bool RecordReader::applyXData(Entity& e, std::string_view block)
+{
+    // Each application is registered, as the DXF reader registers those an entity names; one
+    // named twice is merged as setXDataBytes merges it.
+    std::string_view seen[4];
+    size_t count = 0;
+    bool repeated = false;
+    const bool formed = walkXData(block, [&](std::string_view app) {
+        for (size_t k = 0; k < std::min(count, std::size(seen)); ++k)
+            repeated |= sameName(std::string(seen[k]), std::string(app));
+        repeated |= count >= std::size(seen);
+        if (count < std::size(seen))
+            seen[count] = app;
+        ++count;
+        if (std::none_of(m_applications.begin(), m_applications.end(), [&](const std::string& a) { return a == app; })) {
+            m_source.ensureName(RecordNameSource::Application, std::string(app));
+            m_applications.emplace_back(app);
+        }
+        return true;
+    });
+    if (!formed)
+        return false;
+    if (!repeated) {
+        DatabaseAccess::setPackedXData(e, block);
+        return true;
+    }
+    DatabaseAccess::setPackedXData(e, block);
+    XData items = e.xDataBytes();
+    DatabaseAccess::setXData(e, {});
+    return e.setXDataBytes(std::move(items)) == ErrorStatus::eOk;
+}
+
+}  // namespace cad

@@ -1,0 +1,89 @@
+#pragma once
+// The direct records of the host's .dwg layout (version 3): lines, circles, arcs, lightweight
+// polylines, texts and block references without attributes as their fields in a fixed order,
+// read straight into a new object instead of through DXF groups. Layer, linetype, text style and
+// block names are indices into a table of names written once ahead of the records; the extended
+// data is the block the object keeps (database.cpp), copied as it is.
+//
+// A record (little-endian, numbers unaligned):
+//   kind u8 (RecordKind), flags u8 (1: in paper space), handle u64, layer u32, linetype u32,
+//   colour i32, thickness f64, normal 3 x f64, then the kind's fields:
+//     LINE        start 3 x f64, end 3 x f64
+//     CIRCLE      centre 3 x f64, radius f64
+//     ARC         centre 3 x f64, radius f64, start angle f64, end angle f64
+//     LWPOLYLINE  elevation f64, closed u8, count u32, per vertex x, y, bulge, start and end width f64
+//     TEXT        position 3 x f64, alignment point 3 x f64, height, rotation, width factor,
+//                 oblique f64, style u32, generation flags i32, horizontal u8, vertical u8,
+//                 text length u32 and bytes
+//     INSERT      block u32, position 3 x f64, scale 3 x f64, rotation f64
+//   and, when the object has extended data, its packed block up to the record's end.
+// Points are world points and angles radians, as the objects hold them.
+#include "cad/database.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace cad {
+
+class Entity;
+
+// The names that records give by index, as the writer collects them.
+class RecordNameTable {
+public:
+    uint32_t indexOf(const std::string& name);
+    // The table as the payload of its group: count u32, then each name as length u32 and bytes.
+    std::string payload() const;
+
+private:
+    std::unordered_map<std::string, uint32_t> m_index;
+    std::vector<std::string> m_names;
+};
+
+// The record of an entity of the direct kinds (appended to out); false for any other entity,
+// which is written as groups.
+bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names, std::string& out);
+
+// The names of a name table's payload; false when it is not well formed.
+bool readRecordNames(std::string_view payload, std::vector<std::string>& names);
+
+// Whether a record has the size and form of its kind, with names in a table of that many.
+bool recordWellFormed(std::string_view record, size_t names);
+uint64_t recordHandle(std::string_view record);
+bool recordInPaperSpace(std::string_view record);
+
+// Where the reader makes sure of the table records that a record names, as for an entity of a
+// DXF file that names them.
+class RecordNameSource {
+public:
+    enum Table { Layer, Linetype, TextStyle, Block, Application };
+    virtual void ensureName(Table table, const std::string& name) = 0;
+
+protected:
+    ~RecordNameSource() = default;
+};
+
+class RecordReader {
+public:
+    RecordReader(Database& db, std::vector<std::string> names, RecordNameSource& source);
+
+    // The entity of a well-formed record, its fields given through its setters; null when a
+    // setter refuses one (as the DXF reader leaves such an entity out).
+    std::unique_ptr<Entity> read(std::string_view record);
+
+private:
+    const std::string& name(uint32_t index, RecordNameSource::Table table);
+    bool applyXData(Entity& e, std::string_view block);
+
+    Database& m_db;
+    std::vector<std::string> m_names;
+    std::vector<uint8_t> m_ensured;   // per name, a bit for each table it is made sure of in
+    std::vector<ObjectId> m_blocks;   // per name, its block once looked up
+    std::vector<std::string> m_applications;  // the application names made sure of
+    RecordNameSource& m_source;
+};
+
+}  // namespace cad
