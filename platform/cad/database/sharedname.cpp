@@ -1,5 +1,6 @@
 #include "cad/database.h"
 
+#include <iterator>
 #include <mutex>
 #include <unordered_set>
 
@@ -10,13 +11,16 @@ const std::string& SharedName::intern(const std::string& name)
     // Never emptied: the names of the drawings a process reads are few. Nodes do not move.
     static std::mutex lock;
     static std::unordered_set<std::string> names;
-    // A reader gives the same name to entity after entity.
-    thread_local const std::string* last = nullptr;
-    if (last && *last == name)
-        return *last;
+    // A reader gives the same few names (a layer, a linetype, a style) to entity after entity.
+    thread_local const std::string* recent[4] = {};
+    thread_local unsigned next = 0;
+    for (const std::string* r : recent)
+        if (r && *r == name)
+            return *r;
     const std::lock_guard<std::mutex> guard(lock);
-    last = &*names.insert(name).first;
-    return *last;
+    const std::string* found = &*names.insert(name).first;
+    recent[next++ % std::size(recent)] = found;
+    return *found;
 }
 
 }  // namespace cad

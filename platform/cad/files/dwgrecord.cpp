@@ -339,7 +339,12 @@ bool recordWellFormed(std::string_view record, size_t names)
     }
     if (!in.ok())
         return false;
-    return in.left() == 0 || walkXData(in.rest(), [](std::string_view) { return true; });
+    // The extended data's items are walked as the record is read (a record whose items are not
+    // well formed gives no entity); here only its size.
+    uint32_t size = 0;
+    if (in.left() >= 4)
+        std::memcpy(&size, in.rest().data(), 4);
+    return in.left() == 0 || (in.left() > 4 && size == in.left());
 }
 
 uint64_t recordHandle(std::string_view record)

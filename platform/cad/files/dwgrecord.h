@@ -50,7 +50,8 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
 // The names of a name table's payload; false when it is not well formed.
 bool readRecordNames(std::string_view payload, std::vector<std::string>& names);
 
-// Whether a record has the size and form of its kind, with names in a table of that many.
+// Whether a record has the size of its kind and its fields, with names in a table of that many
+// (the items of its extended data are checked as it is read).
 bool recordWellFormed(std::string_view record, size_t names);
 uint64_t recordHandle(std::string_view record);
 bool recordInPaperSpace(std::string_view record);
