@@ -660,3 +660,52 @@ TEST(DrawingFile, DirectRecordsReadBackAsTheDrawingWritesThem)
         EXPECT_EQ(realsRounded(fromDwg), realsRounded(fromDxf));
     }
 }
+
+// A direct record whose value a setter refuses gives no entity, and the names it gives are in
+// their tables afterwards all the same, as an entity of a DXF file that the reader leaves out.
+TEST(DrawingFile, RefusedRecordsStillMakeTheirNames)
+{
+    Database db;
+    db.registerApplication("ONLYHERE");
+    {
+        LayerTable* layers = nullptr;
+        db.getLayerTable(layers, OpenMode::ForWrite);
+        auto* l = new LayerTableRecord;
+        l->setName("Refused");
+        layers->add(l);
+        l->close();
+        layers->close();
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        auto* c = new Circle({1, 2, 0}, Vector3d::kZAxis, 4);
+        c->setLayer("Refused");
+        ms->appendAcDbEntity(c);
+        ASSERT_EQ(c->setXData({{1001, "ONLYHERE"}, {1000, "x"}}), ES::eOk);
+        c->close();
+    }
+    const std::string path = workPath("refused.dwg");
+    ASSERT_EQ(db.saveAs(path), ES::eOk);
+    // The circle's radius (after the common fields and its centre) made 0.
+    QByteArray file = readBytes(path);
+    const QByteArray head("\0\0\0\0\3", 5);
+    qsizetype at = file.indexOf(head);
+    while (at >= 0 && !(file.at(at + 9) == 2 && file.at(at + 10) == 0))
+        at = file.indexOf(head, at + 1);
+    ASSERT_GE(at, 0);
+    const double zero = 0;
+    file.replace(at + 9 + 54 + 24, 8, QByteArray(reinterpret_cast<const char*>(&zero), 8));
+    // And the application's record in the table renamed: only the circle's data names it.
+    const qsizetype app = file.indexOf(QByteArray("\x08\0\0\0ONLYHERE", 12));
+    ASSERT_GE(app, 0);
+    ASSERT_LT(app, at);
+    file[app + 11] = 'X';
+    writeBytes(path, file);
+
+    Database back(false);
+    ASSERT_EQ(back.readDwgFile(path), ES::eOk);
+    ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
+    ASSERT_TRUE(ms);
+    EXPECT_TRUE(ms->entityIds().empty());
+    EXPECT_FALSE(back.layerIdBytes("Refused").isNull());
+    EXPECT_TRUE(back.isApplicationRegistered("ONLYHERX"));
+    EXPECT_TRUE(back.isApplicationRegistered("ONLYHERE"));
+}

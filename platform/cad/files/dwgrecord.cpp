@@ -301,50 +301,67 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
     return true;
 }
 
-bool recordWellFormed(std::string_view record, size_t names)
+namespace {
+
+// Where a record's fields end (its extended data begins), its names in a table of that many; 0
+// when the record is not of a kind's size.
+size_t fieldsEnd(std::string_view record, size_t names)
 {
     In in(record);
     const auto kind = RecordKind(in.take<uint8_t>());
     const size_t fixed = fixedSize(kind);
     if (!in.ok() || fixed == 0 || record.size() < kCommonSize + fixed)
-        return false;
+        return 0;
     in.skip(1 + 8);
     const auto named = [&] { return in.take<uint32_t>() < names; };
     if (!named() || !named())
-        return false;
+        return 0;
     in.skip(4 + 8 + 24);
     switch (kind) {
     case RecordKind::Polyline: {
         in.skip(8 + 1);
         const uint32_t count = in.take<uint32_t>();
         if (count > in.left() / kVertexSize)
-            return false;
+            return 0;
         in.skip(count * kVertexSize);
         break;
     }
     case RecordKind::Text: {
         in.skip(10 * 8);
         if (!named())
-            return false;
+            return 0;
         in.skip(4 + 1 + 1);
         in.skip(in.take<uint32_t>());
         break;
     }
     case RecordKind::Insert:
         if (!named())
-            return false;
+            return 0;
         in.skip(7 * 8);
         break;
     default: in.skip(fixed); break;
     }
-    if (!in.ok())
+    return in.ok() ? record.size() - in.left() : 0;
+}
+
+uint32_t indexAt(std::string_view record, size_t at)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, record.data() + at, 4);
+    return v;
+}
+
+}  // namespace
+
+bool recordWellFormed(std::string_view record, size_t names)
+{
+    const size_t end = fieldsEnd(record, names);
+    if (end == 0)
         return false;
     // The extended data's items are walked as the record is read (a record whose items are not
     // well formed gives no entity); here only its size.
-    uint32_t size = 0;
-    if (in.left() >= 4)
-        std::memcpy(&size, in.rest().data(), 4);
-    return in.left() == 0 || (in.left() > 4 && size == in.left());
+    const size_t left = record.size() - end;
+    return left == 0 || (left > 4 && indexAt(record, end) == left);
 }
 
 uint64_t recordHandle(std::string_view record)
@@ -384,17 +401,31 @@ const std::string& RecordReader::name(uint32_t index, RecordNameSource::Table ta
 
 std::unique_ptr<Entity> RecordReader::read(std::string_view record)
 {
+    const size_t end = fieldsEnd(record, m_names.size());
+    if (end == 0)
+        return nullptr;
+    // The names first, as the DXF reader makes sure of those an entity's groups give before it
+    // gives the entity its values: layer, linetype, style or block, applications.
+    const auto kind = RecordKind(record[0]);
+    const std::string& layerName = name(indexAt(record, 10), RecordNameSource::Layer);
+    const std::string& linetypeName = name(indexAt(record, 14), RecordNameSource::Linetype);
+    if (kind == RecordKind::Text)
+        name(indexAt(record, kCommonSize + 10 * 8), RecordNameSource::TextStyle);
+    else if (kind == RecordKind::Insert)
+        name(indexAt(record, kCommonSize), RecordNameSource::Block);
+    const std::string_view xdata = record.substr(end);
+    bool repeated = false;
+    if (!xdata.empty() && !walkApplications(xdata, repeated))
+        return nullptr;
+
     In in(record);
-    const auto kind = RecordKind(in.take<uint8_t>());
-    in.skip(1 + 8);
-    const uint32_t layer = in.take<uint32_t>(), linetype = in.take<uint32_t>();
+    in.skip(1 + 1 + 8);
+    in.skip(4 + 4);
     const int32_t color = in.take<int32_t>();
     const double thickness = in.f();
     Vector3d normal = in.vector();
     if (normal.isZeroLength())
         normal = Vector3d::kZAxis;  // as a file's groups without a normal give it
-    if (!in.ok() || layer >= m_names.size() || linetype >= m_names.size())
-        return nullptr;
 
     std::unique_ptr<Entity> e;
     switch (kind) {
@@ -407,8 +438,8 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
     default: return nullptr;
     }
     // In the order the DXF reader gives them: names first, then the common properties.
-    CAD_RECORD_TRY(e->setLayerBytes(name(layer, RecordNameSource::Layer)));
-    CAD_RECORD_TRY(e->setLinetypeBytes(name(linetype, RecordNameSource::Linetype)));
+    CAD_RECORD_TRY(e->setLayerBytes(layerName));
+    CAD_RECORD_TRY(e->setLinetypeBytes(linetypeName));
     if (color >= 0 && color <= 256)
         CAD_RECORD_TRY(e->setColorIndex(color));
     if (e->hasThickness())
@@ -444,8 +475,6 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         const double elevation = in.f();
         const bool closed = in.take<uint8_t>() & 1;
         const uint32_t count = in.take<uint32_t>();
-        if (!in.ok() || count > in.left() / kVertexSize)
-            return nullptr;
         CAD_RECORD_TRY(pl.setNormal(normal));
         CAD_RECORD_TRY(pl.setElevation(elevation));
         CAD_RECORD_TRY(pl.setClosed(closed));
@@ -463,8 +492,6 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         const int32_t flags = in.take<int32_t>();
         const uint8_t h = in.take<uint8_t>(), v = in.take<uint8_t>();
         const std::string_view text = in.bytes(in.take<uint32_t>());
-        if (!in.ok() || style >= m_names.size())
-            return nullptr;
         // As applyDxfValues gives a text's groups.
         CAD_RECORD_TRY(t.setNormal(normal));
         CAD_RECORD_TRY(t.setHeight(std::max(0.0, height)));
@@ -489,11 +516,8 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         const uint32_t block = in.take<uint32_t>();
         const Point3d position = in.point();
         const double sx = in.f(), sy = in.f(), sz = in.f(), rotation = in.f();
-        if (!in.ok() || block >= m_names.size())
-            return nullptr;
-        const std::string& blockName = name(block, RecordNameSource::Block);
         if (m_blocks[block].isNull())
-            m_blocks[block] = m_db.blockIdBytes(blockName);
+            m_blocks[block] = m_db.blockIdBytes(m_names[block]);
         if (m_blocks[block].isNull())
             return nullptr;
         CAD_RECORD_TRY(r.setBlockTableRecord(m_blocks[block]));
@@ -505,23 +529,26 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         break;
     }
     }
-    if (!in.ok())
-        return nullptr;
-    if (in.left() > 0 && !applyXData(*e, in.rest()))
-        return nullptr;
+    if (!xdata.empty()) {
+        DatabaseAccess::setPackedXData(*e, xdata);
+        if (repeated) {
+            // An application named twice is merged as setXDataBytes merges it.
+            XData items = e->xDataBytes();
+            DatabaseAccess::setXData(*e, {});
+            CAD_RECORD_TRY(e->setXDataBytes(std::move(items)));
+        }
+    }
     return e;
 }
 
 #undef CAD_RECORD_TRY
 
-bool RecordReader::applyXData(Entity& e, std::string_view block)
+bool RecordReader::walkApplications(std::string_view block, bool& repeated)
 {
-    // Each application is registered, as the DXF reader registers those an entity names; one
-    // named twice is merged as setXDataBytes merges it.
+    // Each application is registered, as the DXF reader registers those an entity names.
     std::string_view seen[4];
     size_t count = 0;
-    bool repeated = false;
-    const bool formed = walkXData(block, [&](std::string_view app) {
+    return walkXData(block, [&](std::string_view app) {
         for (size_t k = 0; k < std::min(count, std::size(seen)); ++k)
             repeated |= sameName(std::string(seen[k]), std::string(app));
         repeated |= count >= std::size(seen);
@@ -534,16 +561,6 @@ bool RecordReader::applyXData(Entity& e, std::string_view block)
         }
         return true;
     });
-    if (!formed)
-        return false;
-    if (!repeated) {
-        DatabaseAccess::setPackedXData(e, block);
-        return true;
-    }
-    DatabaseAccess::setPackedXData(e, block);
-    XData items = e.xDataBytes();
-    DatabaseAccess::setXData(e, {});
-    return e.setXDataBytes(std::move(items)) == ErrorStatus::eOk;
 }
 
 }  // namespace cad

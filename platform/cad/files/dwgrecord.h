@@ -77,7 +77,9 @@ public:
 
 private:
     const std::string& name(uint32_t index, RecordNameSource::Table table);
-    bool applyXData(Entity& e, std::string_view block);
+    // Walks a packed block of extended data, registering its applications; repeated says whether
+    // one is named twice. False when the block is not well formed.
+    bool walkApplications(std::string_view block, bool& repeated);
 
     Database& m_db;
     std::vector<std::string> m_names;
