@@ -40,6 +40,7 @@ class DbObject;
 class Entity;
 class BlockTableRecord;
 class ObjectArena;
+class ObjectTable;
 
 enum class OpenMode { ForRead, ForWrite, ForNotify };
 
@@ -634,7 +635,7 @@ private:
     std::unique_ptr<ObjectArena> m_arena;  // first: its objects are gone before it is
     int32_t m_serial = 0;
     uint64_t m_nextHandle = 1;
-    std::unordered_map<uint64_t, std::unique_ptr<DbObject>> m_objects;  // by handle
+    std::unique_ptr<ObjectTable> m_objects;  // by handle (database/objecttable.h)
     std::vector<DatabaseReactor*> m_reactors;
     ObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_regAppTable;
     std::string m_clayer = kLayerZero, m_celtype = kByLayer, m_textstyle = kStandardStyle;

@@ -282,3 +282,39 @@ TEST(Database, SymbolTablesRefuseDuplicatesAndNamesAreCaseBlind)
     EXPECT_EQ(t->setLayer("missing"), ES::eKeyNotFound);  // in a database only known layers
     EXPECT_EQ(t->setLayer("WALL"), ES::eOk);
 }
+
+TEST(Database, ObjectsAreFoundByHandleHoweverTheHandlesRun)
+{
+    // Handles that run on, handles in wide steps and far-off ones are kept alike; objects added
+    // in an undo group go when it is taken back and every other object is still found.
+    Database db;
+    const ObjectId ms = db.modelSpaceId();
+    std::vector<uint64_t> kept, dropped;
+    for (uint64_t h = 0x100; h < 0x900; ++h)
+        kept.push_back(h);
+    for (uint64_t k = 1; k <= 600; ++k)
+        (k % 3 ? kept : dropped).push_back((uint64_t(1) << 24) + k * 4096);
+    for (uint64_t k = 1; k <= 300; ++k)
+        (k % 2 ? kept : dropped).push_back((uint64_t(1) << 44) + k * (uint64_t(1) << 32));
+    for (uint64_t h : kept)
+        ASSERT_EQ(db.addObjectRaw(std::make_unique<Line>(), ms, h).handle(), h);
+    db.beginUndoGroup(Database::UndoScope::Command);
+    for (uint64_t h : dropped)
+        ASSERT_EQ(db.addObjectRaw(std::make_unique<Circle>(), ms, h).handle(), h);
+    // A handle that is taken gives the object a new one.
+    const ObjectId again = db.addObjectRaw(std::make_unique<Arc>(), ms, kept.back());
+    EXPECT_NE(again.handle(), kept.back());
+    EXPECT_FALSE(again.isNull());
+    db.endUndoGroup(Database::UndoScope::Command);
+    ASSERT_TRUE(db.undo());
+
+    for (uint64_t h : kept) {
+        ObjectPtr<Line> line(db.objectIdOfHandle(h), OpenMode::ForRead);
+        ASSERT_TRUE(line) << std::hex << h;
+        EXPECT_EQ(line->handle(), h);
+    }
+    for (uint64_t h : dropped)
+        EXPECT_TRUE(db.objectIdOfHandle(h).isNull()) << std::hex << h;
+    EXPECT_TRUE(db.objectIdOfHandle(again.handle()).isNull());
+    EXPECT_TRUE(db.objectIdOfHandle(0x900).isNull());
+}

@@ -151,12 +151,24 @@ TEST(Dxf, LineFormsOfTheGroups)
         {"the final value missing", lf.substr(0, lf.size() - 4), ES::eBadDwgHeader},
         {"a blank code line", replaced("\n8\nPipe\n", "\n\nPipe\n"), ES::eBadDwgHeader},
         {"a code without digits", replaced("\n8\nPipe\n", "\n-\nPipe\n"), ES::eBadDwgHeader},
+        {"codes in a field of eight blanks and more", replaced("\n8\n", "\n         8\n"), ES::eOk},
+        {"a code line of zero bytes", replaced("\n8\nPipe\n", std::string("\n\0\0\nPipe\n", 9)), ES::eBadDwgHeader},
     };
     for (const Case& c : cases) {
         Database db(false);
         ASSERT_EQ(readDxf(db, c.text), c.status) << c.name;
         if (c.status == ES::eOk)
             EXPECT_TRUE(describe(db) == describe(expected)) << c.name;
+    }
+
+    // A ^-pair is found wherever it lies in a value, the value read eight bytes at a time.
+    for (size_t at = 0; at < 20; ++at) {
+        const std::string value = std::string(at, 'v') + "^J" + std::string(20 - at, 'w');
+        Database db(false);
+        ASSERT_EQ(readDxf(db, "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n" + value + "\n0\nENDSEC\n0\nEOF\n"), ES::eOk);
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        ObjectPtr<Text> t(ms->entityIds().at(0), OpenMode::ForRead);
+        EXPECT_EQ(t->textStringBytes(), std::string(at, 'v') + "\n" + std::string(20 - at, 'w')) << at;
     }
 }
 
@@ -261,4 +273,42 @@ TEST(Dxf, EntityGroupsForLispLists)
     EXPECT_NEAR(text->rotation(), kPi / 2, 1e-12);
     EXPECT_EQ(text->xData("VANTREL").size(), 2u);
     EXPECT_EQ(newEntityOfType("SOLID"), nullptr);
+}
+
+TEST(Dxf, ExtendedDataReadAsSettingThemWouldKeepThem)
+{
+    // Each entity's extended data read from a file are what setting the same items gives: a part
+    // given twice replaces the first in its place, a name without items keeps nothing, a code
+    // that is no extended data's leaves the entity out.
+    struct Case { const char* name; std::string groups; XData kept; };
+    const Case cases[] = {
+        {"every kind of item",
+         "1001\nVANTREL\n1000\nID\n1002\n{\n1040\n2.5\n1070\n7\n1071\n-70000\n1010\n1\n1020\n2\n1030\n3\n"
+         "1011\n4\n1021\n5\n1005\n1F\n1002\n}\n",
+         {{1001, "VANTREL"}, {1000, "ID"}, {1002, "{"}, {1040, 2.5}, {1070, int32_t(7)}, {1071, int32_t(-70000)},
+          {1010, Point3d(1, 2, 3)}, {1011, Point3d(4, 5, 0)}, {1005, "1F"}, {1002, "}"}}},
+        {"two applications", "1001\nVANTREL\n1000\na\n1001\nOTHER\n1070\n1\n",
+         {{1001, "VANTREL"}, {1000, "a"}, {1001, "OTHER"}, {1070, int32_t(1)}}},
+        {"a part given twice", "1001\nVANTREL\n1000\na\n1001\nOTHER\n1000\nb\n1001\nvantrel\n1000\nc\n",
+         {{1001, "vantrel"}, {1000, "c"}, {1001, "OTHER"}, {1000, "b"}}},
+        {"a name without items", "1001\nOTHER\n1001\nVANTREL\n1000\na\n", {{1001, "VANTREL"}, {1000, "a"}}},
+        {"a ^-pair in an item", "1001\nVANTREL\n1000\na^Jb\n", {{1001, "VANTREL"}, {1000, "a\nb"}}},
+    };
+    for (const Case& c : cases) {
+        Database db(false);
+        ASSERT_EQ(readDxf(db, "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n" + c.groups +
+                                  "0\nENDSEC\n0\nEOF\n"),
+                  ES::eOk)
+            << c.name;
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        ASSERT_EQ(ms->entityIds().size(), 1u) << c.name;
+        ObjectPtr<Line> line(ms->entityIds()[0], OpenMode::ForRead);
+        EXPECT_EQ(line->xDataBytes(), c.kept) << c.name;
+    }
+    Database db(false);
+    ASSERT_EQ(readDxf(db, "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n1001\nVANTREL\n1100\nx\n0\nLINE\n8\n0\n"
+                          "0\nENDSEC\n0\nEOF\n"),
+              ES::eOk);
+    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+    EXPECT_EQ(ms->entityIds().size(), 1u);
 }

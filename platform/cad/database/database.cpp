@@ -3,7 +3,9 @@
 #include "cad/app/reactorlist.h"
 #include "cad/database/databaseaccess.h"
 #include "cad/database/objectarena.h"
+#include "cad/database/objecttable.h"
 #include "cad/database/undogroup.h"
+#include "cad/database/xdatapacker.h"
 #include "cad/drawingtext.h"
 #include "cad/entities.h"
 
@@ -301,12 +303,7 @@ ErrorStatus DbObject::checkNewOwned(const DbObject* object) const
     return ErrorStatus::eOk;
 }
 
-// The packed form of extended data: the block's size (32 bits), then each item as its code
-// (16 bits), which of the value's kinds it holds (a byte: the variant's index) and the value: a
-// string as its length (32 bits) and bytes, a real (64 bits), an integer (32 bits), a point
-// (three reals). Numbers in the machine's order (little-endian here). The host's .dwg layout
-// keeps the block as it is in its records (files/dwgrecord.h): a change of this form is a new
-// version of that layout.
+// The packed form of extended data: see xdatapacker.h.
 namespace {
 
 template <class T>
@@ -318,6 +315,13 @@ T take(const char*& p)
     return v;
 }
 
+char* copyOfBlock(std::string_view block)
+{
+    char* p = newXDataBlock(block.size());
+    std::memcpy(p, block.data(), block.size());
+    return p;
+}
+
 }  // namespace
 
 void DbObject::packXData(const XData& data)
@@ -326,38 +330,10 @@ void DbObject::packXData(const XData& data)
         m_xdata.reset();
         return;
     }
-    size_t size = 4;
-    for (const XDataItem& it : data) {
-        const std::string* s = it.string();
-        const bool point = std::holds_alternative<Point3d>(it.value), real = std::holds_alternative<double>(it.value);
-        size += 3 + (s ? 4 + s->size() : point ? 24 : real ? 8 : 4);
-    }
-    std::unique_ptr<char[], FreeBlock> block(newXDataBlock(size));
-    char* p = block.get();
-    const auto put = [&p](const auto& v) {
-        std::memcpy(p, &v, sizeof v);
-        p += sizeof v;
-    };
-    put(uint32_t(size));
-    for (const XDataItem& it : data) {
-        put(int16_t(it.code));
-        *p++ = char(it.value.index());
-        if (const std::string* s = it.string()) {
-            put(uint32_t(s->size()));
-            std::memcpy(p, s->data(), s->size());
-            p += s->size();
-        } else if (const double* d = std::get_if<double>(&it.value)) {
-            put(*d);
-        } else if (const int32_t* i = std::get_if<int32_t>(&it.value)) {
-            put(*i);
-        } else {
-            const Point3d& pt = std::get<Point3d>(it.value);
-            put(pt.x);
-            put(pt.y);
-            put(pt.z);
-        }
-    }
-    m_xdata = std::move(block);
+    XDataPacker packer;
+    for (const XDataItem& it : data)
+        packer.add(it);
+    m_xdata.reset(copyOfBlock(packer.block()));
 }
 
 XData DbObject::unpackXData(const std::string& appBytes) const
@@ -424,11 +400,7 @@ std::string_view DatabaseAccess::packedXData(const DbObject& o)
     return {o.m_xdata.get(), size};
 }
 
-void DatabaseAccess::setPackedXData(DbObject& o, std::string_view block)
-{
-    o.m_xdata.reset(newXDataBlock(block.size()));
-    std::memcpy(o.m_xdata.get(), block.data(), block.size());
-}
+void DatabaseAccess::setPackedXData(DbObject& o, std::string_view block) { o.m_xdata.reset(copyOfBlock(block)); }
 
 XData DbObject::xDataBytes(const std::string& appBytes) const { return unpackXData(appBytes); }
 
@@ -770,7 +742,8 @@ std::vector<ObjectId> SymbolTable::recordIds(bool includeErased) const
 // ---------------------------------------------------------------------------------------------
 // The database
 
-Database::Database(bool buildDefaultDrawing) : m_dwgCodePage(systemDwgCodePage())
+Database::Database(bool buildDefaultDrawing)
+    : m_objects(std::make_unique<ObjectTable>()), m_dwgCodePage(systemDwgCodePage())
 {
     m_serial = ++g_lastSerial;
     registry()[m_serial] = this;
@@ -781,7 +754,7 @@ Database::Database(bool buildDefaultDrawing) : m_dwgCodePage(systemDwgCodePage()
 Database::~Database()
 {
     registry().erase(m_serial);
-    m_objects.clear();
+    m_objects->clear();
 }
 
 Database* Database::fromSerial(int32_t serial)
@@ -794,13 +767,12 @@ DbObject* Database::lookup(ObjectId id) const
 {
     if (id.databaseSerial() != m_serial)
         return nullptr;
-    auto it = m_objects.find(id.handle());
-    return it == m_objects.end() ? nullptr : it->second.get();
+    return m_objects->find(id.handle());
 }
 
 ObjectId Database::objectIdOfHandle(uint64_t handle) const
 {
-    return m_objects.count(handle) ? ObjectId(m_serial, handle) : ObjectId{};
+    return m_objects->contains(handle) ? ObjectId(m_serial, handle) : ObjectId{};
 }
 
 uint64_t Database::subentityHandle(ObjectId owner, int index)
@@ -827,7 +799,7 @@ bool Database::subentityOf(uint64_t handle, ObjectId& owner, int& index) const
 ObjectId Database::newId(uint64_t wanted)
 {
     uint64_t h = wanted;
-    auto taken = [this](uint64_t x) { return m_objects.count(x) || m_subentities.count(x); };
+    auto taken = [this](uint64_t x) { return m_objects->contains(x) || m_subentities.count(x); };
     if (h == 0 || taken(h))
         h = m_nextHandle;
     while (taken(h))
@@ -838,20 +810,21 @@ ObjectId Database::newId(uint64_t wanted)
 
 ObjectId Database::addObjectRaw(std::unique_ptr<DbObject> obj, ObjectId owner, uint64_t handle)
 {
-    // The handle wanted is looked up once where it is free (as the file's handles mostly are).
-    std::unique_ptr<DbObject>* slot = nullptr;
+    DbObject& o = *obj;
+    o.m_db = this;
+    o.m_ownerHandle = owner.handle();
+    // The handle wanted is taken where it is free (as the file's handles mostly are).
     if (handle != 0 && !m_subentities.count(handle)) {
-        auto [it, inserted] = m_objects.try_emplace(handle);
-        if (inserted) {
-            slot = &it->second;
+        o.m_handle = handle;
+        if (m_objects->insert(handle, obj)) {
             m_nextHandle = std::max(m_nextHandle, handle + 1);
+            recordAdded(handle);
+            return {m_serial, handle};
         }
     }
-    const ObjectId id = slot ? ObjectId(m_serial, handle) : newId(handle);
-    obj->m_db = this;
-    obj->m_handle = id.handle();
-    obj->m_ownerHandle = owner.handle();
-    (slot ? *slot : m_objects[id.handle()]) = std::move(obj);
+    const ObjectId id = newId(handle);
+    o.m_handle = id.handle();
+    m_objects->insert(id.handle(), obj);
     recordAdded(id.handle());
     return id;
 }
@@ -1026,7 +999,7 @@ void Database::clear()
     m_undoGroups.clear();
     if (m_undoOpen)
         m_undoOpen = std::make_unique<UndoGroup>();
-    m_objects.clear();
+    m_objects->clear();
     if (m_arena)
         m_arena->reset();
     m_nextHandle = 1;
@@ -1074,6 +1047,20 @@ ObjectArena& DatabaseAccess::arena(Database& db)
         db.m_arena = std::make_unique<ObjectArena>();
     return *db.m_arena;
 }
+
+ErrorStatus DatabaseAccess::setReadXData(DbObject& o, std::string_view block, std::span<const std::string_view> apps)
+{
+    if (ErrorStatus es = o.assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    if (o.m_db)
+        for (std::string_view app : apps)
+            if (findRecordBytes(*o.m_db, o.m_db->regAppTableId(), std::string(app)).isNull())
+                return ErrorStatus::eRegappIdNotFound;
+    setPackedXData(o, block);
+    return ErrorStatus::eOk;
+}
+
+void DatabaseAccess::reserveObjects(Database& db, size_t n) { db.m_objects->reserve(db.m_objects->size() + n); }
 
 ObjectId DatabaseAccess::addEntity(Database& db, BlockTableRecord& block, std::unique_ptr<Entity> e, uint64_t handle)
 {

@@ -4,6 +4,7 @@
 #include "cad/database.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 namespace cad {
@@ -13,11 +14,16 @@ public:
     static DbObject* lookup(const Database& db, ObjectId id) { return db.lookup(id); }
     static void setErased(DbObject& o, bool erased) { o.m_erased = erased; }
     static void setXData(DbObject& o, const XData& x) { o.packXData(x); }
-    // The extended data as the object keeps it packed (database.cpp), its size first; empty when
+    // The extended data as the object keeps it packed (xdatapacker.h), its size first; empty when
     // it has none. The host's .dwg records hold it so.
     static std::string_view packedXData(const DbObject& o);
     // Takes a packed block whose form the caller has checked.
     static void setPackedXData(DbObject& o, std::string_view block);
+    // Packed extended data that a reader made (xdatapacker.h) for an object that has none: each
+    // application's part once and with items, the items checked as setXDataBytes checks them.
+    // What is left is setXDataBytes's check that the applications are registered in the object's
+    // database (eRegappIdNotFound, nothing stored).
+    static ErrorStatus setReadXData(DbObject& o, std::string_view block, std::span<const std::string_view> apps);
     // Turns the texts of an object outside any database into the bytes of db's code page
     // (before it is added to db).
     static void recodeFor(DbObject& o, const Database& db);
@@ -41,7 +47,7 @@ public:
     // New handles start above h (a file's handles are kept where they are free).
     static void reserveHandles(Database& db, uint64_t h) { db.m_nextHandle = std::max(db.m_nextHandle, h + 1); }
     // Room for n more objects (a reader that knows how many it adds).
-    static void reserveObjects(Database& db, size_t n) { db.m_objects.reserve(db.m_objects.size() + n); }
+    static void reserveObjects(Database& db, size_t n);
     // A freshly added object: open for write, and told to the reactors as appended when closed.
     static void openAsNew(DbObject& o)
     {

@@ -1,5 +1,6 @@
 // The database's undo groups: what each keeps, and taking the last one back.
 #include "cad/database/databaseaccess.h"
+#include "cad/database/objecttable.h"
 #include "cad/database/undogroup.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ bool Database::undo()
                 tellReactors(live, false, true, false);
             }
             removeFromOwner(live);
-            m_objects.erase(it->handle);
+            m_objects->take(it->handle);
             continue;
         }
         std::unique_ptr<Entity> restored = std::move(it->before);
@@ -111,7 +112,7 @@ bool Database::undo()
         if (auto* ref = dynamic_cast<BlockReference*>(restored.get()))
             DatabaseAccess::attributes(*ref) = DatabaseAccess::attributes(*static_cast<BlockReference*>(live));
         const bool erasedChanged = live->m_erased != it->wasErased;
-        m_objects[it->handle] = std::move(restored);
+        m_objects->put(it->handle, std::move(restored));
         tellReactors(&back, false, erasedChanged, !erasedChanged);
     }
     m_undoGroups.pop_back();

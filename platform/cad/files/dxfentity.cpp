@@ -3,6 +3,7 @@
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "cad/database/dxfformat.h"
+#include "cad/database/xdatapacker.h"
 #include "cad/files/dxfvalue.h"
 
 #include <algorithm>
@@ -406,8 +407,8 @@ namespace {
 
 // The first value of each code, and the extended data, of an entity's groups.
 struct In {
-    DxfValues g;  // up to the extended data or an embedded object (not ours)
-    XData xdata;
+    DxfValues g;      // up to the extended data or an embedded object (not ours)
+    DxfValues xdata;  // from the first application's name on
 
     explicit In(DxfValues all)
     {
@@ -415,38 +416,23 @@ struct In {
         while (i < all.size() && all[i].code != 1001 && all[i].code != 101)
             ++i;
         g = all.first(i);
-        first.fill(0);
         m_indexed = g.size() < 0xFFFF;
         if (m_indexed)
             for (size_t k = g.size(); k-- > 0;)
-                if (g[k].code >= 0 && g[k].code < kIndexed)
-                    first[size_t(g[k].code)] = uint16_t(k + 1);
+                if (const int code = g[k].code; code >= 0 && code < kIndexed) {
+                    m_present[size_t(code) / 64] |= uint64_t(1) << (code % 64);
+                    first[size_t(code)] = uint16_t(k);
+                }
         while (i < all.size() && all[i].code != 1001)
             ++i;
-        xdata.reserve(all.size() - i);
-        for (; i < all.size(); ++i) {
-            const DxfValue& x = all[i];
-            switch (XDataItem::kindOf(x.code)) {
-            case XDataItem::Kind::String: xdata.emplace_back(x.code, x.string()); break;
-            case XDataItem::Kind::Real: xdata.emplace_back(x.code, x.toDouble()); break;
-            case XDataItem::Kind::Integer: xdata.emplace_back(x.code, int32_t(x.toLong())); break;
-            case XDataItem::Kind::Point: {
-                Point3d p(x.toDouble(), 0, 0);
-                if (i + 1 < all.size() && all[i + 1].code == x.code + 10)
-                    p.y = all[++i].toDouble();
-                if (i + 1 < all.size() && all[i + 1].code == x.code + 20)
-                    p.z = all[++i].toDouble();
-                xdata.emplace_back(x.code, p);
-                break;
-            }
-            }
-        }
+        xdata = all.subspan(i);
     }
     const DxfValue* find(int code) const
     {
         if (m_indexed && code >= 0 && code < kIndexed) {
-            const uint16_t k = first[size_t(code)];
-            return k == 0 ? nullptr : &g[size_t(k) - 1];
+            if (!(m_present[size_t(code) / 64] >> (code % 64) & 1))
+                return nullptr;
+            return &g[first[size_t(code)]];
         }
         for (const DxfValue& x : g)
             if (x.code == code)
@@ -482,12 +468,89 @@ struct In {
     }
 
 private:
-    // Where the first group of each code below kIndexed is (one more than its index; 0: none): the
-    // setters look codes up one by one. Entities of more groups than that holds are searched.
+    // Where the first group of each code below kIndexed is, for the codes whose bit is set (the
+    // rest of the table is never read, so it is never cleared): the setters look codes up one by
+    // one. Entities of more groups than that holds are searched.
     static constexpr int kIndexed = 240;
+    uint64_t m_present[(kIndexed + 63) / 64] = {};
     std::array<uint16_t, kIndexed> first;
     bool m_indexed = false;
 };
+
+// Hands the items of extended-data values to a sink (XDataPacker, or a list) one by one: a
+// point's coordinates are the groups of its code, +10 and +20 that follow it.
+template <class Sink>
+void eachXDataItem(DxfValues x, Sink& sink)
+{
+    std::string scratch;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const DxfValue& v = x[i];
+        switch (XDataItem::kindOf(v.code)) {
+        case XDataItem::Kind::String: sink.string(v.code, v.textIn(scratch)); break;
+        case XDataItem::Kind::Real: sink.real(v.code, v.toDouble()); break;
+        case XDataItem::Kind::Integer: sink.integer(v.code, int32_t(v.toLong())); break;
+        case XDataItem::Kind::Point: {
+            Point3d p(v.toDouble(), 0, 0);
+            if (i + 1 < x.size() && x[i + 1].code == v.code + 10)
+                p.y = x[++i].toDouble();
+            if (i + 1 < x.size() && x[i + 1].code == v.code + 20)
+                p.z = x[++i].toDouble();
+            sink.point(v.code, p);
+            break;
+        }
+        }
+    }
+}
+
+struct XDataList {
+    XData items;
+    void string(int code, std::string_view s) { items.emplace_back(code, std::string(s)); }
+    void real(int code, double d) { items.emplace_back(code, d); }
+    void integer(int code, int32_t i) { items.emplace_back(code, i); }
+    void point(int code, const Point3d& p) { items.emplace_back(code, p); }
+};
+
+// Whether extended-data values are the parts of distinct applications, each named and with
+// items of the extended-data codes (as files hold them): then they need no merge and no check
+// but the applications' registration, and are packed as they are. The names go to apps.
+constexpr size_t kMostPlainApps = 16;  // more are rare enough to go the general way
+bool arePlainParts(DxfValues x, std::array<std::string_view, kMostPlainApps>& apps, size_t& count)
+{
+    count = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const DxfValue& v = x[i];
+        if (v.code < 1000 || v.code > 1071)
+            return false;
+        if (v.code != 1001)
+            continue;
+        if (v.kind != DxfValue::Text || v.text.empty() || i + 1 == x.size() || x[i + 1].code == 1001 ||
+            count == kMostPlainApps)
+            return false;
+        for (size_t k = 0; k < count; ++k)
+            if (apps[k].size() == v.text.size() && sameName(std::string(apps[k]), std::string(v.text)))
+                return false;
+        apps[count++] = v.text;
+    }
+    return true;
+}
+
+// The extended data of an entity's groups: packed straight into a new entity's block when they
+// are plain parts, else as a list of items through setXDataBytes, which merges and checks them.
+ErrorStatus applyXData(Entity& e, DxfValues x)
+{
+    if (x.empty())
+        return ErrorStatus::eOk;
+    std::array<std::string_view, kMostPlainApps> apps;
+    size_t count = 0;
+    if (DatabaseAccess::packedXData(e).empty() && arePlainParts(x, apps, count)) {
+        XDataPacker packer;
+        eachXDataItem(x, packer);
+        return DatabaseAccess::setReadXData(e, packer.block(), std::span(apps.data(), count));
+    }
+    XDataList list;
+    eachXDataItem(x, list);
+    return e.setXDataBytes(std::move(list.items));
+}
 
 // The entity as one of the kinds: its kind's name picks the one cast to try, since a failed
 // dynamic_cast compares type names and a chain of them cost more than the rest of the entity.
@@ -708,9 +771,7 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
         CAD_TRY(r->setScaleFactors({scale(41), scale(42), scale(43)}));
         CAD_TRY(r->setRotation(in.d(50) / kDeg));
     }
-    if (!in.xdata.empty())
-        CAD_TRY(e.setXDataBytes(std::move(in.xdata)));
-    return ErrorStatus::eOk;
+    return applyXData(e, in.xdata);
 }
 
 std::vector<DxfGroups> polylineVertexRecords(const Polyline2d& pl)

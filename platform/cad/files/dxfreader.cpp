@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <deque>
@@ -192,29 +193,61 @@ private:
         return true;
     }
     // The common group, "  8\n0\n": a code of digits alone on its line and a value line, both
-    // before the last line end read, so that no byte needs a bounds check. False leaves it to
-    // the general way.
+    // before the last line end read, so that no byte needs a bounds check. The lines are read
+    // eight bytes at a time where the input holds eight more. False leaves it to the general way.
     bool nextSimple(Group& g)
     {
         const char* const data = m_in.data();
         const char* p = data + m_pos;
         const char* const stop = data + m_complete;  // stop[-1] is a line end
-        while (*p == ' ')
-            ++p;
-        const char* const digits = p;
+        const char* const end = data + m_in.size();
         int code = 0;
-        while (*p >= '0' && *p <= '9' && p - digits < 9)
-            code = code * 10 + (*p++ - '0');
-        if (p == digits || (*p >= '0' && *p <= '9'))
-            return false;  // no digits, or more than an int surely holds
-        if (*p == '\r')
-            ++p;
-        if (*p != '\n' || p + 1 >= stop)
+        if (end - p >= 8) {
+            const uint64_t w = load(p);
+            const uint64_t nl = zeroBytes(w ^ kEvery * '\n');
+            if (nl == 0)
+                return false;  // a code line of eight bytes or more: not one of ours
+            const int n = std::countr_zero(nl) / 8;
+            if (!codeOfLine(w & ((uint64_t(1) << (8 * n)) - 1), n, code))
+                return false;
+            p += n;
+        } else {
+            while (*p == ' ')
+                ++p;
+            const char* const digits = p;
+            while (*p >= '0' && *p <= '9' && p - digits < 9)
+                code = code * 10 + (*p++ - '0');
+            if (p == digits || (*p >= '0' && *p <= '9'))
+                return false;  // no digits, or more than an int surely holds
+            if (*p == '\r')
+                ++p;
+            if (*p != '\n')
+                return false;
+        }
+        if (p + 1 >= stop)
             return false;
         const char* const value = ++p;
         bool caret = false;
-        while (*p != '\n')
-            caret |= *p++ == '^';
+        for (;;) {
+            if (end - p < 8) {
+                while (*p != '\n')
+                    caret |= *p++ == '^';
+                break;
+            }
+            const uint64_t w = load(p);
+            const uint64_t nl = zeroBytes(w ^ kEvery * '\n');
+            const uint64_t carets = zeroBytes(w ^ kEvery * '^');
+            if (nl == 0) {
+                caret |= carets != 0;
+                p += 8;
+                continue;
+            }
+            // Below the first line end the marks are exact.
+            const int n = std::countr_zero(nl);
+            caret |= (carets & ((uint64_t(1) << n) - 1)) != 0;
+            p += n / 8;
+            break;
+        }
         size_t size = size_t(p - value);
         if (size > 0 && p[-1] == '\r')
             --size;
@@ -226,6 +259,47 @@ private:
         g.at = size_t(value - data);
         g.size = size;
         m_pos = size_t(p + 1 - data);
+        return true;
+    }
+    static constexpr uint64_t kEvery = 0x0101010101010101ull;
+    static uint64_t load(const char* p)
+    {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    // The high bit of each zero byte of w: exact up to the first one (a borrow may mark bytes
+    // after it).
+    static uint64_t zeroBytes(uint64_t w) { return (w - kEvery) & ~w & (kEvery * 0x80); }
+    // The code of a code line of n (< 8) bytes (blanks, at most nine digits, perhaps a carriage
+    // return), the bytes given as a number; false for any other line. A file has few distinct
+    // code lines: each is read once and then found in a small table.
+    bool codeOfLine(uint64_t bytes, int n, int& code)
+    {
+        if (n == 0)
+            return false;
+        CodeLine& known = m_codeLines[size_t((bytes * 0x9E3779B97F4A7C15ull) >> 56)];
+        if (known.bytes == bytes && known.size == n) {
+            code = known.code;
+            return true;
+        }
+        char line[8];
+        std::memcpy(line, &bytes, 8);
+        int i = 0;
+        while (i < n && line[i] == ' ')
+            ++i;
+        const int digits = i;
+        int v = 0;
+        while (i < n && line[i] >= '0' && line[i] <= '9')
+            v = v * 10 + (line[i++] - '0');
+        if (i == digits || i - digits > 9)
+            return false;
+        if (i < n && line[i] == '\r')
+            ++i;
+        if (i != n)
+            return false;
+        known = {bytes, n, v};
+        code = v;
         return true;
     }
     bool nextText(Group& g)
@@ -399,6 +473,12 @@ private:
     const bool m_records;
     size_t m_pos = 0;
     size_t m_complete = 0;  // just after the last line end read (DXF text)
+    struct CodeLine {
+        uint64_t bytes = 0;
+        int size = 0;  // none: no code line is empty
+        int code = 0;
+    };
+    std::array<CodeLine, 256> m_codeLines;
     size_t m_searched = 0;  // the bytes searched for it
     bool m_started = false;
     bool m_bad = false;
@@ -566,7 +646,8 @@ public:
             if (applyDxfVertices(*e, m_entity, m_vertices) != ErrorStatus::eOk)
                 return;
         }
-        auto* ref = dynamic_cast<BlockReference*>(e.get());
+        // An INSERT is always made a reference (newEntityOfType), and nothing else is one.
+        auto* ref = type == "INSERT" ? static_cast<BlockReference*>(e.get()) : nullptr;
         if (ref)
             m_references[btr.objectId()].push_back(ref->blockTableRecord());
         const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(g));
@@ -733,34 +814,33 @@ private:
     // Layers, linetypes, styles, blocks and applications that an entity names exist afterwards.
     void ensureNames(std::string_view type, DxfValues g)
     {
-        const auto ensure = [&](Known& known, int code, ObjectId (Database::*find)(const std::string&) const,
+        std::string scratch;
+        // find: how the table is searched first; none for applications.
+        const auto ensure = [&](Known& known, const DxfValue* x, ObjectId (Database::*find)(const std::string&) const,
                                 ObjectId table, auto make) {
-            const DxfValue* x = findValue(g, code);
             if (!x)
                 return;
-            const std::string value = x->string();
-            if (value.empty() || known.count(value))
+            const std::string_view value = x->textIn(scratch);
+            if (value.empty() || known.find(value) != known.end())
                 return;
-            if ((m_db.*find)(value).isNull())
-                add(table, make(), value, 0);
-            known.insert(value);
+            const std::string name(value);
+            if (!find || (m_db.*find)(name).isNull())
+                add(table, make(), name, 0);  // (add itself skips a name its table has)
+            known.insert(name);
         };
-        ensure(m_layers, 8, &Database::layerIdBytes, m_db.layerTableId(), [] { return std::make_unique<LayerTableRecord>(); });
-        ensure(m_linetypes, 6, &Database::linetypeIdBytes, m_db.linetypeTableId(),
+        ensure(m_layers, findValue(g, 8), &Database::layerIdBytes, m_db.layerTableId(),
+               [] { return std::make_unique<LayerTableRecord>(); });
+        ensure(m_linetypes, findValue(g, 6), &Database::linetypeIdBytes, m_db.linetypeTableId(),
                [] { return std::make_unique<LinetypeTableRecord>(); });
         if (type != "INSERT")
-            ensure(m_styles, 7, &Database::textStyleIdBytes, m_db.textStyleTableId(),
+            ensure(m_styles, findValue(g, 7), &Database::textStyleIdBytes, m_db.textStyleTableId(),
                    [] { return std::make_unique<TextStyleTableRecord>(); });
         if (type == "INSERT" || type == "DIMENSION")
-            ensure(m_blocks, 2, &Database::blockIdBytes, m_db.blockTableId(), [] { return std::make_unique<BlockTableRecord>(); });
+            ensure(m_blocks, findValue(g, 2), &Database::blockIdBytes, m_db.blockTableId(),
+                   [] { return std::make_unique<BlockTableRecord>(); });
         for (const DxfValue& x : g)
-            if (x.code == 1001) {
-                const std::string app = x.string();
-                if (m_applications.count(app))
-                    continue;
-                add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), app, 0);
-                m_applications.insert(app);
-            }
+            if (x.code == 1001)
+                ensure(m_applications, &x, nullptr, m_db.regAppTableId(), [] { return std::make_unique<RegAppTableRecord>(); });
     }
 
     // A block that holds a reference to itself, directly or through others, is kept as the file
@@ -862,7 +942,11 @@ private:
     BlockTableRecord* m_paperSpace = nullptr;
     // Names that entities gave and that are in their tables since: records are only ever added
     // while a file is read, so each name is looked up once.
-    using Known = std::unordered_set<std::string>;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Known = std::unordered_set<std::string, NameHash, std::equal_to<>>;
     Known m_layers, m_linetypes, m_styles, m_blocks, m_applications;
     std::optional<Extents3d> m_view;
     std::optional<RecordReader> m_records;
