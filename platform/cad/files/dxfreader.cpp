@@ -48,7 +48,16 @@ constexpr size_t kReleaseBy = size_t(1) << 16;  // bytes read are let go of this
 class Input {
 public:
     explicit Input(std::string_view text) : m_view(text), m_done(true) {}
-    Input(QIODevice& file, qint64 length) : m_file(&file), m_left(length), m_done(length <= 0) {}
+    // The room holds the bytes read; it is kept for the next pass over the file, so that the pass
+    // does not touch fresh pages again.
+    struct Room {
+        std::unique_ptr<char[]> data;
+        size_t capacity = 0;
+    };
+    Input(QIODevice& file, qint64 length, Room& room)
+        : m_file(&file), m_room(&room), m_left(length), m_done(length <= 0)
+    {
+    }
 
     const char* data() const { return m_view.data() + m_begin; }
     size_t size() const { return m_view.size() - m_begin; }
@@ -59,25 +68,26 @@ public:
             return false;
         // Let go of what is no longer needed before the buffer grows.
         if (m_begin > 0 && m_begin >= m_size / 2) {
-            std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_size - m_begin);
+            std::memmove(m_room->data.get(), m_room->data.get() + m_begin, m_size - m_begin);
             m_size -= m_begin;
             m_begin = 0;
         }
         const size_t want = size_t(std::min<qint64>(m_left, qint64(std::max(kPiece, m_size / 2))));
-        if (m_size + want > m_capacity) {
+        Room& room = *m_room;
+        if (m_size + want > room.capacity) {
             // Not cleared first: read() fills it.
-            const size_t capacity = std::max(m_size + want, m_capacity * 2);
+            const size_t capacity = std::max(m_size + want, room.capacity * 2);
             auto grown = std::make_unique_for_overwrite<char[]>(capacity);
             if (m_size > 0)
-                std::memcpy(grown.get(), m_buffer.get(), m_size);
-            m_buffer = std::move(grown);
-            m_capacity = capacity;
+                std::memcpy(grown.get(), room.data.get(), m_size);
+            room.data = std::move(grown);
+            room.capacity = capacity;
         }
-        const qint64 got = m_file->read(m_buffer.get() + m_size, qint64(want));
+        const qint64 got = m_file->read(room.data.get() + m_size, qint64(want));
         m_size += size_t(std::max<qint64>(0, got));
         m_left -= std::max<qint64>(0, got);
         m_done = got <= 0 || m_left <= 0;
-        m_view = std::string_view(m_buffer.get(), m_size);
+        m_view = std::string_view(room.data.get(), m_size);
         return got > 0;
     }
     // Lets go of the bytes before offset.
@@ -85,10 +95,10 @@ public:
 
 private:
     std::string_view m_view;
-    std::unique_ptr<char[]> m_buffer;  // of a file
-    size_t m_size = 0, m_capacity = 0;
-    size_t m_begin = 0;
+    size_t m_size = 0;  // of a file, in its room
     QIODevice* m_file = nullptr;
+    Room* m_room = nullptr;
+    size_t m_begin = 0;
     qint64 m_left = 0;
     bool m_done = false;
 };
@@ -602,6 +612,10 @@ public:
         // The spaces, found once: the blocks that entities may add on the way are others.
         m_modelSpace = block(kModelSpace);
         m_paperSpace = block(kPaperSpace);
+        // Most of a large drawing's entities are model space's: its list takes them without
+        // growing (a large list's room that stays unused is never touched).
+        if (m_modelSpace)
+            DatabaseAccess::entities(*m_modelSpace).reserve(m_scan.objects);
     }
 
     // The block that the entities of a BLOCK line go to; null for the spaces (their entities are
@@ -1353,11 +1367,12 @@ ErrorStatus readDxfGroups(Database& db, std::string_view bytes, GroupForm form)
 ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, GroupForm form)
 {
     const qint64 start = file.pos();
+    Input::Room room;
     return readGroups(
         db,
-        [&file, start, length] {
+        [&file, start, length, &room] {
             file.seek(start);
-            return Input(file, length);
+            return Input(file, length, room);
         },
         form, size_t(std::max<qint64>(0, length)));
 }
