@@ -1,0 +1,57 @@
+// Numbers read from texts as strtod reads them in the C locale, whatever the process's locale.
+#include "os/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <locale.h>
+#include <random>
+#include <string>
+
+namespace {
+
+// What strtod in the C locale makes of a text: its value and how much of it it read.
+std::pair<double, size_t> strtodC(const std::string& text)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    char* stop = nullptr;
+    const double v = strtod_l(text.c_str(), &stop, c);
+    return {v, size_t(stop - text.c_str())};
+}
+
+void expectAsStrtod(const std::string& text)
+{
+    const auto [want, wantRead] = strtodC(text);
+    double got = -12345;
+    const size_t read = os::readNumber(text, got);
+    EXPECT_EQ(read, wantRead) << text;
+    if (read > 0)
+        EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << text;
+}
+
+}  // namespace
+
+TEST(Numbers, ReadAsStrtodReadsThem)
+{
+    for (const char* text : {"0", "-0", "-0.0", "1.", ".5", "-.5", "12.375", "-12.375", "  \t7.25", "+7.25", "0.1",
+                             "0.30000000000000004", "123456789012345.6", "9007199254740991", "9007199254740993",
+                             "1.0000000000000000000001", "0.0000000000000000000001", "1e5", "1.5e-3", "2E+10",
+                             "1.5e", "0x1A", "0X10", "1.5x", "inf", "-nan", "1.5abc", "12,5", "1_000", ".", "-",
+                             "+-1", "", "  ", "1e400", "-1e-400", "00012.50"})
+        expectAsStrtod(text);
+    // Decimals of every length, up to more digits than a double holds exactly.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        const int whole = int(random() % 12), fraction = int(random() % 14);
+        for (int k = 0; k < whole; ++k)
+            text += char('0' + random() % 10);
+        text += '.';
+        for (int k = 0; k < fraction; ++k)
+            text += char('0' + random() % 10);
+        expectAsStrtod(text);
+    }
+}
