@@ -346,6 +346,7 @@ protected:
 
 private:
     friend class Polyline2d;  // holds its geometry in one of ours
+    friend class DatabaseAccess;
     Point3d toWorld(const Point2d& p) const;
     double segmentLength(unsigned i) const;
     std::vector<Vertex> m_verts;

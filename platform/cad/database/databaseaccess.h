@@ -40,6 +40,8 @@ public:
     static ObjectId addRecord(Database& db, SymbolTable& table, std::unique_ptr<SymbolTableRecord> r,
                               uint64_t handle = 0);
     static std::vector<ObjectId>& attributes(class BlockReference& r);
+    // Room for n vertices in all (a reader that knows how many follow).
+    static void reserveVertices(class Polyline& p, size_t n);
     // The arena of the objects a reader makes (objectarena.h): emptied when the database is.
     static ObjectArena& arena(Database& db);
     static std::string& preview(Database& db) { return db.m_preview; }

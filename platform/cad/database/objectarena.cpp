@@ -49,6 +49,9 @@ char* newBlock()
     if (!p)
         return nullptr;
     madvise(p, kBlock, MADV_HUGEPAGE);
+    // Its pages at once: faulting them in one at a time as objects fill the block costs several
+    // times as much.
+    madvise(p, kBlock, MADV_POPULATE_WRITE);
     const std::lock_guard<std::mutex> guard(b.lock);
     b.all.insert(reinterpret_cast<uintptr_t>(p) >> kBlockShift);
     return p;

@@ -1,4 +1,5 @@
 #include "cad/database/curveutil.h"
+#include "cad/database/databaseaccess.h"
 #include "cad/entities.h"
 
 namespace cad {
@@ -20,6 +21,8 @@ Point3d Polyline::toWorld(const Point2d& p) const
 {
     return Point3d(p.x, p.y, m_elevation).transformBy(Matrix3d::planeToWorld(m_normal));
 }
+
+void DatabaseAccess::reserveVertices(Polyline& p, size_t n) { p.m_verts.reserve(n); }
 
 ErrorStatus Polyline::addVertexAt(unsigned index, const Point2d& pt, double bulge, double startWidth, double endWidth)
 {
