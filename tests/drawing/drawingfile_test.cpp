@@ -308,7 +308,9 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
 }
 
 // Files are read a piece at a time (a megabyte): a drawing larger than that, with one object
-// larger than a piece, reads the same from either layout as from its text in memory.
+// larger than a piece, reads the same from either layout as from its text in memory. Its objects
+// fill blocks of the reader's arena, made ready in another thread (two megabytes each) while the
+// first pass runs.
 TEST(DrawingFile, LargeDrawingsReadInPieces)
 {
     Database db;
@@ -340,7 +342,7 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
         SaveOptions plain;
         plain.withPreview = false;
         ASSERT_EQ(db.saveAs(workPath(name), plain), ES::eOk) << name;
-        ASSERT_GT(readBytes(workPath(name)).size(), 3 << 19) << name;
+        ASSERT_GT(readBytes(workPath(name)).size(), 2 << 20) << name;
         // Read into the same database each time: what the first read made goes before the second.
         ASSERT_EQ(back.readDwgFile(workPath(name)), ES::eOk) << name;
         EXPECT_TRUE(describe(back) == expected) << name;

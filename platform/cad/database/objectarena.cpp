@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <system_error>
 #include <mutex>
 #include <unordered_set>
 
@@ -75,13 +77,57 @@ void freeBlock(char* p)
 
 ObjectArena::~ObjectArena() { reset(); }
 
+char* ObjectArena::takeBlock()
+{
+    {
+        const std::lock_guard<std::mutex> guard(m_readyLock);
+        if (!m_ready.empty()) {
+            char* p = m_ready.back();
+            m_ready.pop_back();
+            return p;
+        }
+    }
+    return newBlock();
+}
+
+ObjectArena::Prefault::Prefault(ObjectArena& arena, size_t bytes) : m_arena(arena)
+{
+    const size_t blocks = std::min(bytes / kBlock, kPoolMax);
+    if (blocks == 0)
+        return;
+    try {
+        m_thread = std::thread([this, blocks] {
+            for (size_t k = 0; k < blocks && !m_stop; ++k) {
+                char* p = newBlock();
+                if (!p)
+                    return;
+                const std::lock_guard<std::mutex> guard(m_arena.m_readyLock);
+                m_arena.m_ready.push_back(p);
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread: the blocks are made as they are needed.
+    }
+}
+
+ObjectArena::Prefault::~Prefault()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    const std::lock_guard<std::mutex> guard(m_arena.m_readyLock);
+    for (char* p : m_arena.m_ready)
+        freeBlock(p);
+    m_arena.m_ready.clear();
+}
+
 void* ObjectArena::allocate(size_t size)
 {
     size = (size + kAlign - 1) & ~(kAlign - 1);
     if (size > kLargest)
         return nullptr;
     if (size_t(m_end - m_next) < size) {
-        char* block = newBlock();
+        char* block = takeBlock();
         if (!block)
             return nullptr;
         m_blocks.push_back(block);

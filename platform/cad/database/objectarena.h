@@ -3,7 +3,10 @@
 // given back whole when the database is cleared or deleted and kept for the next drawing. A
 // drawing of a hundred thousand entities otherwise costs as many heap allocations, each with its
 // header, and the first touch of every fresh page.
+#include <atomic>
 #include <cstddef>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace cad {
@@ -38,8 +41,28 @@ public:
     // From the open scope's arena; null without one or for a size beyond small objects.
     static void* allocateInScope(size_t size);
 
+    // Makes blocks ready for about `bytes` of objects in another thread while the caller does other
+    // work (a reader's first pass): the first touch of a fresh page is what a read drawing's
+    // objects cost most. The blocks the arena has not taken when it ends go back to the pool.
+    class Prefault {
+    public:
+        Prefault(ObjectArena& arena, size_t bytes);
+        ~Prefault();
+        Prefault(const Prefault&) = delete;
+        Prefault& operator=(const Prefault&) = delete;
+
+    private:
+        ObjectArena& m_arena;
+        std::atomic<bool> m_stop{false};
+        std::thread m_thread;
+    };
+
 private:
+    char* takeBlock();
+
     std::vector<char*> m_blocks;
+    std::mutex m_readyLock;
+    std::vector<char*> m_ready;  // blocks a prefault made ready
     char* m_next = nullptr;
     char* m_end = nullptr;
 };

@@ -1322,6 +1322,11 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
     const bool binary = form != GroupForm::Text, records = form == GroupForm::Records;
     const bool scanned = form == GroupForm::ScannedBinary || records;
     try {
+        // A large drawing's objects fill the arena's blocks (a small one's stay on the heap): those
+        // for about as many bytes as the file's are made ready while the first pass runs.
+        std::optional<ObjectArena::Prefault> prefault;
+        if (length >= kArenaFrom)
+            prefault.emplace(DatabaseAccess::arena(db), length);
         Scan scan;
         std::vector<std::string> names;
         {
@@ -1345,7 +1350,6 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
         Builder builder(db, scan);
         if (records)
             builder.recordNames(std::move(names));
-        // A large drawing's objects fill the arena's blocks; a small one's stay on the heap.
         std::optional<ObjectArena::Scope> arena;
         if (length >= kArenaFrom)
             arena.emplace(DatabaseAccess::arena(db));
