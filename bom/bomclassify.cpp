@@ -6,35 +6,61 @@
 
 void ClassifyEntity(const cad::Entity& entity, const BomClassifySettings& settings, QString& kind, double& length)
 {
+    using cad::EntityType;
     length = 0;
-    if (dynamic_cast<const cad::BlockReference*>(&entity)) {
+    switch (entity.entityType()) {
+    case EntityType::BlockReference:
+    case EntityType::Dimension:
         kind = QStringLiteral("BLOCK");
-    } else if (const auto* line = dynamic_cast<const cad::Line*>(&entity)) {
+        return;
+    case EntityType::Line:
         kind = QStringLiteral("LINE");
-        length = line->length();
-    } else if (const auto* circle = dynamic_cast<const cad::Circle*>(&entity)) {
+        length = static_cast<const cad::Line&>(entity).length();
+        return;
+    case EntityType::Circle:
         kind = QStringLiteral("CIRCLE");
-        length = settings.circleLen ? circle->length() : 0;
-    } else if (const auto* ellipse = dynamic_cast<const cad::Ellipse*>(&entity); ellipse && settings.general) {
+        length = settings.circleLen ? static_cast<const cad::Circle&>(entity).length() : 0;
+        return;
+    case EntityType::Ellipse:
+        if (!settings.general)
+            break;
         kind = QStringLiteral("ELLIPSE");
-        length = settings.circleLen ? ellipse->length() : 0;
-    } else if (const auto* arc = dynamic_cast<const cad::Arc*>(&entity)) {
+        length = settings.circleLen ? static_cast<const cad::Ellipse&>(entity).length() : 0;
+        return;
+    case EntityType::Arc:
         kind = QStringLiteral("ARC");
-        length = settings.arcLen ? arc->length() : 0;
-    } else if (const auto* lw = dynamic_cast<const cad::Polyline*>(&entity)) {
+        length = settings.arcLen ? static_cast<const cad::Arc&>(entity).length() : 0;
+        return;
+    case EntityType::Polyline: {
+        const auto& lw = static_cast<const cad::Polyline&>(entity);
         kind = QStringLiteral("LWPLINE");
-        length = !settings.general || lw->numVerts() >= 2 ? lw->length() : 0;
-    } else if (const auto* p2 = dynamic_cast<const cad::Polyline2d*>(&entity)) {
-        kind = QStringLiteral("2DPLINE");
-        length = !settings.general || p2->numVerts() >= 1 ? p2->length() : 0;
-    } else if (const auto* p3 = dynamic_cast<const cad::Polyline3d*>(&entity)) {
-        kind = QStringLiteral("3DPLINE");
-        length = !settings.general || p3->numVerts() >= 2 ? p3->length() : 0;
-    } else if (dynamic_cast<const cad::Text*>(&entity)) {
-        kind = QStringLiteral("TEXT");
-    } else if (dynamic_cast<const cad::MText*>(&entity) && settings.general) {
-        kind = QStringLiteral("MTEXT");
-    } else {
-        kind = g_messageTable.Get(184);
+        length = !settings.general || lw.numVerts() >= 2 ? lw.length() : 0;
+        return;
     }
+    case EntityType::Polyline2d: {
+        const auto& p2 = static_cast<const cad::Polyline2d&>(entity);
+        kind = QStringLiteral("2DPLINE");
+        length = !settings.general || p2.numVerts() >= 1 ? p2.length() : 0;
+        return;
+    }
+    case EntityType::Polyline3d: {
+        const auto& p3 = static_cast<const cad::Polyline3d&>(entity);
+        kind = QStringLiteral("3DPLINE");
+        length = !settings.general || p3.numVerts() >= 2 ? p3.length() : 0;
+        return;
+    }
+    case EntityType::Text:
+    case EntityType::AttributeDefinition:
+    case EntityType::Attribute:
+        kind = QStringLiteral("TEXT");
+        return;
+    case EntityType::MText:
+        if (!settings.general)
+            break;
+        kind = QStringLiteral("MTEXT");
+        return;
+    case EntityType::Other:
+        break;
+    }
+    kind = g_messageTable.Get(184);
 }

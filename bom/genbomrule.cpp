@@ -100,33 +100,32 @@ bool WriteGenBomRules(const QString& file, const QList<GenBomRule>& rules)
 
 void RuleKindOf(const cad::Entity& entity, QString& kind, QString& blockName)
 {
+    using cad::EntityType;
     blockName.clear();
-    if (const auto* reference = dynamic_cast<const cad::BlockReference*>(&entity)) {
+    switch (entity.entityType()) {
+    case EntityType::BlockReference:
+    case EntityType::Dimension: {
         kind = QStringLiteral("BLOCK");
-        cad::ObjectPtr<cad::BlockTableRecord> block(reference->blockTableRecord(), cad::OpenMode::ForRead);
+        const auto& reference = static_cast<const cad::BlockReference&>(entity);
+        cad::ObjectPtr<cad::BlockTableRecord> block(reference.blockTableRecord(), cad::OpenMode::ForRead);
         if (block)
             blockName = QString::fromStdString(block->getName());
-    } else if (dynamic_cast<const cad::Line*>(&entity)) {
-        kind = QStringLiteral("LINE");
-    } else if (dynamic_cast<const cad::Circle*>(&entity)) {
-        kind = QStringLiteral("CIRCLE");
-    } else if (dynamic_cast<const cad::Arc*>(&entity)) {
-        kind = QStringLiteral("ARC");
-    } else if (dynamic_cast<const cad::Polyline*>(&entity)) {
-        kind = QStringLiteral("LWPLINE");
-    } else if (dynamic_cast<const cad::Polyline2d*>(&entity)) {
-        kind = QStringLiteral("2DPLINE");
-    } else if (dynamic_cast<const cad::Polyline3d*>(&entity)) {
-        kind = QStringLiteral("3DPLINE");
-    } else if (dynamic_cast<const cad::Text*>(&entity)) {
-        kind = QStringLiteral("TEXT");
-    } else if (dynamic_cast<const cad::MText*>(&entity)) {
-        kind = QStringLiteral("MTEXT");
-    } else if (dynamic_cast<const cad::Ellipse*>(&entity)) {
-        kind = QStringLiteral("Ellipse");
-    } else {
-        kind.clear();
+        return;
     }
+    case EntityType::Line: kind = QStringLiteral("LINE"); return;
+    case EntityType::Circle: kind = QStringLiteral("CIRCLE"); return;
+    case EntityType::Arc: kind = QStringLiteral("ARC"); return;
+    case EntityType::Polyline: kind = QStringLiteral("LWPLINE"); return;
+    case EntityType::Polyline2d: kind = QStringLiteral("2DPLINE"); return;
+    case EntityType::Polyline3d: kind = QStringLiteral("3DPLINE"); return;
+    case EntityType::Text:
+    case EntityType::AttributeDefinition:
+    case EntityType::Attribute: kind = QStringLiteral("TEXT"); return;
+    case EntityType::MText: kind = QStringLiteral("MTEXT"); return;
+    case EntityType::Ellipse: kind = QStringLiteral("Ellipse"); return;
+    case EntityType::Other: break;
+    }
+    kind.clear();
 }
 
 bool MatchRule(const QList<GenBomRule>& rules, const cad::Entity& entity, BomGroupRef& group)

@@ -56,6 +56,7 @@ void ScanDrawingsForBom()
             cad::printf("\r Process %s , %d entitys                  ", printedName.constData(), count);
             shown = count;
         };
+        BomXDataReader reader;
         ForEachModelSpaceEntity(doc->database(), [&](const cad::Entity& entity) {
             // Formatting a line per entity would cost more than some pages' counting: the first,
             // then every so many, and the total once the drawing is done.
@@ -65,9 +66,9 @@ void ScanDrawingsForBom()
                 return;
             g_mainBar->OnEntity(drawing, &entity);
             // Only the "VANTREL" part: the order of applications on the entity does not matter.
-            BomXData record;
-            if (ReadEntityBomXData(entity, record) && !record.id.empty() && g_mainBar)
-                g_mainBar->OnTaggedEntity(drawing, &entity, record);
+            const BomXData* record = reader.Read(entity);
+            if (record && !record->id.empty() && g_mainBar)
+                g_mainBar->OnTaggedEntity(drawing, &entity, *record);
         });
         if (count != shown)
             progress();

@@ -28,27 +28,79 @@ std::string Trimmed(const std::string& s)
     return s.substr(b, e - b);
 }
 
-bool EqualsNoCase(const std::string& a, const char* b)
+// The field a string fills by its place n mod 6 (1 ID, 2 name, 3 memo, 4 and 5 the fourth and
+// fifth texts, 0 the sixth), and the bytes that field holds at most.
+std::string& FieldOf(BomXData& record, size_t place)
 {
-    return cad::sameName(a, b);
+    switch (place) {
+    case 1: return record.id;
+    case 2: return record.name;
+    case 3: return record.memo;
+    case 4: return record.further[0];
+    case 5: return record.further[1];
+    default: return record.further[2];
+    }
 }
 
-// The six strings of a group, by their place n mod 6: 1 ID, 2 name, 3 memo, 4 and 5 the fourth
-// and fifth texts, 0 the sixth.
-struct Group {
-    std::array<std::string, 6> text;
-    void Store(BomXData& record) const
-    {
-        record.id = text[1];
-        record.name = text[2];
-        record.memo = text[3];
-        record.further = {text[4], text[5], text[0]};
+size_t FieldWidth(size_t place)
+{
+    return place == 1 || place == 2 ? 127 : 255;
+}
+
+// Fills the record from the items of an application's part, each complete group of six strings
+// straight into the record (the first) or a child of its own. The source steps through the items
+// (Next: false after the last; Code; String: null when the item holds none) and fills a field
+// from the current string (Fill).
+template <class Source>
+bool ParseGroups(Source& source, BomXData& record)
+{
+    record.Clear();
+    BomXData* target = &record;
+    size_t n = 0;
+    bool valid = true;
+    bool stored = false;
+    for (; source.Next(); ++n) {
+        const auto* text = source.String();
+        if (n == 0) {
+            if (!text || !cad::sameName(*text, kBomApplication)) {
+                valid = false;
+                break;
+            }
+            continue;
+        }
+        if (source.Code() != 1000 || !text) {
+            valid = false;
+            break;
+        }
+        const size_t p = n % 6;
+        if (p == 1 && stored) {
+            record.children.push_back(std::make_unique<BomXData>());
+            target = record.children.back().get();
+        }
+        source.Fill(FieldOf(*target, p), FieldWidth(p));
+        stored = stored || p == 0;
     }
-    void Clear()
-    {
-        for (std::string& t : text)
-            t.clear();
-    }
+    // A first group cut short (the system's own writers give three strings) is the record; an
+    // incomplete group after complete ones is dropped.
+    if (stored && n > 0 && (n - 1) % 6 != 0)
+        record.children.pop_back();
+    return valid;
+}
+
+// The items of a list of texts.
+class ListSource {
+public:
+    ListSource(const cad::XData& list, int codePage) : m_list(list), m_codePage(codePage) {}
+    bool Next() { return m_at < m_list.size() && (m_item = &m_list[m_at++]); }
+    int Code() const { return m_item->code; }
+    const std::string* String() const { return m_item->string(); }
+    void Fill(std::string& field, size_t width) { field = cad::fitText(m_codePage, Trimmed(*String()), width); }
+
+private:
+    const cad::XData& m_list;
+    const int m_codePage;
+    size_t m_at = 0;
+    const cad::XDataItem* m_item = nullptr;
 };
 
 void ApplyToEntities(const QStringList& texts, bool highlight)
@@ -85,53 +137,81 @@ void BomXData::Clear()
 
 bool ParseBomXData(const cad::XData& list, BomXData& record, int codePage)
 {
-    record.Clear();
-    Group work;
-    size_t n = 0;
-    bool valid = true;
-    bool stored = false;
-    for (const cad::XDataItem& item : list) {
-        const std::string* text = item.string();
-        if (n == 0) {
-            if (!text || !EqualsNoCase(*text, kBomApplication)) {
-                valid = false;
-                break;
-            }
-        } else {
-            if (item.code != 1000 || !text) {
-                valid = false;
-                break;
-            }
-            const size_t p = n % 6;
-            work.text[p] = cad::fitText(codePage, Trimmed(*text), p == 1 || p == 2 ? 127 : 255);
-            if (p == 0) {
-                if (!stored) {
-                    work.Store(record);
-                    stored = true;
-                } else {
-                    auto child = std::make_unique<BomXData>();
-                    work.Store(*child);
-                    record.children.push_back(std::move(child));
-                }
-                work.Clear();
-            }
-        }
-        ++n;
+    ListSource source(list, codePage);
+    return ParseGroups(source, record);
+}
+
+// The items of an entity's part, read in place; their strings as the reader's texts.
+class BomXDataReader::PartSource {
+public:
+    PartSource(BomXDataReader& reader, cad::XDataPart part) : m_reader(reader), m_part(part) {}
+    bool Next() { return m_part.next(m_item); }
+    int Code() const { return m_item.code; }
+    const std::string_view* String() const { return m_item.bytes(); }
+    void Fill(std::string& field, size_t width) { field = m_reader.TextOf(*String(), width); }
+
+private:
+    BomXDataReader& m_reader;
+    cad::XDataPart m_part;
+    cad::XDataItemView m_item;
+};
+
+BomXDataReader::BomXDataReader() = default;
+BomXDataReader::~BomXDataReader() = default;
+
+const std::string& BomXDataReader::TextOf(std::string_view bytes, size_t width)
+{
+    Texts& texts = m_texts[width == 127 ? 0 : 1];
+    if (const auto found = texts.find(bytes); found != texts.end())
+        return found->second;
+    // As the list of texts would give it: decoded, trimmed, cut to the field.
+    std::string text = cad::fitText(m_codePage, Trimmed(cad::textOfBytes(m_codePage, std::string(bytes))), width);
+    if (texts.size() < kMaxKept)
+        return texts.emplace(std::string(bytes), std::move(text)).first->second;
+    m_spareText = std::move(text);
+    return m_spareText;
+}
+
+void BomXDataReader::UseCodePageOf(const cad::Entity& entity)
+{
+    if (const int codePage = entity.bytesCodePage(); codePage != m_codePage) {
+        m_codePage = codePage;
+        for (Texts& texts : m_texts)
+            texts.clear();
+        m_records.clear();
     }
-    // A first group cut short (the system's own writers give three strings) is the record; an
-    // incomplete group after complete ones is dropped.
-    if (!stored && n > 1)
-        work.Store(record);
-    return valid;
+}
+
+const BomXData* BomXDataReader::Read(const cad::Entity& entity)
+{
+    const cad::XDataPart part = entity.xDataPart(kBomApplication);
+    if (part.empty())
+        return nullptr;
+    UseCodePageOf(entity);
+    if (const auto found = m_records.find(part.packed()); found != m_records.end())
+        return &found->second;
+    BomXData* record = &m_spareRecord;
+    if (m_records.size() < kMaxKept)
+        record = &m_records.try_emplace(std::string(part.packed())).first->second;
+    PartSource source(*this, part);
+    ParseGroups(source, *record);
+    return record;
+}
+
+bool BomXDataReader::Read(const cad::Entity& entity, BomXData& record)
+{
+    const cad::XDataPart part = entity.xDataPart(kBomApplication);
+    if (part.empty())
+        return false;
+    UseCodePageOf(entity);
+    PartSource source(*this, part);
+    ParseGroups(source, record);
+    return true;
 }
 
 bool ReadEntityBomXData(const cad::Entity& entity, BomXData& record)
 {
-    const cad::XData data = entity.xData(kBomApplication);
-    if (data.empty())
-        return false;
-    ParseBomXData(data, record, entity.bytesCodePage());
-    return true;
+    return BomXDataReader().Read(entity, record);
 }
 
 namespace {

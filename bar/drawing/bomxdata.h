@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,43 @@ bool ParseBomXData(const cad::XData& list, BomXData& record, int codePage = 6500
 // The entity's own "VANTREL" data parsed into the record, wherever it stands among the entity's
 // applications. False when the entity carries none (the record is then left as it was).
 bool ReadEntityBomXData(const cad::Entity& entity, BomXData& record);
+
+// Reads the "VANTREL" data of entity after entity, as a drawing scan does: in place from each
+// entity's extended data, each distinct part parsed once and each distinct string decoded and cut
+// to its field once (the entities of a group carry the same data). The records are the same as
+// ReadEntityBomXData's.
+class BomXDataReader {
+public:
+    BomXDataReader();
+    ~BomXDataReader();
+    // The entity's record, null when it carries none; valid until the next Read.
+    const BomXData* Read(const cad::Entity& entity);
+    // The same into the record (false, the record as it was, when there is none).
+    bool Read(const cad::Entity& entity, BomXData& record);
+
+private:
+    class PartSource;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // By the bytes as the entity keeps them: the texts, and the records of whole parts.
+    using Texts = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
+    using Records = std::unordered_map<std::string, BomXData, Hash, std::equal_to<>>;
+    // Kept at most of each: drawings name a few hundred groups, a memo per entity would only
+    // fill the tables.
+    static constexpr size_t kMaxKept = 4096;
+
+    const std::string& TextOf(std::string_view bytes, size_t width);
+    // The texts of the entity's code page from here on.
+    void UseCodePageOf(const cad::Entity& entity);
+
+    int m_codePage = -1;  // the code page the texts were decoded from
+    Texts m_texts[2];     // of fields of 127 bytes, of 255
+    std::string m_spareText;
+    Records m_records;
+    BomXData m_spareRecord;
+};
 
 // Sets the object's "VANTREL" data to the record's ID, name and memo, under a write lock of the
 // object's own drawing. RTNORM when stored; RTFAIL when the object cannot be opened or the data

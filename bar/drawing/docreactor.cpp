@@ -51,16 +51,16 @@ void CDocReactor::documentCreated(cad::Document* doc)
         if (!db)
             return;
         // A drawing whose model space cannot be opened passes no entities.
+        BomXDataReader reader;
         ForEachModelSpaceEntity(db, [&](const cad::Entity& entity) {
             if (!g_mainBar)
                 return;
             // Only the "VANTREL" part, as the database reactor asks later: an entity counts the
             // same whatever other applications' data comes first.
-            BomXData record;
-            if (ReadEntityBomXData(entity, record)) {
-                if (record.id.empty())
+            if (const BomXData* record = reader.Read(entity)) {
+                if (record->id.empty())
                     return;  // tagged without an ID: no page counts it
-                g_mainBar->OnTaggedEntity(drawing, &entity, record);
+                g_mainBar->OnTaggedEntity(drawing, &entity, *record);
             }
             if (g_genBomPageCount > 0)
                 g_mainBar->OnEntity(drawing, &entity);

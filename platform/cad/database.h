@@ -28,6 +28,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -110,6 +111,32 @@ struct XDataItem {
 };
 using XData = std::vector<XDataItem>;
 
+// An item of extended data read where the object keeps it: a string is a view of its bytes.
+struct XDataItemView {
+    int code = 1000;
+    std::variant<std::string_view, double, int32_t, Point3d> value;
+
+    const std::string_view* bytes() const { return std::get_if<std::string_view>(&value); }
+};
+
+// The items of one application's part of an object's extended data (its 1001 name first), read
+// in place one by one: readers that go over many objects make no list and copy no string. The
+// views hold while the object stays open and its extended data unchanged.
+class XDataPart {
+public:
+    bool empty() const { return m_at == m_end; }
+    // The next item; false after the last.
+    bool next(XDataItemView& item);
+    // The items not yet read as the object packs them: equal items, equal bytes. A key for a
+    // reader that keeps what it made of a part.
+    std::string_view packed() const { return {m_at, size_t(m_end - m_at)}; }
+
+private:
+    friend class DbObject;
+    const char* m_at = nullptr;
+    const char* m_end = nullptr;
+};
+
 // A name that many objects hold alike (layer, linetype and text style names): each distinct name
 // is kept once for the whole process, and its holders keep a pointer to it.
 class SharedName {
@@ -164,6 +191,10 @@ public:
     // The same with the strings as the bytes the object keeps.
     XData xDataBytes(const std::string& appBytes = {}) const;
     ErrorStatus setXDataBytes(XData data);
+    // One application's part (all of it for an empty name) read in place, its strings the bytes
+    // the object keeps: empty when there is none.
+    XDataPart xDataPart(const std::string& app) const { return xDataBytesPart(bytesOf(app)); }
+    XDataPart xDataBytesPart(std::string_view appBytes) const;
 
     // The code page of the bytes the object keeps: its database's (textCodePage), else the one
     // it carries outside a database.
@@ -724,7 +755,7 @@ private:
 };
 
 // Compares two names as symbol tables do (ASCII letters without case).
-bool sameName(const std::string& a, const std::string& b);
+bool sameName(std::string_view a, std::string_view b);
 
 // A name for a layer, block or another symbol: not empty, no blank at either end, none of
 // <>/\":;?*|,=` and no control character.

@@ -26,9 +26,18 @@ class Curve;
 // Which operands of an intersection count beyond their ends.
 enum class Intersect { OnBothOperands, ExtendThis, ExtendArgument, ExtendBoth };
 
+// The classes of entities, for code that tells them apart at every entity of a drawing: one
+// call instead of a chain of casts.
+enum class EntityType {
+    Line, Circle, Arc, Ellipse, Polyline, Polyline2d, Polyline3d, Text, AttributeDefinition, Attribute, MText,
+    BlockReference, Dimension, Other
+};
+
 class Entity : public DbObject {
 public:
     ~Entity() override;
+
+    virtual EntityType entityType() const = 0;
 
     // Layer, linetype and text style are kept by name.
     std::string layer() const { return textOf(m_layer); }
@@ -128,6 +137,7 @@ public:
     bool hasThickness() const override { return true; }
     Line(const Point3d& start, const Point3d& end) : m_start(start), m_end(end) {}
     const char* dxfName() const override { return "LINE"; }
+    EntityType entityType() const override { return EntityType::Line; }
 
     ErrorStatus setStartPoint(const Point3d& p);
     ErrorStatus setEndPoint(const Point3d& p);
@@ -191,6 +201,7 @@ public:
     Circle() = default;
     Circle(const Point3d& center, const Vector3d& normal, double radius);
     const char* dxfName() const override { return "CIRCLE"; }
+    EntityType entityType() const override { return EntityType::Circle; }
 
     bool isClosed() const override { return true; }
     double startParam() const override { return 0; }
@@ -211,6 +222,7 @@ public:
     Arc(const Point3d& center, double radius, double startAngle, double endAngle);
     Arc(const Point3d& center, const Vector3d& normal, double radius, double startAngle, double endAngle);
     const char* dxfName() const override { return "ARC"; }
+    EntityType entityType() const override { return EntityType::Arc; }
 
     double startAngle() const { return m_start; }
     ErrorStatus setStartAngle(double a);  // normalised to 0 .. 2 pi
@@ -241,6 +253,7 @@ public:
     Ellipse(const Point3d& center, const Vector3d& normal, const Vector3d& majorAxis, double radiusRatio,
             double startAngle = 0, double endAngle = kTwoPi);
     const char* dxfName() const override { return "ELLIPSE"; }
+    EntityType entityType() const override { return EntityType::Ellipse; }
 
     Point3d center() const { return m_center; }
     ErrorStatus setCenter(const Point3d& p);
@@ -299,6 +312,7 @@ public:
     Polyline() = default;
     bool hasThickness() const override { return true; }
     const char* dxfName() const override { return "LWPOLYLINE"; }
+    EntityType entityType() const override { return EntityType::Polyline; }
 
     unsigned numVerts() const { return static_cast<unsigned>(m_verts.size()); }
     const std::vector<Vertex>& vertices() const { return m_verts; }
@@ -366,6 +380,7 @@ public:
     Polyline2d() = default;
     bool hasThickness() const override { return true; }
     const char* dxfName() const override { return "POLYLINE"; }
+    EntityType entityType() const override { return EntityType::Polyline2d; }
 
     unsigned numVerts() const { return m_shape.numVerts(); }
     const std::vector<Vertex>& vertices() const { return m_shape.vertices(); }
@@ -416,6 +431,7 @@ public:
     {
     }
     const char* dxfName() const override { return "POLYLINE"; }
+    EntityType entityType() const override { return EntityType::Polyline3d; }
 
     unsigned numVerts() const { return static_cast<unsigned>(m_verts.size()); }
     const std::vector<Point3d>& vertices() const { return m_verts; }
@@ -460,6 +476,7 @@ public:
     bool hasThickness() const override { return true; }
     Text(const Point3d& position, const std::string& text, double height = 0, double rotation = 0);
     const char* dxfName() const override { return "TEXT"; }
+    EntityType entityType() const override { return EntityType::Text; }
 
     Point3d position() const { return m_position; }
     ErrorStatus setPosition(const Point3d& p);
@@ -562,6 +579,7 @@ public:
     AttributeDefinition(const Point3d& position, const std::string& defaultText, const std::string& tag,
                         const std::string& prompt, double height = 0);
     const char* dxfName() const override { return "ATTDEF"; }
+    EntityType entityType() const override { return EntityType::AttributeDefinition; }
 
     std::string prompt() const { return textOf(m_prompt); }
     ErrorStatus setPrompt(const std::string& p) { return setPromptBytes(bytesOf(p)); }
@@ -589,6 +607,7 @@ public:
     {
     }
     const char* dxfName() const override { return "ATTRIB"; }
+    EntityType entityType() const override { return EntityType::Attribute; }
 
 protected:
     Entity* cloneEntity() const override { return new Attribute(*this); }
@@ -602,6 +621,7 @@ public:
                       BottomCenter, BottomRight };
     MText() = default;
     const char* dxfName() const override { return "MTEXT"; }
+    EntityType entityType() const override { return EntityType::MText; }
 
     Point3d location() const { return m_location; }
     ErrorStatus setLocation(const Point3d& p);
@@ -664,6 +684,7 @@ public:
     BlockReference(const Point3d& position, ObjectId block) : m_position(position), m_block(block) {}
     BlockReference(const BlockReference& o);
     const char* dxfName() const override { return "INSERT"; }
+    EntityType entityType() const override { return EntityType::BlockReference; }
 
     ObjectId blockTableRecord() const { return m_block; }
     ErrorStatus setBlockTableRecord(ObjectId id);
@@ -718,6 +739,7 @@ public:
 
     Dimension() = default;
     const char* dxfName() const override { return "DIMENSION"; }
+    EntityType entityType() const override { return EntityType::Dimension; }
 
     std::string dimensionText() const { return textOf(m_text); }
     ErrorStatus setDimensionText(const std::string& text) { return setDimensionTextBytes(bytesOf(text)); }
@@ -773,6 +795,7 @@ public:
     using Groups = std::vector<std::pair<int, std::string>>;
     OtherEntity(std::string type, Groups groups) : m_type(std::move(type)), m_groups(std::move(groups)) {}
     const char* dxfName() const override { return m_type.c_str(); }
+    EntityType entityType() const override { return EntityType::Other; }
     // The groups after the common entity data (from the first subclass marker past AcDbEntity).
     const Groups& groups() const { return m_groups; }
 

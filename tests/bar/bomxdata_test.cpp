@@ -63,11 +63,7 @@ TEST(ParseBomXData, Forms)
          false, "A1", "", "", "", {}},
         {"no data", {}, true, "", "", "", "", {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        BomXData record;
-        record.children.push_back(std::make_unique<BomXData>());  // left over from an earlier use
-        EXPECT_EQ(ParseBomXData(c.data, record), c.valid);
+    const auto expect = [](const Case& c, const BomXData& record) {
         EXPECT_EQ(record.id, c.id);
         EXPECT_EQ(record.name, c.name);
         EXPECT_EQ(record.memo, c.memo);
@@ -76,7 +72,25 @@ TEST(ParseBomXData, Forms)
         for (const auto& child : record.children)
             childIds.push_back(child->id);
         EXPECT_EQ(childIds, c.childIds);
-    }
+    };
+    // A scan's reader takes the same data in place from entities, one reader for every case and
+    // each case twice, the second time from what it kept.
+    BomXDataReader reader;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            BomXData record;
+            record.children.push_back(std::make_unique<BomXData>());  // left over from an earlier use
+            EXPECT_EQ(ParseBomXData(c.data, record), c.valid);
+            expect(c, record);
+
+            cad::Line carrier;
+            ASSERT_EQ(carrier.setXData(c.data), cad::Es::eOk);
+            const BomXData* read = reader.Read(carrier);
+            ASSERT_EQ(read != nullptr, !c.id.empty());
+            if (read)
+                expect(c, *read);
+        }
 }
 
 TEST(HandleText, FormatsAndParsesBothWords)
@@ -182,6 +196,31 @@ TEST(ParseBomXData, FieldWidthsCountTheBytesOfTheDrawingsCodePage)
         ParseBomXData(Strings("VANTREL", {Repeat(han, 100), "n", Repeat(han, 200)}), record, codePage);
         EXPECT_EQ(record.id, Repeat(han, characters)) << codePage;
         EXPECT_EQ(record.memo, Repeat(han, codePage == 1252 ? 36 : codePage == 65001 ? 85 : 127)) << codePage;
+    }
+}
+
+// The same bytes are other characters in another code page: a reader that goes from one drawing
+// to another decodes each drawing's data by that drawing's code page.
+TEST_F(BomXDataOnDrawings, AReaderDecodesByTheCodePageOfEachEntitysDrawing)
+{
+    const std::string bytes = "P\xbb\xd6";  // "P閥" in code page 950, "P恢" in 936
+    std::vector<cad::ObjectId> lines;
+    for (const char* codePage : {"ANSI_950", "ANSI_936"}) {
+        cad::Database* db = cad::documentManager().createNewDocument()->database();
+        db->setDxfVersion("AC1015");
+        db->setDwgCodePage(codePage);
+        db->registerApplication(kBomApplication);
+        lines.push_back(drawingtest::Append(drawingtest::NewLine()));
+        cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::Entity> line(lines.back(), cad::OpenMode::ForWrite);
+        ASSERT_EQ(line->setXDataBytes({{1001, kBomApplication}, {1000, bytes}}), cad::Es::eOk);
+    }
+    BomXDataReader reader;
+    for (const int i : {0, 1, 0}) {
+        cad::ObjectPtr<cad::Entity> line(lines[i], cad::OpenMode::ForRead);
+        const BomXData* record = reader.Read(*line);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->id, i == 0 ? "P閥" : "P恢") << i;
     }
 }
 

@@ -33,7 +33,7 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : 
 
 }  // namespace
 
-bool sameName(const std::string& a, const std::string& b)
+bool sameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
@@ -336,45 +336,77 @@ void DbObject::packXData(const XData& data)
     m_xdata.reset(copyOfBlock(packer.block()));
 }
 
+bool XDataPart::next(XDataItemView& item)
+{
+    if (m_at == m_end)
+        return false;
+    item.code = take<int16_t>(m_at);
+    switch (*m_at++) {
+    case 0: {
+        const auto size = take<uint32_t>(m_at);
+        item.value = std::string_view(m_at, size);
+        m_at += size;
+        break;
+    }
+    case 1: item.value = take<double>(m_at); break;
+    case 2: item.value = take<int32_t>(m_at); break;
+    default: {
+        Point3d pt;
+        pt.x = take<double>(m_at);
+        pt.y = take<double>(m_at);
+        pt.z = take<double>(m_at);
+        item.value = pt;
+    }
+    }
+    return true;
+}
+
+XDataPart DbObject::xDataBytesPart(std::string_view appBytes) const
+{
+    XDataPart part;
+    if (!m_xdata)
+        return part;
+    const char* p = m_xdata.get();
+    const char* const end = p + take<uint32_t>(p);
+    if (appBytes.empty()) {
+        part.m_at = p;
+        part.m_end = end;
+        return part;
+    }
+    // From the application's name up to the next name.
+    XDataPart walk;
+    walk.m_at = p;
+    walk.m_end = end;
+    XDataItemView item;
+    for (const char* at = p; walk.next(item); at = walk.m_at) {
+        if (item.code != 1001)
+            continue;
+        if (part.m_at) {
+            part.m_end = at;
+            return part;
+        }
+        if (const std::string_view* name = item.bytes(); name && sameName(*name, appBytes))
+            part.m_at = at;
+    }
+    if (part.m_at)
+        part.m_end = end;
+    return part;
+}
+
 XData DbObject::unpackXData(const std::string& appBytes) const
 {
     XData x;
-    if (!m_xdata)
-        return x;
-    const char* p = m_xdata.get();
-    const char* const end = p + take<uint32_t>(p);
-    bool in = appBytes.empty();
-    while (p < end) {
-        const int code = take<int16_t>(p);
-        const int kind = *p++;
-        XDataItem it;
-        it.code = code;
-        switch (kind) {
-        case 0: {
-            const auto size = take<uint32_t>(p);
-            it.value = std::string(p, size);
-            p += size;
-            break;
-        }
-        case 1: it.value = take<double>(p); break;
-        case 2: it.value = take<int32_t>(p); break;
-        default: {
-            Point3d pt;
-            pt.x = take<double>(p);
-            pt.y = take<double>(p);
-            pt.z = take<double>(p);
-            it.value = pt;
-        }
-        }
-        // One application's part: from its name up to the next name.
-        if (!appBytes.empty() && code == 1001) {
-            if (in)
-                break;
-            const std::string* name = it.string();
-            in = name && sameName(*name, appBytes);
-        }
-        if (in)
-            x.push_back(std::move(it));
+    XDataPart part = xDataBytesPart(appBytes);
+    XDataItemView item;
+    while (part.next(item)) {
+        if (const std::string_view* s = item.bytes())
+            x.emplace_back(item.code, std::string(*s));
+        else if (const double* d = std::get_if<double>(&item.value))
+            x.emplace_back(item.code, *d);
+        else if (const int32_t* i = std::get_if<int32_t>(&item.value))
+            x.emplace_back(item.code, *i);
+        else
+            x.emplace_back(item.code, std::get<Point3d>(item.value));
     }
     return x;
 }
