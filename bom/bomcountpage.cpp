@@ -86,7 +86,7 @@ void CBomCountPage::Count(const QString& drawing, const cad::Entity& entity, con
         return;
     }
     BomEntityFacts facts;
-    facts.key = KeyOf(entity);
+    facts.rowKey = RowKey::OfEntityName(entity.objectId().entityName());
     ClassifyEntity(entity, BomClassifySettings{m_arcLen != 0, m_circleLen != 0, general}, facts.kind, facts.length);
     bomrows::AddEntity(tree, drawingRef, facts, groups, m_numAcc);
 }

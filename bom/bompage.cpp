@@ -37,6 +37,14 @@ void Make(const BomXData& data, std::vector<BomGroupRef>& groups)
 
 const std::vector<BomGroupRef>& CBomPage::GroupsOf(const BomXData& data, std::vector<BomGroupRef>& uncached)
 {
+    if (data.serial)
+        if (const auto found = m_groupsOfSerial.find(data.serial); found != m_groupsOfSerial.end())
+            return *found->second;
+    const auto remember = [&](const std::vector<BomGroupRef>& groups) -> const std::vector<BomGroupRef>& {
+        if (data.serial && m_groupsOfSerial.size() < kMaxGroupSets)
+            m_groupsOfSerial.emplace(data.serial, &groups);
+        return groups;
+    };
     const auto append = [this](const BomXData& r) {
         AppendBytes(m_groupBytes, r.id);
         AppendBytes(m_groupBytes, r.name);
@@ -47,10 +55,10 @@ const std::vector<BomGroupRef>& CBomPage::GroupsOf(const BomXData& data, std::ve
     for (const auto& child : data.children)
         append(*child);
     if (auto found = m_groups.find(m_groupBytes); found != m_groups.end())
-        return found->second;
+        return remember(found->second);
     Make(data, uncached);
     if (m_groups.size() < kMaxGroupSets)
-        return m_groups.emplace(m_groupBytes, uncached).first->second;
+        return remember(m_groups.emplace(m_groupBytes, uncached).first->second);
     return uncached;
 }
 

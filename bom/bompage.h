@@ -44,4 +44,6 @@ private:
     // may be re-entered while a message is shown, and keeps a reference.
     std::unordered_map<std::string, std::vector<BomGroupRef>> m_groups;
     std::string m_groupBytes;  // the lookup's key, its room kept
+    // The same by the serial of a record a reader keeps: no texts to gather and hash.
+    std::unordered_map<uint64_t, const std::vector<BomGroupRef>*> m_groupsOfSerial;
 };

@@ -109,7 +109,7 @@ bool AddEntity(CColumnTree* tree, const BomDrawingRef& drawingRef, const BomEnti
         tree->SetCellText(drawing, kCountColumn, QStringLiteral("0"));
         tree->SetCellText(drawing, kLengthColumn, QStringLiteral("0"));
     }
-    const RowKey entityKey(entity.key);
+    const RowKey entityKey = entity.rowKey.IsNull() ? RowKey(entity.key) : entity.rowKey;
     std::vector<RowKey> groupKeys;
     groupKeys.reserve(groups.size());
     for (const BomGroupRef& ref : groups)

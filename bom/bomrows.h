@@ -26,10 +26,11 @@ struct BomGroupRef {
 };
 
 struct BomEntityFacts {
-    QString key;   // the entity key text
+    QString key;   // the entity key text (may be empty when rowKey is an entity's name)
     QString kind;  // "LINE", ... or the unsupported-kind text
     long count = 1;
     double length = 0;
+    RowKey rowKey;  // RowKey(key) when made already (AddEntity makes it when null)
 };
 
 // A drawing row as the counting looks it up: its label and the label's index key, made once

@@ -133,6 +133,7 @@ void BomXData::Clear()
         t.clear();
     while (!children.empty())
         children.pop_back();
+    serial = 0;
 }
 
 bool ParseBomXData(const cad::XData& list, BomXData& record, int codePage)
@@ -190,11 +191,14 @@ const BomXData* BomXDataReader::Read(const cad::Entity& entity)
     UseCodePageOf(entity);
     if (const auto found = m_records.find(part.packed()); found != m_records.end())
         return &found->second;
-    BomXData* record = &m_spareRecord;
-    if (m_records.size() < kMaxKept)
-        record = &m_records.try_emplace(std::string(part.packed())).first->second;
+    const bool kept = m_records.size() < kMaxKept;
+    BomXData* record = kept ? &m_records.try_emplace(std::string(part.packed())).first->second : &m_spareRecord;
     PartSource source(*this, part);
     ParseGroups(source, *record);
+    // Numbered for the whole process: readers come and go, a page outlives them.
+    static uint64_t lastSerial = 0;
+    if (kept)
+        record->serial = ++lastSerial;
     return record;
 }
 

@@ -30,6 +30,9 @@ struct BomXData {
     std::string memo;                    // at most 255 bytes
     std::array<std::string, 3> further;  // the fourth to sixth strings, at most 255 bytes; read nowhere
     std::vector<std::unique_ptr<BomXData>> children;
+    // Not 0: a record a reader keeps (BomXDataReader), whose texts stay as they are; no two such
+    // records share a number, so a page can look up what it made of the texts by it.
+    uint64_t serial = 0;
 
     BomXData() = default;
     ~BomXData() { Clear(); }

@@ -379,7 +379,7 @@ EntityEntry* CColumnTree::AddEntity(ColumnTreeItem* group, const RowKey& key, co
     ++group->m_entityCount;
     IndexEntity(DrawingOf(group), entity);
     if (group->m_entityRowsMade)
-        group->addChild(NewEntityRow(entity, text));
+        group->addChild(NewEntityRow(entity, text.isEmpty() && key.IsHandle() ? key.HandleText() : text));
     else if (group->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
         group->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return entity;

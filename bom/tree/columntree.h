@@ -109,7 +109,8 @@ public:
 
     // Entities under a group row (see EntityEntry): columns key, kind, count, length.
     // Counts one under the group, with its row when the group's rows are made (image 2, data
-    // kEntityRow, the length shown with the decimals). `text` is the key's text.
+    // kEntityRow, the length shown with the decimals). `text` is the key's text (an entity's key
+    // text is made from the key when empty).
     EntityEntry* AddEntity(ColumnTreeItem* group, const RowKey& key, const QString& text, const QString& kind,
                            int32_t count, double length, int decimals);
     // The entity's record and row go; its group stays.

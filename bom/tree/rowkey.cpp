@@ -75,6 +75,15 @@ QString RowKey::HandleText() const
     return text;
 }
 
+RowKey RowKey::OfEntityName(std::pair<int32_t, int32_t> name)
+{
+    RowKey key;
+    key.m_isHandle = true;
+    key.m_handle = uint64_t(uint32_t(name.first)) << 32 | uint32_t(name.second);
+    key.Hash();
+    return key;
+}
+
 RowKey RowKey::Label(const QString& label)
 {
     RowKey key;

@@ -9,6 +9,7 @@
 #include <QHashFunctions>
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 class RowKey {
 public:
@@ -20,6 +21,8 @@ public:
     static RowKey Label(const QString& label);
     // The key of a group row: its ID and name.
     RowKey(const QString& id, const QString& name);
+    // The key of an entity's key text, from the entity's name: no text made and parsed again.
+    static RowKey OfEntityName(std::pair<int32_t, int32_t> name);
 
     // A key made by default, of no text.
     bool IsNull() const { return !m_isHandle && m_text.isNull(); }
