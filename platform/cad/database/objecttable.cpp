@@ -70,16 +70,16 @@ void ObjectTable::clear()
     // Taken out first: an object's destructor finds the table empty, never half deleted.
     std::vector<DbObject*> direct = std::move(m_direct);
     m_direct = {};
-    std::unique_ptr<Slot[], Free> slots = std::move(m_slots);
-    const size_t capacity = slots ? m_mask + 1 : 0;
+    std::unique_ptr<Slot[], Free> taken = std::move(m_slots);
+    const size_t capacity = taken ? m_mask + 1 : 0;
     m_mask = 0;
     m_shift = 64;
     m_size = m_hashedSize = 0;
     for (DbObject* o : direct)
         delete o;
     for (size_t k = 0; k < capacity; ++k)
-        if (slots[k].handle != 0)
-            delete slots[k].object;
+        if (taken[k].handle != 0)
+            delete taken[k].object;
 }
 
 // ---- The hashed slots -------------------------------------------------------------------------

@@ -16,9 +16,9 @@ constexpr uint8_t kInPaperSpace = 1;
 constexpr size_t kCommonSize = 1 + 1 + 8 + 4 + 4 + 4 + 8 + 24;
 constexpr size_t kVertexSize = 5 * 8;
 
-class Out {
+class RecordOut {
 public:
-    explicit Out(std::string& s) : m_s(s) {}
+    explicit RecordOut(std::string& s) : m_s(s) {}
     template <class T>
     void put(const T& v)
     {
@@ -47,9 +47,9 @@ private:
 };
 
 // The fields of a record one after the other, each taken only where it lies inside the record.
-class In {
+class RecordIn {
 public:
-    explicit In(std::string_view r) : m_p(r.data()), m_end(r.data() + r.size()) {}
+    explicit RecordIn(std::string_view r) : m_p(r.data()), m_end(r.data() + r.size()) {}
     template <class T>
     T take()
     {
@@ -113,7 +113,7 @@ uint8_t packedKindOf(int code)
 template <class OnApplication>
 bool walkXData(std::string_view block, OnApplication onApplication)
 {
-    In in(block);
+    RecordIn in(block);
     if (in.take<uint32_t>() != block.size() || block.size() <= 4)
         return false;
     bool first = true;
@@ -166,7 +166,7 @@ uint32_t RecordNameTable::indexOf(const std::string& name)
 std::string RecordNameTable::payload() const
 {
     std::string s;
-    Out o(s);
+    RecordOut o(s);
     o.put(uint32_t(m_names.size()));
     for (const std::string& n : m_names)
         o.bytes(n);
@@ -175,7 +175,7 @@ std::string RecordNameTable::payload() const
 
 bool readRecordNames(std::string_view payload, std::vector<std::string>& names)
 {
-    In in(payload);
+    RecordIn in(payload);
     const uint32_t count = in.take<uint32_t>();
     // Each name takes at least its length.
     if (!in.ok() || count > in.left() / 4)
@@ -218,7 +218,7 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
                 return false;
     }
     const size_t start = out.size();
-    Out o(out);
+    RecordOut o(out);
     o.put(uint8_t(kind));
     o.put(uint8_t(paperSpace ? kInPaperSpace : 0));
     o.put(uint64_t(e.database() ? e.handle() : 0));
@@ -307,7 +307,7 @@ namespace {
 // when the record is not of a kind's size.
 size_t fieldsEnd(std::string_view record, size_t names)
 {
-    In in(record);
+    RecordIn in(record);
     const auto kind = RecordKind(in.take<uint8_t>());
     const size_t fixed = fixedSize(kind);
     if (!in.ok() || fixed == 0 || record.size() < kCommonSize + fixed)
@@ -366,7 +366,7 @@ bool recordWellFormed(std::string_view record, size_t names)
 
 uint64_t recordHandle(std::string_view record)
 {
-    In in(record);
+    RecordIn in(record);
     in.skip(2);
     const uint64_t h = in.take<uint64_t>();
     return in.ok() ? h : 0;
@@ -418,7 +418,7 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
     if (!xdata.empty() && !walkApplications(xdata, repeated))
         return nullptr;
 
-    In in(record);
+    RecordIn in(record);
     in.skip(1 + 1 + 8);
     in.skip(4 + 4);
     const int32_t color = in.take<int32_t>();
