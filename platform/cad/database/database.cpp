@@ -413,14 +413,7 @@ XData DbObject::unpackXData(const std::string& appBytes) const
 
 void DbObject::copyXDataFrom(const DbObject& o)
 {
-    if (!o.m_xdata) {
-        m_xdata.reset();
-        return;
-    }
-    uint32_t size = 0;
-    std::memcpy(&size, o.m_xdata.get(), 4);
-    m_xdata.reset(newXDataBlock(size));
-    std::memcpy(m_xdata.get(), o.m_xdata.get(), size);
+    m_xdata.reset(o.m_xdata ? copyOfBlock(DatabaseAccess::packedXData(o)) : nullptr);
 }
 
 std::string_view DatabaseAccess::packedXData(const DbObject& o)

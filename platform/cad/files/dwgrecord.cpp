@@ -550,7 +550,7 @@ bool RecordReader::walkApplications(std::string_view block, bool& repeated)
     size_t count = 0;
     return walkXData(block, [&](std::string_view app) {
         for (size_t k = 0; k < std::min(count, std::size(seen)); ++k)
-            repeated |= sameName(std::string(seen[k]), std::string(app));
+            repeated |= sameName(seen[k], app);
         repeated |= count >= std::size(seen);
         if (count < std::size(seen))
             seen[count] = app;

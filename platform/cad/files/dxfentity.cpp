@@ -527,7 +527,7 @@ bool arePlainParts(DxfValues x, std::array<std::string_view, kMostPlainApps>& ap
             count == kMostPlainApps)
             return false;
         for (size_t k = 0; k < count; ++k)
-            if (apps[k].size() == v.text.size() && sameName(std::string(apps[k]), std::string(v.text)))
+            if (apps[k].size() == v.text.size() && sameName(apps[k], v.text))
                 return false;
         apps[count++] = v.text;
     }
@@ -552,27 +552,20 @@ ErrorStatus applyXData(Entity& e, DxfValues x)
     return e.setXDataBytes(std::move(list.items));
 }
 
-// The entity as one of the kinds: its kind's name picks the one cast to try, since a failed
-// dynamic_cast compares type names and a chain of them cost more than the rest of the entity.
-// Kinds of other names try every cast.
+// The entity as the class its type names: one virtual call, where a failed dynamic_cast compares
+// type names and a chain of them cost more than the rest of the entity.
 class KindCast {
 public:
-    explicit KindCast(Entity& e) : m_e(e), m_kind(e.dxfName())
-    {
-        static constexpr std::string_view kKinds[] = {"LINE",   "CIRCLE", "ARC",  "ELLIPSE", "LWPOLYLINE", "POLYLINE",
-                                                      "ATTDEF", "ATTRIB", "TEXT", "MTEXT",   "DIMENSION",  "INSERT"};
-        m_known = std::find(std::begin(kKinds), std::end(kKinds), m_kind) != std::end(kKinds);
-    }
+    explicit KindCast(Entity& e) : m_e(e), m_type(e.entityType()) {}
     template <class T>
-    T* to(std::string_view name) const
+    T* to(EntityType type) const
     {
-        return !m_known || m_kind == name ? dynamic_cast<T*>(&m_e) : nullptr;
+        return m_type == type ? static_cast<T*>(&m_e) : nullptr;
     }
 
 private:
     Entity& m_e;
-    std::string_view m_kind;
-    bool m_known = false;
+    EntityType m_type;
 };
 
 #define CAD_TRY(expr)                                \
@@ -636,21 +629,21 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
 
     const KindCast as(e);
 
-    if (auto* l = as.to<Line>("LINE")) {
+    if (auto* l = as.to<Line>(EntityType::Line)) {
         CAD_TRY(l->setStartPoint(in.p(10)));
         CAD_TRY(l->setEndPoint(in.p(11)));
         CAD_TRY(l->setNormal(n));
-    } else if (auto* c = as.to<Circle>("CIRCLE")) {
+    } else if (auto* c = as.to<Circle>(EntityType::Circle)) {
         CAD_TRY(c->setNormal(n));
         CAD_TRY(c->setCenter(in.p(10).transformBy(p2w)));
         CAD_TRY(c->setRadius(in.d(40, 1)));
-    } else if (auto* a = as.to<Arc>("ARC")) {
+    } else if (auto* a = as.to<Arc>(EntityType::Arc)) {
         CAD_TRY(a->setNormal(n));
         CAD_TRY(a->setCenter(in.p(10).transformBy(p2w)));
         CAD_TRY(a->setRadius(in.d(40, 1)));
         CAD_TRY(a->setStartAngle(in.d(50) / kDeg));
         CAD_TRY(a->setEndAngle(in.d(51) / kDeg));
-    } else if (auto* el = as.to<Ellipse>("ELLIPSE")) {
+    } else if (auto* el = as.to<Ellipse>(EntityType::Ellipse)) {
         Vector3d major = in.p(11).asVector();
         // Some writers leave the axis a hair off the plane.
         major = major - n * major.dotProduct(n);
@@ -662,7 +655,7 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
             CAD_TRY(el->setStartParam(0));
             CAD_TRY(el->setEndParam(kTwoPi));
         }
-    } else if (auto* pl = as.to<Polyline>("LWPOLYLINE")) {
+    } else if (auto* pl = as.to<Polyline>(EntityType::Polyline)) {
         while (pl->numVerts() > 0)
             pl->removeVertexAt(pl->numVerts() - 1);
         CAD_TRY(pl->setNormal(n));
@@ -694,31 +687,31 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
         flush();
         if (in.has(43) && in.d(43) > 0)
             CAD_TRY(pl->setConstantWidth(in.d(43)));
-    } else if (auto* p2 = as.to<Polyline2d>("POLYLINE")) {
+    } else if (auto* p2 = as.to<Polyline2d>(EntityType::Polyline2d)) {
         // 3D polylines, meshes and polyface meshes are other kinds.
         if (in.i(70) & (kPoly3d | kPolyMesh | kPolyface))
             return ErrorStatus::eNotApplicable;
         CAD_TRY(p2->setNormal(n));
         CAD_TRY(p2->setElevation(in.d(30)));
         CAD_TRY(p2->setClosed(in.i(70) & 1));
-    } else if (auto* p3 = as.to<Polyline3d>("POLYLINE")) {
+    } else if (auto* p3 = as.to<Polyline3d>(EntityType::Polyline3d)) {
         if (in.i(70) & (kPolyMesh | kPolyface))
             return ErrorStatus::eNotApplicable;
         CAD_TRY(p3->setClosed(in.i(70) & 1));
-    } else if (auto* ad = as.to<AttributeDefinition>("ATTDEF")) {
+    } else if (auto* ad = as.to<AttributeDefinition>(EntityType::AttributeDefinition)) {
         CAD_TRY(applyText(*ad, in, true));
         CAD_TRY(ad->setTagBytes(in.str(2)));
         CAD_TRY(ad->setPromptBytes(in.str(3)));
         CAD_TRY(ad->setFlags(int(in.i(70))));
         CAD_TRY(ad->setFieldLength(int(in.i(73))));
-    } else if (auto* at = as.to<Attribute>("ATTRIB")) {
+    } else if (auto* at = as.to<Attribute>(EntityType::Attribute)) {
         CAD_TRY(applyText(*at, in, true));
         CAD_TRY(at->setTagBytes(in.str(2)));
         CAD_TRY(at->setFlags(int(in.i(70))));
         CAD_TRY(at->setFieldLength(int(in.i(73))));
-    } else if (auto* t = as.to<Text>("TEXT")) {
+    } else if (auto* t = as.to<Text>(EntityType::Text)) {
         CAD_TRY(applyText(*t, in, false));
-    } else if (auto* m = as.to<MText>("MTEXT")) {
+    } else if (auto* m = as.to<MText>(EntityType::MText)) {
         CAD_TRY(m->setNormal(n));
         CAD_TRY(m->setLocation(in.p(10)));
         if (in.d(40) > 0)
@@ -740,7 +733,7 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
             CAD_TRY(m->setDirection(in.p(11).asVector()));
         else
             CAD_TRY(m->setRotation(in.d(50) / kDeg));
-    } else if (auto* dim = as.to<Dimension>("DIMENSION")) {
+    } else if (auto* dim = as.to<Dimension>(EntityType::Dimension)) {
         if (in.has(2)) {
             const ObjectId block = db ? db->blockIdBytes(in.str(2)) : ObjectId{};
             if (block.isNull())
@@ -757,7 +750,7 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
             CAD_TRY(dim->setDimensionStyleNameBytes(in.str(3)));
         CAD_TRY(dim->setDimensionAngle(in.d(50) / kDeg));
         CAD_TRY(dim->setLeaderLength(in.d(40)));
-    } else if (auto* r = as.to<BlockReference>("INSERT")) {
+    } else if (auto* r = as.to<BlockReference>(EntityType::BlockReference)) {
         if (in.has(2)) {
             const ObjectId block = db ? db->blockIdBytes(in.str(2)) : ObjectId{};
             if (block.isNull())
