@@ -1,6 +1,7 @@
 #include "os/files.h"
 #include "os/paths.h"
 #include "testutil.h"
+#include "faultshim.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,6 +87,30 @@ TEST(Files, CopyOntoItselfIsSkippedAndCopiesNeverFollowTheTarget)
     EXPECT_EQ(readFile(victim), "victim");
     EXPECT_FALSE(isLink(dir + QStringLiteral("trap.dwg")));
     EXPECT_EQ(readFile(dir + QStringLiteral("trap.dwg")), "changed");
+}
+
+// Whatever step of the write fails (a full disk part-way, a device error at the sync or the
+// close, a refused rename), the failure is reported, the old file stays whole and nothing is left
+// beside it.
+TEST(Files, ReplaceFileKeepsTheOldFileWhenAnyStepOfTheWriteFails)
+{
+    const QString dir = ostest::freshFolder();
+    const QString target = dir + QStringLiteral("kept.dat");
+    ASSERT_TRUE(replaceFile(target, "old content"));
+    const QByteArray big(100000, 'x');
+    for (const char* spec : {"ops=write;after=0", "ops=write;after=4096;errno=EIO", "ops=fsync;errno=EIO",
+                             "ops=close;errno=EIO", "ops=rename", "ops=open;errno=EROFS"}) {
+        SCOPED_TRACE(spec);
+        {
+            faultshim::Armed armed(QStringLiteral("path=%1;%2").arg(dir, QLatin1String(spec)));
+            EXPECT_FALSE(replaceFile(target, big));
+        }
+        EXPECT_EQ(readFile(target), "old content");
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("kept.dat")});
+    }
+    ASSERT_TRUE(replaceFile(target, big));  // disarmed again
+    EXPECT_EQ(readFile(target), big);
 }
 
 TEST(Files, ReplaceFileKeepsModeLeavesNoTemporaryAndDoesNotFollowLinks)
