@@ -1,7 +1,12 @@
 // Loading Lisp files through the host's file search.
 #include "lisptest.h"
+#include "../support/pipedrawings.h"
+
+#include "os/codepage.h"
+#include "os/language.h"
 
 #include <QDir>
+#include <QFile>
 
 class LispLoad : public LispTest {
 protected:
@@ -52,4 +57,48 @@ TEST_F(LispLoad, APostedLoadLineRunsFromTheCommandLine)
 {
     cad::postCommand(QStringLiteral("\x1b\x1b\x1b(Load \"%1/lisp/routines.lsp\")\n").arg(qEnvironmentVariable("VANTREL_TEST_DATA")));
     EXPECT_TRUE(printed().endsWith(QStringLiteral("/lisp/routines.lsp\")\n42\nCommand: "))) << printed().toStdString();
+}
+
+// A routine or a script declares no encoding: one written on a Chinese system is in its code
+// page (Big5's 許功蓋 ends each character in a backslash byte), and its texts reach a drawing of
+// any code page as their characters.
+TEST_F(LispLoad, RoutinesAndScriptsOfTheSystemsCodePageGiveTheirCharacters)
+{
+    const QString work = qEnvironmentVariable("VANTREL_TEST_WORK");
+    pipetest::ForEachPipeDrawing(pipetest::kChineseSystems, [&](const pipetest::PipeDrawing& d) {
+        cad::Document* doc = cad::documentManager().openDocument(pipetest::PipePath(d.file));
+        ASSERT_TRUE(doc);
+        const int systemPage = os::codePageOfLanguage(os::systemDefaultLanguage());
+        const auto write = [&](const QString& path, const char* utf8) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray::fromStdString(os::fromUtf8(utf8, systemPage).value()));
+        };
+        write(work + QStringLiteral("/chinese.lsp"),
+              "(setq s \"許功蓋\")\n(entmake (list '(0 . \"TEXT\") '(10 0.0 0.0 0.0) '(40 . 2.5) (cons 1 s)))\n");
+        write(work + QStringLiteral("/chinese.scr"), "TEXT\n0,5\n2.5\n0\n閥門 許功蓋\n");
+        EXPECT_NE(value(QStringLiteral("(load \"%1/chinese.lsp\")").arg(work)), QStringLiteral("error"));
+        EXPECT_EQ(value(QStringLiteral("s")), QStringLiteral("\"許功蓋\""));
+        cad::postCommand(QStringLiteral("SCRIPT\n%1/chinese.scr\n").arg(work));
+        const QString saved = work + QStringLiteral("/scripted-") + QString::fromUtf8(d.file);
+        ASSERT_EQ(doc->database()->saveAs(saved.toStdString()), cad::Es::eOk);
+        EXPECT_EQ(pipetest::EzdxfPipes(saved),
+                  std::string("CODEPAGE ") + d.codePage + "\n" + pipetest::kPipes + "TEXT 0 許功蓋\nTEXT 0 閥門 許功蓋\n");
+        cad::documentManager().closeDocument(doc);
+    });
+}
+
+TEST_F(LispLoad, TheDrawingsCodePageIsASystemVariable)
+{
+    pipetest::ForEachPipeDrawing(pipetest::kAllSystems, [&](const pipetest::PipeDrawing& d) {
+        cad::Document* doc = cad::documentManager().openDocument(pipetest::PipePath(d.file));
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(value(QStringLiteral("(getvar \"dwgcodepage\")")), QStringLiteral("\"%1\"").arg(QLatin1String(d.codePage)));
+        EXPECT_EQ(value(QStringLiteral("(setvar \"DWGCODEPAGE\" \"ANSI_1252\")")), QStringLiteral("error"));
+        cad::documentManager().closeDocument(doc);
+    });
+    // A new drawing's is the system's.
+    const pipetest::SystemLanguage system("zh_TW.UTF-8");
+    cad::documentManager().createNewDocument();
+    EXPECT_EQ(value(QStringLiteral("(getvar \"DWGCODEPAGE\")")), QStringLiteral("\"ANSI_950\""));
 }

@@ -1,4 +1,5 @@
 #include "cad/inputstream.h"
+#include "os/codepage.h"
 
 #include <QFile>
 
@@ -60,7 +61,8 @@ bool InputStream::startScript(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = QString::fromUtf8(file.readAll());
+    // A script declares no encoding: one written on an older system is in its code page.
+    const QString text = os::decodeOutsideText(file.readAll());
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();  // the final line end closes the last line, it opens none

@@ -1,6 +1,7 @@
 // The host's system variables: a small typed table, and the variables read from the current
 // drawing and view.
 #include "cad/documents.h"
+#include "cad/drawingtext.h"
 #include "cad/editor.h"
 
 #include <QDir>
@@ -58,6 +59,8 @@ std::optional<SysVarValue> derivedVar(const QString& name)
             return QFileInfo(doc->fileName()).absolutePath() + u'/';
         return QDir::currentPath() + u'/';
     }
+    if (name == u"DWGCODEPAGE")
+        return QString::fromStdString(doc ? doc->database()->dwgCodePage() : systemDwgCodePage());
     if (name == u"DBMOD")
         return doc && doc->isModified() ? 1 : 0;
     if (name == u"TEXTSIZE")

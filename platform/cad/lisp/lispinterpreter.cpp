@@ -6,6 +6,7 @@
 #include "cad/editor.h"
 #include "cad/editor/coroutine.h"
 #include "cad/lisp/lispcommandsession.h"
+#include "os/codepage.h"
 
 #include <QFile>
 #include <cmath>
@@ -357,10 +358,11 @@ LispValue LispInterpreter::loadFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("LOAD failed: \"%1\"").arg(path));
-    std::string text = file.readAll().toStdString();
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.erase(0, 3);
-    return evalText(text);
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    // A routine declares no encoding: one written on an older system is in its code page.
+    return evalText(os::decodeOutsideText(bytes).toStdString());
 }
 
 // ---- Helpers of the built-in functions ------------------------------------------------------
