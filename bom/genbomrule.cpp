@@ -41,7 +41,7 @@ QList<GenBomRule> ReadGenBomRules(const QString& file)
 {
     QList<GenBomRule> rules;
     auto read = [&](const QString& section, const char* key, const QString& fallback) {
-        return os::GetPrivateProfileString(section, QLatin1String(key), fallback, file, kBuffer).trimmed();
+        return os::TrimBlanks(os::GetPrivateProfileString(section, QLatin1String(key), fallback, file, kBuffer));
     };
     // The rules the file holds below its count: a count alone may claim billions.
     const int count = os::GetPrivateProfileInt(kInfo, QStringLiteral("ITEMNUM"), 0, file);

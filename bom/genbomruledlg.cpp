@@ -3,6 +3,7 @@
 
 #include "bar/drawing/drawingutils.h"
 #include "bar/texts/messagetable.h"
+#include "os/profile.h"
 #include "ui/messagebox.h"
 
 #include <QCheckBox>
@@ -167,10 +168,8 @@ void CGenBomRuleDlg::accept()
     rule.layer = m_layer->currentText();
     rule.linetype = m_linetype->currentText();
     rule.color = m_color->text();
-    for (QString* t : {&rule.entName, &rule.layer, &rule.linetype, &rule.color}) {
-        while (!t->isEmpty() && t->back().isSpace())
-            t->chop(1);
-    }
+    for (QString* t : {&rule.entName, &rule.layer, &rule.linetype, &rule.color})
+        *t = os::TrimBlanks(*t, os::BlankEnds::End);
     rule.bomId = m_id->text();
     rule.bomName = m_name->text();
     rule.bomMemo = m_memo->text();

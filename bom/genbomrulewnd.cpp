@@ -6,6 +6,7 @@
 #include "bom/tree/columntreeframe.h"
 #include "bom/genbompage.h"
 #include "bom/genbomruledlg.h"
+#include "os/profile.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
 #include "ui/dialogunits.h"
@@ -16,14 +17,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-QString TrimStart(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    return text.mid(i);
-}
 
 bool AllSame(const GenBomRule& a, const GenBomRule& b)
 {
@@ -113,7 +106,7 @@ void CGenBomRuleList::OnAdd()
         return;
     GenBomRule rule = dialog.m_rule;
     for (QString* t : {&rule.entName, &rule.layer, &rule.color, &rule.linetype, &rule.bomId, &rule.bomName, &rule.bomMemo})
-        *t = TrimStart(*t);
+        *t = os::TrimBlanks(*t, os::BlankEnds::Start);
     for (const GenBomRule& other : m_owner->m_rules)
         if (other.SameConditions(rule)) {
             ui::MessageBox(this, g_messageTable.Get(231));
@@ -156,7 +149,7 @@ void CGenBomRuleList::OnModify()
         return;
     GenBomRule rule = dialog.m_rule;
     for (QString* t : {&rule.entName, &rule.layer, &rule.color, &rule.linetype})
-        *t = TrimStart(*t);
+        *t = os::TrimBlanks(*t, os::BlankEnds::Start);
     if (AllSame(rule, old) || found < 0)
         return;
     // Another rule of the same conditions would make this one unreachable.

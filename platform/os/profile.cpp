@@ -79,7 +79,7 @@ Line parseLine(const QString& raw)
         if (!line.key.isEmpty()) {
             line.isKey = true;
             line.keyFold = line.key.toCaseFolded();
-            line.value = raw.mid(eq + 1).trimmed();
+            line.value = TrimBlanks(raw.mid(eq + 1));
         }
     }
     return line;
@@ -274,7 +274,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         s = &doc.sections.last();
     }
     if (Line* line = findKey(*s, keyName)) {
-        line->value = value.trimmed();
+        line->value = TrimBlanks(value);
         line->raw = line->key + u'=' + value;
     } else {
         qsizetype at = 0;
@@ -386,6 +386,20 @@ double profileToDouble(const QString& text)
 {
     double value = 0;
     return readNumber(text.toLatin1().toStdString(), value) && std::isfinite(value) ? value : 0.0;
+}
+
+QString TrimBlanks(const QString& text, BlankEnds ends)
+{
+    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    if (ends != BlankEnds::End)
+        while (begin < end && blank(text[begin]))
+            ++begin;
+    if (ends != BlankEnds::Start)
+        while (end > begin && blank(text[end - 1]))
+            --end;
+    return text.mid(begin, end - begin);
 }
 
 }  // namespace os

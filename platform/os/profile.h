@@ -44,6 +44,12 @@ void DiscardPrivateProfile(const QString& file);
 // file holds, however many its count claims.
 QList<int> ProfileItemSections(const QString& file, const QString& prefix, int limit);
 
+// The text without the blanks that a profile value loses at its ends: the white-space bytes
+// every code page shares (space, tab, line ends, vertical tab, form feed), never a character such
+// as the ideographic space, which a double-byte code page holds as a character of its own.
+enum class BlankEnds { Both, Start, End };
+QString TrimBlanks(const QString& text, BlankEnds ends = BlankEnds::Both);
+
 // Numbers in profile files always use a full stop: "%lf" ("1.500000") whatever the locale, and
 // the leading number of a text as atof reads it (0 when there is none).
 QString profileDouble(double value);

@@ -223,6 +223,46 @@ TEST_F(GenBomTest, TheRuleListAddsDeletesAndModifiesAndSavesAtOnce)
     EXPECT_EQ(page->Rules().size(), 2);
 }
 
+// The blanks a rule's texts lose are the code pages' blank bytes: an ideographic space is a
+// character of the name, the same after the first write and after a restart.
+TEST_F(GenBomTest, IdeographicSpacesStayInTheRulesTexts)
+{
+    ASSERT_TRUE(Open(kTwoRules));
+    struct Field {
+        QLineEdit* (CGenBomRuleDlg::*edit)() const;
+        const char* typed;
+        const char* kept;
+        QString GenBomRule::*text;
+    };
+    const Field fields[] = {{&CGenBomRuleDlg::ColorEdit, " 3\t", "3", &GenBomRule::color},
+                            {&CGenBomRuleDlg::IdEdit, "  管1", "管1", &GenBomRule::bomId},
+                            {&CGenBomRuleDlg::NameEdit, "\u3000給水管\u3000", "\u3000給水管\u3000", &GenBomRule::bomName},
+                            {&CGenBomRuleDlg::MemoEdit, " \t鋼\u3000", "鋼\u3000", &GenBomRule::bomMemo}};
+    {
+        DialogScript script;
+        script.Then<CGenBomRuleDlg>([&](CGenBomRuleDlg& d) {
+            d.LayerBox()->setEditText(QStringLiteral(" \u3000管線\u3000 "));
+            for (const Field& f : fields)
+                (d.*f.edit)()->setText(QString::fromUtf8(f.typed));
+            d.accept();
+        });
+        page->RuleWnd()->List()->OnAdd();
+    }
+    const auto expectKept = [&](const GenBomRule& rule, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(rule.layer, QStringLiteral("\u3000管線\u3000"));
+        for (const Field& f : fields)
+            EXPECT_EQ(rule.*f.text, QString::fromUtf8(f.kept)) << f.typed;
+    };
+    ASSERT_EQ(page->Rules().size(), 3);
+    expectKept(page->Rules()[2], "added");
+    expectKept(ReadGenBomRules(page->RuleFile()).value(2), "written");
+    os::DiscardPrivateProfile(page->RuleFile());
+    page = OpenPage<CGenBomPage>("N", 4);
+    ASSERT_TRUE(page && page->Rules().size() == 3);
+    expectKept(page->Rules()[2], "after a restart");
+}
+
 TEST_F(GenBomTest, ModifyKeepsTheLayerItOpensWithAndRefusesADuplicate)
 {
     AddLayer("0-WALLS");
