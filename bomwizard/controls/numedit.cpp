@@ -3,12 +3,26 @@
 #include "os/numbers.h"
 
 #include <QKeyEvent>
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 CNumEdit::CNumEdit(QWidget* parent)
     : QLineEdit(parent), m_min(std::numeric_limits<float>::lowest()), m_max(std::numeric_limits<float>::max())
 {
+    // The numbers are read and written with a point; the locale's decimal separator, typed or
+    // pasted, stands for it.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        const QString separator = QLocale().decimalPoint();
+        if (separator == u"." || !edited.contains(separator))
+            return;
+        const int cursor = cursorPosition();
+        QString text = edited;
+        text.replace(separator, QStringLiteral("."));
+        setText(text);
+        setCursorPosition(std::min(cursor, int(text.size())));
+    });
 }
 
 void CNumEdit::GetRange(float& minimum, float& maximum) const

@@ -16,6 +16,8 @@
 #include "os/files.h"
 #include "ui/messagebox.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -221,6 +223,33 @@ TEST_F(WizardFiles, TextsReachTheRoutineWhole)
         EXPECT_EQ(again.TextPage()->Text(), c.text);
         EXPECT_EQ(again.Settings().layer, u"A\"B\\C");
     }
+}
+
+// Under a decimal comma the comma, typed into the focused field or pasted into it, is the point;
+// the routine holds the number with a point.
+TEST_F(WizardFiles, ADecimalCommaTypedOrPastedIsThePoint)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CLumekoDlg dialog(Path("c.lsp"), Path("c.BOM"), QStringLiteral("fn"));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    const auto focus = [&](int id) {
+        QLineEdit* edit = Control<QLineEdit>(dialog, id);
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        return QApplication::focusWidget();
+    };
+    QTest::keyClicks(focus(290), QStringLiteral("2,5"));  // thickness, typed
+    QApplication::clipboard()->setText(QStringLiteral("-1,25"));
+    QTest::keyClick(focus(250), Qt::Key_V, Qt::ControlModifier);  // elevation, pasted
+    EXPECT_EQ(Control<QLineEdit>(dialog, 290)->text(), u"2.5");
+    EXPECT_EQ(Control<QLineEdit>(dialog, 250)->text(), u"-1.25");
+    dialog.accept();
+    QLocale::setDefault(before);
+    const QByteArray routine = ReadAll(Path("c.lsp"));
+    EXPECT_TRUE(routine.contains("(setvar \"thickness\" 2.50000)")) << routine.toStdString();
+    EXPECT_TRUE(routine.contains("(setvar \"elevation\" -1.25000)")) << routine.toStdString();
 }
 
 TEST_F(WizardFiles, DataMapReadsOnlyItsBlock)
