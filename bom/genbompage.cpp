@@ -2,8 +2,10 @@
 
 #include "bar/app/globals.h"
 #include "bar/dockbar/maindockbar.h"
+#include "bar/texts/messagetable.h"
 #include "bom/tree/columntreeframe.h"
 #include "bom/genbomrulewnd.h"
+#include "ui/messagebox.h"
 
 namespace {
 
@@ -86,7 +88,12 @@ void CGenBomPage::Layout(const QRect& rect, bool floating)
 void CGenBomPage::Save()
 {
     CBomCountPage::Save();
-    WriteGenBomRules(RuleFile(), Rules());
+    if (WriteGenBomRules(RuleFile(), Rules()) || !m_ruleWnd)
+        return;
+    // The changes did not reach the file, and the profile service dropped them: say so, and let
+    // the list show what the file holds, which is what the next start will read.
+    ui::MessageBox(m_ruleWnd, g_messageTable.Format(MSG_RULE_FILE_NOT_WRITTEN, RuleFile()));
+    m_ruleWnd->SetRules(ReadGenBomRules(RuleFile()));
 }
 
 void CGenBomPage::AddEntity(const QString& drawing, const cad::Entity* entity)

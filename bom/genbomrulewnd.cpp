@@ -198,6 +198,17 @@ void CGenBomRuleWnd::SavePage()
         m_owner->Save();
 }
 
+void CGenBomRuleWnd::SetRules(const QList<GenBomRule>& rules)
+{
+    m_rules = rules;
+    if (!m_list)
+        return;
+    m_list->clear();
+    m_list->m_contextRow = -1;
+    for (const GenBomRule& rule : m_rules)
+        m_list->ShowRule(rule);
+}
+
 void CGenBomRuleWnd::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

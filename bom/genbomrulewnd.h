@@ -62,6 +62,8 @@ public:
 
     // Writes the page (its settings and GENBOM.dat).
     void SavePage();
+    // Takes `rules` as the page's rules and shows them in the list anew.
+    void SetRules(const QList<GenBomRule>& rules);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

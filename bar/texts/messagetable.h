@@ -122,3 +122,8 @@ inline constexpr int MSG_WORD_FILE_NOT_WRITTEN = 256;
 // A program of the plug-in's system folder that did not start or could not run (its libraries
 // missing): a message box names it.
 inline constexpr int MSG_PROGRAM_NOT_RUN = 257;
+// The General BOM rule file could not be written: its changes are dropped, the rule list shows
+// what the file holds.
+inline constexpr int MSG_RULE_FILE_NOT_WRITTEN = 258;
+// A Paste whose key tree or folder tree could not be copied whole: what it made is removed.
+inline constexpr int MSG_PASTE_FAILED = 259;

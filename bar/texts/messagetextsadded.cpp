@@ -109,6 +109,14 @@ const CMessageTable::AddedText kAdded[] = {
      "Cannot find the program %s, or it cannot run",
      "找不到程式 %s，或該程式無法執行",
      "找不到程序 %s，或该程序无法运行"},
+    {258,
+     "Can't write the rule file %s: its changes are not kept",
+     "無法寫入規則檔 %s：變更未保存",
+     "无法写入规则文件 %s：更改未保存"},
+    {259,
+     "Can't paste %s: the copy could not be made whole, nothing was pasted",
+     "無法貼上 %s：無法完整複製，未貼上任何內容",
+     "无法贴上 %s：无法完整复制，未贴上任何内容"},
 };
 
 }  // namespace

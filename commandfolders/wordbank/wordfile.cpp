@@ -159,9 +159,6 @@ void WriteWordSection(const QString& file, int index, const WordEntry& word, con
 
 bool FlushWordBank(const QString& file)
 {
-    if (os::FlushPrivateProfile(file))
-        return true;
-    // What is read afterwards is what the file holds, not the changes that never reached it.
-    os::DiscardPrivateProfile(file);
-    return false;
+    // A failed write drops the changes: what is read afterwards is what the file holds.
+    return os::FlushPrivateProfile(file);
 }

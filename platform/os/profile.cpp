@@ -183,7 +183,11 @@ public:
     {
         const QString path = QFileInfo(file).absoluteFilePath();
         auto it = m_docs.find(path);
-        return it == m_docs.end() || flush(path, it->second);
+        if (it == m_docs.end() || flush(path, it->second))
+            return true;
+        // What is read afterwards is what the file holds, not changes that never reached it.
+        m_docs.erase(it);
+        return false;
     }
 
     void discard(const QString& file) { m_docs.erase(QFileInfo(file).absoluteFilePath()); }

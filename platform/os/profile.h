@@ -33,8 +33,9 @@ bool DeletePrivateProfileSection(const QString& section, const QString& file);
 QStringList GetPrivateProfileSectionNames(const QString& file);
 
 // Writes the file's pending changes (the Windows write with no section, key or value). True when
-// nothing was pending or the file was written. Pending changes of every file are also written
-// when the process ends.
+// nothing was pending or the file was written; when it cannot be written, the pending changes are
+// dropped, so that what is read next is what the file holds. Pending changes of every file are
+// also written when the process ends.
 bool FlushPrivateProfile(const QString& file);
 // Drops the file's pending changes: the next read sees the file as it is on the disk.
 void DiscardPrivateProfile(const QString& file);

@@ -1,6 +1,7 @@
 // The General BOM page: its rule file, matching, live counting by the rules, and the rule list's
 // commands with their dialog.
 #include "../support/dialogscript.h"
+#include "../support/faultshim.h"
 #include "bomtest.h"
 #include "bar/controls/selectcolordlg.h"
 #include "bom/tree/columntreeframe.h"
@@ -261,6 +262,32 @@ TEST_F(GenBomTest, IdeographicSpacesStayInTheRulesTexts)
     page = OpenPage<CGenBomPage>("N", 4);
     ASSERT_TRUE(page && page->Rules().size() == 3);
     expectKept(page->Rules()[2], "after a restart");
+}
+
+// A rule file that cannot be written (a full disk, a device error): the user is told, and the
+// list shows the rules the file holds, which are the ones the next start reads.
+TEST_F(GenBomTest, ARuleThatCannotBeSavedIsReportedAndNotShownAsKept)
+{
+    ASSERT_TRUE(Open(kTwoRules));
+    CGenBomRuleList* list = page->RuleWnd()->List();
+    for (const char* spec : {"ops=write;errno=ENOSPC", "ops=rename;errno=EIO"}) {
+        SCOPED_TRACE(spec);
+        boxes.clear();
+        {
+            faultshim::Armed armed(QStringLiteral("path=GENBOM.dat;%1").arg(QLatin1String(spec)));
+            DialogScript script;
+            script.Then<CGenBomRuleDlg>([](CGenBomRuleDlg& d) {
+                d.ColorEdit()->setText("3");
+                d.IdEdit()->setText("G");
+                d.accept();
+            });
+            list->OnAdd();
+        }
+        EXPECT_EQ(boxes, QStringList{"Can't write the rule file " + RuleFile() + ": its changes are not kept"});
+        EXPECT_EQ(ReadBytes(RuleFile()), kTwoRules);
+        EXPECT_EQ(page->Rules(), ReadGenBomRules(RuleFile()));
+        EXPECT_EQ(ListRows(), QStringList({"|V||||||", "||WALLS|||W1|Wall|m"}));
+    }
 }
 
 TEST_F(GenBomTest, ModifyKeepsTheLayerItOpensWithAndRefusesADuplicate)

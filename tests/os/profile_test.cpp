@@ -1,8 +1,10 @@
 #include "os/process.h"
 #include "os/profile.h"
+#include "faultshim.h"
 #include "testutil.h"
 
 #include <QLocale>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace os;
@@ -104,6 +106,36 @@ TEST(Profile, WritesWaitForTheFlushAndKeepTheRestOfTheFile)
     ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), lost));
     EXPECT_FALSE(FlushPrivateProfile(lost));
     DeletePrivateProfileSection(QStringLiteral("S"), lost);
+}
+
+// A write that does not reach the disk is reported, and its changes are not served back as if
+// kept: what is read afterwards is what the file holds, as the next start will read it.
+TEST(Profile, AFailedFlushDropsTheChangesThatDidNotReachTheFile)
+{
+    const QString dir = ostest::freshFolder();
+    const QString file = dir + QStringLiteral("GENBOM.dat");
+    const QString blocked = dir + QStringLiteral("folder.dat");  // a folder where the file should be
+    QDir().mkpath(blocked);
+    struct Case { const QString* path; const char* spec; };
+    const Case cases[] = {{&file, "ops=write;errno=ENOSPC"}, {&file, "ops=fsync;errno=EIO"},
+                          {&file, "ops=rename;errno=EROFS"}, {&blocked, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec ? c.spec : "a folder in the way");
+        writeFile(file, "[GENBOM_INFO]\r\nITEMNUM=1\r\n");
+        ASSERT_EQ(GetPrivateProfileInt(QStringLiteral("GENBOM_INFO"), QStringLiteral("ITEMNUM"), -1, *c.path),
+                  c.spec ? 1 : -1);
+        ASSERT_TRUE(WritePrivateProfileInt(QStringLiteral("GENBOM_INFO"), QStringLiteral("ITEMNUM"), 2, *c.path));
+        {
+            std::optional<faultshim::Armed> armed;
+            if (c.spec)
+                armed.emplace(QStringLiteral("path=%1;%2").arg(dir, QLatin1String(c.spec)));
+            EXPECT_FALSE(FlushPrivateProfile(*c.path));
+        }
+        EXPECT_EQ(GetPrivateProfileInt(QStringLiteral("GENBOM_INFO"), QStringLiteral("ITEMNUM"), -1, *c.path),
+                  c.spec ? 1 : -1);
+        EXPECT_TRUE(FlushPrivateProfile(*c.path));  // nothing left pending to be written later
+        EXPECT_EQ(ostest::readFile(file), "[GENBOM_INFO]\r\nITEMNUM=1\r\n");
+    }
 }
 
 TEST(Profile, WritesThatWouldBreakTheLinesAreRefused)
