@@ -12,19 +12,16 @@ CAddressComboBox::CAddressComboBox(CBrowserPage* page, QWidget* parent) : QCombo
     setInsertPolicy(QComboBox::NoInsert);
     // The completion is the box's own prefix search, below.
     setCompleter(nullptr);
-    lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &CAddressComboBox::OnEditUpdate);
 }
 
-bool CAddressComboBox::eventFilter(QObject* watched, QEvent* event)
+void CAddressComboBox::keyPressEvent(QKeyEvent* event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        m_autoComplete = key != Qt::Key_Backspace && key != Qt::Key_Delete;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            m_page->Navigate(currentText());
-    }
-    return QComboBox::eventFilter(watched, event);
+    const int key = event->key();
+    m_autoComplete = key != Qt::Key_Backspace && key != Qt::Key_Delete;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        m_page->Navigate(currentText());
+    QComboBox::keyPressEvent(event);
 }
 
 void CAddressComboBox::OnEditUpdate(const QString& typed)

@@ -14,7 +14,8 @@ public:
     bool IsAutoComplete() const { return m_autoComplete; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Keys reach the box, which holds the focus for its line edit, before the edit sees them.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The text was changed by typing.

@@ -7,6 +7,7 @@
 #include "bar/nodes/rootnode.h"
 #include "commandfolders/browser/browserpage.h"
 #include "commandfolders/browser/browserwebpage.h"
+#include "../support/handinput.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -222,28 +223,29 @@ TEST_F(BrowserPageTest, OnlyWebAndFileAddressesOpen)
 
 TEST_F(BrowserPageTest, TheAddressBoxCompletesUntilBackspaceAndEnterOpensWhatItShows)
 {
+    // Typed as a hand types: the keys go to the window, which gives them to the box with the focus.
     LocalServer server;
     CBrowserPage* page = OpenPage(server.Url("/a"));
     QComboBox* box = page->AddressBox();
     box->addItem(server.Url("/b"));
     QLineEdit* edit = box->lineEdit();
     edit->clear();
-    QTest::keyClicks(edit, "http://127");
+    handinput::Type(box, "http://127");
     EXPECT_EQ(edit->text(), server.Url("/b"));
     EXPECT_EQ(edit->selectedText(), server.Url("/b").mid(10));
     // Backspace takes the completion away, and typing on completes no more.
-    QTest::keyClick(edit, Qt::Key_Backspace);
+    handinput::KeyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), "http://127");
-    edit->end(false);
-    QTest::keyClick(edit, Qt::Key_Backspace);
+    handinput::KeyClick(box, Qt::Key_End);
+    handinput::KeyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), "http://12");
     // Any other key turns it on again.
-    QTest::keyClicks(edit, "7.0.0.1:");
+    handinput::Type(box, "7.0.0.1:");
     EXPECT_EQ(edit->text(), server.Url("/b"));
 
     edit->clear();
-    QTest::keyClicks(edit, server.Url("/a").chopped(1) + "b?q=1");
-    QTest::keyClick(edit, Qt::Key_Return);
+    handinput::Type(box, server.Url("/a").chopped(1) + "b?q=1");
+    handinput::KeyClick(box, Qt::Key_Return);
     EXPECT_TRUE(WaitFor(page->Browser(), QUrl(server.Url("/b?q=1"))));
     EXPECT_EQ(box->count(), 1);  // the page adds no entries
 }

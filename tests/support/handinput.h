@@ -86,6 +86,29 @@ inline void Drag(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton button
     Release(widget, to, button, mods);
 }
 
+// Keys as a hand types them: the widget takes the focus (as a click on it gives it), then each key
+// goes to the window and the window hands it to its focus widget, which for a compound widget
+// (an editable combo box) is the outer widget, not the part that shows the text.
+inline void KeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers mods = {})
+{
+    QWindow* window = WindowOf(widget);
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window, key, mods);
+}
+inline void Type(QWidget* widget, const QString& text)
+{
+    QWindow* window = WindowOf(widget);
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+    for (const QChar c : text) {
+        if (c.unicode() > 0x20 && c.unicode() < 0x7F)
+            QTest::keyClick(window, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, window, c == u' ' ? Qt::Key_Space : Qt::Key_unknown, QString(c), {});
+    }
+}
+
 // A key held down: the press, `repeats` auto-repeated release and press pairs as the window system
 // sends them, and the final release. Sent to the widget that has the focus, as keys are.
 inline void HoldKey(QWidget* widget, Qt::Key key, int repeats, Qt::KeyboardModifiers mods = {})
