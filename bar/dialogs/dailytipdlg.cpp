@@ -164,6 +164,10 @@ CDailyTipDlg::CDailyTipDlg(QWidget* parent) : QDialog(parent)
             start = 0;
         }
     }
+    // The position belongs to this file only where it is the start of a line: the tips file of the
+    // other language has the same time stamp, and its positions fall inside this one's lines.
+    if (start > 0 && !(m_tipFile.seek(start - 1) && m_tipFile.read(1) == "\n"))
+        start = 0;
     if (start < 0 || !m_tipFile.seek(start)) {
         if (!m_tipFile.seek(0)) {
             ui::MessageBox(parent, g_messageTable.Get(3));

@@ -136,6 +136,33 @@ TEST_F(DailyTip, ANewTipsFileStartsFromItsFirstTip)
     EXPECT_EQ(CDailyTipDlg().GetTipText().trimmed(), QStringLiteral("Tip one"));
 }
 
+// The English and the Chinese tips files are installed together and have one time stamp: a
+// position kept in one falls anywhere in the other's lines, inside a character too.
+TEST_F(DailyTip, APositionInsideALineStartsFromTheFirstTip)
+{
+    const QByteArray tips = "; \xe6\xaf\x8f\xe6\x97\xa5\xe6\x8f\x90\xe7\xa4\xba\n"
+                            "\xe7\xac\xac\xe4\xb8\x80\xe5\x89\x87\r\n"
+                            "\xe7\xac\xac\xe4\xba\x8c\xe5\x89\x87\r\n";
+    const QString first = QString::fromUtf8("\xe7\xac\xac\xe4\xb8\x80\xe5\x89\x87");
+    const QString second = QString::fromUtf8("\xe7\xac\xac\xe4\xba\x8c\xe5\x89\x87");
+    WriteTips(tips);
+    const struct {
+        qsizetype position;
+        QString tip;
+    } cases[] = {
+        {tips.indexOf("\xe7\xac\xac\xe4\xba\x8c"), second},      // the start of a line: kept
+        {tips.indexOf("\xe7\xac\xac\xe4\xba\x8c") + 1, first},  // inside a character
+        {tips.indexOf("\xe4\xb8\x80"), first},                  // inside a line, between characters
+        {tips.indexOf('\n'), first},                              // on a line end
+    };
+    for (const auto& c : cases) {
+        SetRootDword(QStringLiteral("TIPFILEPOS"), uint32_t(c.position));
+        SetRootString(QStringLiteral("TIPTIMESTAMP"), CDailyTipDlg::FileTimeStamp(TipFile()));
+        EXPECT_EQ(CDailyTipDlg().GetTipText().trimmed(), c.tip) << c.position;
+    }
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
 TEST_F(DailyTip, FilesWithoutTipsShowAnEmptyTipAndDoNotHang)
 {
     for (const QByteArray& text : {QByteArray(";only\n; comments\n\n  \n"), QByteArray()}) {
