@@ -2,6 +2,7 @@
 
 #include "bar/base/pathutils.h"
 #include "ui/filedialogs.h"
+#include "ui/keepabove.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -48,6 +49,7 @@ int CFolderBrowseDlg::DoModal()
         OnSelChanged(QFileInfo(path).isDir() ? path : QString());
     });
     OnInitialized();
+    const ui::KeepAbove above(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (accepted)
         m_folderPath = WithoutTrailing(dialog.selectedFiles().first(), u'/');

@@ -1,5 +1,7 @@
 #include "execdialog.h"
 
+#include "keepabove.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -33,6 +35,7 @@ DialogHook setDialogHook(DialogHook h)
 
 int execDialog(QDialog& dialog)
 {
+    const KeepAbove above(dialog);
     if (!hook())
         return dialog.exec();
 

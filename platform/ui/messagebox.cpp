@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "keepabove.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -68,6 +70,7 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, uns
     for (const Button& b : buttons)
         if (b.id == def)
             box.setDefaultButton(b.button);
+    const KeepAbove above(box);
     const int chosen = box.exec();
     for (const Button& b : buttons)
         if (b.button == chosen)

@@ -1,11 +1,18 @@
 #include "../support/dialogscript.h"
 #include "ui/execdialog.h"
+#include "ui/messagebox.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QTimer>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -90,6 +97,40 @@ TEST(ExecDialog, ADialogTheHookLeavesOpenIsCancelled)
     script.Then<NameDialog>([](NameDialog& d) { d.reject(); });
     EXPECT_EQ(ui::execDialog(dialog), QDialog::Accepted);
     EXPECT_EQ(ui::execDialog(dialog), QDialog::Rejected);
+}
+
+// The window that a modal dialog blocks gets a new native window while the dialog runs (as when
+// a web view first joins it): the dialog comes back above it as its child and keeps the keys, so
+// that the blocked window is not left over an unseen dialog.
+TEST(ExecDialog, AModalDialogComesBackAboveTheWindowItBlocksWhenThatWindowIsMadeAgain)
+{
+    QMainWindow owner;
+    owner.resize(400, 300);
+    owner.show();
+    const std::function<void()> runs[] = {
+        [&] {
+            NameDialog dialog(&owner);
+            ui::execDialog(dialog);
+        },
+        [&] { ui::MessageBox(&owner, QStringLiteral("Save changes?"), {}, ui::MB_YESNOCANCEL); },
+    };
+    for (const auto& run : runs) {
+        bool checked = false;
+        QTimer::singleShot(50, &owner, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            owner.setWindowFlags(owner.windowFlags() ^ Qt::WindowContextHelpButtonHint);
+            owner.show();
+            QTimer::singleShot(50, &owner, [&, modal] {
+                EXPECT_EQ(QApplication::activeWindow(), modal);
+                EXPECT_EQ(modal->windowHandle()->transientParent(), owner.windowHandle());
+                checked = true;
+                static_cast<QDialog*>(modal)->reject();
+            });
+        });
+        run();
+        EXPECT_TRUE(checked);
+    }
 }
 
 #include "execdialog_test.moc"
