@@ -70,7 +70,10 @@ int MainWindow::tabOf(cad::Document* doc) const
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // The modified drawings are offered for saving first; Cancel keeps the window.
+    if (!cad::quitRequested() && !cad::requestQuit()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    if (!cad::quitRequested())
-        cad::requestQuit();
 }

@@ -34,9 +34,12 @@ QString hostRegistryKey();
 // Its Applications key, from which the host loads modules at start.
 QString applicationsRegistryKey();
 
-// Asks the host to quit (the QUIT command). The host installs what quitting does; without a
-// handler the Qt application is asked to quit.
-void requestQuit();
+// Asks the host to quit (the QUIT command, the close button of its window). Unless the host runs
+// headless, each modified drawing is offered for saving first, in a box with Yes, No and Cancel
+// (a drawing that was never saved is named in the save dialog); Cancel, or a save that was
+// cancelled or failed, keeps the host running: false. The host installs what quitting does;
+// without a handler the Qt application is asked to quit.
+bool requestQuit();
 void setQuitHandler(std::function<void()> handler);
 // True once quitting was asked for: the command processor stops reading input then.
 bool quitRequested();

@@ -1,9 +1,13 @@
 // The host's own commands that scripts and the system post: drawing, blocks, files.
 #include "testutil.h"
 
+#include "cad/application.h"
 #include "cad/commands.h"
+#include "mainwindow.h"
 #include "ui/filedialogs.h"
+#include "ui/messagebox.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -385,6 +389,102 @@ TEST_F(HostCommands, OpenSaveCloseAndNew)
     EXPECT_TRUE(QFile::exists(other));
     type({"LINE"});
     EXPECT_TRUE(printed().contains(QStringLiteral("\nCommand: LINE\nNo drawing is open.")));
+}
+
+// QUIT and the window's close button offer each modified drawing for saving, as long as a person
+// may sit at the host: Cancel keeps the host and its drawings, No drops a drawing's changes, Yes
+// saves it (a new drawing under the name chosen in the dialog). Headless, QUIT ends at once.
+TEST_F(HostCommands, QuitAndClosingTheWindowOfferEachModifiedDrawingForSaving)
+{
+    cad::DocumentManager& dm = cad::documentManager();
+    const QString named = work() + QStringLiteral("/Quit named.dwg");
+    const QString chosen = work() + QStringLiteral("/Quit new.dwg");
+    QStringList asked;
+    QList<int> answers;
+    const ui::MessageBoxAnswerer oldBoxes = ui::setMessageBoxAnswerer([&](const ui::MessageBoxRequest& box) {
+        asked << box.text;
+        return answers.isEmpty() ? ui::IDCANCEL : answers.takeFirst();
+    });
+    const ui::FileDialogAnswerer oldFiles =
+        ui::setFileDialogAnswerer([&](const ui::FileDialogRequest&) { return QStringList{chosen}; });
+    int quits = 0;
+    cad::setQuitHandler([&] { ++quits; });
+
+    const struct {
+        bool headless;
+        bool byWindow;
+        QList<int> answers;
+        int questions;
+        bool quit;
+        int savedCircles;  // in the named drawing's file: 1 as it was, 2 saved with the second
+        bool newSaved;
+    } cases[] = {
+        {false, false, {ui::IDCANCEL}, 1, false, 1, false},
+        {false, true, {ui::IDNO, ui::IDCANCEL}, 2, false, 1, false},
+        {false, false, {ui::IDNO, ui::IDNO}, 2, true, 1, false},
+        {false, true, {ui::IDYES, ui::IDYES}, 2, true, 2, true},
+        {true, false, {}, 0, true, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers.size());
+        cad::setHeadless(false);
+        cad::clearQuitRequest();
+        dm.closeAllDocuments();
+        QFile::remove(named);
+        QFile::remove(chosen);
+        dm.createEmptyDocument();
+        type({"CIRCLE", "0,0", "1"});
+        type({"SAVEAS", named});
+        type({"CIRCLE", "5,0", "1"});
+        const QString newTitle = dm.createEmptyDocument()->docTitle();
+        type({"LINE", "0,0", "1,1", ""});
+        dm.createEmptyDocument();  // unchanged: no question
+        quits = 0;
+        asked.clear();
+        answers = c.answers;
+        cad::setHeadless(c.headless);
+        bool closed = true;
+        if (c.byWindow) {
+            MainWindow window;
+            window.show();
+            closed = window.close();
+            EXPECT_EQ(window.isVisible(), !closed);
+        } else {
+            type({"QUIT"});
+        }
+        EXPECT_EQ(asked, QStringList({"Save changes to Quit named.dwg?", "Save changes to " + newTitle + "?"}).mid(0, c.questions));
+        if (c.byWindow)
+            EXPECT_EQ(closed, c.quit);
+        EXPECT_EQ(cad::quitRequested(), c.quit);
+        EXPECT_EQ(quits, c.quit ? 1 : 0);
+        EXPECT_EQ(dm.documentCount(), 3);
+        cad::Database saved(false);
+        ASSERT_EQ(saved.readDwgFile(named.toStdString()), cad::Es::eOk);
+        EXPECT_EQ(int(cad::ObjectPtr<cad::BlockTableRecord>(saved.modelSpaceId(), cad::OpenMode::ForRead)->entityIds().size()),
+                  c.savedCircles);
+        EXPECT_EQ(QFile::exists(chosen), c.newSaved);
+    }
+
+    // A save that fails (a folder took the drawing's place) keeps the host and the drawing.
+    cad::setHeadless(false);
+    cad::clearQuitRequest();
+    dm.closeAllDocuments();
+    dm.createEmptyDocument();
+    QFile::remove(named);
+    type({"SAVEAS", named});
+    type({"CIRCLE", "0,0", "1"});
+    ASSERT_TRUE(QFile::remove(named) && QDir().mkdir(named));
+    answers = {ui::IDYES};
+    type({"QUIT"});
+    EXPECT_FALSE(cad::quitRequested());
+    EXPECT_TRUE(dm.curDocument()->isModified());
+    EXPECT_TRUE(printed().contains(QStringLiteral("Cannot save drawing")));
+    QDir(named).removeRecursively();
+
+    cad::setHeadless(true);
+    cad::setQuitHandler(nullptr);
+    ui::setMessageBoxAnswerer(oldBoxes);
+    ui::setFileDialogAnswerer(oldFiles);
 }
 
 // OPEN and SAVEAS typed by a person show a file dialog (unless FILEDIA is 0); posted texts,

@@ -1,5 +1,6 @@
 #include "cad/application.h"
 
+#include "cad/commands/commandhelpers.h"
 #include "cad/documents.h"
 
 #include <QCoreApplication>
@@ -67,13 +68,16 @@ QString findFile(const QString& name)
 QString hostRegistryKey() { return QStringLiteral("SOFTWARE\\Autodesk\\AutoCAD\\R16.2\\CADHOST:409"); }
 QString applicationsRegistryKey() { return hostRegistryKey() + QStringLiteral("\\Applications"); }
 
-void requestQuit()
+bool requestQuit()
 {
+    if (!state().headless && !state().quitRequested && !detail::offerToSaveModifiedDrawings())
+        return false;
     state().quitRequested = true;
     if (state().quitHandler)
         state().quitHandler();
     else
         QCoreApplication::quit();
+    return true;
 }
 
 void setQuitHandler(std::function<void()> handler) { state().quitHandler = std::move(handler); }

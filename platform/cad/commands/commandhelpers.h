@@ -15,6 +15,11 @@ void registerBlockCommands(CommandProcessor& processor);
 void registerFileCommands(CommandProcessor& processor);
 void registerUndoCommands(CommandProcessor& processor);
 
+// Before the host quits: asks for each modified drawing whether to save it (Yes, No, Cancel) and
+// saves it on Yes, a drawing never saved under the name chosen in the save dialog. False when the
+// person cancelled, or a save was cancelled or failed: the host does not quit then.
+bool offerToSaveModifiedDrawings();
+
 // What getInput gives: the keyword (or text) of the last prompt that answered RTKWORD.
 inline QString lastInput()
 {

@@ -3,6 +3,7 @@
 #include "cad/application.h"
 #include "cad/commands/commandhelpers.h"
 #include "ui/filedialogs.h"
+#include "ui/messagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -242,6 +243,28 @@ void wblockCommand()
 }
 
 }  // namespace
+
+bool offerToSaveModifiedDrawings()
+{
+    const std::vector<Document*> docs = documentManager().documents();  // a save may rename one
+    for (Document* doc : docs) {
+        if (!doc->isModified())
+            continue;
+        const int answer = ui::MessageBox(mainWindow(), QStringLiteral("Save changes to %1?").arg(doc->docTitle()),
+                                          QStringLiteral("cadhost"), ui::MB_YESNOCANCEL | ui::MB_ICONWARNING);
+        if (answer == ui::IDCANCEL)
+            return false;
+        if (answer != ui::IDYES)
+            continue;
+        const bool saved = doc->isNamed() ? documentManager().saveDocument(doc) == Es::eOk : saveWithName(doc, true);
+        if (!saved) {
+            if (doc->isNamed())
+                print(QStringLiteral("\nCannot save drawing \"%1\".").arg(doc->fileName()));
+            return false;
+        }
+    }
+    return true;
+}
 
 void registerFileCommands(CommandProcessor& processor)
 {
