@@ -127,3 +127,6 @@ inline constexpr int MSG_PROGRAM_NOT_RUN = 257;
 inline constexpr int MSG_RULE_FILE_NOT_WRITTEN = 258;
 // A Paste whose key tree or folder tree could not be copied whole: what it made is removed.
 inline constexpr int MSG_PASTE_FAILED = 259;
+// Packing: the groups whose registry text could not be written whole; their files are packed,
+// their registry text is not (the status line, and a message box).
+inline constexpr int MSG_PACKED_WITHOUT_REGISTRY_TEXT = 260;

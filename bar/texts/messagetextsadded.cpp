@@ -117,6 +117,10 @@ const CMessageTable::AddedText kAdded[] = {
      "Can't paste %s: the copy could not be made whole, nothing was pasted",
      "無法貼上 %s：無法完整複製，未貼上任何內容",
      "无法贴上 %s：无法完整复制，未贴上任何内容"},
+    {260,
+     "Packed without the registry text of these application groups (their files are in the package):\n%s",
+     "已打包，但下列應用群組的登錄文字未放入（其檔案已打包）：\n%s",
+     "已打包，但下列应用组的注册表文本未放入（其文件已打包）：\n%s"},
 };
 
 }  // namespace

@@ -317,18 +317,10 @@ private:
         throw Failure(QStringLiteral("%1 line %2: %3").arg(m_file).arg(m_line).arg(message));
     }
 
-    QStringList decodeLines(QByteArray raw)
+    QStringList decodeLines(const QByteArray& raw)
     {
-        QString text;
-        if (raw.startsWith("\xFF\xFE")) {  // UTF-16, as other registry editors write it
-            text = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData() + 2), (raw.size() - 2) / 2);
-        } else {
-            if (raw.startsWith("\xEF\xBB\xBF"))
-                raw.remove(0, 3);
-            // No declared encoding: a text another editor saved in the system's code page reads too.
-            text = decodeOutsideText(raw);
-        }
-        QStringList lines = text.split(u'\n');
+        // UTF-16 as other registry editors write it, or a text saved in the system's code page.
+        QStringList lines = decodeTextFile(raw).split(u'\n');
         for (QString& l : lines)
             if (l.endsWith(u'\r'))
                 l.chop(1);

@@ -308,4 +308,26 @@ QString decodeOutsideText(const QByteArray& bytes, uint16_t langId)
     return QString::fromUtf8(bytes);
 }
 
+QString decodeTextFile(const QByteArray& bytes)
+{
+    return decodeTextFile(bytes, systemDefaultLanguage());
+}
+
+QString decodeTextFile(const QByteArray& bytes, uint16_t langId)
+{
+    const bool little = bytes.startsWith("\xFF\xFE"), big = bytes.startsWith("\xFE\xFF");
+    if (little || big) {
+        // A last odd byte is half a character: it is left out.
+        const qsizetype count = (bytes.size() - 2) / 2;
+        QString text(count, Qt::Uninitialized);
+        const auto* data = reinterpret_cast<const uchar*>(bytes.constData()) + 2;
+        for (qsizetype i = 0; i < count; ++i)
+            text[i] = little ? QChar(data[2 * i], data[2 * i + 1]) : QChar(data[2 * i + 1], data[2 * i]);
+        return text;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return decodeOutsideText(bytes.mid(3), langId);
+    return decodeOutsideText(bytes, langId);
+}
+
 }  // namespace os

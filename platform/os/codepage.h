@@ -67,4 +67,10 @@ int codePageOfLanguage(uint16_t langId);
 QString decodeOutsideText(const QByteArray& bytes);
 QString decodeOutsideText(const QByteArray& bytes, uint16_t langId);
 
+// A text file from outside, as registry editors and other programs save them: a UTF-16 byte
+// order mark (either byte order) decides the encoding, a UTF-8 one is dropped, and a file
+// without a mark is read as decodeOutsideText reads it.
+QString decodeTextFile(const QByteArray& bytes);
+QString decodeTextFile(const QByteArray& bytes, uint16_t langId);
+
 }  // namespace os

@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -509,6 +510,111 @@ bool openForWriting(QFile& file, const QString& path, WriteMode mode, unsigned p
         return false;
     }
     return true;
+}
+
+namespace {
+
+constexpr int kTempNameTail = 6;
+
+bool isTempNameOf(const char* name, const QByteArray& prefix)
+{
+    const size_t length = std::strlen(name);
+    if (length != size_t(prefix.size()) + kTempNameTail || std::memcmp(name, prefix.constData(), prefix.size()) != 0)
+        return false;
+    for (size_t i = size_t(prefix.size()); i < length; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// The name still names the file open as `fd` (it was neither removed nor replaced meanwhile).
+bool stillNamed(int folderFd, const char* name, int fd)
+{
+    struct stat byName, byFd;
+    return ::fstatat(folderFd, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &byFd) == 0 &&
+           byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
+}
+
+}  // namespace
+
+int makeLockedTempFileAt(int folderFd, const QByteArray& prefix, unsigned perms, QByteArray* name)
+{
+    static const char kLetters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray candidate = prefix;
+        for (int i = 0; i < kTempNameTail; ++i)
+            candidate += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        const int fd = ::openat(folderFd, candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                mode_t(perms));
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        // Another writer's clean-up may have taken the file between its making and its lock: then
+        // it is made again under another name.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(folderFd, candidate.constData(), fd)) {
+            *name = candidate;
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
+QString makeLockedTempFile(const QString& folder, const QString& prefix, unsigned perms, int* fd)
+{
+    const int dir = ::open(enc(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return QString();
+    QByteArray name;
+    const int file = makeLockedTempFileAt(dir, enc(prefix), perms, &name);
+    ::close(dir);
+    if (file < 0)
+        return QString();
+    *fd = file;
+    return (folder.endsWith(u'/') ? folder : folder + u'/') + QFile::decodeName(name);
+}
+
+int removeStaleTempFilesAt(int folderFd, const QByteArray& prefix)
+{
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTempNameOf(entry->d_name, prefix))
+            continue;
+        const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        // Held by a running writer: its lock says so.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            stillNamed(folderFd, entry->d_name, fd) && ::unlinkat(folderFd, entry->d_name, 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+int removeStaleTempFiles(const QString& folder, const QString& prefix)
+{
+    const int dir = ::open(enc(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return 0;
+    const int removed = removeStaleTempFilesAt(dir, enc(prefix));
+    ::close(dir);
+    return removed;
 }
 
 }  // namespace os

@@ -71,6 +71,18 @@ QList<DirEntry> listFolder(const QString& folder, const QString& pattern = QStri
 // A file name's bytes for a message: printable ASCII as it is, every other byte as \xNN.
 QString escapedName(const QByteArray& name);
 
+// Temporary files of a writer that puts its file in place with a rename: named by a prefix that
+// only this writer uses and six letters or digits, made in a folder (a descriptor, or a path),
+// and locked (flock) while the returned descriptor or a copy of it stays open. A writer that was
+// killed leaves its file unlocked behind, and removeStaleTempFiles takes it away; a file that a
+// running writer still holds stays. -1 (or empty) when no file could be made.
+int makeLockedTempFileAt(int folderFd, const QByteArray& prefix, unsigned perms, QByteArray* name);
+QString makeLockedTempFile(const QString& folder, const QString& prefix, unsigned perms, int* fd);
+// Removes the regular files "<prefix>XXXXXX" of the folder that no writer holds; never follows
+// a link. The number removed.
+int removeStaleTempFilesAt(int folderFd, const QByteArray& prefix);
+int removeStaleTempFiles(const QString& folder, const QString& prefix);
+
 enum class WriteMode { Truncate, Append, CreateNew };
 
 // Opens a file for writing without following a link in its last component (a link there makes

@@ -113,6 +113,32 @@ TEST(CodePage, OutsideTextKeepsUtf8ElseUsesTheSystemCodePage)
     qunsetenv("LC_ALL");
 }
 
+// A byte order mark decides a text file's encoding; without one it is read as outside text.
+TEST(CodePage, TextFilesFollowTheirByteOrderMark)
+{
+    const auto utf16 = [](const QString& text, bool little) {
+        QByteArray bytes = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+            bytes.append(little ? low : high).append(little ? high : low);
+        }
+        return bytes;
+    };
+    const QString text = QStringLiteral("[管線]\r\n\"名稱\"=\"😀\"\r\n");
+    struct Case { const char* what; QByteArray bytes; uint16_t lang; QString text; };
+    const Case cases[] = {
+        {"UTF-16, low byte first", utf16(text, true), LANG_CHINESE_PRC, text},
+        {"UTF-16, high byte first", utf16(text, false), LANG_CHINESE_TAIWAN, text},
+        {"UTF-16, a last half character", utf16(QStringLiteral("ab"), true) + 'c', LANG_ENGLISH_US, QStringLiteral("ab")},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), LANG_CHINESE_TAIWAN, text},
+        {"Big5", "\xBA\xDE\xBDu", LANG_CHINESE_TAIWAN, QStringLiteral("管線")},
+        {"GBK", "\xB9\xDC\xCF\xDF", LANG_CHINESE_PRC, QStringLiteral("管线")},
+        {"only a mark", "\xFF\xFE", LANG_ENGLISH_US, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeTextFile(c.bytes, c.lang), c.text) << c.what;
+}
+
 TEST(CodePage, Utf8Validation)
 {
     for (const char* good : {"", "abc", "中文", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD"})

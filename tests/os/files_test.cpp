@@ -1,5 +1,6 @@
 #include "os/files.h"
 #include "os/paths.h"
+#include "os/process.h"
 #include "testutil.h"
 #include "faultshim.h"
 
@@ -168,6 +169,42 @@ TEST(Files, ReplaceFilesPutsAllInPlaceOrNone)
     EXPECT_FALSE(replaceFiles({{lsp, "lisp 4"}, {dir + QStringLiteral("taken.BOM"), "x"}}));
     EXPECT_EQ(readFile(lsp), "lisp 2");
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("item.BOM"), QStringLiteral("item.lsp"), QStringLiteral("taken.BOM")}));
+}
+
+// What a killed writer left goes; what a running writer holds, and every other name, stays.
+TEST(Files, StaleTemporaryFilesOfAKilledWriterGo)
+{
+    const QString dir = ostest::freshFolder();
+    const QString prefix = QStringLiteral(".out.exe.part-");
+    const auto names = [&dir] {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const ProcessResult killed =
+        runProgram({ostest::selfProgram(), QStringLiteral("--helper"), QStringLiteral("tempfile"), dir, prefix});
+    ASSERT_TRUE(killed.crashed);
+    ASSERT_EQ(names().size(), 1);
+    const QString stale = names().first();
+    EXPECT_TRUE(stale.startsWith(prefix)) << stale.toStdString();
+
+    int live = -1;
+    const QString running = makeLockedTempFile(dir, prefix, 0600, &live);
+    ASSERT_GE(live, 0);
+    EXPECT_NE(running, dir + stale);
+    // Names of other shapes: a letter short, one more part, a folder, a link, another prefix.
+    for (const QString& other : {prefix + "abcde", prefix + "abcdef.x", "x" + prefix + "abcdef"})
+        ASSERT_TRUE(writeFile(dir + other, "keep"));
+    QDir().mkpath(dir + prefix + "Folder");
+    ASSERT_TRUE(QFile::link(dir + prefix + "abcde", dir + prefix + "Linked"));
+    const QStringList before = names();
+
+    EXPECT_EQ(removeStaleTempFiles(dir, prefix), 1);
+    QStringList expected = before;
+    expected.removeOne(stale);
+    EXPECT_EQ(names(), expected);
+    ::close(live);  // its writer ended without putting it in place
+    EXPECT_EQ(removeStaleTempFiles(dir, prefix), 1);
+    expected.removeOne(running.mid(dir.size()));
+    EXPECT_EQ(names(), expected);
 }
 
 TEST(Files, StrictlyInsideOnCanonicalPaths)

@@ -1,10 +1,12 @@
 // The os test program. Started with "--helper ..." it is instead a second process that the
 // registry tests run beside themselves.
+#include "os/files.h"
 #include "os/profile.h"
 #include "os/registry.h"
 
 #include <QString>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -15,12 +17,19 @@ namespace {
 // --helper delete DB KEY: deletes the key tree.
 // --helper set DB KEY NAME TEXT: sets a text value (making the key); TEXT "-" deletes the value.
 // --helper profile FILE VALUE: writes a profile value and ends without flushing it.
+// --helper tempfile FOLDER PREFIX: makes a locked temporary file and is killed holding it.
 int runHelper(int argc, char** argv)
 {
     using namespace os;
     if (argc < 3)
         return 2;
     const QString mode = QString::fromUtf8(argv[0]);
+    if (mode == u"tempfile") {
+        int fd = -1;
+        if (makeLockedTempFile(QString::fromUtf8(argv[1]), QString::fromUtf8(argv[2]), 0600, &fd).isEmpty())
+            return 1;
+        std::raise(SIGKILL);
+    }
     if (mode == u"profile")
         return WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("K"), QString::fromUtf8(argv[2]),
                                          QString::fromUtf8(argv[1])) ? 0 : 1;
