@@ -4,8 +4,8 @@
 // in English, Traditional Chinese or Simplified Chinese. The language is chosen once, from the
 // system's default language, when the table is built.
 //
-// Texts are read by entry number, 1 to LastEntry(). Entries 1 to 231 are the original table;
-// a text that later code needs and the original table lacks gets the next number after the
+// Texts are read by entry number, 1 to LastEntry(). Entries 1 to 231 are the plug-in's first
+// table; a text that later code needs and that table lacks gets the next number after the
 // last one: add a row to the table in messagetextsadded.cpp, with its three languages.
 #include <QString>
 #include <QVector>
@@ -40,7 +40,7 @@ public:
         int entry;
         const char* utf8;
     };
-    // A text added after the original table, in the three languages.
+    // A text added after the first table (entries above 231), in the three languages.
     struct AddedText {
         int entry;
         const char* english;

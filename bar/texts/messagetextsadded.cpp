@@ -1,5 +1,5 @@
-// Texts added after the original table, each in the three languages. Append a row with the
-// next free number; numbers run on without gaps.
+// Texts added after the first table (entries 1 to 231), each in the three languages. Append a
+// row with the next free number; numbers run on without gaps.
 #include "bar/texts/messagetable.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// Font heights that the Parts give for the platform's font descriptions are positive: the height
+// Font heights that the system's font descriptions give as positive numbers are the height
 // of the character cell (ascent and descent), not of the letters' em. The font of such a height
 // here is the largest pixel size whose line height is no taller than the cell.
 #include <QFont>

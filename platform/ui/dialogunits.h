@@ -23,7 +23,7 @@ public:
     // A template rectangle: both corners mapped, so that neighbours meet without gaps.
     QRect Rect(int x, int y, int width, int height) const;
 
-    // A width that a Part gives in pixels for the platform's dialog font (base units 6 across,
+    // A width given in pixels for the system's dialog font (base units 6 across,
     // 13 down) in this font: scaled as dialog units scale, so that what it was sized for fits.
     int ScaledX(int pixels) const;
 

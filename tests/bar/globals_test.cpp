@@ -161,7 +161,7 @@ TEST_F(GlobalsFiles, FileExistsWithWildcards)
     for (const Case& c : cases)
         EXPECT_EQ(FileExists(Path(QString::fromLatin1(c.path))), c.exists) << c.path;
     Write(QStringLiteral("only/README"), "x");
-    EXPECT_TRUE(FileExists(Path(QStringLiteral("only/*.*"))));  // as on the original platform
+    EXPECT_TRUE(FileExists(Path(QStringLiteral("only/*.*"))));  // "*.*" matches a name without a dot
     EXPECT_FALSE(FileExists(QString()));
 }
 
