@@ -98,15 +98,20 @@ int CDwgThumbnail::Read()
     const uint32_t sizeImage = le32(m_infoHeader.data() + 20);
     m_bits.reset();
     m_bitsSize = 0;
-    // A few bytes of header can claim gigabytes: no more than the picture can need is taken.
-    if (sizeImage > ui::maxDibBitsSize(infoBytes(m_infoHeader, m_palette)))
+    // Drawings saved by other programs pad the image size, and a few bytes of header can claim
+    // gigabytes: the bits are what the picture can need, the padding is not taken. A claim beyond
+    // the largest picture, or beyond both what the picture needs and what the file still holds,
+    // is refused.
+    const qint64 needed = ui::maxDibBitsSize(infoBytes(m_infoHeader, m_palette));
+    if (sizeImage > ui::kMaxDibBitsSize || (sizeImage > needed && sizeImage > length - f.pos()))
         return 0;
-    // Zeroed memory of the size the header claims; only what the file holds is read into it.
-    m_bits.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(sizeImage, 1), 1)));
+    const qint64 bitsSize = std::min<qint64>(sizeImage, needed);
+    // Zeroed memory; only what the file holds is read into it.
+    m_bits.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(size_t(bitsSize), 1), 1)));
     if (!m_bits)
         return 0;
-    m_bitsSize = sizeImage;
-    f.read(reinterpret_cast<char*>(m_bits.get()), std::min<qint64>(sizeImage, length - f.pos()));
+    m_bitsSize = uint32_t(bitsSize);
+    f.read(reinterpret_cast<char*>(m_bits.get()), std::min<qint64>(bitsSize, length - f.pos()));
     m_bmpFileSize = uint32_t(uint64_t(sizeImage) + 1078);
     f.close();
     SwapBlackWhite();

@@ -9,9 +9,10 @@
 //   from P      the first byte 2 directly followed by a byte 1 (the entry count 2 and the code 1
 //               of the first entry), then 4 bytes S and 4 bytes L: the first entry's data
 //   S + L       the preview: a 40-byte bitmap information header, 1024 bytes of palette, and
-//               biSizeImage bytes of bits
-// Nothing of it is trusted: a part the file does not hold reads as zeros, and the picture goes
-// through the bounded bitmap reader before a bitmap is made of it.
+//               biSizeImage bytes of bits (which other programs pad beyond the rows)
+// Nothing of it is trusted: the bits kept are no more than the picture's rows, a part the file
+// does not hold reads as zeros, and the picture goes through the bounded bitmap reader before a
+// bitmap is made of it.
 #include <QList>
 #include <QPixmap>
 #include <QRgb>
@@ -50,6 +51,7 @@ public:
     // What the last read took from the file.
     const std::array<uint8_t, 40>& InfoHeader() const { return m_infoHeader; }
     const std::array<uint8_t, 1024>& PaletteBytes() const { return m_palette; }
+    // The bits kept: biSizeImage bytes, or what the picture can need when it claims more.
     uint32_t BitsSize() const { return m_bitsSize; }
     const uint8_t* Bits() const { return m_bits.get(); }
     // biSizeImage + 1078: the size of the picture laid out as a BMP file.

@@ -334,7 +334,7 @@ BmpResult readDibHeader(QByteArrayView info)
 
 qint64 maxDibBitsSize(QByteArrayView info)
 {
-    constexpr qint64 most = kMaxBmpPixels * 4;
+    constexpr qint64 most = kMaxDibBitsSize;
     Layout layout;
     if (!parseInfo(info, layout))
         return most;

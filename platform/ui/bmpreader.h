@@ -27,6 +27,8 @@ inline constexpr int32_t kMaxBmpSide = 32767;
 // previews, folder backgrounds, the icon editor's images): 16 MB as 32-bit pixels. Run-length
 // data can claim any size in a few bytes, so the size is refused before anything is allocated.
 inline constexpr qint64 kMaxBmpPixels = qint64(2048) * 2048;
+// The most bytes that the bits of a picture of kMaxBmpPixels pixels can take.
+inline constexpr qint64 kMaxDibBitsSize = kMaxBmpPixels * 4;
 
 // The info header as stored. For 16 and 32 bits per pixel the masks are those of the file
 // (BI_BITFIELDS) or the fixed ones of BI_RGB (5-5-5, 8-8-8); 0 for palette pictures.
@@ -107,9 +109,9 @@ BmpResult readDibHeader(QByteArrayView info);
 
 // The most bytes that the bits of a picture with this info header (and colour table) can need:
 // the rows of an uncompressed picture; for RLE the longest runs its pixels can be written as (a
-// run of its own for every pixel, an end mark for every row). Never more than kMaxBmpPixels
-// 32-bit pixels take, which is also the answer for a header that cannot be read. A reader that
-// allocates what a header claims before reading the bits caps the claim with this.
+// run of its own for every pixel, an end mark for every row). Never more than kMaxDibBitsSize,
+// which is also the answer for a header that cannot be read. A reader that allocates what a
+// header claims before reading the bits caps the claim with this.
 qint64 maxDibBitsSize(QByteArrayView info);
 
 // The info header with its colour table, and the bits given apart (as the window system's

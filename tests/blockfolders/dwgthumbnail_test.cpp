@@ -4,6 +4,7 @@
 #include "blockfolders/dwgthumbnail.h"
 
 #include "../support/bmpbuilder.h"
+#include "ui/bmpreader.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,26 +210,49 @@ TEST(CDwgThumbnail, PicturesThatDoNotHoldTogetherMakeNoBitmap)
     }
 }
 
-// The image size is what Read allocates before it reads: a claim beyond what the picture can need
-// (its rows; for RLE a run for every pixel and an end mark for every row) is refused unallocated.
-TEST(CDwgThumbnail, AnImageSizeBeyondWhatThePictureNeedsIsRefused)
+// Other programs pad the image size beyond the picture's rows (an R14 drawing's 180 x 116 preview
+// says 21,344 bytes where 20,880 hold its rows): the rows are read and the padding is not taken.
+// A claim that the file cannot hold beyond what the picture can need (its rows; for RLE a run for
+// every pixel and an end mark for every row), or beyond the largest picture, is refused
+// unallocated.
+TEST(CDwgThumbnail, APaddedImageSizeReadsTheRowsAndAnAbsurdOneIsRefused)
 {
     const QByteArray picture = previewPicture();  // 4 x 2 pixels of 8 bits: rows of 4 bytes
     const QByteArray rle8 = with32(picture, 16, 1);
-    const struct { const char* name; QByteArray picture; int result; uint32_t bitsSize; } cases[] = {
-        {"the rows", with32(picture, 20, 8), 1, 8},
-        {"a byte more than the rows", with32(picture, 20, 9), 0, 0},
-        {"4 GB", with32(picture, 20, 0xFFFFFFFFu), 0, 0},
-        {"RLE8, the longest runs", with32(rle8, 20, 2 * (2 * 4 + 2) + 2), 1, 22},
-        {"RLE8, a byte more", with32(rle8, 20, 2 * (2 * 4 + 2) + 3), 0, 0},
-        {"an unreadable header, 16 MB", with32(with32(picture, 4, 1u << 30), 20, 2048 * 2048 * 4), 1, 2048 * 2048 * 4},
-        {"an unreadable header, more", with32(with32(picture, 4, 1u << 30), 20, 0x80000000u), 0, 0},
+    const QByteArray unreadable = with32(picture, 4, 1u << 30);
+    const QByteArray r14 = [] {
+        Spec s;
+        s.width = 180;
+        s.height = 116;
+        s.bits = rows(180, 116, 8, [](int x, int y) { return uint32_t(x == y); });
+        s.sizeImage = 21344;
+        return dibOf(s) + QByteArray(1024, '\0') + s.bits + QByteArray(21344 - 20880, '\0');
+    }();
+    // After the picture's bits the file holds 9 more bytes.
+    const struct { const char* name; QByteArray picture; int result; uint32_t bitsSize; bool bitmap; qint64 fileSize = 0; } cases[] = {
+        {"the rows", with32(picture, 20, 8), 1, 8, true},
+        {"two bytes over", with32(picture, 20, 10), 1, 8, true},
+        {"a row over", with32(picture, 20, 12), 1, 8, true},
+        {"as an R14 drawing pads it", r14, 1, 20880, true},
+        {"more than the rows and the file hold", with32(picture, 20, 8 + 9 + 1), 0, 0, false},
+        {"4 GB", with32(picture, 20, 0xFFFFFFFFu), 0, 0, false},
+        {"beyond the largest picture, in a file that holds it", with32(picture, 20, uint32_t(ui::kMaxDibBitsSize) + 4), 0,
+         0, false, ui::kMaxDibBitsSize + 4096},
+        {"RLE8, the longest runs", with32(rle8, 20, 2 * (2 * 4 + 2) + 2), 1, 22, false},
+        {"RLE8, more than the runs and the file hold", with32(rle8, 20, 2 * (2 * 4 + 2) + 3), 0, 0, false},
+        {"an unreadable header, the largest picture", with32(unreadable, 20, 2048 * 2048 * 4), 1, 2048 * 2048 * 4, false},
+        {"an unreadable header, more", with32(unreadable, 20, 0x80000000u), 0, 0, false},
     };
     for (const auto& c : cases) {
-        int result = -1;
-        std::unique_ptr<CDwgThumbnail> t(readFile("size.dwg", goodDwg("AC1015", c.picture), &result));
-        EXPECT_EQ(result, c.result) << c.name;
-        EXPECT_EQ(t->BitsSize(), c.bitsSize) << c.name;
+        const QString path = save("size.dwg", goodDwg("AC1015", c.picture));
+        if (c.fileSize)
+            ASSERT_TRUE(QFile::resize(path, c.fileSize)) << c.name;  // sparse: nothing is written
+        CDwgThumbnail t;
+        t.SetPath(path);
+        EXPECT_EQ(t.Read(), c.result) << c.name;
+        EXPECT_EQ(t.BitsSize(), c.bitsSize) << c.name;
+        QPixmap bitmap;
+        EXPECT_EQ(t.MakeBitmap(bitmap), c.bitmap ? 1 : 0) << c.name;
     }
 }
 
