@@ -21,7 +21,7 @@ namespace {
 
 const char* const kLineTemplate[] = {
     "(defun %LMFNNAME% ( BOMPath / ElevNum ThickNum OsnapMode handlast handdel ent pt10 pt11 pt9 ent0 *error*)\r\n",
-    "  (if (TvVantrelBOMFolderp BOMPath \"%LMBOMPATH%\" \"%LMNOFOLDER%\") (progn\r\n",
+    "  (if (TvVantrelBOMFolderp BOMPath \"%LMBOMPATH%\" \"%LMNOFOLDER%\" \"%LMNOFILE%\") (progn\r\n",
     "  (setq OsnapMode (getvar \"osmode\"))\r\n",
     "  (setq ElevNum (getvar \"elevation\"))\r\n",
     "  (setq ThickNum (getvar \"thickness\"))\r\n",
@@ -94,7 +94,7 @@ std::array<const char*, 37> SimpleTemplate(const SimpleRoutine& r)
 {
     return {
         "(defun %LMFNNAME% ( BOMPath / ElevNum ThickNum OsnapMode handlast handdel ent ent0 *error*)\r\n",
-        "  (if (TvVantrelBOMFolderp BOMPath \"%LMBOMPATH%\" \"%LMNOFOLDER%\") (progn\r\n",
+        "  (if (TvVantrelBOMFolderp BOMPath \"%LMBOMPATH%\" \"%LMNOFOLDER%\" \"%LMNOFILE%\") (progn\r\n",
         "  (setq OsnapMode (getvar \"osmode\"))\r\n",
         "  (setq ElevNum (getvar \"elevation\"))\r\n",
         "  (setq ThickNum (getvar \"thickness\"))\r\n",
@@ -184,7 +184,7 @@ const char* const kPLineTemplate[] = {
     "  ))\r\n",
     ")\r\n\r\n",
     "(defun %LMFNNAME%(BOMPath / )\r\n",
-    "  (if (TvVantrelBOMFolderp BOMPath \"%LMBOMPATH%\" \"%LMNOFOLDER%\") (progn\r\n",
+    "  (if (TvVantrelBOMFolderp BOMPath \"%LMBOMPATH%\" \"%LMNOFOLDER%\" \"%LMNOFILE%\") (progn\r\n",
     "  (if LM-Pline-cmdEnded (VLR-remove LM-Pline-cmdEnded))\r\n",
     "  (if LM-Pline-cmdWillStart (VLR-remove LM-Pline-cmdWillStart))\r\n",
     "  (if LM-Pline-cmdCancelled (VLR-remove LM-Pline-cmdCancelled))\r\n",
@@ -399,6 +399,7 @@ KeyValues RoutinePlaceholders(const WizardSettings& s, const QString& functionNa
         {QStringLiteral("%LMFNNAME%"), functionName},
         {QStringLiteral("%LMBOMPATH%"), LispStringText(bomFileName)},
         {QStringLiteral("%LMNOFOLDER%"), LispStringText(g_wizardMessageTable.Get(CWizardMessageTable::NoBomFolder))},
+        {QStringLiteral("%LMNOFILE%"), LispStringText(g_wizardMessageTable.Get(CWizardMessageTable::NoBomFile))},
         {QStringLiteral("%LMLAYER%"), LispStringText(s.layer)},
         {QStringLiteral("%LMCOLOR%"), Int(s.color)},
         {QStringLiteral("%LMLINETYPE%"), LispStringText(s.linetype)},

@@ -90,7 +90,9 @@ int DispatchLispFunction()
 
 int LispLumeko()
 {
-    // A wrong call says so as the host's own functions do, and gives Lisp no value.
+    // Too few arguments, or a first two that are not texts, say so as the host's own functions
+    // do and give Lisp no value. Arguments after the second are ignored: routines and menus may
+    // pass more.
     const cad::ResBufList given = cad::getArgs();
     int count = 0;  // the arguments: a list counts once, with what it holds
     int depth = 0;
@@ -104,7 +106,6 @@ int LispLumeko()
     }
     const QStringList args = StringArgs(given);
     const char* wrong = count < 2          ? "error: too few arguments\n"
-                        : count > 2        ? "error: too many arguments\n"
                         : args.size() < 2  ? "error: bad argument type\n"
                                            : nullptr;
     if (wrong) {

@@ -15,7 +15,8 @@ public:
         TextPrompt,        // the Text page's text at the start
         WarningCaption,    // the caption of the Text page's empty-text message
         EmptyTextMessage,  // the Text page's message for an empty text
-        NoBomFolder,       // a generated routine given no folder holding its BOM record: nothing drawn
+        NoBomFolder,       // a generated routine given a folder that is not a text: nothing drawn
+        NoBomFile,         // ... given a folder without its BOM record: drawn without BOM data
         SlotCount
     };
 

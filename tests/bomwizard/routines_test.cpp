@@ -200,33 +200,57 @@ TEST_F(Routines, EachRoutineTagsWhatItDrewAndOnlyThat)
     }
 }
 
-// A routine given anything but the folder of its BOM record file warns and draws nothing (it
-// would stay untagged); given the folder, it draws and prints no value of its own.
-TEST_F(Routines, ARoutineGivenNoRecordFolderWarnsAndDrawsNothing)
+// A routine given a folder that is not a text warns and draws nothing; given a folder without its
+// BOM record file, it prints one warning and draws, and what it drew carries no BOM data; given
+// the folder of its record, it draws, tags and prints no value of its own.
+TEST_F(Routines, ARoutineWithoutItsRecordDrawsUntaggedAndWithoutAFolderDrawsNothing)
 {
     QTemporaryDir empty;
-    const QString warning = g_wizardMessageTable.Get(CWizardMessageTable::NoBomFolder);
+    const QString noFolder = g_wizardMessageTable.Get(CWizardMessageTable::NoBomFolder);
+    const QString noFile = g_wizardMessageTable.Get(CWizardMessageTable::NoBomFile);
+    const QString quote = QStringLiteral("\"");
+    const struct {
+        QString argument;
+        QString warning;  // none: no warning
+        bool drawn;
+        bool tagged;
+    } arguments[] = {
+        {QStringLiteral("nil"), noFolder, false, false},
+        {QStringLiteral("5"), noFolder, false, false},
+        {quote + empty.path() + "/" + quote, noFile, true, false},
+        {quote + Folder().chopped(1) + quote, noFile, true, false},
+        {quote + Folder() + quote, QString(), true, true},
+    };
     for (const RoutineCase& c : RoutineCases()) {
         SCOPED_TRACE(c.file);
         ASSERT_NE(Eval("(load \"" + Folder() + c.file + ".lsp\")"), u"error");
-        const QString quote = QStringLiteral("\"");
-        for (const QString& argument : {QStringLiteral("nil"), QStringLiteral("5"), quote + empty.path() + "/" + quote,
-                                        quote + Folder().chopped(1) + quote}) {
-            SCOPED_TRACE(argument.toStdString());
+        for (const auto& a : arguments) {
+            SCOPED_TRACE(a.argument.toStdString());
             cad::clearCommandLineText();
             cad::queueInput(c.answers);
-            EXPECT_EQ(Eval(QStringLiteral("(%1 %2)").arg(QLatin1String(c.function), argument)), u"");
+            EXPECT_EQ(Eval(QStringLiteral("(%1 %2)").arg(QLatin1String(c.function), a.argument)), u"");
+            EXPECT_EQ(cad::inputStream().hasLines(), !a.drawn);
             cad::inputStream().clear();
-            EXPECT_TRUE(printed().contains(warning + ": " + c.file + ".BOM"))
-                << printed().toStdString();
-            EXPECT_TRUE(NewEntities().empty());
+            const QString output = printed();
+            for (const QString& warning : {noFolder, noFile}) {
+                const QString line = "\n" + warning + ": " + c.file + ".BOM";
+                EXPECT_EQ(output.count(line), warning == a.warning ? 1 : 0) << output.toStdString();
+            }
+            const std::vector<cad::ObjectId> ids = NewEntities();
+            EXPECT_EQ(Types(ids), a.drawn ? c.types : QStringList());
+            for (cad::ObjectId id : ids) {
+                if (a.tagged) {
+                    ExpectTagged(id, c.tag);
+                } else {
+                    cad::EntityList list;
+                    cad::entGet(id, list, {"VANTREL"});
+                    EXPECT_EQ(Value<std::string>(list, 8), c.tag.layer);
+                    EXPECT_EQ(cad::findGroup(list, -3), nullptr);
+                }
+                cad::entDel(id);
+            }
+            EXPECT_EQ(UserVariables(), u"(0 0.25 0.125)");
         }
-        cad::queueInput(c.answers);
-        EXPECT_EQ(Eval(QStringLiteral("(%1 \"%2\")").arg(QLatin1String(c.function), Folder())), u"");
-        EXPECT_FALSE(cad::inputStream().hasLines());
-        EXPECT_EQ(Types(NewEntities()), c.types);
-        for (cad::ObjectId id : NewEntities())
-            cad::entDel(id);
     }
 }
 
@@ -242,6 +266,9 @@ TEST_F(Routines, InTheHostProgramWithAScriptAndReadBackByEzdxf)
         for (const QString& answer : c.answers)
             script += answer.toUtf8() + "\n";
     }
+    // A folder without the circle's record: drawn, with a warning and no BOM data.
+    QTemporaryDir empty;
+    script += "(drawhole \"" + empty.path().toUtf8() + "/\")\n5,5\n";
     script += "(princ (list (getvar \"osmode\") (getvar \"elevation\") (getvar \"thickness\")))\n";
     script += "SAVEAS\n" + Folder().toUtf8() + "out.dxf\nQUIT\n";
     WriteAll(Folder() + "run.scr", script);
@@ -251,6 +278,8 @@ TEST_F(Routines, InTheHostProgramWithAScriptAndReadBackByEzdxf)
     ASSERT_TRUE(host.waitForFinished(120000));
     const QString output = QString::fromUtf8(host.readAllStandardOutput() + host.readAllStandardError());
     EXPECT_TRUE(output.contains(u"(0 0.25 0.125)")) << output.toStdString();
+    EXPECT_EQ(output.count(g_wizardMessageTable.Get(CWizardMessageTable::NoBomFile) + ": circle.BOM"), 1)
+        << output.toStdString();
 
     QProcess python;
     python.start(QStringLiteral(VANTREL_PYTHON3), {QStringLiteral("-c"), QStringLiteral(R"(
@@ -271,7 +300,8 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace():
               "ARC|BENDS|3|HIDDEN|1.25|['B-7', 'Bend 90', 'long radius']|\n"
               "LWPOLYLINE|DUCT|5|BYLAYER|0|['D-2', 'Duct', 'galvanised']|\n"
               "POLYLINE|CABLE|6|PHANTOM|0|['C-3', 'Cable', '']|\n"
-              "TEXT|NOTES|0|Continuous|0|['T-1', 'Label', '']|He said \"go\"\n")
+              "TEXT|NOTES|0|Continuous|0|['T-1', 'Label', '']|He said \"go\"\n"
+              "CIRCLE|HOLES|256|CENTER|0|[]|\n")
         << output.toStdString();
 }
 
@@ -346,15 +376,16 @@ TEST_F(Routines, PolylineRoutinesTagTheirOwnAndIgnoreOtherCommands)
 
 TEST_F(Routines, ModuleFunctions)
 {
-    // A wrong call prints the host's line and gives no value.
+    // A wrong call prints the host's line and gives no value; arguments after the second are
+    // ignored.
     const struct {
         const char* call;
         const char* line;
     } wrong[] = {
         {"(lumeko)", "error: too few arguments\n"},
         {"(lumeko \"/x/y.lsp\")", "error: too few arguments\n"},
-        {"(lumeko \"/x/y.lsp\" \"fn\" \"more\")", "error: too many arguments\n"},
         {"(lumeko 1 \"fn\")", "error: bad argument type\n"},
+        {"(lumeko 1 \"fn\" \"more\")", "error: bad argument type\n"},
         {"(lumeko \"/x/y.lsp\" 'fn)", "error: bad argument type\n"},
         {"(lumeko \"/x/y.lsp\" '(1 2))", "error: bad argument type\n"},
         {"(lumeko '(\"/x/y.lsp\" \"fn\"))", "error: too few arguments\n"},
@@ -366,6 +397,9 @@ TEST_F(Routines, ModuleFunctions)
     }
     EXPECT_EQ(Eval("(lumeko \"/x/y.lsp\" \"two words\")"), u"-1");
     EXPECT_EQ(Eval("(lumeko \"x/y.lsp\" \"fn\")"), u"-1");
+    cad::clearCommandLineText();
+    EXPECT_EQ(Eval("(lumeko \"x/y.lsp\" \"fn\" \"more\" 5)"), u"-1");
+    EXPECT_EQ(printed(), u"");
     EXPECT_EQ(Eval("(tvxdatafileread)"), u"");
     EXPECT_EQ(Eval("(tvxdatafileread \"" + Folder() + "line.BOM\")"),
               u"((1000 . \"P-100\") (1000 . \"Steel pipe\") (1000 . \"DN 50\"))");

@@ -41,12 +41,15 @@ inline QString DataPath(const QString& relative)
 }
 
 // A routine fixture (tests/data/bomwizard/<name>.lsp) as the wizard writes it in the language of
-// its message table: the fixtures hold the English warning of a routine given no folder.
+// its message table: the fixtures hold the English warnings of a routine given no folder and of
+// one given a folder without its BOM record.
 inline QByteArray RoutineFixture(const QString& name)
 {
-    const QByteArray english = LispStringText(CWizardMessageTable(os::LANG_ENGLISH_US).Get(CWizardMessageTable::NoBomFolder)).toUtf8();
-    const QByteArray shown = LispStringText(g_wizardMessageTable.Get(CWizardMessageTable::NoBomFolder)).toUtf8();
-    return ReadAll(DataPath(QStringLiteral("bomwizard/") + name + QStringLiteral(".lsp"))).replace(english, shown);
+    QByteArray fixture = ReadAll(DataPath(QStringLiteral("bomwizard/") + name + QStringLiteral(".lsp")));
+    const CWizardMessageTable english(os::LANG_ENGLISH_US);
+    for (CWizardMessageTable::Slot slot : {CWizardMessageTable::NoBomFolder, CWizardMessageTable::NoBomFile})
+        fixture.replace(LispStringText(english.Get(slot)).toUtf8(), LispStringText(g_wizardMessageTable.Get(slot)).toUtf8());
+    return fixture;
 }
 
 // The common settings and the BOM texts a person chooses, then the command's page.

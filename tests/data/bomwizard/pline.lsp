@@ -56,12 +56,18 @@
     )
   )
 )
-;; True when the folder given to a routine holds the routine's BOM record file; otherwise the
-;; warning is printed with the file's name, and the routine draws nothing it could not tag.
-(defun TvVantrelBOMFolderp (folder file warning)
-  (if (and (eq (type folder) 'STR) (findfile (strcat folder file)))
-    T
-    (progn (princ (strcat "\n" warning ": " file)) nil)
+;; True when the folder given to a routine is a text; otherwise a warning names the routine's
+;; BOM record file and the routine draws nothing. A folder without that file gets a warning of
+;; its own, and the routine draws what then carries no BOM data.
+(defun TvVantrelBOMFolderp (folder file nofolder nofile)
+  (if (eq (type folder) 'STR)
+    (progn
+      (if (not (findfile (strcat folder file)))
+        (princ (strcat "\n" nofile ": " file))
+      )
+      T
+    )
+    (progn (princ (strcat "\n" nofolder ": " file)) nil)
   )
 )
 
@@ -110,7 +116,7 @@
 )
 
 (defun drawduct(BOMPath / )
-  (if (TvVantrelBOMFolderp BOMPath "pline.BOM" "No BOM record file in the folder given, nothing is drawn") (progn
+  (if (TvVantrelBOMFolderp BOMPath "pline.BOM" "No folder of BOM record files given, nothing is drawn" "No BOM record file in the folder given, drawn without BOM data") (progn
   (if LM-Pline-cmdEnded (VLR-remove LM-Pline-cmdEnded))
   (if LM-Pline-cmdWillStart (VLR-remove LM-Pline-cmdWillStart))
   (if LM-Pline-cmdCancelled (VLR-remove LM-Pline-cmdCancelled))
