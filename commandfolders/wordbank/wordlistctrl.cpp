@@ -267,9 +267,6 @@ void CWordListCtrl::OnCommand(int id)
     // Nothing may leave a command: a failure is reported where it happens.
     try {
         switch (id) {
-        case ID_REFRESH:
-            LoadWords();
-            break;
         case ID_MANAGE:
             OnManage();
             break;
@@ -325,7 +322,9 @@ void CWordListCtrl::OnImportSelectedEntity()
                 continue;
             word.definition = QStringLiteral("*");
             WriteWordCount(file, next + 1);
-            WriteWordSection(file, next, word, WordFileNumber(height), WordFileNumber(rotation / kDegreeToRadian));
+            // Written as the list shows them, with the category's decimals.
+            WriteWordSection(file, next, word, FormatWordNumber(height, m_heightDecimals),
+                             FormatWordNumber(rotation / kDegreeToRadian, m_angleDecimals));
             if (!SaveWordFile(this, file))
                 break;
             ++next;

@@ -15,7 +15,8 @@ class QMenu;
 class CWordListCtrl : public QTreeWidget {
     Q_OBJECT
 public:
-    // Menu 396 and its commands.
+    // Menu 396 and its commands. Refresh and Cancel do nothing: the list always shows the file
+    // as the last command left it.
     enum : int {
         IDR_WORDLIST_MENU = 396,
         ID_REFRESH = 32862,

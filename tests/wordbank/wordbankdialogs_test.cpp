@@ -269,8 +269,10 @@ TEST_F(WordDialogs, TextsPickedInTheDrawingAreAppended)
     EXPECT_EQ(Value("WORDBANK_INFO", "ITEMNUM"), "5");
     EXPECT_EQ(Value("ITEM2", "STRING"), "Turned");
     EXPECT_EQ(Value("ITEM2", "DEFINE"), "*");
-    EXPECT_EQ(Value("ITEM2", "HEIGHT"), "2.500000");
-    EXPECT_EQ(Value("ITEM2", "ANGLE"), "90.000000");
+    // Height and angle as the list shows them: two height decimals, one angle decimal.
+    EXPECT_EQ(Value("ITEM2", "HEIGHT"), "2.50");
+    EXPECT_EQ(Value("ITEM2", "ANGLE"), "90.0");
+    EXPECT_EQ(Value("ITEM3", "HEIGHT"), "4.00");
     EXPECT_EQ(Value("ITEM3", "STRING"), "\\fArial;Two\\Plines");
     EXPECT_EQ(Value("ITEM4", "STRING"), "Third");
     EXPECT_EQ(Value("ITEM5", "STRING"), "<none>");

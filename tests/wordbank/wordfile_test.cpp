@@ -62,6 +62,13 @@ TEST_F(WordFile, TheListShowsTheFileAsItsRulesSay)
     // The Combine dialog's words, in section order.
     Write(kClaimsTheMost);
     EXPECT_EQ(ReadWordTexts(File()), QStringList({"Zero", "Seven"}));
+
+    // The list shows the file as it read it; Refresh and Cancel of its menu do nothing.
+    MakeList();
+    Write("[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=Later\r\n");
+    for (int command : {CWordListCtrl::ID_REFRESH, CWordListCtrl::ID_CANCEL})
+        list->OnCommand(command);
+    EXPECT_EQ(Rows(), QStringList({"Seven||1.0|0.0", "Zero||1.0|0.0"}));
 }
 
 TEST_F(WordFile, NumberTexts)
