@@ -7,8 +7,9 @@
 // pictures are held. Pixel data that ends early, within the last row, is taken as far as it
 // goes and the rest is zero; pixel data shorter than that is refused.
 //
-// The writer writes a full colour table and says so (a colour count of 0), and exactly the
-// pixels the image holds.
+// The writer writes the header as held (its colour count too: the full table follows, and the
+// pixels are where the file header's offset says), the full colour table, and exactly the
+// pixels the image holds. A picture without a table counts none in the file.
 #include "iconeditor/image/dibsection.h"
 
 #include "ui/bmpreader.h"
@@ -135,7 +136,8 @@ bool CDIBSection::SaveFile(const QString& path) const
     Put32(out, imageSize);
     Put32(out, uint32_t(h.biXPelsPerMeter));
     Put32(out, uint32_t(h.biYPelsPerMeter));
-    Put32(out, 0);  // the whole table follows
+    // A count without a table would make the file claim bytes it does not hold.
+    Put32(out, m_colourCount ? h.biClrUsed : 0);
     Put32(out, h.biClrImportant);
     for (int i = 0; i < m_colourCount; ++i) {
         const RGBQUAD& q = m_info.bmiColors[i];

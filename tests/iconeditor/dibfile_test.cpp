@@ -127,9 +127,10 @@ TEST(DibFile, WhatIsWrittenReadsInQtsOwnReader)
 }
 
 // An 8-bit file whose header counts 20 colours: the editor reads the full table of 256 entries
-// after the header, as it always has, and writes it back saying so (count 0), so that a reader
-// that follows the count finds the pixels where they are.
-TEST(DibFile, ACountedTableIsWrittenBackAsAFullOne)
+// after the header, as it always has, and writes the header back as it holds it, the count
+// included, before the full table; the pixels lie where the file header's offset says. A 24-bit
+// picture has no table to write, so its file counts none, whatever the file it came from said.
+TEST(DibFile, TheHeaderIsWrittenBackAsHeldBeforeTheFullTable)
 {
     Spec s = Picture(40, 30, 8);
     s.clrUsed = 20;
@@ -147,12 +148,27 @@ TEST(DibFile, ACountedTableIsWrittenBackAsAFullOne)
     const QString out = WorkFile(QStringLiteral("counted-out.bmp"));
     ASSERT_TRUE(d.SaveFile(out));
     const QByteArray saved = Read(out);
-    EXPECT_EQ(qFromLittleEndian<uint32_t>(saved.constData() + kClrUsed), 0u);
-    const ui::BmpResult back = ui::readDib(QByteArrayView(saved).sliced(14));
+    EXPECT_EQ(qFromLittleEndian<uint32_t>(saved.constData() + kClrUsed), 20u);
+    EXPECT_EQ(qFromLittleEndian<uint32_t>(saved.constData() + kOffBits), 1078u);
+    const ui::BmpResult back = ui::readBmp(saved);
     ASSERT_TRUE(back) << back.reason.toStdString();
+    QImage qt;
+    ASSERT_TRUE(qt.load(out, "BMP"));
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x)
+        for (int x = 0; x < 40; ++x) {
             ASSERT_EQ(uchar(back.bmp.indices[y * 40 + x]), (x + y) % 20) << x << "," << y;
+            ASSERT_EQ(qt.pixel(x, y) & 0xFFFFFF, Table(20)[(x + y) % 20] & 0xFFFFFF) << x << "," << y;
+        }
+
+    Spec rgb = Picture(6, 4, 24);
+    rgb.clrUsed = 16;
+    rgb.table = Table(16);
+    CDIBSection d24;
+    ASSERT_TRUE(d24.LoadFile(Write(QStringLiteral("counted24.bmp"), fileOf(rgb))));
+    ASSERT_TRUE(d24.SaveFile(out));
+    EXPECT_EQ(qFromLittleEndian<uint32_t>(Read(out).constData() + kClrUsed), 0u);
+    CDIBSection again;
+    EXPECT_TRUE(again.LoadFile(out));
 }
 
 TEST(DibFile, TrailingBytesAreNeitherHeldNorWritten)
