@@ -28,6 +28,12 @@ TEST_F(BomPageEvents, ALineIsCountedStretchedAndErasedAndTheSumsFollow)
     EXPECT_EQ(Rows(tree), QStringList({"dwg||1|10.00|", "  A1|Pipe|1|10.00|steel", "    #|LINE|1|10.00|"}));
     Change<cad::Line>(line, [](cad::Line& l) { l.setEndPoint({12, 0, 0}); });
     EXPECT_EQ(Rows(tree), QStringList({"dwg||1|12.000000|", "  A1|Pipe|1|12.000000|steel", "    #|LINE|1|12.00|"}));
+    // Reported with length 0, and back at 12: every row stays as it was.
+    for (double end : {0.0, 12.0}) {
+        Change<cad::Line>(line, [end](cad::Line& l) { l.setEndPoint({end, 0, 0}); });
+        EXPECT_EQ(Rows(tree), QStringList({"dwg||1|12.000000|", "  A1|Pipe|1|12.000000|steel", "    #|LINE|1|12.00|"}))
+            << end;
+    }
     Erase(line);
     EXPECT_EQ(Rows(tree), QStringList({"dwg||0|0.000000|"}));
     Erase(line, false);

@@ -176,6 +176,21 @@ TEST_F(GenBomTest, CountsByTheRulesAndMovesAnEntityThatChangedLayer)
     EXPECT_EQ(Rows(tree), QStringList({"dwg||1|10.000000|", "  W1|Wall|1|10.000000|m", "    #|LINE|1|10.000000|"}));
     Erase(line);
     EXPECT_EQ(Rows(tree), QStringList({"dwg||0|0.000000|"}));
+    // A dimension is a reference to its block: the by-block rule counts it by the block's name,
+    // of the kind BLOCK.
+    {
+        cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::BlockTable> table(cad::curDoc()->database()->blockTableId(), cad::OpenMode::ForWrite);
+        auto* block = new cad::BlockTableRecord;
+        block->setName("*D1");
+        ASSERT_EQ(table->add(block), cad::Es::eOk);
+        block->close();
+    }
+    auto dimension = std::make_unique<cad::Dimension>();
+    dimension->setDimBlockId(cad::curDoc()->database()->blockId("*D1"));
+    dimension->setLayer("WALLS");
+    Append(std::move(dimension));
+    EXPECT_EQ(Rows(tree), QStringList({"dwg||1|0.000000|", "  *D1|*D1|1|0|", "    #|BLOCK|1|0.000000|"}));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
 }
 

@@ -3,7 +3,8 @@
 
 namespace {
 
-// A small drawing: two lines, a circle, a text and a block reference, one line on layer WALL.
+// A small drawing: two lines, a circle, a text and two block references, one line on layer WALL.
+// The block PAIR holds two references to the block DOOR (a line), 100 apart.
 class Selection : public HostTest {
 protected:
     void SetUp() override
@@ -23,6 +24,12 @@ protected:
             ASSERT_EQ(blocks->add(m_door, door), cad::Es::eOk);
             appendClosed(*door, new cad::Line({0, 0, 0}, {5, 0, 0}));
             door->close();
+            auto* pair = new cad::BlockTableRecord;
+            pair->setName("PAIR");
+            ASSERT_EQ(blocks->add(m_pair, pair), cad::Es::eOk);
+            appendClosed(*pair, new cad::BlockReference({0, 0, 0}, m_door));
+            appendClosed(*pair, new cad::BlockReference({100, 0, 0}, m_door));
+            pair->close();
         }
         l1 = addEntity(new cad::Line({10, 10, 0}, {20, 20, 0}));
         auto* l2e = new cad::Line({40, 40, 0}, {80, 80, 0});
@@ -30,13 +37,14 @@ protected:
         l2 = addEntity(l2e);
         circle = addEntity(new cad::Circle({100, 100, 0}, cad::Vector3d::kZAxis, 5));
         text = addEntity(new cad::Text({5, 30, 0}, "AB", 2.5));
+        pairRef = addEntity(new cad::BlockReference({200, 10, 0}, m_pair));  // doors at x 200 and 300
         ref = addEntity(new cad::BlockReference({60, 10, 0}, m_door));
     }
 
     static std::vector<cad::ObjectId> idsOf(cad::SelectionSetName set) { return cad::selectionSetIds(set); }
 
-    cad::ObjectId m_door;
-    cad::ObjectId l1, l2, circle, text, ref;
+    cad::ObjectId m_door, m_pair;
+    cad::ObjectId l1, l2, circle, text, pairRef, ref;
 };
 
 }  // namespace
@@ -50,6 +58,7 @@ TEST_F(Selection, ByModeCornersAndFilter)
         F filter;
         int rc;
         std::vector<cad::ObjectId> expected;
+        QStringList answers = {};  // a person's picks and windows, for the mode without a letter
     };
     const Case cases[] = {
         {"W", cad::Point3d(0, 0, 0), cad::Point3d(50, 50, 0), {}, cad::RTNORM, {l1, text}},
@@ -57,18 +66,26 @@ TEST_F(Selection, ByModeCornersAndFilter)
         {"C", cad::Point3d(0, 0, 0), cad::Point3d(50, 50, 0), {}, cad::RTNORM, {l1, l2, text}},
         {"C", cad::Point3d(0, 0, 0), cad::Point3d(61, 50, 0), {}, cad::RTNORM, {l1, l2, text, ref}},
         {"C", cad::Point3d(0, 0, 0), cad::Point3d(61, 50, 0), {{0, "LINE"}}, cad::RTNORM, {l1, l2}},
-        {"_X", {}, {}, {}, cad::RTNORM, {l1, l2, circle, text, ref}},
+        {"_X", {}, {}, {}, cad::RTNORM, {l1, l2, circle, text, pairRef, ref}},
         {"X", {}, {}, {{8, "wall"}}, cad::RTNORM, {l2}},
-        {"X", {}, {}, {{0, "circle,INSERT"}}, cad::RTNORM, {circle, ref}},
+        {"X", {}, {}, {{0, "circle,INSERT"}}, cad::RTNORM, {circle, pairRef, ref}},
         {"X", {}, {}, {{0, "INSERT"}, {2, "D?O*"}}, cad::RTNORM, {ref}},
         {"X", {}, {}, {{0, "LINE"}, {8, "0"}}, cad::RTNORM, {l1}},
         {"L", {}, {}, {}, cad::RTNORM, {ref}},
         {"W", cad::Point3d(200, 200, 0), cad::Point3d(300, 300, 0), {}, cad::RTERROR, {}},
         {"W", {}, {}, {}, cad::RTREJ, {}},
         {"Q", {}, {}, {}, cad::RTREJ, {}},
+        // The second door of PAIR is a copy of the first: a pick on it finds the reference, and
+        // a window around the first door alone does not hold the whole reference.
+        {"", {}, {}, {}, cad::RTNORM, {pairRef}, {"302,10", ""}},
+        {"W", cad::Point3d(195, 5, 0), cad::Point3d(210, 15, 0), {}, cad::RTERROR, {}},
+        {"W", cad::Point3d(195, 5, 0), cad::Point3d(310, 15, 0), {}, cad::RTNORM, {pairRef}},
+        {"C", cad::Point3d(295, 5, 0), cad::Point3d(310, 15, 0), {}, cad::RTNORM, {pairRef}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
+        cad::inputStream().clear();
+        cad::queueInput(c.answers);
         cad::SelectionFilter filter{c.filter};
         cad::SelectionSetName set;
         EXPECT_EQ(cad::ssGet(QString::fromLatin1(c.mode), c.p1 ? &*c.p1 : nullptr, c.p2 ? &*c.p2 : nullptr, &filter, &set),

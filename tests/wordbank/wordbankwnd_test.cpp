@@ -58,6 +58,8 @@ protected:
         tree->RootItem()->setExpanded(true);
         QTreeWidgetItem* item = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0);
         EXPECT_TRUE(item) << name.toStdString();
+        for (QTreeWidgetItem* parent = item ? item->parent() : nullptr; parent; parent = parent->parent())
+            parent->setExpanded(true);
         const QRect row = item ? tree->visualItemRect(item) : QRect();
         return QPoint(row.left() + 12, row.center().y());
     }
@@ -154,23 +156,42 @@ TEST_F(WordBankFrame, DialogsAndMenusSpeakTheSystemsLanguage)
 TEST_F(WordBankFrame, TheListFollowsItsCategoryThroughRenameAndRemove)
 {
     WriteWords(folder + "Tools/", "[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=Wrench\r\n");
+    WriteWords(folder + "Tools/Sub/", "[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=Spanner\r\n");
+    QDir().mkpath(folder + "Other");
     Frame frame(folder);
     CDirTree* tree = frame.DirTree();
     CWordListCtrl* list = frame.WordList();
-    handinput::Click(tree->viewport(), LabelOf(tree, "Tools"));
-    ASSERT_EQ(Words(list), QStringList{"Wrench"});
 
-    // Renamed: the list shows the category at its new path, and words added go there.
-    {
+    // Renamed: the list shows the category at its new path, whatever the new name's length, also
+    // when a folder above it is renamed; the rename of another category leaves it where it is.
+    const struct {
+        const char* shown;  // the category clicked first
+        const char* renamed;
+        const char* to;
+        const char* follows;  // the list's folder afterwards, below the root
+        const char* word;
+    } renames[] = {
+        {"Tools", "Tools", "Equipment", "Equipment/", "Wrench"},
+        {"Sub", "Equipment", "Tools", "Tools/Sub/", "Spanner"},
+        {"Sub", "Other", "Others", "Tools/Sub/", "Spanner"},
+        {"Tools", "Tools", "Parts", "Parts/", "Wrench"},
+    };
+    for (const auto& r : renames) {
+        SCOPED_TRACE(std::string(r.renamed) + " -> " + r.to);
+        handinput::Click(tree->viewport(), LabelOf(tree, r.shown));
+        ASSERT_EQ(Words(list), QStringList{r.word});
         dialogtest::DialogScript script;
-        script.Then<CModifyItemDlg>([](CModifyItemDlg& d) {
-            d.SetName("Parts");
+        script.Then<CModifyItemDlg>([&r](CModifyItemDlg& d) {
+            d.SetName(r.to);
             d.accept();
         });
-        std::unique_ptr<QMenu> menu(tree->CreateContextMenu(LabelOf(tree, "Tools")));
+        std::unique_ptr<QMenu> menu(tree->CreateContextMenu(LabelOf(tree, r.renamed)));
         tree->OnCommand(CDirTree::ID_MODIFY);
+        EXPECT_EQ(list->GetFolderPath(), folder + r.follows);
+        EXPECT_EQ(Words(list), QStringList{r.word});
     }
-    EXPECT_EQ(list->GetFolderPath(), folder + "Parts/");
+
+    // Words added go to the category's new path.
     AddWord(list, "NewWord");
     EXPECT_EQ(Words(list), QStringList({"NewWord", "Wrench"}));
     QFile stored(folder + "Parts/" + kWordBankFile);
