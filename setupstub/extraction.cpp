@@ -3,8 +3,9 @@
 #include "fileroutines.h"
 #include "installertexts.h"
 
+#include "os/files.h"
+
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +21,8 @@ namespace setup {
 namespace {
 
 constexpr size_t kCopyBufferSize = 8192;
-constexpr uLong kMaxNameBytes = 255;
 constexpr uLong kUnixHost = 3;  // "version made by", high byte
+constexpr const char* kTemporaryPrefix = ".setupstub-";
 
 // A descriptor closed on every way out.
 class Fd {
@@ -57,7 +58,7 @@ struct EntryPath {
 // The path of an entry below the target folder, or nothing when the entry is to be skipped.
 std::optional<EntryPath> entryPath(QByteArray name)
 {
-    if (name.contains('\0') || uLong(name.size()) > kMaxNameBytes)
+    if (name.contains('\0'))
         return std::nullopt;
     name.replace('\\', '/');
     if (name.startsWith('/') || (name.size() >= 2 && name[1] == ':'))
@@ -87,35 +88,39 @@ bool isLinkAt(int dir, const QByteArray& name)
     return ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
+// Removes what a killed install left in the folder, once a folder.
+void removeLeftovers(int dir, ExtractReport& report)
+{
+    struct stat st;
+    if (::fstat(dir, &st) == 0 && report.cleaned.insert({st.st_dev, st.st_ino}).second)
+        os::removeStaleTempFilesAt(dir, kTemporaryPrefix);
+}
+
 // Opens the folders one level after the other below `dir`, making the missing ones, and never
-// following a link.
-Walk openFolders(int dir, const std::vector<QByteArray>& folders, Fd* result)
+// following a link. On failure `*opened` is the number of levels that were opened, `*error` why.
+Walk openFolders(int dir, const std::vector<QByteArray>& folders, Fd* result, size_t* opened, int* error)
 {
     Fd current(::dup(dir));
+    *opened = 0;
+    *error = errno;
     if (current.get() < 0)
         return Walk::Failed;
-    for (const QByteArray& folder : folders) {
-        if (::mkdirat(current.get(), folder.constData(), 0777) != 0 && errno != EEXIST)
+    for (size_t level = 0; level < folders.size(); ++level) {
+        const QByteArray& folder = folders[level];
+        *opened = level;
+        if (::mkdirat(current.get(), folder.constData(), 0777) != 0 && errno != EEXIST) {
+            *error = errno;
             return Walk::Failed;
+        }
         const int next = ::openat(current.get(), folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0)
+        if (next < 0) {
+            *error = errno;
             return isLinkAt(current.get(), folder) ? Walk::ThroughLink : Walk::Failed;
+        }
         current.reset(next);
     }
     result->reset(current.release());
     return Walk::Opened;
-}
-
-// A new file of a name of its own in `dir`, for writing; -1 on failure.
-int createTemporaryFile(int dir, mode_t mode, QByteArray* name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = ".setupstub-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        const int fd = ::openat(dir, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
 }
 
 bool writeAll(int fd, const char* data, size_t size)
@@ -144,17 +149,24 @@ mode_t fileMode(const unz_file_info64& info)
 }
 
 // Copies the open entry into a temporary file in `dir` and renames it to `name` once the CRC
-// has been checked. The entry is closed here.
-int writeFileEntry(unzFile archive, const unz_file_info64& info, int dir, const QByteArray& name)
+// has been checked. The entry is closed here. A failed write says why in `*error`.
+int writeFileEntry(unzFile archive, const unz_file_info64& info, int dir, const QByteArray& name, int* error)
 {
     QByteArray temporary;
-    Fd out(createTemporaryFile(dir, fileMode(info), &temporary));
+    Fd out(os::makeLockedTempFileAt(dir, kTemporaryPrefix, fileMode(info), &temporary));
     if (out.get() < 0) {
+        *error = errno;
         unzCloseCurrentFile(archive);
         return UNZ_ERRNO;
     }
+    // A copy of the descriptor keeps the file's lock until the file is in place.
+    const Fd lock(::dup(out.get()));
     std::vector<char> buffer(kCopyBufferSize);
     int result = UNZ_OK;
+    const auto failedWrite = [&] {
+        *error = errno ? errno : EIO;
+        result = UNZ_ERRNO;
+    };
     while (true) {
         const int n = unzReadCurrentFile(archive, buffer.data(), unsigned(buffer.size()));
         if (n < 0) {
@@ -163,8 +175,9 @@ int writeFileEntry(unzFile archive, const unz_file_info64& info, int dir, const 
         }
         if (n == 0)
             break;
+        errno = 0;
         if (!writeAll(out.get(), buffer.data(), size_t(n))) {
-            result = UNZ_ERRNO;
+            failedWrite();
             break;
         }
     }
@@ -173,11 +186,11 @@ int writeFileEntry(unzFile archive, const unz_file_info64& info, int dir, const 
     if (result == UNZ_OK)
         result = closed;
     if (result == UNZ_OK && !SetExtractedFileDate(out.get(), info.tmu_date))
-        result = UNZ_ERRNO;
+        failedWrite();
     if (::close(out.release()) != 0 && result == UNZ_OK)
-        result = UNZ_ERRNO;
+        failedWrite();
     if (result == UNZ_OK && ::renameat(dir, temporary.constData(), dir, name.constData()) != 0)
-        result = UNZ_ERRNO;
+        failedWrite();
     if (result != UNZ_OK)
         ::unlinkat(dir, temporary.constData(), 0);
     return result;
@@ -188,6 +201,47 @@ struct MemoryFile {
     QByteArray bytes;
     quint64 pos = 0;
 };
+
+quint64 littleEndian(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | uchar(bytes[at + i]);
+    return value;
+}
+
+// The bytes in front of an archive whose zip64 end record's locator counts from the archive's own
+// first byte (as most writers count, and a program put in front does not change), where the
+// reader would take it for a place in the file. The record's true place is where it ends at the
+// locator; 0 when there is no such record, or the locator names it already.
+quint64 zip64BytesBefore(const QByteArray& bytes)
+{
+    constexpr qsizetype kLocatorSize = 20, kRecordHead = 12, kSearched = 0xffff;
+    const qsizetype size = bytes.size();
+    // The locator that the reader takes: the last one within the searched end of the file.
+    qsizetype locator = -1;
+    for (qsizetype at = size - 4; at > 0 && at > size - kSearched; --at) {
+        if (std::memcmp(bytes.constData() + at, "PK\x06\x07", 4) == 0) {
+            locator = at;
+            break;
+        }
+    }
+    if (locator < 0 || locator + kLocatorSize > size || littleEndian(bytes, locator + 4, 4) != 0 ||
+        littleEndian(bytes, locator + 16, 4) != 1)
+        return 0;
+    const quint64 named = littleEndian(bytes, locator + 8, 8);
+    if (named <= quint64(size) - 4 && std::memcmp(bytes.constData() + named, "PK\x06\x06", 4) == 0)
+        return 0;
+    for (qsizetype at = locator - kRecordHead; at >= 0; --at) {
+        if (std::memcmp(bytes.constData() + at, "PK\x06\x06", 4) != 0)
+            continue;
+        const quint64 recordSize = littleEndian(bytes, at + 4, 8);
+        if (recordSize <= quint64(locator - at - kRecordHead) &&
+            quint64(at) + kRecordHead + recordSize == quint64(locator))
+            return quint64(at) > named ? quint64(at) - named : 0;
+    }
+    return 0;
+}
 
 voidpf ZCALLBACK memoryOpen(voidpf, const void* path, int mode)
 {
@@ -202,6 +256,9 @@ voidpf ZCALLBACK memoryOpen(voidpf, const void* path, int mode)
         delete memory;
         return nullptr;
     }
+    // The reader then sees the archive from its own first byte, where the zip64 record's offsets
+    // count from; the classic end record's rule finds no bytes in front any more.
+    memory->bytes.remove(0, qsizetype(zip64BytesBefore(memory->bytes)));
     return memory;
 }
 
@@ -286,8 +343,11 @@ bool CreateTargetFolder(const QString& folder)
     return MakeDirectoryPath(folder);
 }
 
-int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const ExtractOptions& options)
+int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const ExtractOptions& options,
+                 ExtractReport* report, const QString& targetFolder)
 {
+    ExtractReport own;
+    ExtractReport& said = report ? *report : own;
     unz_file_info64 info{};
     int rc = unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0);
     if (rc != UNZ_OK)
@@ -304,52 +364,83 @@ int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const Extr
         return UNZ_OK;
     if (view)
         view->setStatus(QString::fromLatin1(msg::kNowExtracting).arg(QString::fromUtf8(name)));
+    const auto unsafe = [&] {
+        said.unsafe << QString::fromUtf8(name);
+        return UNZ_OK;
+    };
     std::optional<EntryPath> path = entryPath(name);
     if (!path)
-        return UNZ_OK;
+        return unsafe();
     if (!options.withPaths) {
         if (path->fileName.isEmpty())
             return UNZ_OK;  // a folder entry: no folders are made
         path->folders.clear();
     }
+    // What could not be written, and why.
+    int error = 0;
+    const auto failed = [&](size_t levels, const QByteArray& last) {
+        QByteArray written;
+        for (size_t i = 0; i < levels && i < path->folders.size(); ++i)
+            written += path->folders[i] + '/';
+        said.failedPath = targetFolder + QString::fromUtf8(written + last);
+        said.error = error ? error : EIO;
+        return UNZ_ERRNO;
+    };
 
     Fd folder;
-    switch (openFolders(targetFd, path->folders, &folder)) {
+    size_t opened = 0;
+    switch (openFolders(targetFd, path->folders, &folder, &opened, &error)) {
     case Walk::ThroughLink:
-        return UNZ_OK;
+        return unsafe();
     case Walk::Failed:
-        return UNZ_ERRNO;
+        return failed(opened, path->folders.empty() ? QByteArray() : path->folders[opened]);
     case Walk::Opened:
         break;
     }
+    removeLeftovers(folder.get(), said);
     if (path->fileName.isEmpty())
         return UNZ_OK;  // a folder entry: made
     if (isLinkAt(folder.get(), path->fileName))
-        return UNZ_OK;
+        return unsafe();
     struct stat existing;
     if (!options.overwrite && ::fstatat(folder.get(), path->fileName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
         return UNZ_OK;  // a file already there stays
-
     rc = unzOpenCurrentFile(archive);
     if (rc != UNZ_OK) {
         unzCloseCurrentFile(archive);
         return rc;
     }
-    return writeFileEntry(archive, info, folder.get(), path->fileName);
+    rc = writeFileEntry(archive, info, folder.get(), path->fileName, &error);
+    if (rc == UNZ_ERRNO)
+        return failed(path->folders.size(), path->fileName);
+    return rc;
 }
 
 ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolder, unzFile archive, bool withPaths,
-                                bool overwrite, bool dataOnly)
+                                bool overwrite, bool dataOnly, ExtractReport* report)
 {
+    ExtractReport own;
+    ExtractReport& said = report ? *report : own;
     const ExtractOptions options{withPaths, overwrite, dataOnly};
     unz_global_info64 global{};
     if (!archive || unzGetGlobalInfo64(archive, &global) != UNZ_OK)
         return ExtractResult::ArchiveUnreadable;
-    if (!CreateTargetFolder(targetFolder))
+    const QString folder = targetFolder.endsWith(QLatin1Char('/')) ? targetFolder : targetFolder + QLatin1Char('/');
+    errno = 0;
+    const bool made = CreateTargetFolder(folder);
+    int error = made ? 0 : (errno ? errno : ENOTDIR);
+    const Fd target(made ? ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+    if (made && target.get() < 0)
+        error = errno;
+    // A folder that cannot be made or opened, or in which nothing can be made.
+    if (target.get() >= 0 && ::faccessat(target.get(), ".", W_OK, AT_EACCESS) != 0)
+        error = errno;
+    if (error) {
+        said.failedPath = folder;
+        said.error = error;
         return ExtractResult::EntryFailed;
-    const Fd target(::open(QFile::encodeName(targetFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (target.get() < 0)
-        return ExtractResult::EntryFailed;
+    }
+    removeLeftovers(target.get(), said);
     if (view)
         view->setProgressRange(int(global.number_entry));
     if (global.number_entry == 0)
@@ -359,7 +450,7 @@ ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolde
     while (true) {
         if (view)
             view->stepProgress();
-        if (ExtractEntry(view, target.get(), archive, options) != UNZ_OK)
+        if (ExtractEntry(view, target.get(), archive, options, &said, folder) != UNZ_OK)
             return ExtractResult::EntryFailed;
         const int next = unzGoToNextFile(archive);
         if (next == UNZ_END_OF_LIST_OF_FILE)

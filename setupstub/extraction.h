@@ -2,14 +2,21 @@
 // Extraction of the package's archive into the target folder.
 //
 // Entry names use '/' or '\'; a name ending in one is a folder. Every entry lands below the
-// target folder or nowhere: a name with a drive ("C:"), a leading separator, a ".." part, a NUL,
-// 256 bytes or more, or whose path runs through a link already on disk is skipped, and the
-// extraction goes on. Files are written under a temporary name beside their place and renamed
-// over it once the entry's CRC has been checked, so a broken entry leaves the old file as it was.
-// Links in the archive arrive as plain files, and of an entry's mode only the run bit is kept.
+// target folder or nowhere: a name with a drive ("C:"), a leading separator, a ".." part or a
+// NUL, or whose path runs through a link already on disk, is skipped (and named in the report),
+// and the extraction goes on. A part of a name longer than the file system takes cannot be
+// written: that entry fails. Files are written under a temporary name beside their place
+// (".setupstub-XXXXXX", locked while it is written; those that a killed install left are removed
+// as the extraction comes by their folder) and renamed over it once the entry's CRC has been
+// checked, so a broken entry leaves the old file as it was. Links in the archive arrive as plain
+// files, and of an entry's mode only the run bit is kept.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <minizip/unzip.h>
+#include <set>
+#include <sys/types.h>
+#include <utility>
 
 namespace setup {
 
@@ -28,6 +35,16 @@ enum class ExtractResult {
     EntryFailed,        // an entry could not be read, written or checked: extraction stopped there
 };
 
+// What went wrong, and what was left out.
+struct ExtractReport {
+    QString failedPath;  // the folder or file that could not be written (the target folder itself
+                         // when it could not be made), empty when an entry could not be read
+    int error = 0;       // errno of that write
+    QStringList unsafe;  // entries skipped because their names would leave the target folder
+    // The extraction's own: the folders whose leftovers it removed (device, inode).
+    std::set<std::pair<dev_t, ino_t>> cleaned;
+};
+
 // How the entries land: below their folders (else every file straight in the target folder and
 // no folder made), and whether a file already there is replaced (else the entry is skipped). In
 // data-only mode only "Vantrel.reg" and the entries whose first nine characters are "Container"
@@ -40,18 +57,21 @@ struct ExtractOptions {
 
 // Opens the archive of the package file (the stub's bytes, then the archive), read whole into
 // memory: the walk over the archive's directory seeks for every field of every entry, which on a
-// file is a system call each. Null when the file cannot be read or holds no archive; unzClose
-// frees it.
+// file is a system call each. The archive's offsets may count from its own first byte or from the
+// file's, for the zip64 end record as for the classic one. Null when the file cannot be read or
+// holds no archive; unzClose frees it.
 unzFile OpenArchive(const QString& path);
 
 // Creates the target folder with its missing levels and extracts every entry in archive order.
-// `view` may be null.
+// `view` and `report` may be null.
 ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolder, unzFile archive, bool withPaths,
-                                bool overwrite, bool dataOnly);
+                                bool overwrite, bool dataOnly, ExtractReport* report = nullptr);
 
-// The current entry below the open folder `targetFd`: UNZ_OK when extracted or skipped, else the
-// error (the archive's, or UNZ_ERRNO for a file that could not be written).
-int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const ExtractOptions& options);
+// The current entry below the open folder `targetFd` (whose path is `targetFolder`, for the
+// report): UNZ_OK when extracted or skipped, else the error (the archive's, or UNZ_ERRNO for a
+// file that could not be written).
+int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const ExtractOptions& options,
+                 ExtractReport* report = nullptr, const QString& targetFolder = QString());
 
 // An entry that data-only mode extracts.
 bool IsDataOnlyEntry(const QByteArray& name);

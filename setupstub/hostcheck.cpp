@@ -59,16 +59,24 @@ bool IsHostRunning()
     return os::isUserProcessRunning(processName());
 }
 
-void RegisterWithHost(const QString& pluginPath)
+bool RegisterWithHost(const QString& pluginPath, QString* failedKey)
 {
     for (const QString& product : installedProducts()) {
         const QString key = product + QString::fromLatin1(kRegistrationSubKey);
-        if (!CreateRegistryKey(key))
-            continue;
-        SetRegistryDword(key, QStringLiteral("LOADCTRLS"), QStringLiteral("2"));
-        SetRegistryString(key, QStringLiteral("LOADER"), pluginPath);
-        SetRegistryString(key, QStringLiteral("DESCRIPTION"), QString::fromLatin1(kDescription));
+        RegistryMessage message;
+        const bool written =
+            TryCreateRegistryKey(key, &message) == os::ERROR_SUCCESS &&
+            TrySetRegistryDword(key, QStringLiteral("LOADCTRLS"), QStringLiteral("2"), &message) == os::ERROR_SUCCESS &&
+            TrySetRegistryString(key, QStringLiteral("LOADER"), pluginPath, &message) == os::ERROR_SUCCESS &&
+            TrySetRegistryString(key, QStringLiteral("DESCRIPTION"), QString::fromLatin1(kDescription), &message) ==
+                os::ERROR_SUCCESS;
+        if (!written) {
+            if (failedKey)
+                *failedKey = key;
+            return false;
+        }
     }
+    return true;
 }
 
 void UnregisterFromHost()

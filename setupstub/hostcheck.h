@@ -15,8 +15,9 @@ QString hostProcessName();
 void setHostProcessName(const QString& name);
 
 // Registers the plug-in with every product of each installed release (R16.0, R16.1, R16.2), so
-// that the host loads it at start: LOADCTRLS 2, LOADER the plug-in's path, DESCRIPTION.
-void RegisterWithHost(const QString& pluginPath);
+// that the host loads it at start: LOADCTRLS 2, LOADER the plug-in's path, DESCRIPTION. It shows
+// nothing: false at the first key that could not be written, named in `failedKey`.
+bool RegisterWithHost(const QString& pluginPath, QString* failedKey = nullptr);
 // Deletes the registration under every product of each installed release.
 void UnregisterFromHost();
 

@@ -166,7 +166,10 @@ void InstallDialog::Install()
         reject();
         return;
     }
-    ui::MessageBox(this, installerTexts().installFinished, QString::fromLatin1(msg::kInstallCaption));
+    const QString unsafe = UnsafeEntriesLine(m_state.unsafe);
+    const QString finished = installerTexts().installFinished;
+    ui::MessageBox(this, unsafe.isEmpty() ? finished : finished + QLatin1Char('\n') + unsafe,
+                   QString::fromLatin1(msg::kInstallCaption));
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include "registryroutines.h"
 #include "setupconstants.h"
 
+#include "os/registry.h"
 #include "ui/messagebox.h"
 
 #include <QDir>
@@ -60,10 +61,50 @@ std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path)
     return std::make_pair(st.st_dev, st.st_ino);
 }
 
-void showCantExtract(const InstallerState& state)
+// A path short enough for a message box: a name may be as long as an archive lets it be.
+QString elided(const QString& path)
 {
-    ui::MessageBox(nullptr, QString::fromLatin1(msg::kCantExtract).arg(state.packageName),
+    constexpr qsizetype kKept = 150;
+    return path.size() <= 2 * kKept + 1 ? path : path.left(kKept) + QChar(0x2026) + path.right(kKept);
+}
+
+// The install's one message of a failure, with the line of the entries it left out.
+void showFailure(const InstallerState& state, const QString& text)
+{
+    const QString unsafe = UnsafeEntriesLine(state.unsafe);
+    ui::MessageBox(nullptr, unsafe.isEmpty() ? text : text + QLatin1Char('\n') + unsafe,
                    QString::fromLatin1(msg::kInstallCaption));
+}
+
+QString extractionFailure(const InstallerState& state, const ExtractReport& report)
+{
+    const InstallerTexts texts = installerTexts();
+    if (report.failedPath.isEmpty())
+        return QString::fromLatin1(msg::kCantExtract).arg(state.packageName);
+    const QString why = qt_error_string(report.error);
+    if (report.failedPath == state.targetFolder)
+        return texts.targetNotWritable.arg(elided(state.targetFolder), why);
+    return texts.fileNotWritable.arg(elided(report.failedPath), why);
+}
+
+// Registers the plug-in and records the install, in the open transaction: the key that could not
+// be written, or nothing.
+std::optional<QString> registerInstall(const InstallerState& state)
+{
+    QString failedKey;
+    if (!RegisterWithHost(state.targetFolder + QString::fromLatin1(kPluginFileName), &failedKey))
+        return failedKey;
+    const QString ownKey = QString::fromLatin1(kOwnKey);
+    RegistryMessage message;
+    bool written = TryCreateRegistryKey(ownKey, &message) == os::ERROR_SUCCESS &&
+                   TrySetRegistryString(ownKey, QString::fromLatin1(kAppPathValue), state.targetFolder, &message) ==
+                       os::ERROR_SUCCESS;
+    if (written && !state.dataOnly)
+        written = TrySetRegistryString(ownKey, QString::fromLatin1(kVersionValue), QString::fromLatin1(kBuiltInVersion),
+                                       &message) == os::ERROR_SUCCESS;
+    if (!written)
+        return ownKey;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -96,7 +137,9 @@ bool CheckBeforeInstall(InstallerState& state)
 {
     const InstallerTexts texts = installerTexts();
     if (!IsHostInstalled()) {
-        ui::MessageBox(nullptr, texts.noHost);
+        // The host makes its keys when it first starts: one that never ran is not found either.
+        ui::MessageBox(nullptr, texts.noHost + QStringLiteral("\n\n") +
+                                    texts.hostNeverRan.arg(QString::fromLatin1(kHostProcessName)));
         return false;
     }
     if (IsHostRunning()) {
@@ -140,43 +183,71 @@ bool InstallPackage(InstallerState& state, ExtractionView* view)
                                : withTrailingSeparator(QDir::cleanPath(QDir().absoluteFilePath(state.targetFolder)));
     state.targetFolder = folder;
     state.installDone = true;
+    state.unsafe.clear();
     if (view)
         view->setStatus(QString::fromLatin1(msg::kStartInstalling));
 
     unzFile archive = folder.isEmpty() ? nullptr : OpenArchive(state.packagePath);
     if (!archive) {
         state.installDone = false;
-        showCantExtract(state);
+        showFailure(state, QString::fromLatin1(msg::kCantExtract).arg(state.packageName));
         return false;
     }
     const QString regFile = folder + QString::fromLatin1(kRegFileName);
     const auto regFileBefore = fileIdentity(regFile);
-    const ExtractResult extracted = ExtractAllEntries(view, folder, archive, true, true, state.dataOnly);
+    ExtractReport report;
+    const ExtractResult extracted = ExtractAllEntries(view, folder, archive, true, true, state.dataOnly, &report);
     unzClose(archive);
+    state.unsafe = report.unsafe;
     if (extracted != ExtractResult::Done) {
         // The registry text that this run extracted is not imported: it goes, so that nothing
         // takes it for a part of an install. One that was there before stays.
         if (const auto now = fileIdentity(regFile); now && now != regFileBefore)
             ::unlink(QFile::encodeName(regFile).constData());
         state.installDone = false;
-        showCantExtract(state);
+        showFailure(state, extracted == ExtractResult::ArchiveUnreadable
+                               ? QString::fromLatin1(msg::kCantExtract).arg(state.packageName)
+                               : extractionFailure(state, report));
         return false;
     }
 
     if (view)
         view->setStatus(QString::fromLatin1(msg::kWriteRegistry));
-    ImportRegFile(regFile);
-    ::unlink(QFile::encodeName(regFile).constData());
-
-    RegisterWithHost(folder + QString::fromLatin1(kPluginFileName));
-
-    const QString ownKey = QString::fromLatin1(kOwnKey);
-    if (CreateRegistryKey(ownKey)) {
-        SetRegistryString(ownKey, QString::fromLatin1(kAppPathValue), folder);
-        if (!state.dataOnly)
-            SetRegistryString(ownKey, QString::fromLatin1(kVersionValue), QString::fromLatin1(kBuiltInVersion));
+    ImportOutcome imported;
+    {
+        // The registry text, the registration and the install's own values land together.
+        os::RegTransaction transaction;
+        imported = ImportRegText(regFile, folder);
+        if (imported.status == ImportStatus::Imported || imported.status == ImportStatus::Missing) {
+            if (const std::optional<QString> failedKey = registerInstall(state))
+                imported = {ImportStatus::StoreFailed, *failedKey, QString(), {}};
+            else if (transaction.commit() != os::ERROR_SUCCESS)
+                imported = {ImportStatus::StoreFailed, QString(), QString(), {}};
+        }
     }
+    ::unlink(QFile::encodeName(regFile).constData());
+    if (const QString failure = ImportFailureText(imported, regFile); !failure.isEmpty()) {
+        state.installDone = false;
+        showFailure(state, failure);
+        return false;
+    }
+    for (const RegistryMessage& message : imported.lineMessages)
+        ShowRegistryMessage(message);
     return true;
+}
+
+QString UnsafeEntriesLine(const QStringList& names)
+{
+    constexpr qsizetype kNamed = 5;
+    if (names.isEmpty())
+        return QString();
+    QStringList shown;
+    for (qsizetype i = 0; i < names.size() && i < kNamed; ++i)
+        shown << elided(names[i]);
+    QString list = shown.join(QStringLiteral(", "));
+    if (names.size() > kNamed)
+        list += QStringLiteral(", ") + QChar(0x2026);
+    return installerTexts().unsafeLeftOut.arg(list);
 }
 
 void Uninstall(const QString& folder)

@@ -2,6 +2,7 @@
 // The installer's run: the checks before the dialog, the version comparison, and what the
 // dialog's Install and UnInstall buttons do.
 #include <QString>
+#include <QStringList>
 
 namespace setup {
 
@@ -16,6 +17,7 @@ struct InstallerState {
     QString packagePath;      // the file opened as the archive
     QString packageName;      // the package as messages name it
     QString targetFolder;     // with a trailing '/'
+    QStringList unsafe;       // entries the install left out: their names lead outside the folder
 };
 
 // Installed version text V against the built-in B: 0 install normally (also when V has no colon
@@ -30,10 +32,17 @@ int CompareVersions(const QString& installed, const QString& builtIn);
 bool CheckBeforeInstall(InstallerState& state);
 
 // Install into state.targetFolder: extract the package, import the registry text, register with
-// the host, record APPPATH and VERSION (VERSION not in data-only mode). A package that cannot be
-// opened or an entry that fails shows "Can't Extract Data from <package>" and changes nothing in
-// the registry. True when installed; sets state.installDone accordingly.
+// the host, record APPPATH and VERSION (VERSION not in data-only mode). The registry's part is
+// one transaction: all of it is written, or nothing. A failure shows one message and changes
+// nothing in the registry: "Can't Extract Data from <package>" for a package or an entry that
+// cannot be read, the folder or file that cannot be written and why, the registry text that
+// cannot be read, or the registry key that cannot be written. True when installed; sets
+// state.installDone accordingly. Entries left out for their names are in state.unsafe, and the
+// message of a failure says so in its last line.
 bool InstallPackage(InstallerState& state, ExtractionView* view);
+
+// The line that names the entries left out for their names; empty when there are none.
+QString UnsafeEntriesLine(const QStringList& names);
 
 // Removes an installation: TvTavelin.arx, TVTLSYS/, Container/ and Vantrel.* of the folder (other
 // files stay, no link is followed), then the folder when it is empty; the own key with its

@@ -24,6 +24,19 @@ InstallerTexts installerTexts()
                           "unpredicable problems.  Are you sure to continue installing?");
     t.hostRunning = QCoreApplication::translate(
         "InstallerTexts", "Vantrel found you run AutoCAD Now , Please quit AutoCAD then run this program again !");
+    t.hostNeverRan = QCoreApplication::translate(
+        "InstallerTexts", "If the host is installed but has never run, start %1 once, then run this program again.");
+    t.targetNotWritable = QCoreApplication::translate("InstallerTexts", "Can't write into the folder %1: %2");
+    t.fileNotWritable =
+        QCoreApplication::translate("InstallerTexts", "Can't write %1: %2\nThe installation stopped there.");
+    t.unsafeLeftOut =
+        QCoreApplication::translate("InstallerTexts", "Left out, their names lead outside the folder: %1");
+    t.registryKeyFailed = QCoreApplication::translate(
+        "InstallerTexts", "Can't write the registry key %1. Nothing was written into the registry.");
+    t.registryStoreFailed = QCoreApplication::translate(
+        "InstallerTexts", "Can't write the registry store %1. Nothing was written into the registry.");
+    t.regTextUnreadable =
+        QCoreApplication::translate("InstallerTexts", "Can't read %1: %2. Nothing of it was imported.");
     return t;
 }
 

@@ -14,6 +14,13 @@ struct InstallerTexts {
     QString packageNewer;       // the package's edition is higher than the installed one
     QString packageOlder;       // lower: data only
     QString hostRunning;
+    QString hostNeverRan;         // after noHost: %1 the host program to start once
+    QString targetNotWritable;    // %1 the install folder, %2 why
+    QString fileNotWritable;      // %1 a file or folder of the package, %2 why
+    QString unsafeLeftOut;        // one line: %1 the entries whose names lead outside the folder
+    QString registryKeyFailed;    // %1 the key that could not be written
+    QString registryStoreFailed;  // %1 the registry store's file
+    QString regTextUnreadable;    // %1 the registry text, %2 why
 };
 
 // The texts in the language of the translation installed now.

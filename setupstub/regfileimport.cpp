@@ -1,12 +1,22 @@
 #include "regfileimport.h"
 
+#include "grouporder.h"
 #include "installertexts.h"
-#include "registryroutines.h"
+#include "setupconstants.h"
 
+#include "os/codepage.h"
+#include "os/registry.h"
 #include "ui/messagebox.h"
 
 #include <QFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace setup {
 namespace {
@@ -41,26 +51,113 @@ std::optional<ValueLine> parseValueLine(const QString& line)
     return value;
 }
 
+// A folder of the packing machine and where its files land below the install folder.
+struct FolderMove {
+    QString from;  // ends in '/'
+    QString to;
+};
+
+std::vector<FolderMove> folderMoves(const QStringList& lines, const QString& installFolder)
+{
+    std::vector<FolderMove> moves;
+    for (const QString& line : lines) {
+        const bool plugin = line.startsWith(QLatin1String(kPluginFolderLine));
+        if (!plugin && !line.startsWith(QLatin1String(kOutsideFolderLine)))
+            continue;
+        QString from = line.mid(qsizetype(qstrlen(plugin ? kPluginFolderLine : kOutsideFolderLine)));
+        if (!from.startsWith(QLatin1Char('/')))
+            continue;
+        if (!from.endsWith(QLatin1Char('/')))
+            from += QLatin1Char('/');
+        moves.push_back({from, plugin ? installFolder : installFolder + from.mid(1)});
+    }
+    // The longest first: an outside folder inside the plug-in's lands where its own files do.
+    std::stable_sort(moves.begin(), moves.end(),
+                     [](const FolderMove& a, const FolderMove& b) { return a.from.size() > b.from.size(); });
+    return moves;
+}
+
+QString moved(const QString& text, const std::vector<FolderMove>& moves)
+{
+    for (const FolderMove& m : moves) {
+        if (text.startsWith(m.from))
+            return m.to + text.mid(m.from.size());
+        if (!text.isEmpty() && text.size() + 1 == m.from.size() && m.from.startsWith(text))
+            return m.to.chopped(1);  // the folder itself, without its last '/'
+    }
+    return text;
+}
+
+// The file's bytes; false with errno when it cannot be read.
+bool readWhole(const QString& path, QByteArray* bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ok = false;
+    }
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n >= 0;
+        if (n <= 0)
+            break;
+        bytes->append(buffer, n);
+    }
+    const int why = errno;
+    ::close(fd);
+    errno = why;
+    return ok;
+}
+
 }  // namespace
 
-void ImportRegFile(const QString& path)
+ImportOutcome ImportRegText(const QString& path, const QString& installFolder)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    ImportOutcome outcome;
+    QByteArray bytes;
+    if (!readWhole(path, &bytes)) {
+        if (errno == ENOENT) {
+            outcome.status = ImportStatus::Missing;
+        } else {
+            outcome.status = ImportStatus::Unreadable;
+            outcome.reason = qt_error_string(errno);
+        }
+        return outcome;
+    }
+    QStringList lines = os::decodeTextFile(bytes).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        while (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    const std::vector<FolderMove> moves = folderMoves(lines, installFolder);
+
+    const auto storeFailed = [&outcome](const QString& key) {
+        outcome.status = ImportStatus::StoreFailed;
+        outcome.failedAt = key;
+        return outcome;
+    };
     std::optional<QString> currentKey;
-    while (!file.atEnd()) {
-        QByteArray bytes = file.readLine();
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
-        if (bytes.isEmpty())
+    QStringList groups;
+    for (const QString& line : lines) {
+        if (line.isEmpty())
             continue;
-        const QString line = QString::fromUtf8(bytes);
+        RegistryMessage message;
+        int32_t rc = os::ERROR_SUCCESS;
         if (line.startsWith(QLatin1Char('['))) {
             // A key that cannot be made still takes the values below it: each says it cannot be
             // opened.
             currentKey = line.mid(1, line.size() - 2);
-            CreateRegistryKey(*currentKey);
+            rc = TryCreateRegistryKey(*currentKey, &message);
+            if (IsStoreFailure(rc))
+                return storeFailed(*currentKey);
+            if (const QString group = GroupOfKey(*currentKey); rc == os::ERROR_SUCCESS && !group.isEmpty())
+                groups << group;
         } else if (line.startsWith(QLatin1Char('"'))) {
             const std::optional<ValueLine> value = parseValueLine(line);
             if (!value) {
@@ -69,18 +166,60 @@ void ImportRegFile(const QString& path)
                 const QChar after = equals > 0 && equals + 1 < line.size() ? line[equals + 1] : QChar();
                 if (equals > 0 && after != QLatin1Char('"') && after != QLatin1Char('d'))
                     continue;
-                ui::MessageBox(nullptr, QString::fromLatin1(msg::kCantCreateLine).arg(line),
-                               QString::fromLatin1(msg::kDataCaption));
+                outcome.lineMessages.push_back(
+                    {QString::fromLatin1(msg::kCantCreateLine).arg(line), QString::fromLatin1(msg::kDataCaption)});
                 continue;
             }
             if (!currentKey)
                 continue;  // before the first key line
-            if (value->isText)
-                SetRegistryString(*currentKey, value->name, value->data);
-            else
-                SetRegistryDword(*currentKey, value->name, value->data);
+            rc = value->isText ? TrySetRegistryString(*currentKey, value->name, moved(value->data, moves), &message)
+                               : TrySetRegistryDword(*currentKey, value->name, value->data, &message);
+            if (IsStoreFailure(rc))
+                return storeFailed(*currentKey);
         }
+        if (rc != os::ERROR_SUCCESS)
+            outcome.lineMessages.push_back(message);
     }
+    QString orderKey;
+    if (IsStoreFailure(AppendToGroupOrder(groups, &orderKey)))
+        return storeFailed(orderKey);
+    return outcome;
+}
+
+QString ImportFailureText(const ImportOutcome& outcome, const QString& path)
+{
+    const InstallerTexts texts = installerTexts();
+    switch (outcome.status) {
+    case ImportStatus::Unreadable:
+        return texts.regTextUnreadable.arg(path, outcome.reason);
+    case ImportStatus::StoreFailed:
+        return outcome.failedAt.isEmpty() ? texts.registryStoreFailed.arg(os::registryPath())
+                                          : texts.registryKeyFailed.arg(outcome.failedAt);
+    case ImportStatus::Imported:
+    case ImportStatus::Missing:
+        break;
+    }
+    return QString();
+}
+
+ImportStatus ImportRegFile(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : path.left(slash + 1);
+    ImportOutcome outcome;
+    {
+        os::RegTransaction transaction;
+        outcome = ImportRegText(path, folder);
+        if (outcome.status == ImportStatus::Imported && transaction.commit() != os::ERROR_SUCCESS)
+            outcome = {ImportStatus::StoreFailed, QString(), QString(), {}};
+    }
+    // The boxes wait for their clicks outside the transaction, so that nobody else waits on them.
+    if (const QString failure = ImportFailureText(outcome, path); !failure.isEmpty())
+        ui::MessageBox(nullptr, failure, QString::fromLatin1(msg::kDataCaption));
+    else
+        for (const RegistryMessage& message : outcome.lineMessages)
+            ShowRegistryMessage(message);
+    return outcome.status;
 }
 
 }  // namespace setup

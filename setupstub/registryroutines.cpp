@@ -17,55 +17,89 @@ QString withoutTrailingSeparator(QString path)
     return path;
 }
 
-// Opens the key for writing values, saying so when it cannot.
-bool openForValues(const QString& keyPath, os::HKEY* key)
+// Opens the key, writes one value, and says what it could not do.
+template <class Write>
+int32_t writeValue(const QString& keyPath, Write write, const QString& failureText, RegistryMessage* message)
 {
     const QString path = withoutTrailingSeparator(keyPath);
-    if (!path.isEmpty() && os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, path, key) == os::ERROR_SUCCESS)
-        return true;
-    ui::MessageBox(nullptr, QString::fromLatin1(msg::kCantOpenKey).arg(path),
-                   QString::fromLatin1(msg::kCantOpenKeyCaption));
-    return false;
+    os::HKEY key = 0;
+    int32_t rc = path.isEmpty() ? os::ERROR_INVALID_PARAMETER : os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, path, &key);
+    if (rc != os::ERROR_SUCCESS) {
+        *message = {QString::fromLatin1(msg::kCantOpenKey).arg(path), QString::fromLatin1(msg::kCantOpenKeyCaption)};
+        return rc;
+    }
+    rc = write(key);
+    os::RegCloseKey(key);
+    if (rc != os::ERROR_SUCCESS)
+        *message = {failureText, QString::fromLatin1(msg::kDataCaption)};
+    return rc;
 }
 
-// Opens the key, writes one value, and says so when it could not.
-template <class Write> bool writeValue(const QString& keyPath, Write write, const QString& failureText)
+bool answerShown(int32_t rc, const RegistryMessage& message)
 {
-    os::HKEY key = 0;
-    if (!openForValues(keyPath, &key))
-        return false;
-    const bool ok = write(key) == os::ERROR_SUCCESS;
-    os::RegCloseKey(key);
-    if (!ok)
-        ui::MessageBox(nullptr, failureText, QString::fromLatin1(msg::kDataCaption));
-    return ok;
+    if (rc != os::ERROR_SUCCESS)
+        ShowRegistryMessage(message);
+    return rc == os::ERROR_SUCCESS;
 }
 
 }  // namespace
 
-bool CreateRegistryKey(const QString& keyPath)
+int32_t TryCreateRegistryKey(const QString& keyPath, RegistryMessage* message)
 {
     const QString path = withoutTrailingSeparator(keyPath);
     os::HKEY key = 0;
-    if (!path.isEmpty() && os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, path, &key) == os::ERROR_SUCCESS) {
+    const int32_t rc =
+        path.isEmpty() ? os::ERROR_INVALID_PARAMETER : os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, path, &key);
+    if (rc == os::ERROR_SUCCESS)
         os::RegCloseKey(key);
-        return true;
-    }
-    ui::MessageBox(nullptr, QString::fromLatin1(msg::kCantCreateKey).arg(path),
-                   QString::fromLatin1(msg::kCantCreateKeyCaption));
-    return false;
+    else
+        *message = {QString::fromLatin1(msg::kCantCreateKey).arg(path),
+                    QString::fromLatin1(msg::kCantCreateKeyCaption)};
+    return rc;
+}
+
+int32_t TrySetRegistryString(const QString& keyPath, const QString& name, const QString& text,
+                             RegistryMessage* message)
+{
+    return writeValue(keyPath, [&](os::HKEY key) { return os::RegSetString(key, name, text); },
+                      QString::fromLatin1(msg::kCantCreateString).arg(withoutTrailingSeparator(keyPath), name, text),
+                      message);
+}
+
+int32_t TrySetRegistryDword(const QString& keyPath, const QString& name, const QString& hexText,
+                            RegistryMessage* message)
+{
+    return writeValue(keyPath, [&](os::HKEY key) { return os::RegSetDword(key, name, ParseHexNumber(hexText)); },
+                      QString::fromLatin1(msg::kCantCreateDword).arg(withoutTrailingSeparator(keyPath), name, hexText),
+                      message);
+}
+
+bool IsStoreFailure(int32_t result)
+{
+    return result != os::ERROR_SUCCESS && result != os::ERROR_INVALID_PARAMETER && result != os::ERROR_FILE_NOT_FOUND;
+}
+
+void ShowRegistryMessage(const RegistryMessage& message)
+{
+    ui::MessageBox(nullptr, message.text, message.caption);
+}
+
+bool CreateRegistryKey(const QString& keyPath)
+{
+    RegistryMessage message;
+    return answerShown(TryCreateRegistryKey(keyPath, &message), message);
 }
 
 bool SetRegistryString(const QString& keyPath, const QString& name, const QString& text)
 {
-    return writeValue(keyPath, [&](os::HKEY key) { return os::RegSetString(key, name, text); },
-                      QString::fromLatin1(msg::kCantCreateString).arg(withoutTrailingSeparator(keyPath), name, text));
+    RegistryMessage message;
+    return answerShown(TrySetRegistryString(keyPath, name, text, &message), message);
 }
 
 bool SetRegistryDword(const QString& keyPath, const QString& name, const QString& hexText)
 {
-    return writeValue(keyPath, [&](os::HKEY key) { return os::RegSetDword(key, name, ParseHexNumber(hexText)); },
-                      QString::fromLatin1(msg::kCantCreateDword).arg(withoutTrailingSeparator(keyPath), name, hexText));
+    RegistryMessage message;
+    return answerShown(TrySetRegistryDword(keyPath, name, hexText, &message), message);
 }
 
 uint32_t ParseHexNumber(const QString& text)

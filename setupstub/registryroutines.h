@@ -7,6 +7,25 @@
 
 namespace setup {
 
+// A message box of the registry routines.
+struct RegistryMessage {
+    QString text;
+    QString caption;
+};
+
+// The writes of the routines below without their message boxes: the store's answer
+// (os::ERROR_SUCCESS or an error), and the box that the routine would show in `message`.
+int32_t TryCreateRegistryKey(const QString& keyPath, RegistryMessage* message);
+int32_t TrySetRegistryString(const QString& keyPath, const QString& name, const QString& text,
+                             RegistryMessage* message);
+int32_t TrySetRegistryDword(const QString& keyPath, const QString& name, const QString& hexText,
+                            RegistryMessage* message);
+// An answer that says the store itself failed (a full disk, a damaged or unwritable file), not the
+// name or the key that was asked for.
+bool IsStoreFailure(int32_t result);
+// Shows the box.
+void ShowRegistryMessage(const RegistryMessage& message);
+
 // Creates the key (every missing level), or opens it when it exists. An empty path is refused.
 bool CreateRegistryKey(const QString& keyPath);
 // Writes a text value (REG_SZ) into an existing key.

@@ -29,6 +29,12 @@ inline constexpr const char* kHostProcessName = "cadhost";
 inline constexpr const char* kPluginFileName = "TvTavelin.arx";
 inline constexpr const char* kRegFileName = "Vantrel.reg";
 
+// Lines of the registry text that name where the packing machine kept the folders whose files
+// the package carries, each followed by the folder's path: the plug-in's folder (the archive's
+// top), and a group's outside folder (whose files the archive names by their full paths).
+inline constexpr const char* kPluginFolderLine = "Plug-in folder: ";
+inline constexpr const char* kOutsideFolderLine = "Outside folder: ";
+
 // The maker's page, shown on and opened by the dialog's address button.
 inline constexpr const char* kMakerWebAddress = "https://www.tolven.example/";
 

@@ -35,6 +35,36 @@
         <source>Vantrel found you run AutoCAD Now , Please quit AutoCAD then run this program again !</source>
         <translation>您系统中正在执行的程式, 可能会影响 Vantrel 安装程式, 请结束其他应用程式或AutoCAD後再执行本程式 !</translation>
     </message>
+    <message>
+        <source>If the host is installed but has never run, start %1 once, then run this program again.</source>
+        <translation>若已安装主程序但从未运行过，请先运行一次 %1，再运行本程序。</translation>
+    </message>
+    <message>
+        <source>Can't write into the folder %1: %2</source>
+        <translation>无法写入文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>Can't write %1: %2
+The installation stopped there.</source>
+        <translation>无法写入 %1：%2
+安装已在此停止。</translation>
+    </message>
+    <message>
+        <source>Left out, their names lead outside the folder: %1</source>
+        <translation>下列项目的名称会指向文件夹之外，未安装：%1</translation>
+    </message>
+    <message>
+        <source>Can't write the registry key %1. Nothing was written into the registry.</source>
+        <translation>无法写入注册表项 %1。注册表中未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>Can't write the registry store %1. Nothing was written into the registry.</source>
+        <translation>无法写入注册表文件 %1。注册表中未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>Can't read %1: %2. Nothing of it was imported.</source>
+        <translation>无法读取 %1：%2。其中内容均未导入。</translation>
+    </message>
 </context>
 <context>
     <name>setup::InstallDialog</name>

@@ -35,6 +35,36 @@
         <source>Vantrel found you run AutoCAD Now , Please quit AutoCAD then run this program again !</source>
         <translation>您系統中正在執行的程式, 可能會影響 Vantrel 安裝程式, 請結束其他應用程式或AutoCAD後再執行本程式 !</translation>
     </message>
+    <message>
+        <source>If the host is installed but has never run, start %1 once, then run this program again.</source>
+        <translation>若已安裝主程式但從未執行過，請先執行一次 %1，再執行本程式。</translation>
+    </message>
+    <message>
+        <source>Can't write into the folder %1: %2</source>
+        <translation>無法寫入資料夾 %1：%2</translation>
+    </message>
+    <message>
+        <source>Can't write %1: %2
+The installation stopped there.</source>
+        <translation>無法寫入 %1：%2
+安裝已在此停止。</translation>
+    </message>
+    <message>
+        <source>Left out, their names lead outside the folder: %1</source>
+        <translation>下列項目的名稱會指向資料夾之外，未安裝：%1</translation>
+    </message>
+    <message>
+        <source>Can't write the registry key %1. Nothing was written into the registry.</source>
+        <translation>無法寫入登錄機碼 %1。登錄中未寫入任何資料。</translation>
+    </message>
+    <message>
+        <source>Can't write the registry store %1. Nothing was written into the registry.</source>
+        <translation>無法寫入登錄檔 %1。登錄中未寫入任何資料。</translation>
+    </message>
+    <message>
+        <source>Can't read %1: %2. Nothing of it was imported.</source>
+        <translation>無法讀取 %1：%2。其中內容均未匯入。</translation>
+    </message>
 </context>
 <context>
     <name>setup::InstallDialog</name>

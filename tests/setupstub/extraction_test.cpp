@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -78,7 +79,6 @@ TEST(Extraction, NamesThatWouldLeaveTheTargetAreSkipped)
         {"/etc/x", "4"},
         {"\\x", "5"},
         {"C:/x", "6"},
-        {QByteArray(300, 'n'), "7"},
         {"Container/G1/", {}},
         {"Container/G1/a.bmp", "8"},
         {"linked.txt", "9"},
@@ -87,13 +87,61 @@ TEST(Extraction, NamesThatWouldLeaveTheTargetAreSkipped)
         {"ok.txt", "last"},
     };
     ASSERT_TRUE(writeArchive(dir + "a.zip", entries));
-    ASSERT_EQ(extract(dir + "a.zip", target), ExtractResult::Done);
+    ExtractReport report;
+    unzFile archive = OpenArchive(dir + "a.zip");
+    ASSERT_EQ(ExtractAllEntries(nullptr, target, archive, true, true, false, &report), ExtractResult::Done);
+    unzClose(archive);
+    EXPECT_EQ(report.unsafe, QStringList({"", "../x", "a/../../x", "..\\x", "/etc/x", "\\x", "C:/x", "Container/G1/",
+                                          "Container/G1/a.bmp", "linked.txt"}));
+    EXPECT_TRUE(report.failedPath.isEmpty());
     EXPECT_EQ(treeOf(target), QStringList({"..foo/", "..foo/x", "Container", "a/", "a/b", "linked.txt", "ok.txt"}));
     EXPECT_EQ(readFile(target + "a/b"), "kept");
     EXPECT_EQ(readFile(target + "..foo/x"), "kept too");
     EXPECT_EQ(treeOf(dir + "elsewhere"), QStringList());
     EXPECT_FALSE(QFile::exists(dir + "x"));
     EXPECT_TRUE(QFileInfo(target + "Container").isSymLink());
+}
+
+// The file system limits each part of a name, not the whole: a long path of short parts lands,
+// a part longer than the file system takes fails the extraction there, named with its reason.
+TEST(Extraction, EachPartOfANameIsLimitedNotTheWhole)
+{
+    const QString dir = freshFolder();
+    const QByteArray part(68, 'p');
+    const QByteArray deep = part + '/' + part + '/' + part + '/' + part + "/file";  // 280 bytes
+    ASSERT_EQ(deep.size(), 280);
+    const struct {
+        const char* what;
+        QByteArray name;
+        QByteArray failed;  // below the target; empty when the entry lands
+    } cases[] = {
+        {"a path of 280 bytes", deep, {}},
+        {"a file name of 255 bytes", "ok/" + QByteArray(255, 'f'), {}},
+        {"a file name of 256 bytes", "ok/" + QByteArray(256, 'f'), "ok/" + QByteArray(256, 'f')},
+        {"a folder name of 256 bytes", QByteArray(256, 'd') + "/x", QByteArray(256, 'd')},
+        {"a name of 65535 bytes", QByteArray(65535, 'n'), QByteArray(65535, 'n')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = dir + "t/";
+        QDir(target).removeRecursively();
+        ASSERT_TRUE(writeArchive(dir + "a.zip", {{c.name, "data"}, {"after.txt", "after"}}));
+        ExtractReport report;
+        unzFile archive = OpenArchive(dir + "a.zip");
+        ASSERT_NE(archive, nullptr);
+        const ExtractResult result = ExtractAllEntries(nullptr, target, archive, true, true, false, &report);
+        unzClose(archive);
+        if (c.failed.isEmpty()) {
+            EXPECT_EQ(result, ExtractResult::Done);
+            EXPECT_EQ(readFile(target + QString::fromUtf8(c.name)), "data");
+        } else {
+            EXPECT_EQ(result, ExtractResult::EntryFailed);
+            EXPECT_EQ(report.failedPath, target + QString::fromUtf8(c.failed));
+            EXPECT_EQ(report.error, ENAMETOOLONG);
+            EXPECT_FALSE(QFile::exists(target + "after.txt"));
+        }
+        EXPECT_TRUE(report.unsafe.isEmpty());
+    }
 }
 
 TEST(Extraction, NameWithANulIsSkipped)

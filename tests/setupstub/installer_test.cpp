@@ -1,6 +1,8 @@
 #include "dialogscript.h"
+#include "faultshim.h"
 #include "setuptest.h"
 
+#include "setupstub/extraction.h"
 #include "setupstub/hostcheck.h"
 #include "setupstub/installdialog.h"
 #include "setupstub/installer.h"
@@ -13,12 +15,18 @@
 #include "ui/filedialogs.h"
 #include "ui/translations.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <cerrno>
 #include <csignal>
+#include <functional>
+#include <iostream>
 #include <thread>
 
 using namespace setup;
@@ -87,7 +95,9 @@ TEST(Installer, ChecksBeforeTheDialog)
         QString question;
     };
     const Case cases[] = {
-        {"no host", false, false, "", ui::IDYES, false, false, texts.noHost},
+        {"no host", false, false, "", ui::IDYES, false, false,
+         texts.noHost + "\n\nIf the host is installed but has never run, start cadhost once, then run this program "
+                        "again."},
         {"fresh", true, false, "", ui::IDYES, true, false, {}},
         {"same version", true, true, "2:2005.07.30.0", ui::IDYES, true, false, {}},
         {"later date, installed", true, true, "2:2006.01.01.0", ui::IDYES, true, true, {}},
@@ -230,6 +240,285 @@ TEST(Installer, AFailedExtractionRegistersNothing)
     EXPECT_EQ(readFile(target + "Vantrel.reg"), "someone's own");
 }
 
+const QString kGroups = QStringLiteral("Software\\Tolven\\Tavelin\\ACAD2004_5\\Container\\");
+
+// The registry text of two groups of `values` values each, as the packing writes it.
+QByteArray groupsText(int values)
+{
+    QByteArray text = "Tavelin Write Registry\r\n";
+    for (const char* group : {"G1", "G2"}) {
+        text += "\r\n[" + kGroups.toUtf8() + group + "\\]\r\n";
+        for (int i = 0; i < values; ++i)
+            text += "\"Value " + QByteArray::number(i) + "\"=\"" + QByteArray(40, 'v') + "\"\r\n";
+    }
+    return text;
+}
+
+uint32_t valueCount(const QString& keyPath)
+{
+    os::HKEY key = 0;
+    uint32_t subKeys = 0, values = 0;
+    if (os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, keyPath, &key) != os::ERROR_SUCCESS)
+        return 0;
+    os::RegQueryInfoKey(key, &subKeys, &values);
+    os::RegCloseKey(key);
+    return values;
+}
+
+// What an install left in the registry: "all" (both groups whole, the registration and the
+// install's own values), "nothing", or what else it found.
+QString registryOutcome(int values)
+{
+    const bool groups = keyExists(kGroups + "G1") || keyExists(kGroups + "G2");
+    const bool registered = keyExists(kProduct + "\\Applications\\TvTavelin");
+    const bool recorded = !valueOf(kOwn, "APPPATH").isEmpty();
+    if (!groups && !registered && !recorded && !keyExists(kOwn))
+        return "nothing";
+    if (valueCount(kGroups + "G1") == uint32_t(values) && valueCount(kGroups + "G2") == uint32_t(values) &&
+        registered && recorded)
+        return "all";
+    return QStringLiteral("G1 %1, G2 %2 values, registered %3, recorded %4")
+        .arg(valueCount(kGroups + "G1"))
+        .arg(valueCount(kGroups + "G2"))
+        .arg(registered)
+        .arg(recorded);
+}
+
+// A store that fills up, or cannot be opened at all, while the install writes: nothing of the
+// registry text, the registration or the install's own values stays, one message says which
+// store or key could not be written, and the install fails.
+TEST(Installer, ARegistryThatCannotBeWrittenKeepsNothingAndSaysSoOnce)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(writePackage(dir + "Vantrel.exe", {{"Vantrel.reg", groupsText(300)}, {"TvTavelin.arx", "plug-in"}}));
+    const QString store = dir + "registry.db";
+    const struct {
+        const char* what;
+        std::function<void()> breakStore;
+        QString spec;
+        QString said;
+    } cases[] = {
+        {"a full disk", [] {}, "path=" + store + ";ops=write,fsync;after=4096;errno=ENOSPC",
+         "Can't write the registry store " + store + ". Nothing was written into the registry."},
+        {"a store that cannot be opened (a folder in its place)",
+         [&] { os::setRegistryPath(dir + "folder.db"); },
+         "path=none",
+         "Can't write the registry key " + kGroups + "G1\\. Nothing was written into the registry."},
+    };
+    QDir().mkpath(dir + "folder.db");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        os::setRegistryPath(store);
+        ASSERT_TRUE(makeKey(kProduct));
+        c.breakStore();
+        MessageBoxes boxes;
+        InstallerState state;
+        state.packagePath = dir + "Vantrel.exe";
+        state.packageName = "Vantrel.exe";
+        state.targetFolder = dir + "target/";
+        {
+            faultshim::Armed failing(c.spec);
+            EXPECT_FALSE(InstallPackage(state, nullptr));
+        }
+        EXPECT_FALSE(state.installDone);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, c.said);
+        EXPECT_EQ(boxes.shown()[0].caption, "Install");
+        os::setRegistryPath(store);
+        EXPECT_EQ(registryOutcome(300), "nothing");
+    }
+}
+
+// The install's registry writes killed at every stage (after any number of bytes written to the
+// store, and after swept delays): each time the registry holds all of them or none.
+TEST(Installer, AKillAnywhereInTheRegistryWritesLeavesAllOrNothing)
+{
+    const QString dir = freshFolder();
+    constexpr int kValues = 300;
+    ASSERT_TRUE(
+        writePackage(dir + "Vantrel.exe", {{"Vantrel.reg", groupsText(kValues)}, {"TvTavelin.arx", "plug-in"}}));
+    const QString target = dir + "target/";
+    const auto freshStore = [&](const QString& name) {
+        const QString store = dir + name;
+        for (const char* tail : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(store + tail);
+        os::setRegistryPath(store);
+        EXPECT_TRUE(makeKey(kProduct));
+        os::setRegistryPath(dir + "registry.db");
+        return store;
+    };
+    const auto install = [&](const QString& store, const QString& spec, int killAfterMs) {
+        QProcess child;
+        child.setProcessEnvironment(faultshim::environment(spec));
+        child.start(ostest::selfProgram(), {"--helper", "install", dir + "Vantrel.exe", target, store});
+        EXPECT_TRUE(child.waitForStarted());
+        if (killAfterMs >= 0 && !child.waitForFinished(killAfterMs))
+            child.kill();
+        child.waitForFinished(60000);
+        EXPECT_EQ(child.state(), QProcess::NotRunning);
+        os::setRegistryPath(store);
+        const QString outcome = registryOutcome(kValues);
+        os::setRegistryPath(dir + "registry.db");
+        return outcome;
+    };
+
+    // The bytes an install writes into the store, counted in this process.
+    const QString measured = freshStore("measured.db");
+    long long total = 0;
+    {
+        os::setRegistryPath(measured);
+        MessageBoxes boxes;
+        InstallerState state;
+        state.packagePath = dir + "Vantrel.exe";
+        state.targetFolder = target;
+        faultshim::Armed counting("path=" + measured + ";after=1000000000000");
+        ASSERT_TRUE(InstallPackage(state, nullptr));
+        total = faultshim_written();
+        os::setRegistryPath(dir + "registry.db");
+    }
+    ASSERT_GT(total, 0);
+
+    // From the first byte to the last of the install's, and on into the store's closing.
+    QMap<QString, int> outcomes;
+    constexpr int kPoints = 16;
+    std::vector<long long> killPoints{1, total - 1, total + 4096};
+    for (int i = 1; i <= kPoints; ++i)
+        killPoints.push_back(total * i / kPoints);
+    for (const long long killAt : killPoints) {
+        const QString store = freshStore("killed.db");
+        const QString outcome = install(store, "path=" + store + ";kill=" + QString::number(killAt), -1);
+        EXPECT_TRUE(outcome == "all" || outcome == "nothing")
+            << "killed after " << killAt << " bytes: " << outcome.toStdString();
+        ++outcomes[outcome];
+    }
+    // Kills at moments spread over a whole run's time.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(install(freshStore("timed.db"), "path=none", -1), "all");
+    const int whole = int(clock.elapsed());
+    for (int i = 1; i <= 6; ++i) {
+        const QString outcome = install(freshStore("timed.db"), "path=none", whole * i / 7);
+        EXPECT_TRUE(outcome == "all" || outcome == "nothing")
+            << "killed after " << whole * i / 7 << " ms: " << outcome.toStdString();
+        ++outcomes[outcome];
+    }
+    EXPECT_GT(outcomes.value("nothing"), 0);
+    EXPECT_GT(outcomes.value("all"), 0);
+    std::cout << "kill sweep over " << total << " bytes, " << killPoints.size() << " byte counts and 6 delays: "
+              << outcomes.value("all") << " all, " << outcomes.value("nothing") << " nothing\n";
+}
+
+// A killed install leaves its temporary file in the target; the next install takes it away.
+TEST(Installer, WhatAKilledInstallLeftGoesAtTheNextOne)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(makeKey(kProduct));
+    QByteArray big;
+    for (int i = 0; i < 200000; ++i)
+        big += char((i * 7919) % 251);
+    ASSERT_TRUE(writePackage(dir + "Vantrel.exe", {{"Container/G1/big.bin", big}, {"TvTavelin.arx", "plug-in"}}));
+    const QString target = dir + "target/";
+    QProcess child;
+    child.setProcessEnvironment(faultshim::environment("path=.setupstub-;kill=100000"));
+    child.start(ostest::selfProgram(), {"--helper", "install", dir + "Vantrel.exe", target, dir + "registry.db"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    const QStringList left = treeOf(target);
+    ASSERT_EQ(left.size(), 3) << left.join(' ').toStdString();
+    EXPECT_TRUE(left[2].startsWith("Container/G1/.setupstub-")) << left[2].toStdString();
+
+    MessageBoxes boxes;
+    InstallerState state;
+    state.packagePath = dir + "Vantrel.exe";
+    state.targetFolder = target;
+    ASSERT_TRUE(InstallPackage(state, nullptr));
+    EXPECT_EQ(treeOf(target), QStringList({"Container/", "Container/G1/", "Container/G1/big.bin", "TvTavelin.arx"}));
+    EXPECT_EQ(readFile(target + "Container/G1/big.bin"), big);
+}
+
+// What cannot be written fails the install with a message that names it and says why: the
+// target folder, or the entry. Entries left out for their names are said in one more line.
+TEST(Installer, WhatCannotBeWrittenFailsTheInstallAndIsNamed)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(makeKey(kProduct));
+    ASSERT_TRUE(writeFile(dir + "file.txt", "a file"));
+    const QByteArray longName(300, 'n');
+    const struct {
+        const char* what;
+        std::vector<Entry> entries;
+        QString target;
+        QString said;
+    } cases[] = {
+        {"a target below a file", kPackage, dir + "file.txt/target/",
+         "Can't write into the folder " + dir + "file.txt/target/: "},
+        {"a target that is a file", kPackage, dir + "file.txt/", "Can't write into the folder " + dir + "file.txt/: "},
+        {"a name too long for the file system", {{"../outside", "x"}, {"Container/" + longName, "x"}}, dir + "t/",
+         "Can't write " + (dir + "t/Container/" + QString(longName)).left(150) + QChar(0x2026)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writePackage(dir + "Vantrel.exe", c.entries));
+        MessageBoxes boxes;
+        InstallerState state;
+        state.packagePath = dir + "Vantrel.exe";
+        state.packageName = "Vantrel.exe";
+        state.targetFolder = c.target;
+        EXPECT_FALSE(InstallPackage(state, nullptr));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(c.said)) << boxes.shown()[0].text.toStdString();
+        EXPECT_FALSE(keyExists(kOwn));
+    }
+    // The last one: the name's reason, and the entry left out for its name.
+    MessageBoxes boxes;
+    InstallerState state;
+    state.packagePath = dir + "Vantrel.exe";
+    state.targetFolder = dir + "t/";
+    EXPECT_FALSE(InstallPackage(state, nullptr));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(": " + qt_error_string(ENAMETOOLONG) +
+                                               "\nThe installation stopped there.\n"
+                                               "Left out, their names lead outside the folder: ../outside"))
+        << boxes.shown()[0].text.toStdString();
+}
+
+// A package of more than 65,535 entries, its archive written by another program with the zip64
+// end record: the installer in front does not move what that record's locator counts from.
+TEST(Installer, APackageOfMoreThan65535EntriesInstalls)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(makeKey(kProduct));
+    const char* script = "import io, sys, zipfile\n"
+                         "b = io.BytesIO()\n"
+                         "with zipfile.ZipFile(b, 'w', zipfile.ZIP_STORED) as z:\n"
+                         "    for i in range(70000):\n"
+                         "        z.writestr('Container/G%d/%d.txt' % (i // 1000, i), str(i))\n"
+                         "    z.writestr('TvTavelin.arx', 'plug-in')\n"
+                         "open(sys.argv[1], 'wb').write(b.getvalue())\n";
+    ASSERT_EQ(os::runProgram({"python3", "-c", script, dir + "many.zip"}).exitCode, 0);
+    ASSERT_TRUE(writeFile(dir + "Vantrel.exe", readFile(stubProgram()) + readFile(dir + "many.zip")));
+
+    for (const char* archive : {"many.zip", "Vantrel.exe"}) {
+        unzFile zip = OpenArchive(dir + archive);
+        ASSERT_NE(zip, nullptr) << archive;
+        unz_global_info64 info{};
+        EXPECT_EQ(unzGetGlobalInfo64(zip, &info), UNZ_OK);
+        EXPECT_EQ(info.number_entry, 70001u) << archive;
+        unzClose(zip);
+    }
+    MessageBoxes boxes;
+    InstallerState state;
+    state.packagePath = dir + "Vantrel.exe";
+    state.targetFolder = dir + "target/";
+    ASSERT_TRUE(InstallPackage(state, nullptr));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_EQ(QDir(dir + "target/Container").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 70);
+    EXPECT_EQ(QDir(dir + "target/Container/G69").entryList(QDir::Files).size(), 1000);
+    EXPECT_EQ(readFile(dir + "target/Container/G69/69999.txt"), "69999");
+    EXPECT_EQ(readFile(dir + "target/TvTavelin.arx"), "plug-in");
+    QDir(dir).removeRecursively();  // not left for the next run to wade through
+}
+
 TEST(Installer, UninstallRemovesOnlyWhatTheInstallBrought)
 {
     const QString dir = freshFolder();
@@ -292,6 +581,27 @@ TEST(InstallDialog, InstallsFromTheDialog)
     EXPECT_EQ(boxes.shown().at(0).caption, "Install");
     EXPECT_EQ(readFile(dir + "chosen/TvTavelin.arx"), "plug-in");
     EXPECT_EQ(valueOf(kOwn, "APPPATH"), dir + "chosen/");
+}
+
+// Entries left out for their names do not fail the install: its message says so in one line.
+TEST(InstallDialog, EntriesLeftOutForTheirNamesAreSaidInOneLine)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(makeKey(kProduct));
+    std::vector<Entry> entries = kPackage;
+    for (const char* name : {"../up", "/abs", "C:/drive", "a/../../b", "x/../../../c", "../more"})
+        entries.push_back({name, "outside"});
+    ASSERT_TRUE(writePackage(dir + "Vantrel.exe", entries));
+    MessageBoxes boxes;
+    DialogScript script;
+    script.Then<InstallDialog>([&](InstallDialog& dialog) {
+        dialog.findChild<QLineEdit*>("directory")->setText(dir + "target");
+        dialogtest::Click(dialog, "install");
+    });
+    EXPECT_EQ(WinMain(dir + "Vantrel.exe", dir + "Vantrel.exe"), 0);
+    EXPECT_EQ(boxes.texts(), QStringList{"Install Vantrel Successful !\nLeft out, their names lead outside the folder: "
+                                         "../up, /abs, C:/drive, a/../../b, x/../../../c, \u2026"});
+    EXPECT_EQ(readFile(dir + "target/TvTavelin.arx"), "plug-in");
 }
 
 TEST(InstallDialog, CancelFailureAndUninstallEndWithoutAnInstall)

@@ -4,6 +4,11 @@
 #include "setupstub/regfileimport.h"
 #include "setupstub/registryroutines.h"
 
+#include "os/codepage.h"
+
+#include <cerrno>
+#include <iterator>
+
 using namespace setup;
 using namespace setuptest;
 
@@ -96,12 +101,137 @@ TEST(RegFile, EmptyOrMissingTextImportsNothing)
     MessageBoxes boxes;
     ImportRegFile(dir + "empty.reg");
     ImportRegFile(dir + "missing.reg");
-    ImportRegFile(dir);  // a folder
     EXPECT_TRUE(boxes.texts().isEmpty());
     os::HKEY root = os::HKEY_LOCAL_MACHINE;
     uint32_t subKeys = 0, values = 0;
     os::RegQueryInfoKey(root, &subKeys, &values);
     EXPECT_EQ(subKeys, 0u);
+}
+
+// A registry text is read as registry editors save theirs: in UTF-16 with its byte order mark,
+// in UTF-8, or in the code page of the system's language.
+TEST(RegFile, TextsInTheEncodingsThatEditorsSaveThem)
+{
+    const QString dir = freshFolder();
+    const auto text = [](const char* key, const char* name, const char* value) {
+        return QStringLiteral("Tavelin Write Registry\r\n\r\n[Software\\%1\\]\r\n\"%2\"=\"%3\"\r\n\"n\"=dword:1f\r\n")
+            .arg(QString::fromUtf8(key), QString::fromUtf8(name), QString::fromUtf8(value));
+    };
+    const auto inCodePage = [](const QString& t, int codePage) {
+        return QByteArray::fromStdString(os::fromUtf8(t.toStdString(), codePage).value());
+    };
+    const QString traditional = text("管線", "名稱", "閥門 許功蓋");  // second bytes 0x5C in Big5
+    const QString simplified = text("管线", "名称", "阀门 许功盖");
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : traditional)
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    const struct {
+        const char* what;
+        const char* locale;
+        QByteArray bytes;
+        const char* key;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"Big5 under Traditional Chinese", "zh_TW.UTF-8", inCodePage(traditional, os::CP_BIG5), "管線", "名稱", "閥門 許功蓋"},
+        {"GBK under Simplified Chinese", "zh_CN.UTF-8", inCodePage(simplified, os::CP_GBK), "管线", "名称", "阀门 许功盖"},
+        {"UTF-16 with its mark", "en_US.UTF-8", utf16, "管線", "名稱", "閥門 許功蓋"},
+        {"UTF-8 with its mark", "zh_TW.UTF-8", "\xEF\xBB\xBF" + traditional.toUtf8(), "管線", "名稱", "閥門 許功蓋"},
+        {"UTF-8 under Simplified Chinese", "zh_CN.UTF-8", traditional.toUtf8(), "管線", "名稱", "閥門 許功蓋"},
+    };
+    const QByteArray saved = qgetenv("LC_ALL");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshFolder();
+        ASSERT_TRUE(writeFile(dir + "Vantrel.reg", c.bytes));
+        MessageBoxes boxes;
+        qputenv("LC_ALL", c.locale);
+        const ImportStatus status = ImportRegFile(dir + "Vantrel.reg");
+        qputenv("LC_ALL", saved);
+        EXPECT_EQ(status, ImportStatus::Imported);
+        EXPECT_EQ(boxes.texts(), QStringList());
+        const QString key = "Software\\" + QString::fromUtf8(c.key);
+        EXPECT_EQ(valueOf(key, QString::fromUtf8(c.name)), QString::fromUtf8(c.value));
+        EXPECT_EQ(valueOf(key, "n"), "dword:1f");
+    }
+}
+
+// A registry text that is there but cannot be read says so, and imports nothing.
+TEST(RegFile, ATextThatCannotBeReadIsSaid)
+{
+    const QString dir = freshFolder();
+    QDir().mkpath(dir + "Vantrel.reg");
+    MessageBoxes boxes;
+    EXPECT_EQ(ImportRegFile(dir + "Vantrel.reg"), ImportStatus::Unreadable);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "Can't read " + dir + "Vantrel.reg: " + qt_error_string(EISDIR) + ". Nothing of it was imported.");
+}
+
+// Paths below the folders that the packing machine packed land below the install folder, where
+// the package puts those folders' files; other paths stay as they are.
+TEST(RegFile, PathsOfThePackedFoldersLandBelowTheInstallFolder)
+{
+    const QString dir = freshFolder();
+    const QString to = dir + "installed/";
+    QDir().mkpath(to);
+    const struct {
+        const char* stored;
+        QString installed;
+    } cases[] = {
+        {"/old/bin/Container/G/P/Words/", to + "Container/G/P/Words/"},
+        {"/old/bin/Container/G/back.bmp", to + "Container/G/back.bmp"},
+        {"/old/bin", to.chopped(1)},
+        {"/old/ext", to + "old/ext"},
+        {"/old/ext/blocks/", to + "old/ext/blocks/"},
+        {"/old/bin/Extra/x.dwg", to + "old/bin/Extra/x.dwg"},  // an outside folder inside the plug-in's
+        {"/old/binary/x.dwg", "/old/binary/x.dwg"},
+        {"/srv/blocks/", "/srv/blocks/"},
+        {"relative/old/bin/", "relative/old/bin/"},
+        {"", ""},
+    };
+    QByteArray reg = "Tavelin Write Registry\r\nPlug-in folder: /old/bin/\r\nOutside folder: /old/ext\r\n"
+                     "Outside folder: /old/bin/Extra/\r\n\r\n[Software\\Paths]\r\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        reg += "\"v" + QByteArray::number(qulonglong(i)) + "\"=\"" + cases[i].stored + "\"\r\n";
+    ASSERT_TRUE(writeFile(to + "Vantrel.reg", reg));
+    MessageBoxes boxes;
+    ASSERT_EQ(ImportRegFile(to + "Vantrel.reg"), ImportStatus::Imported);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(valueOf("Software\\Paths", "v" + QString::number(i)), cases[i].installed) << cases[i].stored;
+}
+
+// The groups that a registry text brings join the end of the group order, in the text's order;
+// a group the order lists already keeps its place.
+TEST(RegFile, GroupsJoinTheEndOfTheGroupOrder)
+{
+    const QString dir = freshFolder();
+    const QString container = "Software\\Tolven\\Tavelin\\ACAD2004_5\\Container\\";
+    const QString order = "SOFTWARE\\TOLVEN\\Tavelin\\ACAD2004_5\\TL_ITEM_SEQUENCE";
+    ASSERT_TRUE(setText(order, "ITEM0", "Old"));
+    ASSERT_TRUE(setText(order, "ITEM1", "z group"));
+    os::HKEY key = 0;
+    ASSERT_EQ(os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, order, &key), os::ERROR_SUCCESS);
+    ASSERT_EQ(os::RegSetDword(key, "ITEMNUM", 2), os::ERROR_SUCCESS);
+    os::RegCloseKey(key);
+    const QByteArray reg = "Tavelin Write Registry\r\n"
+                           "\r\n[" + container.toUtf8() + "z group\\]\r\n\"PACKING\"=dword:1\r\n"
+                           "\r\n[" + container.toUtf8() + "z group\\Container\\Page\\]\r\n"
+                           "\r\n[" + container.toUtf8() + "B\\]\r\n\"PACKING\"=dword:1\r\n"
+                           "\r\n[" + container.toUtf8() + "A\\]\r\n\"PACKING\"=dword:1\r\n"
+                           "\r\n[" + container.toUtf8() + "b\\Container\\]\r\n";
+    ASSERT_TRUE(writeFile(dir + "Vantrel.reg", reg));
+    MessageBoxes boxes;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(ImportRegFile(dir + "Vantrel.reg"), ImportStatus::Imported);
+        EXPECT_EQ(valueOf(order, "ITEMNUM"), "dword:4") << run;
+        QStringList names;
+        for (int i = 0; i < 4; ++i)
+            names << valueOf(order, "ITEM" + QString::number(i));
+        EXPECT_EQ(names, QStringList({"Old", "z group", "B", "A"})) << run;
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
 TEST(RegFile, HexadecimalNumbers)
