@@ -126,13 +126,16 @@ PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const
         return result;
     }
     const QFileInfo output(outputPath);
+    const QString prefix = QStringLiteral(".") + output.fileName() + QStringLiteral(".pack-");
+    // Left by a packing that was killed while it wrote this output.
+    os::removeStaleTempFiles(output.absolutePath(), prefix);
     int fd = -1;
-    const QString temporary = os::makeTempFile(output.absolutePath() + u'/', QStringLiteral(".") + output.fileName(),
-                                               QString(), &fd);
+    const QString temporary = os::makeLockedTempFile(output.absolutePath(), prefix, 0600, &fd);
     if (temporary.isEmpty())
         return result;
+    // The descriptor, and with it the lock, stays open until the file is in place.
     QFile file;
-    bool ok = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && file.write(stub) == stub.size();
+    bool ok = file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && file.write(stub) == stub.size();
     std::vector<char> chunk(static_cast<size_t>(kCopyChunk));
     while (ok) {
         const qint64 n = zip.read(chunk.data(), kCopyChunk);
@@ -147,14 +150,15 @@ PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const
     ok = file.flush() && ok;
     file.close();
     if (ok) {
-        const QByteArray from = QFile::encodeName(temporary), to = QFile::encodeName(outputPath);
         result.failedPath = outputPath;
-        ok = ::chmod(from.constData(), 0755) == 0 && ::rename(from.constData(), to.constData()) == 0;
+        ok = ::fchmod(fd, 0755) == 0 &&
+             ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(outputPath).constData()) == 0;
     }
-    if (!ok) {
+    if (!ok)
         QFile::remove(temporary);
+    ::close(fd);
+    if (!ok)
         return result;
-    }
     result.ok = true;
     result.failedPath.clear();
     return result;

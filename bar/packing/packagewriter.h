@@ -3,9 +3,10 @@
 // its own; the package is then the installer program followed by that zip file's bytes,
 // unchanged (so the archive's offsets count from the zip's first byte; the installer's reader
 // finds the archive behind the program either way). The package is written through a temporary
-// file beside the output and renamed over it once complete, with the run bit. Entries carry '/'
-// between folders, UTF-8 names, their modification time and Unix mode, and are deflated at
-// level 6.
+// file beside the output (".<name>.pack-XXXXXX", locked while it is written) and renamed over it
+// once complete, with the run bit; such files that a killed packing left are removed first.
+// Entries carry '/' between folders, UTF-8 names, their modification time and Unix mode, and are
+// deflated at level 6.
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -215,17 +215,21 @@ void CPackGroupsDlg::OnOK()
     QFile::remove(regFile);
 
     QList<PackEntry> main, extra;
-    QStringList leftOut;
+    QStringList leftOut, withoutText;
     for (CAppGroupNode* group : TickedGroups()) {
-        // A group whose registry text cannot be written was said in a box; it is packed without.
-        if (!AppendRegFile(regFile, group->GetRegKey(), &leftOut))
-            continue;
+        QString outside = group->GetExtPackingPath();
+        if (!outside.isEmpty() && !outside.endsWith(QLatin1Char('/')))
+            outside += QLatin1Char('/');
+        // A group whose registry text cannot be written was said in a box; its files are packed,
+        // its registry text is not.
+        if (!AppendRegFile(regFile, group->GetRegKey(), &leftOut, {plugin, outside}))
+            withoutText << group->GetName();
         ShowStatus(g_messageTable.Format(66, group->GetFolder()));
         ShowStatus(g_messageTable.Format(66, group->GetEndLoadFolder()));
         collect(group->GetFolder(), plugin, main);
         // The group's outside folder: its files below the target folder, by their full paths.
-        if (const QString outside = group->GetExtPackingPath(); !outside.isEmpty())
-            collect(outside.endsWith(QLatin1Char('/')) ? outside : outside + QLatin1Char('/'), QString(), extra);
+        if (!outside.isEmpty())
+            collect(outside, QString(), extra);
     }
     if (QFileInfo::exists(regFile))
         main.append({regFile, QStringLiteral("Vantrel.reg")});
@@ -255,7 +259,14 @@ void CPackGroupsDlg::OnOK()
         showCantCreate(this, result.failedPath);
         return;
     }
-    ShowStatus(g_messageTable.Get(69));
+    if (withoutText.isEmpty()) {
+        ShowStatus(g_messageTable.Get(69));
+    } else {
+        const QString said =
+            g_messageTable.Format(MSG_PACKED_WITHOUT_REGISTRY_TEXT, withoutText.join(QLatin1Char('\n')));
+        ShowStatus(said);
+        ui::MessageBox(this, said);
+    }
     if (!leftOut.isEmpty())
         ui::MessageBox(this, g_messageTable.Format(MSG_PACKED_VALUES_LEFT_OUT, leftOut.join(QLatin1Char('\n'))));
     if (toMail)

@@ -3,7 +3,9 @@
 // outputs (a file, a mail), and Packing writes the groups' registry keys as Vantrel.reg, and the
 // installer with an archive of the groups' folders, the registry text, the system folder and the
 // plug-in behind it, as one program. Any file that cannot be written ends the packing with
-// "Can't Create File" and its path, and leaves no package; the dialog then stays open.
+// "Can't Create File" and its path, and leaves no package; the dialog then stays open. A group
+// whose registry text cannot be written whole is packed with its files and without that text,
+// and the end of the packing names it instead of saying "Packing successful !".
 #include <QDialog>
 #include <QList>
 #include <QString>

@@ -3,11 +3,17 @@
 #include "bar/base/registrykey.h"
 
 #include "os/files.h"
+#include "setupstub/setupconstants.h"
 #include "ui/messagebox.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -68,20 +74,102 @@ bool ExportRegistryKey(QIODevice& file, const QString& keyPath, QStringList* lef
     return ok;
 }
 
-bool AppendRegFile(const QString& filePath, const QString& keyPath, QStringList* leftOut)
-{
-    QFile file;
-    const bool exists = QFileInfo::exists(filePath);
-    if (!os::openForWriting(file, filePath, exists ? os::WriteMode::Append : os::WriteMode::Truncate)) {
-        ui::MessageBox(nullptr, (exists ? QStringLiteral("Can't Open File\n") : QStringLiteral("Can't Create File\n")) +
-                                    filePath);
-        return false;
+namespace {
+
+// The key's text in a file of the writer's own, appended to `filePath` once it is whole.
+class RegTextAppender {
+public:
+    explicit RegTextAppender(const QString& filePath) : m_path(filePath)
+    {
+        const QFileInfo info(filePath);
+        m_folder = info.absolutePath();
+        const QString prefix = QLatin1Char('.') + info.fileName() + QStringLiteral(".pack-");
+        // Left by a packing that was killed while it wrote.
+        os::removeStaleTempFiles(m_folder, prefix);
+        m_temporary = os::makeLockedTempFile(m_folder, prefix, 0600, &m_fd);
+        if (m_fd >= 0)
+            m_text.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
     }
-    bool ok = exists || writeLine(file, QStringLiteral("Tavelin Write Registry"));
-    ok = ok && ExportRegistryKey(file, keyPath, leftOut);
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError;
+    ~RegTextAppender()
+    {
+        m_text.close();
+        if (m_fd >= 0) {
+            ::unlink(QFile::encodeName(m_temporary).constData());
+            ::close(m_fd);  // and with it the lock
+        }
+    }
+    RegTextAppender(const RegTextAppender&) = delete;
+    RegTextAppender& operator=(const RegTextAppender&) = delete;
+
+    QIODevice* text() { return m_text.isOpen() ? &m_text : nullptr; }
+    bool openFailed() const { return m_openFailed; }
+
+    // Appends the text written so far to the file (made when `create`); on failure the file is
+    // cut back to what it held (or removed when it was made here).
+    bool appendTo(bool create)
+    {
+        if (!m_text.flush() || m_text.error() != QFileDevice::NoError || ::lseek(m_fd, 0, SEEK_SET) != 0)
+            return false;
+        QFile target;
+        if (!os::openForWriting(target, m_path, create ? os::WriteMode::CreateNew : os::WriteMode::Append)) {
+            m_openFailed = true;
+            return false;
+        }
+        struct stat before;
+        if (::fstat(target.handle(), &before) != 0)
+            return false;
+        std::vector<char> chunk(65536);
+        bool ok = true;
+        while (ok) {
+            const ssize_t n = ::read(m_fd, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n >= 0;
+            if (n <= 0)
+                break;
+            ok = target.write(chunk.data(), n) == n;
+        }
+        ok = target.flush() && ok;
+        if (!ok) {
+            if (create)
+                ::unlink(QFile::encodeName(m_path).constData());
+            else if (::ftruncate(target.handle(), before.st_size) != 0)
+                ::unlink(QFile::encodeName(m_path).constData());  // never a cut text
+        }
+        target.close();
+        return ok && target.error() == QFileDevice::NoError;
+    }
+
+private:
+    QString m_path;
+    QString m_folder;
+    QString m_temporary;
+    int m_fd = -1;
+    QFile m_text;
+    bool m_openFailed = false;
+};
+
+}  // namespace
+
+bool AppendRegFile(const QString& filePath, const QString& keyPath, QStringList* leftOut,
+                   const RegTextFolders& folders)
+{
+    const bool exists = QFileInfo::exists(filePath);
+    RegTextAppender appender(filePath);
+    QIODevice* text = appender.text();
+    bool ok = text != nullptr;
+    if (ok && !exists) {
+        ok = writeLine(*text, QStringLiteral("Tavelin Write Registry"));
+        if (ok && !folders.plugin.isEmpty() && !holdsLineBreak(folders.plugin))
+            ok = writeLine(*text, QLatin1String(setup::kPluginFolderLine) + folders.plugin);
+    }
+    if (ok && !folders.outside.isEmpty() && !holdsLineBreak(folders.outside))
+        ok = writeLine(*text, QLatin1String(setup::kOutsideFolderLine) + folders.outside);
+    ok = ok && ExportRegistryKey(*text, keyPath, leftOut);
+    ok = ok && appender.appendTo(!exists);
     if (!ok)
-        ui::MessageBox(nullptr, QStringLiteral("Can't Create File\n") + filePath);
+        ui::MessageBox(nullptr, (exists && appender.openFailed() ? QStringLiteral("Can't Open File\n")
+                                                                 : QStringLiteral("Can't Create File\n")) +
+                                    filePath);
     return ok;
 }

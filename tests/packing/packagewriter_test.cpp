@@ -1,7 +1,12 @@
 #include "../bar/nodetest.h"
 
 #include "bar/packing/packagewriter.h"
+#include "bar/packing/regfileexport.h"
+#include "faultshim.h"
 #include "os/process.h"
+
+#include <QProcess>
+#include <functional>
 
 #include <QDateTime>
 #include <minizip/unzip.h>
@@ -136,6 +141,49 @@ TEST_F(PackageWriter, FailuresLeaveNoOutput)
     QFile::remove(Dir() + "a.zip");
     EXPECT_EQ(QDir(Dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
     EXPECT_TRUE(QFileInfo(Dir() + "taken.exe").isDir());
+}
+
+// A packing killed while it writes the package or the registry text leaves its file behind; the
+// next packing removes it and writes the whole.
+TEST_F(PackageWriter, WhatAKilledPackingLeftGoesAtTheNextOne)
+{
+    WriteFile(Dir() + "a.txt", QByteArray(300000, 'a'));
+    ASSERT_TRUE(WriteArchive(Dir() + "a.zip", {{Dir() + "a.txt", "a.txt"}}).ok);
+    SetText(GroupKey("G1"), "Company", QString(3000, u'公'));
+    const QString out = Dir() + "out/";
+    QDir().mkpath(out);
+    const QString reg = Dir() + "reg/";
+    QDir().mkpath(reg);
+    ASSERT_TRUE(AppendRegFile(Dir() + "clean.reg", GroupKey("G1")));
+    const struct {
+        const char* what;
+        QStringList helper;
+        QString folder;
+        QString file;
+        std::function<bool()> writeAgain;
+        QByteArray whole;
+    } cases[] = {
+        {"package", {"package", out + "Vantrel.exe", Dir() + "a.zip"}, out, "Vantrel.exe",
+         [&] { return WritePackage(out + "Vantrel.exe", InstallerStub(), Dir() + "a.zip").ok; },
+         InstallerStub() + ReadFile(Dir() + "a.zip")},
+        {"registry text", {"regtext", reg + "Vantrel.reg", GroupKey("G1")}, reg, "Vantrel.reg",
+         [&] { return AppendRegFile(reg + "Vantrel.reg", GroupKey("G1")); }, ReadFile(Dir() + "clean.reg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hidden = [&] { return QDir(c.folder).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+        QProcess writer;
+        writer.setProcessEnvironment(faultshim::environment("path=" + c.file + ";kill=2000"));
+        writer.start(QFile::symLinkTarget("/proc/self/exe"), QStringList{"--helper"} + c.helper);
+        ASSERT_TRUE(writer.waitForFinished(60000));
+        EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit);
+        ASSERT_EQ(hidden().size(), 1);
+        EXPECT_TRUE(hidden().first().startsWith("." + c.file)) << hidden().first().toStdString();
+
+        ASSERT_TRUE(c.writeAgain());
+        EXPECT_EQ(hidden(), QStringList{c.file});
+        EXPECT_EQ(ReadFile(c.folder + c.file), c.whole);
+    }
 }
 
 }  // namespace

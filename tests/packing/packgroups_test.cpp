@@ -5,15 +5,25 @@
 #include "../support/dialogscript.h"
 
 #include "bar/controls/checktreebox.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/rootnode.h"
 #include "bar/dockbar/maindockbar.h"
 #include "bar/packing/packgroupsdlg.h"
 #include "os/process.h"
 #include "setupstub/installer.h"
 
-#include <QLineEdit>
-#include <QLabel>
-#include <QProcess>
+#include "faultshim.h"
+
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 using namespace nodetest;
 using dialogtest::Click;
@@ -35,6 +45,50 @@ QStringList ArchiveNames(const QString& package)
     names.sort();
     return names;
 }
+
+// Opens a FIFO's writing end once `bound` has passed, so that a reader that waits on it goes on
+// (and the test fails instead of hanging); says whether it had to.
+class FifoWatch {
+public:
+    FifoWatch(const QString& fifo, std::chrono::seconds bound) : m_fifo(QFile::encodeName(fifo))
+    {
+        m_thread = std::thread([this, bound] {
+            std::unique_lock lock(m_mutex);
+            if (m_done.wait_for(lock, bound, [this] { return m_stopped; }))
+                return;
+            m_fired = true;
+            for (int i = 0; i < 1000; ++i) {
+                const int fd = ::open(m_fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ::close(fd);  // the reader sees the end
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~FifoWatch() { stop(); }
+    // True when the bound passed before the stop.
+    bool stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_done.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_fired;
+    }
+
+private:
+    QByteArray m_fifo;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_stopped = false;
+    bool m_fired = false;
+    std::thread m_thread;
+};
 
 class PackGroups : public NodeTest {
 protected:
@@ -76,7 +130,8 @@ TEST_F(PackGroups, PacksTheTickedGroupsAndTheInstallerPutsThemOnAnotherWorkstati
     const QString package = Work() + "out/deep/Vantrel.exe";
     QDir(Work() + "out").removeRecursively();
     // A FIFO among the group's files: nobody writes to it, so reading it would wait for ever.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(Container() + "管線 Pipes/pipe").constData(), 0644), 0);
+    const QString fifo = Container() + "管線 Pipes/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
 
     DialogScript script;
     script.Then<CPackGroupsDlg>([&](CPackGroupsDlg& dialog) {
@@ -93,7 +148,9 @@ TEST_F(PackGroups, PacksTheTickedGroupsAndTheInstallerPutsThemOnAnotherWorkstati
         Click(dialog, "okButton");
         EXPECT_EQ(dialog.GetStatusText(), "Packing successful !");
     });
+    FifoWatch watch(fifo, std::chrono::seconds(30));
     bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
+    EXPECT_FALSE(watch.stop()) << "the packing waited on the FIFO";
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     EXPECT_TRUE(cad::commandLineText().contains("Not packed (not a readable regular file): " + Container() +
                                                 "管線 Pipes/pipe"))
@@ -117,6 +174,7 @@ TEST_F(PackGroups, PacksTheTickedGroupsAndTheInstallerPutsThemOnAnotherWorkstati
     // The registry text stays in the plug-in's folder: CRLF, numbers in lower-case hexadecimal.
     QByteArray reg = ReadFile(GetModuleFolder() + "Vantrel.reg");
     reg.replace(Outside().toUtf8(), "@OUTSIDE@");
+    reg.replace(GetModuleFolder().toUtf8(), "@PLUGIN@");
     WriteFile(Work() + "Vantrel.reg", reg);  // to compare by hand
     EXPECT_EQ(reg, ReadFile(qEnvironmentVariable("VANTREL_TEST_DATA") + "/packing/Vantrel.reg"));
 
@@ -210,28 +268,144 @@ TEST_F(PackGroups, FailuresWriteNoPackageAndSendNoMail)
     EXPECT_FALSE(QFile::exists(GetModuleFolder() + "Vantrel.exe"));
 }
 
-// The registry text cannot be opened (a folder holds its place): each ticked group says so and
-// is left out, and the package is still made of the rest.
-TEST_F(PackGroups, AGroupWhoseRegistryTextCannotBeWrittenIsLeftOut)
+// Packed here and installed into another folder with an empty registry: every path that a
+// folder kind keeps lands below the install folder as the files of its folder do (the plug-in's
+// folder at the top, an outside folder by its full path), a path outside both stays, and the
+// groups come in the order they were packed in.
+TEST_F(PackGroups, InstalledPathsAndGroupOrderFollowThePackage)
+{
+    MakeGroups();
+    SetOrder(kBase, {"Closed", "Valves", "管線 Pipes"});
+    const QString plugin = GetModuleFolder();
+    const struct {
+        const char* group;
+        const char* folder;
+        uint32_t type;
+        const char* value;
+        QString stored;
+        QString installed;  // below the install folder; the stored path itself when empty
+    } kinds[] = {
+        {"管線 Pipes", "Blocks", 3, "DIR", plugin + "Container/管線 Pipes/Page/Blocks/mine/",
+         "Container/管線 Pipes/Page/Blocks/mine/"},
+        {"管線 Pipes", "Commands", 4, "BKIMG", plugin + "Container/管線 Pipes/back.bmp",
+         "Container/管線 Pipes/back.bmp"},
+        {"Valves", "Block Tree", 7, "DIR", Outside() + "blocks/", Outside().mid(1) + "blocks/"},
+        {"Valves", "Documents", 8, "DIR", "/srv/nowhere/documents/", {}},
+        {"管線 Pipes", "Words", 9, "DIR", plugin + "Container/管線 Pipes/Page/Words/",
+         "Container/管線 Pipes/Page/Words/"},
+    };
+    for (const auto& k : kinds) {
+        SetNumber(PageKey(k.group, "Page"), "TYPE", 1);
+        SetNumber(FolderKey(k.group, "Page", k.folder), "TYPE", k.type);
+        SetNumber(FolderKey(k.group, "Page", k.folder), "USRDWGPATH", 1);
+        SetText(FolderKey(k.group, "Page", k.folder), k.value, k.stored);
+    }
+    CMainDockBar* bar = MakeBar();
+    const QString package = Work() + "paths/Vantrel.exe";
+    QDir(Work() + "paths").removeRecursively();
+    DialogScript script;
+    script.Then<CPackGroupsDlg>([&](CPackGroupsDlg& dialog) {
+        EXPECT_EQ(dialog.GroupTree()->GetItem(1)->text, "Valves");
+        dialog.SetOutputPath(package);
+        dialog.findChild<QCheckBox*>("email")->setChecked(false);
+        Click(dialog, "okButton");
+    });
+    bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
+    ASSERT_TRUE(QFile::exists(package));
+
+    DeleteMainBar();
+    const QString store = Work() + "paths.db";
+    QFile::remove(store);
+    os::setRegistryPath(store);
+    MakeKey(kProduct);
+    const QString target = Work() + "paths-installed/";
+    QDir(target).removeRecursively();
+    setup::InstallerState state;
+    state.packagePath = package;
+    state.targetFolder = target;
+    ASSERT_TRUE(setup::InstallPackage(state, nullptr));
+    for (const auto& k : kinds)
+        EXPECT_EQ(Text(FolderKey(k.group, "Page", k.folder), k.value),
+                  k.installed.isEmpty() ? k.stored : target + k.installed)
+            << k.folder;
+    EXPECT_EQ(Text(GroupKey("Valves"), "ExtPackingPath"), target + Outside().mid(1));
+
+    QStringList shown;
+    for (CAppGroupNode* group : MakeBar()->GetRoot()->Groups())
+        shown << group->GetName();
+    EXPECT_EQ(shown, QStringList({"Valves", "管線 Pipes"}));
+    DeleteMainBar();
+    os::setRegistryPath(qEnvironmentVariable("CADHOST_REGISTRY"));
+}
+
+QString Reg() { return GetModuleFolder() + "Vantrel.reg"; }
+
+// The registry text cannot be opened (a folder holds its place): each ticked group says so, is
+// packed with its files and without its registry text, and the end names them.
+TEST_F(PackGroups, AGroupWhoseRegistryTextCannotBeWrittenIsPackedWithoutIt)
 {
     MakeGroups();
     CMainDockBar* bar = MakeBar();
-    QDir().mkpath(GetModuleFolder() + "Vantrel.reg");
+    QDir().mkpath(Reg());
     const QString package = Work() + "noreg/Vantrel.exe";
     QDir(Work() + "noreg").removeRecursively();
+    const QString without = "Packed without the registry text of these application groups (their files are in the "
+                            "package):\n管線 Pipes\nValves";
     DialogScript script;
     script.Then<CPackGroupsDlg>([&](CPackGroupsDlg& dialog) {
         dialog.SetOutputPath(package);
         dialog.findChild<QCheckBox*>("email")->setChecked(false);
         Click(dialog, "okButton");
-        EXPECT_EQ(dialog.GetStatusText(), "Packing successful !");
+        EXPECT_EQ(dialog.GetStatusText(), without);
     });
     bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
-    const QString cantOpen = "Can't Open File\n" + GetModuleFolder() + "Vantrel.reg";
-    EXPECT_EQ(boxes, QStringList({cantOpen, cantOpen}));
-    QStringList expected{"TVTLSYS/SplashScreen.bmp", "TVTLSYS/Vantrel.tip", "TVTLSYS/Vantrel_E.tip", "TvTavelin.arx"};
+    const QString cantOpen = "Can't Open File\n" + Reg();
+    EXPECT_EQ(boxes, QStringList({cantOpen, cantOpen, without}));
+    const QString outside = Outside().mid(1);
+    QStringList expected{"Container/管線 Pipes/readme.txt", "Container/管線 Pipes/閥門圖.bmp", "Container/Valves/v.txt",
+                         "TVTLSYS/SplashScreen.bmp", "TVTLSYS/Vantrel.tip", "TVTLSYS/Vantrel_E.tip", "TvTavelin.arx",
+                         outside + "圖 a.dwg", outside + "sub/b.txt"};
     expected.sort();
     EXPECT_EQ(ArchiveNames(package), expected);
+}
+
+// The registry text fails part-way through the second group's text (an I/O error after 3000
+// bytes): the package holds the first group's text whole, the second group's files, and no part
+// of its text; the end names the second group, and no file of the writer's is left behind.
+TEST_F(PackGroups, ARegistryTextThatFailsPartWayIsNeverPacked)
+{
+    MakeGroups();
+    for (int i = 0; i < 100; ++i)
+        SetText(GroupKey("Valves"), QStringLiteral("Value %1").arg(i), QString(40, u'v'));
+    CMainDockBar* bar = MakeBar();
+    const QString package = Work() + "cut/Vantrel.exe";
+    QDir(Work() + "cut").removeRecursively();
+    DialogScript script;
+    script.Then<CPackGroupsDlg>([&](CPackGroupsDlg& dialog) {
+        dialog.SetOutputPath(package);
+        dialog.findChild<QCheckBox*>("email")->setChecked(false);
+        faultshim::Armed failing("path=Vantrel.reg;ops=write;after=3000;errno=EIO");
+        Click(dialog, "okButton");
+    });
+    bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
+    const QString without = "Packed without the registry text of these application groups (their files are in the "
+                            "package):\nValves";
+    EXPECT_EQ(boxes, QStringList({"Can't Create File\n" + Reg(), without}));
+
+    const QByteArray reg = ReadFile(Reg());
+    EXPECT_TRUE(reg.startsWith("Tavelin Write Registry\r\n"));
+    EXPECT_TRUE(reg.endsWith("\"PACKING\"=dword:1\r\n"));
+    EXPECT_TRUE(reg.contains("\\Container\\管線 Pipes\\]"));
+    EXPECT_FALSE(reg.contains("Valves"));
+    const QStringList names = ArchiveNames(package);
+    for (const char* name : {"Vantrel.reg", "Container/管線 Pipes/readme.txt", "Container/Valves/v.txt"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(names.contains(Outside().mid(1) + "sub/b.txt"));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), package, QStringLiteral("Vantrel.reg")});
+    unzip.waitForFinished(60000);
+    EXPECT_EQ(unzip.readAllStandardOutput(), reg);
+    EXPECT_EQ(QDir(GetModuleFolder()).entryList({".Vantrel*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 }  // namespace
