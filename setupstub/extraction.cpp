@@ -2,6 +2,8 @@
 
 #include "fileroutines.h"
 #include "installertexts.h"
+#include "regfileimport.h"
+#include "setupconstants.h"
 
 #include "os/files.h"
 
@@ -309,6 +311,35 @@ int ZCALLBACK memoryError(voidpf, voidpf)
     return 0;
 }
 
+// The entry names of the outside folders that the archive's registry text names (as the packing
+// names their files: the full path without its leading '/'); none without a readable text.
+QList<QByteArray> outsideFolderEntries(unzFile archive)
+{
+    QList<QByteArray> folders;
+    if (unzLocateFile(archive, kRegFileName, 1) != UNZ_OK || unzOpenCurrentFile(archive) != UNZ_OK)
+        return folders;
+    QByteArray text;
+    char buffer[kCopyBufferSize];
+    int n = 0;
+    while ((n = unzReadCurrentFile(archive, buffer, unsigned(sizeof buffer))) > 0)
+        text.append(buffer, n);
+    if (unzCloseCurrentFile(archive) != UNZ_OK || n < 0)
+        return folders;
+    for (const QString& folder : OutsideFolders(text))
+        folders << folder.mid(1).toUtf8();
+    return folders;
+}
+
+bool belowDataFolder(const QByteArray& name, const QList<QByteArray>& folders)
+{
+    QByteArray entry = name;
+    entry.replace('\\', '/');
+    for (const QByteArray& folder : folders)
+        if (entry.startsWith(folder))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool IsDataOnlyEntry(const QByteArray& name)
@@ -360,7 +391,7 @@ int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const Extr
         return rc;
     name.truncate(qsizetype(info.size_filename));
 
-    if (options.dataOnly && !IsDataOnlyEntry(name))
+    if (options.dataOnly && !IsDataOnlyEntry(name) && !belowDataFolder(name, options.dataFolders))
         return UNZ_OK;
     if (view)
         view->setStatus(QString::fromLatin1(msg::kNowExtracting).arg(QString::fromUtf8(name)));
@@ -421,10 +452,12 @@ ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolde
 {
     ExtractReport own;
     ExtractReport& said = report ? *report : own;
-    const ExtractOptions options{withPaths, overwrite, dataOnly};
+    ExtractOptions options{withPaths, overwrite, dataOnly, {}};
     unz_global_info64 global{};
     if (!archive || unzGetGlobalInfo64(archive, &global) != UNZ_OK)
         return ExtractResult::ArchiveUnreadable;
+    if (dataOnly)
+        options.dataFolders = outsideFolderEntries(archive);
     const QString folder = targetFolder.endsWith(QLatin1Char('/')) ? targetFolder : targetFolder + QLatin1Char('/');
     errno = 0;
     const bool made = CreateTargetFolder(folder);

@@ -11,6 +11,7 @@
 // checked, so a broken entry leaves the old file as it was. Links in the archive arrive as plain
 // files, and of an entry's mode only the run bit is kept.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <minizip/unzip.h>
@@ -48,11 +49,13 @@ struct ExtractReport {
 // How the entries land: below their folders (else every file straight in the target folder and
 // no folder made), and whether a file already there is replaced (else the entry is skipped). In
 // data-only mode only "Vantrel.reg" and the entries whose first nine characters are "Container"
-// (both without regard to case) are extracted.
+// (both without regard to case) are extracted, and the entries below `dataFolders`.
 struct ExtractOptions {
     bool withPaths = true;
     bool overwrite = true;
     bool dataOnly = false;
+    // Entry names of folders ("srv/docs/"): the groups' outside folders, which are data too.
+    QList<QByteArray> dataFolders;
 };
 
 // Opens the archive of the package file (the stub's bytes, then the archive), read whole into
@@ -63,7 +66,8 @@ struct ExtractOptions {
 unzFile OpenArchive(const QString& path);
 
 // Creates the target folder with its missing levels and extracts every entry in archive order.
-// `view` and `report` may be null.
+// In data-only mode the outside folders that the archive's "Vantrel.reg" names are extracted with
+// the groups' data. `view` and `report` may be null.
 ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolder, unzFile archive, bool withPaths,
                                 bool overwrite, bool dataOnly, ExtractReport* report = nullptr);
 

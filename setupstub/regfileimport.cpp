@@ -57,19 +57,38 @@ struct FolderMove {
     QString to;
 };
 
+// The folder that a "Plug-in folder:" or "Outside folder:" line names, ending in '/'; empty for
+// any other line, or a folder that is not a full path.
+QString packedFolderOf(const QString& line, bool* plugin)
+{
+    *plugin = line.startsWith(QLatin1String(kPluginFolderLine));
+    if (!*plugin && !line.startsWith(QLatin1String(kOutsideFolderLine)))
+        return QString();
+    QString folder = line.mid(qsizetype(qstrlen(*plugin ? kPluginFolderLine : kOutsideFolderLine)));
+    if (!folder.startsWith(QLatin1Char('/')))
+        return QString();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QStringList regTextLines(const QByteArray& bytes)
+{
+    QStringList lines = os::decodeTextFile(bytes).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        while (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
 std::vector<FolderMove> folderMoves(const QStringList& lines, const QString& installFolder)
 {
     std::vector<FolderMove> moves;
     for (const QString& line : lines) {
-        const bool plugin = line.startsWith(QLatin1String(kPluginFolderLine));
-        if (!plugin && !line.startsWith(QLatin1String(kOutsideFolderLine)))
-            continue;
-        QString from = line.mid(qsizetype(qstrlen(plugin ? kPluginFolderLine : kOutsideFolderLine)));
-        if (!from.startsWith(QLatin1Char('/')))
-            continue;
-        if (!from.endsWith(QLatin1Char('/')))
-            from += QLatin1Char('/');
-        moves.push_back({from, plugin ? installFolder : installFolder + from.mid(1)});
+        bool plugin = false;
+        const QString from = packedFolderOf(line, &plugin);
+        if (!from.isEmpty())
+            moves.push_back({from, plugin ? installFolder : installFolder + from.mid(1)});
     }
     // The longest first: an outside folder inside the plug-in's lands where its own files do.
     std::stable_sort(moves.begin(), moves.end(),
@@ -131,10 +150,7 @@ ImportOutcome ImportRegText(const QString& path, const QString& installFolder)
         }
         return outcome;
     }
-    QStringList lines = os::decodeTextFile(bytes).split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        while (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    const QStringList lines = regTextLines(bytes);
     const std::vector<FolderMove> moves = folderMoves(lines, installFolder);
 
     const auto storeFailed = [&outcome](const QString& key) {
@@ -184,6 +200,18 @@ ImportOutcome ImportRegText(const QString& path, const QString& installFolder)
     if (IsStoreFailure(AppendToGroupOrder(groups, &orderKey)))
         return storeFailed(orderKey);
     return outcome;
+}
+
+QStringList OutsideFolders(const QByteArray& regText)
+{
+    QStringList folders;
+    for (const QString& line : regTextLines(regText)) {
+        bool plugin = false;
+        const QString folder = packedFolderOf(line, &plugin);
+        if (!folder.isEmpty() && !plugin)
+            folders << folder;
+    }
+    return folders;
 }
 
 QString ImportFailureText(const ImportOutcome& outcome, const QString& path)

@@ -25,7 +25,9 @@
 // could not be written.
 #include "registryroutines.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace setup {
@@ -47,6 +49,10 @@ struct ImportOutcome {
 // Writes the registry text at `path` into the store within the transaction that the caller holds
 // open, with the packed folders' paths moved below `installFolder` (ending in '/'). Shows nothing.
 ImportOutcome ImportRegText(const QString& path, const QString& installFolder);
+
+// The outside folders that a registry text names (each ending in '/'): the package carries their
+// files by their full paths, and the import moves their paths there.
+QStringList OutsideFolders(const QByteArray& regText);
 
 // The one message of an import that wrote nothing (empty for Imported and Missing).
 QString ImportFailureText(const ImportOutcome& outcome, const QString& path);

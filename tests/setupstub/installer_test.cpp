@@ -196,6 +196,33 @@ TEST(Installer, InstallsThePackageAndRegistersThePlugIn)
     EXPECT_FALSE(QFile::exists(target + "Vantrel.reg"));
 }
 
+// The registry text moves an outside folder's paths below the install folder, data only too: the
+// folder's files come along with the groups' data, and nothing else of the program does.
+TEST(Installer, DataOnlyBringsTheOutsideFoldersThatTheRegistryTextNames)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(makeKey(kProduct));
+    ASSERT_TRUE(writePackage(dir + "Data.exe",
+                             {{"Container/G/a.bmp", "BM"},
+                              {"Vantrel.reg", "Tavelin Write Registry\r\nPlug-in folder: /old/bin/\r\n\r\n"
+                                              "Outside folder: /srv/docs/\r\n\r\n[Software\\Docs]\r\n"
+                                              "\"DIR\"=\"/srv/docs/specs/\"\r\n"},
+                              {"TVTLSYS/Kodrin.arx", "module"},
+                              {"TvTavelin.arx", "plug-in"},
+                              {"srv/docs/specs/pump.txt", "pump"},
+                              {"srv/docsX/other.txt", "another folder"}}));
+    InstallerState data;
+    data.packagePath = dir + "Data.exe";
+    data.targetFolder = dir + "target/";
+    data.dataOnly = true;
+    MessageBoxes boxes;
+    ASSERT_TRUE(InstallPackage(data, nullptr));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_EQ(valueOf("Software\\Docs", "DIR"), data.targetFolder + "srv/docs/specs/");
+    EXPECT_EQ(treeOf(data.targetFolder), QStringList({"Container/", "Container/G/", "Container/G/a.bmp", "srv/",
+                                                      "srv/docs/", "srv/docs/specs/", "srv/docs/specs/pump.txt"}));
+}
+
 TEST(Installer, AFailedExtractionRegistersNothing)
 {
     const QString dir = freshFolder();
