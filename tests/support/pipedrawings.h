@@ -1,8 +1,9 @@
 #pragma once
 // The same Chinese drawing in four code pages (tests/data/drawing/make_pipes.py writes them with
-// ezdxf): Big5, GBK, Windows-1252 (the characters as \U+ sequences) and R2018's UTF-8. The tests
-// of each area run their rows over the four under the systems that matter, and read what they
-// saved back with ezdxf (tests/data/drawing/pipes.py).
+// ezdxf): Big5, GBK, Windows-1252 (the characters as \U+ sequences) and UTF-8, in R2007 (the
+// first release whose drawings are UTF-8) and R2018. The tests of each area run their rows over
+// the five drawings under the systems that matter, and read what they saved back with ezdxf
+// (tests/data/drawing/pipes.py).
 #include "cad/database.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@ struct PipeDrawing {
 inline const PipeDrawing kPipeDrawings[] = {{"pipes-950.dxf", "ANSI_950", "pipes-936.dxf"},
                                             {"pipes-936.dxf", "ANSI_936", "pipes-950.dxf"},
                                             {"pipes-1252.dxf", "ANSI_1252", "pipes-2018.dxf"},
+                                            {"pipes-2007.dxf", "ANSI_1252", "pipes-936.dxf"},
                                             {"pipes-2018.dxf", "ANSI_1252", "pipes-950.dxf"}};
 
 // What pipes.py prints for each of them (after its CODEPAGE line).

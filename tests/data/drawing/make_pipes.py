@@ -5,6 +5,7 @@ Usage: make_pipes.py FOLDER
 pipes-950.dxf   R2000, $DWGCODEPAGE ANSI_950 (Big5)
 pipes-936.dxf   R2000, $DWGCODEPAGE ANSI_936 (GBK)
 pipes-1252.dxf  R2000, $DWGCODEPAGE ANSI_1252: the Chinese characters as \\U+XXXX sequences
+pipes-2007.dxf  R2007, the first release whose drawings are UTF-8
 pipes-2018.dxf  R2018: UTF-8
 
 Each holds the same Chinese texts: the layer 管線, the blocks 閥門 (an attribute 編號 with the
@@ -57,6 +58,7 @@ def main():
     write(os.path.join(folder, "pipes-950.dxf"), "R2000", "cp950")
     write(os.path.join(folder, "pipes-936.dxf"), "R2000", "gbk")
     write(os.path.join(folder, "pipes-1252.dxf"), "R2000", "cp1252")
+    write(os.path.join(folder, "pipes-2007.dxf"), "R2007", None)
     write(os.path.join(folder, "pipes-2018.dxf"), "R2018", None)
 
 
