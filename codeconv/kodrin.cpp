@@ -2,6 +2,7 @@
 
 #include "cad/documents.h"
 #include "cad/drawingtext.h"
+#include "codeconv/kodrinmessages.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -69,87 +70,62 @@ KodrinConversion::KodrinConversion(const TextConverter& converter, std::string s
 {
 }
 
-void KodrinConversion::convertGroup(cad::EntityGroup& group) const
+namespace {
+
+// How many of the list's first text groups of an entity type the conversion takes: the text of
+// TEXT and DIMENSION, value, tag and prompt of ATTDEF, value and tag of ATTRIB.
+size_t textGroupsOf(const std::string& type)
 {
-    if (const std::string* text = group.string())
-        group.value = m_converter.ConvertText(*text);
+    return type == "ATTDEF" ? 3 : type == "ATTRIB" ? 2 : (type == "TEXT" || type == "DIMENSION") ? 1 : 0;
 }
 
-void KodrinConversion::setStyle(cad::EntityList& list) const
+bool isConvertedGroup(const cad::EntityGroup& g, size_t groups)
 {
-    if (cad::EntityGroup* style = groupOf(list, 7))
-        style->value = m_style;
+    return g.code >= 1 && g.code <= int(groups) && g.string();
+}
+
+}  // namespace
+
+void KodrinConversion::setStyle(cad::EntityList& list, const std::string& style) const
+{
+    if (cad::EntityGroup* group = groupOf(list, 7))
+        group->value = style;
     else
-        list.emplace_back(7, m_style);
-}
-
-void KodrinConversion::writeBack(const cad::EntityList& list)
-{
-    if (cad::entMod(list, cad::ListTexts::Bytes) == cad::Es::eOk)
-        cad::entUpd(nameOf(list));
+        list.emplace_back(7, style);
 }
 
 void KodrinConversion::ConvertEntity(cad::EntityList list)
 {
     const std::string type = typeOf(list);
-    if (type == "TEXT") {
-        cad::EntityGroup* text = groupOf(list, 1);
-        if (!text)
-            return;
-        convertGroup(*text);
-        setStyle(list);
-        writeBack(list);
-    } else if (type == "MTEXT") {
-        // The whole text, converted, in pieces cut anew: a piece ends at a character's end.
+    const cad::ObjectId id = nameOf(list);
+    if (type == "MTEXT") {
+        // The whole text, converted; WriteBack cuts it into pieces anew, at characters' ends.
         std::string whole;
-        auto first = list.end();
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if ((it->code == 3 || it->code == 1) && it->string()) {
-                whole += *it->string();
-                if (first == list.end())
-                    first = it;
+        bool any = false;
+        for (const cad::EntityGroup& g : list)
+            if ((g.code == 3 || g.code == 1) && g.string()) {
+                whole += *g.string();
+                any = true;
             }
-        if (first == list.end())
+        if (any)
+            m_converted.push_back({id, {m_converter.ConvertText(whole, &m_lost)}, true});
+    } else if (const size_t groups = textGroupsOf(type)) {
+        // An attribute with fewer such groups is not written back, nor counted.
+        std::vector<std::string> texts;
+        size_t lost = 0;
+        for (const cad::EntityGroup& g : list)
+            if (isConvertedGroup(g, groups) && texts.size() < groups)
+                texts.push_back(m_converter.ConvertText(*g.string(), &lost));
+        if (texts.size() < groups)
             return;
-        const size_t at = size_t(first - list.begin());
-        list.erase(std::remove_if(list.begin(), list.end(), [](const cad::EntityGroup& g) { return g.code == 3 || g.code == 1; }),
-                   list.end());
-        const std::vector<std::string> pieces =
-            SplitMTextPieces(m_converter.ConvertText(whole), m_converter.targetCodePage());
-        cad::EntityList groups;
-        for (size_t k = 0; k < pieces.size(); ++k)
-            groups.emplace_back(k + 1 < pieces.size() ? 3 : 1, pieces[k]);
-        list.insert(list.begin() + long(at), groups.begin(), groups.end());
-        setStyle(list);
-        writeBack(list);
-    } else if (type == "DIMENSION") {
-        cad::EntityGroup* text = groupOf(list, 1);
-        if (!text)
-            return;
-        convertGroup(*text);
-        writeBack(list);
+        m_lost += lost;
+        m_converted.push_back({id, std::move(texts), type != "DIMENSION"});
         const cad::EntityGroup* block = cad::findGroup(list, 2);
-        if (block && block->string()) {
+        if (type == "DIMENSION" && block && block->string())
             SetDimensionTextStyle(*block->string());
-            cad::entUpd(nameOf(list));
-        }
-    } else if (type == "ATTDEF" || type == "ATTRIB") {
-        // Value, tag and prompt of a definition; value and tag of an attribute.
-        const size_t wanted = type == "ATTDEF" ? 3 : 2;
-        size_t converted = 0;
-        for (cad::EntityGroup& g : list) {
-            if (g.code < 1 || g.code > int(wanted))
-                continue;
-            convertGroup(g);
-            if (++converted == wanted) {
-                setStyle(list);
-                writeBack(list);
-                return;
-            }
-        }
     } else if (type == "INSERT") {
         ConvertInsert(list);
-        writeBack(list);
+        m_converted.push_back({id, {}, false});
     }
 }
 
@@ -195,10 +171,52 @@ void KodrinConversion::SetDimensionTextStyle(const std::string& blockName)
         cad::EntityList list;
         if (cad::entGet(id, list, {}, cad::ListTexts::Bytes) != cad::Es::eOk || typeOf(list) != "MTEXT")
             continue;
-        setStyle(list);
-        writeBack(list);
+        m_converted.push_back({id, {}, true});
         return;
     }
+}
+
+void KodrinConversion::write(const Converted& converted, const std::string& style) const
+{
+    // The entity's list as it is now: its names in the drawing's code page of this moment.
+    cad::EntityList list;
+    if (cad::entGet(converted.entity, list, {}, cad::ListTexts::Bytes) != cad::Es::eOk)
+        return;
+    const std::string type = typeOf(list);
+    if (type == "MTEXT" && !converted.texts.empty()) {
+        const auto first = std::find_if(list.begin(), list.end(), [](const cad::EntityGroup& g) { return g.code == 3 || g.code == 1; });
+        const size_t at = size_t(first - list.begin());
+        list.erase(std::remove_if(list.begin(), list.end(), [](const cad::EntityGroup& g) { return g.code == 3 || g.code == 1; }),
+                   list.end());
+        const std::vector<std::string> pieces = SplitMTextPieces(converted.texts[0], m_converter.targetCodePage());
+        cad::EntityList groups;
+        for (size_t k = 0; k < pieces.size(); ++k)
+            groups.emplace_back(k + 1 < pieces.size() ? 3 : 1, pieces[k]);
+        list.insert(list.begin() + long(std::min(at, list.size())), groups.begin(), groups.end());
+    } else {
+        const size_t groups = textGroupsOf(type);
+        size_t k = 0;
+        for (cad::EntityGroup& g : list)
+            if (isConvertedGroup(g, groups) && k < converted.texts.size())
+                g.value = converted.texts[k++];
+    }
+    if (converted.style)
+        setStyle(list, style);
+    if (cad::entMod(list, cad::ListTexts::Bytes) == cad::Es::eOk)
+        cad::entUpd(converted.entity);
+}
+
+void KodrinConversion::WriteBack()
+{
+    // The style's name as the drawing keeps it now.
+    std::string style = m_style;
+    if (const cad::Document* doc = cad::curDoc())
+        if (const cad::ObjectPtr<cad::TextStyleTableRecord> record(doc->database()->textStyleId(m_style), cad::OpenMode::ForRead);
+            record)
+            style = record->getNameBytes();
+    for (const Converted& converted : m_converted)
+        write(converted, style);
+    m_converted.clear();
 }
 
 int LispKodrin(const std::vector<cad::LispValue>& args, const QString& configFolder)
@@ -236,10 +254,17 @@ int LispKodrin(const std::vector<cad::LispValue>& args, const QString& configFol
         return cad::RTNORM;
     }
     // A drawing of R2007 or later holds UTF-8 texts.
-    const cad::Document* doc = cad::curDoc();
-    const bool utf8 = doc && cad::textCodePage(doc->database()) == os::CP_UTF8;
+    cad::Document* doc = cad::curDoc();
+    const int drawingPage = doc ? cad::textCodePage(doc->database()) : 0;
+    const bool utf8 = drawingPage == os::CP_UTF8;
     if (!TextConverter::converts(mode, utf8)) {
         say("The drawing's texts are Unicode (R2007 or later): they hold no Big5 or GBK text to convert.\n");
+        return cad::RTNORM;
+    }
+    // Texts of the one Chinese code page read as the other's would come out as other characters.
+    const int modePage = TextConverter::sourceCodePage(mode);
+    if (modePage != 0 && (drawingPage == os::CP_BIG5 || drawingPage == os::CP_GBK) && drawingPage != modePage) {
+        cad::print(OtherCodePageMessage(mode, modePage, doc->database()->dwgCodePage()));
         return cad::RTNORM;
     }
     // Convert only with every converter the mode needs.
@@ -268,9 +293,22 @@ int LispKodrin(const std::vector<cad::LispValue>& args, const QString& configFol
         if (cad::ssName(selection, i, &id) == cad::RTNORM && cad::entGet(id, list, {}, cad::ListTexts::Bytes) == cad::Es::eOk)
             conversion.ConvertEntity(std::move(list));
     }
+    // Big5 made GBK or GBK made Big5: the drawing takes the target's code page, in which the texts
+    // the call leaves as they were (names among them) keep their characters.
+    cad::Es changed = cad::Es::eOk;
+    if (mode <= 2 && doc) {
+        const cad::DocumentLock lock(doc);
+        changed = doc->database()->changeCodePage("ANSI_" + std::to_string(converter.targetCodePage()));
+    }
+    if (changed == cad::Es::eOk)
+        conversion.WriteBack();
     undoCommand("End");
     if (own)
         cad::ssFree(selection);
+    if (changed != cad::Es::eOk)
+        cad::print(CodePageNotChangedMessage(int(changed)));
+    else if (conversion.Lost() > 0)
+        cad::print(LostCharactersMessage(conversion.Lost()));
     return cad::RTNORM;
 }
 

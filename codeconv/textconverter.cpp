@@ -38,7 +38,7 @@ int hexDigit(char c)
     return -1;
 }
 
-// The character of an escape "\U+XXXX" at `at`, or -1 when there is none there.
+// The UTF-16 unit of an escape "\U+XXXX" at `at`, or -1 when there is none there.
 int escapeAt(std::string_view text, size_t at)
 {
     if (text.size() - at < 7 || text.compare(at, 3, "\\U+") != 0)
@@ -51,6 +51,36 @@ int escapeAt(std::string_view text, size_t at)
         code = code * 16 + digit;
     }
     return code;
+}
+
+// The character that the escapes at `at` stand for: one escape, or the two of a character
+// beyond U+FFFF. Its length is 0 where no escape begins; a lone half is no character (null).
+struct Escaped {
+    size_t length = 0;
+    QString character;
+};
+
+Escaped escapedAt(std::string_view text, size_t at)
+{
+    const int unit = escapeAt(text, at);
+    if (unit < 0)
+        return {};
+    const QChar first{char16_t(unit)};
+    if (first.isHighSurrogate()) {
+        const int low = at + 7 < text.size() ? escapeAt(text, at + 7) : -1;
+        if (low >= 0 && QChar(char16_t(low)).isLowSurrogate())
+            return {14, QString(first) + QChar{char16_t(low)}};
+        return {7, {}};
+    }
+    if (first.isLowSurrogate())
+        return {7, {}};
+    return {7, QString(first)};
+}
+
+void countLost(size_t* lost)
+{
+    if (lost)
+        ++*lost;
 }
 
 }  // namespace
@@ -98,41 +128,51 @@ int TextConverter::targetCodePage() const
     return m_utf8 ? os::CP_UTF8 : stepsOf(m_mode).to;
 }
 
-std::string TextConverter::ConvertText(std::string_view text) const
+int TextConverter::sourceCodePage(int mode)
+{
+    return mode == 5 || mode < kFirstMode || mode > kLastMode ? 0 : stepsOf(mode).from;
+}
+
+std::string TextConverter::ConvertText(std::string_view text, size_t* lost) const
 {
     if (!isOpen() || m_mode < kFirstMode || m_mode > kLastMode || !converts(m_mode, m_utf8))
         return std::string(text);
     if (m_utf8)
-        return convertUtf8(text);
-    return m_mode == 5 ? convertEscapes(text) : convertWhole(text);
+        return convertUtf8(text, lost);
+    return m_mode == 5 ? convertEscapes(text, lost) : convertWhole(text, lost);
 }
 
-std::string TextConverter::convertUtf8(std::string_view text) const
+std::string TextConverter::convertUtf8(std::string_view text, size_t* lost) const
 {
     if (m_mode != 5)
         return m_map->map(text);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const int code = escapeAt(text, i);
-        if (code <= 0) {
+        const Escaped escaped = escapedAt(text, i);
+        if (escaped.length == 0 || escapeAt(text, i) == 0) {
             out += text[i++];
             continue;
         }
-        out += QString(QChar(char16_t(code))).toStdString();
-        i += 7;
+        if (escaped.character.isNull()) {
+            out += '?';
+            countLost(lost);
+        } else {
+            out += escaped.character.toStdString();
+        }
+        i += escaped.length;
     }
     return out;
 }
 
-std::string TextConverter::convertWhole(std::string_view text) const
+std::string TextConverter::convertWhole(std::string_view text, size_t* lost) const
 {
     if (m_direct)
-        return m_direct->convert(text);
-    return m_encode->convert(m_map->map(m_decode->convert(text)));
+        return m_direct->convert(text, lost);
+    return m_encode->convert(m_map->map(m_decode->convert(text, lost)), lost);
 }
 
-std::string TextConverter::convertEscapes(std::string_view text) const
+std::string TextConverter::convertEscapes(std::string_view text, size_t* lost) const
 {
     std::string out;
     out.reserve(text.size());
@@ -145,17 +185,24 @@ std::string TextConverter::convertEscapes(std::string_view text) const
             i += 2;
             continue;
         }
-        const int code = escapeAt(text, i);
-        if (code <= 0) {  // no escape, or one of the NUL, which a text cannot hold
+        const Escaped escaped = escapedAt(text, i);
+        if (escaped.length == 0 || escapeAt(text, i) == 0) {  // no escape, or one of the NUL, which a text cannot hold
             out += char(byte);
             ++i;
             continue;
         }
+        i += escaped.length;
+        if (escaped.character.isNull()) {
+            out += '?';
+            countLost(lost);
+            continue;
+        }
         // Unicode to GBK, then GBK to Big5 as mode 0 does: one or two bytes.
-        const std::string utf8 = QString(QChar(char16_t(code))).toStdString();
-        const std::string big5 = convertWhole(m_escape->convert(utf8));
+        size_t missing = 0;
+        const std::string big5 = convertWhole(m_escape->convert(escaped.character.toStdString(), &missing), &missing);
+        if (missing > 0)
+            countLost(lost);
         out.append(big5.substr(0, 2));
-        i += 7;
     }
     return out;
 }

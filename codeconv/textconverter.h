@@ -9,7 +9,8 @@
 //      mode 0 gives it from GBK; every other byte stays
 // A byte sequence that is not text of the source, and a character the target lacks, each become
 // "?". The result is a new text, which may be longer than the old (GBK's one-byte euro sign is
-// two bytes in Big5).
+// two bytes in Big5). A character beyond U+FFFF is written as the escapes of its two UTF-16
+// halves, \U+D840\U+DC00: such a pair is one character.
 // The texts of a drawing of R2007 or later are UTF-8: there mode 3 and 4 map the characters,
 // mode 5 turns each escape into its character, and modes 0 to 2 have nothing to convert.
 #include "chinesemap.h"
@@ -43,14 +44,18 @@ public:
     QString errorText() const { return m_errorText; }
 
     // The text converted; unchanged for a mode outside 0 to 5 or a converter that is not open.
-    std::string ConvertText(std::string_view text) const;
+    // With `lost`, the number of characters that became "?" is added to it.
+    std::string ConvertText(std::string_view text, size_t* lost = nullptr) const;
     // The code page of the converted texts: Big5 for modes 0 and 5, GBK for the others.
     int targetCodePage() const;
+    // The code page of the texts a mode reads: GBK for 0, 3 and 4, Big5 for 1 and 2; 0 for mode 5,
+    // whose escapes may stand in a text of any code page.
+    static int sourceCodePage(int mode);
 
 private:
-    std::string convertWhole(std::string_view text) const;
-    std::string convertEscapes(std::string_view text) const;
-    std::string convertUtf8(std::string_view text) const;
+    std::string convertWhole(std::string_view text, size_t* lost) const;
+    std::string convertEscapes(std::string_view text, size_t* lost) const;
+    std::string convertUtf8(std::string_view text, size_t* lost) const;
     void check(int error, const QString& text);
 
     int m_mode;

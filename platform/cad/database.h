@@ -600,6 +600,13 @@ public:
     // written back as found; a new drawing takes that of the system's language (drawingtext.h).
     const std::string& dwgCodePage() const { return m_dwgCodePage; }
     void setDwgCodePage(const std::string& name) { m_dwgCodePage = name; }
+    // Gives the drawing another code page (a name such as "ANSI_936"): every text it keeps
+    // becomes the same characters in that code page's bytes (those it lacks as \U+XXXX
+    // sequences), and $DWGCODEPAGE names it. A drawing of R2007 or later keeps its UTF-8 texts
+    // and takes the name only. Within an open undo group, undo takes it back, the entities to
+    // the bytes they had. eInvalidInput for a name that is no code page, eLockViolation where
+    // writes are not allowed, eWasOpenForWrite while an object is open.
+    ErrorStatus changeCodePage(const std::string& name);
     // The $ACADVER of the DXF text the drawing was read from; empty for a new drawing. From
     // AC1021 (R2007) on, the drawing's texts are UTF-8 whatever its code page says, and the
     // writer keeps that version.
@@ -660,6 +667,7 @@ private:
     void recordAdded(uint64_t handle);
     void closeUndoGroup();
     void removeFromOwner(DbObject* obj);
+    void recodeAll(int from, int to);
     template <class T>
     ErrorStatus getTable(T*& t, ObjectId id, OpenMode mode);
 

@@ -151,7 +151,7 @@ CodePageConverter::~CodePageConverter()
         iconv_close(iconv_t(m_measure));
 }
 
-std::string CodePageConverter::convert(std::string_view bytes) const
+std::string CodePageConverter::convert(std::string_view bytes, size_t* replaced) const
 {
     if (!isOpen())
         return {};
@@ -186,6 +186,8 @@ std::string CodePageConverter::convert(std::string_view bytes) const
         const size_t skip = std::min(size_t(end - in), unconvertibleLength(in, size_t(end - in)));
         out[used++] = '?';
         in += skip;
+        if (replaced)
+            ++*replaced;
     }
     out.resize(used);
     return out;

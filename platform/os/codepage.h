@@ -40,8 +40,9 @@ public:
     bool isOpen() const { return m_error == 0; }
     int error() const { return m_error; }
 
-    // The converted text; "" when the converter is not open.
-    std::string convert(std::string_view bytes) const;
+    // The converted text; "" when the converter is not open. With `replaced`, the number of "?"
+    // put in for what did not convert is added to it.
+    std::string convert(std::string_view bytes, size_t* replaced = nullptr) const;
 
 private:
     size_t unconvertibleLength(const char* at, size_t left) const;

@@ -2,12 +2,14 @@
 // taken back with U.
 #include "../support/qtprinters.h"
 #include "../support/hosttest.h"
+#include "../support/pipedrawings.h"
 
 #include "cad/documents.h"
 #include "cad/entitylist.h"
 #include "cad/linker.h"
 #include "cad/lisp.h"
 #include "codeconv/kodrin.h"
+#include "os/codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,6 +130,29 @@ std::pair<std::string, std::string> dimensionBlockStyle()
     return {};
 }
 
+// The text groups (3 and 1) of each MTEXT in a DXF file, as the file holds them.
+std::vector<std::vector<std::string>> savedMTextPieces(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    std::vector<std::vector<std::string>> out;
+    bool inMText = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const int code = lines[i].trimmed().toInt();
+        const QByteArray value = lines[i + 1].endsWith('\r') ? lines[i + 1].chopped(1) : lines[i + 1];
+        if (code == 0) {
+            inMText = value == "MTEXT";
+            if (inMText)
+                out.emplace_back();
+        } else if (inMText && (code == 3 || code == 1)) {
+            out.back().push_back(value.toStdString());
+        }
+    }
+    return out;
+}
+
 class Kodrin : public HostTest {
 protected:
     void SetUp() override
@@ -151,6 +176,8 @@ protected:
         EXPECT_EQ(cad::entMod(list, cad::ListTexts::Bytes), cad::Es::eOk);
         return id;
     }
+    // The current drawing's texts are taken as the bytes of this code page from here on.
+    static void bytesOf(const char* codePage) { cad::curDoc()->database()->setDwgCodePage(codePage); }
     static std::string textOf(cad::ObjectId id)
     {
         cad::EntityList list;
@@ -161,6 +188,7 @@ protected:
 
 TEST_F(Kodrin, ArgumentsThatAreRefusedConvertNothing)
 {
+    bytesOf("ANSI_950");
     const cad::ObjectId text = addText("\xA4\xA4");
     struct Case {
         const char* call;
@@ -203,6 +231,7 @@ TEST_F(Kodrin, ArgumentsThatAreRefusedConvertNothing)
 
 TEST_F(Kodrin, ASelectionSetConvertsOnlyItsEntities)
 {
+    bytesOf("ANSI_936");
     const cad::ObjectId chosen = addText("\xBA\xBA", "Standard");
     const cad::ObjectId other = addText("\xBA\xBA", "Standard");
     cad::SelectionSetName set;
@@ -237,17 +266,18 @@ TEST_F(Kodrin, AChosenReferenceConvertsItsBlockAndItsOwnAttributesOnly)
                               {cad::LispValue::integer(2), cad::LispValue::selectionSet({set.id, 0}), cad::LispValue::string(std::string("Standard"))}),
               cad::RTNORM);
 
-    // The reference's two attributes and its block's three definitions change; the texts after
-    // the reference that were not chosen (the second reference's attributes, the other blocks)
-    // stay as they were.
+    // The reference's two attributes and its block's three definitions are converted and take
+    // the style; the texts after the reference that were not chosen (the second reference's
+    // attributes, the other blocks) keep their style, and their characters in the drawing's new
+    // code page.
     const std::vector<TextItem> after = drawingTexts(blocks);
     ASSERT_EQ(after.size(), before.size());
     std::vector<std::string> changed;
-    for (size_t i = 0; i < before.size(); ++i)
-        if (after[i] != before[i]) {
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].bytes, iconv(before[i].bytes, "CP950", "CP936")) << after[i].where;
+        if (after[i].style != before[i].style)
             changed.push_back(std::to_string(i) + " " + after[i].where);
-            EXPECT_EQ(after[i].bytes, iconv(before[i].bytes, "CP950", "CP936")) << after[i].where;
-        }
+    }
     EXPECT_EQ(changed, (std::vector<std::string>{"3 drawing ATTRIB 1", "4 drawing ATTRIB 2", "5 drawing ATTRIB 1",
                                                  "6 drawing ATTRIB 2", "11 VALVE ATTDEF 1", "12 VALVE ATTDEF 2",
                                                  "13 VALVE ATTDEF 3", "14 VALVE ATTDEF 1", "15 VALVE ATTDEF 2",
@@ -257,6 +287,7 @@ TEST_F(Kodrin, AChosenReferenceConvertsItsBlockAndItsOwnAttributesOnly)
 TEST_F(Kodrin, WithoutItsCharacterMapAModeSaysWhyAndConvertsNothing)
 {
     // The module's own configurations are beside it; a copy elsewhere without them maps nothing.
+    bytesOf("ANSI_936");
     const cad::ObjectId text = addText("\xBA\xBA");
     const QString alone = work() + QStringLiteral("/alone/");
     QDir().mkpath(alone);
@@ -269,6 +300,7 @@ TEST_F(Kodrin, WithoutItsCharacterMapAModeSaysWhyAndConvertsNothing)
     EXPECT_TRUE(printed().startsWith(QStringLiteral("\nError: 2.\n"))) << printed().toStdString();
     EXPECT_EQ(textOf(text), "\xBA\xBA");
     // Big5 to GBK needs no map.
+    bytesOf("ANSI_950");
     EXPECT_EQ(cad::evaluateLisp(QStringLiteral("(tvkodrin 2 nil \"Standard\")")), cad::RTNORM);
     EXPECT_EQ(textOf(text), iconv("\xBA\xBA", "CP950", "CP936"));
     ASSERT_TRUE(cad::unloadModule(alone + "KodrinAlone.arx"));
@@ -339,7 +371,8 @@ TEST_F(Kodrin, ADrawingOfBig5TextsBecomesGbkAndUTakesItBack)
 TEST_F(Kodrin, BlocksOfBig5NamesThatLookAlikeAreEachConverted)
 {
     ASSERT_TRUE(cad::documentManager().openDocument(qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/drawing/pipes-950.dxf")));
-    const std::string water = iconv("水管", "UTF-8", "CP950"), wind = iconv("風管", "UTF-8", "CP950");
+    // Found afterwards by their names in the drawing's new code page.
+    const std::string water = iconv("水管", "UTF-8", "CP936"), wind = iconv("風管", "UTF-8", "CP936");
     ASSERT_EQ(cad::invokeLisp(QStringLiteral("tvkodrin"),
                               {cad::LispValue::integer(2), cad::LispValue(), cad::LispValue::string(std::string("Standard"))}),
               cad::RTNORM);
@@ -351,36 +384,70 @@ TEST_F(Kodrin, BlocksOfBig5NamesThatLookAlikeAreEachConverted)
     EXPECT_EQ(texts, (std::vector<std::string>{iconv("水管", "UTF-8", "CP936"), iconv("風管", "UTF-8", "CP936")}));
 }
 
-// An R2018 drawing holds UTF-8: modes 3 and 4 map its characters, mode 5 turns \U+ sequences
-// into characters, and modes 0 to 2 say that there is nothing to convert and change nothing.
-TEST_F(Kodrin, AnR2018DrawingIsConvertedOnItsCharactersOrLeftWithAWord)
+// A drawing of R2007 (the first release whose drawings are UTF-8) or later holds UTF-8: modes 3
+// and 4 map its characters, mode 5 turns \U+ sequences into characters (a character beyond
+// U+FFFF from the sequences of its two halves), and modes 0 to 2 say that there is nothing to
+// convert and change nothing. An MTEXT longer than one piece keeps every character, each piece
+// whole UTF-8.
+TEST_F(Kodrin, AUtf8DrawingIsConvertedOnItsCharactersOrLeftWithAWord)
 {
     struct Case {
         int mode;
-        const char* made;      // a TEXT made in the drawing
+        const char* made;      // a TEXT made in the drawing, and 60 of it an MTEXT
         const char* madeThen;  // that text afterwards
         const char* wind;      // the block 風管's TEXT afterwards
     };
-    const Case cases[] = {{0, "风管", "风管", "風管"},           {1, "风管", "风管", "風管"},
-                          {2, "风管", "风管", "風管"},           {3, "閥門 AB", "阀门 AB", "风管"},
-                          {4, "阀门 AB", "閥門 AB", "風管"},     {5, "\\U+95A5門", "閥門", "風管"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        cad::documentManager().closeAllDocuments();
-        ASSERT_TRUE(cad::documentManager().openDocument(qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/drawing/pipes-2018.dxf")));
-        const cad::ObjectId made = addText(c.made);
-        cad::clearCommandLineText();
-        ASSERT_EQ(cad::invokeLisp(QStringLiteral("tvkodrin"),
-                                  {cad::LispValue::integer(c.mode), cad::LispValue(), cad::LispValue::string(std::string("Standard"))}),
-                  cad::RTNORM);
-        EXPECT_EQ(textOf(made), c.madeThen);
-        std::string wind;
-        for (const TextItem& t : drawingTexts({"風管"}))
-            if (t.where == "風管 TEXT 1")
-                wind = t.bytes;
-        EXPECT_EQ(wind, c.wind);
-        EXPECT_EQ(printed().contains(QStringLiteral("no Big5 or GBK text")), c.mode <= 2) << printed().toStdString();
-    }
+    const Case cases[] = {{0, "风管", "风管", "風管"},
+                          {1, "风管", "风管", "風管"},
+                          {2, "风管", "风管", "風管"},
+                          {3, "閥門 AB", "阀门 AB", "风管"},
+                          {4, "阀门 AB", "閥門 AB", "風管"},
+                          {5, "\\U+95A5門\\U+D840\\U+DC00", "閥門\U00020000", "風管"}};
+    const auto times60 = [](const char* text) {
+        std::string out;
+        for (int i = 0; i < 60; ++i)
+            out += text;
+        return out;
+    };
+    for (const char* drawing : {"pipes-2007.dxf", "pipes-2018.dxf"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(drawing) + " mode " + std::to_string(c.mode));
+            cad::documentManager().closeAllDocuments();
+            ASSERT_TRUE(cad::documentManager().openDocument(pipetest::PipePath(drawing)));
+            const cad::ObjectId made = addText(c.made);
+            cad::ObjectId mtext;
+            ASSERT_EQ(cad::entMake({{0, "MTEXT"}, {10, cad::Point3d(0, 0, 0)}, {40, 2.5}, {1, times60(c.made)}}, &mtext), cad::Es::eOk);
+            cad::clearCommandLineText();
+            ASSERT_EQ(cad::invokeLisp(QStringLiteral("tvkodrin"),
+                                      {cad::LispValue::integer(c.mode), cad::LispValue(), cad::LispValue::string(std::string("Standard"))}),
+                      cad::RTNORM);
+            EXPECT_EQ(textOf(made), c.madeThen);
+            cad::EntityList list;
+            ASSERT_EQ(cad::entGet(mtext, list, {}, cad::ListTexts::Bytes), cad::Es::eOk);
+            std::string whole;
+            for (const cad::EntityGroup& g : list)
+                if ((g.code == 3 || g.code == 1) && g.string())
+                    whole += *g.string();
+            EXPECT_EQ(whole, times60(c.mode <= 2 ? c.made : c.madeThen));
+            // Saved, each piece is whole characters.
+            const QString saved = work() + QStringLiteral("/utf8-%1-").arg(c.mode) + QLatin1String(drawing);
+            ASSERT_EQ(cad::curDoc()->database()->saveAs(saved.toStdString()), cad::Es::eOk);
+            const std::vector<std::vector<std::string>> pieces = savedMTextPieces(saved);
+            ASSERT_EQ(pieces.size(), 1u);
+            EXPECT_GT(pieces[0].size(), 1u);
+            std::string joined;
+            for (const std::string& piece : pieces[0]) {
+                EXPECT_TRUE(os::isValidUtf8(piece)) << piece.size() << " bytes";
+                joined += piece;
+            }
+            EXPECT_EQ(joined, whole);
+            std::string wind;
+            for (const TextItem& t : drawingTexts({"風管"}))
+                if (t.where == "風管 TEXT 1")
+                    wind = t.bytes;
+            EXPECT_EQ(wind, c.wind);
+            EXPECT_EQ(printed().contains(QStringLiteral("no Big5 or GBK text")), c.mode <= 2) << printed().toStdString();
+        }
 }
 
 // Each mode on the R2000 drawing it is meant for: the Big5 drawing becomes GBK (modes 1 and 2),
@@ -413,8 +480,8 @@ TEST_F(Kodrin, EachModeOnTheDrawingOfItsCodePage)
         ASSERT_EQ(cad::invokeLisp(QStringLiteral("tvkodrin"),
                                   {cad::LispValue::integer(c.mode), cad::LispValue(), cad::LispValue::string(std::string("Standard"))}),
                   cad::RTNORM);
-        // Block names stay as they were: the block is found by its name's old bytes.
-        const std::string windName = page == "1252" ? "\\U+98a8\\U+7ba1" : iconv("風管", "UTF-8", ("CP" + page).c_str());
+        // Block names keep their characters, in the drawing's code page after the call.
+        const std::string windName = page == "1252" ? "\\U+98a8\\U+7ba1" : iconv("風管", "UTF-8", c.windPage);
         std::string wind;
         for (const TextItem& t : drawingTexts({windName}))
             if (t.where.ends_with(" TEXT 1") && t.where.rfind("drawing", 0) != 0)
@@ -423,5 +490,128 @@ TEST_F(Kodrin, EachModeOnTheDrawingOfItsCodePage)
         if (c.made) {
             EXPECT_EQ(textOf(made), iconv(c.madeThen, "UTF-8", "CP950"));
         }
+    }
+}
+
+// Big5 made GBK or GBK made Big5: the drawing takes the target's code page, so that ezdxf reads
+// the converted texts as their characters, and the names and extended data, which the call does
+// not convert, keep theirs. U takes the code page back with the texts.
+TEST_F(Kodrin, ADrawingMadeGbkOrBig5IsLabelledSoAndKeepsItsNames)
+{
+    const pipetest::SystemLanguage system("zh_CN.UTF-8");
+    std::string simplified = pipetest::kPipes;
+    for (const auto& [from, to] : {std::pair{"ATTDEF 編號 輸入編號 閥-1", "ATTDEF 编号 输入编号 阀-1"},
+                                   {"TEXT 風管", "TEXT 风管"}, {"ATTRIB 編號 閘閥-2", "ATTRIB 编号 闸阀-2"}})
+        simplified.replace(simplified.find(from), std::string(from).size(), to);
+    struct Case {
+        const char* drawing;
+        int mode;
+        const char* codePage;  // afterwards
+        std::string texts;
+        const char* made;      // a TEXT made of an escape and 門, afterwards
+    };
+    const Case cases[] = {{"pipes-950.dxf", 2, "ANSI_936", pipetest::kPipes, "閥門"},
+                          {"pipes-950.dxf", 1, "ANSI_936", simplified, "閥门"},
+                          {"pipes-936.dxf", 0, "ANSI_950", pipetest::kPipes, "閥門"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.drawing) + " mode " + std::to_string(c.mode));
+        cad::documentManager().closeAllDocuments();
+        cad::Document* doc = cad::documentManager().openDocument(pipetest::PipePath(c.drawing));
+        ASSERT_TRUE(doc);
+        const std::string before = doc->database()->dwgCodePage();
+        const std::string made = "\\U+95A5" + iconv("門", "UTF-8", before == "ANSI_950" ? "CP950" : "CP936");
+        const cad::ObjectId text = addText(made);
+        cad::clearCommandLineText();
+        type(QStringLiteral("(tvkodrin %1 nil \"Standard\")").arg(c.mode));
+        EXPECT_TRUE(printed().endsWith(QStringLiteral("\")\nnil\nCommand: "))) << printed().toStdString();  // no word of lost characters
+        pipetest::ExpectSavedPipes(*doc->database(), work() + QStringLiteral("/labelled-%1-%2").arg(c.mode).arg(QLatin1String(c.drawing)),
+                                   std::string("CODEPAGE ") + c.codePage + "\n" + c.texts + "TEXT 0 " + c.made + "\n");
+        type(QStringLiteral("U"));
+        EXPECT_EQ(doc->database()->dwgCodePage(), before);
+        EXPECT_EQ(textOf(text), made);  // its bytes as they were
+        const QString back = work() + QStringLiteral("/undone-") + QLatin1String(c.drawing);
+        ASSERT_EQ(doc->database()->saveAs(back.toStdString()), cad::Es::eOk);
+        EXPECT_EQ(pipetest::EzdxfPipes(back), "CODEPAGE " + before + "\n" + pipetest::kPipes + "TEXT 0 閥門\n");
+    }
+}
+
+// A style named in Chinese is given as the drawing keeps its name.
+TEST_F(Kodrin, TheStyleGivenMayHaveAChineseName)
+{
+    for (const char* drawing : {"pipes-950.dxf", "pipes-936.dxf"}) {
+        SCOPED_TRACE(drawing);
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(pipetest::PipePath(drawing)));
+        {
+            const cad::DocumentLock lock(cad::curDoc());
+            cad::ObjectPtr<cad::TextStyleTable> styles(cad::curDoc()->database()->textStyleTableId(), cad::OpenMode::ForWrite);
+            ASSERT_TRUE(styles);
+            auto style = std::make_unique<cad::TextStyleTableRecord>();
+            ASSERT_EQ(style->setName("楷體"), cad::Es::eOk);
+            ASSERT_EQ(styles->add(style.get()), cad::Es::eOk);
+            style.release()->close();
+        }
+        const cad::ObjectId text = addText("\xA4\xA4");
+        type(QStringLiteral("(tvkodrin %1 nil \"楷體\")").arg(QLatin1String(drawing) == QLatin1String("pipes-950.dxf") ? 2 : 0));
+        cad::EntityList list;
+        ASSERT_EQ(cad::entGet(text, list), cad::Es::eOk);
+        EXPECT_EQ(stringOf(list, 7), "楷體");
+    }
+}
+
+// Characters the target lacks become "?", and the command line says how many, in the system's
+// language: é, 𠀀 and 😀 as escapes, on a Big5 drawing.
+TEST_F(Kodrin, CharactersTheTargetLacksAreCounted)
+{
+    const struct {
+        const char* system;
+        const char* message;
+    } cases[] = {{"C", "3 character(s) could not be converted and became \"?\".\n"},
+                 {"zh_TW.UTF-8", "有 3 個字元無法轉換，已變成「?」。\n"},
+                 {"zh_CN.UTF-8", "有 3 个字符无法转换，已变成“?”。\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        const pipetest::SystemLanguage system(c.system);
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(pipetest::PipePath("pipes-950.dxf")));
+        const cad::ObjectId text = addText("\\U+00E9 \\U+D840\\U+DC00 \\U+D83D\\U+DE00 \\U+95A5");
+        cad::clearCommandLineText();
+        type(QStringLiteral("(tvkodrin 5 nil \"Standard\")"));
+        EXPECT_EQ(textOf(text), "? ? ? " + iconv("閥", "UTF-8", "CP950"));
+        EXPECT_TRUE(printed().contains(QString::fromUtf8(c.message))) << printed().toStdString();
+    }
+}
+
+// A mode that reads the one Chinese code page is refused on a drawing of the other, which it
+// would turn into other characters: nothing changes, and the command line says why.
+TEST_F(Kodrin, AModeForTheOtherChineseCodePageIsRefused)
+{
+    const struct {
+        const char* drawing;
+        int mode;
+        const char* system;
+        const char* message;
+    } cases[] = {
+        {"pipes-936.dxf", 2, "C", "The drawing's texts are GBK (ANSI_936): mode 2 converts Big5 texts. Nothing was converted.\n"},
+        {"pipes-936.dxf", 1, "zh_TW.UTF-8", "圖面的文字是 GBK (ANSI_936)：模式 1 轉換的是 Big5 文字，未轉換任何文字。\n"},
+        {"pipes-950.dxf", 0, "zh_CN.UTF-8", "图面的文字是 Big5 (ANSI_950)：模式 0 转换的是 GBK 文字，未转换任何文字。\n"},
+        {"pipes-950.dxf", 3, "C", "The drawing's texts are Big5 (ANSI_950): mode 3 converts GBK texts. Nothing was converted.\n"},
+        {"pipes-950.dxf", 4, "C", "The drawing's texts are Big5 (ANSI_950): mode 4 converts GBK texts. Nothing was converted.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.drawing) + " mode " + std::to_string(c.mode));
+        const pipetest::SystemLanguage system(c.system);
+        cad::documentManager().closeAllDocuments();
+        cad::Document* doc = cad::documentManager().openDocument(pipetest::PipePath(c.drawing));
+        ASSERT_TRUE(doc);
+        const std::string page = c.drawing == std::string("pipes-936.dxf") ? "CP936" : "CP950";
+        addText(iconv("嘰倉億", "UTF-8", page.c_str()));
+        const std::vector<TextItem> before = drawingTexts({iconv("閥門", "UTF-8", page.c_str())});
+        const std::string codePage = doc->database()->dwgCodePage();
+        cad::clearCommandLineText();
+        type(QStringLiteral("(tvkodrin %1 nil \"Standard\")").arg(c.mode));
+        EXPECT_TRUE(printed().contains(QString::fromUtf8(c.message))) << printed().toStdString();
+        EXPECT_EQ(drawingTexts({iconv("閥門", "UTF-8", page.c_str())}), before);
+        EXPECT_EQ(doc->database()->dwgCodePage(), codePage);
     }
 }

@@ -37,6 +37,17 @@ public:
     // Room for n objects in all (of handles that run on) without growing.
     void reserve(size_t n);
     size_t size() const { return m_size; }
+    // Calls fn with every object, in no particular order; fn must not add or take objects.
+    template <class Fn>
+    void forEach(Fn&& fn) const
+    {
+        for (DbObject* o : m_direct)
+            if (o)
+                fn(*o);
+        for (size_t k = 0; m_slots && k <= m_mask; ++k)
+            if (m_slots[k].handle != 0)
+                fn(*m_slots[k].object);
+    }
     // Deletes every object.
     void clear();
 

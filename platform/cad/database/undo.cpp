@@ -2,6 +2,7 @@
 #include "cad/database/databaseaccess.h"
 #include "cad/database/objecttable.h"
 #include "cad/database/undogroup.h"
+#include "cad/drawingtext.h"
 
 #include <algorithm>
 
@@ -44,7 +45,7 @@ void Database::recordBeforeWrite(DbObject* obj)
         return;
     // Records of the symbol tables are not kept (their additions are).
     if (const auto* e = dynamic_cast<const Entity*>(obj))
-        m_undoOpen->changes.push_back({obj->handle(), e->clone(), obj->m_erased});
+        m_undoOpen->changes.push_back({obj->handle(), e->clone(), obj->m_erased, {}});
     // A reference's attributes change with it (erased, moved) without being opened themselves.
     if (const auto* ref = dynamic_cast<const BlockReference*>(obj))
         for (ObjectId a : ref->attributeIds())
@@ -57,7 +58,7 @@ void Database::recordAdded(uint64_t handle)
     if (!m_undoOpen || m_undoing)
         return;
     m_undoOpen->seen.insert(handle);
-    m_undoOpen->changes.push_back({handle, nullptr, false});
+    m_undoOpen->changes.push_back({handle, nullptr, false, {}});
 }
 
 void Database::removeFromOwner(DbObject* obj)
@@ -89,6 +90,13 @@ bool Database::undo()
             return false;
     m_undoing = true;
     for (auto it = group.changes.rbegin(); it != group.changes.rend(); ++it) {
+        if (it->codePage) {
+            // The texts back into the code page before; the entities then get their own bytes.
+            const int from = textCodePage(this);
+            m_dwgCodePage = *it->codePage;
+            recodeAll(from, textCodePage(this));
+            continue;
+        }
         DbObject* live = lookup(ObjectId(m_serial, it->handle));
         if (!live)
             continue;

@@ -4,6 +4,8 @@
 #include "cad/entities.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -14,6 +16,7 @@ struct Database::UndoGroup {
         uint64_t handle = 0;
         std::unique_ptr<Entity> before;  // the entity as it was; null for an object added
         bool wasErased = false;
+        std::optional<std::string> codePage;  // a change of code page (handle 0): the one before
     };
     std::vector<Change> changes;  // in the order they happened
     std::set<uint64_t> seen;      // objects kept already, or added in the group
