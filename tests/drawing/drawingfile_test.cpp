@@ -378,6 +378,38 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
     EXPECT_TRUE(describe(back) == expected);
 }
 
+// A database cleared and read again gives its arena's blocks back and takes them anew: a second
+// database that then reads a larger drawing shares none of them, and both keep their entities.
+// (Drawings of a megabyte and more take their objects from the arena: the small one is its long
+// text, its few objects far from filling a block.)
+TEST(DrawingFile, ADrawingReadAgainSharesNoArenaBlockWithAnother)
+{
+    const auto save = [](Database& db, int lines, size_t noteBytes, const std::string& path) {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        for (int i = 0; i < lines; ++i) {
+            auto* l = new Line({double(i), 0, 0}, {double(i), 2, 0});
+            ASSERT_EQ(ms->appendAcDbEntity(l), ES::eOk);
+            l->setXData({{1001, "ACAD"}, {1000, "P" + std::to_string(i)}});
+            l->close();
+        }
+        auto* note = new MText();
+        ASSERT_EQ(note->setContentsBytes(std::string(noteBytes, 'x')), ES::eOk);
+        ASSERT_EQ(ms->appendAcDbEntity(note), ES::eOk);
+        note->close();
+        ms.close();
+        ASSERT_EQ(db.saveAs(path), ES::eOk);
+    };
+    Database small, large;
+    save(small, 20, size_t(3) << 19, workPath("arena-small.dxf"));  // 1.5 MB of text
+    save(large, 18000, 0, workPath("arena-large.dxf"));              // 2.4 MB of lines
+    Database first(false), second(false);
+    for (int read = 0; read < 3; ++read)
+        ASSERT_EQ(readDxfFile(first, workPath("arena-small.dxf")), ES::eOk);
+    ASSERT_EQ(readDxfFile(second, workPath("arena-large.dxf")), ES::eOk);
+    EXPECT_TRUE(describe(first) == describe(small));
+    EXPECT_TRUE(describe(second) == describe(large));
+}
+
 TEST(DrawingFile, InsertDrawingAsBlock)
 {
     Database source;

@@ -72,6 +72,32 @@ ObjectId appendTo(ObjectId block, std::unique_ptr<Entity> e)
     return id;
 }
 
+// Gives the drawing the linetype 虛線 and its layer 管線 that linetype.
+void dashLayer(Database& db)
+{
+    {
+        ObjectPtr<LinetypeTable> linetypes(db.linetypeTableId(), OpenMode::ForWrite);
+        auto dashed = std::make_unique<LinetypeTableRecord>();
+        ASSERT_EQ(dashed->setName("虛線"), ES::eOk);
+        ASSERT_EQ(dashed->setDashes({1, -0.5}), ES::eOk);
+        ASSERT_EQ(linetypes->add(dashed.get()), ES::eOk);
+        dashed.release()->close();
+    }
+    ObjectPtr<LayerTableRecord> layer(db.layerId("管線"), OpenMode::ForWrite);
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->setLinetype("虛線"), ES::eOk);
+}
+
+// The linetype of the layer 管線, and whether the drawing has that linetype.
+std::string pipeLayerLinetype(const Database& db)
+{
+    ObjectPtr<LayerTableRecord> layer(db.layerId("管線"), OpenMode::ForRead);
+    if (!layer)
+        return "no layer";
+    const std::string linetype = layer->linetype();
+    return db.linetypeId(linetype).isNull() ? linetype + " (missing)" : linetype;
+}
+
 std::string insertedAfter(std::string text, const std::string& after, const std::string& line)
 {
     text.insert(text.find(after) + after.size(), line);
@@ -137,6 +163,7 @@ TEST(PipeDrawings, ABlockFromADrawingOfAnotherCodePageArrivesAsItsCharacters)
         appendTo(source.modelSpaceId(), std::make_unique<OtherEntity>(
             "TOLERANCE", OtherEntity::Groups{{100, "AcDbFcf"}, {3, "Standard"}, {10, "0"}, {20, "0"}, {30, "0"},
                                              {1, "公差 閥"}}));
+        dashLayer(source);
         Database model(false);
         ASSERT_EQ(readDxfFile(model, dataPath(d.file)), ES::eOk);
         // A new drawing of the fixture's code page.
@@ -166,6 +193,7 @@ TEST(PipeDrawings, ABlockFromADrawingOfAnotherCodePageArrivesAsItsCharacters)
                         inside += hostText(&target, value).toStdString() + ";";
         }
         EXPECT_EQ(inside, "編號=閘閥-2;VANTREL;P閥1;閘閥;鋼管;管線;公差 閥;");
+        EXPECT_EQ(pipeLayerLinetype(target), "虛線");
         block.close();
         const std::string dxf = workPath(std::string("inserted-") + d.file);
         ASSERT_EQ(target.saveAs(dxf), ES::eOk);
@@ -179,6 +207,7 @@ TEST(PipeDrawings, WblockWritesTheDrawingsCodePageAndVersion)
     ForEachPipeDrawing(kAllSystems, [](const PipeDrawing& d) {
         Database db(false);
         ASSERT_EQ(readDxfFile(db, dataPath(d.file)), ES::eOk);
+        dashLayer(db);
         std::vector<ObjectId> chosen;
         ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
         for (ObjectId id : ms->entityIds()) {
@@ -191,8 +220,60 @@ TEST(PipeDrawings, WblockWritesTheDrawingsCodePageAndVersion)
         ASSERT_EQ(db.wblock(out, chosen, {0, 0, 0}), ES::eOk);
         EXPECT_EQ(out->dwgCodePage(), db.dwgCodePage());
         EXPECT_EQ(out->dxfVersion(), db.dxfVersion());
+        EXPECT_EQ(pipeLayerLinetype(*out), "虛線");
         const std::string dxf = workPath(std::string("wblock-") + d.file);
         ASSERT_EQ(out->saveAs(dxf), ES::eOk);
         EXPECT_EQ(EzdxfPipes(QString::fromStdString(dxf)), std::string("CODEPAGE ") + d.codePage + "\n" + kPipes);
+    });
+}
+
+// An entity that takes its properties from an entity of another drawing, of another code page or
+// none, and a new entity given the drawing's defaults with the current layer 管線, are on 管線.
+TEST(PipeDrawings, PropertiesAndDefaultsKeepTheLayersCharacters)
+{
+    ForEachPipeDrawing(kChineseSystems, [](const PipeDrawing& d) {
+        SCOPED_TRACE(std::string("properties from ") + d.other);
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, dataPath(d.file)), ES::eOk);
+        Database other(false);
+        ASSERT_EQ(readDxfFile(other, dataPath(d.other)), ES::eOk);
+        ObjectId otherLine;  // the line on 管線
+        ObjectPtr<BlockTableRecord> ms(other.modelSpaceId(), OpenMode::ForRead);
+        for (ObjectId id : ms->entityIds())
+            if (ObjectPtr<Line> l(id, OpenMode::ForRead); l)
+                otherLine = id;
+        ms.close();
+        ObjectPtr<Line> from(otherLine, OpenMode::ForRead);
+        ASSERT_TRUE(from);
+        ASSERT_EQ(from->layer(), "管線");
+        Line loose;  // outside any drawing
+        ASSERT_EQ(loose.setLayer("管線"), ES::eOk);
+
+        ASSERT_EQ(db.setClayer("管線"), ES::eOk);
+        ObjectId made[3];
+        for (int k = 0; k < 3; ++k) {
+            auto line = std::make_unique<Line>(Point3d(0, k), Point3d(10, k));
+            ASSERT_EQ(line->setLayer("0"), ES::eOk);
+            if (k == 0) {
+                ASSERT_EQ(line->setDatabaseDefaults(&db), ES::eOk);
+            } else if (k == 1) {
+                ASSERT_EQ(line->setPropertiesFrom(*from), ES::eOk);
+            }
+            EXPECT_EQ(line->layer(), k == 2 ? "0" : "管線") << k;
+            made[k] = appendTo(db.modelSpaceId(), std::move(line));
+        }
+        // Taken in the drawing: from the other drawing's entity, and from the loose one.
+        ObjectPtr<Line> inside(made[2], OpenMode::ForWrite);
+        ASSERT_EQ(inside->setPropertiesFrom(*from), ES::eOk);
+        EXPECT_EQ(inside->layer(), "管線");
+        ASSERT_EQ(inside->setLayer("0"), ES::eOk);
+        ASSERT_EQ(inside->setPropertiesFrom(loose), ES::eOk);
+        EXPECT_EQ(inside->layer(), "管線");
+        inside.close();
+        for (ObjectId id : made) {
+            ObjectPtr<Line> line(id, OpenMode::ForRead);
+            EXPECT_EQ(line->layer(), "管線");
+            EXPECT_EQ(line->layerBytes(), db.clayerBytes());
+        }
     });
 }
