@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 class LispLoad : public LispTest {
 protected:
@@ -101,4 +102,43 @@ TEST_F(LispLoad, TheDrawingsCodePageIsASystemVariable)
     const pipetest::SystemLanguage system("zh_TW.UTF-8");
     cad::documentManager().createNewDocument();
     EXPECT_EQ(value(QStringLiteral("(getvar \"DWGCODEPAGE\")")), QStringLiteral("\"ANSI_950\""));
+}
+
+// A routine or a script saved with a byte order mark is read in the encoding the mark names,
+// whatever the system's code page, and the mark is no part of its first line.
+TEST_F(LispLoad, AByteOrderMarkNamesTheEncodingOfARoutineOrScript)
+{
+    const pipetest::SystemLanguage system("zh_TW.UTF-8");
+    const QString work = qEnvironmentVariable("VANTREL_TEST_WORK");
+    const auto utf16 = [](const QString& text, bool little) {
+        QByteArray bytes = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+            bytes.append(little ? low : high).append(little ? high : low);
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const QString&)> encode;
+    };
+    const Case cases[] = {
+        {"UTF-8", [](const QString& text) { return "\xEF\xBB\xBF" + text.toUtf8(); }},
+        {"UTF-16LE", [&](const QString& text) { return utf16(text, true); }},
+        {"UTF-16BE", [&](const QString& text) { return utf16(text, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto write = [&](const QString& path, const QString& text) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.encode(text));
+        };
+        write(work + QStringLiteral("/marked.lsp"), QStringLiteral("(setq routine \"許功蓋\")\n"));
+        write(work + QStringLiteral("/marked.scr"), QStringLiteral("(setq script \"閥門\")\n"));
+        value(QStringLiteral("(setq routine nil script nil)"));
+        EXPECT_EQ(value(QStringLiteral("(load \"%1/marked.lsp\")").arg(work)), QStringLiteral("\"許功蓋\""));
+        cad::postCommand(QStringLiteral("SCRIPT\n%1/marked.scr\n").arg(work));
+        EXPECT_EQ(value(QStringLiteral("(list routine script)")), QStringLiteral("(\"許功蓋\" \"閥門\")"));
+    }
 }

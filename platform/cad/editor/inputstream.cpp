@@ -62,7 +62,7 @@ bool InputStream::startScript(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     // A script declares no encoding: one written on an older system is in its code page.
-    const QString text = os::decodeOutsideText(file.readAll());
+    const QString text = os::decodeTextFile(file.readAll());
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();  // the final line end closes the last line, it opens none

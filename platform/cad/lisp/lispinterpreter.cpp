@@ -358,11 +358,8 @@ LispValue LispInterpreter::loadFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("LOAD failed: \"%1\"").arg(path));
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
     // A routine declares no encoding: one written on an older system is in its code page.
-    return evalText(os::decodeOutsideText(bytes).toStdString());
+    return evalText(os::decodeTextFile(file.readAll()).toStdString());
 }
 
 // ---- Helpers of the built-in functions ------------------------------------------------------
