@@ -112,7 +112,14 @@ void Host::loadStartupApplications()
     // The host presents its Applications key to installers: make sure it is there, then load
     // every application registered to load at start (bit 2 of LOADCTRLS) from its LOADER.
     os::HKEY apps = 0;
-    if (os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, cad::applicationsRegistryKey(), &apps) != os::ERROR_SUCCESS)
+    const bool keyRead = os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, cad::applicationsRegistryKey(), &apps)
+                         == os::ERROR_SUCCESS;
+    // The first use of the store checks its file: what was wrong with it, and what was done, is
+    // told before anything works with what the store holds.
+    const os::RegistryNotice notice = os::takeRegistryNotice();
+    if (notice.trouble != os::RegistryTrouble::None)
+        ui::MessageBox(m_window.get(), notice.text, QStringLiteral("Registry store"), ui::MB_OK | ui::MB_ICONWARNING);
+    if (!keyRead)
         return;
     QStringList loaders;
     QString name;

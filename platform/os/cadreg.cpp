@@ -42,7 +42,10 @@ const char kUsage[] =
     "  \"name\"=hex:01,ff  bytes of a binary value; hex(N): bytes of a value of type N (hexadecimal),\n"
     "                    also used for texts that are not UTF-8 or hold a NUL and numbers not of 4 bytes;\n"
     "                    a line ending in \\ goes on on the next line\n"
-    "Lines beginning with ; are comments.\n";
+    "Lines beginning with ; are comments.\n"
+    "\n"
+    "The store is checked when it is opened. A damaged store is kept beside as FILE.damaged and a new one\n"
+    "made in its place with what could still be read from it; an export of it then ends with status 1.\n";
 
 const char kHeader[] = "Windows Registry Editor Version 5.00";
 const QString kRootName = QStringLiteral("HKEY_LOCAL_MACHINE");
@@ -59,6 +62,7 @@ QString describe(int32_t rc)
     case ERROR_FILE_NOT_FOUND: return QStringLiteral("not found");
     case ERROR_INVALID_PARAMETER: return QStringLiteral("invalid key or value name");
     case ERROR_KEY_DELETED: return QStringLiteral("the key was deleted");
+    case ERROR_ACCESS_DENIED: return QStringLiteral("the registry store %1 is only read").arg(registryPath());
     case ERROR_REGISTRY_IO_FAILED: return QStringLiteral("the registry store %1 cannot be used").arg(registryPath());
     default: return QStringLiteral("error %1").arg(rc);
     }
@@ -596,6 +600,23 @@ int cmdDelete(const QStringList& args)
     return 0;
 }
 
+int runCommand(const QString& command, const QStringList& args)
+{
+    if (command == u"export")
+        return cmdExport(args);
+    if (command == u"import")
+        return cmdImport(args);
+    if (command == u"list")
+        return cmdList(args);
+    if (command == u"get")
+        return cmdGet(args);
+    if (command == u"set")
+        return cmdSet(args);
+    if (command == u"delete")
+        return cmdDelete(args);
+    throw Failure(QStringLiteral("unknown command %1 (cadreg --help lists them)").arg(command));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -608,27 +629,22 @@ int main(int argc, char** argv)
         return args.isEmpty() ? 1 : 0;
     }
     const QString command = args.takeFirst();
+    int rc = 1;
     try {
-        if (command == u"export")
-            return cmdExport(args);
-        if (command == u"import")
-            return cmdImport(args);
-        if (command == u"list")
-            return cmdList(args);
-        if (command == u"get")
-            return cmdGet(args);
-        if (command == u"set")
-            return cmdSet(args);
-        if (command == u"delete")
-            return cmdDelete(args);
-        throw Failure(QStringLiteral("unknown command %1 (cadreg --help lists them)").arg(command));
+        rc = runCommand(command, args);
     } catch (const Failure& f) {
         QString text = f.text;
         text.replace(u'\n', u' ');
         std::fprintf(stderr, "cadreg: %s\n", text.toUtf8().constData());
-        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cadreg: %s\n", e.what());
-        return 1;
     }
+    // What the store found wrong with its file, and what it did about it.
+    const RegistryNotice notice = takeRegistryNotice();
+    for (const QString& line : notice.text.split(u'\n', Qt::SkipEmptyParts))
+        std::fprintf(stderr, "cadreg: %s\n", line.toUtf8().constData());
+    // The export of a damaged store holds only what could still be read from it.
+    if (command == u"export" && notice.trouble == RegistryTrouble::Damaged)
+        rc = 1;
+    return rc;
 }

@@ -13,6 +13,10 @@
 #include <cstring>
 #include <unordered_map>
 #include <mutex>
+#include <utility>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace os {
 
@@ -42,6 +46,7 @@ struct Store {
     bool txDoomed = false;   // it must roll back (a nested scope gave up, or BEGIN failed)
     detail::RegTree tree;
     int64_t treeVersion = 0;  // the file's data version when the tree was read
+    RegistryNotice notice;    // what the latest opening found, until it is taken
     // The key of the handle last asked for, while the tree's keys stay.
     struct {
         HKEY handle = 0;
@@ -75,8 +80,19 @@ QString defaultPath()
     return data + QStringLiteral("/cadhost/registry.db");
 }
 
+bool hasSchema(detail::SqliteDb& db)
+{
+    detail::SqliteStmt q(db, "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals'))"
+                             " = 2 AND EXISTS(SELECT 1 FROM keys WHERE id = 1)");
+    return q.next() && q.integer(0) == 1;
+}
+
 bool createSchema(detail::SqliteDb& db)
 {
+    // A store in use has its tables: its opening takes no write lock, which a long write of
+    // another process (a Paste) would make it wait for.
+    if (hasSchema(db))
+        return true;
     if (!db.beginWrite())
         return false;
     const bool ok =
@@ -97,17 +113,192 @@ bool createSchema(detail::SqliteDb& db)
     return db.commit();
 }
 
-// Opens the file on first use. Key ids are never reused (AUTOINCREMENT), so a handle to a key
-// that was deleted, even if a key of the same name was made again since, stays deleted.
+void tell(Store& s, RegistryTrouble trouble, const QString& text)
+{
+    if (s.notice.text.contains(text))
+        return;  // an opening that fails is tried again at the next call
+    if (s.notice.trouble == RegistryTrouble::None || trouble == RegistryTrouble::Damaged)
+        s.notice.trouble = trouble;
+    s.notice.text += (s.notice.text.isEmpty() ? QString() : QStringLiteral("\n")) + text;
+}
+
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Moves the damaged file (with its WAL, which belongs to it) to a free name beside it, and drops
+// its WAL index. The name kept, or empty when the file could not be moved.
+QString keepAside(const QString& path, QString* why)
+{
+    const QByteArray from = QFile::encodeName(path);
+    for (int n = 1; n < 1000; ++n) {
+        const QString kept = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
+        const QByteArray to = QFile::encodeName(kept);
+        // A link, then the unlink: an earlier copy of that name is never replaced.
+        if (::link(from.constData(), to.constData()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            *why = QString::fromLocal8Bit(std::strerror(errno));
+            return QString();
+        }
+        ::unlink(from.constData());
+        ::rename((from + "-wal").constData(), (to + "-wal").constData());
+        ::unlink((from + "-shm").constData());
+        return kept;
+    }
+    *why = QStringLiteral("no free name beside it");
+    return QString();
+}
+
+// Writes every key and value of `tree` into the empty store of `db`, in one transaction.
+bool writeTree(detail::SqliteDb& db, const detail::RegTree& tree)
+{
+    if (!db.beginWrite())
+        return false;
+    bool ok = true;
+    std::vector<std::pair<const RegKey*, int64_t>> walk{{tree.find(detail::RegTree::kTopId), detail::RegTree::kTopId}};
+    for (size_t i = 0; ok && i < walk.size(); ++i) {
+        const auto [key, id] = walk[i];
+        for (qsizetype v = 0; ok && v < key->values.size(); ++v) {
+            const detail::RegValueList::Entry value = key->values.at(v);
+            detail::SqliteStmt ins(db, "INSERT INTO vals(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)");
+            const QString name = value.name.toString();
+            ins.bind(1, id).bind(2, name).bind(3, Folded(name).toString()).bind(4, int64_t(value.type))
+                .bind(5, value.data.toByteArray());
+            ok = ins.run();
+        }
+        for (const RegKey* child : key->children) {
+            detail::SqliteStmt ins(db, "INSERT INTO keys(parent, name, fold) VALUES(?, ?, ?) RETURNING id");
+            ins.bind(1, id).bind(2, child->name).bind(3, child->fold);
+            if (!(ok = ins.next()))
+                break;
+            walk.emplace_back(child, ins.integer(0));
+        }
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
+}
+
+// The damaged file is kept beside, and a new store made in its place with what can still be read
+// from it. Where it cannot be moved, it is only read, as far as it can be.
+bool replaceDamaged(Store& s, const QString& damage)
+{
+    const QString path = nativePath(s.openPath);
+    QString why;
+    const QString kept = keepAside(s.openPath, &why);
+    if (kept.isEmpty()) {
+        tell(s, RegistryTrouble::Damaged,
+             QStringLiteral("The registry store %1 is damaged (%2), and it cannot be moved aside (%3): it is only "
+                            "read, as far as it can be, and changes are not kept.")
+                 .arg(path, damage, why));
+        return s.db.openForReading(s.openPath);
+    }
+    detail::RegTree salvage;
+    {
+        detail::SqliteDb old;
+        if (!old.openForReading(kept) || !salvage.load(old))
+            salvage.clear();
+    }
+    ::unlink(QFile::encodeName(kept + QStringLiteral("-shm")).constData());
+    const bool made = s.db.open(s.openPath, &why) == detail::SqliteDb::Opened::Writable;
+    if (made)
+        s.db.prepareForWriting();
+    if (!made || !createSchema(s.db)) {
+        s.db.close();
+        tell(s, RegistryTrouble::Damaged,
+             QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, but no new store can be made "
+                            "in its place: changes are not kept.")
+                 .arg(path, damage, nativePath(kept)));
+        return false;
+    }
+    const bool carried = salvage.loaded() && writeTree(s.db, salvage);
+    tell(s, RegistryTrouble::Damaged,
+         carried ? QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, and a new store was made "
+                                  "in its place with everything that could still be read from it.")
+                       .arg(path, damage, nativePath(kept))
+                 : QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, and a new, empty store "
+                                  "was made in its place: nothing could be read from it.")
+                       .arg(path, damage, nativePath(kept)));
+    return true;
+}
+
+// Reads the tree, which tells whether the file's key tree loops: a top key with a parent, which
+// only damage gives it. The damage, in words; empty when there is none (or the tree cannot be
+// read, which the reads that follow report).
+QString loopIn(Store& s)
+{
+    int64_t version = 0;
+    if (!s.db.dataVersion(&version) || !s.tree.load(s.db))
+        return QString();
+    s.treeVersion = version;
+    const int64_t parentId = s.tree.topParent();
+    if (parentId == 0)
+        return QString();
+    QString parent;
+    for (const RegKey* k = s.tree.find(parentId); k; k = k->parent)
+        parent = k->id == detail::RegTree::kTopId ? QStringLiteral("HKEY_LOCAL_MACHINE") + parent
+                                                  : u'\\' + k->name + parent;
+    if (!parent.startsWith(QStringLiteral("HKEY_LOCAL_MACHINE")))
+        parent = QStringLiteral("key number %1, which it does not reach,").arg(parentId);
+    s.tree.clear();
+    return QStringLiteral("its top key names %1 as its parent, so that its key tree loops").arg(parent);
+}
+
+// Opens the file on first use, after a check: a damaged file is kept beside and replaced, one that
+// cannot be written is only read (see RegistryTrouble), and so is one whose key tree loops where it
+// cannot be replaced: the tree leaves out the link that makes it loop. Key ids are never reused (AUTOINCREMENT),
+// so a handle to a key that was deleted, even if a key of the same name was made again since,
+// stays deleted.
 bool ensureOpen(Store& s)
 {
     if (s.db.isOpen())
         return true;
     s.tree.clear();
     s.openPath = s.explicitPath.isEmpty() ? defaultPath() : s.explicitPath;
+    const QString path = nativePath(s.openPath);
     const QString folder = QFileInfo(s.openPath).absolutePath();
-    if (!QDir().mkpath(folder) || !s.db.open(s.openPath) || !createSchema(s.db)) {
-        s.db.close();
+    if (!QDir().mkpath(folder)) {
+        tell(s, RegistryTrouble::Unusable,
+             QStringLiteral("The registry store %1 cannot be used: its folder cannot be made. Nothing is read from "
+                            "it, and changes are not kept.")
+                 .arg(path));
+        return false;
+    }
+    QString why;
+    switch (s.db.open(s.openPath, &why)) {
+    case detail::SqliteDb::Opened::Writable:
+        if (const QString loop = loopIn(s); !loop.isEmpty()) {
+            s.db.closeUntouched();
+            return replaceDamaged(s, loop);
+        }
+        s.db.prepareForWriting();
+        if (!createSchema(s.db)) {
+            why = s.db.error();
+            s.db.close();
+            tell(s, RegistryTrouble::Unusable,
+                 QStringLiteral("The registry store %1 cannot be made (%2): changes are not kept.").arg(path, why));
+            return false;
+        }
+        break;
+    case detail::SqliteDb::Opened::ReadOnly:
+        tell(s, RegistryTrouble::ReadOnly,
+             QStringLiteral("The registry store %1 cannot be written (%2): it is only read, and changes are not "
+                            "kept.")
+                 .arg(path, why));
+        break;
+    case detail::SqliteDb::Opened::Damaged:
+        if (!replaceDamaged(s, why))
+            return false;
+        break;
+    case detail::SqliteDb::Opened::Failed:
+        tell(s, RegistryTrouble::Unusable,
+             QStringLiteral("The registry store %1 cannot be opened (%2): nothing is read from it, and changes are "
+                            "not kept.")
+                 .arg(path, why));
         return false;
     }
     return true;
@@ -243,6 +434,8 @@ int32_t write(Store& s, F&& body)
 {
     if (!ensureOpen(s))
         return ERROR_REGISTRY_IO_FAILED;
+    if (s.db.isReadOnly())
+        return ERROR_ACCESS_DENIED;
     const bool own = !s.txActive;
     if (own ? !s.db.beginWrite() : (s.txDoomed || !s.db.exec("SAVEPOINT w")))
         return ERROR_REGISTRY_IO_FAILED;
@@ -320,6 +513,21 @@ int32_t RegCreateKeyEx(HKEY parent, const QString& subKey, HKEY* result, bool* c
         PathParts parts;
         if (!splitPath(subKey, &parts))
             return ERROR_INVALID_PARAMETER;
+        if (s.db.isReadOnly()) {
+            // A key that is there opens, as for reading; nothing can be made.
+            if (!current(s))
+                return ERROR_REGISTRY_IO_FAILED;
+            RegKey* baseKey = s.tree.find(base);
+            if (!baseKey)
+                return ERROR_KEY_DELETED;
+            RegKey* key = walk(s, baseKey, parts);
+            if (!key)
+                return ERROR_ACCESS_DENIED;
+            *result = newHandle(s, key->id);
+            if (created)
+                *created = false;
+            return ERROR_SUCCESS;
+        }
         int64_t id = base;
         bool made = false;
         const int32_t rc = write(s, [&]() -> int32_t {
@@ -489,13 +697,14 @@ int32_t RegDeleteTree(HKEY parent, const QString& subKey)
             RegKey* k = walk(s, baseKey, parts);
             if (!k)
                 return ERROR_FILE_NOT_FOUND;
+            // Never through the top key, and each key once, whatever parents a damaged file gives.
             detail::SqliteStmt vals(s.db,
-                                    "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL"
-                                    " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
+                                    "WITH RECURSIVE t(id) AS (SELECT ?1 UNION"
+                                    " SELECT k.id FROM keys k JOIN t ON k.parent = t.id WHERE k.id != 1)"
                                     " DELETE FROM vals WHERE key IN t");
             detail::SqliteStmt keys(s.db,
-                                    "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL"
-                                    " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
+                                    "WITH RECURSIVE t(id) AS (SELECT ?1 UNION"
+                                    " SELECT k.id FROM keys k JOIN t ON k.parent = t.id WHERE k.id != 1)"
                                     " DELETE FROM keys WHERE id IN t");
             vals.bind(1, k->id);
             keys.bind(1, k->id);
@@ -527,7 +736,7 @@ RegTransaction::RegTransaction()
     m_generation = s.generation;
     if (!s.txActive) {
         m_owner = true;
-        const bool begun = ensureOpen(s) && s.db.beginWrite();
+        const bool begun = ensureOpen(s) && !s.db.isReadOnly() && s.db.beginWrite();
         const bool fresh = begun && current(s);  // the tree as the transaction finds the file
         s.txActive = true;
         s.txDoomed = !fresh;
@@ -577,11 +786,19 @@ QString registryPath()
     return s.explicitPath.isEmpty() ? defaultPath() : s.explicitPath;
 }
 
+RegistryNotice takeRegistryNotice()
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return std::exchange(s.notice, RegistryNotice{});
+}
+
 void setRegistryPath(const QString& path)
 {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     s.db.close();
+    s.notice = {};
     s.tree.clear();
     s.handles.clear();
     s.explicitPath = path;

@@ -86,4 +86,26 @@ private:
 QString registryPath();
 void setRegistryPath(const QString& path);
 
+// The file is checked when the store opens it. What it found wrong, and what it did:
+enum class RegistryTrouble {
+    None,
+    // The file cannot be written (a read-only file system, a disk too full for the store's
+    // index): it is read as it is, and every write is refused with ERROR_ACCESS_DENIED.
+    ReadOnly,
+    // The file is damaged: SQLite's check finds damage, or its key tree loops (the top key has a
+    // parent). It is kept beside under another name ("registry.db.damaged"), and a new store made
+    // in its place with everything that could still be read from it; where it cannot be moved, it
+    // is only read. A tree that loops is always read without the link that makes it loop.
+    Damaged,
+    // The file can be neither opened nor made: nothing is read, and every write fails.
+    Unusable,
+};
+struct RegistryNotice {
+    RegistryTrouble trouble = RegistryTrouble::None;
+    QString text;  // for the user, in English: which file, what is wrong with it, what was done
+};
+// What the latest opening of the file found (the store opens it at its first use), given once:
+// until the file is opened again, later calls answer None.
+RegistryNotice takeRegistryNotice();
+
 }  // namespace os

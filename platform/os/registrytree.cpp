@@ -215,6 +215,7 @@ void RegTree::clear()
 {
     ++m_generation;
     m_keys.clear();
+    m_topParent = 0;
 }
 
 namespace {
@@ -269,17 +270,23 @@ bool RegTree::load(SqliteDb& db)
             order.emplace_back(key.get(), q.integer(1));
             m_keys.emplace(key->id, std::move(key));
         }
-        if (q.failed() || !m_keys.count(1)) {
+        if (q.failed() || !m_keys.count(kTopId)) {
             clear();
             return false;
         }
     }
-    for (auto [key, parentId] : order)
-        if (parentId != 0)
-            if (RegKey* parent = find(parentId)) {
-                key->parent = parent;
-                parent->children.push_back(key);
-            }
+    // The top key's own parent, which only a damaged file gives it, is no link: following it
+    // would make every walk through the tree loop. Every other key has one parent, so what a walk
+    // from the top key reaches is a tree, and meets each key once; keys of a loop that the top
+    // key does not reach stay out of reach.
+    for (auto [key, parentId] : order) {
+        if (key->id == kTopId)
+            m_topParent = parentId;
+        else if (RegKey* parent = parentId != 0 ? find(parentId) : nullptr) {
+            key->parent = parent;
+            parent->children.push_back(key);
+        }
+    }
     // Subkeys in subkey order, as the (parent, fold) index has them.
     for (auto [key, parentId] : order)
         if (key->children.size() > 1)

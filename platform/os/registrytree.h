@@ -71,7 +71,13 @@ struct RegKey {
 
 class RegTree {
 public:
+    // The key HKEY_LOCAL_MACHINE stands for.
+    static constexpr int64_t kTopId = 1;
+
     bool loaded() const { return !m_keys.empty(); }
+    // The parent the file gives the top key: 0, unless the file is damaged (the tree leaves that
+    // link out).
+    int64_t topParent() const { return m_topParent; }
     // Changes made since the tree was read; a write that fails after making any is rolled back
     // in the file, and the store lets the tree go then.
     uint64_t edits() const { return m_edits; }
@@ -80,7 +86,8 @@ public:
     uint64_t generation() const { return m_generation; }
 
     void clear();
-    // Reads every key and value of the file; false (and empty) when it cannot be read.
+    // Reads every key and value of the file; false (and empty) when it cannot be read. The tree
+    // holds the keys the top key reaches, each once, whatever parents the file gives them.
     bool load(SqliteDb& db);
 
     RegKey* find(int64_t id) const;
@@ -93,6 +100,7 @@ public:
 
 private:
     std::unordered_map<int64_t, std::unique_ptr<RegKey>> m_keys;
+    int64_t m_topParent = 0;
     uint64_t m_edits = 0;
     uint64_t m_generation = 0;
 };

@@ -1,11 +1,17 @@
 #include "sqlitedb.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <unistd.h>
 
 namespace os::detail {
 
@@ -17,6 +23,21 @@ bool isBusy(int rc)
 {
     rc &= 0xFF;
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// The file is no database, or not a whole one.
+bool isDamage(int rc)
+{
+    rc &= 0xFF;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// Why a file that SQLite opened for reading only cannot be written, as the system says it.
+QString writeRefusal(const QString& path)
+{
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0 && errno != ENOENT)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QStringLiteral("the system opens it for reading only");
 }
 }  // namespace
 
@@ -103,7 +124,7 @@ SqliteDb::~SqliteDb()
     close();
 }
 
-bool SqliteDb::open(const QString& path)
+SqliteDb::Opened SqliteDb::open(const QString& path, QString* reason)
 {
     close();
     const QByteArray name = QFile::encodeName(path);
@@ -111,10 +132,52 @@ bool SqliteDb::open(const QString& path)
     // locking of each call on top of it would only cost time.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        *reason = errorText(SQLITE_CANTOPEN);
         close();
-        return false;
+        return Opened::Failed;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // SQLite opens a file it may not write for reading only.
+    const bool readOnlyFile = sqlite3_db_readonly(m_db, "main") == 1;
+    int rc = check(reason);
+    if (isDamage(rc)) {
+        closeUntouched();
+        return Opened::Damaged;
+    }
+    if (isBusy(rc)) {
+        close();
+        return Opened::Failed;
+    }
+    if (rc == SQLITE_OK && readOnlyFile) {
+        *reason = writeRefusal(path);
+        m_readOnly = true;
+        return Opened::ReadOnly;
+    }
+    if (rc != SQLITE_OK) {
+        // Readable only as the file is (a read-only file system, or a disk too full for the WAL
+        // index): without a WAL index, and with no write of any kind.
+        const QString cause = readOnlyFile ? writeRefusal(path) : *reason;
+        close();
+        const QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+        if (sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            close();
+            return Opened::Failed;
+        }
+        rc = check(reason);
+        if (rc != SQLITE_OK) {
+            close();
+            return isDamage(rc) ? Opened::Damaged : Opened::Failed;
+        }
+        *reason = cause;
+        m_readOnly = true;
+        return Opened::ReadOnly;
+    }
+    return Opened::Writable;
+}
+
+void SqliteDb::prepareForWriting()
+{
     // WAL lets readers go on while another process writes; where it is not available the
     // rollback journal with the same busy handling still keeps every write whole.
     for (int i = 0; i < kBusyRetries; ++i) {
@@ -131,13 +194,74 @@ bool SqliteDb::open(const QString& path)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     exec("PRAGMA synchronous=NORMAL");
+}
+
+bool SqliteDb::openForReading(const QString& path)
+{
+    close();
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    m_readOnly = true;
     return true;
+}
+
+int SqliteDb::check(QString* reason)
+{
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(3)", -1, &q, nullptr);
+    QStringList found;  // its findings: one "ok", or what is wrong
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(q)) == SQLITE_ROW)
+            found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))).simplified();
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    sqlite3_finalize(q);
+    if (rc != SQLITE_OK) {
+        *reason = errorText(rc);
+        return rc;
+    }
+    if (found == QStringList{QStringLiteral("ok")})
+        return SQLITE_OK;
+    // Without the words that name the database the findings are in.
+    static const QRegularExpression inDatabase(QStringLiteral("^\\*\\*\\* in database \\S+ \\*\\*\\* ?"));
+    *reason = found.replaceInStrings(inDatabase, QString()).join(QStringLiteral("; "));
+    return SQLITE_CORRUPT;
+}
+
+QString SqliteDb::error() const
+{
+    return errorText(m_db ? sqlite3_extended_errcode(m_db) : SQLITE_ERROR);
+}
+
+QString SqliteDb::errorText(int rc) const
+{
+    QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // For a failure of the file system, the system's own words say more ("Read-only file system").
+    const int primary = rc & 0xFF;
+    const int error = m_db ? sqlite3_system_errno(m_db) : 0;
+    if (error && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL
+                  || primary == SQLITE_READONLY))
+        text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+    return text;
+}
+
+void SqliteDb::closeUntouched()
+{
+    if (m_db)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
 }
 
 void SqliteDb::close()
 {
     unwatchWalIndex();
     m_wal = false;
+    m_readOnly = false;
     m_haveVersion = false;
     for (auto& [sql, stmt] : m_cache)
         sqlite3_finalize(stmt);

@@ -49,10 +49,28 @@ private:
 
 class SqliteDb {
 public:
+    // What an opening found. Writable: the file was checked and is in use for reading and
+    // writing. ReadOnly: it cannot be written (a read-only file system, a full disk that leaves no
+    // room for the WAL index) and is in use for reading only. Damaged: the file is no database, or
+    // its check found damage; it is closed, and nothing was written into it. Failed: it cannot be
+    // used at all. `reason` says why for all but Writable.
+    enum class Opened { Writable, ReadOnly, Damaged, Failed };
+
     ~SqliteDb();
-    bool open(const QString& path);
+    // Opens and checks the file, and writes nothing yet.
+    Opened open(const QString& path, QString* reason);
+    // The journal the writes of a Writable opening go through.
+    void prepareForWriting();
+    // Reading only, as the file is: no journal mode is set and nothing is written (a file that
+    // cannot be checked is not refused; its reads fail).
+    bool openForReading(const QString& path);
     void close();
+    // Closes without folding the WAL into the file: for a file that is to stay as it is.
+    void closeUntouched();
     bool isOpen() const { return m_db != nullptr; }
+    bool isReadOnly() const { return m_readOnly; }
+    // SQLite's words for the latest failure on the connection.
+    QString error() const;
 
     bool exec(const char* sql);
     // BEGIN IMMEDIATE, waiting for another writer (busy timeout, then a few retries).
@@ -69,6 +87,10 @@ public:
 
 private:
     friend class SqliteStmt;
+    // Runs SQLite's quick check: 0 when the file is whole, else the result code that stopped it
+    // (SQLITE_CORRUPT when it found damage), with SQLite's words in `reason`.
+    int check(QString* reason);
+    QString errorText(int rc) const;
     sqlite3_stmt* statement(const char* sql);
     void watchWalIndex();
     void unwatchWalIndex();
@@ -76,6 +98,7 @@ private:
     static constexpr int kWalHeaderSize = 48;  // the first copy of the WAL-index header
 
     sqlite3* m_db = nullptr;
+    bool m_readOnly = false;
     std::map<std::string, sqlite3_stmt*> m_cache;
     bool m_wal = false;
     const volatile unsigned char* m_walIndex = nullptr;  // SQLite's mapping of the index, or null

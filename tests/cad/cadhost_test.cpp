@@ -125,6 +125,34 @@ TEST_F(CadHost, KeepsItsApplicationsKeyAndFailsOnAnUnreadableScript)
     EXPECT_EQ(badRc, 2);
 }
 
+// The host's first use of a damaged store tells which file it is and what was done with it,
+// before anything works with what the store holds.
+TEST_F(CadHost, SaysWhatWasDoneWithADamagedRegistryStore)
+{
+    const QString store = work() + QStringLiteral("/damaged/registry.db");
+    QDir(work() + QStringLiteral("/damaged")).removeRecursively();
+    QDir().mkpath(work() + QStringLiteral("/damaged"));
+    QFile file(store);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CADHOST_REGISTRY"), store);
+    host.setProcessEnvironment(env);
+    host.start(qEnvironmentVariable("VANTREL_BIN") + QStringLiteral("/cadhost"),
+               {QStringLiteral("--headless"), QStringLiteral("--script"),
+                writeScript(QStringLiteral("quit.scr"), {QStringLiteral("QUIT")})});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString out = QString::fromUtf8(host.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(QStringLiteral("\nRegistry store: The registry store %1 is damaged (file is not a "
+                                              "database). It was kept as %1.damaged, and a new, empty store was made "
+                                              "in its place")
+                                   .arg(store)))
+        << out.toStdString();
+    EXPECT_EQ(QFile(store + QStringLiteral(".damaged")).size(), 8192);
+}
+
 TEST_F(CadHost, AScriptDrawsMakesABlockWritesItOutAndOpensIt)
 {
     const QString folder = work() + QStringLiteral("/done");

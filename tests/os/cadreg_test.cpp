@@ -58,26 +58,7 @@ protected:
         EXPECT_EQ(RegSetValueEx(key, name, type, bytes.constData(), uint32_t(bytes.size())), ERROR_SUCCESS);
     }
 
-    // Every key (exact spelling, enumeration order) and value (name, type, bytes, creation order).
-    static QStringList dump(HKEY key = HKEY_LOCAL_MACHINE, const QString& path = QString())
-    {
-        QStringList lines{QStringLiteral("[%1]").arg(path)};
-        QString name;
-        uint32_t type = 0;
-        QByteArray data;
-        for (uint32_t i = 0; RegEnumValue(key, i, &name, &type, &data) == ERROR_SUCCESS; ++i)
-            lines << QStringLiteral("%1|%2|%3").arg(name).arg(type).arg(QString::fromLatin1(data.toHex()));
-        QStringList children;
-        for (uint32_t i = 0; RegEnumKeyEx(key, i, &name) == ERROR_SUCCESS; ++i)
-            children << name;
-        for (const QString& child : children) {
-            HKEY sub = 0;
-            EXPECT_EQ(RegOpenKeyEx(key, child, &sub), ERROR_SUCCESS);
-            lines += dump(sub, path + u'\\' + child);
-            RegCloseKey(sub);
-        }
-        return lines;
-    }
+    static QStringList dump() { return ostest::dumpRegistry(); }
 
     QString m_dir;
     QByteArray m_savedEnv = qgetenv("CADHOST_REGISTRY");
@@ -321,6 +302,22 @@ TEST_F(Cadreg, SingleKeysAndValues)
         }
     }
     EXPECT_TRUE(cadreg({QStringLiteral("--help")}).out.contains("\\n a line feed"));
+}
+
+// A store whose key tree loops is exported once, not until the stack runs out, and the export
+// says which key is damaged and ends with a failure.
+TEST_F(Cadreg, AStoreWhoseKeyTreeLoopsIsExportedOnceAndReported)
+{
+    setRegistryPath(QString());
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/os/looped.db"),
+                            m_dir + QStringLiteral("store.db")));
+    const Outcome r = cadreg({QStringLiteral("export")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.endsWith("[HKEY_LOCAL_MACHINE\\Software\\Loop]\n\"Name\"=\"kept\"\n\n"
+                               "[HKEY_LOCAL_MACHINE\\Software\\Loop\\Inner]\n\"Count\"=dword:00000007\n\n"))
+        << r.out.constData();
+    EXPECT_TRUE(r.err.contains("HKEY_LOCAL_MACHINE\\Software\\Loop as its parent")) << r.err.constData();
+    EXPECT_TRUE(r.err.contains(QFile::encodeName(m_dir + QStringLiteral("store.db.damaged")))) << r.err.constData();
 }
 
 }  // namespace

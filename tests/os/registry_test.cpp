@@ -1,9 +1,11 @@
 #include "os/process.h"
 #include "os/registry.h"
+#include "faultshim.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 using namespace os;
@@ -444,6 +446,151 @@ TEST(RegistryFile, PathFromTheEnvironmentAndFoldersMade)
     qputenv("CADHOST_REGISTRY", savedReg);
     qputenv("XDG_DATA_HOME", savedData);
     qputenv("HOME", savedHome);
+    setRegistryPath(QString());
+}
+
+}  // namespace
+
+namespace {
+
+// A store of 20 keys with 30 texts each, written and closed: the lines of its content.
+QStringList writeStore(const QString& path)
+{
+    setRegistryPath(path);
+    {
+        RegTransaction tx;
+        for (int k = 0; k < 20; ++k) {
+            HKEY key = 0;
+            EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Tolven\\G%1").arg(k), &key),
+                      ERROR_SUCCESS);
+            for (int v = 0; v < 30; ++v)
+                RegSetString(key, QStringLiteral("V%1").arg(v), QString(60, QChar(u'a' + v % 26)));
+            RegCloseKey(key);
+        }
+        EXPECT_EQ(tx.commit(), ERROR_SUCCESS);
+    }
+    const QStringList lines = ostest::dumpRegistry();
+    setRegistryPath(QString());  // closed: the file holds all of it
+    return lines;
+}
+
+// What a store that cannot be used is told apart by: its trouble, and the file its text names.
+void expectNotice(RegistryTrouble trouble, const QString& path)
+{
+    const RegistryNotice notice = takeRegistryNotice();
+    EXPECT_EQ(notice.trouble, trouble);
+    EXPECT_TRUE(notice.text.contains(path)) << notice.text.toStdString();
+    EXPECT_EQ(takeRegistryNotice().trouble, RegistryTrouble::None);  // told once
+}
+
+// A damaged store is never used or written into: it is kept beside, byte for byte, and a new
+// store made in its place with what can still be read from it.
+TEST(RegistryFile, ADamagedStoreIsKeptBesideAndReplacedWithWhatCanBeRead)
+{
+    const QString dir = ostest::freshFolder();
+    const QString path = dir + QStringLiteral("registry.db");
+    const QStringList original = writeStore(path);
+    const QByteArray good = ostest::readFile(path);
+    ASSERT_GT(good.size(), 8 * 4096);
+    auto withUnusedPage = [&] {
+        // One more page, counted in the header but used by nothing.
+        QByteArray bytes = good + QByteArray(4096, '\0');
+        const uint32_t pages = uint32_t(bytes.size() / 4096);
+        for (int i = 0; i < 4; ++i)
+            bytes[28 + i] = char(pages >> (24 - 8 * i));
+        return bytes;
+    };
+    auto zeroedPage = [&] {
+        QByteArray bytes = good;
+        bytes.replace(4096 * (good.size() / 4096 / 2), 4096, QByteArray(4096, '\0'));
+        return bytes;
+    };
+    QByteArray header = good;
+    header.replace(0, 16, "not a store at a");
+    struct Case { const char* what; QByteArray bytes; bool allKept; };
+    const Case cases[] = {{"a page nobody uses", withUnusedPage(), true},
+                          {"a zeroed page", zeroedPage(), false},
+                          {"cut short", good.left(good.size() / 2), false},
+                          {"a damaged header", header, false},
+                          {"no store at all", QByteArray(good.size(), 'x'), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        ASSERT_TRUE(ostest::writeFile(path, c.bytes));
+        setRegistryPath(path);
+        const QStringList read = ostest::dumpRegistry();
+        expectNotice(RegistryTrouble::Damaged, path + QStringLiteral(".damaged"));
+        EXPECT_EQ(ostest::readFile(path + QStringLiteral(".damaged")), c.bytes);
+        if (c.allKept) {
+            EXPECT_EQ(read, original);
+        }
+        // The new store takes writes, and opens again without a word.
+        HKEY key = 0;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\New"), &key), ERROR_SUCCESS);
+        EXPECT_EQ(RegSetString(key, QStringLiteral("v"), QStringLiteral("x")), ERROR_SUCCESS);
+        RegCloseKey(key);
+        setRegistryPath(QString());
+        setRegistryPath(path);
+        EXPECT_TRUE(ostest::dumpRegistry().contains(QStringLiteral("[\\Software\\New]")));
+        EXPECT_EQ(takeRegistryNotice().trouble, RegistryTrouble::None);
+        setRegistryPath(QString());
+    }
+}
+
+// A store on a read-only file system or a full disk is read as it is, every write is refused and
+// the file stays as it was; one that cannot be opened at all is said to be so.
+TEST(RegistryFile, AStoreThatCannotBeWrittenIsReadAndRefusesWrites)
+{
+    const QString dir = ostest::freshFolder();
+    const QString path = dir + QStringLiteral("registry.db");
+    const QStringList original = writeStore(path);
+    const QByteArray bytes = ostest::readFile(path);
+    for (const char* spec : {"ops=open,write;errno=EROFS", "ops=write;errno=ENOSPC"}) {
+        SCOPED_TRACE(spec);
+        {
+            faultshim::Armed armed(QStringLiteral("path=%1;%2").arg(dir, QLatin1String(spec)));
+            setRegistryPath(path);
+            EXPECT_EQ(ostest::dumpRegistry(), original);
+            expectNotice(RegistryTrouble::ReadOnly, path);
+            HKEY key = 0;
+            ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Tolven\\G1"), &key), ERROR_SUCCESS);
+            EXPECT_EQ(RegSetString(key, QStringLiteral("V1"), QStringLiteral("changed")), ERROR_ACCESS_DENIED);
+            EXPECT_EQ(RegDeleteTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software")), ERROR_ACCESS_DENIED);
+            RegCloseKey(key);
+            EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\New"), &key), ERROR_ACCESS_DENIED);
+            RegTransaction tx;
+            EXPECT_NE(tx.commit(), ERROR_SUCCESS);
+        }
+        setRegistryPath(QString());
+        EXPECT_EQ(ostest::readFile(path), bytes);
+    }
+    // Its folder is a file: nothing to read, nothing to write, and a word why.
+    const QString lost = dir + QStringLiteral("registry.db/inner.db");
+    setRegistryPath(lost);
+    HKEY key = 0;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QString(), &key), ERROR_REGISTRY_IO_FAILED);
+    expectNotice(RegistryTrouble::Unusable, lost);
+    setRegistryPath(QString());
+}
+
+// A store whose top key names a key below it as its parent: every walk of its tree would loop.
+TEST(RegistryFile, AKeyTreeThatLoopsIsReadOnceAndItsStoreReplaced)
+{
+    const QString path = ostest::freshFolder() + QStringLiteral("looped.db");
+    const QString fixture = qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/os/looped.db");
+    ASSERT_TRUE(QFile::copy(fixture, path));
+    setRegistryPath(path);
+    EXPECT_EQ(ostest::dumpRegistry(),
+              (QStringList{"[]", "[\\Software]", "[\\Software\\Loop]", "Name|1|6b65707400",
+                           "[\\Software\\Loop\\Inner]", "Count|4|07000000"}));
+    const RegistryNotice notice = takeRegistryNotice();
+    EXPECT_EQ(notice.trouble, RegistryTrouble::Damaged);
+    EXPECT_TRUE(notice.text.contains(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Loop as its parent")))
+        << notice.text.toStdString();
+    EXPECT_EQ(ostest::readFile(path + QStringLiteral(".damaged")), ostest::readFile(fixture));
+    EXPECT_EQ(RegDeleteTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Loop")), ERROR_SUCCESS);
+    EXPECT_EQ(ostest::dumpRegistry(), (QStringList{"[]", "[\\Software]"}));
     setRegistryPath(QString());
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Shared by the os tests: a fresh folder per test below the program's own TMPDIR, and this
 // program's path, which also serves as a helper process (see main.cpp).
+#include "os/registry.h"
+
 #include <QDir>
+#include <QStringList>
 #include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
@@ -49,6 +52,28 @@ inline QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every key of the registry store below `key` (exact spelling, enumeration order) with its values
+// (name, type, bytes, creation order).
+inline QStringList dumpRegistry(os::HKEY key = os::HKEY_LOCAL_MACHINE, const QString& path = QString())
+{
+    QStringList lines{QStringLiteral("[%1]").arg(path)};
+    QString name;
+    uint32_t type = 0;
+    QByteArray data;
+    for (uint32_t i = 0; os::RegEnumValue(key, i, &name, &type, &data) == os::ERROR_SUCCESS; ++i)
+        lines << QStringLiteral("%1|%2|%3").arg(name).arg(type).arg(QString::fromLatin1(data.toHex()));
+    QStringList children;
+    for (uint32_t i = 0; os::RegEnumKeyEx(key, i, &name) == os::ERROR_SUCCESS; ++i)
+        children << name;
+    for (const QString& child : children) {
+        os::HKEY sub = 0;
+        EXPECT_EQ(os::RegOpenKeyEx(key, child, &sub), os::ERROR_SUCCESS);
+        lines += dumpRegistry(sub, path + u'\\' + child);
+        os::RegCloseKey(sub);
+    }
+    return lines;
 }
 
 }  // namespace ostest
