@@ -178,8 +178,7 @@ void CGroupSelector::OnNew()
             m_root->SetDefault(values.name);
             m_root->SaveValues();
         }
-        m_root->OrderList().append(values.name);
-        m_root->SaveOrder();
+        m_root->AppendToOrder(values.name);
 
         group->SetTabHeight(22);
         group->StartCommands() = dialog.StartCommands();

@@ -145,8 +145,9 @@ void COutBarPage::PurgeFolders()
         keep.append(m_folders[i]->GetName());
         m_folders[i]->PurgeContent();
     }
-    // A stored folder that is not in memory would lose its disk folder.
-    if (m_foldersComplete)
+    // A stored folder that is not in memory would lose its disk folder: the folders are those of
+    // the store as it is now (the root holds its write lock), with those in memory.
+    if (m_foldersComplete && ReadStoredChildNames(GetChildKey(), keep))
         RemoveStaleSubfolders(m_folder, keep);
 }
 

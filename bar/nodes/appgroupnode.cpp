@@ -268,10 +268,12 @@ void CAppGroupNode::DeleteStorage()
 
 void CAppGroupNode::PurgeFolders()
 {
-    // A stored page that is not in memory would lose its folder.
-    if (!m_pagesComplete)
+    // A stored page that is not in memory would lose its folder: the pages are those of the
+    // store as it is now (the root holds its write lock), with those in memory.
+    QStringList keep;
+    if (!m_pagesComplete || !ReadStoredChildNames(GetChildKey(), keep))
         return;
-    QStringList keep = ListFolderNames() + m_skippedPages;
+    keep += ListFolderNames() + m_skippedPages;
     for (qsizetype i = m_pages.size() - 1; i >= 0; --i) {
         m_pages[i]->PurgeFolders();
         keep.append(m_pages[i]->GetName());

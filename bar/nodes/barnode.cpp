@@ -31,6 +31,14 @@ bool CBarNode::ReadSubKeyNames(CRegistryKey& key, QStringList& names)
     return result == os::ERROR_NO_MORE_ITEMS;
 }
 
+bool CBarNode::ReadStoredChildNames(const QString& childKey, QStringList& names)
+{
+    CRegistryKey key;
+    if (!key.KeyExists(os::HKEY_LOCAL_MACHINE, childKey))
+        return key.LastResult() == os::ERROR_FILE_NOT_FOUND;
+    return key.Open(os::HKEY_LOCAL_MACHINE, childKey) && ReadSubKeyNames(key, names);
+}
+
 void CBarNode::ReadOrderKey(const QString& orderKey, QStringList& order)
 {
     order.clear();

@@ -45,6 +45,9 @@ public:
     static void ReportCreateKeyFail(const QString& keyPath);
     // Appends the subkey names of the open key; true only when the whole list was read.
     static bool ReadSubKeyNames(CRegistryKey& key, QStringList& names);
+    // The names of the subkeys of `childKey` as the store holds them now: empty when the key does
+    // not exist; false when they cannot be read whole.
+    static bool ReadStoredChildNames(const QString& childKey, QStringList& names);
     // Reads "ITEMNUM" and the texts "ITEM0", "ITEM1", ... of an order key into `order` (emptied
     // first); nothing when the key does not exist.
     static void ReadOrderKey(const QString& orderKey, QStringList& order);

@@ -130,8 +130,21 @@ bool ReadClipRecord(ClipRecord& record)
 
 bool CopyNodeToClip(const char* tag, const QString& name, const QString& key, const QString& folder)
 {
+    // The name must fit its field. A node's key and folder, which grow with every level of the
+    // tree, go into theirs whole when they fit, else below the base key and the module folder
+    // (which Paste puts in front again): deep nodes of a tree are copied too.
+    QString keyField = key;
+    QString folderField = folder;
+    const QString base = QLatin1String(kRootRegistryKey);
+    const QString module = GetModuleFolder();
+    if (key.toUtf8().size() >= qsizetype(sizeof ClipRecord::key)
+        && key.startsWith(base + QStringLiteral("Container\\"), Qt::CaseInsensitive))
+        keyField = key.mid(base.size());
+    if (!key.isEmpty() && folder.toUtf8().size() >= qsizetype(sizeof ClipRecord::folder) && !module.isEmpty()
+        && folder.startsWith(module + QStringLiteral("Container/")))
+        folderField = folder.mid(module.size());
     ClipRecord record;
-    if (!MakeClipRecord(QLatin1String(tag), name, key, folder, record)) {
+    if (!MakeClipRecord(QLatin1String(tag), name, keyField, folderField, record)) {
         ui::MessageBox(nullptr, QString::asprintf(g_messageTable.Get(MSG_CLIP_FIELD_TOO_LONG).toUtf8().constData(),
                                                   name.toUtf8().constData()));
         return false;
@@ -150,6 +163,12 @@ bool ReadNodeClip(const char* tag, ClipNode& node)
         return false;
     if (kind.compare(QLatin1String(tag), Qt::CaseInsensitive) != 0)
         return false;
+    // A key and a folder too long for their fields were written below the base key and the module
+    // folder (CopyNodeToClip), where every node lies in Container.
+    if (key.startsWith(QStringLiteral("Container\\"), Qt::CaseInsensitive))
+        key = QLatin1String(kRootRegistryKey) + key;
+    if (folder.startsWith(QStringLiteral("Container/")))
+        folder = GetModuleFolder() + folder;
     name = name.trimmed();
     const QString container = ContainerFolder();
     if (!IsValidItemName(name) || !StrictlyBelowBaseKey(key) || container.isEmpty()
@@ -182,6 +201,11 @@ QString PasteNodeStorage(const char* tag, const QStringList& taken, const QStrin
     ClipNode node;
     if (!ReadNodeClip(tag, node))
         return QString();
+    // The name is chosen, and its key and folder made, inside one write transaction of the store:
+    // a Paste of another process waits for it and then finds the name taken, and a Paste that
+    // fails or is killed half way leaves no key. A folder left by a kill belongs to nothing, and
+    // the next purge removes it.
+    os::RegTransaction transaction;
     const QString name = FreePasteName(node.name, taken, containerKey, containerFolder);
     const QString key = containerKey + name + u'\\';
     const QString folder = containerFolder + name + u'/';
@@ -189,7 +213,15 @@ QString PasteNodeStorage(const char* tag, const QStringList& taken, const QStrin
     if (PathLiesWithin(key, node.key, u'\\')
         || PathLiesWithin(os::canonicalPath(folder), os::canonicalPath(node.folder), u'/'))
         return QString();
-    CopyRegistryTree(node.key, key);
-    CopyFolderTree(node.folder, folder);
-    return name;
+    // A node without a folder of its own (or with a link in its place) has only its key to copy.
+    const bool copied = CopyRegistryTree(node.key, key)
+                        && (!IsRealFolder(WithoutTrailing(node.folder, u'/')) || CopyFolderTree(node.folder, folder))
+                        && transaction.commit() == os::ERROR_SUCCESS;
+    if (copied)
+        return name;
+    struct stat st;
+    if (::lstat(QFile::encodeName(WithoutTrailing(folder, u'/')).constData(), &st) == 0)
+        os::deleteTree(folder, containerFolder);
+    ui::MessageBox(nullptr, g_messageTable.Format(MSG_PASTE_FAILED, node.name));
+    return QString();
 }

@@ -73,6 +73,7 @@ bool CRootNode::Load()
 void CRootNode::LoadOrder()
 {
     ReadOrderKey(m_regKey + kRootOrderWord + u'\\', m_order);
+    m_storedOrder = m_order;
 }
 
 bool CRootNode::LoadGroups()
@@ -108,34 +109,79 @@ void CRootNode::SaveValues()
         ReportCreateKeyFail(m_regKey);
         return;
     }
+    // Another host on the same store may have changed the other values since this one read
+    // them: a change writes what it changed. A root marked modified by nothing but
+    // SetModified writes all of them.
     if (m_modified) {
-        key.SetString(QStringLiteral("TITLE"), m_title);
-        key.SetDword(QStringLiteral("LOCK"), m_lock ? 1 : 0);
-        key.SetDword(QStringLiteral("DY"), uint32_t(m_headerHeight));
-        key.SetDword(QStringLiteral("DYNALOAD"), m_dynaLoad ? 1 : 0);
-        key.SetDword(QStringLiteral("DYNAGENBOM"), m_dynaGenBom ? 1 : 0);
-        key.SetString(QStringLiteral("Default"), m_default);
+        const unsigned changed = m_changed ? m_changed : ~0u;
+        if (changed & kTitleChanged)
+            key.SetString(QStringLiteral("TITLE"), m_title);
+        if (!m_changed) {
+            key.SetDword(QStringLiteral("LOCK"), m_lock ? 1 : 0);
+            key.SetDword(QStringLiteral("DY"), uint32_t(m_headerHeight));
+        }
+        if (changed & kDynaLoadChanged)
+            key.SetDword(QStringLiteral("DYNALOAD"), m_dynaLoad ? 1 : 0);
+        if (changed & kDynaGenBomChanged)
+            key.SetDword(QStringLiteral("DYNAGENBOM"), m_dynaGenBom ? 1 : 0);
+        if (changed & kDefaultChanged)
+            key.SetString(QStringLiteral("Default"), m_default);
+        m_changed = 0;
     }
     key.Close();
-    SaveOrder();
+    // The order, only when it was changed here.
+    if (m_order != m_storedOrder)
+        SaveOrder();
 }
 
 void CRootNode::SaveOrder()
 {
-    if (!WriteOrderKey(m_regKey + kRootOrderWord + u'\\', m_order))
+    if (!WriteOrderKey(m_regKey + kRootOrderWord + u'\\', m_order)) {
         ReportCreateKeyFail(m_regKey);
+        return;
+    }
+    m_storedOrder = m_order;
+}
+
+void CRootNode::AppendToOrder(const QString& name)
+{
+    // Read and written in one transaction: the names another host appended stay.
+    os::RegTransaction transaction;
+    QStringList order;
+    ReadOrderKey(m_regKey + kRootOrderWord + u'\\', order);
+    order.append(name);
+    if (!WriteOrderKey(m_regKey + kRootOrderWord + u'\\', order) || transaction.commit() != os::ERROR_SUCCESS) {
+        ReportCreateKeyFail(m_regKey);
+        return;
+    }
+    m_order = order;
+    m_storedOrder = order;
 }
 
 void CRootNode::SetTitle(const QString& title)
 {
     m_title = title;
+    m_changed |= kTitleChanged;
     m_modified = 1;
 }
 
 void CRootNode::SetDefault(const QString& name)
 {
     m_default = name;
+    m_changed |= kDefaultChanged;
     m_modified = 1;
+}
+
+void CRootNode::SetDynaLoad(int32_t on)
+{
+    m_dynaLoad = on ? 1 : 0;
+    m_changed |= kDynaLoadChanged;
+}
+
+void CRootNode::SetDynaGenBom(int32_t on)
+{
+    m_dynaGenBom = on ? 1 : 0;
+    m_changed |= kDynaGenBomChanged;
 }
 
 void CRootNode::BuildGroupSelector()
@@ -241,11 +287,18 @@ void CRootNode::PurgeFolders()
     // With part of the tree unread, its folders would look as if they belonged to nothing.
     if (!m_loadComplete)
         return;
+    // Another host on the same store may have made groups, pages and folders since this one read
+    // its tree: what belongs to nothing is decided from the store as it is now, under its write
+    // lock, so that no Paste is half way while the folders go.
+    os::RegTransaction lock;
     QStringList keep;
+    if (!lock.active() || !ReadStoredChildNames(GetChildKey(), keep))
+        return;
     for (qsizetype i = m_groups.size() - 1; i >= 0; --i) {
         m_groups[i]->PurgeFolders();
         keep.append(m_groups[i]->GetName());
     }
     keep.append(m_skipped);
     RemoveStaleSubfolders(m_folder, keep);
+    lock.commit();  // nothing was written
 }

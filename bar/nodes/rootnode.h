@@ -23,8 +23,12 @@ public:
     bool Load();
     void LoadOrder();
     bool LoadGroups();
+    // Writes the values its setters changed (every value when the root was only marked modified),
+    // then the order when it was changed in memory.
     void SaveValues();
     void SaveOrder();
+    // Appends a group's name to the order as the store holds it now, and writes it.
+    void AppendToOrder(const QString& name);
 
     // Makes the menu button and the group selector, fills the selector with the visible groups and
     // starts the first group (every visible group when DYNALOAD is 0).
@@ -49,9 +53,9 @@ public:
     QString GetDefault() const { return m_default; }
     void SetDefault(const QString& name);
     int32_t GetDynaLoad() const { return m_dynaLoad; }
-    void SetDynaLoad(int32_t on) { m_dynaLoad = on ? 1 : 0; }
+    void SetDynaLoad(int32_t on);
     int32_t GetDynaGenBom() const { return m_dynaGenBom; }
-    void SetDynaGenBom(int32_t on) { m_dynaGenBom = on ? 1 : 0; }
+    void SetDynaGenBom(int32_t on);
 
     QList<CAppGroupNode*>& Groups() { return m_groups; }
     const QList<CAppGroupNode*>& Groups() const { return m_groups; }
@@ -68,6 +72,10 @@ private:
     QPointer<CForwardButton> m_menuButton;
     QPointer<CGroupSelector> m_selector;
     QStringList m_order;
+    QStringList m_storedOrder;  // the order as it was last read or written
+    // The values a setter changed since they were last written.
+    enum : unsigned { kTitleChanged = 1, kDynaLoadChanged = 2, kDynaGenBomChanged = 4, kDefaultChanged = 8 };
+    unsigned m_changed = 0;
     QString m_title;
     QString m_default;
     int32_t m_dynaLoad = 1;

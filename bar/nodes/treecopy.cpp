@@ -27,6 +27,7 @@ bool MakeFolder(const QString& path, TreeCopy mode)
 
 bool CopyEntries(const QString& from, const QString& to, TreeCopy mode)
 {
+    bool whole = true;
     // The destination of a forgiving copy is made only for an entry that needs it.
     bool targetMade = mode == TreeCopy::Exact;
     auto makeTarget = [&] { return targetMade || (targetMade = MakeFolder(to, TreeCopy::Forgiving)); };
@@ -45,8 +46,9 @@ bool CopyEntries(const QString& from, const QString& to, TreeCopy mode)
         }
         if (!copied && mode == TreeCopy::Exact)
             return false;
+        whole = whole && copied;
     }
-    return true;
+    return whole;
 }
 
 bool CopyKeyLevel(const QString& from, const QString& to, TreeCopy mode)
@@ -57,7 +59,8 @@ bool CopyKeyLevel(const QString& from, const QString& to, TreeCopy mode)
         return false;
     QList<RegistryValue> values;
     QStringList subKeys;
-    if ((!ReadRegistryValues(source.Handle(), values) || !CBarNode::ReadSubKeyNames(source, subKeys)) && exact)
+    bool whole = ReadRegistryValues(source.Handle(), values) && CBarNode::ReadSubKeyNames(source, subKeys);
+    if (!whole && exact)
         return false;
     auto copy = [&](const RegistryValue& value) {
         return os::RegSetValueEx(target.Handle(), value.name, value.type, value.data.constData(),
@@ -72,14 +75,17 @@ bool CopyKeyLevel(const QString& from, const QString& to, TreeCopy mode)
         for (uint32_t type : {os::REG_SZ, os::REG_DWORD})
             for (const RegistryValue& value : values)
                 if (value.type == type)
-                    copy(value);
+                    whole = copy(value) && whole;
     }
     source.Close();
     target.Close();
-    for (const QString& name : subKeys)
-        if (!CopyKeyLevel(from + name + u'\\', to + name + u'\\', mode) && exact)
+    for (const QString& name : subKeys) {
+        const bool copied = CopyKeyLevel(from + name + u'\\', to + name + u'\\', mode);
+        if (!copied && exact)
             return false;
-    return true;
+        whole = whole && copied;
+    }
+    return whole;
 }
 
 }  // namespace

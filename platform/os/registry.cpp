@@ -758,6 +758,12 @@ RegTransaction::~RegTransaction()
     s.mutex.unlock();
 }
 
+bool RegTransaction::active() const
+{
+    const Store& s = store();
+    return !m_done && m_generation == s.generation && s.txActive && !s.txDoomed;
+}
+
 int32_t RegTransaction::commit()
 {
     Store& s = store();

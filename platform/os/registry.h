@@ -74,6 +74,10 @@ public:
     RegTransaction();
     ~RegTransaction();            // rolls back unless committed
     int32_t commit();
+    // Whether the transaction holds the store's write lock and may still commit: false when it
+    // could not begin (the file is only read, or another process kept it locked too long), when
+    // an inner scope gave up, or when the store was switched.
+    bool active() const;
     RegTransaction(const RegTransaction&) = delete;
     RegTransaction& operator=(const RegTransaction&) = delete;
 private:

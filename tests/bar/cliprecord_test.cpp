@@ -108,9 +108,16 @@ TEST_F(ClipRecordTest, CopyRefusesTextsLongerThan127BytesAndKeepsThePreviousReco
         {"name of 127 bytes", QString(127, u'n'), GroupKey("G1"), Container() + "G1/", true},
         {"name of 128 bytes", QString(128, u'n'), GroupKey("G1"), Container() + "G1/", false},
         {"a character that would be cut", QString(126, u'n') + "字", GroupKey("G1"), Container() + "G1/", false},
-        {"long key", "G1", kBase + QString(128 - kBase.size(), u'k'), Container() + "G1/", false},
+        // A node's key and folder go into their fields below the base key and the module folder
+        // when they are too long whole.
+        {"key of 127 bytes below the base key", "G1", kBase + "Container\\" + QString(117, u'k'), Container() + "G1/",
+         true},
+        {"key of 128 bytes below the base key", "G1", kBase + "Container\\" + QString(118, u'k'), Container() + "G1/",
+         false},
         {"folder of 127 bytes", "G1", GroupKey("G1"), folder127, true},
-        {"folder of 128 bytes", "G1", GroupKey("G1"), folder127 + "f", false},
+        {"folder of 128 bytes outside the module folder", "G1", GroupKey("G1"), folder127 + "f", false},
+        {"folder of 127 bytes below the module folder", "G1", GroupKey("G1"), Container() + QString(117, u'f'), true},
+        {"folder of 128 bytes below the module folder", "G1", GroupKey("G1"), Container() + QString(118, u'f'), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -123,6 +130,28 @@ TEST_F(ClipRecordTest, CopyRefusesTextsLongerThan127BytesAndKeepsThePreviousReco
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_TRUE(boxes[0].contains("127"));
     }
+}
+
+// A sub-node deep in a Command Tree has a key longer than a field of the record: it is copied and
+// pasted all the same.
+TEST_F(ClipRecordTest, DeepNodesAreCopiedAndPastedWhateverTheLengthOfTheirKey)
+{
+    const QString parentKey = kBase + "Container\\Architecture\\Container\\Commands\\Container\\Details\\Container\\"
+                                      "Frames\\Container\\";
+    const QString parentFolder = Container() + "Architecture/Commands/Details/Frames/";
+    const QString key = parentKey + "Title block\\";
+    ASSERT_EQ(key.size(), 134);
+    SetText(key, "COMMAND", "TITLE");
+    WriteFile(parentFolder + "Title block/Title block.bmp", "bmp");
+    ASSERT_TRUE(CopyNodeToClip(kClipCommandTreeItem, "Title block", key, parentFolder + "Title block/"));
+    EXPECT_TRUE(boxes.isEmpty());
+    ClipNode node;
+    ASSERT_TRUE(ReadNodeClip(kClipCommandTreeItem, node));
+    EXPECT_EQ(node.key, key);
+    EXPECT_EQ(node.folder, parentFolder + "Title block/");
+    EXPECT_EQ(PasteNodeStorage(kClipCommandTreeItem, {"Title block"}, parentKey, parentFolder), "Copy Title block1");
+    EXPECT_EQ(Text(parentKey + "Copy Title block1\\", "COMMAND"), "TITLE");
+    EXPECT_EQ(ReadFile(parentFolder + "Copy Title block1/Title block.bmp"), "bmp");
 }
 
 TEST_F(ClipRecordTest, PasteRefusesRecordsFromOutsideAndWritesNothing)

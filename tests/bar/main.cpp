@@ -1,15 +1,63 @@
-// The bar's tests share one program with a QApplication, since widget tests need one.
+// The bar's tests share one program with a QApplication, since widget tests need one. Started with
+// "--helper ..." it is instead a second host on the same registry store (see runHelper).
+#include "../support/faultshim.h"
+#include "bar/app/globals.h"
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/nodes/rootnode.h"
 #include "tvtavelin/contentkinds.h"
+#include "ui/messagebox.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
+
+namespace {
+
+// --helper paste MODULE TAG KEY FOLDER: the Paste of the clip record below the container KEY and
+// FOLDER; prints the name pasted (empty when nothing was) and the bytes the fault shim saw written.
+// --helper newdefault MODULE NAME: what a New of the default group NAME writes.
+int runHelper(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    SetModuleFolder(QString::fromUtf8(argv[1]));
+    ui::setMessageBoxAnswerer([](const ui::MessageBoxRequest& box) {
+        std::fprintf(stderr, "%s\n", box.text.toUtf8().constData());
+        return ui::defaultAnswer(box.type);
+    });
+    const QString mode = QString::fromUtf8(argv[0]);
+    if (mode == u"paste" && argc == 5) {
+        const QString name = PasteNodeStorage(argv[2], {}, QString::fromUtf8(argv[3]), QString::fromUtf8(argv[4]));
+        std::printf("%s\n%lld\n", name.toUtf8().constData(), faultshim_written());
+        return name.isEmpty() ? 1 : 0;
+    }
+    if (mode == u"newdefault") {
+        const QString name = QString::fromUtf8(argv[2]);
+        CRootNode root(nullptr);
+        CRegistryKey key;
+        if (!key.Create(os::HKEY_LOCAL_MACHINE, root.GetChildKey() + name + u'\\'))
+            return 1;
+        root.SetDefault(name);
+        root.SaveValues();
+        root.AppendToOrder(name);
+        return 0;
+    }
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // The folders and pages get their contents as in the module.
     RegisterContentKinds();
+    if (argc > 1 && std::strcmp(argv[1], "--helper") == 0)
+        return runHelper(argc - 2, argv + 2);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,120 @@
+// Two hosts on one registry store: what one host does is not undone by the other, which read the
+// store earlier.
+#include "nodetest.h"
+#include "secondhost.h"
+
+#include "bar/nodes/barnode.h"
+#include "bar/nodes/cliprecord.h"
+#include "bar/nodes/rootnode.h"
+
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+using namespace nodetest;
+
+namespace {
+
+class TwoHosts : public NodeTest {
+protected:
+    void SetUp() override
+    {
+        NodeTest::SetUp();
+        QFile::remove(ClipRecordPath());
+        SetText(kBase, "Default", "G1");
+        SetOrder(kBase, {"G1", "G2"});
+        SetText(GroupKey("G1"), "Company", "Tolven");
+        SetText(PageKey("G1", "P1"), "Default", "");
+        MakeKey(GroupKey("G2"));
+        WriteFile(Container() + "G1/g1.txt");
+        WriteFile(Container() + "G1/P1/p1.txt");
+    }
+    static QStringList StoredNames(const QString& childKey)
+    {
+        QStringList names;
+        EXPECT_TRUE(CBarNode::ReadStoredChildNames(childKey, names));
+        return names;
+    }
+};
+
+// Host B pastes a group, and a page into a group both hosts know, after host A read the store;
+// A quits, and its purge keeps them, while a folder that belongs to nothing still goes.
+TEST_F(TwoHosts, AQuittingHostKeepsWhatAnotherHostMade)
+{
+    WriteFile(Container() + "Stale/old.txt");
+    WriteFile(Container() + "G1/StalePage/old.txt");
+    CRootNode a(nullptr);
+    ASSERT_TRUE(a.IsLoadComplete());
+
+    ASSERT_TRUE(CopyNodeToClip(kClipGroup, "G1", GroupKey("G1"), Container() + "G1/"));
+    auto b = StartSecondHost({"paste", QLatin1String(kClipGroup), kBase + "Container\\", Container()});
+    ASSERT_EQ(FinishSecondHost(*b), 0);
+    ASSERT_TRUE(CopyNodeToClip(kClipPage, "P1", PageKey("G1", "P1"), Container() + "G1/P1/"));
+    b = StartSecondHost({"paste", QLatin1String(kClipPage), GroupKey("G1") + "Container\\", Container() + "G1/"});
+    ASSERT_EQ(FinishSecondHost(*b), 0);
+    ASSERT_EQ(StoredNames(kBase + "Container\\"), (QStringList{"Copy G11", "G1", "G2"}));
+
+    a.PurgeFolders();
+    EXPECT_TRUE(QFile::exists(Container() + "Copy G11/g1.txt"));
+    EXPECT_TRUE(QFile::exists(Container() + "Copy G11/P1/p1.txt"));
+    EXPECT_TRUE(QFile::exists(Container() + "G1/Copy P11/p1.txt"));
+    EXPECT_FALSE(QFileInfo::exists(Container() + "Stale"));
+    EXPECT_FALSE(QFileInfo::exists(Container() + "G1/StalePage"));
+}
+
+// Host A makes a new group the default; host B, started earlier, changes System Setting: the
+// default and the order A wrote stay.
+TEST_F(TwoHosts, ASettingsChangeWritesOnlyWhatItChanged)
+{
+    CMainDockBar* b = MakeBar();
+    auto a = StartSecondHost({"newdefault", "X"});
+    ASSERT_EQ(FinishSecondHost(*a), 0);
+    ASSERT_EQ(Text(kBase, "Default"), "X");
+
+    b->ApplySystemSetting(0, 1);
+    EXPECT_EQ(Number(kBase, "DYNALOAD"), 0u);
+    EXPECT_EQ(Number(kBase, "DYNAGENBOM"), 1u);
+    EXPECT_EQ(Text(kBase, "Default"), "X");
+    CRootNode later(nullptr);
+    EXPECT_EQ(later.OrderList(), (QStringList{"G1", "G2", "X"}));
+}
+
+// Hosts pasting one group at the same moment each take a name of their own: two hosts start their
+// Paste while this one's Paste is still writing, and each copy is whole.
+TEST_F(TwoHosts, PastesAtOnceTakeANameEach)
+{
+    {
+        os::RegTransaction transaction;
+        for (int v = 0; v < 500; ++v)
+            SetText(GroupKey("G1"), QStringLiteral("V%1").arg(v), QStringLiteral("value %1").arg(v));
+        ASSERT_EQ(transaction.commit(), os::ERROR_SUCCESS);
+    }
+    ASSERT_TRUE(CopyNodeToClip(kClipGroup, "G1", GroupKey("G1"), Container() + "G1/"));
+    const QStringList paste{"paste", QLatin1String(kClipGroup), kBase + "Container\\", Container()};
+    std::vector<std::unique_ptr<QProcess>> hosts;
+    QStringList pasted;
+    {
+        // This host's Paste, its writes not yet committed while the others start theirs.
+        os::RegTransaction writing;
+        pasted << PasteNodeStorage(kClipGroup, {"G1", "G2"}, kBase + "Container\\", Container());
+        for (int i = 0; i < 2; ++i)
+            hosts.push_back(StartSecondHost(paste));
+        QThread::msleep(2000);
+        ASSERT_EQ(writing.commit(), os::ERROR_SUCCESS);
+    }
+    for (auto& host : hosts) {
+        EXPECT_EQ(FinishSecondHost(*host), 0);
+        pasted << QString::fromUtf8(host->readAllStandardOutput()).section(u'\n', 0, 0);
+    }
+    EXPECT_EQ(pasted.value(0), "Copy G11");
+    pasted.sort();
+    EXPECT_EQ(pasted, (QStringList{"Copy G11", "Copy G12", "Copy G13"}));
+    const QStringList values = ValueNames(GroupKey("G1"));
+    for (const QString& name : pasted) {
+        EXPECT_EQ(ValueNames(GroupKey(name)), values) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(Container() + name + "/P1/p1.txt")) << name.toStdString();
+    }
+}
+
+}  // namespace
