@@ -68,9 +68,9 @@ bool CBarNode::WriteOrderKey(const QString& orderKey, const QStringList& order)
     key.DeleteKey(os::HKEY_LOCAL_MACHINE, orderKey);
     if (!key.Create(os::HKEY_LOCAL_MACHINE, orderKey))
         return false;
-    key.SetDword(QStringLiteral("ITEMNUM"), uint32_t(order.size()));
-    for (qsizetype i = 0; i < order.size(); ++i)
-        key.SetString(QStringLiteral("ITEM%1").arg(i), order[i]);
+    bool written = key.SetDword(QStringLiteral("ITEMNUM"), uint32_t(order.size())) == os::ERROR_SUCCESS;
+    for (qsizetype i = 0; written && i < order.size(); ++i)
+        written = key.SetString(QStringLiteral("ITEM%1").arg(i), order[i]);
     key.Close();
-    return transaction.commit() == os::ERROR_SUCCESS;
+    return written && transaction.commit() == os::ERROR_SUCCESS;
 }

@@ -51,8 +51,8 @@ public:
     // Reads "ITEMNUM" and the texts "ITEM0", "ITEM1", ... of an order key into `order` (emptied
     // first); nothing when the key does not exist.
     static void ReadOrderKey(const QString& orderKey, QStringList& order);
-    // Deletes the order key and writes it anew from `order`, in one transaction. False when the
-    // key cannot be made.
+    // Deletes the order key and writes it anew from `order`, in one transaction. False (and the
+    // stored order as it was) when any of it cannot be written.
     static bool WriteOrderKey(const QString& orderKey, const QStringList& order);
 
 protected:

@@ -104,6 +104,9 @@ bool CRootNode::LoadGroups()
 
 void CRootNode::SaveValues()
 {
+    // The values go together: a write that fails leaves the stored ones as they were, is said, and
+    // the change is written again at the next save.
+    os::RegTransaction transaction;
     CRegistryKey key;
     if (!key.Create(os::HKEY_LOCAL_MACHINE, m_regKey)) {
         ReportCreateKeyFail(m_regKey);
@@ -112,23 +115,34 @@ void CRootNode::SaveValues()
     // Another host on the same store may have changed the other values since this one read
     // them: a change writes what it changed. A root marked modified by nothing but
     // SetModified writes all of them.
+    bool written = true;
     if (m_modified) {
         const unsigned changed = m_changed ? m_changed : ~0u;
+        auto setNumber = [&](const char* name, int32_t value) {
+            written = key.SetDword(QLatin1String(name), uint32_t(value)) == os::ERROR_SUCCESS && written;
+        };
+        auto setText = [&](const char* name, const QString& text) {
+            written = key.SetString(QLatin1String(name), text) && written;
+        };
         if (changed & kTitleChanged)
-            key.SetString(QStringLiteral("TITLE"), m_title);
+            setText("TITLE", m_title);
         if (!m_changed) {
-            key.SetDword(QStringLiteral("LOCK"), m_lock ? 1 : 0);
-            key.SetDword(QStringLiteral("DY"), uint32_t(m_headerHeight));
+            setNumber("LOCK", m_lock ? 1 : 0);
+            setNumber("DY", m_headerHeight);
         }
         if (changed & kDynaLoadChanged)
-            key.SetDword(QStringLiteral("DYNALOAD"), m_dynaLoad ? 1 : 0);
+            setNumber("DYNALOAD", m_dynaLoad ? 1 : 0);
         if (changed & kDynaGenBomChanged)
-            key.SetDword(QStringLiteral("DYNAGENBOM"), m_dynaGenBom ? 1 : 0);
+            setNumber("DYNAGENBOM", m_dynaGenBom ? 1 : 0);
         if (changed & kDefaultChanged)
-            key.SetString(QStringLiteral("Default"), m_default);
-        m_changed = 0;
+            setText("Default", m_default);
     }
     key.Close();
+    if (!written || transaction.commit() != os::ERROR_SUCCESS) {
+        ReportCreateKeyFail(m_regKey);
+        return;
+    }
+    m_changed = 0;
     // The order, only when it was changed here.
     if (m_order != m_storedOrder)
         SaveOrder();

@@ -2,6 +2,8 @@
 // DYNALOAD on and off, switching groups in the selector, and the purge of stale folders.
 #include "nodetest.h"
 
+#include "../support/faultshim.h"
+
 #include "bar/dockbar/groupselector.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/rootnode.h"
@@ -89,6 +91,30 @@ TEST_F(RootNode, UnmodifiedRootWritesOnlyTheOrder)
     root.SaveValues();
     EXPECT_EQ(Number(kBase, "DYNAGENBOM"), 5u);
     EXPECT_EQ(Text(kBase + "TL_ITEM_SEQUENCE\\", "ITEM0"), QString("A"));
+}
+
+// A store whose disk is full: the change is said not to be kept, the stored values stay as they
+// were, and the next save writes the change.
+TEST_F(RootNode, ValuesTheStoreCannotTakeAreSaidAndWrittenAtTheNextSave)
+{
+    SetText(kBase, "Default", "G1");
+    SetNumber(kBase, "DYNALOAD", 1);
+    CRootNode root(nullptr);
+    root.SetDefault("G2");
+    root.SetDynaLoad(0);
+    {
+        faultshim::Armed full("path=" + QFile::decodeName(qgetenv("CADHOST_REGISTRY")) + ";ops=write;errno=ENOSPC");
+        root.SaveValues();
+    }
+    EXPECT_EQ(boxes, QStringList{"Create " + kBase + " Registry Key Fail"});
+    EXPECT_EQ(Text(kBase, "Default"), "G1");
+    EXPECT_EQ(Number(kBase, "DYNALOAD"), 1u);
+
+    boxes.clear();
+    root.SaveValues();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(Text(kBase, "Default"), "G2");
+    EXPECT_EQ(Number(kBase, "DYNALOAD"), 0u);
 }
 
 TEST_F(RootNode, GroupsFollowTheSavedOrder)
