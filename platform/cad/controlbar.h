@@ -1,7 +1,8 @@
 #pragma once
 // The control bar: the base of the plug-ins' dock bars. It docks on the sides of the host's main
 // window or floats, and keeps its docking state in the registry store under its tool id (a
-// fixed GUID text), so the bar comes back where the user left it.
+// fixed GUID text): its side, its size there, and its floating rectangle, so the bar comes back
+// where and as large as the user left it.
 #include <QDockWidget>
 #include <QRect>
 #include <QString>

@@ -1,10 +1,12 @@
 #include "testutil.h"
 
+#include "../support/handinput.h"
 #include "cad/controlbar.h"
 #include "os/registry.h"
 
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 
@@ -98,6 +100,38 @@ TEST_F(ControlBars, DocksWhereItWasLeft)
     bar = makeBar(Qt::LeftDockWidgetArea | Qt::TopDockWidgetArea);
     EXPECT_EQ(window->dockWidgetArea(bar), Qt::LeftDockWidgetArea);
     delete bar;
+}
+
+// The size a person drags a docked bar to (on its side: the width on the left or right, the height
+// at the top or bottom) is the size it comes back with at the next start.
+TEST_F(ControlBars, KeepsTheSizeItWasDraggedToOnItsSide)
+{
+    const struct {
+        Qt::DockWidgetArea side;
+        QPoint drag;  // from the edge between the bar and the drawing area
+    } cases[] = {{Qt::LeftDockWidgetArea, {70, 0}}, {Qt::RightDockWidgetArea, {-60, 0}}, {Qt::BottomDockWidgetArea, {0, -50}}};
+    for (const auto& c : cases) {
+        os::RegDeleteTree(os::HKEY_LOCAL_MACHINE, cad::ControlBar::stateKey(kToolId));
+        TestBar* bar = makeBar();
+        window->addDockWidget(c.side, bar);  // the user moves it there
+        QCoreApplication::processEvents();
+        const QRect docked = bar->geometry();
+        const bool across = c.side == Qt::BottomDockWidgetArea;
+        const int gap = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window.get());
+        const QPoint edge = across ? QPoint(docked.center().x(), docked.top() - gap / 2 - 1)
+                                   : c.side == Qt::LeftDockWidgetArea ? QPoint(docked.right() + gap / 2 + 1, docked.center().y())
+                                                                      : QPoint(docked.left() - gap / 2 - 1, docked.center().y());
+        handinput::Drag(window.get(), edge, edge + c.drag);
+        QCoreApplication::processEvents();
+        const int dragged = across ? bar->height() : bar->width();
+        EXPECT_EQ(dragged, across ? docked.height() - c.drag.y() : docked.width() + std::abs(c.drag.x()));
+        cad::ControlBar::saveAllDockingStates();  // the host quitting
+        delete bar;
+        bar = makeBar();
+        EXPECT_EQ(window->dockWidgetArea(bar), c.side);
+        EXPECT_EQ(across ? bar->height() : bar->width(), dragged);
+        delete bar;
+    }
 }
 
 TEST_F(ControlBars, ClosingMayBeRefusedAndTheBarShowsAgain)

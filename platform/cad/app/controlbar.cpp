@@ -126,6 +126,7 @@ void ControlBar::restoreControlBar(Qt::DockWidgetArea defaultArea)
     m_restoring = true;  // moving it into place is no move of the user's to remember
     uint32_t area = savedArea(defaultArea);
     QRect floatRect;
+    QSize docked = m_createRect.size();
     os::HKEY key = 0;
     if (!m_toolId.isEmpty() && os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, stateKey(m_toolId), &key) == os::ERROR_SUCCESS) {
         uint32_t value = 0, x = 0, y = 0, w = 0, h = 0;
@@ -135,6 +136,9 @@ void ControlBar::restoreControlBar(Qt::DockWidgetArea defaultArea)
             && readNumber(key, QStringLiteral("Width"), &w) && readNumber(key, QStringLiteral("Height"), &h)
             && w > 0 && h > 0 && w < 100000 && h < 100000)
             floatRect = QRect(int32_t(x), int32_t(y), int(w), int(h));
+        if (readNumber(key, QStringLiteral("DockedWidth"), &w) && readNumber(key, QStringLiteral("DockedHeight"), &h)
+            && w > 0 && h > 0 && w < 100000 && h < 100000)
+            docked = QSize(int(w), int(h));
         os::RegCloseKey(key);
     }
     Qt::DockWidgetArea side = dockArea(area);
@@ -145,10 +149,10 @@ void ControlBar::restoreControlBar(Qt::DockWidgetArea defaultArea)
         setFloating(true);
         setGeometry(floatRect.isValid() ? floatRect : QRect(window->geometry().topLeft() + m_createRect.topLeft(),
                                                             m_createRect.size()));
-    } else if (m_createRect.isValid()) {
+    } else if (docked.isValid()) {
         const Qt::Orientation along = side == Qt::LeftDockWidgetArea || side == Qt::RightDockWidgetArea
                                           ? Qt::Horizontal : Qt::Vertical;
-        window->resizeDocks({this}, {along == Qt::Horizontal ? m_createRect.width() : m_createRect.height()}, along);
+        window->resizeDocks({this}, {along == Qt::Horizontal ? docked.width() : docked.height()}, along);
     }
     show();
     m_restoring = false;
@@ -180,6 +184,10 @@ void ControlBar::saveDockingState() const
         os::RegSetDword(key, QStringLiteral("Y"), uint32_t(r.y()));
         os::RegSetDword(key, QStringLiteral("Width"), uint32_t(r.width()));
         os::RegSetDword(key, QStringLiteral("Height"), uint32_t(r.height()));
+    } else if (r.width() > 0 && r.height() > 0) {
+        // The size the user gave it on its side; the floating rectangle stays as it was.
+        os::RegSetDword(key, QStringLiteral("DockedWidth"), uint32_t(r.width()));
+        os::RegSetDword(key, QStringLiteral("DockedHeight"), uint32_t(r.height()));
     }
     transaction.commit();
     os::RegCloseKey(key);
