@@ -29,6 +29,9 @@ namespace cad {
 // starts the last row again: what follows it replaces that row (progress on one row).
 void print(const QString& text);
 void printf(const char* format, ...) __attribute__((format(printf, 1, 2)));  // UTF-8
+// Echoes what was typed (a command name, an answer) after its prompt: the Enter that ended it
+// ends the row, so whatever is printed next starts a row of its own, "\n" or not.
+void printTyped(const QString& text);
 
 // Everything printed since the start (or the last clear), as the command-line history holds it.
 QString commandLineText();

@@ -487,6 +487,43 @@ TEST_F(HostCommands, QuitAndClosingTheWindowOfferEachModifiedDrawingForSaving)
     ui::setFileDialogAnswerer(oldFiles);
 }
 
+// A module prints its banner when a drawing opens, as it is given the drawing (without a "\n" of
+// its own): the banner starts its own row after the OPEN that was typed, or after the answer.
+TEST_F(HostCommands, WhatIsPrintedAfterATypedLineStartsARowOfItsOwn)
+{
+    struct Banner : cad::DocManagerReactor {
+        void documentCreated(cad::Document*) override { cad::print(QStringLiteral("Module (Build:1) for tests")); }
+    } banner;
+    const QString drawing = writeDrawing(QStringLiteral("Banner.dwg"), {0, 0, 0});
+    const ui::FileDialogAnswerer old =
+        ui::setFileDialogAnswerer([&](const ui::FileDialogRequest&) { return QStringList{drawing}; });
+    cad::documentManager().addReactor(&banner);
+    cad::setInteractive(true);
+    cad::commandProcessor();  // runs the keys as they arrive
+    const struct {
+        QString keys;
+        bool byPerson;
+        QString row;
+    } cases[] = {
+        {"OPEN\n", true, "\nCommand: OPEN\nModule (Build:1) for tests"},  // the file dialog
+        {"OPEN\n" + drawing + "\n", false, "to open: " + drawing + "\nModule (Build:1) for tests"},
+    };
+    for (const auto& c : cases) {
+        cad::documentManager().closeAllDocuments();
+        cad::documentManager().createEmptyDocument();
+        cad::clearCommandLineText();
+        if (c.byPerson)
+            cad::inputStream().typeByPerson(c.keys);
+        else
+            cad::postCommand(c.keys);
+        EXPECT_TRUE(printed().contains(c.row)) << printed().toStdString();
+        EXPECT_EQ(printed().count(QStringLiteral("Module (Build:1) for tests")), 1);
+    }
+    cad::setInteractive(false);
+    cad::documentManager().removeReactor(&banner);
+    ui::setFileDialogAnswerer(old);
+}
+
 // OPEN and SAVEAS typed by a person show a file dialog (unless FILEDIA is 0); posted texts,
 // scripts and Lisp keep answering the prompt with a path.
 TEST_F(HostCommands, OpenAndSaveAsTypedByAPersonAskInAFileDialog)

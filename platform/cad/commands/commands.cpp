@@ -215,7 +215,7 @@ void CommandProcessor::run()
             break;
         if (e->cancelled)
             continue;  // an escape with nothing running cancels nothing
-        print(e->text);
+        printTyped(e->text);
         if (e->text.startsWith(u'('))
             evaluateLisp(e->text);
         else {

@@ -21,6 +21,7 @@ namespace {
 struct Output {
     QString transcript;
     bool echo = false;
+    bool rowEnded = false;  // the last row ends with a typed text and its Enter
 };
 Output& output()
 {
@@ -35,10 +36,11 @@ CommandLineOutput& commandLineOutput()
     return *o;
 }
 
-void print(const QString& text)
+void print(const QString& given)
 {
-    if (text.isEmpty())
+    if (given.isEmpty())
         return;
+    const QString text = std::exchange(output().rowEnded, false) && !given.startsWith(u'\n') ? u'\n' + given : given;
     // A carriage return starts the last row again (a progress line that rewrites itself).
     QString& transcript = output().transcript;
     const QList<QStringView> parts = QStringView(text).split(u'\r');
@@ -53,6 +55,12 @@ void print(const QString& text)
         std::fflush(stdout);
     }
     emit commandLineOutput().printed(text);
+}
+
+void printTyped(const QString& text)
+{
+    print(text);
+    output().rowEnded = true;
 }
 
 void printf(const char* format, ...)
@@ -73,7 +81,11 @@ void printf(const char* format, ...)
 }
 
 QString commandLineText() { return output().transcript; }
-void clearCommandLineText() { output().transcript.clear(); }
+void clearCommandLineText()
+{
+    output().transcript.clear();
+    output().rowEnded = false;
+}
 void setEchoToStandardOutput(bool echo) { output().echo = echo; }
 
 // ---- Text prompts -------------------------------------------------------------------------

@@ -102,7 +102,7 @@ int readAnswer(InputStream::Mode mode, const QString& prompt, Answer* answer)
                 return RTCAN;
             }
             if (!s.quiet)
-                print(e->text);
+                printTyped(e->text);
             if (mode != InputStream::Mode::AnswerWithBlanks && commandProcessor().isTransparentCommand(e->text)) {
                 runTransparent(e->text, prompt);
                 continue;
