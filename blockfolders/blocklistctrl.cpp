@@ -160,8 +160,8 @@ QString CBlockListCtrl::BlockNameOf(const QString& fileName)
 
 void CBlockListCtrl::ClearItems()
 {
-    // Lists that were never made get the folder's sizes.
-    if (SmallImages().ImageSize().isEmpty() || LargeImages().ImageSize().isEmpty())
+    // Lists that were never made, or that a cache of other pictures brought, get the folder's sizes.
+    if (SmallImages().ImageSize() != SmallImageSize() || LargeImages().ImageSize() != LargeImageSize())
         CreateImageLists(SmallImageSize(), LargeImageSize());
     CIconListCtrl::ClearItems();
 }

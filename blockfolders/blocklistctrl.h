@@ -181,6 +181,9 @@ private:
     // Deletes every item and picture; lists that were never made get the folder's sizes.
     void ClearItems();
     bool ReadQuickView(const InsertSetting* folderDefault, const QSet<QString>& sideFiles);
+    // The comment line of the list information that names the pictures' sizes and whether they
+    // were cut or scaled: a cache is read only into a list that makes its pictures alike.
+    QByteArray PicturesLine() const;
     void ScanFolder(const InsertSetting* folderDefault, const QSet<QString>& sideFiles);
     void AddLabelPictures(uint16_t version);
     // Column 1 and 3 to 8 of every item that shows the folder default or no settings, from the

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The comment line of the pictures, before their sizes and how they were made.
+constexpr char kPicturesComment[] = "// Pictures ";
+
 // The whole file, or nothing when it cannot be read.
 bool ReadWholeFile(const QString& path, QByteArray* bytes)
 {
@@ -78,6 +81,9 @@ bool CBlockListCtrl::ReadQuickView(const InsertSetting* folderDefault, const QSe
         return false;
     if (!ReadWholeFile(FolderFile(QString::fromLatin1(kLargeImageFile)), &bytes) || !MutableLargeImages().Read(bytes))
         return false;
+    // Pictures of other sizes (a Block Tree of the folder makes its own) are no cache of this list.
+    if (SmallImages().ImageSize() != SmallImageSize() || LargeImages().ImageSize() != LargeImageSize())
+        return false;
     const int small = MutableSmallImages().GetImageCount();
     const int large = MutableLargeImages().GetImageCount();
     if (!ReadWholeFile(FolderFile(QString::fromLatin1(kListInfoFile)), &bytes))
@@ -86,10 +92,15 @@ bool CBlockListCtrl::ReadQuickView(const InsertSetting* folderDefault, const QSe
     int entries = 0;
     bool toldLimit = false;
     for (QByteArray line : TextLines(bytes)) {
-        if (line.startsWith("//"))
-            continue;
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
+        if (line.startsWith("//")) {
+            // Pictures cut where this list scales them, or the other way round. A cache without
+            // the line was written before it was kept: its sizes tell enough.
+            if (line.startsWith(kPicturesComment) && line != PicturesLine())
+                return false;
+            continue;
+        }
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
             continue;
@@ -111,10 +122,16 @@ bool CBlockListCtrl::ReadQuickView(const InsertSetting* folderDefault, const QSe
     return entries == small && entries == large;
 }
 
+QByteArray CBlockListCtrl::PicturesLine() const
+{
+    return kPicturesComment + QByteArray::number(m_largeX) + 'x' + QByteArray::number(m_largeY) + ' '
+           + QByteArray::number(m_smallX) + 'x' + QByteArray::number(m_smallY) + (m_cutImg > 0 ? " cut" : " scaled");
+}
+
 bool CBlockListCtrl::WriteQuickView()
 {
     QByteArray info(kListInfoHeader);
-    info += "\r\n";
+    info += "\r\n" + PicturesLine() + "\r\n";
     for (int item = 0; item < GetItemCount(); ++item)
         info += QByteArray::number(GetItemData(item)) + '=' + GetItemText(item).toUtf8() + "\r\n";
     // Parts of a new cache beside parts of an old one could be taken for a whole cache.

@@ -95,7 +95,7 @@ TEST_F(BlockListTest, WritesTheQuickViewFilesByteForByte)
 
     // Scanned in name order, so the images are numbered as the names sort.
     EXPECT_EQ(ReadBytes(File("ListInfo.Flt")),
-              QByteArray("// DWG List Quick View File\r\n0=a\r\n1=b\r\n2=K\xC3\xBC=che\r\n"));
+              QByteArray("// DWG List Quick View File\r\n// Pictures 32x32 16x15 scaled\r\n0=a\r\n1=b\r\n2=K\xC3\xBC=che\r\n"));
     for (const auto& [file, images] : {std::pair{"SImgList.imf", &list->SmallImages()}, std::pair{"LImgList.imf", &list->LargeImages()}}) {
         SCOPED_TRACE(file);
         const QByteArray bytes = ReadBytes(File(file));
@@ -109,7 +109,7 @@ TEST_F(BlockListTest, WritesTheQuickViewFilesByteForByte)
     const QString empty = emptyDir.path() + u'/';
     CBlockListCtrl* none = MakeList(empty);
     ASSERT_TRUE(none->WriteQuickView());
-    EXPECT_EQ(ReadBytes(empty + "ListInfo.Flt"), QByteArray("// DWG List Quick View File\r\n"));
+    EXPECT_EQ(ReadBytes(empty + "ListInfo.Flt"), QByteArray("// DWG List Quick View File\r\n// Pictures 32x32 16x15 scaled\r\n"));
     none->LoadFolder();
     EXPECT_TRUE(none->LoadedFromQuickView());
     EXPECT_EQ(none->GetItemCount(), 0);
@@ -167,6 +167,59 @@ TEST_F(BlockListTest, TrustsTheQuickViewByItsCounts)
     list->LoadFolder();
     EXPECT_FALSE(list->LoadedFromQuickView());
     EXPECT_EQ(Names(), QStringList({"a"}));
+}
+
+// A Block Tree over the same folder writes the cache with the pictures it makes (its own sizes,
+// cut or scaled): the Block List reads only pictures made as it makes them, and otherwise scans the
+// folder into pictures of its own sizes, which a Refresh then keeps.
+TEST_F(BlockListTest, ReadsOnlyACacheOfPicturesMadeAsItMakesThem)
+{
+    WriteDrawing(File("a.dwg"), 1, 40);
+    WriteDrawing(File("b.dwg"), 3, 0);
+    // The pictures a scan of the list makes.
+    CBlockListCtrl* list = MakeList();
+    ASSERT_FALSE(list->LoadedFromQuickView());
+    const QImage ownLarge = list->LargeImages().Pixmap(0).toImage();
+    const QImage ownSmall = list->SmallImages().Pixmap(0).toImage();
+
+    const struct {
+        const char* writer;
+        QSize large;
+        int cut;
+        bool trusted;
+    } cases[] = {
+        {"a tree of 50 x 50 cut pictures", {50, 50}, 1, false},
+        {"a tree of the list's sizes, cut", {32, 32}, 1, false},
+        {"a list of the same kind", {32, 32}, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writer);
+        CBlockListCtrl writer(0, QString(), nullptr);
+        writer.SetFolderPath(Folder());
+        writer.SetImageSizes(c.large.width(), c.large.height(), 16, 15);
+        writer.SetCutImg(c.cut);
+        writer.OnCreate();
+        ASSERT_TRUE(writer.WriteQuickView());
+
+        list = MakeList();
+        EXPECT_EQ(list->LoadedFromQuickView(), c.trusted);
+        EXPECT_EQ(Names(), QStringList({"a", "b"}));
+        EXPECT_EQ(list->LargeImages().ImageSize(), QSize(32, 32));
+        EXPECT_EQ(list->LargeImages().Pixmap(0).toImage(), ownLarge);
+        EXPECT_EQ(list->SmallImages().Pixmap(0).toImage(), ownSmall);
+        // Refresh: deleted, scanned and written again with the list's pictures.
+        list->DeleteQuickView();
+        list->LoadFolder();
+        ASSERT_TRUE(list->WriteQuickView());
+        list->LoadFolder();
+        EXPECT_TRUE(list->LoadedFromQuickView());
+        EXPECT_EQ(list->LargeImages().Pixmap(0).toImage(), ownLarge);
+    }
+
+    // A cache written before the pictures were named in it is read by its sizes alone.
+    const QByteArray info = ReadBytes(File("ListInfo.Flt"));
+    WriteBytes(File("ListInfo.Flt"), QByteArray(info).replace("// Pictures 32x32 16x15 scaled\r\n", ""));
+    EXPECT_TRUE(MakeList()->LoadedFromQuickView());
 }
 
 TEST_F(BlockListTest, ACacheThatCannotBeWrittenLeavesNoCacheAndOneLine)
@@ -251,7 +304,7 @@ TEST_F(BlockListTest, DeleteRemovesOnlyTheSelectedDrawings)
     EXPECT_EQ(boxes, QStringList({g_messageTable.Get(140)}));
     EXPECT_TRUE(QFileInfo::exists(File("b.bid")));
     EXPECT_TRUE(QFileInfo::exists(File("b.bom")));
-    EXPECT_EQ(ReadBytes(File("ListInfo.Flt")), QByteArray("// DWG List Quick View File\r\n0=c\r\n"));  // scanned anew
+    EXPECT_EQ(ReadBytes(File("ListInfo.Flt")), QByteArray("// DWG List Quick View File\r\n// Pictures 32x32 16x15 scaled\r\n0=c\r\n"));  // scanned anew
 }
 
 TEST_F(BlockListTest, RemovingSettingsAsksPerFile)
