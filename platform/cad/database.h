@@ -644,8 +644,12 @@ public:
     bool undo();
 
     // Adds an object that was made outside the normal append paths (file readers). The object gets
-    // the given handle when it is free and non-zero, else a new one.
-    ObjectId addObjectRaw(std::unique_ptr<DbObject> obj, ObjectId owner, uint64_t handle = 0);
+    // the given handle when it is free and non-zero, else a new one. Null when no handle is free:
+    // obj is then still the caller's (the first form), or deleted (the second).
+    ObjectId addObjectRaw(std::unique_ptr<DbObject>& obj, ObjectId owner, uint64_t handle = 0);
+    ObjectId addObjectRaw(std::unique_ptr<DbObject>&& obj, ObjectId owner, uint64_t handle = 0);
+    // The handle above every handle given so far; 0 when the top has been reached (new handles
+    // are then the free ones below).
     uint64_t handseed() const { return m_nextHandle; }
     // Removes everything (before a file is read).
     void clear();
@@ -659,7 +663,9 @@ private:
     friend class DatabaseAccess;
 
     DbObject* lookup(ObjectId id) const;
+    // A free handle: `wanted` when it is free and non-zero, else a new one; null when none is free.
     ObjectId newId(uint64_t wanted);
+    void noteHandle(uint64_t handle);
     void notifyClose(DbObject* obj);
     void tellReactors(DbObject* obj, bool appended, bool erasedChanged, bool modified);
     struct UndoGroup;
@@ -673,7 +679,8 @@ private:
 
     std::unique_ptr<ObjectArena> m_arena;  // first: its objects are gone before it is
     int32_t m_serial = 0;
-    uint64_t m_nextHandle = 1;
+    uint64_t m_nextHandle = 1;  // 0: the top was reached
+    uint64_t m_lowHandle = 1;   // where the search for a free handle below goes on
     std::unique_ptr<ObjectTable> m_objects;  // by handle (database/objecttable.h)
     std::vector<DatabaseReactor*> m_reactors;
     ObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_regAppTable;

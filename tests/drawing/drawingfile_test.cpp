@@ -4,12 +4,15 @@
 #include "cad/dxf.h"
 #include "cad/editor.h"
 #include "drawingfixture.h"
+#include "../support/dwggroups.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace cad;
@@ -742,4 +745,68 @@ TEST(DrawingFile, RefusedRecordsStillMakeTheirNames)
     EXPECT_FALSE(back.layerIdBytes("Refused").isNull());
     EXPECT_TRUE(back.isApplicationRegistered("ONLYHERX"));
     EXPECT_TRUE(back.isApplicationRegistered("ONLYHERE"));
+}
+
+// A file may give its objects handles up to the top of their range: new objects then take free
+// handles below them (never 0), whether the file is DXF or a .dwg whose scan or record says so,
+// and the drawing saves and reads back whole.
+TEST(DrawingFile, HandlesAtTheTopLeaveRoomForNewObjects)
+{
+    const auto lineDxf = [](const char* handle) {
+        return QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n") + handle + "\n0\nENDSEC\n0\nEOF\n";
+    };
+    writeBytes(workPath("top.dxf"), lineDxf("FFFFFFFFFFFFFFFF"));
+    SaveOptions plain;
+    plain.withPreview = false;
+    {
+        // Its scan and its line's record carry the handle.
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, dataPath("handle-near-top.dxf")), ES::eOk);
+        ASSERT_EQ(db.saveAs(workPath("top-1.dwg"), plain), ES::eOk);
+    }
+    {
+        // Only its line's record does.
+        Database db;
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        auto* line = new Line({0, 0, 0}, {1, 0, 0});
+        ms->appendAcDbEntity(line);
+        line->close();
+        ms.close();
+        ASSERT_EQ(db.saveAs(workPath("record-top.dwg"), plain), ES::eOk);
+        QByteArray file = readBytes(workPath("record-top.dwg"));
+        const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(file);
+        ASSERT_EQ(groups.records.size(), 1u);
+        file.replace(groups.records[0] + 2, 8, QByteArray(8, '\xFF')).replace(groups.records[0] + 2, 1, "\xFE");
+        writeBytes(workPath("record-top.dwg"), file);
+    }
+    for (const std::string& path : {dataPath("handle-near-top.dxf"), workPath("top.dxf"), workPath("top-1.dwg"),
+                                    workPath("record-top.dwg")}) {
+        SCOPED_TRACE(path);
+        Database db(false);
+        ASSERT_EQ(db.readDwgFile(path), ES::eOk);
+        std::set<uint64_t> handles;
+        {
+            ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+            ASSERT_TRUE(ms);
+            for (ObjectId id : ms->entityIds())
+                handles.insert(id.handle());
+            // The second line drawn is where the handles ran out.
+            for (int k = 0; k < 3; ++k) {
+                auto* line = new Line({0, double(k), 0}, {5, double(k), 0});
+                ObjectId id;
+                ASSERT_EQ(ms->appendAcDbEntity(id, line), ES::eOk);
+                EXPECT_FALSE(id.isNull());
+                EXPECT_TRUE(handles.insert(id.handle()).second) << std::hex << id.handle();
+                line->close();
+            }
+        }
+        EXPECT_EQ(handles.size(), 4u);
+        EXPECT_EQ(handles.count(0), 0u);
+        for (const char* saved : {"saved.dwg", "saved.dxf"}) {
+            ASSERT_EQ(db.saveAs(workPath(saved)), ES::eOk);
+            Database back(false);
+            ASSERT_EQ(back.readDwgFile(workPath(saved)), ES::eOk) << saved;
+            EXPECT_EQ(describe(back), describe(db)) << saved;
+        }
+    }
 }

@@ -170,7 +170,12 @@ ErrorStatus BlockReference::appendAttribute(ObjectId& id, Attribute* attribute)
     Database* db = database();
     assertWriteEnabled();
     DatabaseAccess::recodeFor(*attribute, *db);
-    id = db->addObjectRaw(std::unique_ptr<DbObject>(attribute), objectId());
+    std::unique_ptr<DbObject> owned(attribute);
+    id = db->addObjectRaw(owned, objectId());
+    if (id.isNull()) {
+        owned.release();  // still the caller's
+        return ErrorStatus::eInvalidInput;
+    }
     m_attributes.push_back(id);
     // The new attribute stays open for write until the caller closes it.
     DatabaseAccess::openAsNew(*attribute);

@@ -620,7 +620,12 @@ ErrorStatus BlockTableRecord::appendAcDbEntity(ObjectId& id, Entity* entity)
         return es;
     Database* db = database();
     DatabaseAccess::recodeFor(*entity, *db);
-    id = db->addObjectRaw(std::unique_ptr<DbObject>(entity), objectId());
+    std::unique_ptr<DbObject> owned(entity);
+    id = db->addObjectRaw(owned, objectId());
+    if (id.isNull()) {
+        owned.release();  // still the caller's
+        return ErrorStatus::eInvalidInput;
+    }
     m_entities.push_back(id);
     DatabaseAccess::openAsNew(*entity);
     return ErrorStatus::eOk;
@@ -741,7 +746,12 @@ ErrorStatus SymbolTable::add(ObjectId& id, SymbolTableRecord* record)
     ObjectId same;
     if (getAtBytes(record->getNameBytes(), same) == ErrorStatus::eOk)
         return ErrorStatus::eDuplicateRecordName;
-    id = db->addObjectRaw(std::unique_ptr<DbObject>(record), objectId());
+    std::unique_ptr<DbObject> owned(record);
+    id = db->addObjectRaw(owned, objectId());
+    if (id.isNull()) {
+        owned.release();  // still the caller's
+        return ErrorStatus::eInvalidInput;
+    }
     m_records.push_back(id);
     DatabaseAccess::openAsNew(*record);
     return ErrorStatus::eOk;
@@ -806,6 +816,8 @@ uint64_t Database::subentityHandle(ObjectId owner, int index)
     if (auto it = m_subHandles.find(key); it != m_subHandles.end())
         return it->second;
     const uint64_t h = newId(0).handle();
+    if (h == 0)
+        return 0;  // no handle is free
     m_subHandles[key] = h;
     m_subentities[h] = key;
     return h;
@@ -821,37 +833,60 @@ bool Database::subentityOf(uint64_t handle, ObjectId& owner, int& index) const
     return true;
 }
 
-ObjectId Database::newId(uint64_t wanted)
+void Database::noteHandle(uint64_t handle)
 {
-    uint64_t h = wanted;
-    auto taken = [this](uint64_t x) { return m_objects->contains(x) || m_subentities.count(x); };
-    if (h == 0 || taken(h))
-        h = m_nextHandle;
-    while (taken(h))
-        ++h;
-    m_nextHandle = std::max(m_nextHandle, h + 1);
-    return {m_serial, h};
+    // Past the top there is nothing left above (0).
+    if (m_nextHandle != 0 && handle >= m_nextHandle)
+        m_nextHandle = handle + 1;
 }
 
-ObjectId Database::addObjectRaw(std::unique_ptr<DbObject> obj, ObjectId owner, uint64_t handle)
+ObjectId Database::newId(uint64_t wanted)
+{
+    const auto free = [this](uint64_t h) { return h != 0 && !m_objects->contains(h) && !m_subentities.count(h); };
+    if (free(wanted)) {
+        noteHandle(wanted);
+        return {m_serial, wanted};
+    }
+    // Above every handle given so far, while the top is not reached; then the free handles from
+    // the lowest up. A handle never wraps to 0.
+    for (; m_nextHandle != 0; ++m_nextHandle)
+        if (free(m_nextHandle))
+            return {m_serial, m_nextHandle++};
+    for (; m_lowHandle != 0; ++m_lowHandle)
+        if (free(m_lowHandle))
+            return {m_serial, m_lowHandle++};
+    return {};
+}
+
+ObjectId Database::addObjectRaw(std::unique_ptr<DbObject>& obj, ObjectId owner, uint64_t handle)
 {
     DbObject& o = *obj;
-    o.m_db = this;
-    o.m_ownerHandle = owner.handle();
     // The handle wanted is taken where it is free (as the file's handles mostly are).
     if (handle != 0 && !m_subentities.count(handle)) {
         o.m_handle = handle;
         if (m_objects->insert(handle, obj)) {
-            m_nextHandle = std::max(m_nextHandle, handle + 1);
+            o.m_db = this;
+            o.m_ownerHandle = owner.handle();
+            noteHandle(handle);
             recordAdded(handle);
             return {m_serial, handle};
         }
     }
     const ObjectId id = newId(handle);
     o.m_handle = id.handle();
-    m_objects->insert(id.handle(), obj);
+    if (id.isNull() || !m_objects->insert(id.handle(), obj)) {
+        o.m_handle = 0;
+        return {};
+    }
+    o.m_db = this;
+    o.m_ownerHandle = owner.handle();
     recordAdded(id.handle());
     return id;
+}
+
+ObjectId Database::addObjectRaw(std::unique_ptr<DbObject>&& obj, ObjectId owner, uint64_t handle)
+{
+    return addObjectRaw(obj, owner, handle);
 }
 
 ErrorStatus Database::openObject(DbObject*& obj, ObjectId id, OpenMode mode, bool openErased)
@@ -967,8 +1002,7 @@ bool Database::registerApplication(const std::string& name)
         return false;
     auto rec = std::make_unique<RegAppTableRecord>();
     DatabaseAccess::setName(*rec, bytesOfText(textCodePage(this), name));
-    DatabaseAccess::addRecord(*this, *t, std::move(rec));
-    return true;
+    return !DatabaseAccess::addRecord(*this, *t, std::move(rec)).isNull();
 }
 
 bool Database::isApplicationRegistered(const std::string& name) const
@@ -1027,7 +1061,7 @@ void Database::clear()
     m_objects->clear();
     if (m_arena)
         m_arena->reset();
-    m_nextHandle = 1;
+    m_nextHandle = m_lowHandle = 1;
     m_blockTable = m_layerTable = m_linetypeTable = m_textStyleTable = m_regAppTable = {};
     m_clayer = kLayerZero;
     m_celtype = kByLayer;
@@ -1090,7 +1124,8 @@ void DatabaseAccess::reserveObjects(Database& db, size_t n) { db.m_objects->rese
 ObjectId DatabaseAccess::addEntity(Database& db, BlockTableRecord& block, std::unique_ptr<Entity> e, uint64_t handle)
 {
     const ObjectId id = db.addObjectRaw(std::move(e), block.objectId(), handle);
-    block.m_entities.push_back(id);
+    if (!id.isNull())
+        block.m_entities.push_back(id);
     return id;
 }
 
@@ -1098,38 +1133,40 @@ ObjectId DatabaseAccess::addRecord(Database& db, SymbolTable& table, std::unique
                                    uint64_t handle)
 {
     const ObjectId id = db.addObjectRaw(std::move(r), table.objectId(), handle);
-    table.m_records.push_back(id);
+    if (!id.isNull())
+        table.m_records.push_back(id);
     return id;
 }
 
 void Database::ensureDefaults()
 {
-    auto table = [&](ObjectId& id, std::unique_ptr<SymbolTable> t) -> SymbolTable& {
+    // (A table or record the database refuses, for want of a free handle, stays missing.)
+    auto table = [&](ObjectId& id, std::unique_ptr<SymbolTable> t) -> SymbolTable* {
         if (id.isNull() || !lookup(id))
             id = addObjectRaw(std::move(t), {});
-        return *static_cast<SymbolTable*>(lookup(id));
+        return static_cast<SymbolTable*>(lookup(id));
     };
-    SymbolTable& blocks = table(m_blockTable, std::make_unique<BlockTable>());
-    SymbolTable& layers = table(m_layerTable, std::make_unique<LayerTable>());
-    SymbolTable& ltypes = table(m_linetypeTable, std::make_unique<LinetypeTable>());
-    SymbolTable& styles = table(m_textStyleTable, std::make_unique<TextStyleTable>());
-    SymbolTable& apps = table(m_regAppTable, std::make_unique<RegAppTable>());
-    auto record = [&](SymbolTable& t, const char* name, std::unique_ptr<SymbolTableRecord> r) {
-        if (t.has(name))
+    SymbolTable* blocks = table(m_blockTable, std::make_unique<BlockTable>());
+    SymbolTable* layers = table(m_layerTable, std::make_unique<LayerTable>());
+    SymbolTable* ltypes = table(m_linetypeTable, std::make_unique<LinetypeTable>());
+    SymbolTable* styles = table(m_textStyleTable, std::make_unique<TextStyleTable>());
+    SymbolTable* apps = table(m_regAppTable, std::make_unique<RegAppTable>());
+    auto record = [&](SymbolTable* t, const char* name, std::unique_ptr<SymbolTableRecord> r) {
+        if (!t || t->has(name))
             return;
         DatabaseAccess::setName(*r, name);
-        DatabaseAccess::addRecord(*this, t, std::move(r));
+        DatabaseAccess::addRecord(*this, *t, std::move(r));
     };
     record(blocks, kModelSpace, std::make_unique<BlockTableRecord>());
     record(blocks, kPaperSpace, std::make_unique<BlockTableRecord>());
     record(layers, kLayerZero, std::make_unique<LayerTableRecord>());
     record(ltypes, kByBlock, std::make_unique<LinetypeTableRecord>());
     record(ltypes, kByLayer, std::make_unique<LinetypeTableRecord>());
-    if (!ltypes.has(kContinuous)) {
+    if (ltypes && !ltypes->has(kContinuous)) {
         auto lt = std::make_unique<LinetypeTableRecord>();
         DatabaseAccess::setName(*lt, kContinuous);
         lt->setCommentsBytes("Solid line");
-        DatabaseAccess::addRecord(*this, ltypes, std::move(lt));
+        DatabaseAccess::addRecord(*this, *ltypes, std::move(lt));
     }
     record(styles, kStandardStyle, std::make_unique<TextStyleTableRecord>());
     record(apps, "ACAD", std::make_unique<RegAppTableRecord>());

@@ -47,7 +47,7 @@ public:
     static std::string& preview(Database& db) { return db.m_preview; }
     static const std::string& preview(const Database& db) { return db.m_preview; }
     // New handles start above h (a file's handles are kept where they are free).
-    static void reserveHandles(Database& db, uint64_t h) { db.m_nextHandle = std::max(db.m_nextHandle, h + 1); }
+    static void reserveHandles(Database& db, uint64_t h) { db.noteHandle(h); }
     // Room for n more objects (a reader that knows how many it adds).
     static void reserveObjects(Database& db, size_t n);
     // A freshly added object: open for write, and told to the reactors as appended when closed.

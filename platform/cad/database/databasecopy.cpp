@@ -38,6 +38,8 @@ public:
         const ObjectId id = addRecord(m_to.blockTableId(), std::move(rec), name);
         m_blocks[src.handle()] = id;  // before the entities: a block may refer to itself
         auto* target = get<BlockTableRecord>(m_to, id);
+        if (!target)
+            return {};  // refused by the target
         for (ObjectId e : b->entityIds())
             if (const auto* ent = get<Entity>(e))
                 copyInto(*target, *ent);
@@ -55,15 +57,16 @@ public:
         if (ref)
             ref->setBlockTableRecord(block(ref->blockTableRecord()));
         const ObjectId id = DatabaseAccess::addEntity(m_to, target, std::move(c));
-        if (!ref)
+        auto* newRef = ref ? get<BlockReference>(m_to, id) : nullptr;
+        if (!newRef)
             return;
-        auto* newRef = get<BlockReference>(m_to, id);
         for (ObjectId a : static_cast<const BlockReference&>(e).attributeIds())
             if (const auto* att = get<Attribute>(a)) {
                 std::unique_ptr<Entity> ac = att->clone();
                 DatabaseAccess::recodeFor(*ac, m_to);
                 ensureNames(*att);
-                DatabaseAccess::attributes(*newRef).push_back(m_to.addObjectRaw(std::move(ac), id));
+                if (const ObjectId added = m_to.addObjectRaw(std::move(ac), id); !added.isNull())
+                    DatabaseAccess::attributes(*newRef).push_back(added);
             }
     }
 
@@ -181,6 +184,8 @@ ErrorStatus Database::insert(ObjectId& blockId, const std::string& name, Databas
         DatabaseAccess::setName(*rec, nameBytes);
         id = DatabaseAccess::addRecord(*this, *table, std::move(rec));
         btr = static_cast<BlockTableRecord*>(lookup(id));
+        if (!btr)
+            return ErrorStatus::eInvalidInput;  // refused
     }
     btr->m_origin = source->insbase();
     Copier copier(*source, *this);

@@ -99,8 +99,8 @@ ErrorStatus Database::loadLineTypeFile(const std::string& name, const std::strin
     DatabaseAccess::setName(*record, defined.toStdString());
     record->setComments(description.toStdString());
     record->setDashes(*dashes);
-    DatabaseAccess::addRecord(*this, *table, std::move(record));
-    return ErrorStatus::eOk;
+    return DatabaseAccess::addRecord(*this, *table, std::move(record)).isNull() ? ErrorStatus::eInvalidInput
+                                                                                : ErrorStatus::eOk;
 }
 
 }  // namespace cad

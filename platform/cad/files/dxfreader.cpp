@@ -672,7 +672,8 @@ public:
             ensureNames("ATTRIB", ag);
             if (applyDxfValues(*att, ag, &m_db) != ErrorStatus::eOk)
                 continue;
-            DatabaseAccess::attributes(*ref).push_back(m_db.addObjectRaw(std::move(att), id, handleOf(ag)));
+            if (const ObjectId a = m_db.addObjectRaw(std::move(att), id, handleOf(ag)); !a.isNull())
+                DatabaseAccess::attributes(*ref).push_back(a);
         }
     }
 

@@ -148,7 +148,15 @@ private:
         d(code + 20, v.z);
     }
     void h(int code, uint64_t v) { g(code, dxf::hex(v)); }
-    uint64_t fresh() { return m_next++; }
+    // A handle for what the file holds and the drawing keeps no object for (tables, block ends,
+    // vertices): one no object has, above theirs, or from the lowest free one once the top is
+    // reached.
+    uint64_t fresh()
+    {
+        while (m_next == 0 || !m_db.objectIdOfHandle(m_next).isNull())
+            ++m_next;
+        return m_next++;
+    }
     template <class T>
     const T* get(ObjectId id) const
     {
