@@ -168,3 +168,32 @@ TEST(Interop, DrawingTextsKeepTheirBytesAndCodePage)
         }
     }
 }
+
+// A drawing of each code page with a text outside ASCII in every text group ezdxf writes (names of
+// every table's records, a linetype's and a block's description, a style's font files, texts,
+// attributes, a dimension's text and style, extended data, the header's names): saved as DXF, and
+// as a .dwg read back and saved as DXF, every one of those groups holds the bytes it was read with.
+TEST(Interop, EveryTextGroupKeepsItsBytes)
+{
+    for (const char* encoding : {"cp950", "gbk", "cp1252"}) {
+        SCOPED_TRACE(encoding);
+        const std::string fixture = workPath(std::string("groups-") + encoding + ".dxf");
+        runScript("textgroups.py", {QStringLiteral("make"), QString::fromLatin1(encoding), QString::fromStdString(fixture)});
+        const std::string expected = runScript("textgroups.py", {QStringLiteral("list"), QString::fromStdString(fixture)});
+        ASSERT_NE(expected.find("LTYPE 3 "), std::string::npos);
+        ASSERT_NE(expected.find("BLOCK 4 "), std::string::npos);
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, fixture), ES::eOk);
+        const std::string dxf = workPath(std::string("groups-saved-") + encoding + ".dxf");
+        const std::string dwg = dxf + ".dwg";
+        ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+        ASSERT_EQ(db.saveAs(dwg), ES::eOk);
+        EXPECT_EQ(runScript("textgroups.py", {QStringLiteral("list"), QString::fromStdString(dxf)}), expected) << "DXF";
+        Database back(false);
+        ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
+        const std::string again = workPath(std::string("groups-again-") + encoding + ".dxf");
+        ASSERT_EQ(back.saveAs(again), ES::eOk);
+        EXPECT_EQ(runScript("textgroups.py", {QStringLiteral("list"), QString::fromStdString(again)}), expected)
+            << ".dwg";
+    }
+}

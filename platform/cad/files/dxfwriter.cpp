@@ -298,7 +298,7 @@ void Writer::tables()
     tableStart("LTYPE", ltTable, lts.size());
     for (const auto* lt : lts) {
         recordStart("LTYPE", *lt, ltTable, "AcDbLinetypeTableRecord", lt->getNameBytes());
-        g(3, lt->comments());
+        g(3, lt->commentsBytes());
         i(72, 65);
         i(73, long(lt->dashes().size()));
         d(40, lt->patternLength());
@@ -403,6 +403,8 @@ void Writer::blocks()
         p(10, b->origin());
         g(3, b->getNameBytes());
         g(1, "");
+        if (!b->commentsBytes().empty())
+            g(4, b->commentsBytes());
         if (!paper && !sameName(b->getNameBytes(), kModelSpace))
             for (ObjectId id : b->entityIds())
                 if (const auto* e = get<Entity>(id))
