@@ -11,6 +11,9 @@
 #include <QSize>
 #include <QTransform>
 
+#include <cstdint>
+#include <memory>
+
 class QPainter;
 
 namespace cad {
@@ -52,16 +55,47 @@ private:
 Point3d pixelToUcsPlane(const ViewTransform& view, const QPointF& pixel, const CoordSystem& ucs,
                         const Vector3d& viewDir = {0, 0, -1});
 
+// What a view keeps from one paint of a drawing to the next, so that painting it again costs
+// little: the texts it shaped, found again by their bytes, code page and font (the least used go
+// when many are kept), and the boxes and colours of model space's entities, kept until the
+// drawing tells of a change. It serves one drawing at a time, on the thread that made it.
+class PaintCache {
+public:
+    PaintCache();
+    ~PaintCache();
+    PaintCache(const PaintCache&) = delete;
+    PaintCache& operator=(const PaintCache&) = delete;
+
+    // The texts kept shaped, their glyphs, and how many texts were shaped since it was made.
+    size_t textCount() const;
+    size_t glyphCount() const;
+    uint64_t shapedTexts() const;
+    // How many times the boxes of model space's entities were found.
+    uint64_t boxFinds() const;
+    void clear();
+
+    struct Data;
+    Data& data() { return *d; }
+
+private:
+    std::unique_ptr<Data> d;
+};
+
 struct PaintOptions {
     QColor background = Qt::black;
     QColor foreground = Qt::white;  // colour 7
     bool fillBackground = true;
     bool monochrome = false;  // every entity in the foreground colour
     bool antialias = true;
+    // What is kept from one paint to the next (a view's); none: what a paint finds is for it alone.
+    PaintCache* cache = nullptr;
 };
 
 // Paints model space: every visible entity (layer on and thawed), references with their blocks
 // and attributes, colours by layer and by block resolved. Highlighted entities are dashed.
+// Only what the view shows is drawn, and at a size that shows: an entity outside the view is
+// skipped, one smaller than two pixels each way is a dot, a text too small to read is a line
+// through its box, and of a text longer than the view only the part in the view is laid out.
 void paintDatabase(QPainter& painter, const Database& db, const ViewTransform& view, const PaintOptions& options = {});
 
 // The colour of a colour number (1 red ... 7 the foreground ... 255), as the host shows them.

@@ -6,8 +6,10 @@
 #include "drawingfixture.h"
 
 #include <QImage>
-#include <functional>
 #include <QPainter>
+#include <QPicture>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cad;
@@ -181,4 +183,346 @@ TEST(Render, ABlockThatInsertsItselfOpensSavesAndDraws)
     EXPECT_EQ(writeDrawingFile(db, workPath("selfinsert.dwg")), ErrorStatus::eOk);
     const ViewTransform view = ViewTransform::zoomExtents(db.extents(), QSize(200, 200));
     EXPECT_FALSE(paintedBox(paint(db, view), qRgb(0, 0, 0)).isEmpty());
+}
+
+namespace {
+
+QImage paintWith(const Database& db, const ViewTransform& view, PaintCache* cache, bool antialias = false)
+{
+    QImage img(view.size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    PaintOptions opt;
+    opt.antialias = antialias;
+    opt.cache = cache;
+    paintDatabase(p, db, view, opt);
+    return img;
+}
+
+// A block "B" (a circle of radius 2 about its origin and a line through it) for references.
+ObjectId addCircleBlock(Database& db)
+{
+    BlockTable* bt = nullptr;
+    db.getBlockTable(bt, OpenMode::ForWrite);
+    auto* b = new BlockTableRecord;
+    b->setName("B");
+    ObjectId id;
+    bt->add(id, b);
+    bt->close();
+    for (Entity* e : {static_cast<Entity*>(new Circle({0, 0, 0}, {0, 0, 1}, 2)), static_cast<Entity*>(new Line({-3, 0}, {3, 0}))}) {
+        b->appendAcDbEntity(e);
+        e->close();
+    }
+    b->close();
+    return id;
+}
+
+
+// How many pixels of ink of either picture have none of the other within a pixel: a line cut at
+// the edge of a picture may step a pixel aside where the same line whole does not.
+int inkApart(const QImage& a, const QImage& b)
+{
+    const auto inkNear = [](const QImage& img, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (img.valid(x + dx, y + dy) && img.pixel(x + dx, y + dy) != qRgb(0, 0, 0))
+                    return true;
+        return false;
+    };
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            apart += (a.pixel(x, y) != qRgb(0, 0, 0) && !inkNear(b, x, y)) + (b.pixel(x, y) != qRgb(0, 0, 0) && !inkNear(a, x, y));
+    return apart;
+}
+}  // namespace
+
+TEST(Render, WhatLiesOutsideTheViewIsNotDrawnWhatIsInsideIs)
+{
+    // Each kind in the view and far outside it, seen close (the entity some 20 pixels across) and
+    // from afar (less than a pixel): what is outside reaches the painter not at all, what is
+    // inside shows where it is; so with a cache kept from paint to paint as without.
+    struct Case {
+        const char* kind;
+        std::function<void(Database&, const Point3d&)> add;
+    };
+    const Case cases[] = {
+        {"line", [](Database& db, const Point3d& at) { append(db, new Line(at, at + Vector3d(3, 2, 0))); }},
+        {"arc", [](Database& db, const Point3d& at) { append(db, new Arc(at, 2.0, 0.5, 2.5)); }},
+        {"circle", [](Database& db, const Point3d& at) { append(db, new Circle(at, {0, 0, 1}, 2)); }},
+        {"ellipse", [](Database& db, const Point3d& at) { append(db, new Ellipse(at, {0, 0, 1}, {3, 0, 0}, 0.5)); }},
+        {"polyline",
+         [](Database& db, const Point3d& at) {
+             auto* pl = new Polyline;
+             pl->addVertexAt(0, {at.x, at.y}, 1);
+             pl->addVertexAt(1, {at.x + 3, at.y});
+             pl->setConstantWidth(0.5);
+             append(db, pl);
+         }},
+        {"text", [](Database& db, const Point3d& at) { append(db, new Text(at, "AB", 2)); }},
+        {"multiline text",
+         [](Database& db, const Point3d& at) {
+             auto* mt = new MText;
+             mt->setLocation(at);
+             mt->setTextHeight(1.5);
+             mt->setContents("AB\\PCD");
+             append(db, mt);
+         }},
+        {"attribute definition",
+         [](Database& db, const Point3d& at) { append(db, new AttributeDefinition(at, "v", "TAG", "Tag", 2)); }},
+        {"reference with an attribute",
+         [](Database& db, const Point3d& at) {
+             ObjectId block = db.blockIdBytes("B");
+             if (block.isNull())
+                 block = addCircleBlock(db);
+             auto* ref = new BlockReference(at, block);
+             ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+             ms->appendAcDbEntity(ref);
+             ms.close();
+             auto* att = new Attribute(at + Vector3d(0, 3, 0), "V7", "NO", 1.5);
+             ref->appendAttribute(att);
+             att->close();
+             ref->close();
+         }},
+    };
+    const Point3d inside(20, 20), outside(-3000, 2500);
+    const std::pair<const char*, ViewTransform> views[] = {{"close", ViewTransform({20, 20}, 40, QSize(200, 200))},
+                                                           {"from afar", ViewTransform({20, 20}, 4000, QSize(200, 200))}};
+    for (const Case& c : cases)
+        for (const auto& [seen, view] : views)
+            for (const bool cached : {false, true}) {
+                SCOPED_TRACE(std::string(c.kind) + ", " + seen + (cached ? ", kept" : ""));
+                Database db;
+                c.add(db, inside);
+                c.add(db, outside);
+                PaintCache cache;
+                for (int pass = 0; pass < (cached ? 2 : 1); ++pass) {
+                    QPicture recorded;
+                    QPainter p(&recorded);
+                    PaintOptions opt;
+                    opt.fillBackground = false;
+                    opt.cache = cached ? &cache : nullptr;
+                    paintDatabase(p, db, view, opt);
+                    p.end();
+                    const QRect drawn = recorded.boundingRect();
+                    EXPECT_TRUE(QRect(QPoint(-2, -2), view.size() + QSize(4, 4)).contains(drawn))
+                        << "drawn " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+                }
+                // Each entity lies within 6 units of its point.
+                const double reach = std::max(2.0, 6 * view.pixelsPerUnit()) + 2;
+                const QRectF near(view.toPixel(inside) - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+                const QRect ink = paintedBox(paintWith(db, view, cached ? &cache : nullptr), qRgb(0, 0, 0));
+                ASSERT_FALSE(ink.isNull());
+                EXPECT_TRUE(near.contains(QRectF(ink)));
+            }
+}
+
+TEST(Render, TextsAreShapedOnceAndKeptTextsFollowWhatChanges)
+{
+    // A Big5 text painted again with the same cache is not shaped again; after a change the
+    // kept texts give the picture that a fresh paint gives.
+    struct Case {
+        const char* what;
+        std::function<void(Database&, ObjectId, ViewTransform&, bool&)> change;
+        bool shows;  // the picture changes
+    };
+    const Case cases[] = {
+        {"its text", [](Database&, ObjectId t, ViewTransform&, bool&) {
+             ObjectPtr<Text>(t, OpenMode::ForWrite)->setTextStringBytes("XY\xA4\xE5");
+         }, true},
+        {"the drawing's code page (the same bytes are other characters)",
+         [](Database& db, ObjectId, ViewTransform&, bool&) { db.setDwgCodePage("ANSI_936"); }, true},
+        {"its width", [](Database&, ObjectId t, ViewTransform&, bool&) {
+             ObjectPtr<Text>(t, OpenMode::ForWrite)->setWidthFactor(1.5);
+         }, true},
+        {"its style",
+         [](Database& db, ObjectId t, ViewTransform&, bool&) {
+             TextStyleTable* styles = nullptr;
+             db.getTextStyleTable(styles, OpenMode::ForWrite);
+             auto* style = new TextStyleTableRecord;
+             style->setName("Narrow");
+             style->setFileName("romans.shx");
+             styles->add(style);
+             style->close();
+             styles->close();
+             ObjectPtr<Text>(t, OpenMode::ForWrite)->setTextStyle("Narrow");
+         }, false},
+        {"the font's smoothing", [](Database&, ObjectId, ViewTransform&, bool& antialias) { antialias = false; }, true},
+        {"the zoom", [](Database&, ObjectId, ViewTransform& view, bool&) { view = view.zoomed(1.7); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database db;
+        db.setDwgCodePage("ANSI_950");
+        auto* t = new Text({2, 2}, "", 4);
+        append(db, t);
+        const ObjectId text = t->objectId();
+        // "AB" and two Chinese characters in Big5, as the drawing keeps them.
+        ObjectPtr<Text>(text, OpenMode::ForWrite)->setTextStringBytes("AB\xA4\xA4\xA4\xE5");
+        ViewTransform view({12, 5}, 16, QSize(400, 160));
+        bool antialias = true;
+        PaintCache cache;
+        const QImage before = paintWith(db, view, &cache, antialias);
+        ASSERT_FALSE(paintedBox(before, qRgb(0, 0, 0)).isNull());
+        EXPECT_EQ(paintWith(db, view, &cache, antialias), before);
+        EXPECT_EQ(cache.shapedTexts(), 1u);
+        c.change(db, text, view, antialias);
+        const QImage after = paintWith(db, view, &cache, antialias);
+        PaintCache fresh;
+        EXPECT_EQ(after, paintWith(db, view, &fresh, antialias));
+        EXPECT_EQ(after != before, c.shows);
+    }
+}
+
+TEST(Render, OfALongTextOnlyWhatTheViewShowsIsLaidOut)
+{
+    // A single line of a million characters (1.2 units each) under views of 40 units: at its
+    // start, its middle and its end the ink runs from where the text or the view begins to
+    // where the text or the view ends, from glyphs of what the view shows alone; off the view
+    // nothing is shaped at all. A paragraph of a multiline text is the same line.
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += "0123456789";
+    const double length = 1.2e6;
+    struct Case {
+        const char* where;
+        Point2d center;
+        double inkFrom, inkTo;  // world X; no ink when equal
+    };
+    const Case cases[] = {
+        {"its start", {0, 1}, 0, 20},
+        {"its middle", {600000, 1}, 600000 - 20, 600000 + 20},
+        {"its end", {length, 1}, length - 20, length},
+        {"past its end", {length + 100, 1}, 0, 0},
+        {"above it", {600000, 500}, 0, 0},
+    };
+    std::vector<std::string> warnings;
+    static std::vector<std::string>* seen = nullptr;
+    seen = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type != QtDebugMsg)
+            seen->push_back(m.toStdString());
+    });
+    for (const bool multiline : {false, true}) {
+        Database db;
+        if (multiline) {
+            auto* mt = new MText;
+            mt->setTextHeight(2);
+            mt->setContentsBytes(bytes);
+            mt->setLocation({0, 2});  // its first line's box lies from y = 0 to 2, as the text's
+            append(db, mt);
+        } else {
+            append(db, new Text({0, 0}, bytes, 2));
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.where) + (multiline ? ", multiline" : ""));
+            const ViewTransform view(c.center, 10, QSize(400, 100));
+            PaintCache cache;
+            const QRect ink = paintedBox(paintWith(db, view, &cache), qRgb(0, 0, 0));
+            if (c.inkFrom == c.inkTo) {
+                EXPECT_TRUE(ink.isNull());
+                EXPECT_EQ(cache.glyphCount(), 0u);
+                continue;
+            }
+            ASSERT_FALSE(ink.isNull());
+            const double charPixels = 1.2 * view.pixelsPerUnit();
+            EXPECT_NEAR(ink.left(), view.toPixel({c.inkFrom, 0}).x(), charPixels);
+            EXPECT_NEAR(ink.right(), view.toPixel({c.inkTo, 0}).x(), charPixels);
+            EXPECT_GE(ink.top(), view.toPixel({0, 2.5}).y());
+            EXPECT_LE(ink.bottom(), view.toPixel({0, -0.5}).y());
+            EXPECT_LT(cache.glyphCount(), 60u);  // the view shows some 34 characters
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST(Render, WhatReachesIntoTheViewFromOutsideItIsDrawnAsInAWiderView)
+{
+    // Entities whose points lie outside the view but whose lines, arcs, glyphs or block contents
+    // cross it: the view shows what the middle of a view three times as wide (as many pixels to
+    // a unit, the entity wholly or mostly in it) shows there, with a cache and without.
+    const auto block = [](Database& db, const char* name, std::initializer_list<Entity*> entities) {
+        BlockTable* bt = nullptr;
+        db.getBlockTable(bt, OpenMode::ForWrite);
+        auto* b = new BlockTableRecord;
+        b->setName(name);
+        ObjectId id;
+        bt->add(id, b);
+        bt->close();
+        for (Entity* e : entities) {
+            b->appendAcDbEntity(e);
+            e->close();
+        }
+        b->close();
+        return id;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Database&)> add;
+    };
+    const Case cases[] = {
+        {"a line through it", [](Database& db) { append(db, new Line({-50, -5, 0}, {50, 5, 0})); }},
+        {"the rim of a circle", [](Database& db) { append(db, new Circle({0, -45, 0}, {0, 0, 1}, 30)); }},
+        {"an arc", [](Database& db) { append(db, new Arc({-40, 0, 0}, 30, -0.5, 0.5)); }},
+        {"an ellipse", [](Database& db) { append(db, new Ellipse({45, 0, 0}, {0, 0, 1}, {35, 0, 0}, 0.3)); }},
+        {"the bulges of a polyline",
+         [](Database& db) {
+             // Half circles from above and from below the view, each way round.
+             for (const double y : {30.0, -30.0}) {
+                 auto* pl = new Polyline;
+                 pl->addVertexAt(0, {-25 * y / 30, y}, 1);
+                 pl->addVertexAt(1, {35 * y / 30, y});
+                 pl->setConstantWidth(1);
+                 append(db, pl);
+             }
+         }},
+        {"a text from its left", [](Database& db) { append(db, new Text({-38, 1, 0}, "ABCDEFGHIJKLMNOPQRST", 4)); }},
+        {"a text turned up from below",
+         [](Database& db) { append(db, new Text({2, -40, 0}, "ABCDEFGHIJKLMNOPQRST", 3, 1.5707963267948966)); }},
+        {"a multiline text",
+         [](Database& db) {
+             auto* mt = new MText;
+             mt->setLocation({-45, 6, 0});
+             mt->setTextHeight(3);
+             mt->setContents("FIRST LINE OF THE NOTE\\PSECOND LINE OF IT");
+             append(db, mt);
+         }},
+        {"a turned and scaled reference",
+         [&](Database& db) {
+             const ObjectId arm =
+                 block(db, "ARM", {new Line({0, 0, 0}, {30, 0, 0}), new Circle({30, 0, 0}, {0, 0, 1}, 3)});
+             auto* r = new BlockReference({-45, 30, 0}, arm);
+             r->setRotation(-0.5);
+             r->setScaleFactors(Scale3d(1.5, 1.5, 1.5));
+             append(db, r);
+         }},
+        {"a block drawn far from its origin, in a block",
+         [&](Database& db) {
+             const ObjectId far = block(db, "FAR", {new Circle({100, 0, 0}, {0, 0, 1}, 5)});
+             const ObjectId nest = block(db, "NEST", {new BlockReference({-50, 0, 0}, far)});
+             append(db, new BlockReference({-50, 2, 0}, nest));
+         }},
+        {"an attribute far from its reference",
+         [&](Database& db) {
+             const ObjectId dot = block(db, "DOT", {new Circle({0, 0, 0}, {0, 0, 1}, 1)});
+             auto* ref = new BlockReference({-45, -45, 0}, dot);
+             append(db, ref);
+             ObjectPtr<BlockReference> r(ref->objectId(), OpenMode::ForWrite);
+             auto* att = new Attribute({-12, -3, 0}, "VALUE 1234", "NO", 3);
+             r->appendAttribute(att);
+             att->close();
+         }},
+    };
+    const ViewTransform view({0, 0}, 40, QSize(200, 200)), wide({0, 0}, 120, QSize(600, 600));
+    const QRect middle(QPoint(200, 200), view.size());
+    for (const Case& c : cases)
+        for (const bool cached : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (cached ? ", kept" : ""));
+            Database db;
+            c.add(db);
+            PaintCache cache, wideCache;
+            const QImage shown = paintWith(db, view, cached ? &cache : nullptr);
+            ASSERT_FALSE(paintedBox(shown, qRgb(0, 0, 0)).isNull());
+            EXPECT_EQ(inkApart(shown, paintWith(db, wide, cached ? &wideCache : nullptr).copy(middle)), 0);
+        }
 }
