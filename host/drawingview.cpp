@@ -41,40 +41,81 @@ DrawingView::DrawingView(QWidget* parent) : QWidget(parent)
     setCursor(Qt::CrossCursor);
     cad::registerDrawingView(this);
     auto repaint = [this] { update(); };
-    connect(&cad::documentManager(), &cad::DocumentManager::databaseChanged, this, repaint);
-    connect(&cad::documentManager(), &cad::DocumentManager::activeDocumentChanged, this, repaint);
+    auto repaintDrawing = [this] {
+        ++m_changes;
+        update();
+    };
+    connect(&cad::documentManager(), &cad::DocumentManager::databaseChanged, this, repaintDrawing);
+    connect(&cad::documentManager(), &cad::DocumentManager::activeDocumentChanged, this, repaintDrawing);
+    connect(&cad::documentManager(), &cad::DocumentManager::documentRemoved, this, repaintDrawing);
+    connect(&cad::editorSignals(), &cad::EditorSignals::lookChanged, this, repaintDrawing);
     connect(&cad::editorSignals(), &cad::EditorSignals::displayChanged, this, repaint);
 }
 
 DrawingView::~DrawingView() { cad::unregisterDrawingView(this); }
 
-bool DrawingView::worldAt(const QPointF& pixel, cad::Point3d* world) const
+bool DrawingView::worldAt(const QPointF& pixel, cad::Point3d* world)
 {
     const cad::Document* doc = cad::curDoc();
     if (!doc)
         return false;
-    *world = cad::pixelToUcsPlane(cad::viewOf(*doc->database(), size()), pixel, cad::currentUcs());
+    *world = cad::pixelToUcsPlane(viewNow(*doc->database()), pixel, cad::currentUcs());
     return true;
+}
+
+cad::ViewTransform DrawingView::viewNow(const cad::Database& db)
+{
+    const auto same = [](const std::optional<cad::Extents3d>& a, const std::optional<cad::Extents3d>& b) {
+        return a.has_value() == b.has_value() && (!a || (a->minPoint == b->minPoint && a->maxPoint == b->maxPoint));
+    };
+    if (!m_viewed || m_viewed->db != &db || m_viewed->changes != m_changes || m_viewed->size != size()
+        || !same(m_viewed->window, db.viewWindow())) {
+        m_viewed = Viewed{&db, m_changes, db.viewWindow(), size()};
+        m_view = cad::viewOf(db, size());
+    }
+    return m_view;
+}
+
+const QImage& DrawingView::picture(const cad::Database& db, const cad::ViewTransform& view)
+{
+    const Shown now{&db, m_changes, view.center(), view.height(), size(), devicePixelRatioF()};
+    if (now == m_shown && !m_picture.isNull())
+        return m_picture;
+    m_shown = now;
+    if (const QSize pixels = size() * now.pixelRatio; m_picture.size() != pixels)
+        m_picture = QImage(pixels, QImage::Format_RGB32);
+    m_picture.setDevicePixelRatio(now.pixelRatio);
+    m_picture.fill(kBackground);
+    QPainter painter(&m_picture);
+    cad::PaintOptions options;
+    options.background = kBackground;
+    options.fillBackground = false;
+    options.cache = &m_cache;
+    cad::paintDatabase(painter, db, view, options);
+    return m_picture;
 }
 
 void DrawingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
     const cad::Document* doc = cad::curDoc();
-    if (!doc)
+    if (!doc) {
+        painter.fillRect(rect(), kBackground);
+        m_picture = QImage();  // nothing of a closed drawing is kept
         return;
+    }
     const cad::Database& db = *doc->database();
-    const cad::ViewTransform view = cad::viewOf(db, size());
-    cad::PaintOptions options;
-    options.background = kBackground;
-    options.fillBackground = false;
-    cad::paintDatabase(painter, db, view, options);
+    const cad::ViewTransform view = viewNow(db);
+    painter.drawImage(QPointF(0, 0), picture(db, view));
 
     const cad::Tracking t = cad::tracking();
     if (t.kind == cad::Tracking::Kind::Drag)
-        if (std::unique_ptr<cad::Database> copies = draggedCopies(db, t))
+        if (std::unique_ptr<cad::Database> copies = draggedCopies(db, t)) {
+            cad::PaintOptions options;
+            options.fillBackground = false;
+            options.cache = &m_dragCache;
             cad::paintDatabase(painter, *copies, view, options);
+        }
 
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (t.base && t.cursor) {
@@ -110,7 +151,7 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event)
     if (m_panning && doc) {
         // The drawing follows the hand: the view window moves against the mouse.
         cad::Database& db = *doc->database();
-        const cad::ViewTransform view = cad::viewOf(db, size());
+        const cad::ViewTransform view = viewNow(db);
         const QPoint to = event->position().toPoint();
         const cad::Point3d a = view.toWorld(m_panFrom), b = view.toWorld(to);
         const cad::Point2d c = view.center();
@@ -137,7 +178,7 @@ void DrawingView::wheelEvent(QWheelEvent* event)
         return;
     // Zooms about the point under the cursor, which stays where it is.
     cad::Database& db = *doc->database();
-    const cad::ViewTransform view = cad::viewOf(db, size());
+    const cad::ViewTransform view = viewNow(db);
     const double factor = event->angleDelta().y() > 0 ? 1.25 : 0.8;
     const cad::Point3d under = view.toWorld(event->position());
     const cad::Point2d c = view.center();

@@ -245,6 +245,9 @@ class EditorSignals : public QObject {
 signals:
     void displayChanged();
     void pointPicked();
+    // Entities look different though the drawing is the same (highlighted or not): a view that
+    // keeps a picture of the drawing paints it anew.
+    void lookChanged();
 };
 EditorSignals& editorSignals();
 // Paints the views again now that entities changed their look (highlighted or not).

@@ -17,6 +17,7 @@ EditorSignals& editorSignals()
 
 void updateDisplay()
 {
+    emit editorSignals().lookChanged();
     emit editorSignals().displayChanged();
 }
 

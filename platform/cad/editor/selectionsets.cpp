@@ -123,6 +123,7 @@ void setHighlight(const std::vector<ObjectId>& ids, bool on)
         else
             e->unhighlight();
     }
+    emit editorSignals().lookChanged();
     emit editorSignals().displayChanged();
 }
 
