@@ -8,6 +8,7 @@
 //   build/bench/bench_drawingfile [--entities N] [--keep DIR] [--drawing FILE.dxf]
 // Goals: DXF read at 150 MB/s or more, the .dwg read at least twice as fast as the DXF's, at most
 // 400 bytes per entity.
+#include "bomdrawing.h"
 #include "memory.h"
 
 #include "cad/database.h"
@@ -126,15 +127,8 @@ int main(int argc, char** argv)
     QString source = given;
     if (source.isEmpty()) {
         source = dir + QStringLiteral("/bom.dxf");
-        QProcess python;
-        python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        python.start(QStringLiteral(VANTREL_PYTHON3),
-                     {QStringLiteral(VANTREL_SOURCE_DIR "/tests/bom/scripts/bom_counts.py"), QStringLiteral("generate"),
-                      source, QString::number(entities)});
-        if (!python.waitForFinished(-1) || python.exitCode() != 0) {
-            std::fprintf(stderr, "bench_drawingfile: the drawing could not be generated\n");
+        if (!GenerateBomDrawing(source, entities))
             return 1;
-        }
     }
 
     cad::Database db(false);
