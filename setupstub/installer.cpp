@@ -136,7 +136,13 @@ int CompareVersions(const QString& installed, const QString& builtIn)
 bool CheckBeforeInstall(InstallerState& state)
 {
     const InstallerTexts texts = installerTexts();
-    if (!IsHostInstalled()) {
+    const bool hostInstalled = IsHostInstalled();
+    // That first use of the store checked its file: what was wrong with it, and what was done, is
+    // told before anything is decided from what the store holds.
+    const os::RegistryNotice notice = os::takeRegistryNotice();
+    if (notice.trouble != os::RegistryTrouble::None)
+        ui::MessageBox(nullptr, notice.text, {}, ui::MB_OK | ui::MB_ICONWARNING);
+    if (!hostInstalled) {
         // The host makes its keys when it first starts: one that never ran is not found either.
         ui::MessageBox(nullptr, texts.noHost + QStringLiteral("\n\n") +
                                     texts.hostNeverRan.arg(QString::fromLatin1(kHostProcessName)));

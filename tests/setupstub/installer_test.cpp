@@ -135,6 +135,22 @@ TEST(Installer, ChecksBeforeTheDialog)
     }
 }
 
+// A damaged registry store is told, with what was done with it, before the checks that read it:
+// a store made anew holds no host, and "no host" alone would not say why.
+TEST(Installer, ADamagedRegistryStoreIsToldBeforeTheChecks)
+{
+    const QString dir = freshFolder();
+    ASSERT_TRUE(writeFile(dir + "registry.db", QByteArray(8192, 'x')));
+    MessageBoxes boxes;
+    InstallerState state;
+    EXPECT_FALSE(CheckBeforeInstall(state));
+    const QStringList texts = boxes.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts[0].startsWith("The registry store " + dir + "registry.db is damaged")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(dir + "registry.db.damaged")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].startsWith(installerTexts().noHost)) << texts[1].toStdString();
+}
+
 TEST(Installer, ARunningHostStopsTheInstaller)
 {
     const QString dir = freshFolder();
