@@ -16,9 +16,6 @@
 #include <utility>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace os {
@@ -130,28 +127,28 @@ QString nativePath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// A second name for the damaged file, free beside it, which keeps it when a new store takes its
-// place. The name, or empty when none could be made.
-QString linkAside(const QString& path, QString* why)
+// Moves the damaged file (with its WAL, which belongs to it) to a free name beside it, and drops
+// its WAL index. The name kept, or empty when the file could not be moved.
+QString keepAside(const QString& path, QString* why)
 {
     const QByteArray from = QFile::encodeName(path);
     for (int n = 1; n < 1000; ++n) {
         const QString kept = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
-        // A link: an earlier copy of that name is never replaced.
-        if (::link(from.constData(), QFile::encodeName(kept).constData()) == 0)
-            return kept;
-        if (errno != EEXIST) {
+        const QByteArray to = QFile::encodeName(kept);
+        // A link, then the unlink: an earlier copy of that name is never replaced.
+        if (::link(from.constData(), to.constData()) != 0) {
+            if (errno == EEXIST)
+                continue;
             *why = QString::fromLocal8Bit(std::strerror(errno));
             return QString();
         }
+        ::unlink(from.constData());
+        ::rename((from + "-wal").constData(), (to + "-wal").constData());
+        ::unlink((from + "-shm").constData());
+        return kept;
     }
     *why = QStringLiteral("no free name beside it");
     return QString();
-}
-
-bool sameInode(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Writes every key and value of `tree` into the empty store of `db`, in one transaction.
@@ -186,78 +183,39 @@ bool writeTree(detail::SqliteDb& db, const detail::RegTree& tree)
     return db.commit();
 }
 
-enum class Replaced { Yes, No, Again };
-
 // The damaged file is kept beside, and a new store made in its place with what can still be read
-// from it. Where it cannot be kept, it is only read, as far as it can be. `checked` is the file
-// found damaged: hosts that found it so at one moment take turns under a lock on it, and those
-// that find another file in its place by then (the new store) answer Again, to open that one.
-Replaced replaceDamaged(Store& s, const QString& damage, const struct stat& checked)
+// from it. Where it cannot be moved, it is only read, as far as it can be.
+bool replaceDamaged(Store& s, const QString& damage)
 {
     const QString path = nativePath(s.openPath);
-    const QByteArray name = QFile::encodeName(s.openPath);
-    const int lockFd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (lockFd < 0)
-        return Replaced::Again;
-    struct Unlock {
-        int fd;
-        ~Unlock() { ::close(fd); }  // and with it the lock
-    } unlock{lockFd};
-    while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    struct stat held, named;
-    if (::fstat(lockFd, &held) != 0 || ::stat(name.constData(), &named) != 0 || !sameInode(held, checked)
-        || !sameInode(held, named))
-        return Replaced::Again;
-
     QString why;
-    const QString kept = linkAside(s.openPath, &why);
+    const QString kept = keepAside(s.openPath, &why);
     if (kept.isEmpty()) {
         tell(s, RegistryTrouble::Damaged,
              QStringLiteral("The registry store %1 is damaged (%2), and it cannot be moved aside (%3): it is only "
                             "read, as far as it can be, and changes are not kept.")
                  .arg(path, damage, why));
-        return s.db.openForReading(s.openPath) ? Replaced::Yes : Replaced::No;
+        return s.db.openForReading(s.openPath);
     }
     detail::RegTree salvage;
     {
         detail::SqliteDb old;
-        if (!old.openForReading(s.openPath) || !salvage.load(old))
+        if (!old.openForReading(kept) || !salvage.load(old))
             salvage.clear();
     }
-    // The new store is made whole under a name of its own and then takes the damaged file's place
-    // in one rename: a host that opens the file meanwhile finds either.
-    const QString fresh = s.openPath + QStringLiteral(".new");
-    for (const char* tail : {"", "-journal", "-wal", "-shm"})  // a half-made one of a killed host
-        ::unlink(QFile::encodeName(fresh + QLatin1String(tail)).constData());
-    bool made = false;
-    bool carried = false;
-    {
-        detail::SqliteDb db;
-        made = db.open(fresh, &why) == detail::SqliteDb::Opened::Writable && createSchema(db);
-        carried = made && salvage.loaded() && writeTree(db, salvage);
-    }
-    if (made) {
-        // The damaged file's WAL belongs to it.
-        ::rename((name + "-wal").constData(), QFile::encodeName(kept + QStringLiteral("-wal")).constData());
-        ::unlink((name + "-shm").constData());
-        made = ::rename(QFile::encodeName(fresh).constData(), name.constData()) == 0;
-    }
-    if (made) {
-        made = s.db.open(s.openPath, &why) == detail::SqliteDb::Opened::Writable;
-        if (made)
-            s.db.prepareForWriting();
-        made = made && createSchema(s.db);
-    }
-    if (!made) {
-        ::unlink(QFile::encodeName(fresh).constData());
+    ::unlink(QFile::encodeName(kept + QStringLiteral("-shm")).constData());
+    const bool made = s.db.open(s.openPath, &why) == detail::SqliteDb::Opened::Writable;
+    if (made)
+        s.db.prepareForWriting();
+    if (!made || !createSchema(s.db)) {
         s.db.close();
         tell(s, RegistryTrouble::Damaged,
              QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, but no new store can be made "
                             "in its place: changes are not kept.")
                  .arg(path, damage, nativePath(kept)));
-        return Replaced::No;
+        return false;
     }
+    const bool carried = salvage.loaded() && writeTree(s.db, salvage);
     tell(s, RegistryTrouble::Damaged,
          carried ? QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, and a new store was made "
                                   "in its place with everything that could still be read from it.")
@@ -265,7 +223,7 @@ Replaced replaceDamaged(Store& s, const QString& damage, const struct stat& chec
                  : QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, and a new, empty store "
                                   "was made in its place: nothing could be read from it.")
                        .arg(path, damage, nativePath(kept)));
-    return Replaced::Yes;
+    return true;
 }
 
 // Reads the tree, which tells whether the file's key tree loops: a top key with a parent, which
@@ -290,47 +248,6 @@ QString loopIn(Store& s)
     return QStringLiteral("its top key names %1 as its parent, so that its key tree loops").arg(parent);
 }
 
-// One opening of the file with its check (see ensureOpen): Yes when it is in use, No when it
-// cannot be, Again when another host put a new file in place of the damaged one meanwhile.
-Replaced openChecked(Store& s)
-{
-    const QString path = nativePath(s.openPath);
-    struct stat seen = {};
-    ::stat(QFile::encodeName(s.openPath).constData(), &seen);  // the file the opening checks
-    QString why;
-    switch (s.db.open(s.openPath, &why)) {
-    case detail::SqliteDb::Opened::Writable:
-        if (const QString loop = loopIn(s); !loop.isEmpty()) {
-            s.db.closeUntouched();
-            return replaceDamaged(s, loop, seen);
-        }
-        s.db.prepareForWriting();
-        if (!createSchema(s.db)) {
-            why = s.db.error();
-            s.db.close();
-            tell(s, RegistryTrouble::Unusable,
-                 QStringLiteral("The registry store %1 cannot be made (%2): changes are not kept.").arg(path, why));
-            return Replaced::No;
-        }
-        return Replaced::Yes;
-    case detail::SqliteDb::Opened::ReadOnly:
-        tell(s, RegistryTrouble::ReadOnly,
-             QStringLiteral("The registry store %1 cannot be written (%2): it is only read, and changes are not "
-                            "kept.")
-                 .arg(path, why));
-        return Replaced::Yes;
-    case detail::SqliteDb::Opened::Damaged:
-        return replaceDamaged(s, why, seen);
-    case detail::SqliteDb::Opened::Failed:
-        break;
-    }
-    tell(s, RegistryTrouble::Unusable,
-         QStringLiteral("The registry store %1 cannot be opened (%2): nothing is read from it, and changes are "
-                        "not kept.")
-             .arg(path, why));
-    return Replaced::No;
-}
-
 // Opens the file on first use, after a check: a damaged file is kept beside and replaced, one that
 // cannot be written is only read (see RegistryTrouble), and so is one whose key tree loops where it
 // cannot be replaced: the tree leaves out the link that makes it loop. Key ids are never reused (AUTOINCREMENT),
@@ -351,17 +268,40 @@ bool ensureOpen(Store& s)
                  .arg(path));
         return false;
     }
-    // Another host may be replacing a damaged file at this moment: then the new one is opened.
-    for (int attempt = 1; attempt <= 5; ++attempt) {
-        const Replaced opened = openChecked(s);
-        if (opened != Replaced::Again)
-            return opened == Replaced::Yes;
+    QString why;
+    switch (s.db.open(s.openPath, &why)) {
+    case detail::SqliteDb::Opened::Writable:
+        if (const QString loop = loopIn(s); !loop.isEmpty()) {
+            s.db.closeUntouched();
+            return replaceDamaged(s, loop);
+        }
+        s.db.prepareForWriting();
+        if (!createSchema(s.db)) {
+            why = s.db.error();
+            s.db.close();
+            tell(s, RegistryTrouble::Unusable,
+                 QStringLiteral("The registry store %1 cannot be made (%2): changes are not kept.").arg(path, why));
+            return false;
+        }
+        break;
+    case detail::SqliteDb::Opened::ReadOnly:
+        tell(s, RegistryTrouble::ReadOnly,
+             QStringLiteral("The registry store %1 cannot be written (%2): it is only read, and changes are not "
+                            "kept.")
+                 .arg(path, why));
+        break;
+    case detail::SqliteDb::Opened::Damaged:
+        if (!replaceDamaged(s, why))
+            return false;
+        break;
+    case detail::SqliteDb::Opened::Failed:
+        tell(s, RegistryTrouble::Unusable,
+             QStringLiteral("The registry store %1 cannot be opened (%2): nothing is read from it, and changes are "
+                            "not kept.")
+                 .arg(path, why));
+        return false;
     }
-    tell(s, RegistryTrouble::Unusable,
-         QStringLiteral("The registry store %1 cannot be opened (it is being replaced): nothing is read from it, and "
-                        "changes are not kept.")
-             .arg(path));
-    return false;
+    return true;
 }
 
 // Makes the tree the file's content: read anew when another connection has committed since it

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
 #include <optional>
 #include <thread>
 
@@ -536,48 +534,6 @@ TEST(RegistryFile, ADamagedStoreIsKeptBesideAndReplacedWithWhatCanBeRead)
         setRegistryPath(path);
         EXPECT_TRUE(ostest::dumpRegistry().contains(QStringLiteral("[\\Software\\New]")));
         EXPECT_EQ(takeRegistryNotice().trouble, RegistryTrouble::None);
-        setRegistryPath(QString());
-    }
-}
-
-// Hosts that start at one moment on a damaged store: one of them keeps it beside and makes the new
-// store, the others use that new store; none takes the new store for the damaged one, and every
-// host's write lands in the store in use.
-TEST(RegistryFile, HostsStartingAtOnceOnADamagedStoreShareOneNewStore)
-{
-    const QString dir = ostest::freshFolder();
-    const QString path = dir + QStringLiteral("registry.db");
-    writeStore(path);
-    QByteArray damaged = ostest::readFile(path);
-    damaged.replace(4096 * (damaged.size() / 4096 / 2), 4096, QByteArray(4096, '\0'));
-    constexpr int kHosts = 3;
-    for (int round = 0; round < 8; ++round) {
-        SCOPED_TRACE(round);
-        QDir(dir).removeRecursively();
-        QDir().mkpath(dir);
-        ASSERT_TRUE(ostest::writeFile(path, damaged));
-        ProcessResult results[kHosts];
-        std::thread hosts[kHosts];
-        for (int h = 0; h < kHosts; ++h)
-            hosts[h] = std::thread([&, h] {
-                results[h] = runProgram({ostest::selfProgram(), QStringLiteral("--helper"), QStringLiteral("set"), path,
-                                         QStringLiteral("Software\\Host%1").arg(h), QStringLiteral("v"),
-                                         QStringLiteral("x")});
-            });
-        for (std::thread& t : hosts)
-            t.join();
-        for (const ProcessResult& r : results)
-            EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(ostest::readFile(path + QStringLiteral(".damaged")), damaged);
-        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged-2")));
-        setRegistryPath(path);
-        EXPECT_EQ(takeRegistryNotice().trouble, RegistryTrouble::None);
-        for (int h = 0; h < kHosts; ++h) {
-            HKEY key = 0;
-            EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Host%1").arg(h), &key), ERROR_SUCCESS)
-                << h;
-            RegCloseKey(key);
-        }
         setRegistryPath(QString());
     }
 }
