@@ -281,7 +281,18 @@ TEST(Dxf, ExtendedDataReadAsSettingThemWouldKeepThem)
     // given twice replaces the first in its place, a name without items keeps nothing, a code
     // that is no extended data's leaves the entity out.
     struct Case { const char* name; std::string groups; XData kept; };
+    // Twenty applications, the fourth given again at the end: it keeps its place.
+    std::string many;
+    XData manyKept;
+    for (int k = 0; k < 20; ++k) {
+        const std::string app = "APP" + std::to_string(k);
+        many += "1001\n" + app + "\n1000\n" + std::to_string(k) + "\n";
+        manyKept.insert(manyKept.end(), {{1001, app}, {1000, k == 3 ? std::string("again") : std::to_string(k)}});
+    }
+    many += "1001\napp3\n1000\nagain\n";
+    manyKept[6] = {1001, "app3"};
     const Case cases[] = {
+        {"many applications, one given twice", many, manyKept},
         {"every kind of item",
          "1001\nVANTREL\n1000\nID\n1002\n{\n1040\n2.5\n1070\n7\n1071\n-70000\n1010\n1\n1020\n2\n1030\n3\n"
          "1011\n4\n1021\n5\n1005\n1F\n1002\n}\n",

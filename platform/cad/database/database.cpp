@@ -243,21 +243,57 @@ ErrorStatus DbObject::downgradeOpen()
 
 namespace {
 
-// The range [begin, end) of one application's part in a flat extended-data list.
-std::pair<size_t, size_t> appRange(const XData& x, const std::string& app)
+// Merges the parts of `data` (each application's, its 1001 name first) into `xdata`: a part takes
+// the place of its application's part where there is one, else it goes at the end; a part with no
+// items removes its application's. The parts are found by name through a table, so that an object
+// of many applications costs no more for each than one of a few.
+void mergeXData(XData& xdata, XData& data)
 {
-    for (size_t i = 0; i < x.size(); ++i) {
-        if (x[i].code != 1001)
-            continue;
-        const std::string* name = x[i].string();
-        if (!name || !sameName(*name, app))
-            continue;
-        size_t j = i + 1;
-        while (j < x.size() && x[j].code != 1001)
-            ++j;
-        return {i, j};
-    }
-    return {x.size(), x.size()};
+    const auto folded = [](const XDataItem& nameItem) {
+        std::string s = nameItem.string() ? *nameItem.string() : std::string();
+        for (char& c : s)
+            c = lowerAscii(c);
+        return s;
+    };
+    // Each part as the range [begin, end) of the list it lies in.
+    struct Part {
+        XData* from;
+        size_t begin, end;
+    };
+    std::vector<Part> parts;
+    std::unordered_map<std::string, size_t> byName;
+    const auto eachPart = [](XData& x, auto onPart) {
+        for (size_t i = 0; i < x.size();) {
+            size_t j = i + 1;
+            while (j < x.size() && x[j].code != 1001)
+                ++j;
+            onPart(i, j);
+            i = j;
+        }
+    };
+    eachPart(xdata, [&](size_t i, size_t j) {
+        if (byName.emplace(folded(xdata[i]), parts.size()).second)
+            parts.push_back({&xdata, i, j});
+    });
+    constexpr size_t kGone = size_t(-1);
+    eachPart(data, [&](size_t i, size_t j) {
+        const auto it = byName.find(folded(data[i]));
+        if (it != byName.end() && j == i + 1) {
+            parts[it->second].begin = kGone;
+            byName.erase(it);
+        } else if (it != byName.end()) {
+            parts[it->second] = {&data, i, j};
+        } else if (j > i + 1) {
+            byName.emplace(folded(data[i]), parts.size());
+            parts.push_back({&data, i, j});
+        }
+    });
+    XData merged;
+    for (const Part& p : parts)
+        if (p.begin != kGone)
+            merged.insert(merged.end(), std::make_move_iterator(p.from->begin() + std::ptrdiff_t(p.begin)),
+                          std::make_move_iterator(p.from->begin() + std::ptrdiff_t(p.end)));
+    xdata = std::move(merged);
 }
 
 bool valueMatchesCode(const XDataItem& it)
@@ -468,26 +504,7 @@ ErrorStatus DbObject::setXDataBytes(XData data)
         }
     }
     XData xdata = unpackXData();
-    const auto moved = [&](size_t k) { return std::make_move_iterator(data.begin() + std::ptrdiff_t(k)); };
-    size_t i = 0;
-    while (i < data.size()) {
-        size_t j = i + 1;
-        while (j < data.size() && data[j].code != 1001)
-            ++j;
-        const std::string app = *data[i].string();
-        const auto [b, e] = appRange(xdata, app);
-        if (b < xdata.size()) {
-            xdata.erase(xdata.begin() + b, xdata.begin() + e);
-            if (j > i + 1)
-                xdata.insert(xdata.begin() + b, moved(i), moved(j));
-        } else if (xdata.empty() && i == 0 && j == data.size() && j > 1) {
-            xdata = std::move(data);  // the one application of a new object
-            break;
-        } else if (j > i + 1) {
-            xdata.insert(xdata.end(), moved(i), moved(j));
-        }
-        i = j;
-    }
+    mergeXData(xdata, data);
     packXData(xdata);
     return ErrorStatus::eOk;
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 namespace cad {
 
@@ -218,6 +220,21 @@ double textWidthInHeights(const Database* db, const std::string& s) { return tex
 
 double textWidthInHeights(int codePage, const std::string& s)
 {
+    // A long text is measured again and again as a drawing is saved (its extents, its preview,
+    // its groups): the last one's width is kept, found by its hash, far cheaper than decoding it.
+    struct Measured {
+        int codePage = 0;
+        size_t size = 0, hash = 0;
+        double width = -1;
+    };
+    thread_local Measured last;
+    constexpr size_t kLongText = 4096;
+    size_t hash = 0;
+    if (s.size() >= kLongText) {
+        hash = std::hash<std::string_view>{}(s);
+        if (last.width >= 0 && last.codePage == codePage && last.size == s.size() && last.hash == hash)
+            return last.width;
+    }
     double w = 0;
     const QString text = decodeText(codePage, s);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -228,6 +245,8 @@ double textWidthInHeights(int codePage, const std::string& s)
         }
         w += isWide(cp) ? 1.0 : 0.6;
     }
+    if (s.size() >= kLongText)
+        last = {codePage, s.size(), hash, w};
     return w;
 }
 

@@ -1,0 +1,393 @@
+// Drawings that are large in one way only, each against what it should cost:
+//   plain      300,000 lines on one layer: the measure of the next row
+//   names      100,000 layers and 100,000 blocks, each block a line on a layer of its own (300,000
+//              objects): names are found by an index, so it reads within twice the plain one's time
+//   new layers 30,000 lines, each on a layer the table does not hold
+//   nested     10,000 blocks, each holding a reference to the one before
+//   text       one text of 100 MB: memory within a small multiple of the file, time linear
+//   apps       one line with the extended data of 30,000 applications
+// Each drawing is written here as DXF, then read, saved as .dwg and as DXF, and the .dwg read back,
+// in a child process of its own, so that the memory each step adds to the process's peak is its
+// own; each figure is the best of the runs (three unless --runs says).
+//   build/bench/bench_drawingsize [--runs N] [--only NAME] [--keep DIR]
+#include "memory.h"
+
+#include "cad/database.h"
+#include "cad/drawingfile.h"
+#include "cad/dxf.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+double Seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
+
+// A DXF text written straight to a file, with handles counted up.
+class DxfOut {
+public:
+    explicit DxfOut(const QString& path) : m_file(path) { m_file.open(QIODevice::WriteOnly); }
+    ~DxfOut() { flush(); }
+    void g(int code, const std::string& value)
+    {
+        m_buffer += std::to_string(code);
+        m_buffer += '\n';
+        m_buffer += value;
+        m_buffer += '\n';
+        if (m_buffer.size() > (1 << 20))
+            flush();
+    }
+    std::string handle()
+    {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, ++m_handle, 16);
+        return std::string(buf, r.ptr);
+    }
+    void line(const std::string& layer)
+    {
+        g(0, "LINE");
+        g(5, handle());
+        g(8, layer);
+        for (int code : {10, 20, 30, 11, 21, 31})
+            g(code, code == 11 ? "1.0" : "0.0");
+    }
+    void begin(const char* section)
+    {
+        g(0, "SECTION");
+        g(2, section);
+    }
+    void end() { g(0, "ENDSEC"); }
+    void table(const char* name, size_t count)
+    {
+        g(0, "TABLE");
+        g(2, name);
+        g(5, handle());
+        g(70, std::to_string(count));
+    }
+    void block(const std::string& name, const std::function<void()>& content)
+    {
+        g(0, "BLOCK");
+        g(5, handle());
+        g(8, "0");
+        g(2, name);
+        g(70, "0");
+        for (int code : {10, 20, 30})
+            g(code, "0.0");
+        g(3, name);
+        content();
+        g(0, "ENDBLK");
+        g(5, handle());
+        g(8, "0");
+    }
+    void blockRecords(size_t count, const std::function<std::string(size_t)>& name)
+    {
+        table("BLOCK_RECORD", count);
+        for (size_t i = 0; i < count; ++i) {
+            g(0, "BLOCK_RECORD");
+            g(5, handle());
+            g(2, name(i));
+        }
+        g(0, "ENDTAB");
+    }
+    void header()
+    {
+        begin("HEADER");
+        g(9, "$ACADVER");
+        g(1, "AC1015");
+        end();
+    }
+    void finish() { g(0, "EOF"); }
+    // A value written as it is, a piece at a time.
+    void raw(const std::string& bytes)
+    {
+        m_buffer += bytes;
+        if (m_buffer.size() > (1 << 20))
+            flush();
+    }
+
+private:
+    void flush()
+    {
+        m_file.write(m_buffer.data(), qint64(m_buffer.size()));
+        m_buffer.clear();
+    }
+    QFile m_file;
+    std::string m_buffer;
+    uint64_t m_handle = 0x20;
+};
+
+std::string Name(const char* prefix, size_t i) { return prefix + std::to_string(i); }
+
+void WritePlain(const QString& path)
+{
+    DxfOut o(path);
+    o.header();
+    o.begin("ENTITIES");
+    for (size_t i = 0; i < 300000; ++i)
+        o.line("0");
+    o.end();
+    o.finish();
+}
+
+void WriteNames(const QString& path)
+{
+    constexpr size_t kCount = 100000;
+    DxfOut o(path);
+    o.header();
+    o.begin("TABLES");
+    o.table("LAYER", kCount);
+    for (size_t i = 0; i < kCount; ++i) {
+        o.g(0, "LAYER");
+        o.g(5, o.handle());
+        o.g(2, Name("Layer ", i));
+        o.g(70, "0");
+        o.g(62, "7");
+        o.g(6, "Continuous");
+    }
+    o.g(0, "ENDTAB");
+    o.blockRecords(kCount, [](size_t i) { return Name("Block ", i); });
+    o.end();
+    o.begin("BLOCKS");
+    for (size_t i = 0; i < kCount; ++i)
+        o.block(Name("Block ", i), [&] { o.line(Name("Layer ", i)); });
+    o.end();
+    o.begin("ENTITIES");
+    o.end();
+    o.finish();
+}
+
+void WriteNewLayers(const QString& path)
+{
+    DxfOut o(path);
+    o.header();
+    o.begin("ENTITIES");
+    for (size_t i = 0; i < 30000; ++i)
+        o.line(Name("New ", i));
+    o.end();
+    o.finish();
+}
+
+void WriteNested(const QString& path)
+{
+    constexpr size_t kDepth = 10000;
+    DxfOut o(path);
+    o.header();
+    o.begin("BLOCKS");
+    for (size_t i = 0; i < kDepth; ++i)
+        o.block(Name("Level ", i), [&] {
+            if (i == 0) {
+                o.line("0");
+                return;
+            }
+            o.g(0, "INSERT");
+            o.g(5, o.handle());
+            o.g(8, "0");
+            o.g(2, Name("Level ", i - 1));
+            for (int code : {10, 20, 30})
+                o.g(code, "0.0");
+        });
+    o.end();
+    o.begin("ENTITIES");
+    o.g(0, "INSERT");
+    o.g(5, o.handle());
+    o.g(8, "0");
+    o.g(2, Name("Level ", kDepth - 1));
+    for (int code : {10, 20, 30})
+        o.g(code, "0.0");
+    o.end();
+    o.finish();
+}
+
+void WriteText(const QString& path)
+{
+    constexpr size_t kBytes = size_t(100) << 20;
+    DxfOut o(path);
+    o.header();
+    o.begin("ENTITIES");
+    o.g(0, "TEXT");
+    o.g(5, o.handle());
+    o.g(8, "0");
+    for (int code : {10, 20, 30})
+        o.g(code, "0.0");
+    o.g(40, "2.5");
+    o.raw("1\n");
+    const std::string piece = "a text of one hundred megabytes, ";
+    for (size_t n = 0; n < kBytes; n += piece.size())
+        o.raw(piece);
+    o.raw("\n");
+    o.end();
+    o.finish();
+}
+
+void WriteApplications(const QString& path)
+{
+    constexpr size_t kApps = 30000;
+    DxfOut o(path);
+    o.header();
+    o.begin("TABLES");
+    o.table("APPID", kApps);
+    for (size_t i = 0; i < kApps; ++i) {
+        o.g(0, "APPID");
+        o.g(5, o.handle());
+        o.g(2, Name("APP", i));
+        o.g(70, "0");
+    }
+    o.g(0, "ENDTAB");
+    o.end();
+    o.begin("ENTITIES");
+    o.line("0");
+    for (size_t i = 0; i < kApps; ++i) {
+        o.g(1001, Name("APP", i));
+        o.g(1000, "value");
+    }
+    o.end();
+    o.finish();
+}
+
+struct Steps {
+    double read = -1, dwgWrite = -1, dxfWrite = -1, dwgRead = -1;
+    int64_t readPeak = 0, writePeak = 0;
+};
+
+// The child: "read-s read-peak dwg-write-s dxf-write-s write-peak dwg-read-s".
+int RunInChild(const QString& path, const QString& folder)
+{
+    Steps s;
+    QElapsedTimer timer;
+    const QString dwg = folder + QStringLiteral("/saved.dwg"), dxf = folder + QStringLiteral("/saved.dxf");
+    {
+        cad::Database db(false);
+        const PeakGrowth peak;
+        timer.start();
+        if (cad::readDrawingFile(db, path.toStdString()) != cad::Es::eOk) {
+            std::fprintf(stderr, "bench_drawingsize: cannot read %s\n", qPrintable(path));
+            return 1;
+        }
+        s.read = Seconds(timer);
+        s.readPeak = peak.bytes();
+        const PeakGrowth writing;
+        timer.restart();
+        const bool dwgSaved = db.saveAs(dwg.toStdString()) == cad::Es::eOk;
+        s.dwgWrite = Seconds(timer);
+        timer.restart();
+        const bool dxfSaved = db.saveAs(dxf.toStdString()) == cad::Es::eOk;
+        s.dxfWrite = Seconds(timer);
+        s.writePeak = writing.bytes();
+        if (!dwgSaved || !dxfSaved) {
+            std::fprintf(stderr, "bench_drawingsize: cannot save into %s\n", qPrintable(folder));
+            return 1;
+        }
+    }
+    cad::Database back(false);
+    timer.restart();
+    if (cad::readDrawingFile(back, dwg.toStdString()) != cad::Es::eOk) {
+        std::fprintf(stderr, "bench_drawingsize: cannot read the saved .dwg\n");
+        return 1;
+    }
+    s.dwgRead = Seconds(timer);
+    std::printf("%.6f %lld %.6f %.6f %lld %.6f\n", s.read, (long long)s.readPeak, s.dwgWrite, s.dxfWrite,
+                (long long)s.writePeak, s.dwgRead);
+    return 0;
+}
+
+bool RunBest(const QString& path, const QString& folder, int runs, Steps& best)
+{
+    for (int run = 0; run < runs; ++run) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), path, folder});
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            return false;
+        Steps s;
+        long long readPeak = 0, writePeak = 0;
+        if (std::sscanf(child.readAllStandardOutput().constData(), "%lf %lld %lf %lf %lld %lf", &s.read, &readPeak,
+                        &s.dwgWrite, &s.dxfWrite, &writePeak, &s.dwgRead) != 6)
+            return false;
+        s.readPeak = readPeak;
+        s.writePeak = writePeak;
+        const auto better = [run](double& b, double v) { b = run == 0 ? v : std::min(b, v); };
+        better(best.read, s.read);
+        better(best.dwgWrite, s.dwgWrite);
+        better(best.dxfWrite, s.dxfWrite);
+        better(best.dwgRead, s.dwgRead);
+        best.readPeak = run == 0 ? s.readPeak : std::min(best.readPeak, s.readPeak);
+        best.writePeak = run == 0 ? s.writePeak : std::min(best.writePeak, s.writePeak);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int runs = 3;
+    QString keep, only;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--child" && i + 2 < argc)
+            return RunInChild(QFile::decodeName(argv[i + 1]), QFile::decodeName(argv[i + 2]));
+        if (arg == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--only" && i + 1 < argc)
+            only = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--keep" && i + 1 < argc)
+            keep = QFile::decodeName(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: bench_drawingsize [--runs N] [--only NAME] [--keep DIR]\n");
+            return 2;
+        }
+    }
+    QTemporaryDir temp;
+    const QString dir = keep.isEmpty() ? temp.path() : QDir(keep).absolutePath();
+    QDir().mkpath(dir);
+    struct Row {
+        const char* name;
+        void (*write)(const QString&);
+    };
+    const Row rows[] = {{"plain", WritePlain},         {"names", WriteNames}, {"new layers", WriteNewLayers},
+                        {"nested", WriteNested},       {"text", WriteText},   {"apps", WriteApplications}};
+    std::printf("%-11s %7s %8s %9s %9s %9s %9s %9s %8s\n", "drawing", "MB", "read s", "peak MB", "x file",
+                "dwg w s", "dxf w s", "peak MB", "dwg r s");
+    double plain = -1, names = -1;
+    for (const Row& row : rows) {
+        if (!only.isEmpty() && only != QLatin1String(row.name))
+            continue;
+        const QString folder = dir + u'/' + QString::fromLatin1(row.name).replace(u' ', u'-');
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/drawing.dxf");
+        row.write(path);
+        Steps s;
+        if (!RunBest(path, folder, runs, s)) {
+            std::printf("%-11s FAILED\n", row.name);
+            return 1;
+        }
+        const double mb = double(QFileInfo(path).size()) / 1e6;
+        std::printf("%-11s %7.1f %8.3f %9.1f %9.2f %9.3f %9.3f %9.1f %8.3f\n", row.name, mb, s.read,
+                    double(s.readPeak) / 1e6, double(s.readPeak) / 1e6 / mb, s.dwgWrite, s.dxfWrite,
+                    double(s.writePeak) / 1e6, s.dwgRead);
+        std::fflush(stdout);
+        if (std::string(row.name) == "plain")
+            plain = s.read;
+        if (std::string(row.name) == "names")
+            names = s.read;
+        QFile::remove(folder + QStringLiteral("/saved.dwg"));
+        QFile::remove(folder + QStringLiteral("/saved.dxf"));
+        if (keep.isEmpty())
+            QFile::remove(path);
+    }
+    if (plain > 0 && names > 0)
+        std::printf("names read in %.2f times the plain drawing's time (goal: at most 2)\n", names / plain);
+    return 0;
+}
