@@ -151,7 +151,9 @@ PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const
     file.close();
     if (ok) {
         result.failedPath = outputPath;
-        ok = ::fchmod(fd, 0755) == 0 &&
+        // On the disk before it takes the package's name, so a crash leaves the old package or
+        // the whole new one.
+        ok = ::fchmod(fd, 0755) == 0 && ::fsync(fd) == 0 &&
              ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(outputPath).constData()) == 0;
     }
     if (!ok)

@@ -133,6 +133,14 @@ TEST_F(PackageWriter, FailuresLeaveNoOutput)
     EXPECT_FALSE(WritePackage(Dir() + "taken.exe", stub, Dir() + "a.zip").ok);
     EXPECT_FALSE(WritePackage(Dir() + "a.txt/Vantrel.exe", stub, Dir() + "a.zip").ok);
     EXPECT_FALSE(WriteArchive(Dir() + "a.txt/Vantrel.zip", {{Dir() + "a.txt", "a.txt"}}).ok);
+    // The package cannot be put on the disk before it takes its name: the old one stays.
+    WriteFile(Dir() + "Vantrel.exe", "old");
+    {
+        faultshim::Armed failing("path=.Vantrel.exe.pack-;ops=fsync;errno=EIO");
+        EXPECT_FALSE(WritePackage(Dir() + "Vantrel.exe", stub, Dir() + "a.zip").ok);
+    }
+    EXPECT_EQ(ReadFile(Dir() + "Vantrel.exe"), "old");
+    QFile::remove(Dir() + "Vantrel.exe");
     // A listed file opens but cannot be read (the process's memory reads as an I/O error at its
     // start): the whole archive fails and is removed.
     const PackResult r = WriteArchive(Dir() + "Vantrel.zip", {{"/proc/self/mem", "mem"}});
