@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -106,6 +108,80 @@ void clearRegistry()
     while (os::RegEnumKeyEx(os::HKEY_LOCAL_MACHINE, 0, &name) == os::ERROR_SUCCESS)
         if (os::RegDeleteTree(os::HKEY_LOCAL_MACHINE, name) != os::ERROR_SUCCESS)
             break;
+}
+
+uint8_t Reader::byte()
+{
+    return atEnd() ? 0 : uint8_t(m_input[m_at++]);
+}
+
+uint16_t Reader::u16()
+{
+    const uint16_t low = byte();
+    return uint16_t(low | byte() << 8);
+}
+
+uint32_t Reader::u32()
+{
+    const uint32_t low = u16();
+    return low | uint32_t(u16()) << 16;
+}
+
+double Reader::real()
+{
+    const QByteArray bytes = take(8).leftJustified(8, '\0');
+    double value = 0;
+    std::memcpy(&value, bytes.constData(), sizeof value);
+    return value;
+}
+
+QByteArray Reader::take(qsizetype n)
+{
+    const qsizetype count = std::min(n, m_input.size() - std::min(m_at, m_input.size()));
+    const QByteArray bytes = m_input.sliced(std::min(m_at, m_input.size()), count).toByteArray();
+    m_at += count;
+    return bytes;
+}
+
+QByteArray Reader::piece()
+{
+    return take(byte());
+}
+
+QByteArray Reader::rest()
+{
+    return take(m_input.size());
+}
+
+QList<QByteArray> parts(const QByteArray& input)
+{
+    static const QByteArray separator = QByteArrayLiteral("\n--next--\n");
+    QList<QByteArray> list;
+    qsizetype from = 0;
+    for (qsizetype at; (at = input.indexOf(separator, from)) >= 0; from = at + separator.size())
+        list << input.mid(from, at - from);
+    list << input.mid(from);
+    return list;
+}
+
+void writeRegistryValues(QByteArrayView input, const QStringList& keys, const QStringList& names)
+{
+    if (keys.isEmpty() || names.isEmpty())
+        return;
+    Reader reader(input);
+    os::RegTransaction transaction;
+    while (!reader.atEnd()) {
+        const QString& key = keys[reader.byte() % keys.size()];
+        const QString& name = names[reader.byte() % names.size()];
+        const uint32_t type = reader.byte();
+        const QByteArray data = reader.piece();
+        os::HKEY handle = 0;
+        if (os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, key, &handle) != os::ERROR_SUCCESS)
+            continue;
+        os::RegSetValueEx(handle, name, type, data.constData(), uint32_t(data.size()));
+        os::RegCloseKey(handle);
+    }
+    transaction.commit();
 }
 
 }  // namespace fuzz

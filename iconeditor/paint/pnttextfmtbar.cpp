@@ -58,6 +58,21 @@ QList<long long> LeadingNumbers(const QString& text, int count)
     return numbers;
 }
 
+// A text box that takes nothing from a clipboard without any format: Qt's text control reads the
+// first format of what it is given without looking whether there is one (a paste of an empty
+// clipboard, by the menu or by Ctrl+V, would crash the editor).
+class TextBoxEdit : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (source && !source->formats().isEmpty())
+            QTextEdit::insertFromMimeData(source);
+    }
+};
+
 // -MulDiv(height, 72, pixels per inch): a character height in points.
 int PointsOf(int height)
 {
@@ -97,7 +112,7 @@ CPntTextFmtBar::CPntTextFmtBar(CPntCtrl* control)
     }
 
     for (int i = 0; i < 3; ++i) {
-        auto* box = new QTextEdit(this);
+        auto* box = new TextBoxEdit(this);
         box->setAcceptRichText(false);
         box->setLineWrapMode(QTextEdit::WidgetWidth);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -5,7 +5,9 @@
 #include "os/registry.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <memory>
@@ -132,6 +134,55 @@ TEST_F(ControlBars, KeepsTheSizeItWasDraggedToOnItsSide)
         EXPECT_EQ(across ? bar->height() : bar->width(), dragged);
         delete bar;
     }
+}
+
+// A floating place remembered off every screen (a screen that is gone, or values from elsewhere)
+// would leave the bar where nobody can reach it: the bar floats where it is made instead.
+TEST_F(ControlBars, AFloatingPlaceOutOfReachIsNotTaken)
+{
+    struct Case {
+        const char* what;
+        uint32_t x, y, width, height;
+    };
+    const Case cases[] = {
+        {"at the largest X", 0x7FFFFFFF, 130, 260, 310},
+        {"far to the right, the rectangle in range", 0x7FFFFF00, 130, 200, 310},
+        {"at the smallest X and Y", 0x80000000, 0x80000000, 260, 310},
+        {"on a screen to the right that is gone", 5000, 130, 260, 310},
+        {"below the largest Y", 10, 0x7FFFFFF0, 260, 310},
+    };
+    const QRect made(window->geometry().topLeft() + QPoint(0, 100), QSize(250, 400));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        os::HKEY key = 0;
+        ASSERT_EQ(os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, cad::ControlBar::stateKey(kToolId), &key), os::ERROR_SUCCESS);
+        os::RegSetDword(key, QStringLiteral("Area"), 0);
+        os::RegSetDword(key, QStringLiteral("X"), c.x);
+        os::RegSetDword(key, QStringLiteral("Y"), c.y);
+        os::RegSetDword(key, QStringLiteral("Width"), c.width);
+        os::RegSetDword(key, QStringLiteral("Height"), c.height);
+        os::RegCloseKey(key);
+        TestBar* bar = makeBar();
+        EXPECT_TRUE(bar->isFloating());
+        EXPECT_EQ(bar->geometry(), made);
+        delete bar;
+    }
+}
+
+// A bar remembered larger than the screen floats at its place with the screen's size.
+TEST_F(ControlBars, AFloatingBarIsNoLargerThanItsScreen)
+{
+    os::HKEY key = 0;
+    ASSERT_EQ(os::RegCreateKeyEx(os::HKEY_LOCAL_MACHINE, cad::ControlBar::stateKey(kToolId), &key), os::ERROR_SUCCESS);
+    const std::pair<const char*, uint32_t> values[] = {{"Area", 0}, {"X", 10}, {"Y", 20}, {"Width", 99999}, {"Height", 300}};
+    for (const auto& [name, value] : values)
+        os::RegSetDword(key, QString::fromLatin1(name), value);
+    os::RegCloseKey(key);
+    TestBar* bar = makeBar();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_TRUE(bar->isFloating());
+    EXPECT_EQ(bar->geometry(), QRect(10, 20, screen.width(), 300));
+    delete bar;
 }
 
 TEST_F(ControlBars, ClosingMayBeRefusedAndTheBarShowsAgain)

@@ -7,7 +7,10 @@
 #include "os/profile.h"
 #include "ui/fontdialog.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -92,6 +95,22 @@ TEST_F(TextTool, TypedLettersRenderAtOnceAndDeletingThemLeavesTheImageAsBefore)
     EXPECT_EQ(bar()->CurrentTextBox()->toPlainText(), QString());
     EXPECT_EQ(Bytes(image()), before);
     EXPECT_FALSE(ctrl->CanUndo());
+}
+
+// Another program may leave the clipboard without any format: a paste then adds nothing, by the
+// keys and by the Paste command alike, and text pastes as before.
+TEST_F(TextTool, PastingAClipboardWithoutFormatsAddsNothing)
+{
+    StartText();
+    QTest::keyClicks(ctrl, QStringLiteral("ab"));
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    key(Qt::Key_V, Qt::ControlModifier);
+    ctrl->Paste();
+    EXPECT_EQ(bar()->CurrentTextBox()->toPlainText(), QStringLiteral("ab"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("cd"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(bar()->CurrentTextBox()->toPlainText(), QStringLiteral("abcd"));
+    EXPECT_EQ(ctrl->GetText(), QStringLiteral("abcd"));
 }
 
 TEST_F(TextTool, AlignmentMovesTheTextIntoTheNewBoxAndRendersItThere)

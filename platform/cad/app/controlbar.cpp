@@ -4,8 +4,10 @@
 #include "os/registry.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QResizeEvent>
+#include <QScreen>
 #include <algorithm>
 #include <vector>
 
@@ -68,6 +70,27 @@ bool readNumber(os::HKEY key, const QString& name, uint32_t* value)
     uint32_t type = 0;
     uint32_t size = sizeof(*value);
     return os::RegQueryValueEx(key, name, &type, value, &size) == os::ERROR_SUCCESS && type == os::REG_DWORD;
+}
+
+// The remembered floating rectangle (a signed left and top, the size), null when a person could
+// not reach the bar there: a rectangle beyond the coordinates' range, or one on no screen of this
+// session (a screen since gone, or values from elsewhere). A bar larger than the screen it is on
+// takes the screen's size: no window system shows more, and its picture would take gigabytes.
+QRect reachableRect(uint32_t x, uint32_t y, uint32_t width, uint32_t height)
+{
+    const int64_t left = int32_t(x), top = int32_t(y);
+    if (width == 0 || height == 0 || width >= 100000 || height >= 100000 || left + width > INT32_MAX
+        || top + height > INT32_MAX)
+        return {};
+    // Compared in 64 bits: QRect's own tests overflow at the ends of the range.
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        if (left < area.x() + int64_t(area.width()) && area.x() < left + width && top < area.y() + int64_t(area.height())
+            && area.y() < top + height)
+            return QRect(int(left), int(top), int(std::min<int64_t>(width, area.width())),
+                         int(std::min<int64_t>(height, area.height())));
+    }
+    return {};
 }
 }  // namespace
 
@@ -133,9 +156,8 @@ void ControlBar::restoreControlBar(Qt::DockWidgetArea defaultArea)
         if (readNumber(key, QStringLiteral("Area"), &value))
             area = value;
         if (readNumber(key, QStringLiteral("X"), &x) && readNumber(key, QStringLiteral("Y"), &y)
-            && readNumber(key, QStringLiteral("Width"), &w) && readNumber(key, QStringLiteral("Height"), &h)
-            && w > 0 && h > 0 && w < 100000 && h < 100000)
-            floatRect = QRect(int32_t(x), int32_t(y), int(w), int(h));
+            && readNumber(key, QStringLiteral("Width"), &w) && readNumber(key, QStringLiteral("Height"), &h))
+            floatRect = reachableRect(x, y, w, h);
         if (readNumber(key, QStringLiteral("DockedWidth"), &w) && readNumber(key, QStringLiteral("DockedHeight"), &h)
             && w > 0 && h > 0 && w < 100000 && h < 100000)
             docked = QSize(int(w), int(h));
