@@ -267,8 +267,11 @@ bool RegTree::load(SqliteDb& db)
             key->name = q.text(2);
             const QByteArrayView fold = q.bytes(3);
             key->fold = fold == q.bytes(2) ? key->name : q.text(3);  // one copy of the text
-            order.emplace_back(key.get(), q.integer(1));
-            m_keys.emplace(key->id, std::move(key));
+            // A damaged file may give an id twice: the first key of it stands, and the order
+            // holds only keys the tree keeps.
+            RegKey* read = key.get();
+            if (m_keys.emplace(read->id, std::move(key)).second)
+                order.emplace_back(read, q.integer(1));
         }
         if (q.failed() || !m_keys.count(kTopId)) {
             clear();
