@@ -82,9 +82,23 @@ signals:
 
 private:
     std::optional<Entry> scan(Mode mode);
+    // Sets the input line; appendToBuffer adds to its end, and what a scan found incomplete
+    // stays scanned.
     void setBuffer(const QString& text);
+    void appendToBuffer(const QString& text);
 
     QString m_buffer;
+    // Where the last scan stopped when it found no complete entry, and what it had seen; valid
+    // while only text was appended since.
+    struct ScanState {
+        bool valid = false;
+        Mode mode = Mode::Command;
+        qsizetype at = 0;
+        qsizetype start = 0;
+        bool lisp = false;
+        int depth = 0;
+        bool inQuote = false;
+    } m_scan;
     bool m_scriptInBuffer = false;  // the input line holds a script line, not typed keys
     bool m_personInBuffer = false;  // the input line holds what a person typed, nothing posted
     QStringList m_queued;

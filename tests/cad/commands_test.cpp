@@ -1,6 +1,7 @@
 #include "testutil.h"
 
 #include "cad/commands.h"
+#include "cad/inputstream.h"
 #include "cad/lisp.h"
 
 #include <QCoreApplication>
@@ -129,6 +130,48 @@ TEST_F(Commands, PostedTextsActAsTypedKeys)
             EXPECT_TRUE(printed().contains(c.printed)) << printed().toStdString();
         }
     }
+}
+
+// Script lines of an open Lisp expression join it, line ends and all, however the lines cut its
+// strings and escapes; what follows the expression runs after it.
+TEST_F(Commands, ScriptLinesOfAnOpenExpressionJoinIt)
+{
+    QStringList evaluated;
+    cad::commandProcessor().setLispEvaluator([&](const QString& expression) {
+        evaluated << expression;
+        return true;
+    });
+    struct Case {
+        QStringList lines;
+        QStringList evaluated;
+        QStringList ran;
+    };
+    const Case cases[] = {
+        {{"(foo \"a", "b\\", "\" (bar", "1))", "CMD_A"}, {"(foo \"a\nb\\\n\" (bar\n1))"}, {"A"}},
+        {{"  ", "(progn", "", "(x)", ") CMD_B"}, {"(progn\n\n(x)\n)"}, {"B"}},
+        {{"(a \"(\"", ") (b", ")"}, {"(a \"(\"\n)", "(b\n)"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.join(u'|').toStdString());
+        log.clear();
+        evaluated.clear();
+        cad::inputStream().clear();
+        cad::inputStream().addLines(c.lines);
+        cad::commandProcessor().run();
+        EXPECT_EQ(evaluated, c.evaluated);
+        EXPECT_EQ(log, c.ran);
+    }
+    // An expression left open over many lines takes each line once.
+    QStringList lines{QStringLiteral("(progn")};
+    for (int i = 0; i < 20000; ++i)
+        lines << QStringLiteral("(x)");
+    evaluated.clear();
+    cad::inputStream().clear();
+    cad::inputStream().addLines(lines);
+    cad::commandProcessor().run();
+    EXPECT_TRUE(evaluated.isEmpty());
+    EXPECT_EQ(cad::inputStream().pendingText().size(), 7 + 20000 * 4);
+    cad::inputStream().clear();
 }
 
 TEST_F(Commands, CommandLineShowsPromptAndEcho)

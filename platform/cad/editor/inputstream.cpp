@@ -13,9 +13,18 @@ InputStream& inputStream()
 
 void InputStream::setBuffer(const QString& text)
 {
+    m_scan.valid = false;
     if (text == m_buffer)
         return;
     m_buffer = text;
+    emit pendingTextChanged(m_buffer);
+}
+
+void InputStream::appendToBuffer(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    m_buffer += text;
     emit pendingTextChanged(m_buffer);
 }
 
@@ -25,7 +34,7 @@ void InputStream::type(const QString& keys)
         return;
     m_scriptInBuffer = false;
     m_personInBuffer = false;
-    setBuffer(m_buffer + keys);
+    appendToBuffer(keys);
     emit keysArrived();
     emit inputArrived();
 }
@@ -37,7 +46,7 @@ void InputStream::typeByPerson(const QString& keys)
     const bool person = m_buffer.isEmpty() || m_personInBuffer;
     m_scriptInBuffer = false;
     m_personInBuffer = person;
-    setBuffer(m_buffer + keys);
+    appendToBuffer(keys);
     emit keysArrived();
     emit inputArrived();
 }
@@ -96,13 +105,24 @@ std::optional<InputStream::Entry> InputStream::scan(Mode mode)
     const QString& buf = m_buffer;
     const qsizetype n = buf.size();
     qsizetype i = 0;
-    if (mode == Mode::Command)
-        while (i < n && (buf[i] == u' ' || buf[i] == u'\t' || buf[i] == u'\n' || buf[i] == u'\r'))
-            ++i;
-    const qsizetype start = i;
-    const bool lisp = i < n && buf[i] == u'(';
+    qsizetype start = 0;
+    bool lisp = false;
     int depth = 0;
     bool inQuote = false;
+    if (m_scan.valid && m_scan.mode == mode) {
+        // Only text came after what the last scan found incomplete: go on from where it stopped.
+        i = m_scan.at;
+        start = m_scan.start;
+        lisp = m_scan.lisp;
+        depth = m_scan.depth;
+        inQuote = m_scan.inQuote;
+    } else {
+        if (mode == Mode::Command)
+            while (i < n && (buf[i] == u' ' || buf[i] == u'\t' || buf[i] == u'\n' || buf[i] == u'\r'))
+                ++i;
+        start = i;
+        lisp = i < n && buf[i] == u'(';
+    }
     for (; i < n; ++i) {
         const QChar c = buf[i];
         const Source source = m_scriptInBuffer ? Source::Script : Source::Keys;
@@ -142,8 +162,16 @@ std::optional<InputStream::Entry> InputStream::scan(Mode mode)
             return e;
         }
     }
-    if (start > 0)
+    const bool begun = start < n;  // the entry's first character, and so its kind, is known
+    if (start > 0) {
         setBuffer(buf.mid(start));  // skipped blanks are gone; the rest stays in the input line
+        i -= start;
+        start = 0;
+    }
+    // Lines of an open Lisp expression come one by one: each is scanned once, not the whole
+    // expression again for every line.
+    if (begun)
+        m_scan = {true, mode, i, start, lisp, depth, inQuote};
     return std::nullopt;
 }
 
@@ -162,7 +190,7 @@ std::optional<InputStream::Entry> InputStream::take(Mode mode, bool idle)
         if (idle && !m_queued.isEmpty()) {
             const QString queued = m_queued.join(QString());
             m_queued.clear();
-            setBuffer(m_buffer + queued);
+            appendToBuffer(queued);
             m_personInBuffer = false;
             continue;
         }
@@ -172,9 +200,9 @@ std::optional<InputStream::Entry> InputStream::take(Mode mode, bool idle)
             m_scriptInBuffer = true;
             m_personInBuffer = false;
             if (line.trimmed() == u"^C")
-                setBuffer(m_buffer + QChar(kEscape));
+                appendToBuffer(QString(QChar(kEscape)));
             else
-                setBuffer(m_buffer + line + u'\n');
+                appendToBuffer(line + u'\n');
             continue;
         }
         return std::nullopt;
