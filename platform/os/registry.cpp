@@ -549,6 +549,8 @@ int32_t RegCreateKeyEx(HKEY parent, const QString& subKey, HKEY* result, bool* c
                 if (!ins.next())
                     return ERROR_REGISTRY_IO_FAILED;
                 cur = s.tree.addChild(cur, ins.integer(0), name, folding);
+                if (!cur)
+                    return ERROR_REGISTRY_IO_FAILED;
                 made = true;
             }
             id = cur->id;

@@ -353,6 +353,9 @@ RegKey* RegTree::child(const RegKey* parent, QStringView folded) const
 
 RegKey* RegTree::addChild(RegKey* parent, int64_t id, const QString& name, const QString& folded)
 {
+    // A damaged file may give a new key the id of a key it holds already.
+    if (m_keys.count(id))
+        return nullptr;
     auto key = std::make_unique<RegKey>();
     key->id = id;
     key->parent = parent;

@@ -92,6 +92,7 @@ public:
 
     RegKey* find(int64_t id) const;
     RegKey* child(const RegKey* parent, QStringView folded) const;
+    // Null, and nothing added, for an id the tree holds already.
     RegKey* addChild(RegKey* parent, int64_t id, const QString& name, const QString& folded);
     // Removes the key with its subtree.
     void remove(RegKey* key);
