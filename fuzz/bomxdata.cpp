@@ -84,6 +84,27 @@ void MustHold(bool condition, const char* what)
     }
 }
 
+// Items alike, reals by their bits (a NaN is no number, but the same bits are the same item).
+bool SameItems(const cad::XData& a, const cad::XData& b)
+{
+    const auto bits = [](const cad::XDataItem& item) {
+        std::string out = std::to_string(item.code) + ':' + std::to_string(item.value.index()) + ':';
+        std::visit([&](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                out += v;
+            else
+                out.append(reinterpret_cast<const char*>(&v), sizeof v);
+        }, item.value);
+        return out;
+    };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (bits(a[i]) != bits(b[i]))
+            return false;
+    return true;
+}
+
 // The items of a part read in place, as a list.
 cad::XData InPlace(cad::XDataPart part)
 {
@@ -125,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The packed data read in place, part by part, is its list.
     for (const cad::XDataItem& item : line->xDataBytes())
         if (item.code == 1001)
-            MustHold(InPlace(line->xDataBytesPart(*item.string())) == line->xDataBytes(*item.string()),
+            MustHold(SameItems(InPlace(line->xDataBytesPart(*item.string())), line->xDataBytes(*item.string())),
                      "a part read in place differs from its list");
 
     const cad::XData list = line->xData(kBomApplication);

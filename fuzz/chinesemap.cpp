@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         converter = std::make_unique<kodrin::TextConverter>(mode, QStringLiteral(KODRIN_CONFIG), utf8);
     const std::string text = input.rest().toStdString();
     const std::string converted = converter->ConvertText(text);
-    if (utf8 && (mode == 3 || mode == 4) && os::isValidUtf8(text)
+    // The table's answer ends at a NUL, which no drawing text holds.
+    if (utf8 && (mode == 3 || mode == 4) && os::isValidUtf8(text) && text.find('\0') == std::string::npos
         && converted != Whole(mode == 3 ? kodrin::ChineseMap::ToSimplified : kodrin::ChineseMap::ToTraditional, text)) {
         std::fprintf(stderr, "the characters mapped one by one differ from the table's mapping of the text\n");
         std::abort();

@@ -540,8 +540,9 @@ public:
     // Adds the linetype `name` (case ignored) from a linetype definition file ("*NAME,description"
     // and an "A,..." pattern line); a bare file name is found as findFile finds it, so in the
     // support folder too. eFileNotFound without the file, eKeyNotFound when it does not define
-    // the name, eInvalidInput for a pattern it cannot read, eDuplicateRecordName when the drawing
-    // has the linetype already. Shapes and texts inside a pattern ("[...]") are not drawn here;
+    // the name, eInvalidInput for a pattern it cannot read or a name no symbol may have,
+    // eDuplicateRecordName when the drawing has the linetype already. The file is outside text
+    // (UTF-8, else the system's code page). Shapes and texts inside a pattern ("[...]") are not drawn here;
     // their gaps are.
     ErrorStatus loadLineTypeFile(const std::string& name, const std::string& fileName);  // UTF-8
 

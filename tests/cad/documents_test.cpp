@@ -323,6 +323,29 @@ TEST_F(Documents, WritesNeedAWriteLock)
     EXPECT_EQ(dm.curDocument()->lockMode(), cad::LockMode::NotLocked);
 }
 
+// A linetype's name and description are texts of the file, kept in the drawing's code page: a
+// Chinese name loads once, reads back as it was written, and a name no symbol may have is refused.
+TEST_F(Documents, LinetypeNamesAreTextsOfTheDrawing)
+{
+    const QString file = work() + QStringLiteral("/chinese.lin");
+    QFile lin(file);
+    ASSERT_TRUE(lin.open(QIODevice::WriteOnly));
+    lin.write("*\xe9\x96\xa5\xe7\xb7\x9a,\xe9\x96\x98\xe9\x96\xa5 line\r\nA,.5,-.25\r\n*A<B,bad\r\nA,1,-1\r\n");
+    lin.close();
+    for (const char* codePage : {"ANSI_950", "ANSI_1252"}) {
+        SCOPED_TRACE(codePage);
+        cad::Database db;
+        db.setDwgCodePage(codePage);
+        EXPECT_EQ(db.loadLineTypeFile("\xe9\x96\xa5\xe7\xb7\x9a", file.toStdString()), cad::Es::eOk);
+        EXPECT_EQ(db.loadLineTypeFile("\xe9\x96\xa5\xe7\xb7\x9a", file.toStdString()), cad::Es::eDuplicateRecordName);
+        EXPECT_EQ(db.loadLineTypeFile("A<B", file.toStdString()), cad::Es::eInvalidInput);
+        cad::ObjectPtr<cad::LinetypeTableRecord> loaded(db.linetypeId("\xe9\x96\xa5\xe7\xb7\x9a"), cad::OpenMode::ForRead);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->getName(), "\xe9\x96\xa5\xe7\xb7\x9a");
+        EXPECT_EQ(loaded->comments(), "\xe9\x96\x98\xe9\x96\xa5 line");
+    }
+}
+
 TEST_F(Documents, LinetypesLoadIntoEachDrawingMadeCurrentUnderALock)
 {
     cad::DocumentManager& dm = cad::documentManager();

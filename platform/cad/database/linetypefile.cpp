@@ -2,6 +2,8 @@
 #include "cad/application.h"
 #include "cad/database.h"
 #include "cad/database/databaseaccess.h"
+#include "cad/drawingtext.h"
+#include "os/codepage.h"
 
 #include <QFile>
 
@@ -65,11 +67,13 @@ ErrorStatus Database::loadLineTypeFile(const std::string& name, const std::strin
     const QByteArray wanted = QByteArray::fromStdString(name).trimmed().toUpper();
     if (wanted.isEmpty())
         return ErrorStatus::eInvalidInput;
+    // A linetype file declares no encoding: one written on an older system is in its code page.
+    const QByteArray text = os::decodeOutsideText(file.readAll()).toUtf8();
     QByteArray defined, description;  // the name as the file spells it
     bool found = false;
     std::optional<std::vector<double>> dashes;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+    for (const QByteArray& fileLine : text.split('\n')) {
+        const QByteArray line = fileLine.trimmed();
         if (line.isEmpty() || line.startsWith(';'))
             continue;
         if (found) {
@@ -90,14 +94,20 @@ ErrorStatus Database::loadLineTypeFile(const std::string& name, const std::strin
         return ErrorStatus::eKeyNotFound;
     if (!dashes)
         return ErrorStatus::eInvalidInput;
-    if (!linetypeId(defined.toStdString()).isNull())
+    // The name and the description are texts, kept as the bytes of the drawing's code page as
+    // every name is, and found by the name as the table compares them.
+    const std::string definedText = defined.toStdString();
+    if (!isValidSymbolName(definedText))
+        return ErrorStatus::eInvalidInput;
+    if (!linetypeId(definedText).isNull())
         return ErrorStatus::eDuplicateRecordName;
     auto* table = dynamic_cast<SymbolTable*>(lookup(m_linetypeTable));
     if (!table)
         return ErrorStatus::eNotInDatabase;
+    const int codePage = textCodePage(this);
     auto record = std::make_unique<LinetypeTableRecord>();
-    DatabaseAccess::setName(*record, defined.toStdString());
-    record->setComments(description.toStdString());
+    DatabaseAccess::setName(*record, bytesOfText(codePage, definedText));
+    record->setCommentsBytes(bytesOfText(codePage, description.toStdString()));
     record->setDashes(*dashes);
     return DatabaseAccess::addRecord(*this, *table, std::move(record)).isNull() ? ErrorStatus::eInvalidInput
                                                                                 : ErrorStatus::eOk;
