@@ -26,7 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                             dialog->DrawingAngleEdit()})
         edit->setText(QStringLiteral("1"));
     dialog->accept();
-    for (const ImportedWord& word : dialog->Words())
-        word.text.toUtf8();
     return 0;
 }

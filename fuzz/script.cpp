@@ -13,6 +13,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Mode modes[] = {Mode::Command, Mode::Answer, Mode::AnswerWithBlanks};
     for (size_t taken = 0; stream.take(modes[taken % 3], taken % 5 == 0); ++taken) {
     }
-    stream.pendingText().toUtf8();
     return 0;
 }
