@@ -6,6 +6,7 @@
 #include "cad/commands.h"
 #include "cad/controlbar.h"
 #include "cad/documents.h"
+#include "cad/drawingfile.h"
 #include "cad/editor.h"
 #include "cad/inputstream.h"
 #include "cad/linker.h"
@@ -101,7 +102,7 @@ void Host::openDrawings()
     for (const QString& path : m_options.drawings) {
         cad::Es status = cad::Es::eOk;
         if (!dm.openDocument(path, &status))
-            cad::print(QStringLiteral("\nCannot find drawing \"%1\".").arg(path));
+            cad::print(cad::drawingOpenFailure(path, status));
     }
     if (dm.documentCount() == 0)
         dm.createNewDocument();

@@ -52,6 +52,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QString>
 
 #include <string>
 
@@ -82,5 +83,14 @@ QByteArray drawingPreview(const Database& db);
 ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const SaveOptions& options = {});
 // Reads a file of the layout (or a DXF file) into the database, replacing its content.
 ErrorStatus readDrawingFile(Database& db, const std::string& path);
+
+// Why the last drawing file that this thread read or wrote failed (the functions above, those of
+// dxf.h, Database::readDwgFile and saveAs), in words for the host's messages: "the disk is full",
+// "it is not a drawing this host reads", "the drawing is damaged (its record at byte 2104 is
+// refused)", ...; empty after a success.
+QString drawingFileProblem();
+// The host's message for a drawing that could not be opened (status: what the read gave): that
+// it is not there, else why it cannot be read.
+QString drawingOpenFailure(const QString& path, ErrorStatus status);
 
 }  // namespace cad

@@ -79,48 +79,80 @@ void syncFolder(const QString& folder)
     }
 }
 
-// Writes a new file beside `target` through `fill` (mode given, synced); its path, or empty when
-// it could not be written (nothing is left then).
-QByteArray makeBeside(const QString& target, mode_t mode, const std::function<bool(int)>& fill)
+// The errno of the first step that failed, kept across the clean-up after it.
+struct FirstError {
+    int error = 0;
+    bool fail()
+    {
+        if (error == 0)
+            error = errno != 0 ? errno : EIO;
+        return false;
+    }
+};
+
+// Writes a new file beside `target` through `fill` (mode given, synced, closed); its path, or empty
+// when it could not be written (nothing is left then, and error says why). `held` keeps a copy of
+// its descriptor, and so its lock, until the caller has put it in place.
+QByteArray makeBeside(const QString& target, mode_t mode, const std::function<bool(int)>& fill, FirstError& error,
+                      int& held)
 {
+    held = -1;
     const QString folder = folderOf(target);
     const QString base = target.mid(target.lastIndexOf(u'/') + 1);
-    if (base.isEmpty())
+    if (base.isEmpty()) {
+        errno = EISDIR;
+        error.fail();
         return {};
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        const QString suffix = QString::number(QRandomGenerator::global()->generate64(), 36);
-        temp = enc(folder + u'/' + u'.' + base + QStringLiteral(".tmp") + suffix);
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return {};
     }
-    if (fd < 0)
+    // The file is "." + the target's name + ".tmp" + six letters, locked while it is written
+    // (makeLockedTempFile): the ones of earlier writes that a kill left go first.
+    const int dir = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        error.fail();
         return {};
-    bool ok = fill(fd);
-    ok = ::fchmod(fd, mode & 07777) == 0 && ok;
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
+    }
+    const QByteArray prefix = enc(u'.' + base + QStringLiteral(".tmp"));
+    removeStaleTempFilesAt(dir, prefix);
+    ::close(dir);
+    QByteArray temp;
+    const int fd = makeLockedTempFileAt(AT_FDCWD, enc(folder + u'/') + prefix, 0600, &temp);
+    if (fd < 0) {
+        error.fail();
+        return {};
+    }
+    bool ok = fill(fd) || error.fail();
+    ok = (::fchmod(fd, mode & 07777) == 0 || error.fail()) && ok;
+    ok = (::fsync(fd) == 0 || error.fail()) && ok;
+    if (ok && (held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0)
+        ok = error.fail();
+    ok = (::close(fd) == 0 || error.fail()) && ok;
     if (!ok) {
         ::unlink(temp.constData());
+        if (held >= 0)
+            ::close(std::exchange(held, -1));
         return {};
     }
     return temp;
 }
 
-// Writes a new file beside `target` through `fill`, then renames it over the target.
+// Writes a new file beside `target` through `fill`, then renames it over the target. On failure
+// errno says why.
 bool writeBeside(const QString& target, mode_t mode, const std::function<bool(int)>& fill)
 {
-    const QByteArray temp = makeBeside(target, mode, fill);
-    if (temp.isEmpty())
-        return false;
-    if (::rename(temp.constData(), enc(target).constData()) != 0) {
+    FirstError error;
+    int held = -1;
+    const QByteArray temp = makeBeside(target, mode, fill, error, held);
+    bool ok = !temp.isEmpty();
+    if (ok && ::rename(temp.constData(), enc(target).constData()) != 0) {
+        ok = error.fail();
         ::unlink(temp.constData());
-        return false;
     }
-    syncFolder(folderOf(target));
-    return true;
+    if (held >= 0)
+        ::close(held);
+    if (ok)
+        syncFolder(folderOf(target));
+    errno = error.error;
+    return ok;
 }
 
 std::function<bool(const QString&)> g_renameFault;
@@ -242,8 +274,10 @@ bool copyFile(const QString& from, const QString& to, bool overwrite)
 
 bool replaceFile(const QString& target, const QByteArray& content)
 {
-    if (target.isEmpty())
+    if (target.isEmpty()) {
+        errno = ENOENT;
         return false;
+    }
     return writeBeside(target, modeFor(target), [&content](int fd) {
         return writeAll(fd, content.constData(), size_t(content.size()));
     });
@@ -256,49 +290,67 @@ bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files)
         mode_t mode = 0;
         bool existed = false;
         bool done = false;
+        int held = -1;  // the new file, locked until the end
+        int old = -1;   // the old one, locked once it lies under the temporary name
     };
+    FirstError error;
     // One look at each target. Anything but a file or a link where a file goes fails the whole
     // before anything is written.
     std::vector<Step> steps;
     steps.reserve(size_t(files.size()));
     for (const auto& [target, content] : files) {
-        if (target.isEmpty())
+        if (target.isEmpty()) {
+            errno = ENOENT;
             return false;
+        }
         Step s;
         s.target = enc(target);
         struct stat st;
         s.existed = ::lstat(s.target.constData(), &st) == 0;
-        if (s.existed && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        if (s.existed && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
             return false;
+        }
         s.mode = modeFor(s.existed ? &st : nullptr);
         steps.push_back(std::move(s));
     }
-    auto dropTemps = [&steps] {
-        for (const Step& s : steps)
+    auto finish = [&steps] {
+        for (Step& s : steps) {
             if (!s.temp.isEmpty())
                 ::unlink(s.temp.constData());
+            for (int fd : {s.held, s.old})
+                if (fd >= 0)
+                    ::close(fd);
+        }
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         const QByteArray& content = files[qsizetype(i)].second;
-        steps[i].temp = makeBeside(files[qsizetype(i)].first, steps[i].mode, [&content](int fd) {
-            return writeAll(fd, content.constData(), size_t(content.size()));
-        });
+        steps[i].temp = makeBeside(
+            files[qsizetype(i)].first, steps[i].mode,
+            [&content](int fd) { return writeAll(fd, content.constData(), size_t(content.size())); }, error,
+            steps[i].held);
         if (steps[i].temp.isEmpty()) {
-            dropTemps();
+            finish();
+            errno = error.error;
             return false;
         }
+        // The old file will lie under the temporary name for a while: locked, it is no leftover.
+        if (steps[i].existed && (steps[i].old = ::open(steps[i].target.constData(),
+                                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) >= 0)
+            ::flock(steps[i].old, LOCK_EX | LOCK_NB);
     }
     // An existing target is exchanged with its new file, so that its old file stays at hand
     // (under the temporary name) until every target is in place.
     bool ok = true;
     for (Step& s : steps) {
         if (g_renameFault && g_renameFault(QFile::decodeName(s.target))) {
-            ok = false;
+            errno = EIO;
+            ok = error.fail();
             break;
         }
         const unsigned flags = s.existed ? RENAME_EXCHANGE : RENAME_NOREPLACE;
         if (::renameat2(AT_FDCWD, s.temp.constData(), AT_FDCWD, s.target.constData(), flags) != 0) {
-            ok = false;
+            ok = error.fail();
             break;
         }
         s.done = true;
@@ -313,7 +365,7 @@ bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files)
                 ::unlink(s.target.constData());
         }
     }
-    dropTemps();  // the old files (or the unused new ones)
+    finish();  // the old files (or the unused new ones)
     // Each folder once: the files replaced together mostly lie side by side.
     QStringList synced;
     for (const auto& [target, content] : files) {
@@ -322,6 +374,7 @@ bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files)
             synced << folder;
         }
     }
+    errno = error.error;
     return ok;
 }
 

@@ -22,13 +22,17 @@ bool sameFile(const QString& a, const QString& b);
 bool copyFile(const QString& from, const QString& to, bool overwrite = true);
 
 // Replaces (or makes) `target` with `content`: written beside it, synced, then renamed over it, so
-// a reader sees the old file or the new one, never a part. An existing target keeps its mode.
+// a reader sees the old file or the new one, never a part. An existing target keeps its mode. On
+// failure errno says why (ENOSPC, EROFS, EISDIR for a folder in the way, ...). The file beside it
+// is the target's name after a dot, ".tmp" and letters; the ones that writers killed part-way
+// left behind are removed (a writer at work holds a lock on its own).
 bool replaceFile(const QString& target, const QByteArray& content);
 
 // Replaces (or makes) several files as one: every new content is first written beside its
 // target; only when all are written are they put in place. When one cannot be put in place, the
 // targets already replaced get their old files back; no temporary file is left either way. A
 // target that exists as anything but a file or a link fails the whole before anything changes.
+// Failures set errno as replaceFile's do.
 bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files);
 // Tests: makes replaceFiles fail when it is about to put the target in place (true: fail).
 void setRenameFaultForTests(std::function<bool(const QString& target)> fault);

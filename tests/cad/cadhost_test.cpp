@@ -2,6 +2,8 @@
 // from standard output.
 #include "testutil.h"
 
+#include "../support/faultshim.h"
+
 #include "os/registry.h"
 
 #include "cad/database.h"
@@ -200,4 +202,66 @@ TEST_F(CadHost, AScriptDrawsMakesABlockWritesItOutAndOpensIt)
             }
     EXPECT_LT(left, 200);
     EXPECT_GT(right, 800);
+}
+
+// A save killed part-way leaves its temporary file beside the drawing; the next save of that
+// drawing removes it, and nothing else: no file the writer did not make, no other drawing's.
+TEST_F(CadHost, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    const QString folder = work() + QStringLiteral("/killed");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString script = writeScript(QStringLiteral("killed/save.scr"), {"LINE", "0,0", "200,0", "", "SAVEAS", "x.dwg"});
+    const auto runWith = [&](const QProcessEnvironment& env) {
+        QProcess host;
+        host.setWorkingDirectory(folder);
+        host.setProcessEnvironment(env);
+        host.start(qEnvironmentVariable("VANTREL_BIN") + QStringLiteral("/cadhost"),
+                   {QStringLiteral("--headless"), QStringLiteral("--script"), script});
+        EXPECT_TRUE(host.waitForFinished(60000));
+        return host.exitStatus() == QProcess::NormalExit;
+    };
+    const auto entries = [&folder] {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    for (const char* name : {".x.dwg.tmp-mine", ".y.dwg.tmpabc", "notes.txt"}) {
+        QFile f(folder + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList others{QStringLiteral(".x.dwg.tmp-mine"), QStringLiteral(".y.dwg.tmpabc"),
+                             QStringLiteral("notes.txt"), QStringLiteral("save.scr")};
+
+    EXPECT_FALSE(runWith(faultshim::environment(QStringLiteral("path=%1/.x.dwg;kill=2000").arg(folder))));
+    QStringList left = entries();
+    for (const QString& o : others)
+        left.removeOne(o);
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral(".x.dwg.tmp"))) << left[0].toStdString();
+
+    EXPECT_TRUE(runWith(QProcessEnvironment::systemEnvironment()));
+    QStringList after = others;
+    after << QStringLiteral("x.dwg");
+    after.sort();
+    QStringList now = entries();
+    now.sort();
+    EXPECT_EQ(now, after);
+}
+
+// Drawings named at start that cannot be opened are said to be missing, or why they cannot be read.
+TEST_F(CadHost, SaysWhyADrawingNamedAtStartCannotBeOpened)
+{
+    const QString folder = work() + QStringLiteral("/unreadable");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile junk(folder + QStringLiteral("/junk.dwg"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("PK\3\4 an archive, not a drawing");
+    junk.close();
+    const QString quit = writeScript(QStringLiteral("unreadable/quit.scr"), {"QUIT"});
+    const auto [rc, out] = run({QStringLiteral("--headless"), QStringLiteral("--script"), quit,
+                                QStringLiteral("missing.dwg"), QStringLiteral("junk.dwg")}, folder);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("\nCannot find drawing \"missing.dwg\".\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nCannot open drawing \"junk.dwg\": it is not a drawing this host reads.")))
+        << out.toStdString();
 }

@@ -1,6 +1,9 @@
 // The host's own commands that scripts and the system post: drawing, blocks, files.
 #include "testutil.h"
 
+#include "../support/dwggroups.h"
+#include "../support/faultshim.h"
+
 #include "cad/application.h"
 #include "cad/commands.h"
 #include "mainwindow.h"
@@ -10,9 +13,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -522,6 +527,136 @@ TEST_F(HostCommands, WhatIsPrintedAfterATypedLineStartsARowOfItsOwn)
     cad::setInteractive(false);
     cad::documentManager().removeReactor(&banner);
     ui::setFileDialogAnswerer(old);
+}
+
+// A save that fails says why, from the system's error, and leaves the drawing's file as it was; a
+// folder in the way is said to be one, never taken for a drawing to replace.
+TEST_F(HostCommands, SavesThatFailSayWhyAndKeepTheFile)
+{
+    const QString dir = work() + QStringLiteral("/failing saves");
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir + QStringLiteral("/folder.dwg"));
+    QFile file(dir + QStringLiteral("/file.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString kept = dir + QStringLiteral("/kept.dwg");
+    type({"NEW", "."});
+    type({"LINE", "0,0", "5,5", ""});
+    type({"SAVEAS", kept});
+    ASSERT_EQ(cad::curDoc()->fileName(), kept);
+    type({"CIRCLE", "0,0", "1"});
+    const auto linesKept = [&kept] {
+        cad::Database saved(false);
+        EXPECT_EQ(saved.readDwgFile(kept.toStdString()), cad::Es::eOk);
+        cad::ObjectPtr<cad::BlockTableRecord> ms(saved.modelSpaceId(), cad::OpenMode::ForRead);
+        return ms ? ms->entityIds().size() : 0;
+    };
+    struct Case {
+        const char* name;
+        const char* fault;  // of the shim, for the files in dir
+        QStringList keys;
+        QString said;
+    };
+    const QString wblock = dir + QStringLiteral("/part.dwg");
+    const Case cases[] = {
+        {"full disk", "ops=write;after=100;errno=ENOSPC", {"SAVE", ""},
+         QStringLiteral("\nCannot save drawing \"%1\": the disk is full.").arg(kept)},
+        {"read-only disk", "ops=open;errno=EROFS", {"SAVE", ""},
+         QStringLiteral("\nCannot save drawing \"%1\": the disk is read-only.").arg(kept)},
+        {"device error at the sync", "ops=fsync;errno=EIO", {"SAVE", ""},
+         QStringLiteral("\nCannot save drawing \"%1\": the disk reported an input/output error.").arg(kept)},
+        {"full disk under WBLOCK", "ops=write;errno=ENOSPC", {"WBLOCK", wblock, "*"},
+         QStringLiteral("\nCannot write \"%1\": the disk is full.").arg(wblock)},
+        {"a folder in the way", nullptr, {"SAVEAS", dir + QStringLiteral("/folder.dwg")},
+         QStringLiteral("\nCannot save drawing \"%1/folder.dwg\": it is a folder.").arg(dir)},
+        {"a folder in the way of WBLOCK", nullptr, {"WBLOCK", dir + QStringLiteral("/folder.dwg")},
+         QStringLiteral("\nCannot write \"%1/folder.dwg\": it is a folder.").arg(dir)},
+        {"a file where a folder belongs", nullptr, {"SAVEAS", dir + QStringLiteral("/file.txt/drawing.dwg")},
+         QStringLiteral("\nCannot save drawing \"%1/file.txt/drawing.dwg\": a part of its path is a file, not a "
+                        "folder.").arg(dir)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cad::clearCommandLineText();
+        {
+            std::optional<faultshim::Armed> armed;
+            if (c.fault)
+                armed.emplace(QStringLiteral("path=%1/;%2").arg(dir, QLatin1String(c.fault)));
+            type(c.keys);
+        }
+        EXPECT_TRUE(printed().contains(c.said)) << printed().toStdString();
+        EXPECT_FALSE(printed().contains(QStringLiteral("already exists"))) << printed().toStdString();
+        EXPECT_EQ(linesKept(), 1u);
+        EXPECT_EQ(cad::curDoc()->fileName(), kept);
+        EXPECT_TRUE(cad::curDoc()->isModified());
+    }
+    EXPECT_FALSE(QFile::exists(wblock));
+    EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/folder.dwg")).isDir());
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("file.txt"), QStringLiteral("folder.dwg"), QStringLiteral("kept.dwg")}));
+    type({"CLOSE", "N"});
+}
+
+// A drawing that cannot be opened is said to be missing, not a drawing the host reads, or damaged
+// (for the host's .dwg, where), or why the system cannot read it.
+TEST_F(HostCommands, OpeningSaysWhyADrawingCannotBeOpened)
+{
+    const QString dir = work() + QStringLiteral("/failing opens");
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir + QStringLiteral("/folder.dwg"));
+    const auto write = [&dir](const char* name, const QByteArray& bytes) {
+        QFile f(dir + u'/' + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    // Another program's .dwg: its release in the tag, then a header that is not the host's layout.
+    QByteArray foreign("AC1032\0\0\0\0\0\x01\x01\x20\x00\x00\x00\x1F\x1E\x1E\x00", 21);
+    foreign += QByteArray(11, '\x5A') + QByteArray(400, '\x17');
+    QByteArray ours18 = foreign;
+    ours18.replace(0, 6, "AC1018");
+    // The host's own .dwg whose only record names a layer past its table of names.
+    cad::Database one;
+    {
+        cad::ObjectPtr<cad::BlockTableRecord> ms(one.modelSpaceId(), cad::OpenMode::ForWrite);
+        appendClosed(*ms, new cad::Line({0, 0, 0}, {1, 1, 0}));
+    }
+    const QString damaged = dir + QStringLiteral("/damaged.dwg");
+    ASSERT_EQ(one.saveAs(damaged.toStdString()), cad::Es::eOk);
+    QByteArray bytes;
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(bytes);
+    ASSERT_EQ(groups.records.size(), 1u);
+    bytes.replace(groups.records[0] + 10, 4, QByteArray(4, '\x7F'));
+    write("damaged.dwg", bytes);
+
+    struct Case {
+        QString path;
+        QString said;
+    };
+    const Case cases[] = {
+        {dir + QStringLiteral("/missing.dwg"), QStringLiteral("Cannot find drawing \"%1/missing.dwg\".").arg(dir)},
+        {dir + QStringLiteral("/folder.dwg"), QStringLiteral("Cannot open drawing \"%1/folder.dwg\": it is a folder.").arg(dir)},
+        {write("zip.dwg", "PK\3\4 an archive"),
+         QStringLiteral("Cannot open drawing \"%1/zip.dwg\": it is not a drawing this host reads.").arg(dir)},
+        {write("other.dwg", foreign),
+         QStringLiteral("Cannot open drawing \"%1/other.dwg\": it is not a drawing this host reads.").arg(dir)},
+        {write("other18.dwg", ours18),
+         QStringLiteral("Cannot open drawing \"%1/other18.dwg\": it is not a drawing this host reads.").arg(dir)},
+        {write("cut.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n"),
+         QStringLiteral("Cannot open drawing \"%1/cut.dxf\": the drawing is damaged.").arg(dir)},
+        {damaged, QStringLiteral("Cannot open drawing \"%1\": the drawing is damaged (its record at byte %2 is "
+                                 "refused).").arg(damaged).arg(groups.recordGroups[0])},
+    };
+    for (const Case& c : cases) {
+        cad::clearCommandLineText();
+        type({"OPEN", QStringLiteral("\"") + c.path + QStringLiteral("\"")});
+        EXPECT_TRUE(printed().contains(u'\n' + c.said)) << printed().toStdString();
+    }
 }
 
 // OPEN and SAVEAS typed by a person show a file dialog (unless FILEDIA is 0); posted texts,

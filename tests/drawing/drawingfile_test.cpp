@@ -255,9 +255,45 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
         ASSERT_GE(at, 0);
         misnamed.replace(at + 9 + 10, 4, QByteArray(4, '\xFF'));
     }
+    // Records that name a layer, a style or a block by the index one past the last name.
+    QByteArray names;
+    {
+        Database small;
+        ObjectId block;
+        {
+            ObjectPtr<BlockTable> bt(small.blockTableId(), OpenMode::ForWrite);
+            auto* b = new BlockTableRecord;
+            b->setName("PLAIN");
+            bt->add(block, b);
+            b->close();
+            ObjectPtr<BlockTableRecord> ms(small.modelSpaceId(), OpenMode::ForWrite);
+            for (Entity* e : std::initializer_list<Entity*>{new Line({0, 0, 0}, {1, 1, 0}), new Text({0, 0, 0}, "t", 1),
+                                                             new BlockReference({2, 2, 0}, block)}) {
+                ms->appendAcDbEntity(e);
+                e->close();
+            }
+        }
+        SaveOptions plain;
+        plain.withPreview = false;
+        ASSERT_EQ(small.saveAs(workPath("small.dwg"), plain), ES::eOk);
+        names = readBytes(workPath("small.dwg"));
+    }
+    const auto pastTheNames = [&names](uint8_t kind, int field) {
+        QByteArray b = names;
+        const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(b);
+        const auto record = std::find_if(groups.records.begin(), groups.records.end(),
+                                         [&](qsizetype r) { return b.at(r) == char(kind); });
+        EXPECT_TRUE(groups.names >= 0 && record != groups.records.end());
+        if (groups.names >= 0 && record != groups.records.end())
+            b.replace(*record + field, 4, b.mid(groups.names, 4));  // the number of names
+        return b;
+    };
     const Bad bad[] = {
         {"groups cut short", shortened, ES::eBadDwgHeader},
         {"record naming past the names", misnamed, ES::eBadDwgHeader},
+        {"record naming a layer one past the names", pastTheNames(1, 10), ES::eBadDwgHeader},
+        {"record naming a style one past the names", pastTheNames(5, 134), ES::eBadDwgHeader},
+        {"record naming a block one past the names", pastTheNames(6, 54), ES::eBadDwgHeader},
         {"newer release", newer, ES::eInvalidDwgVersion},
         {"older than R12", ancient, ES::eInvalidDwgVersion},
         {"cut short", cut, ES::eBadDwgHeader},

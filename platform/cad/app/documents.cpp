@@ -160,7 +160,8 @@ Document* DocumentManager::createEmptyDocument()
 Document* DocumentManager::openDocument(const QString& path, Es* status)
 {
     const QFileInfo info(path);
-    if (!info.isFile()) {
+    // Anything else that is there (a folder) is for the reader to say why it cannot be read.
+    if (!info.exists()) {
         if (status)
             *status = Es::eFileNotFound;
         return nullptr;

@@ -1,4 +1,5 @@
 // The host's commands for drawing files: OPEN, NEW, SAVE, SAVEAS, CLOSE and WBLOCK.
+#include "cad/drawingfile.h"
 #include "cad/drawingtext.h"
 #include "cad/application.h"
 #include "cad/commands/commandhelpers.h"
@@ -30,10 +31,24 @@ bool sameFile(const QString& a, const QString& b)
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-// Asks before a file is replaced; true when it may be written.
-bool mayReplace(const QString& path)
+// A failed write in the host's words: "<what> "<path>": <why>."
+void printWriteFailure(const QString& what, const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    const QString why = drawingFileProblem();
+    print(why.isEmpty() ? QStringLiteral("\n%1 \"%2\".").arg(what, path)
+                        : QStringLiteral("\n%1 \"%2\": %3.").arg(what, path, why));
+}
+
+// Asks before a file is replaced; true when it may be written. A folder is never replaced: that is
+// said (what: the failure's words), and nothing is asked.
+bool mayReplace(const QString& path, const QString& what)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        print(QStringLiteral("\n%1 \"%2\": it is a folder.").arg(what, path));
+        return false;
+    }
+    if (!info.exists())
         return true;
     initGet(0, QStringLiteral("Yes No"));
     QString answer;
@@ -49,6 +64,9 @@ bool fileDialogWanted()
     return isInteractive() && commandProcessor().isTypedByPerson() && getVarInt(QStringLiteral("FILEDIA"), 1) == 1;
 }
 
+const QString kCannotSave = QStringLiteral("Cannot save drawing");
+const QString kCannotWrite = QStringLiteral("Cannot write");
+
 const QString kDrawingFilter = QStringLiteral("Drawing (*.dwg);;DXF (*.dxf);;All files (*)");
 
 void openCommand()
@@ -62,7 +80,7 @@ void openCommand()
         }
         Es status = Es::eOk;
         if (!documentManager().openDocument(path, &status))
-            print(QStringLiteral("\nCannot open drawing \"%1\".").arg(path));
+            print(drawingOpenFailure(path, status));
         return;
     }
     QString name;
@@ -78,7 +96,7 @@ void openCommand()
     }
     Es status = Es::eOk;
     if (!documentManager().openDocument(path, &status))
-        print(QStringLiteral("\nCannot open drawing \"%1\".").arg(path));
+        print(drawingOpenFailure(path, status));
 }
 
 void newCommand()
@@ -138,11 +156,12 @@ bool saveWithName(Document* doc, bool dialog = false)
             print(QStringLiteral("\nThe drawing \"%1\" is open in another window.").arg(path));
             return false;
         }
-        if (!dialog && !mayReplace(path))  // the dialog asked before it answered
+        // The dialog asked before it answered, but not whether a folder is in the way.
+        if ((!dialog || QFileInfo(path).isDir()) && !mayReplace(path, kCannotSave))
             return false;
     }
     if (documentManager().saveDocumentAs(doc, path) != Es::eOk) {
-        print(QStringLiteral("\nCannot save drawing \"%1\".").arg(path));
+        printWriteFailure(kCannotSave, path);
         return false;
     }
     return true;
@@ -175,7 +194,7 @@ void closeCommand()
             const bool saved = doc->isNamed() ? documentManager().saveDocument(doc) == Es::eOk : saveWithName(doc);
             if (!saved) {
                 if (doc->isNamed())
-                    print(QStringLiteral("\nCannot save drawing \"%1\".").arg(doc->fileName()));
+                    printWriteFailure(kCannotSave, doc->fileName());
                 return;
             }
         }
@@ -197,7 +216,7 @@ void wblockCommand()
         print(QStringLiteral("\nThe drawing \"%1\" is open: it cannot be written out.").arg(path));
         return;
     }
-    if (!mayReplace(path))
+    if (!mayReplace(path, kCannotWrite))
         return;
     QString which;
     const int rc = getString(false,
@@ -238,8 +257,12 @@ void wblockCommand()
         base = block->origin();
     }
     std::unique_ptr<Database> out;
-    if (db->wblock(out, ids, base) != Es::eOk || out->saveAs(path.toStdString()) != Es::eOk)
-        print(QStringLiteral("\nCannot write \"%1\".").arg(path));
+    if (db->wblock(out, ids, base) != Es::eOk) {
+        print(QStringLiteral("\n%1 \"%2\".").arg(kCannotWrite, path));
+        return;
+    }
+    if (out->saveAs(path.toStdString()) != Es::eOk)
+        printWriteFailure(kCannotWrite, path);
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 #include <QFile>
 #include <QPainter>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cad {
 
@@ -39,6 +43,68 @@ uint32_t getU32(const QByteArray& b, qsizetype at)
 }
 
 constexpr int kWhiteIndex = 7;
+
+struct Problem {
+    FileProblem kind = FileProblem::None;
+    int error = 0;
+    int64_t at = -1;
+};
+thread_local Problem t_problem;
+
+// A system error in the words of the host's messages.
+QString systemErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("the disk is full");
+    case EROFS: return QStringLiteral("the disk is read-only");
+    case EACCES:
+    case EPERM: return QStringLiteral("access is denied");
+    case EISDIR: return QStringLiteral("it is a folder");
+    case ENOTDIR: return QStringLiteral("a part of its path is a file, not a folder");
+    case ENOENT: return QStringLiteral("its folder does not exist");
+    case ENAMETOOLONG: return QStringLiteral("its name is too long");
+    case EIO: return QStringLiteral("the disk reported an input/output error");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Whether the 32 bytes a file starts with are the header of the layout (whatever they say of its
+// length): the zero bytes where the layout has them, the drawing after the header.
+bool isOurHeader(const QByteArray& head, uint32_t drawingAt)
+{
+    if (head.size() < 25 || drawingAt < 25)
+        return false;
+    for (int i = 6; i < 13; ++i)
+        if (head[i] != 0)
+            return false;
+    for (qsizetype i = kLayoutVersionAt + 1; i < std::min<qsizetype>(head.size(), drawingAt); ++i)
+        if (head[i] != 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool openDrawingForReading(QFile& f, const std::string& path, ErrorStatus& status)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+    } else if (fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        return true;
+    } else if (fd >= 0) {
+        ::close(fd);
+        errno = EIO;
+    }
+    status = errno == ENOENT ? ErrorStatus::eFileNotFound : ErrorStatus::eFileAccessErr;
+    noteFileProblem(FileProblem::System, errno);
+    return false;
+}
+
+namespace {
 
 bool endsWithDxf(const std::string& path)
 {
@@ -128,6 +194,7 @@ QByteArray drawingPreview(const Database& db) { return QByteArray::fromStdString
 
 ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const SaveOptions& options)
 {
+    noteFileProblem(FileProblem::None);
     const std::string& tag = options.versionTag;
     if (tag.size() != 6 || tag.compare(0, 4, "AC10") != 0)
         return ErrorStatus::eInvalidDwgVersion;
@@ -158,16 +225,16 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
         putU32(out, 13, uint32_t(out.size()));  // no preview: the address is the end of the file
     putU32(out, 17, d);
     putU32(out, 21, uint32_t(dxf.size()));
-    return os::replaceFile(QString::fromStdString(path), out) ? ErrorStatus::eOk : ErrorStatus::eFileAccessErr;
+    return writeFileNoted(path, out);
 }
 
 ErrorStatus readDrawingFile(Database& db, const std::string& path)
 {
-    QFile f(QString::fromStdString(path));
-    if (!f.exists())
-        return ErrorStatus::eFileNotFound;
-    if (!f.open(QIODevice::ReadOnly))
-        return ErrorStatus::eFileAccessErr;
+    noteFileProblem(FileProblem::None);
+    QFile f;
+    ErrorStatus status = ErrorStatus::eOk;
+    if (!openDrawingForReading(f, path, status))
+        return status;
     const qint64 size = f.size();
     const QByteArray head = f.read(kPreviewAddress);
     if (!head.startsWith("AC10")) {
@@ -178,20 +245,28 @@ ErrorStatus readDrawingFile(Database& db, const std::string& path)
             db.setFileName(path);
         return es;
     }
-    if (head.size() < 25)
-        return ErrorStatus::eBadDwgHeader;
-    const std::string tag = head.left(6).toStdString();
-    if (!isReadableVersionTag(tag))
-        return ErrorStatus::eInvalidDwgVersion;
     const uint32_t d = getU32(head, 17), len = getU32(head, 21);
+    // The .dwg of another program, a release the host never wrote, or a file cut in its header.
+    const auto refuse = [&](ErrorStatus es) {
+        noteFileProblem(isOurHeader(head, d) ? FileProblem::Damaged : FileProblem::NotADrawing);
+        return es;
+    };
+    if (head.size() < 25)
+        return refuse(ErrorStatus::eBadDwgHeader);
+    const std::string tag = head.left(6).toStdString();
+    if (!isReadableVersionTag(tag)) {
+        noteFileProblem(FileProblem::NotADrawing);
+        return ErrorStatus::eInvalidDwgVersion;
+    }
     if (d < 25 || qint64(d) + qint64(len) > size)
-        return ErrorStatus::eBadDwgHeader;
+        return refuse(ErrorStatus::eBadDwgHeader);
     // The version byte is the header's only when the drawing starts after it.
     const uint8_t layout = d > uint32_t(kLayoutVersionAt) ? uint8_t(head[kLayoutVersionAt]) : kTextLayout;
     if (layout > kRecordLayout) {
         print(QStringLiteral("\nThe drawing %1 is in version %2 of the host's .dwg layout, which this host does not read.")
                   .arg(QString::fromStdString(path))
                   .arg(layout));
+        noteFileProblem(FileProblem::NotADrawing);
         return ErrorStatus::eInvalidDwgVersion;
     }
     f.seek(d);
@@ -217,6 +292,42 @@ ErrorStatus readDrawingFile(Database& db, const std::string& path)
 }
 
 ErrorStatus Database::readDwgFile(const std::string& path) { return readDrawingFile(*this, path); }
+
+void noteFileProblem(FileProblem kind, int error, int64_t at) { t_problem = {kind, error, at}; }
+
+ErrorStatus writeFileNoted(const std::string& path, const QByteArray& content)
+{
+    if (!os::replaceFile(QString::fromStdString(path), content)) {
+        noteFileProblem(FileProblem::System, errno);
+        return ErrorStatus::eFileAccessErr;
+    }
+    noteFileProblem(FileProblem::None);
+    return ErrorStatus::eOk;
+}
+
+QString drawingFileProblem()
+{
+    switch (t_problem.kind) {
+    case FileProblem::None: break;
+    case FileProblem::System: return systemErrorText(t_problem.error);
+    case FileProblem::NotADrawing: return QStringLiteral("it is not a drawing this host reads");
+    case FileProblem::Damaged:
+        if (t_problem.at >= 0)
+            return QStringLiteral("the drawing is damaged (its record at byte %1 is refused)").arg(t_problem.at);
+        return QStringLiteral("the drawing is damaged");
+    }
+    return {};
+}
+
+QString drawingOpenFailure(const QString& path, ErrorStatus status)
+{
+    if (status == ErrorStatus::eFileNotFound)
+        return QStringLiteral("\nCannot find drawing \"%1\".").arg(path);
+    const QString why = drawingFileProblem();
+    if (why.isEmpty())
+        return QStringLiteral("\nCannot open drawing \"%1\".").arg(path);
+    return QStringLiteral("\nCannot open drawing \"%1\": %2.").arg(path, why);
+}
 
 ErrorStatus Database::saveAs(const std::string& path, const SaveOptions& options)
 {

@@ -159,11 +159,14 @@ public:
     void releaseBefore(size_t at)
     {
         m_in.release(at);
+        m_released += at;
         m_pos -= at;
         m_complete -= std::min(at, m_complete);
         m_searched -= std::min(at, m_searched);
     }
     size_t position() const { return m_pos; }
+    // Where the next group starts, from the start of the input.
+    uint64_t offset() const { return m_released + m_pos; }
 
 private:
     // The next line [at, at + size) and whether it holds a ^; false at the end.
@@ -482,6 +485,7 @@ private:
     const bool m_binary;
     const bool m_records;
     size_t m_pos = 0;
+    uint64_t m_released = 0;  // bytes let go of before m_pos counts
     size_t m_complete = 0;  // just after the last line end read (DXF text)
     struct CodeLine {
         uint64_t bytes = 0;
@@ -976,8 +980,10 @@ public:
     ErrorStatus run()
     {
         advance();
-        if (!m_has || !(m_cur.code == 0 || m_cur.code == 999))
+        if (!m_has || !(m_cur.code == 0 || m_cur.code == 999)) {
+            m_foreign = true;
             return ErrorStatus::eBadDwgHeader;
+        }
         while (m_has) {
             if (!is(0, "SECTION")) {
                 if (is(0, "EOF"))
@@ -1009,6 +1015,8 @@ public:
                 advance();
         return m_in.bad() ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
     }
+    // Whether a failed run found no drawing at all (not even the first group of one).
+    bool foreign() const { return m_foreign; }
 
 private:
     // The next group. Bytes that no kept group refers to are let go first.
@@ -1211,6 +1219,7 @@ private:
     std::vector<std::vector<DxfValue>> m_childValues;
     std::vector<DxfValues> m_childSpans;
     std::string m_scratch;  // a value decoded from its ^-pairs
+    bool m_foreign = false;
 };
 
 // A scan as groups: "0 SCAN", the largest handle (5), the number of objects (90), each table as
@@ -1299,13 +1308,18 @@ bool namesFromGroups(Groups& in, std::vector<std::string>& names)
 // SECTION is followed by its name, each direct record has its form and names in the table):
 // binary groups after their scan are checked so before anything is built, as the first pass
 // checks the others.
-bool wellFormed(Groups& in, const std::vector<std::string>& names)
+// refused: where a direct record that is not well formed starts, else -1.
+bool wellFormed(Groups& in, const std::vector<std::string>& names, int64_t& refused)
 {
     Group g;
     bool first = true, section = false;
-    while (in.next(g)) {
-        if ((first && g.code != 0 && g.code != 999) || (section && g.code != 2) || g.kind == DxfValue::Names
-            || (g.kind == DxfValue::Record && !recordWellFormed(in.bytes(g), names.size())))
+    refused = -1;
+    for (uint64_t at = in.offset(); in.next(g); at = in.offset()) {
+        if (g.kind == DxfValue::Record && !recordWellFormed(in.bytes(g), names.size())) {
+            refused = int64_t(at);
+            return false;
+        }
+        if ((first && g.code != 0 && g.code != 999) || (section && g.code != 2) || g.kind == DxfValue::Names)
             return false;
         section = g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "SECTION";
         first = false;
@@ -1317,11 +1331,18 @@ bool wellFormed(Groups& in, const std::vector<std::string>& names)
 
 // Both passes over inputs that makeInput gives; of scanned binary groups, a check of their form
 // and one pass after the scan.
+// origin: where the input starts in its file, for the places a problem is noted at.
 template <class MakeInput>
-ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t length)
+ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t length, int64_t origin)
 {
     const bool binary = form != GroupForm::Text, records = form == GroupForm::Records;
     const bool scanned = form == GroupForm::ScannedBinary || records;
+    noteFileProblem(FileProblem::None);
+    // What a failure says: of a file that claims to be the host's .dwg, that it is damaged.
+    const auto damaged = [&](int64_t at = -1) {
+        noteFileProblem(FileProblem::Damaged, 0, at < 0 ? -1 : origin + at);
+        return ErrorStatus::eBadDwgHeader;
+    };
     try {
         // A large drawing's objects fill the arena's blocks (a small one's stay on the heap): those
         // for about as many bytes as the file's are made ready while the first pass runs.
@@ -1334,20 +1355,25 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
             Input in = makeInput();
             Groups groups(in, binary, records);
             if (scanned) {
+                int64_t refused = -1;
                 if (!scanFromGroups(groups, scan) || (records && !namesFromGroups(groups, names))
-                    || !wellFormed(groups, names))
-                    return ErrorStatus::eBadDwgHeader;
+                    || !wellFormed(groups, names, refused))
+                    return damaged(refused);
                 // Each object takes at least a group of five bytes.
                 scan.objects = std::min(scan.objects, length / 5);
-            } else if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk) {
-                return es;
+            } else if (Parser first(groups, scan, nullptr); first.run() != ErrorStatus::eOk) {
+                if (first.foreign() && !binary) {
+                    noteFileProblem(FileProblem::NotADrawing);
+                    return ErrorStatus::eBadDwgHeader;
+                }
+                return damaged();
             }
         }
         Input in = makeInput();
         Groups groups(in, binary, records);
         std::vector<std::string> again;
         if (Scan rescan; scanned && (!scanFromGroups(groups, rescan) || (records && !namesFromGroups(groups, again))))
-            return ErrorStatus::eBadDwgHeader;
+            return damaged();
         Builder builder(db, scan);
         if (records)
             builder.recordNames(std::move(names));
@@ -1356,9 +1382,9 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
             arena.emplace(DatabaseAccess::arena(db));
         const ErrorStatus es = Parser(groups, scan, &builder).run();
         builder.finish();
-        return es;
+        return es == ErrorStatus::eOk ? es : damaged();
     } catch (const std::bad_alloc&) {
-        return ErrorStatus::eBadDwgHeader;
+        return damaged();
     }
 }
 
@@ -1366,7 +1392,7 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
 
 ErrorStatus readDxfGroups(Database& db, std::string_view bytes, GroupForm form)
 {
-    return readGroups(db, [bytes] { return Input(bytes); }, form, bytes.size());
+    return readGroups(db, [bytes] { return Input(bytes); }, form, bytes.size(), 0);
 }
 
 ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, GroupForm form)
@@ -1379,7 +1405,7 @@ ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, GroupFor
             file.seek(start);
             return Input(file, length, room);
         },
-        form, size_t(std::max<qint64>(0, length)));
+        form, size_t(std::max<qint64>(0, length)), start);
 }
 
 ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& out)
@@ -1397,11 +1423,11 @@ ErrorStatus readDxf(Database& db, std::string_view text) { return readDxfGroups(
 
 ErrorStatus readDxfFile(Database& db, const std::string& path)
 {
-    QFile f(QString::fromStdString(path));
-    if (!f.exists())
-        return ErrorStatus::eFileNotFound;
-    if (!f.open(QIODevice::ReadOnly))
-        return ErrorStatus::eFileAccessErr;
+    noteFileProblem(FileProblem::None);
+    QFile f;
+    ErrorStatus status = ErrorStatus::eOk;
+    if (!openDrawingForReading(f, path, status))
+        return status;
     const ErrorStatus es = readDxfGroups(db, f, f.size(), GroupForm::Text);
     if (es == ErrorStatus::eOk)
         db.setFileName(path);

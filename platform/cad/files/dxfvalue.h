@@ -4,6 +4,7 @@
 // The public forms of dxf.h (DxfGroups) go through the same code.
 #include "cad/dxf.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class QFile;
 class QIODevice;
 
 namespace cad {
@@ -56,6 +58,17 @@ ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, GroupFor
 ErrorStatus writeDxfBinary(const Database& db, std::string& out);
 // What the first pass learns of binary groups, as groups to write ahead of them.
 ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& scan);
+
+// What the last read or write of a drawing file found wrong (drawingFileProblem(), drawingfile.h):
+// a system error (its errno), a file that is not a drawing the host reads, or a damaged drawing
+// (at: the byte of the file where, -1 when not known). Each read and write notes its outcome.
+enum class FileProblem { None, System, NotADrawing, Damaged };
+void noteFileProblem(FileProblem kind, int error = 0, int64_t at = -1);
+// Opens a drawing file for reading; false with the problem noted and status eFileNotFound or
+// eFileAccessErr.
+bool openDrawingForReading(QFile& file, const std::string& path, ErrorStatus& status);
+// Replaces a drawing file with its content (os::replaceFile), the outcome noted.
+ErrorStatus writeFileNoted(const std::string& path, const QByteArray& content);
 
 // applyDxfGroups and newEntityOfType on values.
 ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db);

@@ -537,11 +537,11 @@ ErrorStatus writeDxfBinary(const Database& db, std::string& out)
 
 ErrorStatus writeDxfFile(const Database& db, const std::string& path)
 {
+    noteFileProblem(FileProblem::None);
     std::string text;
     if (ErrorStatus es = writeDxf(db, text); es != ErrorStatus::eOk)
         return es;
-    return os::replaceFile(QString::fromStdString(path), QByteArray::fromStdString(text)) ? ErrorStatus::eOk
-                                                                                       : ErrorStatus::eFileAccessErr;
+    return writeFileNoted(path, QByteArray::fromStdString(text));
 }
 
 }  // namespace cad
