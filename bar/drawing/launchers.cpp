@@ -11,6 +11,7 @@
 #include "os/process.h"
 #include "ui/messagebox.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <unistd.h>
 
@@ -36,6 +37,18 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// The launchers that wait block the host's user until the program has ended, as the dialog or
+// command that started it waits; the host's windows go on painting meanwhile (what the program's
+// window uncovered is drawn again), and input and timers wait.
+os::ProcessResult RunAndWait(const QStringList& argv)
+{
+    return os::runProgram(argv, QString(), [] {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                                            | QEventLoop::X11ExcludeTimers);
+    });
+}
+
 // Drops leading white space.
 void SkipBlanks(QString& text)
 {
@@ -50,14 +63,14 @@ void SkipBlanks(QString& text)
 bool RunOrdavexPack()
 {
     // "%s -P": the program and the one argument "-P".
-    os::runProgram({g_bomProgramPath, QStringLiteral("-P")});
+    RunAndWait({g_bomProgramPath, QStringLiteral("-P")});
     return true;
 }
 
 bool RunOrdavex()
 {
     // "%s": the program alone.
-    os::runProgram({g_bomProgramPath});
+    RunAndWait({g_bomProgramPath});
     return true;
 }
 
@@ -73,7 +86,7 @@ bool RunOrdavexExchange(const QString& program, const QString& flag, QString& id
     bool started = false;
     if (written) {
         // "%s -D%s": the program and one argument, the flag followed directly by the file's path.
-        started = os::runProgram({program, flag + file}).started;
+        started = RunAndWait({program, flag + file}).started;
         BomTag answer;
         if (started && QFile::exists(file) && ReadBomRecordFile(file, answer)) {
             id = BomTagId(answer);
@@ -117,7 +130,7 @@ void WriteMailCommandFile(const QString& to, const QString& cc, const QString& s
 bool RunPelmora(const QString& commandFile)
 {
     // "%s %s": the program and the command file as its one argument.
-    return os::runProgram({SystemProgram(QStringLiteral("Pelmora.exe")), commandFile}).started;
+    return RunAndWait({SystemProgram(QStringLiteral("Pelmora.exe")), commandFile}).started;
 }
 
 bool FormatSendMailCommand(int attachment, const QString& to, const QString& cc, const QString& subject,
@@ -172,7 +185,7 @@ bool RunIconEditor(int width, int height, const QString& bitmapPath)
     // "%s %d %d %s": the editor takes everything after the height as the path, so the path is
     // one argument of its own here, blanks and all.
     const QString program = SystemProgram(QStringLiteral("Pixmerl.exe"));
-    const os::ProcessResult run = os::runProgram({program, QString::number(width), QString::number(height), bitmapPath});
+    const os::ProcessResult run = RunAndWait({program, QString::number(width), QString::number(height), bitmapPath});
     // 127: the program file is there, but the loader could not run it.
     if (run.started && !(run.exitCode == 127 && !run.crashed))
         return true;
@@ -184,7 +197,7 @@ bool RunIconEditor(int width, int height, const QString& bitmapPath)
 bool RunPaint(const QString& bitmapPath)
 {
     // "%s %s": the program and the bitmap path as its one argument.
-    return os::runProgram({SystemProgram(QStringLiteral("paint.exe")), bitmapPath}).started;
+    return RunAndWait({SystemProgram(QStringLiteral("paint.exe")), bitmapPath}).started;
 }
 
 bool IsValumetInstalled()

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -66,6 +67,16 @@ ProcessResult spawn(const QStringList& argv, const QString& workingFolder)
     return result;
 }
 
+void takeStatus(ProcessResult& result, int status)
+{
+    if (WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.crashed = true;
+        result.exitCode = 128 + WTERMSIG(status);
+    }
+}
+
 void waitFor(ProcessResult& result)
 {
     int status = 0;
@@ -77,12 +88,7 @@ void waitFor(ProcessResult& result)
         result.error = errno;
         return;
     }
-    if (WIFEXITED(status)) {
-        result.exitCode = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        result.crashed = true;
-        result.exitCode = 128 + WTERMSIG(status);
-    }
+    takeStatus(result, status);
 }
 
 }  // namespace
@@ -93,6 +99,29 @@ ProcessResult runProgram(const QStringList& argv, const QString& workingFolder)
     if (result.started)
         waitFor(result);
     return result;
+}
+
+ProcessResult runProgram(const QStringList& argv, const QString& workingFolder, const std::function<void()>& whileWaiting)
+{
+    ProcessResult result = spawn(argv, workingFolder);
+    if (!result.started)
+        return result;
+    for (;;) {
+        int status = 0;
+        const pid_t got = waitpid(pid_t(result.pid), &status, WNOHANG);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != 0) {
+            if (got < 0)
+                result.error = errno;
+            else
+                takeStatus(result, status);
+            return result;
+        }
+        if (whileWaiting)
+            whileWaiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 ProcessResult startProgram(const QStringList& argv, const QString& workingFolder)

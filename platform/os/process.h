@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace os {
 
@@ -17,6 +18,9 @@ struct ProcessResult {
 // Runs argv[0] (a path, or a name looked up in PATH) with the rest of argv as its arguments,
 // in `workingFolder` when it is not empty, and waits for it to end.
 ProcessResult runProgram(const QStringList& argv, const QString& workingFolder = QString());
+// The same, calling `whileWaiting` about every 20 ms until the program has ended (a caller that
+// blocks its user meanwhile keeps its windows painted there).
+ProcessResult runProgram(const QStringList& argv, const QString& workingFolder, const std::function<void()>& whileWaiting);
 
 // The same without waiting: the program runs on by itself (its end is reaped, no zombie is left).
 ProcessResult startProgram(const QStringList& argv, const QString& workingFolder = QString());

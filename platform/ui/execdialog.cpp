@@ -45,7 +45,13 @@ int execDialog(QDialog& dialog)
     const QMetaObject::Connection done =
         QObject::connect(&dialog, &QDialog::finished, &dialog, [state](int) { state->finished = true; });
     QPointer<QDialog> guarded(&dialog);
-    QTimer::singleShot(0, &dialog, [guarded, answer, state] {
+    // A timer rather than a posted call: a program the dialog's set-up waits for keeps the windows
+    // painted meanwhile, which delivers posted calls but no timers, so the answer comes in the
+    // dialog's own loop.
+    auto* timer = new QTimer(&dialog);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, &dialog, [timer, guarded, answer, state] {
+        timer->deleteLater();
         if (!state->running || !guarded)
             return;
         try {
@@ -57,6 +63,7 @@ int execDialog(QDialog& dialog)
         if (guarded && state->running && !state->finished)
             guarded->reject();
     });
+    timer->start(0);
     const int result = dialog.exec();
     state->running = false;
     QObject::disconnect(done);

@@ -10,11 +10,15 @@
 
 #include "os/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -158,6 +162,27 @@ TEST_F(Launchers, CommandLinesBecomeArgumentVectors)
     QFile::remove(sys + "paint.exe");
     EXPECT_FALSE(RunPaint(bitmap));
     EXPECT_FALSE(RunPelmora(dir.filePath("x")));
+}
+
+// While a launcher waits for its program, the host's windows are painted again where they need it
+// (the program's window moved over them); the launcher still returns only when the program ended.
+TEST_F(Launchers, TheWaitKeepsTheHostPainted)
+{
+    FakeProgram(GetModuleFolder() + "TVTLSYS/Pixmerl.exe", "sleep 0.5; touch '" + Record("done") + "'");
+    struct Painted : QWidget {
+        QStringList seen;
+        std::function<QString()> state;
+        void paintEvent(QPaintEvent*) override { seen << state(); }
+    } host;
+    host.state = [&] { return QFile::exists(Record("done")) ? QStringLiteral("after") : QStringLiteral("while"); };
+    host.resize(200, 100);
+    host.show();
+    QCoreApplication::processEvents();
+    host.seen.clear();
+    host.update();  // the window needs painting as the program starts
+    EXPECT_TRUE(RunIconEditor(32, 15, dir.filePath("a.bmp")));
+    EXPECT_TRUE(QFile::exists(Record("done")));
+    EXPECT_TRUE(host.seen.contains("while")) << host.seen.join(u' ').toStdString();
 }
 
 // An icon editor that is missing, or that the loader cannot run (its libraries not found: exit
