@@ -1,5 +1,6 @@
 #include "blockfolders/iconlistctrl.h"
 
+#include "bar/controls/iconcell.h"
 #include "bar/controls/listbackground.h"
 #include "bar/dialogs/fileexistdlg.h"
 #include "bar/texts/messagetable.h"
@@ -241,6 +242,8 @@ bool CIconListCtrl::IsReportView() const
 
 void CIconListCtrl::SetReportView(bool report)
 {
+    if (!report)
+        FitGridToLabels();
     m_stack->setCurrentWidget(report ? static_cast<QWidget*>(m_report) : static_cast<QWidget*>(m_icons));
 }
 
@@ -266,7 +269,20 @@ void CIconListCtrl::CreateImageLists(QSize small, QSize large)
 
 void CIconListCtrl::SetIconSpacing(QSize spacing)
 {
-    m_icons->setGridSize(QSize(spacing.width(), spacing.height() + 2 * fontMetrics().height()));
+    m_iconSpacing = spacing;
+    FitGridToLabels();
+}
+
+void CIconListCtrl::FitGridToLabels()
+{
+    if (m_iconSpacing.isEmpty())
+        return;
+    QStringList labels;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        labels << m_model->item(row, 0)->text();
+    // The width the grid has beside a vertical scroll bar; the hidden view may not have its size yet.
+    const int room = width() - 2 * m_icons->frameWidth() - m_icons->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_icons);
+    m_icons->setGridSize(IconCellSize(m_icons, m_iconSpacing, labels, room));
 }
 
 void CIconListCtrl::resizeEvent(QResizeEvent* event)
@@ -277,6 +293,7 @@ void CIconListCtrl::resizeEvent(QResizeEvent* event)
 
 void CIconListCtrl::ArrangeIcons()
 {
+    FitGridToLabels();
     // A hidden view lays its items out when it is shown (its changes have asked for that).
     if (m_icons->isVisible())
         m_icons->doItemsLayout();

@@ -116,7 +116,7 @@ protected:
     ui::ImageList& MutableLargeImages() { return m_largeImages; }
     // Shows the report (true) or the grid of large icons (false).
     void SetReportView(bool report);
-    // The spacing of the large icons' grid.
+    // The spacing of the large icons' grid; a grid cell is widened for the words of the labels.
     void SetIconSpacing(QSize spacing);
     // Both views, so that a list can watch their mouse.
     QList<QAbstractItemView*> Views() const;
@@ -156,6 +156,8 @@ protected:
 
 private:
     class IconDelegate;
+    // The grid's cell from the icon spacing, the labels and the list's width.
+    void FitGridToLabels();
 
     ui::ImageList m_smallImages;
     ui::ImageList m_largeImages;
@@ -167,4 +169,5 @@ private:
     IconDelegate* m_smallDelegate = nullptr;
     IconDelegate* m_largeDelegate = nullptr;
     QPointer<QMenu> m_menu;
+    QSize m_iconSpacing;
 };

@@ -1,6 +1,7 @@
 #include "commandfolders/commandlist/commandlistctrl.h"
 
 #include "bar/base/loadbmpfile.h"
+#include "bar/controls/iconcell.h"
 #include "bar/controls/listbackground.h"
 #include "bar/drawing/runners.h"
 #include "bar/nodes/foldernode.h"
@@ -93,14 +94,25 @@ void CCommandListCtrl::OnLargeIcon()
     m_smallView = false;
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
+    // Rows of icons across the pane, wrapping into the next row; the small icons' single column
+    // set the flow the other way.
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
     setWordWrap(true);
     setIconSize(LargeIconSize());
-    setGridSize(LargeIconSize() + QSize(10, 20));
     ArrangeIcons();
 }
 
 void CCommandListCtrl::ArrangeIcons()
 {
+    if (!m_smallView) {
+        QStringList labels;
+        for (int row = 0; row < count(); ++row)
+            labels << item(row)->text();
+        const int room = viewport()->width();
+        setGridSize(IconCellSize(this, LargeIconSize() + QSize(10, 20), labels, room));
+    }
     doItemsLayout();
     viewport()->update();
 }

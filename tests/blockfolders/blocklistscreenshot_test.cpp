@@ -12,6 +12,8 @@
 #include "blocklistfiles.h"
 
 #include <QImage>
+#include <QMainWindow>
+#include <QSet>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -134,14 +136,14 @@ TEST_F(BlockListFolder, TwentyDrawingsShowAndTheSecondOpeningReadsTheCache)
         EXPECT_EQ(again->SmallImages().Image(again->GetItemImage(i)).convertToFormat(QImage::Format_RGB32), pictures[i]);
 }
 
-// Large icons: a name wider than its cell breaks between its letters onto the label's second line,
-// as the platform's list shows it, instead of being cut short; a name that fits keeps one line.
-// The long name is wider than the cell in the system font of every language.
+// Large icons: a name wider than the widest cell breaks between its letters onto the label's second
+// line, as the platform's list shows it, instead of being cut short; a name that fits keeps one
+// line. The long name is wider than the cell in the system font of every language.
 TEST_F(BlockListFolder, ALongNameBreaksOntoASecondLineInsteadOfBeingCut)
 {
     QTemporaryDir drawings;
     const QString dir = drawings.path() + u'/';
-    for (const char* name : {"CheckValveBody", "Flange"})
+    for (const char* name : {"CheckValveBodyFlangedDN50PN16WithDrainAndVent", "Flange"})
         WriteDrawing(dir + name + ".dwg", 2, 0);
     CBlockListCtrl* list = OpenBar(dir, QSize(64, 48));
     ASSERT_TRUE(list);
@@ -152,7 +154,7 @@ TEST_F(BlockListFolder, ALongNameBreaksOntoASecondLineInsteadOfBeingCut)
     ASSERT_TRUE(icons && icons->isVisible());
     const QImage shot = icons->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int line = icons->fontMetrics().height();
-    ASSERT_GT(icons->fontMetrics().horizontalAdvance("CheckValveBody"), icons->gridSize().width());
+    ASSERT_GT(icons->fontMetrics().horizontalAdvance("CheckValveBodyFlangedDN50PN16WithDrainAndVent"), icons->gridSize().width());
     // The rows of dark ink below the picture, in the item's cell.
     auto inkRows = [&](const QString& name) {
         for (int row = 0; row < icons->model()->rowCount(); ++row) {
@@ -172,7 +174,70 @@ TEST_F(BlockListFolder, ALongNameBreaksOntoASecondLineInsteadOfBeingCut)
         ADD_FAILURE() << "no item " << name.toStdString();
         return 0;
     };
-    EXPECT_GT(inkRows("CheckValveBody"), line) << "two lines";
+    EXPECT_GT(inkRows("CheckValveBodyFlangedDN50PN16WithDrainAndVent"), line) << "two lines";
     EXPECT_GT(inkRows("Flange"), 0);
     EXPECT_LE(inkRows("Flange"), line) << "one line";
+}
+
+// Large icons in a pane 600 pixels wide: the cells are widened for the longest word of the names,
+// so a name breaks at its spaces and each word is drawn whole on its line, as the ink under each
+// picture shows; the pictures still flow into rows across the pane.
+TEST_F(BlockListFolder, NamesBreakAtTheirSpacesAndKeepTheirWordsWhole)
+{
+    QTemporaryDir drawings;
+    const QString dir = drawings.path() + u'/';
+    const QStringList names = {"CheckValve", "Gate valve body", "Tee", "Elbow", "Cap", "Reducer"};
+    for (const QString& name : names)
+        WriteDrawing(dir + name + ".dwg", 2, 0);
+    CBlockListCtrl* list = OpenBar(dir);
+    ASSERT_TRUE(list);
+    auto* window = qobject_cast<QMainWindow*>(g_mainBar->window());
+    ASSERT_TRUE(window);
+    window->resize(1000, 600);
+    window->resizeDocks({g_mainBar}, {620}, Qt::Horizontal);
+    list->SetSmallIcons(false);
+    QCoreApplication::processEvents();
+    auto* icons = list->findChild<QListView*>();
+    ASSERT_TRUE(icons && icons->isVisible());
+    ASSERT_GE(icons->viewport()->width(), 560);
+    const QFontMetrics fm = icons->fontMetrics();
+    // Wider than a label's line in a cell of the icon spacing alone: the word that was broken.
+    ASSERT_GT(fm.horizontalAdvance("CheckValve"), 32 + 10 - 6);
+
+    QSet<int> lefts;
+    for (int row = 0; row < icons->model()->rowCount(); ++row)
+        if (icons->visualRect(icons->model()->index(row, 0)).top() == icons->visualRect(icons->model()->index(0, 0)).top())
+            lefts << icons->visualRect(icons->model()->index(row, 0)).left();
+    EXPECT_GE(lefts.size(), 4) << "rows of pictures";
+
+    const QImage shot = icons->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < icons->model()->rowCount(); ++row) {
+        const QModelIndex at = icons->model()->index(row, 0);
+        const QString name = at.data().toString();
+        SCOPED_TRACE(name.toStdString());
+        const QRect cell = icons->visualRect(at).intersected(shot.rect());
+        // The bands of dark ink below the picture and the widest band's ink.
+        int bands = 0, widest = 0;
+        bool inBand = false;
+        for (int y = cell.top() + icons->iconSize().height() + 2; y <= cell.bottom(); ++y) {
+            int left = -1, right = -1;
+            // Grey up to 160: some system fonts draw their thin strokes light.
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(shot.pixel(x, y)) < 160) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                }
+            bands += left >= 0 && !inBand;
+            inBand = left >= 0;
+            widest = std::max(widest, left < 0 ? 0 : right - left + 1);
+        }
+        // No more lines than words, and no word cut or broken.
+        const QStringList words = name.split(u' ');
+        EXPECT_GE(bands, 1);
+        EXPECT_LE(bands, words.size());
+        int word = 0;
+        for (const QString& w : words)
+            word = std::max(word, fm.horizontalAdvance(w));
+        EXPECT_GE(widest, word - 4);
+    }
 }

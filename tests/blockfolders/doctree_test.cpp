@@ -174,7 +174,7 @@ TEST_F(DocTreeTest, IconLabelsWrapBetweenWordsOnly)
         const char* name;
         int lines;  // 0: one when the name fits the cell's line, else two
     } rows[] = {
-        {"閘", 1}, {"閘閥", 1}, {"閘閥 管線", 2}, {"三通管.txt", 2}, {"閘.dwg", 0},
+        {"閘", 1}, {"閘閥", 1}, {"閘閥 管線", 0}, {"三通管.txt", 0}, {"閘.dwg", 0},
     };
     for (const auto& r : rows)
         WriteBytes(File(QString::fromUtf8(r.name)), "x");

@@ -8,7 +8,9 @@
 #include "ui/commandmenu.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
+#include <QSet>
 #include <QTest>
 
 using namespace commandtest;
@@ -245,4 +247,59 @@ TEST_F(CommandListTest, ItemCommandsLeaveTheirKeysOrderAndFiles)
     // Everything stays as it was written when the bar is built again.
     ReopenBar();
     EXPECT_EQ(Rows(Content<CCommandListCtrl>()), QStringList({"Borer", "Bolt", "Copy Bolt2"}));
+}
+
+// Large icons in a pane 600 pixels wide: the icons flow into rows across the pane, and each label
+// is drawn whole, a longer one breaking at its space, as the ink under each icon shows.
+TEST_F(CommandListTest, LargeIconsFlowAcrossThePaneWithWholeLabels)
+{
+    const QStringList names = {"Diagonal", "Locate", "Title block", "Cut", "Trim", "Move", "Copy", "Scale"};
+    for (const QString& name : names)
+        StoreItem(ItemKey(name), {"C", {}, {}, {}, 0}, true);
+    SetOrder(OrderKey(), names);
+    CCommandListCtrl* list = Open();
+    ASSERT_TRUE(list);
+    auto* window = qobject_cast<QMainWindow*>(g_mainBar->window());
+    ASSERT_TRUE(window);
+    window->resize(1000, 600);
+    window->resizeDocks({g_mainBar}, {620}, Qt::Horizontal);
+    list->OnCommand(CCommandListCtrl::ID_LARGE_ICON);
+    QCoreApplication::processEvents();
+    ASSERT_GE(list->viewport()->width(), 560);
+    const QFontMetrics fm = list->fontMetrics();
+    // Wider than a label's line in a cell of the icon spacing alone: the words that were cut.
+    ASSERT_GT(fm.horizontalAdvance("Diagonal"), 32 + 10 - 6);
+
+    // The first row holds several icons.
+    QSet<int> lefts;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->visualItemRect(list->item(row)).top() == list->visualItemRect(list->item(0)).top())
+            lefts << list->visualItemRect(list->item(row)).left();
+    EXPECT_GE(lefts.size(), 4);
+
+    const QImage shot = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QString name : {"Diagonal", "Locate", "Title block"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QRect cell = list->visualItemRect(list->item(int(names.indexOf(name)))).intersected(shot.rect());
+        // The bands of dark ink below the icon and the widest band's ink.
+        int bands = 0, widest = 0;
+        bool inBand = false;
+        for (int y = cell.top() + list->iconSize().height() + 2; y <= cell.bottom(); ++y) {
+            int left = -1, right = -1;
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(shot.pixel(x, y)) < 160) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                }
+            bands += left >= 0 && !inBand;
+            inBand = left >= 0;
+            widest = std::max(widest, left < 0 ? 0 : right - left + 1);
+        }
+        // One line when the name fits the cell, else broken at its space; no word cut short.
+        EXPECT_EQ(bands, fm.horizontalAdvance(name) <= cell.width() - 6 ? 1 : 2);
+        int word = 0;
+        for (const QString& w : name.split(u' '))
+            word = std::max(word, fm.horizontalAdvance(w));
+        EXPECT_GE(widest, word - 4);
+    }
 }
