@@ -72,15 +72,6 @@ QString packedFolderOf(const QString& line, bool* plugin)
     return folder;
 }
 
-QStringList regTextLines(const QByteArray& bytes)
-{
-    QStringList lines = os::decodeTextFile(bytes).split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        while (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return lines;
-}
-
 std::vector<FolderMove> folderMoves(const QStringList& lines, const QString& installFolder)
 {
     std::vector<FolderMove> moves;
@@ -150,7 +141,7 @@ ImportOutcome ImportRegText(const QString& path, const QString& installFolder)
         }
         return outcome;
     }
-    const QStringList lines = regTextLines(bytes);
+    const QStringList lines = os::decodeTextLines(bytes);
     const std::vector<FolderMove> moves = folderMoves(lines, installFolder);
 
     const auto storeFailed = [&outcome](const QString& key) {
@@ -205,7 +196,7 @@ ImportOutcome ImportRegText(const QString& path, const QString& installFolder)
 QStringList OutsideFolders(const QByteArray& regText)
 {
     QStringList folders;
-    for (const QString& line : regTextLines(regText)) {
+    for (const QString& line : os::decodeTextLines(regText)) {
         bool plugin = false;
         const QString folder = packedFolderOf(line, &plugin);
         if (!folder.isEmpty() && !plugin)

@@ -258,7 +258,8 @@ public:
 
     std::vector<Op> parse(const QByteArray& raw)
     {
-        const QStringList lines = decodeLines(raw);
+        // UTF-16 as other registry editors write it, or a text saved in the system's code page.
+        const QStringList lines = decodeTextLines(raw);
         std::vector<Op> ops;
         bool headerSeen = false;
         std::optional<QString> current;
@@ -319,16 +320,6 @@ private:
     [[noreturn]] void fail(const QString& message) const
     {
         throw Failure(QStringLiteral("%1 line %2: %3").arg(m_file).arg(m_line).arg(message));
-    }
-
-    QStringList decodeLines(const QByteArray& raw)
-    {
-        // UTF-16 as other registry editors write it, or a text saved in the system's code page.
-        QStringList lines = decodeTextFile(raw).split(u'\n');
-        for (QString& l : lines)
-            if (l.endsWith(u'\r'))
-                l.chop(1);
-        return lines;
     }
 
     static bool validPath(const QString& relative)

@@ -332,4 +332,18 @@ QString decodeTextFile(const QByteArray& bytes, uint16_t langId)
     return decodeOutsideText(bytes, langId);
 }
 
+QStringList decodeTextLines(const QByteArray& bytes)
+{
+    QStringList lines = decodeTextFile(bytes).split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines) {
+        qsizetype end = line.size();
+        while (end > 0 && line[end - 1] == u'\r')
+            --end;
+        line.truncate(end);
+    }
+    return lines;
+}
+
 }  // namespace os

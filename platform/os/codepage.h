@@ -4,6 +4,7 @@
 // in their place through CodePageConverter.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,5 +74,11 @@ QString decodeOutsideText(const QByteArray& bytes, uint16_t langId);
 // without a mark is read as decodeOutsideText reads it.
 QString decodeTextFile(const QByteArray& bytes);
 QString decodeTextFile(const QByteArray& bytes, uint16_t langId);
+
+// The lines of a text file decoded as decodeTextFile does. A line ends at a line feed; the carriage
+// returns right before it belong to the line end, however many (a text converted to CR LF twice
+// ends its lines in CR CR LF), so a line never ends in one. The final line feed closes the last
+// line and opens none.
+QStringList decodeTextLines(const QByteArray& bytes);
 
 }  // namespace os

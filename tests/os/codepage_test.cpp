@@ -139,6 +139,29 @@ TEST(CodePage, TextFilesFollowTheirByteOrderMark)
         EXPECT_EQ(decodeTextFile(c.bytes, c.lang), c.text) << c.what;
 }
 
+// Registry texts, scripts and the installer's registry text are read into lines by one rule:
+// every carriage return before a line feed ends the line with it, so a text converted to CR LF
+// twice reads as the text itself, and a line continued by a trailing backslash still ends in it.
+TEST(CodePage, TextFileLinesEndAtTheLineFeedWithTheCarriageReturnsBeforeIt)
+{
+    QByteArray utf16("\xFF\xFE");
+    for (const char c : QByteArray("[k]\r\r\n\"v\"=\"a\"\r\r\n"))
+        utf16.append(c).append('\0');
+    struct Case { const char* what; QByteArray bytes; QStringList lines; };
+    const Case cases[] = {
+        {"CR LF", "[k]\r\n\"v\"=\"a\"\r\n", {"[k]", "\"v\"=\"a\""}},
+        {"converted to CR LF twice", "[k\\]\r\r\n\"v\"=\"a\"\r\r\n", {"[k\\]", "\"v\"=\"a\""}},
+        {"a continued line converted twice", "\"b\"=hex:01,\\\r\r\n  02\r\r\n", {"\"b\"=hex:01,\\", "  02"}},
+        {"UTF-16 converted twice", utf16, {"[k]", "\"v\"=\"a\""}},
+        {"LF, a blank line, no final line end", "a\n\nb", {"a", "", "b"}},
+        {"a carriage return inside a line", "a\rb\r\n", {"a\rb"}},
+        {"a blank last line", "a\r\n\r\n", {"a", ""}},
+        {"nothing", "", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeTextLines(c.bytes), c.lines) << c.what;
+}
+
 TEST(CodePage, Utf8Validation)
 {
     for (const char* good : {"", "abc", "中文", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD"})

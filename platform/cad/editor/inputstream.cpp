@@ -71,16 +71,9 @@ bool InputStream::startScript(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     // A script declares no encoding: one written on an older system is in its code page.
-    const QString text = os::decodeTextFile(file.readAll());
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();  // the final line end closes the last line, it opens none
     m_lines.clear();
-    for (QString& line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    for (const QString& line : os::decodeTextLines(file.readAll()))
         m_lines.push_back(line);
-    }
     emit inputArrived();
     return true;
 }
