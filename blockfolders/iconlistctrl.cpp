@@ -6,6 +6,7 @@
 #include "bar/texts/messagetable.h"
 #include "cad/editor.h"
 #include "os/files.h"
+#include "os/paths.h"
 #include "ui/commandmenu.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
@@ -222,7 +223,7 @@ void CIconListCtrl::SetFolderPath(const QString& folder)
 
 QString CIconListCtrl::FolderPathOf(const QString& folder)
 {
-    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    return os::withTrailingSlash(folder);
 }
 
 QList<QAbstractItemView*> CIconListCtrl::Views() const

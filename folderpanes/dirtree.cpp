@@ -11,6 +11,7 @@
 #include "bar/texts/messagetable.h"
 #include "folderpanes/shownentries.h"
 #include "os/files.h"
+#include "os/paths.h"
 #include "ui/commandmenu.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
@@ -92,9 +93,7 @@ CDirTree::~CDirTree() = default;
 
 void CDirTree::SetRootPath(const QString& root)
 {
-    m_root = root;
-    if (!m_root.isEmpty() && !m_root.endsWith(u'/'))
-        m_root += u'/';
+    m_root = os::withTrailingSlash(root);
 }
 
 void CDirTree::SetListPane(std::function<QString()> folder, std::function<void(const QString&)> show)

@@ -38,7 +38,7 @@ QString GetModuleFolder()
 
 void SetModuleFolder(const QString& folder)
 {
-    ModuleFolderSlot() = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    ModuleFolderSlot() = os::withTrailingSlash(folder);
     ModuleFolderKnown() = true;
 }
 

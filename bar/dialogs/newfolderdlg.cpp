@@ -9,6 +9,8 @@
 #include "bar/settingpages/softtabletfolderpage.h"
 #include "bar/settingpages/wordbankfolderpage.h"
 
+#include "os/paths.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -125,7 +127,8 @@ bool CNewFolderDlg::FillResults()
     case kBlockTree: {
         auto* blocks = static_cast<CBlockListFolderPage*>(page);
         m_sharedFolder = blocks->GetUseSharedFolder();
-        m_folder = m_sharedFolder && !blocks->GetSharedFolder().isEmpty() ? blocks->GetSharedFolder() + u'/' : ownFolder;
+        m_folder = m_sharedFolder && !blocks->GetSharedFolder().isEmpty() ? os::withTrailingSlash(blocks->GetSharedFolder())
+                                                                           : ownFolder;
         CreateModuleSubfolders(m_folder);
         m_sizes = {blocks->GetLargeWidth(), blocks->GetLargeHeight(), blocks->GetSmallWidth(), blocks->GetSmallHeight()};
         m_cutImage = blocks->GetGenerateMethod() == 0 ? 1 : 0;
@@ -154,8 +157,9 @@ bool CNewFolderDlg::FillResults()
     case kDocTree: {
         auto* documents = DocTreePage();
         m_sharedFolder = documents->GetUseSharedFolder();
-        m_folder = m_sharedFolder && !documents->GetSharedFolder().isEmpty() ? documents->GetSharedFolder() + u'/'
-                                                                              : ownFolder;
+        m_folder = m_sharedFolder && !documents->GetSharedFolder().isEmpty()
+                       ? os::withTrailingSlash(documents->GetSharedFolder())
+                       : ownFolder;
         CreateModuleSubfolders(m_folder);
         break;
     }

@@ -224,9 +224,7 @@ bool RunValumet(const QString& dataFile)
     if (key.Open(os::HKEY_LOCAL_MACHINE, keyPath))
         key.GetString(QStringLiteral("ApplicationDir"), folder);
     key.Close();
-    folder = os::toDiskPath(folder);
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
+    folder = os::withTrailingSlash(os::toDiskPath(folder));
     // "%s %s": the program and the data file as its one argument, in the edition's own folder.
     return os::startProgram({folder + program, dataFile}, folder).started;
 }

@@ -18,6 +18,7 @@
 #include "bar/groupdialog/switchapploadpage.h"
 #include "bar/texts/messagetable.h"
 #include "os/files.h"
+#include "os/paths.h"
 #include "ui/messagebox.h"
 
 #include <QCheckBox>
@@ -400,10 +401,7 @@ void CAppGroupDlg::OnBrowsePackingFolder()
     UpdateData(true);
     CFolderBrowseDlg browse;
     if (browse.DoModal() == ui::IDOK) {
-        QString folder = browse.GetFolderPath();
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        m_fields.packingFolder = folder;
+        m_fields.packingFolder = os::withTrailingSlash(browse.GetFolderPath());
     }
     UpdateData(false);
 }

@@ -12,6 +12,7 @@
 #include "bar/texts/messagetable.h"
 
 #include "cad/editor.h"
+#include "os/paths.h"
 
 #include "ui/dialogbuttons.h"
 #include "ui/execdialog.h"
@@ -217,9 +218,7 @@ void CPackGroupsDlg::OnOK()
     QList<PackEntry> main, extra;
     QStringList leftOut, withoutText;
     for (CAppGroupNode* group : TickedGroups()) {
-        QString outside = group->GetExtPackingPath();
-        if (!outside.isEmpty() && !outside.endsWith(QLatin1Char('/')))
-            outside += QLatin1Char('/');
+        const QString outside = os::withTrailingSlash(group->GetExtPackingPath());
         // A group whose registry text cannot be written was said in a box; its files are packed,
         // its registry text is not.
         if (!AppendRegFile(regFile, group->GetRegKey(), &leftOut, {plugin, outside}))

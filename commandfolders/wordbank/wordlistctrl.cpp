@@ -16,6 +16,7 @@
 #include "cad/editor.h"
 #include "cad/entities.h"
 #include "cad/result.h"
+#include "os/paths.h"
 #include "ui/commandmenu.h"
 #include "ui/execdialog.h"
 #include "ui/dialogunits.h"
@@ -121,9 +122,7 @@ WordEntry CWordListCtrl::RowWord(const QTreeWidgetItem* row)
 
 void CWordListCtrl::SetFolderPath(const QString& folder)
 {
-    m_folder = folder;
-    if (!m_folder.isEmpty() && !m_folder.endsWith(u'/'))
-        m_folder += u'/';
+    m_folder = os::withTrailingSlash(folder);
 }
 
 // ---- Rows ----------------------------------------------------------------------------------------

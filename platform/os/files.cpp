@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include "codepage.h"
+#include "paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -629,7 +630,7 @@ QString makeLockedTempFile(const QString& folder, const QString& prefix, unsigne
     if (file < 0)
         return QString();
     *fd = file;
-    return (folder.endsWith(u'/') ? folder : folder + u'/') + QFile::decodeName(name);
+    return withTrailingSlash(folder) + QFile::decodeName(name);
 }
 
 int removeStaleTempFilesAt(int folderFd, const QByteArray& prefix)

@@ -13,14 +13,13 @@
 
 namespace os {
 
-namespace {
-QString withSlash(QString folder)
+QString withTrailingSlash(const QString& folder)
 {
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
+    qsizetype end = folder.size();
+    while (end > 0 && folder[end - 1] == u'/')
+        --end;
+    return folder.isEmpty() ? folder : folder.left(end) + u'/';
 }
-}  // namespace
 
 QString moduleFolder(const void* addressInside)
 {
@@ -33,7 +32,7 @@ QString moduleFolder(const void* addressInside)
         file = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     if (file.isEmpty())
         return QString();
-    return withSlash(QFileInfo(file).absolutePath());
+    return withTrailingSlash(QFileInfo(file).absolutePath());
 }
 
 QString toDiskPath(const QString& path)
@@ -46,15 +45,15 @@ QString toDiskPath(const QString& path)
 QString tempFolder()
 {
     const QString tmp = QFile::decodeName(qgetenv("TMPDIR"));
-    return withSlash(tmp.isEmpty() ? QStringLiteral("/tmp") : tmp);
+    return withTrailingSlash(tmp.isEmpty() ? QStringLiteral("/tmp") : tmp);
 }
 
 QString configFolder()
 {
     const QString config = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
     if (!config.isEmpty())
-        return withSlash(config);
-    return withSlash(QDir::homePath()) + QStringLiteral(".config/");
+        return withTrailingSlash(config);
+    return withTrailingSlash(QDir::homePath()) + QStringLiteral(".config/");
 }
 
 QString privateFolder()
@@ -76,7 +75,7 @@ QString makeTempFile(const QString& folder, const QString& prefix, const QString
 {
     if (folder.isEmpty())
         return QString();
-    QByteArray pattern = QFile::encodeName(withSlash(folder) + prefix) + "XXXXXX";
+    QByteArray pattern = QFile::encodeName(withTrailingSlash(folder) + prefix) + "XXXXXX";
     const QByteArray tail = QFile::encodeName(suffix);
     pattern += tail;
     const int handle = mkostemps(pattern.data(), int(tail.size()), O_CLOEXEC);

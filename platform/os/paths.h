@@ -9,6 +9,10 @@ namespace os {
 // with a trailing '/'; empty when it cannot be found.
 QString moduleFolder(const void* addressInside);
 
+// The folder path with one '/' at its end: "/a/b", "/a/b/" and "/a/b//" give "/a/b/". An empty
+// path stays empty: no folder is not the root.
+QString withTrailingSlash(const QString& folder);
+
 // Turns every '\' into '/'. Registry key paths keep their '\' and never pass here.
 QString toDiskPath(const QString& path);
 

@@ -173,6 +173,19 @@ TEST_F(NewFolderDlg, ResultsOfEachKindAndTheFolderMadeForThem)
              Type(d.DocTreePage()->SharedFolderEdit(), shared);
          },
          8, {0, 0, 0, 0}, shared + "/", 1, 0},
+        // A shared folder typed with its '/' is kept with one, not two.
+        {"document tree in a shared folder typed with its '/'", 5,
+         [&](CNewFolderDlg& d) {
+             d.DocTreePage()->SharedFolderCheck()->click();
+             Type(d.DocTreePage()->SharedFolderEdit(), shared + "/");
+         },
+         8, {0, 0, 0, 0}, shared + "/", 1, 0},
+        {"block tree in a shared folder typed with its '/'", 4,
+         [&](CNewFolderDlg& d) {
+             d.BlockTreePage()->SharedFolderCheck()->click();
+             Type(d.BlockTreePage()->SharedFolderEdit(), shared + "/");
+         },
+         7, {50, 50, 30, 30}, shared + "/", 1, 1},
         {"word bank", 6, {}, 9, {0, 0, 0, 0}, "N/", 0, 0},
     };
     for (const Case& c : cases) {

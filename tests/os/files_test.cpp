@@ -373,6 +373,11 @@ TEST(Files, OpenForWritingDoesNotFollowALink)
 TEST(Paths, DiskPathsAndTheTemporaryFolders)
 {
     EXPECT_EQ(toDiskPath(QStringLiteral("Container\\G\\P\\")), QStringLiteral("Container/G/P/"));
+    // A folder typed with its '/' (or more) keeps one; no folder is not the root.
+    const struct { const char* folder; const char* path; } folders[] = {
+        {"/srv/docs", "/srv/docs/"}, {"/srv/docs/", "/srv/docs/"}, {"/srv/docs//", "/srv/docs/"}, {"/", "/"}, {"", ""}};
+    for (const auto& f : folders)
+        EXPECT_EQ(withTrailingSlash(QString::fromUtf8(f.folder)), QString::fromUtf8(f.path)) << f.folder;
     const QByteArray saved = qgetenv("TMPDIR");
     const QString dir = ostest::freshFolder();
     qputenv("TMPDIR", QFile::encodeName(dir + QStringLiteral("tmp")));

@@ -2,6 +2,7 @@
 
 #include "cad/commands/commandhelpers.h"
 #include "cad/documents.h"
+#include "os/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,7 +41,7 @@ QString supportFolder() { return state().supportFolder; }
 
 void setSupportFolder(const QString& folder)
 {
-    state().supportFolder = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    state().supportFolder = os::withTrailingSlash(folder);
 }
 
 QString findFile(const QString& name)
