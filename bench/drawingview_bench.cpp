@@ -32,6 +32,7 @@
 #include "cad/editor.h"
 #include "cad/entities.h"
 #include "cad/render.h"
+#include "os/heap.h"
 #include "os/registry.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
@@ -284,6 +285,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // The heap as cadhost has it (host/main.cpp).
+    os::useHugePagesForHeap(size_t(128) << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C");
     int qtArgc = 1;

@@ -2,6 +2,8 @@
 #include "host.h"
 #include "hostoptions.h"
 
+#include "os/heap.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // A large drawing's objects, index and lists fill the heap as it opens.
+    os::useHugePagesForHeap(size_t(128) << 20);
     HostOptions options;
     QString error;
     if (!options.parse(argc, argv, &error)) {
