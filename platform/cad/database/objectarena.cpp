@@ -35,6 +35,46 @@ Blocks& blocks()
 
 thread_local ObjectArena* t_current = nullptr;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBlocksOnHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kBlocksOnHeap = true;
+#else
+constexpr bool kBlocksOnHeap = false;
+#endif
+#else
+constexpr bool kBlocksOnHeap = false;
+#endif
+
+// A block of its own mapping, aligned to its size. Under a leak checker it comes from the heap
+// instead, so that what the objects in it hold is seen; elsewhere the heap's pages around an
+// aligned block would be touched for the heap's own bookkeeping, a huge page each where the heap
+// has them.
+char* mapBlock()
+{
+    if (kBlocksOnHeap)
+        return static_cast<char*>(std::aligned_alloc(kBlock, kBlock));
+    void* m = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+        return nullptr;
+    const auto from = reinterpret_cast<uintptr_t>(m), end = from + 2 * kBlock;
+    const uintptr_t at = (from + kBlock - 1) & ~(kBlock - 1);
+    if (at > from)
+        munmap(m, at - from);
+    if (end > at + kBlock)
+        munmap(reinterpret_cast<void*>(at + kBlock), end - (at + kBlock));
+    return reinterpret_cast<char*>(at);
+}
+
+void unmapBlock(char* p)
+{
+    if (kBlocksOnHeap)
+        std::free(p);
+    else
+        munmap(p, kBlock);
+}
+
 char* newBlock()
 {
     Blocks& b = blocks();
@@ -46,8 +86,7 @@ char* newBlock()
             return p;
         }
     }
-    // From the heap, so that leak checkers see what the objects in it hold.
-    char* p = static_cast<char*>(std::aligned_alloc(kBlock, kBlock));
+    char* p = mapBlock();
     if (!p)
         return nullptr;
     madvise(p, kBlock, MADV_HUGEPAGE);
@@ -70,7 +109,7 @@ void freeBlock(char* p)
         return;
     }
     b.all.erase(reinterpret_cast<uintptr_t>(p) >> kBlockShift);
-    std::free(p);
+    unmapBlock(p);
 }
 
 }  // namespace
