@@ -20,6 +20,7 @@ constexpr size_t kBlock = size_t(1) << kBlockShift;
 constexpr size_t kLargest = 4096;   // larger objects are the heap's
 constexpr size_t kAlign = 16;
 constexpr size_t kPoolMax = 256;     // free blocks kept for the next drawing (512 MB)
+constexpr size_t kAhead = 2;         // blocks a prefault keeps ready beyond those asked for
 
 struct Blocks {
     std::mutex lock;
@@ -118,15 +119,18 @@ ObjectArena::~ObjectArena() { reset(); }
 
 char* ObjectArena::takeBlock()
 {
+    char* p = nullptr;
     {
         const std::lock_guard<std::mutex> guard(m_readyLock);
         if (!m_ready.empty()) {
-            char* p = m_ready.back();
+            p = m_ready.back();
             m_ready.pop_back();
-            return p;
         }
     }
-    return newBlock();
+    if (!p)
+        return newBlock();
+    m_taken.notify_one();
+    return p;
 }
 
 ObjectArena::Prefault::Prefault(ObjectArena& arena, size_t bytes) : m_arena(arena)
@@ -136,7 +140,15 @@ ObjectArena::Prefault::Prefault(ObjectArena& arena, size_t bytes) : m_arena(aren
         return;
     try {
         m_thread = std::thread([this, blocks] {
-            for (size_t k = 0; k < blocks && !m_stop; ++k) {
+            // The blocks for the bytes given, then as many as the arena takes, a few ahead of it.
+            for (size_t made = 0; made < kPoolMax; ++made) {
+                {
+                    std::unique_lock<std::mutex> lock(m_arena.m_readyLock);
+                    m_arena.m_taken.wait(lock,
+                                         [&] { return m_stop || made < blocks || m_arena.m_ready.size() < kAhead; });
+                    if (m_stop)
+                        return;
+                }
                 char* p = newBlock();
                 if (!p)
                     return;
@@ -151,7 +163,11 @@ ObjectArena::Prefault::Prefault(ObjectArena& arena, size_t bytes) : m_arena(aren
 
 ObjectArena::Prefault::~Prefault()
 {
-    m_stop = true;
+    {
+        const std::lock_guard<std::mutex> guard(m_arena.m_readyLock);
+        m_stop = true;
+    }
+    m_arena.m_taken.notify_all();
     if (m_thread.joinable())
         m_thread.join();
     const std::lock_guard<std::mutex> guard(m_arena.m_readyLock);

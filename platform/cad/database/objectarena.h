@@ -4,6 +4,7 @@
 // drawing of a hundred thousand entities otherwise costs as many heap allocations, each with its
 // header, and the first touch of every fresh page.
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <thread>
@@ -42,8 +43,9 @@ public:
     static void* allocateInScope(size_t size);
 
     // Makes blocks ready for about `bytes` of objects in another thread while the caller does other
-    // work (a reader's first pass): the first touch of a fresh page is what a read drawing's
-    // objects cost most. The blocks the arena has not taken when it ends go back to the pool.
+    // work (a reader's first pass), and then, while the arena takes them, keeps a few more ready
+    // until it ends: the first touch of a fresh page is what a read drawing's objects cost most.
+    // The blocks the arena has not taken when it ends go back to the pool.
     class Prefault {
     public:
         Prefault(ObjectArena& arena, size_t bytes);
@@ -63,6 +65,7 @@ private:
     std::vector<char*> m_blocks;
     std::mutex m_readyLock;
     std::vector<char*> m_ready;  // blocks a prefault made ready
+    std::condition_variable m_taken;  // told when the arena takes one of them
     char* m_next = nullptr;
     char* m_end = nullptr;
 };
