@@ -1,5 +1,6 @@
 #include "registry.h"
 
+#include "files.h"
 #include "registrytree.h"
 #include "sqlitedb.h"
 
@@ -13,9 +14,12 @@
 #include <cstring>
 #include <unordered_map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace os {
@@ -127,39 +131,61 @@ QString nativePath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// Moves the damaged file (with its WAL, which belongs to it) to a free name beside it, and drops
-// its WAL index. The name kept, or empty when the file could not be moved.
-QString keepAside(const QString& path, QString* why)
+// Copies the damaged file, and its WAL when that holds anything, to a free name beside it (an
+// earlier copy is never replaced). The name kept, or empty when no copy could be made.
+QString keepCopy(const QString& path, QString* why)
 {
-    const QByteArray from = QFile::encodeName(path);
     for (int n = 1; n < 1000; ++n) {
         const QString kept = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
-        const QByteArray to = QFile::encodeName(kept);
-        // A link, then the unlink: an earlier copy of that name is never replaced.
-        if (::link(from.constData(), to.constData()) != 0) {
-            if (errno == EEXIST)
-                continue;
-            *why = QString::fromLocal8Bit(std::strerror(errno));
-            return QString();
-        }
-        ::unlink(from.constData());
-        ::rename((from + "-wal").constData(), (to + "-wal").constData());
-        ::unlink((from + "-shm").constData());
-        return kept;
+        if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink())
+            continue;
+        const QString wal = path + QStringLiteral("-wal");
+        const bool withWal = QFileInfo(wal).size() > 0;
+        if (copyFile(path, kept, false) && (!withWal || copyFile(wal, kept + QStringLiteral("-wal"), false)))
+            return kept;
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(QFile::encodeName(kept).constData());
+        return QString();
     }
     *why = QStringLiteral("no free name beside it");
     return QString();
 }
 
-// Writes every key and value of `tree` into the empty store of `db`, in one transaction.
+// An exclusive lock on the store's folder while a host mends a damaged store: hosts that found it
+// damaged at one moment mend it one after the other, and a later one finds it mended. Without a
+// lock (the folder cannot be opened) each goes on unlocked.
+class MendLock {
+public:
+    explicit MendLock(const QString& folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~MendLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    MendLock(const MendLock&) = delete;
+    MendLock& operator=(const MendLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+// Writes every key and value of `tree` into the empty store of `db`, in one transaction. Keys keep
+// their ids, so that a host that had the store open holds handles to the same keys after it.
 bool writeTree(detail::SqliteDb& db, const detail::RegTree& tree)
 {
     if (!db.beginWrite())
         return false;
     bool ok = true;
-    std::vector<std::pair<const RegKey*, int64_t>> walk{{tree.find(detail::RegTree::kTopId), detail::RegTree::kTopId}};
+    std::vector<const RegKey*> walk{tree.find(detail::RegTree::kTopId)};
     for (size_t i = 0; ok && i < walk.size(); ++i) {
-        const auto [key, id] = walk[i];
+        const RegKey* key = walk[i];
+        const int64_t id = key->id;
         for (qsizetype v = 0; ok && v < key->values.size(); ++v) {
             const detail::RegValueList::Entry value = key->values.at(v);
             detail::SqliteStmt ins(db, "INSERT INTO vals(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)");
@@ -169,11 +195,11 @@ bool writeTree(detail::SqliteDb& db, const detail::RegTree& tree)
             ok = ins.run();
         }
         for (const RegKey* child : key->children) {
-            detail::SqliteStmt ins(db, "INSERT INTO keys(parent, name, fold) VALUES(?, ?, ?) RETURNING id");
-            ins.bind(1, id).bind(2, child->name).bind(3, child->fold);
-            if (!(ok = ins.next()))
+            detail::SqliteStmt ins(db, "INSERT INTO keys(id, parent, name, fold) VALUES(?, ?, ?, ?)");
+            ins.bind(1, child->id).bind(2, id).bind(3, child->name).bind(4, child->fold);
+            if (!(ok = ins.run()))
                 break;
-            walk.emplace_back(child, ins.integer(0));
+            walk.push_back(child);
         }
     }
     if (!ok) {
@@ -183,16 +209,18 @@ bool writeTree(detail::SqliteDb& db, const detail::RegTree& tree)
     return db.commit();
 }
 
-// The damaged file is kept beside, and a new store made in its place with what can still be read
-// from it. Where it cannot be moved, it is only read, as far as it can be.
+// The damaged file is copied beside, and its content replaced with what can still be read from it.
+// The file itself stays in place: other hosts with it open keep their journal and WAL index, see
+// the new content as any change, and their handles name the same keys. Where it cannot be
+// replaced, it is only read, as far as it can be.
 bool replaceDamaged(Store& s, const QString& damage)
 {
     const QString path = nativePath(s.openPath);
     QString why;
-    const QString kept = keepAside(s.openPath, &why);
+    const QString kept = keepCopy(s.openPath, &why);
     if (kept.isEmpty()) {
         tell(s, RegistryTrouble::Damaged,
-             QStringLiteral("The registry store %1 is damaged (%2), and it cannot be moved aside (%3): it is only "
+             QStringLiteral("The registry store %1 is damaged (%2), and it cannot be kept beside (%3): it is only "
                             "read, as far as it can be, and changes are not kept.")
                  .arg(path, damage, why));
         return s.db.openForReading(s.openPath);
@@ -200,22 +228,41 @@ bool replaceDamaged(Store& s, const QString& damage)
     detail::RegTree salvage;
     {
         detail::SqliteDb old;
-        if (!old.openForReading(kept) || !salvage.load(old))
+        if (!old.openForReading(s.openPath) || !salvage.load(old, detail::RegTree::Reading::ThroughDamage))
             salvage.clear();
     }
-    ::unlink(QFile::encodeName(kept + QStringLiteral("-shm")).constData());
-    const bool made = s.db.open(s.openPath, &why) == detail::SqliteDb::Opened::Writable;
-    if (made)
+    // The new content is made whole in memory first, and then takes the file's in one step.
+    detail::SqliteDb fresh;
+    bool carried = false;
+    bool replaced = fresh.open(QStringLiteral(":memory:"), &why) == detail::SqliteDb::Opened::Writable
+                    && createSchema(fresh);
+    if (replaced) {
+        carried = salvage.loaded() && writeTree(fresh, salvage);
+        replaced = detail::SqliteDb::replaceContent(s.openPath, fresh, &why);
+    }
+    if (!replaced) {
+        // The file holds what it held, and the copy is not needed.
+        ::unlink(QFile::encodeName(kept).constData());
+        ::unlink(QFile::encodeName(kept + QStringLiteral("-wal")).constData());
+        tell(s, RegistryTrouble::Damaged,
+             QStringLiteral("The registry store %1 is damaged (%2), and no new store can be made in its place (%3): "
+                            "it is only read, as far as it can be, and changes are not kept.")
+                 .arg(path, damage, why));
+        return s.db.openForReading(s.openPath);
+    }
+    bool made = s.db.open(s.openPath, &why) == detail::SqliteDb::Opened::Writable;
+    if (made) {
         s.db.prepareForWriting();
-    if (!made || !createSchema(s.db)) {
+        made = createSchema(s.db);
+    }
+    if (!made) {
         s.db.close();
         tell(s, RegistryTrouble::Damaged,
-             QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, but no new store can be made "
-                            "in its place: changes are not kept.")
-                 .arg(path, damage, nativePath(kept)));
+             QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, but the new store made in its "
+                            "place cannot be used (%4): changes are not kept.")
+                 .arg(path, damage, nativePath(kept), why));
         return false;
     }
-    const bool carried = salvage.loaded() && writeTree(s.db, salvage);
     tell(s, RegistryTrouble::Damaged,
          carried ? QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, and a new store was made "
                                   "in its place with everything that could still be read from it.")
@@ -248,7 +295,48 @@ QString loopIn(Store& s)
     return QStringLiteral("its top key names %1 as its parent, so that its key tree loops").arg(parent);
 }
 
-// Opens the file on first use, after a check: a damaged file is kept beside and replaced, one that
+// One opening of the file with its check (see ensureOpen): whether it is in use, or nothing when it
+// is damaged (closed untouched; `damage` says how).
+std::optional<bool> openChecked(Store& s, QString* damage)
+{
+    const QString path = nativePath(s.openPath);
+    QString why;
+    switch (s.db.open(s.openPath, &why)) {
+    case detail::SqliteDb::Opened::Writable:
+        if (const QString loop = loopIn(s); !loop.isEmpty()) {
+            s.db.closeUntouched();
+            *damage = loop;
+            return std::nullopt;
+        }
+        s.db.prepareForWriting();
+        if (!createSchema(s.db)) {
+            why = s.db.error();
+            s.db.close();
+            tell(s, RegistryTrouble::Unusable,
+                 QStringLiteral("The registry store %1 cannot be made (%2): changes are not kept.").arg(path, why));
+            return false;
+        }
+        return true;
+    case detail::SqliteDb::Opened::ReadOnly:
+        tell(s, RegistryTrouble::ReadOnly,
+             QStringLiteral("The registry store %1 cannot be written (%2): it is only read, and changes are not "
+                            "kept.")
+                 .arg(path, why));
+        return true;
+    case detail::SqliteDb::Opened::Damaged:
+        *damage = why;
+        return std::nullopt;
+    case detail::SqliteDb::Opened::Failed:
+        break;
+    }
+    tell(s, RegistryTrouble::Unusable,
+         QStringLiteral("The registry store %1 cannot be opened (%2): nothing is read from it, and changes are "
+                        "not kept.")
+             .arg(path, why));
+    return false;
+}
+
+// Opens the file on first use, after a check: a damaged file is copied beside and replaced, one that
 // cannot be written is only read (see RegistryTrouble), and so is one whose key tree loops where it
 // cannot be replaced: the tree leaves out the link that makes it loop. Key ids are never reused (AUTOINCREMENT),
 // so a handle to a key that was deleted, even if a key of the same name was made again since,
@@ -268,40 +356,15 @@ bool ensureOpen(Store& s)
                  .arg(path));
         return false;
     }
-    QString why;
-    switch (s.db.open(s.openPath, &why)) {
-    case detail::SqliteDb::Opened::Writable:
-        if (const QString loop = loopIn(s); !loop.isEmpty()) {
-            s.db.closeUntouched();
-            return replaceDamaged(s, loop);
-        }
-        s.db.prepareForWriting();
-        if (!createSchema(s.db)) {
-            why = s.db.error();
-            s.db.close();
-            tell(s, RegistryTrouble::Unusable,
-                 QStringLiteral("The registry store %1 cannot be made (%2): changes are not kept.").arg(path, why));
-            return false;
-        }
-        break;
-    case detail::SqliteDb::Opened::ReadOnly:
-        tell(s, RegistryTrouble::ReadOnly,
-             QStringLiteral("The registry store %1 cannot be written (%2): it is only read, and changes are not "
-                            "kept.")
-                 .arg(path, why));
-        break;
-    case detail::SqliteDb::Opened::Damaged:
-        if (!replaceDamaged(s, why))
-            return false;
-        break;
-    case detail::SqliteDb::Opened::Failed:
-        tell(s, RegistryTrouble::Unusable,
-             QStringLiteral("The registry store %1 cannot be opened (%2): nothing is read from it, and changes are "
-                            "not kept.")
-                 .arg(path, why));
-        return false;
-    }
-    return true;
+    QString damage;
+    if (const std::optional<bool> opened = openChecked(s, &damage))
+        return *opened;
+    // Hosts that found the store damaged at one moment mend it one after the other: under the
+    // lock it is checked again, and a host that comes later uses the mended store.
+    const MendLock lock(folder);
+    if (const std::optional<bool> opened = openChecked(s, &damage))
+        return *opened;
+    return replaceDamaged(s, damage);
 }
 
 // Makes the tree the file's content: read anew when another connection has committed since it

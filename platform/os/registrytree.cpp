@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace os::detail {
 
@@ -245,9 +247,80 @@ private:
     QString m_buffer;
 };
 
+// The rows of a query by id ("... WHERE id >= ?1 ORDER BY id", the id in column 0). Read through
+// damage, a page of the table that cannot be read costs its own rows only: reading goes on at the
+// first id after it whose page can be read (found by probing starts, doubling and then halving
+// the step, since every start up to the end of the damaged page fails and every one after it
+// does not).
+class IdRows {
+public:
+    IdRows(SqliteDb& db, const char* sql, bool throughDamage) : m_db(db), m_sql(sql), m_throughDamage(throughDamage)
+    {
+        startAt(0);
+    }
+    SqliteStmt& row() { return *m_q; }
+    bool failed() const { return m_failed; }
+
+    bool next()
+    {
+        for (;;) {
+            if (m_q->next()) {
+                m_last = m_q->integer(0);
+                return true;
+            }
+            if (!m_q->failed())
+                return false;
+            if (!m_throughDamage) {
+                m_failed = true;
+                return false;
+            }
+            // Starts from `bad` on fail; find the first that does not.
+            const int64_t bad = m_last + 1;
+            int64_t step = 1;
+            while (!probe(bad + step)) {
+                if (step > kMaxId / 4)
+                    return false;  // nothing after it can be read
+                step *= 2;
+            }
+            int64_t low = bad + step / 2, high = bad + step;  // low fails (or is bad), high does not
+            while (high - low > 1) {
+                const int64_t mid = low + (high - low) / 2;
+                (probe(mid) ? high : low) = mid;
+            }
+            startAt(high);
+            m_last = high - 1;
+        }
+    }
+
+private:
+    static constexpr int64_t kMaxId = std::numeric_limits<int64_t>::max() / 2;
+
+    void startAt(int64_t id)
+    {
+        m_q.reset();  // the cached statement is reset before it is bound again
+        m_q.emplace(m_db, m_sql);
+        m_q->bind(1, id);
+    }
+    // A start that reads a row, or the end.
+    bool probe(int64_t id)
+    {
+        startAt(id);
+        const bool ok = m_q->next() || !m_q->failed();
+        m_q.reset();
+        return ok;
+    }
+
+    SqliteDb& m_db;
+    const char* m_sql;
+    bool m_throughDamage;
+    std::optional<SqliteStmt> m_q;
+    int64_t m_last = -1;
+    bool m_failed = false;
+};
+
 }  // namespace
 
-bool RegTree::load(SqliteDb& db)
+bool RegTree::load(SqliteDb& db, Reading reading)
 {
     clear();
     size_t keys = 0;
@@ -259,9 +332,11 @@ bool RegTree::load(SqliteDb& db)
     m_keys.reserve(keys);
     std::vector<std::pair<RegKey*, int64_t>> order;
     order.reserve(keys);
+    const bool throughDamage = reading == Reading::ThroughDamage;
     {
-        SqliteStmt q(db, "SELECT id, parent, name, fold FROM keys");
-        while (q.next()) {
+        IdRows rows(db, "SELECT id, parent, name, fold FROM keys WHERE id >= ?1 ORDER BY id", throughDamage);
+        while (rows.next()) {
+            SqliteStmt& q = rows.row();
             auto key = std::make_unique<RegKey>();
             key->id = q.integer(0);
             key->name = q.text(2);
@@ -273,7 +348,7 @@ bool RegTree::load(SqliteDb& db)
             if (m_keys.emplace(read->id, std::move(key)).second)
                 order.emplace_back(read, q.integer(1));
         }
-        if (q.failed() || !m_keys.count(kTopId)) {
+        if (rows.failed() || !m_keys.count(kTopId)) {
             clear();
             return false;
         }
@@ -297,7 +372,7 @@ bool RegTree::load(SqliteDb& db)
                       [](const RegKey* a, const RegKey* b) { return foldLess(a->fold, b->fold); });
     // Values in the order they were made. Their folded names are made again as every write
     // makes them, which costs less than reading them.
-    SqliteStmt q(db, "SELECT key, name, type, data FROM vals ORDER BY id");
+    IdRows rows(db, "SELECT id, key, name, type, data FROM vals WHERE id >= ?1 ORDER BY id", throughDamage);
     Utf8Text name;
     // The values of one key, as they come one after another, go into it in one piece.
     QByteArray records;
@@ -310,21 +385,22 @@ bool RegTree::load(SqliteDb& db)
         count = 0;
     };
     int64_t id = 0;
-    while (q.next()) {
-        if (const int64_t next = q.integer(0); !key || next != id) {
+    while (rows.next()) {
+        SqliteStmt& q = rows.row();
+        if (const int64_t next = q.integer(1); !key || next != id) {
             flush();
             id = next;
             key = find(id);
         }
         if (!key)
             continue;
-        const QStringView spelled = name.decode(q.bytes(1));
+        const QStringView spelled = name.decode(q.bytes(2));
         const Folded folded(spelled);
-        RegValueList::appendRecord(records, spelled, folded.view(), uint32_t(q.integer(2)), q.bytes(3));
+        RegValueList::appendRecord(records, spelled, folded.view(), uint32_t(q.integer(3)), q.bytes(4));
         ++count;
     }
     flush();
-    if (q.failed()) {
+    if (rows.failed()) {
         clear();
         return false;
     }

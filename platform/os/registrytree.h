@@ -86,9 +86,13 @@ public:
     uint64_t generation() const { return m_generation; }
 
     void clear();
+    // Whole: a page that cannot be read fails the reading. ThroughDamage: the rows of the pages
+    // that can be read are kept, those of a damaged page are left out (a key left out takes the
+    // keys below it and its values along).
+    enum class Reading { Whole, ThroughDamage };
     // Reads every key and value of the file; false (and empty) when it cannot be read. The tree
     // holds the keys the top key reaches, each once, whatever parents the file gives them.
-    bool load(SqliteDb& db);
+    bool load(SqliteDb& db, Reading reading = Reading::Whole);
 
     RegKey* find(int64_t id) const;
     RegKey* child(const RegKey* parent, QStringView folded) const;

@@ -209,6 +209,41 @@ bool SqliteDb::openForReading(const QString& path)
     return true;
 }
 
+bool SqliteDb::replaceContent(const QString& path, SqliteDb& source, QString* reason)
+{
+    SqliteDb target;
+    if (!source.m_db || sqlite3_open_v2(QFile::encodeName(path).constData(), &target.m_db,
+                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        *reason = target.errorText(SQLITE_CANTOPEN);
+        return false;
+    }
+    sqlite3_busy_timeout(target.m_db, kBusyTimeoutMs);
+    // The schema is read first (its failure on a damaged file does not matter), so that a file in
+    // WAL mode stays in it. SQLite's reset then takes the file for an empty one, and a backup
+    // writes the new content over it under the file's write lock.
+    sqlite3_exec(target.m_db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    sqlite3_db_config(target.m_db, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    int rc = SQLITE_ERROR;
+    for (int i = 0; i < kBusyRetries; ++i) {
+        sqlite3_backup* backup = sqlite3_backup_init(target.m_db, "main", source.m_db, "main");
+        if (!backup) {
+            rc = sqlite3_extended_errcode(target.m_db);
+            break;
+        }
+        rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (!isBusy(rc))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    sqlite3_db_config(target.m_db, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    if (rc != SQLITE_DONE) {
+        *reason = target.errorText(rc);
+        return false;
+    }
+    return true;
+}
+
 int SqliteDb::check(QString* reason)
 {
     sqlite3_stmt* q = nullptr;

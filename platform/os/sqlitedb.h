@@ -65,6 +65,12 @@ public:
     // cannot be checked is not refused; its reads fail).
     bool openForReading(const QString& path);
     void close();
+    // Gives the file at `path` the whole content of `source`, whatever it holds now (damage,
+    // or no database at all), in one transaction of that file: connections of other processes
+    // see it as any commit. The file is never renamed or removed, so their journals and WAL
+    // index stay theirs. False, with SQLite's words in `reason`, when it could not be done; the
+    // file then holds what it held.
+    static bool replaceContent(const QString& path, SqliteDb& source, QString* reason);
     // Closes without folding the WAL into the file: for a file that is to stay as it is.
     void closeUntouched();
     bool isOpen() const { return m_db != nullptr; }

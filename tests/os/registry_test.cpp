@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <optional>
 #include <thread>
 
@@ -507,12 +509,14 @@ TEST(RegistryFile, ADamagedStoreIsKeptBesideAndReplacedWithWhatCanBeRead)
     };
     QByteArray header = good;
     header.replace(0, 16, "not a store at a");
-    struct Case { const char* what; QByteArray bytes; bool allKept; };
-    const Case cases[] = {{"a page nobody uses", withUnusedPage(), true},
-                          {"a zeroed page", zeroedPage(), false},
-                          {"cut short", good.left(good.size() / 2), false},
-                          {"a damaged header", header, false},
-                          {"no store at all", QByteArray(good.size(), 'x'), false}};
+    // lost: how many lines of the content at most are lost (-1: any number); what is read is
+    // always content the store held, nothing else.
+    struct Case { const char* what; QByteArray bytes; int lost; };
+    const Case cases[] = {{"a page nobody uses", withUnusedPage(), 0},
+                          {"a zeroed page", zeroedPage(), 60},  // one page holds fewer values
+                          {"cut short", good.left(good.size() / 2), -1},
+                          {"a damaged header", header, -1},
+                          {"no store at all", QByteArray(good.size(), 'x'), -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(dir).removeRecursively();
@@ -522,8 +526,11 @@ TEST(RegistryFile, ADamagedStoreIsKeptBesideAndReplacedWithWhatCanBeRead)
         const QStringList read = ostest::dumpRegistry();
         expectNotice(RegistryTrouble::Damaged, path + QStringLiteral(".damaged"));
         EXPECT_EQ(ostest::readFile(path + QStringLiteral(".damaged")), c.bytes);
-        if (c.allKept) {
-            EXPECT_EQ(read, original);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged-wal")));  // none held anything
+        for (const QString& line : read)
+            EXPECT_TRUE(original.contains(line)) << line.toStdString();
+        if (c.lost >= 0) {
+            EXPECT_GE(read.size(), original.size() - c.lost);
         }
         // The new store takes writes, and opens again without a word.
         HKEY key = 0;
@@ -536,6 +543,111 @@ TEST(RegistryFile, ADamagedStoreIsKeptBesideAndReplacedWithWhatCanBeRead)
         EXPECT_EQ(takeRegistryNotice().trouble, RegistryTrouble::None);
         setRegistryPath(QString());
     }
+}
+
+// A damaged store's latest changes, still in its WAL, are kept with the copy beside it and read
+// into the new store.
+TEST(RegistryFile, TheWalOfADamagedStoreIsKeptAndRead)
+{
+    const QString dir = ostest::freshFolder();
+    const QString path = dir + QStringLiteral("registry.db");
+    const QString copy = dir + QStringLiteral("copy.db");
+    writeStore(path);
+    setRegistryPath(path);
+    HKEY key = 0;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Latest"), &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    // The store as a copy of its files shows it while it is open: the change only in its WAL.
+    const QByteArray wal = ostest::readFile(path + QStringLiteral("-wal"));
+    ASSERT_FALSE(wal.isEmpty());
+    QByteArray damaged = ostest::readFile(path);
+    damaged.replace(4096 * (damaged.size() / 4096 / 2), 4096, QByteArray(4096, '\0'));
+    setRegistryPath(QString());
+    ASSERT_TRUE(ostest::writeFile(copy, damaged));
+    ASSERT_TRUE(ostest::writeFile(copy + QStringLiteral("-wal"), wal));
+    setRegistryPath(copy);
+    EXPECT_TRUE(ostest::dumpRegistry().contains(QStringLiteral("[\\Software\\Latest]")));
+    expectNotice(RegistryTrouble::Damaged, copy + QStringLiteral(".damaged"));
+    setRegistryPath(QString());
+    EXPECT_EQ(ostest::readFile(copy + QStringLiteral(".damaged")), damaged);
+    EXPECT_EQ(ostest::readFile(copy + QStringLiteral(".damaged-wal")), wal);
+}
+
+// Hosts that start at one moment on a damaged store: one of them keeps it beside and makes the new
+// store, the others use that new store; none takes the new store for the damaged one, and every
+// host's write lands in the store in use.
+TEST(RegistryFile, HostsStartingAtOnceOnADamagedStoreShareOneNewStore)
+{
+    const QString dir = ostest::freshFolder();
+    const QString path = dir + QStringLiteral("registry.db");
+    writeStore(path);
+    QByteArray damaged = ostest::readFile(path);
+    damaged.replace(4096 * (damaged.size() / 4096 / 2), 4096, QByteArray(4096, '\0'));
+    constexpr int kHosts = 3;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        ASSERT_TRUE(ostest::writeFile(path, damaged));
+        ProcessResult results[kHosts];
+        std::thread hosts[kHosts];
+        for (int h = 0; h < kHosts; ++h)
+            hosts[h] = std::thread([&, h] {
+                results[h] = runProgram({ostest::selfProgram(), QStringLiteral("--helper"), QStringLiteral("set"), path,
+                                         QStringLiteral("Software\\Host%1").arg(h), QStringLiteral("v"),
+                                         QStringLiteral("x")});
+            });
+        for (std::thread& t : hosts)
+            t.join();
+        for (const ProcessResult& r : results)
+            EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(ostest::readFile(path + QStringLiteral(".damaged")), damaged);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged-2")));
+        setRegistryPath(path);
+        EXPECT_EQ(takeRegistryNotice().trouble, RegistryTrouble::None);
+        for (int h = 0; h < kHosts; ++h) {
+            HKEY key = 0;
+            EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Host%1").arg(h), &key), ERROR_SUCCESS)
+                << h;
+            RegCloseKey(key);
+        }
+        setRegistryPath(QString());
+    }
+}
+
+// A host that opened the store while it was whole goes on with it after another host found it
+// damaged and mended it: its handle names the same key, its write lands in the store in use, and
+// the copy kept beside stays as it was found.
+TEST(RegistryFile, AHostThatOpenedTheStoreBeforeItWasMendedWritesIntoTheMendedStore)
+{
+    const QString dir = ostest::freshFolder();
+    const QString path = dir + QStringLiteral("registry.db");
+    writeStore(path);
+    setRegistryPath(path);
+    HKEY key = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Tolven\\G7"), &key), ERROR_SUCCESS);
+    // Outside damage while it is open: the header counts one more page than the store uses.
+    QByteArray damaged = ostest::readFile(path) + QByteArray(4096, '\0');
+    const uint32_t pages = uint32_t(damaged.size() / 4096);
+    for (int i = 0; i < 4; ++i)
+        damaged[28 + i] = char(pages >> (24 - 8 * i));
+    ASSERT_TRUE(ostest::writeFile(path, damaged));
+    const ProcessResult other = runProgram({ostest::selfProgram(), QStringLiteral("--helper"), QStringLiteral("set"),
+                                            path, QStringLiteral("Software\\Other"), QStringLiteral("v"),
+                                            QStringLiteral("x")});
+    EXPECT_EQ(other.exitCode, 0);
+    EXPECT_EQ(RegSetString(key, QStringLiteral("after"), QStringLiteral("y")), ERROR_SUCCESS);
+    RegCloseKey(key);
+    setRegistryPath(QString());
+    EXPECT_EQ(ostest::readFile(path + QStringLiteral(".damaged")), damaged);
+    setRegistryPath(path);
+    EXPECT_EQ(takeRegistryNotice().trouble, RegistryTrouble::None);
+    const QStringList lines = ostest::dumpRegistry();
+    EXPECT_TRUE(lines.contains(QStringLiteral("[\\Software\\Other]")));
+    const qsizetype g7 = lines.indexOf(QStringLiteral("[\\Software\\Tolven\\G7]"));
+    ASSERT_GE(g7, 0);
+    EXPECT_TRUE(lines.value(g7 + 31).startsWith(QStringLiteral("after|")));  // after its 30 values
+    setRegistryPath(QString());
 }
 
 // A store on a read-only file system or a full disk is read as it is, every write is refused and
