@@ -73,8 +73,18 @@ std::string ChineseMap::map(std::string_view utf8) const
             continue;
         }
         char32_t code = length == 3 ? lead & 0x0F : length == 2 ? lead & 0x1F : lead;
-        for (size_t k = 1; k < length; ++k)
-            code = (code << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
+        bool wellFormed = length > 1;  // a trail byte alone is not
+        for (size_t k = 1; k < length; ++k) {
+            const auto trail = static_cast<unsigned char>(character[k]);
+            wellFormed = wellFormed && (trail & 0xC0) == 0x80;
+            code = (code << 6) | (trail & 0x3F);
+        }
+        // Malformed bytes and too long forms give the code of another character: what they map
+        // to must not be remembered as that character's mapping.
+        if (!wellFormed || code < (length == 3 ? 0x800u : 0x80u)) {
+            out += mapOne(character);
+            continue;
+        }
         int32_t& index = m_known[code & 0xFFFF];
         if (index < 0) {
             index = int32_t(m_mapped.size());

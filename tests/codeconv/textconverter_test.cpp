@@ -63,6 +63,26 @@ TEST(TextConverter, EachModeOnItsBytes)
     }
 }
 
+// One converter serves every text of a drawing: malformed bytes of one text (a stray trail byte,
+// a sequence cut short, a too long form) leave the characters of the next as they map alone.
+TEST(TextConverter, MalformedUtf8LeavesLaterTextsMappedAsTheyAre)
+{
+    struct Case { int mode; std::string before; std::string text; std::string out; };
+    const Case cases[] = {
+        {3, "\xA9", "\xC2\xA9", "\xC2\xA9"},                            // © after its trail byte alone
+        {3, "\xE0\x82\xA9", "\xC2\xA9", "\xC2\xA9"},                  // after a too long form of it
+        {3, "\xE9\xE0\xBD", "\xE9\xA0\xBD", "\xE9\xA2\x93"},          // 頽 to 颓
+        {4, "\xE5\x40\xB4", "\xE5\x80\xB4", "\xE5\x80\xB4"},          // 倴 maps to itself
+        {4, "\xE5\x24\xB4", "\xE5\xA4\xB4", "\xE9\xA0\xAD"},          // 头 to 頭
+    };
+    for (const Case& c : cases) {
+        const TextConverter converter(c.mode, configFolder(), true);
+        ASSERT_TRUE(converter.isOpen()) << converter.errorText().toStdString();
+        converter.ConvertText(c.before);
+        EXPECT_EQ(hexOf(converter.ConvertText(c.text)), hexOf(c.out)) << "after " << hexOf(c.before);
+    }
+}
+
 TEST(TextConverter, ModesWithoutTheirCharacterMapRefuse)
 {
     const QString empty = QDir::tempPath() + QStringLiteral("/no-configuration/");
