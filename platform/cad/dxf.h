@@ -73,7 +73,7 @@ ErrorStatus applyDxfVertices(Entity& e, const DxfGroups& polyline, const std::ve
 // Block names (group 2 of INSERT) are looked up in db, else in the entity's own database.
 ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* db = nullptr);
 
-// The text forms of the file: control characters as ^-pairs.
+// The text forms of the file: control characters as ^-pairs, a caret as "^ ".
 std::string encodeDxfText(const std::string& bytes);
 std::string decodeDxfText(const std::string& text);
 

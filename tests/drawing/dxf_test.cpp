@@ -19,7 +19,7 @@ using ES = ErrorStatus;
 
 TEST(Dxf, TextForms)
 {
-    // A drawing's texts are its own bytes: only control characters travel as ^-pairs.
+    // A drawing's texts are its own bytes: only control characters and carets travel as ^-pairs.
     struct Case { const char* name; std::string bytes, written; };
     const Case cases[] = {
         {"ascii", "Door 1", "Door 1"},
@@ -28,6 +28,7 @@ TEST(Dxf, TextForms)
         {"Big5 bytes that look like UTF-8", "\xBA\xDE\xBD\x75\xBB\xD6\xAA\xF9", "\xBA\xDE\xBD\x75\xBB\xD6\xAA\xF9"},
         {"an escape stays those characters", "\\U+4E2D \\M+2A4A4", "\\U+4E2D \\M+2A4A4"},
         {"control characters", "a\nb\tc", "a^Jb^Ic"},
+        {"carets", "^L a^b^", "^ L a^ b^ "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(encodeDxfText(c.bytes), c.written) << c.name;

@@ -1,5 +1,5 @@
-// The text forms of DXF values: ^-pairs for control characters. Everything else, \U+XXXX and
-// \M+nXXXX sequences included, is the text's own bytes (cad/drawingtext.h).
+// The text forms of DXF values: ^-pairs for control characters, "^ " for a caret. Everything
+// else, \U+XXXX and \M+nXXXX sequences included, is the text's own bytes (cad/drawingtext.h).
 #include "cad/dxf.h"
 
 namespace cad {
@@ -12,6 +12,8 @@ std::string encodeDxfText(const std::string& bytes)
         if (static_cast<unsigned char>(c) < 0x20) {
             out += '^';
             out += char(c + 0x40);
+        } else if (c == '^') {
+            out += "^ ";  // a caret of the text, which "^L" and the like would turn into a control character
         } else {
             out += c;
         }
