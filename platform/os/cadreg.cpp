@@ -297,10 +297,15 @@ public:
             if (line.startsWith(u'"') || line.startsWith(u'@')) {
                 if (!current)
                     fail(QStringLiteral("a value outside a key"));
-                // A hex list may go on over lines ending in a backslash.
+                // A hex list may go on over lines ending in a backslash. Each line is appended in
+                // place, so that a value over many lines is read in time linear in its length.
                 const int first = m_line;
-                while (line.endsWith(u'\\') && isHexLine(line) && i + 1 < lines.size())
-                    line = line.chopped(1) + lines[++i].trimmed();
+                if (isHexLine(line)) {
+                    while (line.endsWith(u'\\') && i + 1 < lines.size()) {
+                        line.chop(1);
+                        line += QStringView(lines[++i]).trimmed();
+                    }
+                }
                 Op op = parseValue(line);
                 op.line = first;
                 op.key = *current;

@@ -266,6 +266,35 @@ TEST_F(Cadreg, ImportAppliesDeletesAndIsAtomic)
                       }));
 }
 
+// A binary value of a megabyte written a byte a line (a backslash ends each line but the last)
+// imports whole and without a wait: each line is added to the value once. Were the value copied
+// anew for every line, the import would take many minutes, and `timeout` stops it.
+TEST_F(Cadreg, AHexValueOverAMillionLinesImports)
+{
+    constexpr int kBytes = 1000000;
+    QByteArray text = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Big]\n\"v\"=hex:";
+    text.reserve(text.size() + kBytes * 7);
+    QByteArray bytes;
+    for (int i = 0; i < kBytes; ++i) {
+        bytes += char(i * 7);
+        text += QByteArray::number(uchar(i * 7), 16).rightJustified(2, '0');
+        text += i + 1 < kBytes ? ",\\\n  " : "\n";
+    }
+    writeFile(m_dir + QStringLiteral("long.reg"), text);
+    const QString program = QFile::decodeName(qgetenv("VANTREL_BIN")) + QStringLiteral("/cadreg");
+    const ProcessResult r =
+        runProgram({QStringLiteral("timeout"), QStringLiteral("60"), program, QStringLiteral("import"), QStringLiteral("long.reg")}, m_dir);
+    ASSERT_EQ(r.exitCode, 0);
+    HKEY k = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Big"), &k), ERROR_SUCCESS);
+    QByteArray read(kBytes + 1, '\0');
+    uint32_t type = 0, size = uint32_t(read.size());
+    EXPECT_EQ(RegQueryValueEx(k, QStringLiteral("v"), &type, read.data(), &size), ERROR_SUCCESS);
+    RegCloseKey(k);
+    EXPECT_EQ(type, uint32_t(REG_BINARY));
+    EXPECT_EQ(read.left(size), bytes);
+}
+
 TEST_F(Cadreg, SingleKeysAndValues)
 {
     struct Case { QStringList args; int exitCode; QByteArray out; QByteArray errStart; };
