@@ -220,10 +220,25 @@ DrawingPainter::Block* DrawingPainter::block(ObjectId id)
     for (ObjectId eid : ids) {
         const DbObject* o = DatabaseAccess::lookup(m_db, eid);
         if (o && !o->isErased())
-            if (const auto* e = dynamic_cast<const Entity*>(o))
+            if (const Entity* e = asEntity(o))
                 b.entities.push_back(e);
     }
     return &b;
+}
+
+const Entity* DrawingPainter::asEntity(const DbObject* o)
+{
+    if (!o)
+        return nullptr;
+    // What dynamic_cast finds, once for each kind of object: a cast that walks the class tree for
+    // each of a large drawing's entities costs a good part of a paint.
+    const std::type_info* const type = &typeid(*o);
+    for (const auto& [known, isEntity] : m_entityTypes)
+        if (known == type)
+            return isEntity ? static_cast<const Entity*>(o) : nullptr;
+    const Entity* e = dynamic_cast<const Entity*>(o);
+    m_entityTypes.emplace_back(type, e != nullptr);
+    return e;
 }
 
 // The block with the box of what it draws in its coordinates; null when it draws nothing (a
@@ -415,7 +430,7 @@ void DrawingPainter::paintEntries(const std::vector<ModelSpaceIndex::Entry>& ent
             continue;
         }
         const DbObject* o = DatabaseAccess::lookup(m_db, ObjectId(m_db.serial(), entry.handle));
-        if (const auto* e = dynamic_cast<const Entity*>(o); e && !e->isErased())
+        if (const Entity* e = asEntity(o); e && !e->isErased())
             entity(*e, identity, m_world, top);
     }
     m_walk.leave();

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +68,7 @@ private:
     };
 
     Projection projection(const Matrix3d& m) const;
+    const Entity* asEntity(const DbObject* o);
     Block* block(ObjectId id);
     const Block* measuredBlock(ObjectId id);
     bool ownBox(const Entity& e, Extents3d& box);
@@ -108,6 +110,7 @@ private:
     std::unordered_map<std::string, LayerLook> m_layers;
     const std::string* m_lastLayerName = nullptr;
     const LayerLook* m_lastLayer = nullptr;
+    std::vector<std::pair<const std::type_info*, bool>> m_entityTypes;  // whether objects of a type are entities
     std::vector<std::optional<QRgb>> m_palette;
     std::optional<TextShapes> m_ownTexts;  // without a cache: for this paint
     TextShapes* m_texts = nullptr;
