@@ -34,7 +34,8 @@ ErrorStatus Entity::setLayerBytes(const std::string& name)
         return ErrorStatus::eInvalidInput;
     if (database() && database()->layerIdBytes(name).isNull())
         return ErrorStatus::eKeyNotFound;
-    m_layer = name;
+    if (name != m_layer.str())  // (a reader gives most entities the name they have)
+        m_layer = name;
     return ErrorStatus::eOk;
 }
 
@@ -68,7 +69,8 @@ ErrorStatus Entity::setLinetypeBytes(const std::string& name)
         return ErrorStatus::eInvalidInput;
     if (database() && database()->linetypeIdBytes(name).isNull())
         return ErrorStatus::eKeyNotFound;
-    m_linetype = name;
+    if (name != m_linetype.str())
+        m_linetype = name;
     return ErrorStatus::eOk;
 }
 
