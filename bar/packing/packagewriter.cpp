@@ -83,7 +83,7 @@ PackResult WriteArchive(const QString& zipPath, const QList<PackEntry>& entries,
 {
     PackResult result;
     result.failedPath = zipPath;
-    QFile::remove(zipPath);
+    // Made anew in place (the file may be the caller's own, which it holds a lock on).
     zipFile zip = zipOpen64(QFile::encodeName(zipPath).constData(), APPEND_STATUS_CREATE);
     if (!zip)
         return result;

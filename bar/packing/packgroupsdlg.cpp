@@ -12,6 +12,7 @@
 #include "bar/texts/messagetable.h"
 
 #include "cad/editor.h"
+#include "os/files.h"
 #include "os/paths.h"
 
 #include "ui/dialogbuttons.h"
@@ -33,6 +34,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +67,32 @@ void showCantCreate(QWidget* parent, const QString& path)
 {
     ui::MessageBox(parent, QStringLiteral("Can't Create File\n") + path);
 }
+
+// A scratch file of one packing in the plug-in's folder, named by `prefix` and letters only it
+// has, locked while it lives and removed after; those that killed packings left go first.
+class PackScratch {
+public:
+    PackScratch(const QString& folder, const QString& prefix)
+    {
+        os::removeStaleTempFiles(folder, prefix);
+        m_path = os::makeLockedTempFile(folder, prefix, 0600, &m_fd);
+    }
+    ~PackScratch()
+    {
+        if (m_fd >= 0) {
+            ::unlink(QFile::encodeName(m_path).constData());
+            ::close(m_fd);  // and with it the lock
+        }
+    }
+    PackScratch(const PackScratch&) = delete;
+    PackScratch& operator=(const PackScratch&) = delete;
+    // Empty when no file could be made.
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
 
 }  // namespace
 
@@ -212,8 +241,13 @@ void CPackGroupsDlg::OnOK()
         m_root->PurgeFolders();
     const QString plugin = GetModuleFolder();
     QString outputPath;
-    const QString regFile = plugin + QStringLiteral("Vantrel.reg");
-    QFile::remove(regFile);
+    // The registry text and the archive are made in files of this packing's own, so that two
+    // hosts packing at once each pack their own whole; the text is then left as Vantrel.reg.
+    const QString keptRegFile = plugin + QStringLiteral("Vantrel.reg");
+    QFile::remove(keptRegFile);
+    const PackScratch regScratch(plugin, QStringLiteral(".Vantrel.reg-"));
+    const PackScratch zipScratch(plugin, QStringLiteral(".Vantrel.zip-"));
+    const QString regFile = regScratch.path().isEmpty() ? keptRegFile : regScratch.path();
 
     QList<PackEntry> main, extra;
     QStringList leftOut, withoutText;
@@ -221,7 +255,7 @@ void CPackGroupsDlg::OnOK()
         const QString outside = os::withTrailingSlash(group->GetExtPackingPath());
         // A group whose registry text cannot be written was said in a box; its files are packed,
         // its registry text is not.
-        if (!AppendRegFile(regFile, group->GetRegKey(), &leftOut, {plugin, outside}))
+        if (!AppendRegFile(regFile, group->GetRegKey(), &leftOut, {plugin, outside}, keptRegFile))
             withoutText << group->GetName();
         ShowStatus(g_messageTable.Format(66, group->GetFolder()));
         ShowStatus(g_messageTable.Format(66, group->GetEndLoadFolder()));
@@ -230,12 +264,13 @@ void CPackGroupsDlg::OnOK()
         if (!outside.isEmpty())
             collect(outside, QString(), extra);
     }
-    if (QFileInfo::exists(regFile))
+    const bool withText = QFileInfo(regFile).size() > 0;
+    if (withText)
         main.append({regFile, QStringLiteral("Vantrel.reg")});
     collect(plugin + QStringLiteral("TVTLSYS/"), plugin, main);
     main.append({plugin + QStringLiteral("TvTavelin.arx"), QStringLiteral("TvTavelin.arx")});
 
-    const QString zipPath = plugin + QStringLiteral("Vantrel.zip");
+    const QString zipPath = zipScratch.path().isEmpty() ? plugin + QStringLiteral("Vantrel.zip") : zipScratch.path();
     m_progress->setRange(0, std::max(1, int(main.size() + extra.size())));
     m_progress->setValue(0);
     PackResult result = WriteArchive(zipPath, main + extra, [this](const QString& path) {
@@ -244,6 +279,8 @@ void CPackGroupsDlg::OnOK()
     });
     for (const QString& path : result.skipped)
         cad::print(g_messageTable.Format(MSG_PACK_FILE_SKIPPED, path));
+    if (withText && regFile != keptRegFile)
+        ::rename(QFile::encodeName(regFile).constData(), QFile::encodeName(keptRegFile).constData());
     if (result.ok) {
         ShowStatus(g_messageTable.Get(68));
         const QString output = toFile ? chosenOutput : plugin + QStringLiteral("Vantrel.exe");

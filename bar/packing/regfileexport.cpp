@@ -152,13 +152,15 @@ private:
 }  // namespace
 
 bool AppendRegFile(const QString& filePath, const QString& keyPath, QStringList* leftOut,
-                   const RegTextFolders& folders)
+                   const RegTextFolders& folders, const QString& shownPath)
 {
-    const bool exists = QFileInfo::exists(filePath);
+    const QFileInfo info(filePath);
+    const bool exists = info.exists();
+    const bool started = info.size() > 0;  // an empty file still takes the header
     RegTextAppender appender(filePath);
     QIODevice* text = appender.text();
     bool ok = text != nullptr;
-    if (ok && !exists) {
+    if (ok && !started) {
         ok = writeLine(*text, QStringLiteral("Tavelin Write Registry"));
         if (ok && !folders.plugin.isEmpty() && !holdsLineBreak(folders.plugin))
             ok = writeLine(*text, QLatin1String(setup::kPluginFolderLine) + folders.plugin);
@@ -170,6 +172,6 @@ bool AppendRegFile(const QString& filePath, const QString& keyPath, QStringList*
     if (!ok)
         ui::MessageBox(nullptr, (exists && appender.openFailed() ? QStringLiteral("Can't Open File\n")
                                                                  : QStringLiteral("Can't Create File\n")) +
-                                    filePath);
+                                    (shownPath.isEmpty() ? filePath : shownPath));
     return ok;
 }

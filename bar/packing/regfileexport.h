@@ -28,13 +28,14 @@ struct RegTextFolders {
     QString outside;  // written before the group's keys
 };
 
-// Appends the key's tree to the file, making it (with its header) when missing. The key's text is
-// written to a file of its own beside it first and appended only when whole, so the file never
-// holds part of a key's text. "Can't Open File" or "Can't Create File" with the path, in a message
-// box, when it cannot be opened or written; then false, and the file is as it was. The values left
+// Appends the key's tree to the file, making it when missing; a file missing or empty gets the
+// header first. The key's text is written to a file of its own beside it first and appended only
+// when whole, so the file never holds part of a key's text. "Can't Open File" or "Can't Create
+// File" with the path (`shownPath` when given: the name the file is known by), in a message box,
+// when it cannot be opened or written; then false, and the file is as it was. The values left
 // out are added to `leftOut` as "key path" + name.
 bool AppendRegFile(const QString& filePath, const QString& keyPath, QStringList* leftOut = nullptr,
-                   const RegTextFolders& folders = {});
+                   const RegTextFolders& folders = {}, const QString& shownPath = QString());
 
 // Writes the key's tree into the open file; nothing when the key does not exist. False when a
 // write failed.

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 
 #include <condition_variable>
 #include <fcntl.h>
@@ -340,13 +341,12 @@ TEST_F(PackGroups, InstalledPathsAndGroupOrderFollowThePackage)
 
 QString Reg() { return GetModuleFolder() + "Vantrel.reg"; }
 
-// The registry text cannot be opened (a folder holds its place): each ticked group says so, is
+// The registry text cannot be made (the file system refuses it): each ticked group says so, is
 // packed with its files and without its registry text, and the end names them.
 TEST_F(PackGroups, AGroupWhoseRegistryTextCannotBeWrittenIsPackedWithoutIt)
 {
     MakeGroups();
     CMainDockBar* bar = MakeBar();
-    QDir().mkpath(Reg());
     const QString package = Work() + "noreg/Vantrel.exe";
     QDir(Work() + "noreg").removeRecursively();
     const QString without = "Packed without the registry text of these application groups (their files are in the "
@@ -355,18 +355,65 @@ TEST_F(PackGroups, AGroupWhoseRegistryTextCannotBeWrittenIsPackedWithoutIt)
     script.Then<CPackGroupsDlg>([&](CPackGroupsDlg& dialog) {
         dialog.SetOutputPath(package);
         dialog.findChild<QCheckBox*>("email")->setChecked(false);
+        faultshim::Armed failing("path=Vantrel.reg;ops=open;errno=EROFS");
         Click(dialog, "okButton");
         EXPECT_EQ(dialog.GetStatusText(), without);
     });
     bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
-    const QString cantOpen = "Can't Open File\n" + Reg();
-    EXPECT_EQ(boxes, QStringList({cantOpen, cantOpen, without}));
+    const QString cantCreate = "Can't Create File\n" + Reg();
+    EXPECT_EQ(boxes, QStringList({cantCreate, cantCreate, without}));
     const QString outside = Outside().mid(1);
     QStringList expected{"Container/管線 Pipes/readme.txt", "Container/管線 Pipes/閥門圖.bmp", "Container/Valves/v.txt",
                          "TVTLSYS/SplashScreen.bmp", "TVTLSYS/Vantrel.tip", "TVTLSYS/Vantrel_E.tip", "TvTavelin.arx",
                          outside + "圖 a.dwg", outside + "sub/b.txt"};
     expected.sort();
     EXPECT_EQ(ArchiveNames(package), expected);
+}
+
+// Another host packs while this one writes its archive (its packing runs whole when this one's
+// progress bar reaches the second file): each package is whole, with the registry text,
+// and neither packing leaves a file of its own behind.
+TEST_F(PackGroups, TwoPackingsAtOnceEachMakeAWholePackage)
+{
+    MakeGroups();
+    CMainDockBar* bar = MakeBar();
+    const QString first = Work() + "once/first.exe", second = Work() + "once/second.exe";
+    QDir(Work() + "once").removeRecursively();
+    auto otherHost = [&] {
+        CPackGroupsDlg dialog(bar->GetRoot());
+        dialog.SetOutputPath(second);
+        dialog.findChild<QCheckBox*>("email")->setChecked(false);
+        dialog.OnOK();
+    };
+    DialogScript script;
+    script.Then<CPackGroupsDlg>([&](CPackGroupsDlg& dialog) {
+        dialog.SetOutputPath(first);
+        dialog.findChild<QCheckBox*>("email")->setChecked(false);
+        QProgressBar* progress = dialog.findChild<QProgressBar*>();
+        QObject::connect(progress, &QProgressBar::valueChanged, progress, [&](int files) {
+            if (files == 2)
+                otherHost();
+        });
+        Click(dialog, "okButton");
+        EXPECT_EQ(dialog.GetStatusText(), "Packing successful !");
+    });
+    bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    const QByteArray reg = ReadFile(Reg());
+    EXPECT_TRUE(reg.contains("\\Container\\Valves\\]"));
+    const QByteArray stub = ReadFile(Bin() + "setupstub");
+    for (const QString& package : {first, second}) {
+        SCOPED_TRACE(package.toStdString());
+        WriteFile(Work() + "behind.zip", ReadFile(package).mid(stub.size()));
+        EXPECT_EQ(os::runProgram({"unzip", "-tqq", Work() + "behind.zip"}).exitCode, 0);
+        EXPECT_TRUE(ArchiveNames(package).contains("Container/Valves/v.txt"));
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), package, QStringLiteral("Vantrel.reg")});
+        unzip.waitForFinished(60000);
+        EXPECT_EQ(unzip.readAllStandardOutput(), reg);
+    }
+    EXPECT_EQ(QDir(GetModuleFolder()).entryList({".Vantrel*", "Vantrel.zip"}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 // The registry text fails part-way through the second group's text (an I/O error after 3000
