@@ -7,6 +7,26 @@
 
 namespace ui {
 namespace {
+
+// A box shows at most so many characters of its text, its beginning and its end: more would not
+// fit a screen, and a label lays out a long text in time growing faster than its length (a
+// megabyte on one line takes seconds, the long line of an outside file can take hours).
+constexpr qsizetype kShownHead = 3000;
+constexpr qsizetype kShownTail = 1000;
+
+QString shownText(const QString& text)
+{
+    if (text.size() <= kShownHead + kShownTail + 1)
+        return text;
+    qsizetype head = kShownHead;
+    if (text.at(head - 1).isHighSurrogate())
+        --head;
+    qsizetype tail = text.size() - kShownTail;
+    if (text.at(tail).isLowSurrogate())
+        ++tail;
+    return text.left(head) + QChar(0x2026) + text.mid(tail);
+}
+
 MessageBoxAnswerer& messageBoxAnswerer()
 {
     static MessageBoxAnswerer a;
@@ -40,7 +60,7 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, uns
         return messageBoxAnswerer()(req);
 
     QMessageBox box(parent);
-    box.setText(text);
+    box.setText(shownText(text));
     box.setWindowTitle(!caption.isEmpty() ? caption
                        : (type & 0xF0) == MB_ICONERROR ? QStringLiteral("Error")
                                                        : QApplication::applicationName());

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 #include <QLineEdit>
@@ -131,6 +132,26 @@ TEST(ExecDialog, AModalDialogComesBackAboveTheWindowItBlocksWhenThatWindowIsMade
         run();
         EXPECT_TRUE(checked);
     }
+}
+
+// A box of a text far longer than a screen holds (an outside file's long line) shows its
+// beginning and its end, and opens at once; the whole text took a label minutes to lay out.
+TEST(ExecDialog, AMessageBoxOfAHugeTextShowsItsBeginningAndEnd)
+{
+    const QString middle(300000, u'x');
+    const QString text = QStringLiteral("Can't Create ") + middle + QStringLiteral("\U00010437 Registry Data ");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    ui::MessageBox(nullptr, text);
+    EXPECT_LE(shown.size(), 4001);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Can't Create xxx")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("xxx\U00010437 Registry Data "))) << shown.right(40).toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
 }
 
 #include "execdialog_test.moc"
