@@ -1,9 +1,12 @@
 #include "sqlitedb.h"
 
+#include "files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -156,8 +159,25 @@ SqliteDb::Opened SqliteDb::open(const QString& path, QString* reason)
     if (rc != SQLITE_OK) {
         // Readable only as the file is (a read-only file system, or a disk too full for the WAL
         // index): without a WAL index, and with no write of any kind.
-        const QString cause = readOnlyFile ? writeRefusal(path) : *reason;
+        QString cause = readOnlyFile ? writeRefusal(path) : *reason;
         close();
+        // Changes still in the WAL cannot be read here without an index: a private copy of the
+        // two files can be, and its content is taken into memory.
+        const QString wal = path + QStringLiteral("-wal");
+        if (QFileInfo(wal).size() > 0) {
+            QString missed;
+            if (openCopyInMemory(path, &missed)) {
+                rc = check(reason);
+                if (rc != SQLITE_OK) {
+                    close();
+                    return isDamage(rc) ? Opened::Damaged : Opened::Failed;
+                }
+                *reason = cause;
+                m_readOnly = true;
+                return Opened::ReadOnly;
+            }
+            cause += QStringLiteral("; its latest changes, in %1, cannot be read (%2)").arg(wal, missed);
+        }
         const QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
         if (sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -174,6 +194,34 @@ SqliteDb::Opened SqliteDb::open(const QString& path, QString* reason)
         return Opened::ReadOnly;
     }
     return Opened::Writable;
+}
+
+bool SqliteDb::openCopyInMemory(const QString& path, QString* reason)
+{
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("store.db"));
+    if (!folder.isValid() || !copyFile(path, copy) || !copyFile(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal"))) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    SqliteDb source;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &source.m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK
+        || sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        *reason = source.errorText(SQLITE_CANTOPEN);
+        close();
+        return false;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", source.m_db, "main");
+    const int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(m_db);
+    if (backup)
+        sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        *reason = source.errorText(rc);
+        close();
+        return false;
+    }
+    return true;
 }
 
 void SqliteDb::prepareForWriting()

@@ -96,6 +96,9 @@ private:
     // Runs SQLite's quick check: 0 when the file is whole, else the result code that stopped it
     // (SQLITE_CORRUPT when it found damage), with SQLite's words in `reason`.
     int check(QString* reason);
+    // Opens an in-memory copy of the file with what its WAL holds, read through a private copy
+    // of the two files; false, with why in `reason`, when none could be made.
+    bool openCopyInMemory(const QString& path, QString* reason);
     QString errorText(int rc) const;
     sqlite3_stmt* statement(const char* sql);
     void watchWalIndex();

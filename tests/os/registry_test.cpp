@@ -654,6 +654,7 @@ TEST(RegistryFile, AHostThatOpenedTheStoreBeforeItWasMendedWritesIntoTheMendedSt
 // the file stays as it was; one that cannot be opened at all is said to be so.
 TEST(RegistryFile, AStoreThatCannotBeWrittenIsReadAndRefusesWrites)
 {
+    HKEY key = 0;
     const QString dir = ostest::freshFolder();
     const QString path = dir + QStringLiteral("registry.db");
     const QStringList original = writeStore(path);
@@ -665,7 +666,6 @@ TEST(RegistryFile, AStoreThatCannotBeWrittenIsReadAndRefusesWrites)
             setRegistryPath(path);
             EXPECT_EQ(ostest::dumpRegistry(), original);
             expectNotice(RegistryTrouble::ReadOnly, path);
-            HKEY key = 0;
             ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Tolven\\G1"), &key), ERROR_SUCCESS);
             EXPECT_EQ(RegSetString(key, QStringLiteral("V1"), QStringLiteral("changed")), ERROR_ACCESS_DENIED);
             EXPECT_EQ(RegDeleteTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software")), ERROR_ACCESS_DENIED);
@@ -677,10 +677,32 @@ TEST(RegistryFile, AStoreThatCannotBeWrittenIsReadAndRefusesWrites)
         setRegistryPath(QString());
         EXPECT_EQ(ostest::readFile(path), bytes);
     }
+    // A copied store whose latest change is still in its WAL, without the WAL's index (which
+    // cannot be made here): read with that change.
+    const QString copied = dir + QStringLiteral("copied/registry.db");
+    {
+        setRegistryPath(path);
+        HKEY key = 0;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Latest"), &key), ERROR_SUCCESS);
+        RegCloseKey(key);
+        ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("copied")));
+        ASSERT_TRUE(QFile::copy(path, copied));
+        ASSERT_TRUE(QFile::copy(path + QStringLiteral("-wal"), copied + QStringLiteral("-wal")));
+        setRegistryPath(QString());
+    }
+    {
+        faultshim::Armed armed(QStringLiteral("path=%1copied/;ops=open,write;errno=EROFS").arg(dir));
+        setRegistryPath(copied);
+        EXPECT_TRUE(ostest::dumpRegistry().contains(QStringLiteral("[\\Software\\Latest]")));
+        expectNotice(RegistryTrouble::ReadOnly, copied);
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\New"), &key), ERROR_ACCESS_DENIED);
+        setRegistryPath(QString());
+    }
+    EXPECT_FALSE(QFileInfo::exists(copied + QStringLiteral("-shm")));
+
     // Its folder is a file: nothing to read, nothing to write, and a word why.
     const QString lost = dir + QStringLiteral("registry.db/inner.db");
     setRegistryPath(lost);
-    HKEY key = 0;
     EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QString(), &key), ERROR_REGISTRY_IO_FAILED);
     expectNotice(RegistryTrouble::Unusable, lost);
     setRegistryPath(QString());
