@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -634,6 +635,8 @@ TEST_F(HostCommands, OpeningSaysWhyADrawingCannotBeOpened)
     bytes.replace(groups.records[0] + 10, 4, QByteArray(4, '\x7F'));
     write("damaged.dwg", bytes);
 
+    const QString pipe = dir + QStringLiteral("/pipe.dxf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
     struct Case {
         QString path;
         QString said;
@@ -641,6 +644,9 @@ TEST_F(HostCommands, OpeningSaysWhyADrawingCannotBeOpened)
     const Case cases[] = {
         {dir + QStringLiteral("/missing.dwg"), QStringLiteral("Cannot find drawing \"%1/missing.dwg\".").arg(dir)},
         {dir + QStringLiteral("/folder.dwg"), QStringLiteral("Cannot open drawing \"%1/folder.dwg\": it is a folder.").arg(dir)},
+        // A named pipe nobody writes to: opening it must not wait for a writer.
+        {pipe, QStringLiteral("Cannot open drawing \"%1\": it is not a drawing this host reads.").arg(pipe)},
+        {QStringLiteral("/dev/zero"), QStringLiteral("Cannot open drawing \"/dev/zero\": it is not a drawing this host reads.")},
         {write("zip.dwg", "PK\3\4 an archive"),
          QStringLiteral("Cannot open drawing \"%1/zip.dwg\": it is not a drawing this host reads.").arg(dir)},
         {write("other.dwg", foreign),

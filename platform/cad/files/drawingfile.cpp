@@ -88,11 +88,19 @@ bool isOurHeader(const QByteArray& head, uint32_t drawingAt)
 
 bool openDrawingForReading(QFile& f, const std::string& path, ErrorStatus& status)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: opening a named pipe would wait for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool stated = fd >= 0 && ::fstat(fd, &st) == 0;
+    if (stated && S_ISDIR(st.st_mode)) {
         ::close(fd);
         errno = EISDIR;
+    } else if (stated && !S_ISREG(st.st_mode)) {
+        // A pipe, a socket or a device holds no drawing, and reading one may never end.
+        ::close(fd);
+        status = ErrorStatus::eFileAccessErr;
+        noteFileProblem(FileProblem::NotADrawing);
+        return false;
     } else if (fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         return true;
     } else if (fd >= 0) {
