@@ -40,6 +40,7 @@ class Database;
 class DbObject;
 class Entity;
 class BlockTableRecord;
+class NameIndex;
 class ObjectArena;
 class ObjectTable;
 
@@ -421,9 +422,10 @@ private:
 // A symbol table: records in the order they were added, found by name ignoring case.
 class SymbolTable : public DbObject {
 public:
+    ~SymbolTable() override;
     bool has(const std::string& name) const;
     ErrorStatus getAt(const std::string& name, ObjectId& id, bool getErased = false) const;
-    ErrorStatus getAtBytes(const std::string& name, ObjectId& id, bool getErased = false) const;
+    ErrorStatus getAtBytes(std::string_view name, ObjectId& id, bool getErased = false) const;
     ErrorStatus getAt(const std::string& name, SymbolTableRecord*& rec, OpenMode mode, bool openErased = false) const;
     // Adds a new record; the table must be open for write and the name unused (eDuplicateRecordName).
     ErrorStatus add(ObjectId& id, SymbolTableRecord* record);
@@ -431,13 +433,20 @@ public:
     std::vector<ObjectId> recordIds(bool includeErased = false) const;
 
 protected:
-    SymbolTable() = default;
+    SymbolTable();
     virtual bool accepts(const SymbolTableRecord* r) const = 0;
 
 private:
     friend class Database;
     friend class DatabaseAccess;
+    friend class SymbolTableRecord;
+    // The list of records and their index by name: a record added, renamed, taken out (the undo of
+    // its addition).
+    void appendRecord(ObjectId id, std::string_view nameBytes);
+    void renameRecord(ObjectId id, std::string_view from, std::string_view to);
+    void removeRecord(ObjectId id, std::string_view nameBytes);
     std::vector<ObjectId> m_records;
+    std::unique_ptr<NameIndex> m_names;  // the records by name (database/nameindex.h)
 };
 
 template <class Rec, const char* Name>

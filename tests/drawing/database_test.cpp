@@ -283,6 +283,64 @@ TEST(Database, SymbolTablesRefuseDuplicatesAndNamesAreCaseBlind)
     EXPECT_EQ(t->setLayer("WALL"), ES::eOk);
 }
 
+// Records are found by name however the table came to be: among many, after a rename (by the new
+// name only), after an erasure (the name free for a new record), after undo took back a record
+// added last or one added before others.
+TEST(Database, NamesAreFoundAfterRenamesErasuresAndUndo)
+{
+    Database db;
+    const auto add = [&db](const std::string& name) {
+        ObjectPtr<LayerTable> layers(db.layerTableId(), OpenMode::ForWrite);
+        auto* layer = new LayerTableRecord;
+        layer->setName(name);
+        ObjectId id;
+        EXPECT_EQ(layers->add(id, layer), ES::eOk) << name;
+        layer->close();
+        return id;
+    };
+    std::vector<ObjectId> ids;
+    for (int k = 0; k < 2000; ++k)
+        ids.push_back(add("Layer " + std::to_string(k)));
+    for (int k : {0, 777, 1999})
+        EXPECT_EQ(db.layerId("LAYER " + std::to_string(k)), ids[size_t(k)]);
+
+    {
+        ObjectPtr<LayerTableRecord> layer(ids[10], OpenMode::ForWrite);
+        ASSERT_EQ(layer->setName("Renamed"), ES::eOk);
+        EXPECT_EQ(layer->setName("layer 11"), ES::eDuplicateRecordName);
+    }
+    EXPECT_TRUE(db.layerId("Layer 10").isNull());
+    EXPECT_EQ(db.layerId("renamed"), ids[10]);
+
+    {
+        ObjectPtr<LayerTableRecord> layer(ids[20], OpenMode::ForWrite);
+        ASSERT_EQ(layer->erase(), ES::eOk);
+    }
+    EXPECT_TRUE(db.layerId("Layer 20").isNull());
+    const ObjectId again = add("LAYER 20");
+    EXPECT_EQ(db.layerId("layer 20"), again);
+
+    db.beginUndoGroup(Database::UndoScope::Command);
+    const ObjectId early = add("Early");
+    db.endUndoGroup(Database::UndoScope::Command);
+    const ObjectId after = add("After");  // outside any group: stays
+    db.beginUndoGroup(Database::UndoScope::Command);
+    add("Last");
+    db.endUndoGroup(Database::UndoScope::Command);
+    ASSERT_TRUE(db.undo());
+    EXPECT_TRUE(db.layerId("Last").isNull());
+    ASSERT_TRUE(db.undo());
+    EXPECT_TRUE(db.layerId("Early").isNull());
+    EXPECT_TRUE(early.isNull() || !early.isValid());
+    const ObjectId another = add("Another");
+    EXPECT_EQ(db.layerId("after"), after);
+    EXPECT_EQ(db.layerId("another"), another);
+    EXPECT_EQ(db.layerId("Renamed"), ids[10]);
+    for (int k : {0, 777, 1999})
+        EXPECT_EQ(db.layerId("layer " + std::to_string(k)), ids[size_t(k)]);
+    EXPECT_EQ(add("Early").isNull(), false);
+}
+
 TEST(Database, ObjectsAreFoundByHandleHoweverTheHandlesRun)
 {
     // Handles that run on, handles in wide steps and far-off ones are kept alike; objects added

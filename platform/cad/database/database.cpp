@@ -2,6 +2,7 @@
 
 #include "cad/app/reactorlist.h"
 #include "cad/database/databaseaccess.h"
+#include "cad/database/nameindex.h"
 #include "cad/database/objectarena.h"
 #include "cad/database/objecttable.h"
 #include "cad/database/undogroup.h"
@@ -551,13 +552,14 @@ ErrorStatus SymbolTableRecord::setNameBytes(const std::string& name)
     if (name.empty())
         return ErrorStatus::eInvalidInput;
     // A name in use by another record of the same table is refused.
-    if (Database* db = database()) {
-        if (DbObject* owner = DatabaseAccess::lookup(*db, ownerId()))
-            if (auto* table = dynamic_cast<SymbolTable*>(owner)) {
-                ObjectId other;
-                if (table->getAtBytes(name, other) == ErrorStatus::eOk && other != objectId())
-                    return ErrorStatus::eDuplicateRecordName;
-            }
+    SymbolTable* table = nullptr;
+    if (Database* db = database())
+        table = dynamic_cast<SymbolTable*>(DatabaseAccess::lookup(*db, ownerId()));
+    if (table) {
+        ObjectId other;
+        if (table->getAtBytes(name, other) == ErrorStatus::eOk && other != objectId())
+            return ErrorStatus::eDuplicateRecordName;
+        table->renameRecord(objectId(), m_name, name);
     }
     m_name = name;
     return ErrorStatus::eOk;
@@ -724,20 +726,67 @@ ErrorStatus SymbolTable::getAt(const std::string& name, ObjectId& id, bool getEr
     return getAtBytes(bytesOf(name), id, getErased);
 }
 
-ErrorStatus SymbolTable::getAtBytes(const std::string& name, ObjectId& id, bool getErased) const
+SymbolTable::SymbolTable() : m_names(std::make_unique<NameIndex>()) {}
+
+SymbolTable::~SymbolTable() = default;
+
+ErrorStatus SymbolTable::getAtBytes(std::string_view name, ObjectId& id, bool getErased) const
 {
     id = {};
     Database* db = database();
     if (!db)
         return ErrorStatus::eNotInDatabase;
-    for (ObjectId r : m_records) {
-        const auto* rec = dynamic_cast<const SymbolTableRecord*>(DatabaseAccess::lookup(*db, r));
-        if (rec && (getErased || !rec->isErased()) && sameName(rec->getNameBytes(), name)) {
-            id = r;
-            return ErrorStatus::eOk;
-        }
+    const uint32_t found = m_names->find(name, [&](uint32_t place) {
+        const auto* rec = static_cast<const SymbolTableRecord*>(DatabaseAccess::lookup(*db, m_records[place - 1]));
+        return rec && (getErased || !rec->isErased()) && sameName(rec->getNameBytes(), name);
+    });
+    if (found == 0)
+        return ErrorStatus::eKeyNotFound;
+    id = m_records[found - 1];
+    return ErrorStatus::eOk;
+}
+
+// The index holds each record's place in the list, counted from 1.
+void SymbolTable::appendRecord(ObjectId id, std::string_view nameBytes)
+{
+    m_records.push_back(id);
+    m_names->insert(nameBytes, uint32_t(m_records.size()));
+}
+
+void SymbolTable::renameRecord(ObjectId id, std::string_view from, std::string_view to)
+{
+    uint32_t place = 0;
+    m_names->erase(from, [&](uint32_t p) {
+        if (m_records[p - 1] != id)
+            return false;
+        place = p;
+        return true;
+    });
+    if (place != 0)
+        m_names->insert(to, place);
+}
+
+void DatabaseAccess::reserveRecords(SymbolTable& t, size_t n)
+{
+    t.m_records.reserve(n);
+    t.m_names->reserve(n);
+}
+
+void SymbolTable::removeRecord(ObjectId id, std::string_view nameBytes)
+{
+    if (!m_records.empty() && m_records.back() == id) {
+        // The last added, as what an undo takes back mostly is.
+        m_names->erase(nameBytes, [&](uint32_t p) { return p == m_records.size(); });
+        m_records.pop_back();
+        return;
     }
-    return ErrorStatus::eKeyNotFound;
+    m_records.erase(std::remove(m_records.begin(), m_records.end(), id), m_records.end());
+    // The places after it moved: the index is made again.
+    m_names->clear();
+    const Database* db = database();
+    for (size_t k = 0; k < m_records.size(); ++k)
+        if (const auto* rec = db ? static_cast<const SymbolTableRecord*>(DatabaseAccess::lookup(*db, m_records[k])) : nullptr)
+            m_names->insert(rec->getNameBytes(), uint32_t(k + 1));
 }
 
 ErrorStatus SymbolTable::getAt(const std::string& name, SymbolTableRecord*& rec, OpenMode mode, bool openErased) const
@@ -769,7 +818,7 @@ ErrorStatus SymbolTable::add(ObjectId& id, SymbolTableRecord* record)
         owned.release();  // still the caller's
         return ErrorStatus::eInvalidInput;
     }
-    m_records.push_back(id);
+    appendRecord(id, record->getNameBytes());
     DatabaseAccess::openAsNew(*record);
     return ErrorStatus::eOk;
 }
@@ -1151,7 +1200,7 @@ ObjectId DatabaseAccess::addRecord(Database& db, SymbolTable& table, std::unique
 {
     const ObjectId id = db.addObjectRaw(std::move(r), table.objectId(), handle);
     if (!id.isNull())
-        table.m_records.push_back(id);
+        table.appendRecord(id, static_cast<const SymbolTableRecord*>(lookup(db, id))->getNameBytes());
     return id;
 }
 

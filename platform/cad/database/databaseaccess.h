@@ -30,12 +30,16 @@ public:
     // The code page the bytes of an object outside any database are in.
     static void setLooseCodePage(DbObject& o, int codePage) { o.m_looseCodePage = codePage; }
     static std::vector<ObjectId>& entities(BlockTableRecord& b) { return b.m_entities; }
-    static std::vector<ObjectId>& records(SymbolTable& t) { return t.m_records; }
+    static const std::vector<ObjectId>& records(const SymbolTable& t) { return t.m_records; }
+    // Room for n records in all (a reader that knows how many it adds).
+    static void reserveRecords(SymbolTable& t, size_t n);
+    // The name of a record not yet in a table.
     static void setName(SymbolTableRecord& r, const std::string& name);
     // Sets the table id of the database for the kind of the table ("BLOCK_RECORD", "LAYER", ...).
     static void setTable(Database& db, const std::string& kind, ObjectId id);
     // Adds an entity to a block (or an attribute to a reference) without opening anything and
-    // without telling reactors.
+    // without telling reactors. Null when the database refuses it (no handle is free): the object
+    // is deleted then.
     static ObjectId addEntity(Database& db, BlockTableRecord& block, std::unique_ptr<Entity> e, uint64_t handle = 0);
     static ObjectId addRecord(Database& db, SymbolTable& table, std::unique_ptr<SymbolTableRecord> r,
                               uint64_t handle = 0);

@@ -71,7 +71,7 @@ void Database::removeFromOwner(DbObject* obj)
     else if (auto* ref = dynamic_cast<BlockReference*>(owner))
         drop(DatabaseAccess::attributes(*ref));
     else if (auto* table = dynamic_cast<SymbolTable*>(owner))
-        drop(DatabaseAccess::records(*table));
+        table->removeRecord(id, static_cast<const SymbolTableRecord*>(obj)->getNameBytes());
 }
 
 bool Database::undo()

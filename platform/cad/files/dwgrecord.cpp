@@ -555,9 +555,9 @@ bool RecordReader::walkApplications(std::string_view block, bool& repeated)
         if (count < std::size(seen))
             seen[count] = app;
         ++count;
-        if (std::none_of(m_applications.begin(), m_applications.end(), [&](const std::string& a) { return a == app; })) {
-            m_source.ensureName(RecordNameSource::Application, std::string(app));
-            m_applications.emplace_back(app);
+        if (m_applications.find(app) == m_applications.end()) {
+            const std::string& name = *m_applications.emplace(app).first;
+            m_source.ensureName(RecordNameSource::Application, name);
         }
         return true;
     });

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace cad {
@@ -85,7 +86,12 @@ private:
     std::vector<std::string> m_names;
     std::vector<uint8_t> m_ensured;   // per name, a bit for each table it is made sure of in
     std::vector<ObjectId> m_blocks;   // per name, its block once looked up
-    std::vector<std::string> m_applications;  // the application names made sure of
+    // The application names made sure of, found without a copy of the name looked for.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> m_applications;
     RecordNameSource& m_source;
 };
 

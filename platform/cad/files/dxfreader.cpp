@@ -6,6 +6,7 @@
 #include "cad/dxf.h"
 #include "cad/editor.h"
 #include "cad/database/dxfformat.h"
+#include "cad/database/nameindex.h"
 #include "cad/database/objectarena.h"
 #include "cad/files/dwgrecord.h"
 #include "cad/files/dxfvalue.h"
@@ -516,11 +517,19 @@ struct Range {
 // What a first pass over the input learns before anything is built: new objects take handles
 // above the file's, the tables take the file's handles, and the blocks exist before the entities
 // that name them.
+// What a BLOCK line gives its block.
+struct BlockLine {
+    std::string name;      // 2
+    Point3d origin;        // 10, 20, 30
+    std::string comments;  // 4
+};
+
 struct Scan {
     uint64_t maxHandle = 0;
     size_t objects = 0;
     std::map<std::string, uint64_t> tableHandles;
-    std::vector<DxfGroups> blocks;  // the BLOCK lines, in the file's order
+    std::map<std::string, size_t> tableRecords;  // how many records each table holds (DXF only)
+    std::deque<BlockLine> blocks;  // the BLOCK lines, in the file's order (never moved as they come)
 };
 
 std::string str(const DxfGroups& g, int code, const std::string& def = {})
@@ -533,14 +542,6 @@ double num(const DxfGroups& g, int code, double def = 0)
 {
     const DxfGroup* x = findDxfGroup(g, code);
     return x ? dxf::toDouble(x->value, def) : def;
-}
-
-uint64_t handleOf(const DxfGroups& g)
-{
-    const DxfGroup* x = findDxfGroup(g, 5);
-    if (!x)
-        x = findDxfGroup(g, 105);
-    return x ? dxf::toHandle(x->value) : 0;
 }
 
 const DxfValue* findValue(DxfValues g, int code)
@@ -567,6 +568,20 @@ Point3d pointOf(const DxfGroups& g, int code, const Point3d& def = {})
     return {num(g, code), num(g, code + 10), num(g, code + 20)};
 }
 
+// A block line from its groups: the first of each code counts.
+void blockLineOf(DxfValues g, BlockLine& b)
+{
+    if (const DxfValue* x = findValue(g, 2))
+        b.name = x->string();
+    if (const DxfValue* x = findValue(g, 10)) {
+        const DxfValue* y = findValue(g, 20);
+        const DxfValue* z = findValue(g, 30);
+        b.origin = {x->toDouble(), y ? y->toDouble() : 0, z ? z->toDouble() : 0};
+    }
+    if (const DxfValue* x = findValue(g, 4))
+        b.comments = x->string();
+}
+
 // Builds the database as the parser goes.
 class Builder : public RecordNameSource {
 public:
@@ -576,6 +591,22 @@ public:
         DatabaseAccess::reserveHandles(m_db, scan.maxHandle);
         DatabaseAccess::reserveObjects(m_db, scan.objects);
         makeTables();
+        m_layers = table<SymbolTable>(m_db.layerTableId());
+        m_linetypes = table<SymbolTable>(m_db.linetypeTableId());
+        m_styles = table<SymbolTable>(m_db.textStyleTableId());
+        m_blocks = table<SymbolTable>(m_db.blockTableId());
+        m_applications = table<SymbolTable>(m_db.regAppTableId());
+        // Room for the records the file holds: a table of many names does not grow name by name.
+        const auto records = [&](const char* kind) {
+            const auto it = scan.tableRecords.find(kind);
+            return it == scan.tableRecords.end() ? 0 : it->second;
+        };
+        for (auto [t, n] : {std::pair{m_layers, records(kLayerTableName)}, {m_linetypes, records(kLinetypeTableName)},
+                            {m_styles, records(kTextStyleTableName)}, {m_applications, records(kRegAppTableName)},
+                            {m_blocks, std::max(records(kBlockTableName), scan.blocks.size())}})
+            if (t)
+                DatabaseAccess::reserveRecords(*t, n);
+        m_blockHandles.reserve(records(kBlockTableName));
     }
 
     void headerGroup(const std::string& var, int code, std::string_view value)
@@ -585,11 +616,7 @@ public:
         x.value = value;
     }
 
-    void record(std::string_view type, DxfValues values)
-    {
-        dxfGroupsOf(values, m_entity);
-        makeRecord(type, m_entity);
-    }
+    void record(std::string_view type, DxfValues values) { makeRecord(type, values); }
 
     // The blocks of the file (and the records of blocks without one), then the standard records.
     void makeBlocks()
@@ -597,21 +624,43 @@ public:
         if (m_blocksMade)
             return;
         m_blocksMade = true;
-        for (const DxfGroups& g : m_scan.blocks) {
-            const std::string raw = str(g, 2);
-            const std::string name = spaceName(raw);
-            if (name.empty() || !m_db.blockIdBytes(name).isNull())
+        // The records' handles by their names; of two records of one name the last counts.
+        NameIndex records;
+        records.reserve(m_blockHandles.size());
+        for (size_t k = m_blockHandles.size(); k-- > 0;)
+            records.insert(m_blockHandles[k].first, uint32_t(k + 1));
+        const auto handleOfRecord = [&](const std::string& raw) -> uint64_t {
+            const uint32_t k = records.find(raw, [&](uint32_t n) { return m_blockHandles[n - 1].first == raw; });
+            return k ? m_blockHandles[k - 1].second : 0;
+        };
+        ObjectId known;
+        const auto absent = [&](const std::string& name) {
+            return m_blocks && !name.empty() && m_blocks->getAtBytes(name, known) != ErrorStatus::eOk;
+        };
+        for (const BlockLine& b : m_scan.blocks) {
+            const std::string name = spaceName(b.name);
+            if (!absent(name))
                 continue;
             auto btr = std::make_unique<BlockTableRecord>();
-            btr->setOrigin(pointOf(g, 10));
-            btr->setCommentsBytes(str(g, 4));
-            auto it = m_blockHandles.find(raw);
-            add(m_db.blockTableId(), std::move(btr), name, it == m_blockHandles.end() ? 0 : it->second);
+            btr->setOrigin(b.origin);
+            btr->setCommentsBytes(b.comments);
+            DatabaseAccess::setName(*btr, name);
+            DatabaseAccess::addRecord(m_db, *m_blocks, std::move(btr), handleOfRecord(b.name));
         }
-        // Records without a BLOCKS entry are empty blocks.
-        for (const auto& [name, handle] : m_blockHandles)
-            if (m_db.blockIdBytes(spaceName(name)).isNull())
-                add(m_db.blockTableId(), std::make_unique<BlockTableRecord>(), spaceName(name), handle);
+        // Records without a BLOCKS entry are empty blocks, in the order of their names.
+        std::vector<size_t> empty;
+        for (size_t k = 0; k < m_blockHandles.size(); ++k)
+            if (absent(spaceName(m_blockHandles[k].first)))
+                empty.push_back(k);
+        std::stable_sort(empty.begin(), empty.end(),
+                         [&](size_t x, size_t y) { return m_blockHandles[x].first < m_blockHandles[y].first; });
+        for (size_t i = 0; i < empty.size(); ++i) {
+            const auto& [name, handle] = m_blockHandles[empty[i]];
+            if (i + 1 < empty.size() && m_blockHandles[empty[i + 1]].first == name)
+                continue;  // a later record of the name
+            add(m_db.blockTableId(), std::make_unique<BlockTableRecord>(), spaceName(name), handle);
+        }
+        m_blockHandles = {};
         m_db.ensureDefaults();
         // The spaces, found once: the blocks that entities may add on the way are others.
         m_modelSpace = block(kModelSpace);
@@ -667,7 +716,7 @@ public:
         // An INSERT is always made a reference (newEntityOfType), and nothing else is one.
         auto* ref = type == "INSERT" ? static_cast<BlockReference*>(e.get()) : nullptr;
         if (ref)
-            m_references[btr.objectId()].push_back(ref->blockTableRecord());
+            m_references.emplace_back(btr.handle(), ref->blockTableRecord().handle());
         const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(g));
         if (!ref || children.empty())
             return;
@@ -696,39 +745,18 @@ public:
         if (!e)
             return;
         if (std::string_view(e->dxfName()) == "INSERT")
-            m_references[btr->objectId()].push_back(static_cast<BlockReference&>(*e).blockTableRecord());
+            m_references.emplace_back(btr->handle(), static_cast<BlockReference&>(*e).blockTableRecord().handle());
         DatabaseAccess::addEntity(m_db, *btr, std::move(e), recordHandle(record));
     }
 
     void ensureName(Table table, const std::string& name) override
     {
-        const auto ensure = [&](Known& known, ObjectId (Database::*find)(const std::string&) const, ObjectId tableId,
-                                auto make) {
-            if (name.empty() || known.count(name))
-                return;
-            if ((m_db.*find)(name).isNull())
-                add(tableId, make(), name, 0);
-            known.insert(name);
-        };
         switch (table) {
-        case Layer:
-            ensure(m_layers, &Database::layerIdBytes, m_db.layerTableId(), [] { return std::make_unique<LayerTableRecord>(); });
-            break;
-        case Linetype:
-            ensure(m_linetypes, &Database::linetypeIdBytes, m_db.linetypeTableId(),
-                   [] { return std::make_unique<LinetypeTableRecord>(); });
-            break;
-        case TextStyle:
-            ensure(m_styles, &Database::textStyleIdBytes, m_db.textStyleTableId(),
-                   [] { return std::make_unique<TextStyleTableRecord>(); });
-            break;
-        case Block:
-            ensure(m_blocks, &Database::blockIdBytes, m_db.blockTableId(), [] { return std::make_unique<BlockTableRecord>(); });
-            break;
-        case Application:
-            if (m_applications.insert(name).second)
-                add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), name, 0);
-            break;
+        case Layer: ensure<LayerTableRecord>(m_layers, name, m_lastLayer); break;
+        case Linetype: ensure<LinetypeTableRecord>(m_linetypes, name, m_lastLinetype); break;
+        case TextStyle: ensure<TextStyleTableRecord>(m_styles, name, m_lastStyle); break;
+        case Block: ensure<BlockTableRecord>(m_blocks, name, m_lastBlock); break;
+        case Application: ensure<RegAppTableRecord>(m_applications, name, m_lastApplication); break;
         }
     }
 
@@ -773,6 +801,22 @@ private:
         make(kRegAppTableName, std::make_unique<RegAppTable>());
     }
 
+    // Makes sure that a table holds a record of the name (a new one when it does not). last: the
+    // name made sure of before, which most entities repeat.
+    template <class Record>
+    void ensure(SymbolTable* t, std::string_view name, std::string& last)
+    {
+        if (name.empty() || name == last)
+            return;
+        last.assign(name);
+        ObjectId known;
+        if (!t || t->getAtBytes(name, known) == ErrorStatus::eOk)
+            return;
+        auto r = std::make_unique<Record>();
+        DatabaseAccess::setName(*r, last);
+        DatabaseAccess::addRecord(m_db, *t, std::move(r), 0);
+    }
+
     void add(ObjectId tableId, std::unique_ptr<SymbolTableRecord> r, const std::string& name, uint64_t handle)
     {
         auto* t = table<SymbolTable>(tableId);
@@ -783,47 +827,59 @@ private:
         DatabaseAccess::addRecord(m_db, *t, std::move(r), handle);
     }
 
-    void makeRecord(std::string_view type, const DxfGroups& g)
+    void makeRecord(std::string_view type, DxfValues g)
     {
-        const std::string name = str(g, 2);
+        const auto str = [&](int code, const char* def = "") {
+            const DxfValue* x = findValue(g, code);
+            return x ? x->string() : std::string(def);
+        };
+        const auto num = [&](int code, double def = 0) {
+            const DxfValue* x = findValue(g, code);
+            return x ? x->toDouble(def) : def;
+        };
+        const auto integer = [&](int code, long def) {
+            const DxfValue* x = findValue(g, code);
+            return x ? x->toLong(0) : def;
+        };
+        const std::string name = str(2);
         const uint64_t h = handleOf(g);
-        const long flags = dxf::toLong(str(g, 70));
+        const long flags = integer(70, 0);
         if (type == "LAYER") {
             auto l = std::make_unique<LayerTableRecord>();
-            const long c = dxf::toLong(str(g, 62, "7"));
+            const long c = integer(62, 7);
             l->setColorIndex(std::abs(c) >= 1 && std::abs(c) <= 255 ? int(std::abs(c)) : 7);
             l->setIsOff(c < 0);
             l->setIsFrozen(flags & 1);
             l->setIsLocked(flags & 4);
-            l->setLinetypeBytes(str(g, 6, kContinuous));
+            l->setLinetypeBytes(str(6, kContinuous));
             add(m_db.layerTableId(), std::move(l), name, h);
         } else if (type == "LTYPE") {
             auto lt = std::make_unique<LinetypeTableRecord>();
-            lt->setCommentsBytes(str(g, 3));
+            lt->setCommentsBytes(str(3));
             std::vector<double> dashes;
-            for (const DxfGroup& x : g)
+            for (const DxfValue& x : g)
                 if (x.code == 49)
-                    dashes.push_back(dxf::toDouble(x.value));
+                    dashes.push_back(x.toDouble());
             lt->setDashes(dashes);
             add(m_db.linetypeTableId(), std::move(lt), name, h);
         } else if (type == "STYLE") {
             if (flags & 1)
                 return;  // a shape file, not a text style
             auto s = std::make_unique<TextStyleTableRecord>();
-            s->setTextSize(num(g, 40));
-            s->setXScale(num(g, 41, 1) > 0 ? num(g, 41, 1) : 1);
-            s->setObliquingAngle(num(g, 50) / dxf::kRadToDeg);
-            s->setFileNameBytes(str(g, 3));
-            s->setBigFontFileNameBytes(str(g, 4));
+            s->setTextSize(num(40));
+            s->setXScale(num(41, 1) > 0 ? num(41, 1) : 1);
+            s->setObliquingAngle(num(50) / dxf::kRadToDeg);
+            s->setFileNameBytes(str(3));
+            s->setBigFontFileNameBytes(str(4));
             add(m_db.textStyleTableId(), std::move(s), name, h);
         } else if (type == "APPID") {
             add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), name, h);
         } else if (type == "BLOCK_RECORD") {
-            m_blockHandles[name] = h;
+            m_blockHandles.emplace_back(name, h);
         } else if (type == "VPORT" && sameName(name, "*Active") && !m_view) {
-            const double hgt = num(g, 40), aspect = num(g, 41, 1);
+            const double hgt = num(40), aspect = num(41, 1);
             if (hgt > 0 && aspect > 0) {
-                const Point3d c = pointOf(g, 12);
+                const Point3d c = findValue(g, 12) ? Point3d(num(12), num(22), num(32)) : Point3d();
                 const double w = hgt * aspect;
                 m_view = Extents3d(Point3d(c.x - w / 2, c.y - hgt / 2), Point3d(c.x + w / 2, c.y + hgt / 2));
             }
@@ -834,77 +890,82 @@ private:
     void ensureNames(std::string_view type, DxfValues g)
     {
         std::string scratch;
-        // find: how the table is searched first; none for applications.
-        const auto ensure = [&](Known& known, const DxfValue* x, ObjectId (Database::*find)(const std::string&) const,
-                                ObjectId table, auto make) {
-            if (!x)
-                return;
-            const std::string_view value = x->textIn(scratch);
-            if (value.empty() || known.find(value) != known.end())
-                return;
-            const std::string name(value);
-            if (!find || (m_db.*find)(name).isNull())
-                add(table, make(), name, 0);  // (add itself skips a name its table has)
-            known.insert(name);
+        const auto text = [&](int code) -> std::string_view {
+            const DxfValue* x = findValue(g, code);
+            return x ? x->textIn(scratch) : std::string_view();
         };
-        ensure(m_layers, findValue(g, 8), &Database::layerIdBytes, m_db.layerTableId(),
-               [] { return std::make_unique<LayerTableRecord>(); });
-        ensure(m_linetypes, findValue(g, 6), &Database::linetypeIdBytes, m_db.linetypeTableId(),
-               [] { return std::make_unique<LinetypeTableRecord>(); });
+        ensure<LayerTableRecord>(m_layers, text(8), m_lastLayer);
+        ensure<LinetypeTableRecord>(m_linetypes, text(6), m_lastLinetype);
         if (type != "INSERT")
-            ensure(m_styles, findValue(g, 7), &Database::textStyleIdBytes, m_db.textStyleTableId(),
-                   [] { return std::make_unique<TextStyleTableRecord>(); });
+            ensure<TextStyleTableRecord>(m_styles, text(7), m_lastStyle);
         if (type == "INSERT" || type == "DIMENSION")
-            ensure(m_blocks, findValue(g, 2), &Database::blockIdBytes, m_db.blockTableId(),
-                   [] { return std::make_unique<BlockTableRecord>(); });
+            ensure<BlockTableRecord>(m_blocks, text(2), m_lastBlock);
         for (const DxfValue& x : g)
             if (x.code == 1001)
-                ensure(m_applications, &x, nullptr, m_db.regAppTableId(), [] { return std::make_unique<RegAppTableRecord>(); });
+                ensure<RegAppTableRecord>(m_applications, x.textIn(scratch), m_lastApplication);
     }
 
     // A block that holds a reference to itself, directly or through others, is kept as the file
     // has it (walks through references do not follow the repeat) and named on the command line.
     void reportSelfReferences()
     {
-        std::map<ObjectId, std::vector<ObjectId>> inner;  // block -> the blocks it references
         const auto* blocks = table<SymbolTable>(m_db.blockTableId());
-        if (!blocks)
+        if (!blocks || m_references.empty())
             return;
+        // The blocks in the order of their ids, and the blocks each one's references name, in the
+        // file's order (the references of one block as one run).
+        std::vector<uint64_t> handles;
         for (ObjectId id : blocks->recordIds())
             if (table<BlockTableRecord>(id))
-                inner[id] = std::move(m_references[id]);
+                handles.push_back(id.handle());
+        std::sort(handles.begin(), handles.end());
+        constexpr size_t kNone = size_t(-1);
+        const auto indexOf = [&](uint64_t h) {
+            const auto it = std::lower_bound(handles.begin(), handles.end(), h);
+            return it != handles.end() && *it == h ? size_t(it - handles.begin()) : kNone;
+        };
+        std::vector<std::pair<size_t, size_t>> edges;  // (block, block referenced)
+        edges.reserve(m_references.size());
+        for (const auto& [from, to] : m_references)
+            if (const size_t f = indexOf(from), t = indexOf(to); f != kNone && t != kNone)
+                edges.emplace_back(f, t);
+        m_references = {};
+        std::stable_sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<size_t> first(handles.size() + 1, 0);  // block k's references: [first[k], first[k + 1])
+        for (const auto& e : edges)
+            ++first[e.first + 1];
+        for (size_t k = 0; k < handles.size(); ++k)
+            first[k + 1] += first[k];
         // Depth first, without recursion: a reference to a block on the current path closes a loop.
-        enum Mark { Unseen, OnPath, Done };
-        std::map<ObjectId, Mark> mark;
-        std::set<ObjectId> looped;
-        for (const auto& [start, unused] : inner) {
+        enum Mark : uint8_t { Unseen, OnPath, Done };
+        std::vector<Mark> mark(handles.size(), Unseen);
+        std::vector<bool> looped(handles.size(), false);
+        std::vector<std::pair<size_t, size_t>> path;  // (block, its next reference)
+        for (size_t start = 0; start < handles.size(); ++start) {
             if (mark[start] != Unseen)
                 continue;
-            std::vector<std::pair<ObjectId, size_t>> path{{start, 0}};
+            path.assign(1, {start, first[start]});
             mark[start] = OnPath;
             while (!path.empty()) {
                 auto& [block, next] = path.back();
-                const std::vector<ObjectId>& to = inner[block];
-                if (next == to.size()) {
+                if (next == first[block + 1]) {
                     mark[block] = Done;
                     path.pop_back();
                     continue;
                 }
-                const ObjectId child = to[next++];
-                if (!inner.count(child))
-                    continue;
-                Mark& m = mark[child];
-                if (m == OnPath) {
-                    looped.insert(child);
-                } else if (m == Unseen) {
-                    m = OnPath;
-                    path.emplace_back(child, 0);
+                const size_t child = edges[next++].second;
+                if (mark[child] == OnPath) {
+                    looped[child] = true;
+                } else if (mark[child] == Unseen) {
+                    mark[child] = OnPath;
+                    path.emplace_back(child, first[child]);
                 }
             }
         }
-        for (ObjectId id : looped)
-            if (const auto* btr = table<BlockTableRecord>(id))
-                print(QStringLiteral("\nBlock %1 references itself.").arg(hostText(&m_db, btr->getNameBytes())));
+        for (size_t k = 0; k < handles.size(); ++k)
+            if (looped[k])
+                if (const auto* btr = table<BlockTableRecord>(ObjectId(m_db.serial(), handles[k])))
+                    print(QStringLiteral("\nBlock %1 references itself.").arg(hostText(&m_db, btr->getNameBytes())));
     }
 
     void headerValues()
@@ -954,19 +1015,15 @@ private:
     std::map<std::string, DxfGroups> m_header;
     DxfGroups m_entity;                 // the groups of a record or of an entity kept as groups
     std::vector<DxfGroups> m_vertices;  // and those of a polyline's vertices
-    std::map<std::string, uint64_t> m_blockHandles;
-    std::map<ObjectId, std::vector<ObjectId>> m_references;  // block -> the blocks its references name
+    std::vector<std::pair<std::string, uint64_t>> m_blockHandles;  // of the BLOCK_RECORD records
+    std::vector<std::pair<uint64_t, uint64_t>> m_references;  // block -> a block a reference of it names
     bool m_blocksMade = false;
     BlockTableRecord* m_modelSpace = nullptr;
     BlockTableRecord* m_paperSpace = nullptr;
-    // Names that entities gave and that are in their tables since: records are only ever added
-    // while a file is read, so each name is looked up once.
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    using Known = std::unordered_set<std::string, NameHash, std::equal_to<>>;
-    Known m_layers, m_linetypes, m_styles, m_blocks, m_applications;
+    // The tables, and the name that each was last made sure to hold.
+    SymbolTable *m_layers = nullptr, *m_linetypes = nullptr, *m_styles = nullptr, *m_blocks = nullptr,
+                *m_applications = nullptr;
+    std::string m_lastLayer, m_lastLinetype, m_lastStyle, m_lastBlock, m_lastApplication;
     std::optional<Extents3d> m_view;
     std::optional<RecordReader> m_records;
 };
@@ -1110,7 +1167,8 @@ private:
             }
             const Range t = object(true);
             if (!m_builder) {
-                std::string name;
+                std::string& name = m_tableName;
+                name.clear();
                 uint64_t handle = 0;
                 for (size_t i = t.begin; i < t.end; ++i) {
                     const int code = m_kept[i].code;
@@ -1122,11 +1180,14 @@ private:
                 m_scan.tableHandles[name] = handle;
             }
             done();
+            size_t* count = m_builder ? nullptr : &m_scan.tableRecords[m_tableName];
             while (m_has && !is(0, "ENDTAB") && !is(0, "ENDSEC")) {
                 const std::string type(trimmedText(m_cur));
                 const Range r = object();
                 if (m_builder)
                     m_builder->record(type, values(r, m_values));
+                if (count)
+                    ++*count;
                 done();
             }
             if (is(0, "ENDTAB"))
@@ -1145,7 +1206,7 @@ private:
             if (m_builder) {
                 target = m_builder->blockOf(values(r, m_values));
             } else {
-                dxfGroupsOf(values(r, m_values), m_scan.blocks.emplace_back());
+                blockLineOf(values(r, m_values), m_scan.blocks.emplace_back());
             }
             done();
             entitiesUntil("ENDBLK", true, target);
@@ -1219,6 +1280,7 @@ private:
     std::vector<std::vector<DxfValue>> m_childValues;
     std::vector<DxfValues> m_childSpans;
     std::string m_scratch;  // a value decoded from its ^-pairs
+    std::string m_tableName;  // of the table being read (first pass)
     bool m_foreign = false;
 };
 
@@ -1236,9 +1298,14 @@ void scanToGroups(const Scan& scan, DxfGroups& out)
         out.push_back({2, name});
         out.push_back({5, dxf::hex(handle)});
     }
-    for (const DxfGroups& block : scan.blocks) {
+    for (const BlockLine& block : scan.blocks) {
         out.push_back({0, "BLOCK"});
-        out.insert(out.end(), block.begin(), block.end());
+        out.push_back({2, block.name});
+        out.push_back({10, dxf::num(block.origin.x)});
+        out.push_back({20, dxf::num(block.origin.y)});
+        out.push_back({30, dxf::num(block.origin.z)});
+        if (!block.comments.empty())
+            out.push_back({4, block.comments});
     }
     out.push_back({0, "ENDSCAN"});
 }
@@ -1262,7 +1329,8 @@ bool scanFromGroups(Groups& in, Scan& scan)
     if (!in.next(g) || g.code != 0 || text(g) != "SCAN")
         return false;
     std::string table;
-    DxfGroups* block = nullptr;
+    BlockLine* block = nullptr;
+    unsigned given = 0;  // the codes of the block line given so far (the first of each counts)
     for (;;) {
         if (!in.next(g))
             return false;
@@ -1270,6 +1338,7 @@ bool scanFromGroups(Groups& in, Scan& scan)
         if (g.code == 0) {
             table.clear();
             block = nullptr;
+            given = 0;
             if (v == "ENDSCAN")
                 return true;
             if (v == "BLOCK")
@@ -1279,7 +1348,16 @@ bool scanFromGroups(Groups& in, Scan& scan)
             continue;
         }
         if (block) {
-            block->push_back({g.code, std::string(v)});
+            const unsigned bit = g.code == 2 ? 1 : g.code == 4 ? 2 : g.code == 10 ? 4 : g.code == 20 ? 8 : g.code == 30 ? 16 : 0;
+            if (bit && !(given & bit)) {
+                given |= bit;
+                if (g.code == 2)
+                    block->name = v;
+                else if (g.code == 4)
+                    block->comments = v;
+                else
+                    (g.code == 10 ? block->origin.x : g.code == 20 ? block->origin.y : block->origin.z) = dxf::toDouble(v);
+            }
         } else if (g.code == 2) {
             table = v;
         } else if (g.code == 5 && !table.empty()) {

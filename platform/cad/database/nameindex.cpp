@@ -1,0 +1,122 @@
+#include "cad/database/nameindex.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace cad {
+
+namespace {
+
+constexpr size_t kHugePage = size_t(1) << 21;
+
+}  // namespace
+
+uint32_t NameIndex::hashOf(std::string_view name)
+{
+    // FNV-1a; the slot is picked from the product's top bits (home), which mixes it further.
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        h = (h ^ (u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u)) * 0x100000001B3ull;
+    }
+    return uint32_t(h ^ (h >> 32));
+}
+
+void NameIndex::Free::operator()(Slot* p) const { std::free(p); }
+
+std::unique_ptr<NameIndex::Slot[], NameIndex::Free> NameIndex::newSlots(size_t capacity)
+{
+    const size_t bytes = capacity * sizeof(Slot);
+    void* p = nullptr;
+    if (bytes >= kHugePage) {
+        // Fresh pages are zero; touched one at a time they would cost a fault each.
+        p = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+        if (p) {
+            madvise(p, bytes, MADV_HUGEPAGE);
+            std::memset(p, 0, bytes);
+        }
+    } else {
+        p = std::calloc(capacity, sizeof(Slot));
+    }
+    if (!p)
+        throw std::bad_alloc();
+    return std::unique_ptr<Slot[], Free>(static_cast<Slot*>(p));
+}
+
+void NameIndex::insert(std::string_view name, uint32_t value)
+{
+    if (value == 0)
+        return;
+    // At most three slots in four taken, so that a probe soon meets a free one.
+    if ((m_size + 1) * 4 > capacity() * 3)
+        rehash(std::max<size_t>(16, capacity() * 2));
+    const uint32_t hash = hashOf(name);
+    size_t i = home(hash);
+    while (m_slots[i].value != 0)
+        i = (i + 1) & m_mask;
+    m_slots[i] = {hash, value};
+    ++m_size;
+}
+
+void NameIndex::eraseAt(size_t i)
+{
+    // Shifts back the slots after it whose probe passed through it, so that no probe meets a hole
+    // before its own slot; the order of those of one hash stays.
+    for (size_t j = (i + 1) & m_mask; m_slots[j].value != 0; j = (j + 1) & m_mask) {
+        const size_t h = home(m_slots[j].hash);
+        // j's probe runs from h to j: it passes i unless i lies (cyclically) in (h, j].
+        const bool passes = i <= j ? (h <= i || h > j) : (h <= i && h > j);
+        if (passes) {
+            m_slots[i] = m_slots[j];
+            i = j;
+        }
+    }
+    m_slots[i] = {0, 0};
+    --m_size;
+}
+
+void NameIndex::reserve(size_t n)
+{
+    if (n * 4 > capacity() * 3)
+        rehash(std::bit_ceil(std::max<size_t>(16, n + n / 3 + 1)));
+}
+
+void NameIndex::clear()
+{
+    if (m_size > 0)
+        std::memset(m_slots.get(), 0, capacity() * sizeof(Slot));
+    m_size = 0;
+}
+
+void NameIndex::rehash(size_t capacity)
+{
+    const size_t oldCapacity = this->capacity();
+    std::unique_ptr<Slot[], Free> old = std::move(m_slots);
+    m_slots = newSlots(capacity);
+    m_mask = capacity - 1;
+    m_shift = 64 - std::countr_zero(capacity);
+    if (oldCapacity == 0)
+        return;
+    // Cluster by cluster, each from its start (after a free slot), so that the values of one name
+    // keep their order.
+    const size_t oldMask = oldCapacity - 1;
+    size_t start = 0;
+    while (old[start].value != 0)
+        ++start;
+    for (size_t k = (start + 1) & oldMask, left = oldCapacity; left > 0; k = (k + 1) & oldMask, --left) {
+        const Slot& s = old[k];
+        if (s.value == 0)
+            continue;
+        size_t i = home(s.hash);
+        while (m_slots[i].value != 0)
+            i = (i + 1) & m_mask;
+        m_slots[i] = s;
+    }
+}
+
+}  // namespace cad
