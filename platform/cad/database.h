@@ -271,6 +271,8 @@ protected:
 
 private:
     friend class DatabaseAccess;
+    // The one place the name changes: the table holding the record finds it by the new name.
+    void putName(std::string name);
     std::string m_name;
 };
 

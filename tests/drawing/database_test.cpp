@@ -1,6 +1,8 @@
 // The database's open/close protocol, reactors, iteration and extended data.
 #include "cad/database.h"
+#include "cad/drawingtext.h"
 #include "cad/entities.h"
+#include "os/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -339,6 +341,18 @@ TEST(Database, NamesAreFoundAfterRenamesErasuresAndUndo)
     for (int k : {0, 777, 1999})
         EXPECT_EQ(db.layerId("layer " + std::to_string(k)), ids[size_t(k)]);
     EXPECT_EQ(add("Early").isNull(), false);
+
+    // A new code page recodes the names in place, and its undo recodes them back: a name is found
+    // by its bytes of the code page of the moment.
+    db.setDwgCodePage("ANSI_950");
+    const ObjectId pipe = add("水管");
+    db.beginUndoGroup(Database::UndoScope::Command);
+    ASSERT_EQ(db.changeCodePage("ANSI_936"), ES::eOk);
+    db.endUndoGroup(Database::UndoScope::Command);
+    EXPECT_EQ(db.layerIdBytes(bytesOfText(os::CP_GBK, "水管")), pipe);
+    EXPECT_TRUE(db.layerIdBytes(bytesOfText(os::CP_BIG5, "水管")).isNull());
+    ASSERT_TRUE(db.undo());
+    EXPECT_EQ(db.layerIdBytes(bytesOfText(os::CP_BIG5, "水管")), pipe);
 }
 
 TEST(Database, ObjectsAreFoundByHandleHoweverTheHandlesRun)

@@ -518,7 +518,7 @@ ErrorStatus SymbolTableRecord::setName(const std::string& name) { return setName
 void SymbolTableRecord::recodeTexts(int from, int to)
 {
     DbObject::recodeTexts(from, to);
-    recodeEach(from, to, m_name);
+    putName(recodeText(m_name, from, to));
 }
 
 void LayerTableRecord::recodeTexts(int from, int to)
@@ -552,20 +552,29 @@ ErrorStatus SymbolTableRecord::setNameBytes(const std::string& name)
     if (name.empty())
         return ErrorStatus::eInvalidInput;
     // A name in use by another record of the same table is refused.
-    SymbolTable* table = nullptr;
-    if (Database* db = database())
-        table = dynamic_cast<SymbolTable*>(DatabaseAccess::lookup(*db, ownerId()));
-    if (table) {
-        ObjectId other;
-        if (table->getAtBytes(name, other) == ErrorStatus::eOk && other != objectId())
-            return ErrorStatus::eDuplicateRecordName;
-        table->renameRecord(objectId(), m_name, name);
+    if (Database* db = database()) {
+        if (DbObject* owner = DatabaseAccess::lookup(*db, ownerId()))
+            if (auto* table = dynamic_cast<SymbolTable*>(owner)) {
+                ObjectId other;
+                if (table->getAtBytes(name, other) == ErrorStatus::eOk && other != objectId())
+                    return ErrorStatus::eDuplicateRecordName;
+            }
     }
-    m_name = name;
+    putName(name);
     return ErrorStatus::eOk;
 }
 
-void DatabaseAccess::setName(SymbolTableRecord& r, const std::string& name) { r.m_name = name; }
+void SymbolTableRecord::putName(std::string name)
+{
+    if (name == m_name)
+        return;
+    if (Database* db = database())
+        if (auto* table = dynamic_cast<SymbolTable*>(DatabaseAccess::lookup(*db, ownerId())))
+            table->renameRecord(objectId(), m_name, name);
+    m_name = std::move(name);
+}
+
+void DatabaseAccess::setName(SymbolTableRecord& r, const std::string& name) { r.putName(name); }
 
 #define CAD_SETTER(Class, Name, Type, member)      \
     ErrorStatus Class::Name(Type v)                \

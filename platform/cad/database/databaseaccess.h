@@ -33,7 +33,7 @@ public:
     static const std::vector<ObjectId>& records(const SymbolTable& t) { return t.m_records; }
     // Room for n records in all (a reader that knows how many it adds).
     static void reserveRecords(SymbolTable& t, size_t n);
-    // The name of a record not yet in a table.
+    // The name without the checks of setNameBytes (a record the caller knows to be new).
     static void setName(SymbolTableRecord& r, const std::string& name);
     // Sets the table id of the database for the kind of the table ("BLOCK_RECORD", "LAYER", ...).
     static void setTable(Database& db, const std::string& kind, ObjectId id);
