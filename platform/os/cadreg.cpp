@@ -189,7 +189,7 @@ struct KeyCloser {
     ~KeyCloser() { RegCloseKey(key); }
 };
 
-void exportKey(const QString& relative, HKEY key, QString& out)
+void exportOneKey(const QString& relative, HKEY key, QString& out)
 {
     if (relative.contains(u'\n') || relative.contains(u'\r'))
         throw Failure(QStringLiteral("%1: a key name holds a line break, which the text cannot carry")
@@ -201,16 +201,56 @@ void exportKey(const QString& relative, HKEY key, QString& out)
     for (uint32_t i = 0; RegEnumValue(key, i, &name, &type, &data) == ERROR_SUCCESS; ++i)
         out += formatValue(name, type, data) + u'\n';
     out += u'\n';
-    QStringList children;
-    for (uint32_t i = 0; RegEnumKeyEx(key, i, &name) == ERROR_SUCCESS; ++i)
-        children << name;
-    for (const QString& child : children) {
-        const QString path = relative.isEmpty() ? child : relative + u'\\' + child;
-        HKEY sub = 0;
-        if (RegOpenKeyEx(key, child, &sub) != ERROR_SUCCESS)
-            continue;  // deleted meanwhile by another process
-        KeyCloser closer{sub};
-        exportKey(path, sub, out);
+}
+
+// The key and its subkeys, each before its subkeys. The walk keeps its own stack of the keys open
+// along the path rather than recursing, so that a tree of any depth is exported.
+void exportKey(const QString& relative, HKEY key, QString& out)
+{
+    struct Level {
+        QString path;
+        HKEY key;
+        QStringList children;
+        qsizetype next = 0;
+    };
+    std::vector<Level> path;
+    const auto enter = [&](const QString& at, HKEY opened) {
+        exportOneKey(at, opened, out);
+        Level level{at, opened, {}, 0};
+        QString name;
+        for (uint32_t i = 0; RegEnumKeyEx(opened, i, &name) == ERROR_SUCCESS; ++i)
+            level.children << name;
+        path.push_back(std::move(level));
+    };
+    const auto closeAll = [&] {
+        for (size_t i = 1; i < path.size(); ++i)
+            RegCloseKey(path[i].key);
+    };
+    try {
+        enter(relative, key);
+        while (!path.empty()) {
+            Level& top = path.back();
+            if (top.next >= top.children.size()) {
+                if (path.size() > 1)
+                    RegCloseKey(top.key);
+                path.pop_back();
+                continue;
+            }
+            const QString& child = top.children[top.next++];
+            const QString at = top.path.isEmpty() ? child : top.path + u'\\' + child;
+            HKEY sub = 0;
+            if (RegOpenKeyEx(top.key, child, &sub) != ERROR_SUCCESS)
+                continue;  // deleted meanwhile by another process
+            try {
+                enter(at, sub);
+            } catch (...) {
+                RegCloseKey(sub);
+                throw;
+            }
+        }
+    } catch (...) {
+        closeAll();
+        throw;
     }
 }
 

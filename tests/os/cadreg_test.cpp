@@ -295,6 +295,29 @@ TEST_F(Cadreg, AHexValueOverAMillionLinesImports)
     EXPECT_EQ(read.left(size), bytes);
 }
 
+// A key tree of any depth exports whole, each key once: the walk does not use the program's stack
+// for its levels (run here with a small stack, on which a key 3,000 levels deep was a crash).
+TEST_F(Cadreg, AKeyTreeOfThousandsOfLevelsExports)
+{
+    constexpr int kLevels = 3000;
+    QStringList levels;
+    for (int i = 0; i < kLevels; ++i)
+        levels << QString::number(i % 10);
+    HKEY k = create(QStringLiteral("Deep\\") + levels.join(u'\\'));
+    RegSetString(k, QStringLiteral("v"), QStringLiteral("bottom"));
+    RegCloseKey(k);
+    RegCloseKey(create(QStringLiteral("Deep\\Side")));
+    const QString program = QFile::decodeName(qgetenv("VANTREL_BIN")) + QStringLiteral("/cadreg");
+    const ProcessResult r = runProgram({QStringLiteral("sh"), QStringLiteral("-c"),
+                                        QStringLiteral("ulimit -s 256 && exec \"$0\" export Deep deep.reg"), program},
+                                       m_dir);
+    ASSERT_EQ(r.exitCode, 0);
+    const QByteArray text = readFile(m_dir + QStringLiteral("deep.reg"));
+    EXPECT_EQ(text.count("\n[HKEY_LOCAL_MACHINE\\Deep"), kLevels + 2);
+    const QByteArray bottom = "[HKEY_LOCAL_MACHINE\\Deep\\" + levels.join(u'\\').toUtf8() + "]\n\"v\"=\"bottom\"\n\n";
+    EXPECT_TRUE(text.endsWith(bottom + "[HKEY_LOCAL_MACHINE\\Deep\\Side]\n\n"));
+}
+
 TEST_F(Cadreg, SingleKeysAndValues)
 {
     struct Case { QStringList args; int exitCode; QByteArray out; QByteArray errStart; };
