@@ -278,14 +278,18 @@ public:
             const int64_t bad = m_last + 1;
             int64_t step = 1;
             while (!probe(bad + step)) {
-                if (step > kMaxId / 4)
-                    return false;  // nothing after it can be read
+                // Nothing after it can be read; nor anything at all once the query itself cannot
+                // be made again (the damage is in the schema, which each try would read anew).
+                if (step > kMaxId / 4 || m_unprepared)
+                    return false;
                 step *= 2;
             }
             int64_t low = bad + step / 2, high = bad + step;  // low fails (or is bad), high does not
             while (high - low > 1) {
                 const int64_t mid = low + (high - low) / 2;
                 (probe(mid) ? high : low) = mid;
+                if (m_unprepared)
+                    return false;
             }
             startAt(high);
             m_last = high - 1;
@@ -300,6 +304,7 @@ private:
         m_q.reset();  // the cached statement is reset before it is bound again
         m_q.emplace(m_db, m_sql);
         m_q->bind(1, id);
+        m_unprepared = !m_q->ok();
     }
     // A start that reads a row, or the end.
     bool probe(int64_t id)
@@ -316,6 +321,7 @@ private:
     std::optional<SqliteStmt> m_q;
     int64_t m_last = -1;
     bool m_failed = false;
+    bool m_unprepared = false;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <sqlite3.h>
 
 #include <optional>
 #include <thread>
@@ -726,6 +727,31 @@ TEST(RegistryFile, AKeyTreeThatLoopsIsReadOnceAndItsStoreReplaced)
     EXPECT_EQ(RegDeleteTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Loop")), ERROR_SUCCESS);
     EXPECT_EQ(ostest::dumpRegistry(), (QStringList{"[]", "[\\Software]"}));
     setRegistryPath(QString());
+}
+
+// A store whose schema cannot be read again once a read of its keys failed: no try to read on
+// past the damage can succeed, and each would read the damaged schema anew (SQLite logs each such
+// read), some 200 reads of a costly schema for a 4 KB file where 20 do.
+TEST(RegistryFile, AStoreWhoseSchemaCannotBeReadIsGivenUpAtOnce)
+{
+    const QString path = ostest::freshFolder() + QStringLiteral("unreadable-schema.db");
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/os/unreadable-schema.db"),
+                            path));
+    setRegistryPath(QString());  // SQLite takes a log only with no connection open
+    static int damageReported = 0;
+    auto logTo = [](void (*log)(void*, int, const char*)) {
+        ASSERT_EQ(sqlite3_shutdown(), SQLITE_OK);
+        ASSERT_EQ(sqlite3_config(SQLITE_CONFIG_LOG, log, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_initialize(), SQLITE_OK);
+    };
+    logTo([](void*, int code, const char*) { damageReported += (code & 0xFF) == SQLITE_CORRUPT; });
+    setRegistryPath(path);
+    EXPECT_EQ(ostest::dumpRegistry(), QStringList{"[]"});
+    expectNotice(RegistryTrouble::Damaged, path + QStringLiteral(".damaged"));
+    setRegistryPath(QString());
+    logTo(nullptr);
+    EXPECT_GT(damageReported, 0);
+    EXPECT_LT(damageReported, 40) << damageReported;
 }
 
 }  // namespace
