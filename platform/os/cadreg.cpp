@@ -63,7 +63,10 @@ QString describe(int32_t rc)
     case ERROR_INVALID_PARAMETER: return QStringLiteral("invalid key or value name");
     case ERROR_KEY_DELETED: return QStringLiteral("the key was deleted");
     case ERROR_ACCESS_DENIED: return QStringLiteral("the registry store %1 is only read").arg(registryPath());
-    case ERROR_REGISTRY_IO_FAILED: return QStringLiteral("the registry store %1 cannot be used").arg(registryPath());
+    case ERROR_REGISTRY_IO_FAILED:
+        if (const QString why = registryWriteFailure(); !why.isEmpty())
+            return QStringLiteral("the registry store %1 could not be written (%2)").arg(registryPath(), why);
+        return QStringLiteral("the registry store %1 cannot be used").arg(registryPath());
     default: return QStringLiteral("error %1").arg(rc);
     }
 }

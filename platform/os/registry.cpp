@@ -848,6 +848,13 @@ int32_t RegTransaction::commit()
     return ERROR_SUCCESS;
 }
 
+QString registryWriteFailure()
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.db.writeFailure();
+}
+
 QString registryPath()
 {
     Store& s = store();

@@ -86,6 +86,10 @@ private:
     uint64_t m_generation = 0;    // the store file it began on
 };
 
+// Why the latest write to the store failed with ERROR_REGISTRY_IO_FAILED, in SQLite's words with
+// the system's (a full disk, an I/O error); empty when no cause is known.
+QString registryWriteFailure();
+
 // The file in use; tests and cadreg may switch to another (closes every open handle).
 QString registryPath();
 void setRegistryPath(const QString& path);
@@ -97,9 +101,10 @@ enum class RegistryTrouble {
     // index): it is read as it is, and every write is refused with ERROR_ACCESS_DENIED.
     ReadOnly,
     // The file is damaged: SQLite's check finds damage, or its key tree loops (the top key has a
-    // parent). It is kept beside under another name ("registry.db.damaged"), and a new store made
-    // in its place with everything that could still be read from it; where it cannot be moved, it
-    // is only read. A tree that loops is always read without the link that makes it loop.
+    // parent). A copy of it is kept beside under another name ("registry.db.damaged"), and it is
+    // given, in place, everything that could still be read from it; where no copy can be kept or
+    // it cannot be written, it is only read. A tree that loops is always read without the link
+    // that makes it loop.
     Damaged,
     // The file can be neither opened nor made: nothing is read, and every write fails.
     Unusable,

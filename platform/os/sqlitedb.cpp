@@ -89,8 +89,10 @@ bool SqliteStmt::next()
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         m_failed = true;
+        m_db.noteFailure(rc);
+    }
     return false;
 }
 
@@ -371,21 +373,35 @@ sqlite3_stmt* SqliteDb::statement(const char* sql)
     return stmt;
 }
 
+void SqliteDb::noteFailure(int rc)
+{
+    if (m_writeFailure.isEmpty())
+        m_writeFailure = errorText(sqlite3_extended_errcode(m_db) ? sqlite3_extended_errcode(m_db) : rc);
+}
+
 bool SqliteDb::exec(const char* sql)
 {
-    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!m_db)
+        return false;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        noteFailure(rc);
+    return rc == SQLITE_OK;
 }
 
 bool SqliteDb::beginWrite()
 {
     if (!m_db)
         return false;
+    m_writeFailure.clear();
     for (int i = 0; i < kBusyRetries; ++i) {
         const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
-        if (!isBusy(rc))
+        if (!isBusy(rc)) {
+            noteFailure(rc);
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + i));
     }
     return false;
@@ -399,8 +415,10 @@ bool SqliteDb::commit()
         const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
-        if (!isBusy(rc))
+        if (!isBusy(rc)) {
+            noteFailure(rc);
             break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + i));
     }
     rollback();

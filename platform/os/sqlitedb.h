@@ -77,6 +77,9 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     // SQLite's words for the latest failure on the connection.
     QString error() const;
+    // SQLite's words (with the system's, such as a full disk) for the first failure since the
+    // latest beginWrite(); empty when nothing failed.
+    const QString& writeFailure() const { return m_writeFailure; }
 
     bool exec(const char* sql);
     // BEGIN IMMEDIATE, waiting for another writer (busy timeout, then a few retries).
@@ -101,6 +104,7 @@ private:
     bool openCopyInMemory(const QString& path, QString* reason);
     QString errorText(int rc) const;
     sqlite3_stmt* statement(const char* sql);
+    void noteFailure(int rc);
     void watchWalIndex();
     void unwatchWalIndex();
 
@@ -108,6 +112,7 @@ private:
 
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
+    QString m_writeFailure;
     std::map<std::string, sqlite3_stmt*> m_cache;
     bool m_wal = false;
     const volatile unsigned char* m_walIndex = nullptr;  // SQLite's mapping of the index, or null

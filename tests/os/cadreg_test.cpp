@@ -2,6 +2,8 @@
 #include "os/registry.h"
 #include "testutil.h"
 
+#include "faultshim.h"
+
 #include <gtest/gtest.h>
 
 using namespace os;
@@ -264,6 +266,30 @@ TEST_F(Cadreg, ImportAppliesDeletesAndIsAtomic)
                           QStringLiteral("|4|07000000"),
                           QStringLiteral("[\\Old]"),
                       }));
+}
+
+// An import that fills the store's disk part-way imports nothing and names the cause.
+TEST_F(Cadreg, AnImportOntoAFullDiskSaysSo)
+{
+    const QStringList before = dump();
+    QByteArray text = "Windows Registry Editor Version 5.00\n";
+    for (int k = 0; k < 200; ++k) {
+        text += "[HKEY_LOCAL_MACHINE\\Big\\K" + QByteArray::number(k) + "]\n";
+        for (int v = 0; v < 10; ++v)
+            text += "\"v" + QByteArray::number(v) + "\"=\"" + QByteArray(200, 'x') + "\"\n";
+    }
+    writeFile(m_dir + QStringLiteral("big.reg"), text);
+    setRegistryPath(QString());  // closed, so that the file is the other process's alone
+    qputenv("LD_PRELOAD", QFile::encodeName(faultshim::library()));
+    qputenv("FAULTSHIM", QStringLiteral("path=%1store.db;ops=write;after=100000;errno=ENOSPC").arg(m_dir).toUtf8());
+    const Outcome o = cadreg({QStringLiteral("import"), QStringLiteral("big.reg")});
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("FAULTSHIM");
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.startsWith("cadreg: big.reg: nothing imported: the registry store "));
+    EXPECT_TRUE(o.err.contains("could not be written (database or disk is full")) << o.err.constData();
+    useStore(QStringLiteral("store.db"));
+    EXPECT_EQ(dump(), before);
 }
 
 // A binary value of a megabyte written a byte a line (a backslash ends each line but the last)
