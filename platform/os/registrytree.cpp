@@ -93,6 +93,11 @@ qsizetype RegValueList::find(QStringView folded) const
 {
     if (!(m_names & nameBit(folded)))
         return -1;
+    if (m_count > kIndexedFrom) {
+        if (!m_indexed)
+            buildIndex();
+        return m_positions.value(folded.toString(), -1);
+    }
     // From the last value asked for round to it: reading a key's values in about the order they
     // were made costs a step or two a value, not a walk from the first.
     const qsizetype from = m_lastIndex < m_count ? m_lastIndex : 0;
@@ -111,6 +116,18 @@ qsizetype RegValueList::find(QStringView folded) const
         }
     }
     return -1;
+}
+
+void RegValueList::buildIndex() const
+{
+    m_positions.clear();
+    m_positions.reserve(m_count);
+    for (qsizetype i = 0, offset = 0; i < m_count; ++i) {
+        const Header h = header(offset);
+        m_positions.insert(foldAt(offset, h).toString(), i);
+        offset += recordSize(h);
+    }
+    m_indexed = true;
 }
 
 RegValueList::Entry RegValueList::at(qsizetype index) const
@@ -170,6 +187,8 @@ void RegValueList::append(QStringView name, QStringView folded, uint32_t type, Q
 {
     appendRecord(m_buffer, name, folded, type, data);
     m_names |= nameBit(folded);
+    if (m_indexed)
+        m_positions.insert(folded.toString(), m_count);
     ++m_count;
 }
 
@@ -183,6 +202,8 @@ void RegValueList::appendRecords(QByteArrayView records, qsizetype count)
         offset += recordSize(h);
     }
     m_count += count;
+    m_indexed = false;
+    m_positions.clear();
 }
 
 void RegValueList::set(QStringView name, QStringView folded, uint32_t type, QByteArrayView data)
@@ -208,6 +229,8 @@ bool RegValueList::remove(QStringView folded)
     --m_count;
     m_lastIndex = 0;
     m_lastOffset = 0;
+    m_indexed = false;
+    m_positions.clear();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // committed, and changes it along with each of its own writes (registry.cpp), so that a read
 // costs a lookup in memory, not a query.
 #include <QByteArray>
+#include <QHash>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -58,6 +59,13 @@ private:
     // The last position asked for, so that walking the values in order costs one step each.
     mutable qsizetype m_lastIndex = 0;
     mutable qsizetype m_lastOffset = 0;
+    // For a key of many values, the position of each folded name: made when first needed, kept
+    // by appends and dropped by a removal (which moves the values after it). Adding a value to a
+    // key of thousands then costs no walk through all of them.
+    static constexpr qsizetype kIndexedFrom = 32;
+    void buildIndex() const;
+    mutable QHash<QString, qsizetype> m_positions;
+    mutable bool m_indexed = false;
 };
 
 struct RegKey {

@@ -344,6 +344,38 @@ TEST_F(Cadreg, AKeyTreeOfThousandsOfLevelsExports)
     EXPECT_TRUE(text.endsWith(bottom + "[HKEY_LOCAL_MACHINE\\Deep\\Side]\n\n"));
 }
 
+// A key of 100,000 values imports without a wait (finding whether each new name is there took a
+// walk through all values before it: minutes, which `timeout` stops), and its values keep their
+// order through a change in place, a removal and a value added after it.
+TEST_F(Cadreg, AKeyOfAHundredThousandValuesImports)
+{
+    constexpr int kValues = 100000;
+    QByteArray text = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Many]\n";
+    for (int i = 0; i < kValues; ++i)
+        text += "\"v" + QByteArray::number(i) + "\"=dword:" + QByteArray::number(i, 16) + "\n";
+    writeFile(m_dir + QStringLiteral("many.reg"), text);
+    const QString program = QFile::decodeName(qgetenv("VANTREL_BIN")) + QStringLiteral("/cadreg");
+    const ProcessResult r =
+        runProgram({QStringLiteral("timeout"), QStringLiteral("30"), program, QStringLiteral("import"), QStringLiteral("many.reg")}, m_dir);
+    ASSERT_EQ(r.exitCode, 0);
+    HKEY k = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Many"), &k), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetDword(k, QStringLiteral("V5"), 55), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValue(k, QStringLiteral("v7")), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValue(k, QStringLiteral("v7")), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegSetDword(k, QStringLiteral("added"), 1), ERROR_SUCCESS);
+    struct Expected { uint32_t index; const char* name; uint32_t value; };
+    for (const Expected& e : {Expected{5, "v5", 55}, {7, "v8", 8}, {kValues - 2, "v99999", 99999}, {kValues - 1, "added", 1}}) {
+        QString name;
+        uint32_t type = 0;
+        QByteArray data;
+        ASSERT_EQ(RegEnumValue(k, e.index, &name, &type, &data), ERROR_SUCCESS) << e.index;
+        EXPECT_EQ(name, QLatin1String(e.name));
+        EXPECT_EQ(data, QByteArray(reinterpret_cast<const char*>(&e.value), 4)) << e.name;
+    }
+    RegCloseKey(k);
+}
+
 TEST_F(Cadreg, SingleKeysAndValues)
 {
     struct Case { QStringList args; int exitCode; QByteArray out; QByteArray errStart; };
