@@ -67,7 +67,10 @@ TEST(Heap, LargeBlocksComeFromTheHeapInHugePages)
 {
     if (kOwnAllocator)
         GTEST_SKIP() << "another allocator than the C library's";
-    const int code = inChild([] {
+    // In a fresh process, as at the start of a program: a heap that earlier tests have left with
+    // free blocks may serve the block below the part given huge pages.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(_exit([] {
         if (!os::useHugePagesForHeap(size_t(64) << 20))
             return 1;
         // A block of a few megabytes (an index of a large drawing): from the heap, whose pages
@@ -83,8 +86,8 @@ TEST(Heap, LargeBlocksComeFromTheHeapInHugePages)
             return 4;
         std::free(block);
         return 0;
-    });
-    EXPECT_EQ(code, 0) << "1: refused, 2: no mapping, 3: not the heap, 4: no huge pages asked for";
+    }()), ::testing::ExitedWithCode(0), "")
+        << "1: refused, 2: no mapping, 3: not the heap, 4: no huge pages asked for";
 }
 
 TEST(Heap, SizesOutOfRangeAreRefused)
