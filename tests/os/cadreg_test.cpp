@@ -280,11 +280,19 @@ TEST_F(Cadreg, AnImportOntoAFullDiskSaysSo)
     }
     writeFile(m_dir + QStringLiteral("big.reg"), text);
     setRegistryPath(QString());  // closed, so that the file is the other process's alone
-    qputenv("LD_PRELOAD", QFile::encodeName(faultshim::library()));
-    qputenv("FAULTSHIM", QStringLiteral("path=%1store.db;ops=write;after=100000;errno=ENOSPC").arg(m_dir).toUtf8());
+    // The child takes this process's environment: the shim's, as a sanitizer build needs it too.
+    const QProcessEnvironment shim =
+        faultshim::environment(QStringLiteral("path=%1store.db;ops=write;after=100000;errno=ENOSPC").arg(m_dir));
+    const QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
+    for (const char* name : {"LD_PRELOAD", "FAULTSHIM", "ASAN_OPTIONS"})
+        qputenv(name, shim.value(QString::fromLatin1(name)).toUtf8());
     const Outcome o = cadreg({QStringLiteral("import"), QStringLiteral("big.reg")});
     qunsetenv("LD_PRELOAD");
     qunsetenv("FAULTSHIM");
+    if (asanOptions.isNull())
+        qunsetenv("ASAN_OPTIONS");
+    else
+        qputenv("ASAN_OPTIONS", asanOptions);
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_TRUE(o.err.startsWith("cadreg: big.reg: nothing imported: the registry store "));
     EXPECT_TRUE(o.err.contains("could not be written (database or disk is full")) << o.err.constData();
