@@ -163,21 +163,24 @@ SqliteDb::Opened SqliteDb::open(const QString& path, QString* reason)
         // index): without a WAL index, and with no write of any kind.
         QString cause = readOnlyFile ? writeRefusal(path) : *reason;
         close();
+        // The store opened only to be read: checked, and read only if whole.
+        const auto checkedReadOnly = [&] {
+            rc = check(reason);
+            if (rc != SQLITE_OK) {
+                close();
+                return isDamage(rc) ? Opened::Damaged : Opened::Failed;
+            }
+            *reason = cause;
+            m_readOnly = true;
+            return Opened::ReadOnly;
+        };
         // Changes still in the WAL cannot be read here without an index: a private copy of the
         // two files can be, and its content is taken into memory.
         const QString wal = path + QStringLiteral("-wal");
         if (QFileInfo(wal).size() > 0) {
             QString missed;
-            if (openCopyInMemory(path, &missed)) {
-                rc = check(reason);
-                if (rc != SQLITE_OK) {
-                    close();
-                    return isDamage(rc) ? Opened::Damaged : Opened::Failed;
-                }
-                *reason = cause;
-                m_readOnly = true;
-                return Opened::ReadOnly;
-            }
+            if (openCopyInMemory(path, &missed))
+                return checkedReadOnly();
             cause += QStringLiteral("; its latest changes, in %1, cannot be read (%2)").arg(wal, missed);
         }
         const QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
@@ -186,14 +189,7 @@ SqliteDb::Opened SqliteDb::open(const QString& path, QString* reason)
             close();
             return Opened::Failed;
         }
-        rc = check(reason);
-        if (rc != SQLITE_OK) {
-            close();
-            return isDamage(rc) ? Opened::Damaged : Opened::Failed;
-        }
-        *reason = cause;
-        m_readOnly = true;
-        return Opened::ReadOnly;
+        return checkedReadOnly();
     }
     return Opened::Writable;
 }
