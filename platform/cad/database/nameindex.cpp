@@ -18,12 +18,34 @@ constexpr size_t kHugePage = size_t(1) << 21;
 
 uint32_t NameIndex::hashOf(std::string_view name)
 {
-    // FNV-1a; the slot is picked from the product's top bits (home), which mixes it further.
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (const char c : name) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        h = (h ^ (u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u)) * 0x100000001B3ull;
+    // Eight bytes at a time, each byte of an ASCII capital given its small letter (others, as
+    // the bytes of a double-byte character above 0x7F, stay); the slot is picked from the
+    // product's top bits (home), which mixes it further.
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = kOnes * 0x80;
+    const auto folded = [](uint64_t x) {
+        const uint64_t low = x & ~kHigh;  // each byte's low seven bits: no carry between bytes
+        const uint64_t fromA = low + kOnes * (0x80 - 'A'), pastZ = low + kOnes * (0x80 - 'Z' - 1);
+        const uint64_t capital = fromA & ~pastZ & ~x & kHigh;
+        return x | (capital >> 2);  // 0x80 >> 2: 'a' - 'A'
+    };
+    const auto mixed = [](uint64_t h, uint64_t word) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    };
+    uint64_t h = 0xCBF29CE484222325ull ^ name.size();
+    const char* p = name.data();
+    size_t left = name.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = mixed(h, folded(word));
     }
+    if (left > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, left);
+        h = mixed(h, folded(word));
+    }
+    h *= 0xBF58476D1CE4E5B9ull;
     return uint32_t(h ^ (h >> 32));
 }
 
