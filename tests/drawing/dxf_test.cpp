@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 #include <sstream>
@@ -212,6 +213,56 @@ TEST(Dxf, NumbersWhateverTheLocale)
     EXPECT_EQ(line->startPoint(), Point3d(1.5, -2.25, 0));
     EXPECT_EQ(line->endPoint(), Point3d(1000, 4, 0));
     EXPECT_EQ(line->xData("VANTREL").at(1).real(), 0.125);
+}
+
+// The blocks of a file with its BLOCK_RECORD table: each block takes the handle of the last record
+// of its name (of the same bytes), a record without a BLOCK line is an empty block (in the order
+// of the names), the entities of a BLOCK line whose name another one has (in any case) go to the
+// first one's block, and $MODEL_SPACE is model space (whose entities are those of ENTITIES).
+TEST(Dxf, BlocksTakeTheirRecordsHandlesAndEntities)
+{
+    std::string text;
+    const auto g = [&text](int code, const std::string& value) { text += std::to_string(code) + "\n" + value + "\n"; };
+    const auto line = [&](const std::string& handle) {
+        for (auto [code, value] : {std::pair{0, "LINE"}, {5, handle.c_str()}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}})
+            g(code, value);
+    };
+    g(0, "SECTION"), g(2, "HEADER"), g(9, "$ACADVER"), g(1, "AC1015"), g(0, "ENDSEC");
+    g(0, "SECTION"), g(2, "TABLES"), g(0, "TABLE"), g(2, "BLOCK_RECORD"), g(5, "1"), g(70, "6");
+    for (auto [name, handle] : {std::pair{"A", "100"}, {"Zeta", "101"}, {"A", "102"}, {"B", "103"}, {"Empty", "104"}})
+        g(0, "BLOCK_RECORD"), g(5, handle), g(2, name);
+    g(0, "ENDTAB"), g(0, "ENDSEC");
+    g(0, "SECTION"), g(2, "BLOCKS");
+    const std::pair<const char*, std::vector<const char*>> blocks[] = {
+        {"A", {"200"}}, {"b", {"201"}}, {"a", {"202", "203"}}, {"$MODEL_SPACE", {"204"}}};
+    for (const auto& [name, lines] : blocks) {
+        g(0, "BLOCK"), g(8, "0"), g(2, name), g(70, "0"), g(10, "0"), g(20, "0"), g(30, "0");
+        for (const char* handle : lines)
+            line(handle);
+        g(0, "ENDBLK"), g(8, "0");
+    }
+    g(0, "ENDSEC"), g(0, "SECTION"), g(2, "ENTITIES"), g(0, "ENDSEC"), g(0, "EOF");
+
+    Database db(false);
+    ASSERT_EQ(readDxf(db, text), ES::eOk);
+    const auto hex = [](uint64_t h) {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(h));
+        return std::string(buf);
+    };
+    std::vector<std::string> found;
+    ObjectPtr<BlockTable> table(db.blockTableId(), OpenMode::ForRead);
+    for (const ObjectId id : table->recordIds()) {
+        ObjectPtr<BlockTableRecord> btr(id, OpenMode::ForRead);
+        std::string entities;
+        for (const ObjectId e : btr->entityIds())
+            entities += " " + hex(e.handle());
+        found.push_back(btr->getName() + (id.handle() >= 0x100 && id.handle() <= 0x104 ? " " + hex(id.handle()) : " new") +
+                        ":" + entities);
+    }
+    const std::vector<std::string> expected = {"A 102: 200 202 203", "b new: 201", "*Model_Space new:",
+                                               "Empty 104:", "Zeta 101:", "*Paper_Space new:"};
+    EXPECT_EQ(found, expected);
 }
 
 TEST(Dxf, BadFilesLeaveTheDatabaseAlone)

@@ -777,8 +777,10 @@ void SymbolTable::renameRecord(ObjectId id, std::string_view from, std::string_v
 
 void DatabaseAccess::reserveRecords(SymbolTable& t, size_t n)
 {
-    t.m_records.reserve(n);
-    t.m_names->reserve(n);
+    // With room for the standard records (ensureDefaults) that a reader adds after a file's.
+    constexpr size_t kStandardRecords = 3;
+    t.m_records.reserve(n + kStandardRecords);
+    t.m_names->reserve(n + kStandardRecords);
 }
 
 void SymbolTable::removeRecord(ObjectId id, std::string_view nameBytes)

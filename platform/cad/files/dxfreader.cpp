@@ -629,28 +629,36 @@ public:
         records.reserve(m_blockHandles.size());
         for (size_t k = m_blockHandles.size(); k-- > 0;)
             records.insert(m_blockHandles[k].first, uint32_t(k + 1));
-        const auto handleOfRecord = [&](const std::string& raw) -> uint64_t {
-            const uint32_t k = records.find(raw, [&](uint32_t n) { return m_blockHandles[n - 1].first == raw; });
-            return k ? m_blockHandles[k - 1].second : 0;
-        };
         ObjectId known;
         const auto absent = [&](const std::string& name) {
             return m_blocks && !name.empty() && m_blocks->getAtBytes(name, known) != ErrorStatus::eOk;
         };
+        // The block each BLOCK line names, kept for blockOf; the records whose name a BLOCK line
+        // gave its block, so that they are not looked up again.
+        m_scanBlocks.assign(m_scan.blocks.size(), ObjectId());
+        std::vector<bool> named(m_blockHandles.size());
+        size_t line = 0;
         for (const BlockLine& b : m_scan.blocks) {
+            ObjectId& id = m_scanBlocks[line++];
             const std::string name = spaceName(b.name);
-            if (!absent(name))
+            known = {};
+            if (!absent(name)) {
+                id = known;
                 continue;
+            }
             auto btr = std::make_unique<BlockTableRecord>();
             btr->setOrigin(b.origin);
             btr->setCommentsBytes(b.comments);
             DatabaseAccess::setName(*btr, name);
-            DatabaseAccess::addRecord(m_db, *m_blocks, std::move(btr), handleOfRecord(b.name));
+            const uint32_t k = records.find(b.name, [&](uint32_t n) { return m_blockHandles[n - 1].first == b.name; });
+            id = DatabaseAccess::addRecord(m_db, *m_blocks, std::move(btr), k ? m_blockHandles[k - 1].second : 0);
+            if (k && !id.isNull())
+                named[k - 1] = true;
         }
         // Records without a BLOCKS entry are empty blocks, in the order of their names.
         std::vector<size_t> empty;
         for (size_t k = 0; k < m_blockHandles.size(); ++k)
-            if (absent(spaceName(m_blockHandles[k].first)))
+            if (!named[k] && absent(spaceName(m_blockHandles[k].first)))
                 empty.push_back(k);
         std::stable_sort(empty.begin(), empty.end(),
                          [&](size_t x, size_t y) { return m_blockHandles[x].first < m_blockHandles[y].first; });
@@ -677,7 +685,12 @@ public:
     {
         makeBlocks();
         const DxfValue* x = findValue(values, 2);
-        BlockTableRecord* btr = block(spaceName(x ? x->string() : std::string()));
+        const std::string name = x ? x->string() : std::string();
+        // The BLOCK lines come again in the order the first pass met them, and makeBlocks found
+        // the block of each (a scan that said otherwise is looked up by name).
+        const size_t line = m_nextBlockLine++;
+        const ObjectId found = line < m_scanBlocks.size() && m_scan.blocks[line].name == name ? m_scanBlocks[line] : ObjectId();
+        BlockTableRecord* btr = found.isNull() ? block(spaceName(name)) : table<BlockTableRecord>(found);
         if (!btr || sameName(btr->getNameBytes(), kModelSpace) || sameName(btr->getNameBytes(), kPaperSpace))
             return nullptr;
         return btr;
@@ -1016,6 +1029,8 @@ private:
     DxfGroups m_entity;                 // the groups of a record or of an entity kept as groups
     std::vector<DxfGroups> m_vertices;  // and those of a polyline's vertices
     std::vector<std::pair<std::string, uint64_t>> m_blockHandles;  // of the BLOCK_RECORD records
+    std::vector<ObjectId> m_scanBlocks;  // the block of each of the scan's BLOCK lines
+    size_t m_nextBlockLine = 0;          // of the scan, that blockOf meets next
     std::vector<std::pair<uint64_t, uint64_t>> m_references;  // block -> a block a reference of it names
     bool m_blocksMade = false;
     BlockTableRecord* m_modelSpace = nullptr;
