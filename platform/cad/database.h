@@ -693,6 +693,7 @@ private:
     int32_t m_serial = 0;
     uint64_t m_nextHandle = 1;  // 0: the top was reached
     uint64_t m_lowHandle = 1;   // where the search for a free handle below goes on
+    uint64_t m_handlesMade = 0;  // handles given other than the one asked for
     std::unique_ptr<ObjectTable> m_objects;  // by handle (database/objecttable.h)
     std::vector<DatabaseReactor*> m_reactors;
     ObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_regAppTable;

@@ -274,13 +274,72 @@ TEST(Dxf, BadFilesLeaveTheDatabaseAlone)
         ms->appendAcDbEntity(l);
         l->close();
     }
-    const std::string bad[] = {"", "hello world\n", "  0\nSECTION\n  2\n", "abc\nSECTION\n"};
+    const std::string bad[] = {"", "hello world\n", "  0\nSECTION\n  2\n", "abc\nSECTION\n",
+                               // found wrong only after the entities before it were read
+                               "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  0\nLINE\n  8\n"};
     for (const std::string& text : bad)
         EXPECT_EQ(readDxf(db, text), ES::eBadDwgHeader) << text;
     ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
     EXPECT_EQ(ms->entityIds().size(), 1u);
+    // An empty database stays empty.
+    for (const std::string& text : bad) {
+        Database empty(false);
+        EXPECT_EQ(readDxf(empty, text), ES::eBadDwgHeader) << text;
+        EXPECT_TRUE(empty.blockTableId().isNull() && empty.layerTableId().isNull()) << text;
+    }
     Database other(false);
     EXPECT_EQ(readDxfFile(other, workPath("missing.dxf")), ES::eFileNotFound);
+}
+
+TEST(Dxf, ReadIntoAnEmptyDatabaseAsIntoAnyOther)
+{
+    // Whatever the order of the sections and the handles, a drawing read into an empty database
+    // comes out as read into one that held a drawing: the same objects under the same handles.
+    const std::string sampleText = [] {
+        Database db;
+        buildSampleDrawing(db);
+        std::string text;
+        writeDxf(db, text);
+        return text;
+    }();
+    const auto section = [](const char* name, const std::string& body) {
+        return std::string("  0\nSECTION\n  2\n") + name + "\n" + body + "  0\nENDSEC\n";
+    };
+    const std::string layerTable = section("TABLES", "  0\nTABLE\n  2\nLAYER\n  5\n2\n"
+                                                     "  0\nLAYER\n  5\n31\n  2\nPipe\n 62\n5\n  0\nENDTAB\n");
+    const std::string blockB = section("BLOCKS", "  0\nBLOCK\n  2\nB\n 10\n1\n 20\n2\n 30\n0\n"
+                                                 "  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDBLK\n");
+    const std::string blockC = section("BLOCKS", "  0\nBLOCK\n  2\nC\n  0\nLINE\n  5\n50\n  0\nENDBLK\n");
+    const auto line = [](const char* handle, const char* layer) {
+        return std::string("  0\nLINE\n") + (*handle ? std::string("  5\n") + handle + "\n" : "") + "  8\n" +
+               layer + "\n 10\n0\n 20\n0\n 11\n3\n 21\n4\n";
+    };
+    struct Case { const char* name; std::string text; };
+    const Case cases[] = {
+        {"a whole drawing", sampleText},
+        {"a line with a handle that a table made for it would take", section("ENTITIES", line("3", "Pipe"))},
+        {"a layer made for a line below a later line's handle",
+         layerTable + section("ENTITIES", line("40", "New") + line("41", "Pipe"))},
+        {"a line without a handle before lines with handles",
+         layerTable + section("ENTITIES", line("", "Pipe") + line("50", "Pipe") + line("33", "Pipe"))},
+        {"no handles at all", section("ENTITIES", line("", "Pipe") + line("", "0"))},
+        {"the tables after the entities", blockC + section("ENTITIES", line("", "Pipe")) + layerTable},
+        {"the blocks after the entities", section("ENTITIES", "  0\nINSERT\n  2\nB\n 10\n5\n 20\n5\n") + blockB},
+        {"a second entities section", layerTable + section("ENTITIES", line("32", "Pipe")) +
+                                          section("ENTITIES", line("60", "Other"))},
+    };
+    for (const Case& c : cases) {
+        Database empty(false), full;
+        buildSampleDrawing(full);
+        ASSERT_EQ(readDxf(empty, c.text + "  0\nEOF\n"), ES::eOk) << c.name;
+        ASSERT_EQ(readDxf(full, c.text + "  0\nEOF\n"), ES::eOk) << c.name;
+        std::string once, twice;
+        ASSERT_EQ(writeDxf(empty, once), ES::eOk);
+        ASSERT_EQ(writeDxf(full, twice), ES::eOk);
+        EXPECT_TRUE(once == twice) << c.name;  // (not printed: long)
+        EXPECT_EQ(describe(empty), describe(full)) << c.name;
+        EXPECT_EQ(empty.handseed(), full.handseed()) << c.name;
+    }
 }
 
 TEST(Dxf, EntityGroupsForLispLists)

@@ -927,11 +927,15 @@ ObjectId Database::newId(uint64_t wanted)
     // Above every handle given so far, while the top is not reached; then the free handles from
     // the lowest up. A handle never wraps to 0.
     for (; m_nextHandle != 0; ++m_nextHandle)
-        if (free(m_nextHandle))
+        if (free(m_nextHandle)) {
+            ++m_handlesMade;
             return {m_serial, m_nextHandle++};
+        }
     for (; m_lowHandle != 0; ++m_lowHandle)
-        if (free(m_lowHandle))
+        if (free(m_lowHandle)) {
+            ++m_handlesMade;
             return {m_serial, m_lowHandle++};
+        }
     return {};
 }
 
@@ -1195,6 +1199,8 @@ ErrorStatus DatabaseAccess::setReadXData(DbObject& o, std::string_view block, st
     setPackedXData(o, block);
     return ErrorStatus::eOk;
 }
+
+size_t DatabaseAccess::objectCount(const Database& db) { return db.m_objects->size(); }
 
 void DatabaseAccess::reserveObjects(Database& db, size_t n) { db.m_objects->reserve(db.m_objects->size() + n); }
 

@@ -52,6 +52,10 @@ public:
     static const std::string& preview(const Database& db) { return db.m_preview; }
     // New handles start above h (a file's handles are kept where they are free).
     static void reserveHandles(Database& db, uint64_t h) { db.noteHandle(h); }
+    // How many handles the database has made up so far: given to objects that came without a
+    // handle or with one already taken.
+    static uint64_t handlesMade(const Database& db) { return db.m_handlesMade; }
+    static size_t objectCount(const Database& db);
     // Room for n more objects (a reader that knows how many it adds).
     static void reserveObjects(Database& db, size_t n);
     // A freshly added object: open for write, and told to the reactors as appended when closed.

@@ -1044,10 +1044,26 @@ private:
 };
 
 // The sections of the input, read twice: first only to learn what the Scan holds (and that the
-// input is well formed), then to build.
+// input is well formed), then to build. Of DXF text, the first pass may stop where the ENTITIES
+// section starts (stopAtEntities): the pass that builds then learns on the way what the first
+// pass would have learnt of the rest (learnFromEntities), for the caller to tell whether the
+// drawing came out as two whole passes make it.
 class Parser {
 public:
-    Parser(Groups& groups, Scan& scan, Builder* builder) : m_in(groups), m_scan(scan), m_builder(builder) {}
+    Parser(Groups& groups, Scan& scan, Builder* builder)
+        : m_in(groups), m_scan(scan), m_builder(builder), m_noting(!builder)
+    {
+    }
+
+    void stopAtEntities() { m_stopAtEntities = true; }
+    // Whether the first pass stopped at the ENTITIES section.
+    bool stopped() const { return m_stopped; }
+    // From the ENTITIES section on, the handles of the objects are noted in the scan (and the
+    // objects counted), as the first pass notes them.
+    void learnFromEntities() { m_learn = true; }
+    // Whether a TABLES or BLOCKS section follows the ENTITIES section (the run stops there): the
+    // first pass would have learnt of them before anything was built.
+    bool sectionsAfterEntities() const { return m_sectionsAfter; }
 
     ErrorStatus run()
     {
@@ -1068,6 +1084,16 @@ public:
                 return ErrorStatus::eBadDwgHeader;
             const std::string name(trimmedText(m_cur));
             advance();
+            if (name == "ENTITIES" && m_stopAtEntities) {
+                m_stopped = true;
+                return m_in.bad() ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
+            }
+            if (m_learn && name == "ENTITIES") {
+                m_noting = true;
+            } else if (m_learn && m_noting && (name == "TABLES" || name == "BLOCKS")) {
+                m_sectionsAfter = true;
+                return ErrorStatus::eOk;
+            }
             if (name == "HEADER")
                 header();
             else if (name == "TABLES")
@@ -1082,7 +1108,7 @@ public:
                 advance();
         }
         // What follows the end must still be well formed.
-        if (!m_builder)
+        if (m_noting)
             while (m_has)
                 advance();
         return m_in.bad() ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
@@ -1129,7 +1155,7 @@ private:
         while (!atZero()) {
             if (keep)
                 m_kept.push_back(m_cur);
-            if (!m_builder)
+            if (m_noting)
                 noteHandle(m_cur);
             advance();
         }
@@ -1297,6 +1323,9 @@ private:
     std::string m_scratch;  // a value decoded from its ^-pairs
     std::string m_tableName;  // of the table being read (first pass)
     bool m_foreign = false;
+    bool m_noting;  // whether handles are noted in the scan
+    bool m_stopAtEntities = false, m_stopped = false;
+    bool m_learn = false, m_sectionsAfter = false;
 };
 
 // A scan as groups: "0 SCAN", the largest handle (5), the number of objects (90), each table as
@@ -1442,40 +1471,78 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
         std::optional<ObjectArena::Prefault> prefault;
         if (length >= kArenaFrom)
             prefault.emplace(DatabaseAccess::arena(db), length);
-        Scan scan;
-        std::vector<std::string> names;
-        {
+        // DXF text read into an empty database is read once where it can be: the first pass
+        // stops where the entities start, which is most of a large drawing.
+        bool once = form == GroupForm::Text && DatabaseAccess::objectCount(db) == 0;
+        for (;;) {
+            Scan scan;
+            std::vector<std::string> names;
+            bool stopped = false;
+            {
+                Input in = makeInput();
+                Groups groups(in, binary, records);
+                if (scanned) {
+                    int64_t refused = -1;
+                    if (!scanFromGroups(groups, scan) || (records && !namesFromGroups(groups, names))
+                        || !wellFormed(groups, names, refused))
+                        return damaged(refused);
+                    // Each object takes at least a group of five bytes.
+                    scan.objects = std::min(scan.objects, length / 5);
+                } else {
+                    Parser first(groups, scan, nullptr);
+                    if (once)
+                        first.stopAtEntities();
+                    if (first.run() != ErrorStatus::eOk) {
+                        if (first.foreign() && !binary) {
+                            noteFileProblem(FileProblem::NotADrawing);
+                            return ErrorStatus::eBadDwgHeader;
+                        }
+                        return damaged();
+                    }
+                    stopped = first.stopped();
+                    // Room for the entities, by the bytes left (a list's room that stays unused is
+                    // never touched).
+                    if (stopped)
+                        scan.objects += (length - std::min<uint64_t>(length, groups.offset())) / 64;
+                }
+            }
             Input in = makeInput();
             Groups groups(in, binary, records);
-            if (scanned) {
-                int64_t refused = -1;
-                if (!scanFromGroups(groups, scan) || (records && !namesFromGroups(groups, names))
-                    || !wellFormed(groups, names, refused))
-                    return damaged(refused);
-                // Each object takes at least a group of five bytes.
-                scan.objects = std::min(scan.objects, length / 5);
-            } else if (Parser first(groups, scan, nullptr); first.run() != ErrorStatus::eOk) {
-                if (first.foreign() && !binary) {
-                    noteFileProblem(FileProblem::NotADrawing);
-                    return ErrorStatus::eBadDwgHeader;
-                }
+            std::vector<std::string> again;
+            if (Scan rescan; scanned && (!scanFromGroups(groups, rescan) || (records && !namesFromGroups(groups, again))))
                 return damaged();
+            const uint64_t madeBefore = DatabaseAccess::handlesMade(db);
+            Builder builder(db, scan);
+            if (records)
+                builder.recordNames(std::move(names));
+            std::optional<ObjectArena::Scope> arena;
+            if (length >= kArenaFrom)
+                arena.emplace(DatabaseAccess::arena(db));
+            Scan rest;  // what the first pass would have learnt of the entities on
+            Parser parser(groups, stopped ? rest : scan, &builder);
+            if (stopped)
+                parser.learnFromEntities();
+            const ErrorStatus es = parser.run();
+            if (stopped) {
+                if (es != ErrorStatus::eOk) {
+                    db.clear();  // as empty as it was
+                    return damaged();
+                }
+                builder.makeBlocks();
+                // New handles were made above the handles before the entities: when later ones
+                // lie above those too, two whole passes would have made them elsewhere.
+                const bool handlesMoved =
+                    rest.maxHandle > scan.maxHandle && DatabaseAccess::handlesMade(db) != madeBefore;
+                if (parser.sectionsAfterEntities() || handlesMoved) {
+                    once = false;
+                    continue;
+                }
+                // New handles go above the file's, those of objects left out too.
+                DatabaseAccess::reserveHandles(db, rest.maxHandle);
             }
+            builder.finish();
+            return es == ErrorStatus::eOk ? es : damaged();
         }
-        Input in = makeInput();
-        Groups groups(in, binary, records);
-        std::vector<std::string> again;
-        if (Scan rescan; scanned && (!scanFromGroups(groups, rescan) || (records && !namesFromGroups(groups, again))))
-            return damaged();
-        Builder builder(db, scan);
-        if (records)
-            builder.recordNames(std::move(names));
-        std::optional<ObjectArena::Scope> arena;
-        if (length >= kArenaFrom)
-            arena.emplace(DatabaseAccess::arena(db));
-        const ErrorStatus es = Parser(groups, scan, &builder).run();
-        builder.finish();
-        return es == ErrorStatus::eOk ? es : damaged();
     } catch (const std::bad_alloc&) {
         return damaged();
     }
