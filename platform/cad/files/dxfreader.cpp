@@ -635,15 +635,15 @@ public:
         };
         // The block each BLOCK line names, kept for blockOf; the records whose name a BLOCK line
         // gave its block, so that they are not looked up again.
-        m_scanBlocks.assign(m_scan.blocks.size(), ObjectId());
+        m_scanBlocks.assign(m_scan.blocks.size(), 0);
         std::vector<bool> named(m_blockHandles.size());
         size_t line = 0;
         for (const BlockLine& b : m_scan.blocks) {
-            ObjectId& id = m_scanBlocks[line++];
+            uint64_t& kept = m_scanBlocks[line++];
             const std::string name = spaceName(b.name);
             known = {};
             if (!absent(name)) {
-                id = known;
+                kept = known.handle();
                 continue;
             }
             auto btr = std::make_unique<BlockTableRecord>();
@@ -651,8 +651,8 @@ public:
             btr->setCommentsBytes(b.comments);
             DatabaseAccess::setName(*btr, name);
             const uint32_t k = records.find(b.name, [&](uint32_t n) { return m_blockHandles[n - 1].first == b.name; });
-            id = DatabaseAccess::addRecord(m_db, *m_blocks, std::move(btr), k ? m_blockHandles[k - 1].second : 0);
-            if (k && !id.isNull())
+            kept = DatabaseAccess::addRecord(m_db, *m_blocks, std::move(btr), k ? m_blockHandles[k - 1].second : 0).handle();
+            if (k && kept != 0)
                 named[k - 1] = true;
         }
         // Records without a BLOCKS entry are empty blocks, in the order of their names.
@@ -689,8 +689,8 @@ public:
         // The BLOCK lines come again in the order the first pass met them, and makeBlocks found
         // the block of each (a scan that said otherwise is looked up by name).
         const size_t line = m_nextBlockLine++;
-        const ObjectId found = line < m_scanBlocks.size() && m_scan.blocks[line].name == name ? m_scanBlocks[line] : ObjectId();
-        BlockTableRecord* btr = found.isNull() ? block(spaceName(name)) : table<BlockTableRecord>(found);
+        const uint64_t found = line < m_scanBlocks.size() && m_scan.blocks[line].name == name ? m_scanBlocks[line] : 0;
+        BlockTableRecord* btr = found == 0 ? block(spaceName(name)) : table<BlockTableRecord>(ObjectId(m_db.serial(), found));
         if (!btr || sameName(btr->getNameBytes(), kModelSpace) || sameName(btr->getNameBytes(), kPaperSpace))
             return nullptr;
         return btr;
@@ -1029,7 +1029,7 @@ private:
     DxfGroups m_entity;                 // the groups of a record or of an entity kept as groups
     std::vector<DxfGroups> m_vertices;  // and those of a polyline's vertices
     std::vector<std::pair<std::string, uint64_t>> m_blockHandles;  // of the BLOCK_RECORD records
-    std::vector<ObjectId> m_scanBlocks;  // the block of each of the scan's BLOCK lines
+    std::vector<uint64_t> m_scanBlocks;  // the block (its handle) of each of the scan's BLOCK lines
     size_t m_nextBlockLine = 0;          // of the scan, that blockOf meets next
     std::vector<std::pair<uint64_t, uint64_t>> m_references;  // block -> a block a reference of it names
     bool m_blocksMade = false;
