@@ -8,13 +8,15 @@
 //   apps       one line with the extended data of 30,000 applications
 // Each drawing is written here as DXF, then read, saved as .dwg and as DXF, and the .dwg read back,
 // in a child process of its own, so that the memory each step adds to the process's peak is its
-// own; each figure is the best of the runs (three unless --runs says).
+// own (its heap set up as cadhost's is); each figure is the best of the runs (three unless --runs
+// says).
 //   build/bench/bench_drawingsize [--runs N] [--only NAME] [--keep DIR]
 #include "memory.h"
 
 #include "cad/database.h"
 #include "cad/drawingfile.h"
 #include "cad/dxf.h"
+#include "os/heap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -336,8 +338,11 @@ int main(int argc, char** argv)
     QString keep, only;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
-        if (arg == "--child" && i + 2 < argc)
+        if (arg == "--child" && i + 2 < argc) {
+            // The heap as cadhost has it (host/main.cpp): a user's drawing is read there.
+            os::useHugePagesForHeap(size_t(128) << 20);
             return RunInChild(QFile::decodeName(argv[i + 1]), QFile::decodeName(argv[i + 2]));
+        }
         if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--only" && i + 1 < argc)
