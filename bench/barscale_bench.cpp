@@ -16,6 +16,7 @@
 //   unload       unloading the module
 // The times are the median of the runs. --keep leaves the configurations in DIR for a profiler
 // (cadhost --headless --load DIR/NAME/bin/TvTavelin.arx with CADHOST_REGISTRY=DIR/NAME/registry.db).
+#include "args.h"
 #include "modulehost.h"
 #include "sampledrawing.h"
 
@@ -362,19 +363,12 @@ int main(int argc, char** argv)
     int repeat = 3;
     QStringList only;
     QString keep;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--repeat" && i + 1 < argc)
-            repeat = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--only" && i + 1 < argc)
-            only << QString::fromLatin1(argv[++i]);
-        else if (arg == "--keep" && i + 1 < argc)
-            keep = QFile::decodeName(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: bench_barscale [--repeat N] [--only NAME]... [--keep DIR]\n");
-            return 2;
-        }
-    }
+    if (!BenchArgs("bench_barscale [--repeat N] [--only NAME]... [--keep DIR]")
+             .count("--repeat", &repeat)
+             .texts("--only", &only)
+             .text("--keep", &keep)
+             .parse(argc, argv))
+        return 2;
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

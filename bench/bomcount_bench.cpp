@@ -10,6 +10,7 @@
 // layout, with the memory the DXF read adds to the process's peak per entity.
 // It fails (exit 1) when a group differs. Goals: the BOM page thirty times faster than ezdxf, its
 // own counting (the page's time after the host's open) at 1 us per counted entity or less.
+#include "args.h"
 #include "memory.h"
 #include "modulehost.h"
 
@@ -218,17 +219,11 @@ int main(int argc, char** argv)
 {
     int entities = 100000;
     QString keep;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--entities" && i + 1 < argc)
-            entities = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--keep" && i + 1 < argc)
-            keep = QFile::decodeName(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: bench_bomcount [--entities N] [--keep DIR]\n");
-            return 2;
-        }
-    }
+    if (!BenchArgs("bench_bomcount [--entities N] [--keep DIR]")
+             .count("--entities", &entities)
+             .text("--keep", &keep)
+             .parse(argc, argv))
+        return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // as cadhost: the module may load WebEngine

@@ -8,6 +8,7 @@
 //   build/bench/bench_drawingfile [--entities N] [--keep DIR] [--drawing FILE.dxf]
 // Goals: DXF read at 150 MB/s or more, the .dwg read at least twice as fast as the DXF's, at most
 // 400 bytes per entity.
+#include "args.h"
 #include "bomdrawing.h"
 #include "memory.h"
 
@@ -106,21 +107,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int entities = 100000;
     QString keep, given;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--read" && i + 1 < argc)
-            return ReadInChild(QFile::decodeName(argv[++i]));
-        if (arg == "--entities" && i + 1 < argc)
-            entities = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--keep" && i + 1 < argc)
-            keep = QFile::decodeName(argv[++i]);
-        else if (arg == "--drawing" && i + 1 < argc)
-            given = QFile::decodeName(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: bench_drawingfile [--entities N] [--keep DIR] [--drawing FILE.dxf]\n");
-            return 2;
-        }
-    }
+    if (argc == 3 && QByteArray(argv[1]) == "--read")
+        return ReadInChild(QFile::decodeName(argv[2]));
+    if (!BenchArgs("bench_drawingfile [--entities N] [--keep DIR] [--drawing FILE.dxf]")
+             .count("--entities", &entities)
+             .text("--keep", &keep)
+             .text("--drawing", &given)
+             .parse(argc, argv))
+        return 2;
     QTemporaryDir temp;
     const QString dir = keep.isEmpty() ? temp.path() : QDir(keep).absolutePath();
     QDir().mkpath(dir);

@@ -11,6 +11,7 @@
 // own (its heap set up as cadhost's is); each figure is the best of the runs (three unless --runs
 // says).
 //   build/bench/bench_drawingsize [--runs N] [--only NAME] [--keep DIR]
+#include "args.h"
 #include "memory.h"
 
 #include "cad/database.h"
@@ -336,24 +337,17 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int runs = 3;
     QString keep, only;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--child" && i + 2 < argc) {
-            // The heap as cadhost has it (host/main.cpp): a user's drawing is read there.
-            os::useHugePagesForHeap(size_t(128) << 20);
-            return RunInChild(QFile::decodeName(argv[i + 1]), QFile::decodeName(argv[i + 2]));
-        }
-        if (arg == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--only" && i + 1 < argc)
-            only = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == "--keep" && i + 1 < argc)
-            keep = QFile::decodeName(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: bench_drawingsize [--runs N] [--only NAME] [--keep DIR]\n");
-            return 2;
-        }
+    if (argc == 4 && QByteArray(argv[1]) == "--child") {
+        // The heap as cadhost has it (host/main.cpp): a user's drawing is read there.
+        os::useHugePagesForHeap(size_t(128) << 20);
+        return RunInChild(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
     }
+    if (!BenchArgs("bench_drawingsize [--runs N] [--only NAME] [--keep DIR]")
+             .count("--runs", &runs)
+             .text("--only", &only)
+             .text("--keep", &keep)
+             .parse(argc, argv))
+        return 2;
     QTemporaryDir temp;
     const QString dir = keep.isEmpty() ? temp.path() : QDir(keep).absolutePath();
     QDir().mkpath(dir);

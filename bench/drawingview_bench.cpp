@@ -19,6 +19,7 @@
 //
 // Goals: OPEN of the DXF at 150 MB/s or more end to end, the .dwg's twice as fast as the DXF's;
 // one repaint 50 ms or less.
+#include "args.h"
 #include "bomdrawing.h"
 #include "memory.h"
 #include "settle.h"
@@ -262,29 +263,19 @@ cad::ObjectId FirstReference(const cad::Database& db)
 int main(int argc, char** argv)
 {
     int entities = 100000, runs = 5;
-    bool open = true;
+    bool noOpen = false;
     QString keep, given;
     std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--entities" && i + 1 < argc)
-            entities = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--keep" && i + 1 < argc)
-            keep = QFile::decodeName(argv[++i]);
-        else if (arg == "--drawing" && i + 1 < argc)
-            given = QFile::decodeName(argv[++i]);
-        else if (arg == "--no-open")
-            open = false;
-        else if (arg.startsWith("--benchmark_"))
-            rest.push_back(argv[i]);
-        else {
-            std::fprintf(stderr, "usage: bench_drawingview [--entities N] [--drawing FILE.dxf] [--keep DIR] [--runs R] "
-                                 "[--no-open] [--benchmark_...]\n");
-            return 2;
-        }
-    }
+    if (!BenchArgs("bench_drawingview [--entities N] [--drawing FILE.dxf] [--keep DIR] [--runs R] [--no-open] "
+                   "[--benchmark_...]")
+             .count("--entities", &entities)
+             .count("--runs", &runs)
+             .text("--keep", &keep)
+             .text("--drawing", &given)
+             .flag("--no-open", &noOpen)
+             .passOn("--benchmark_", &rest)
+             .parse(argc, argv))
+        return 2;
     // The heap as cadhost has it (host/main.cpp).
     os::useHugePagesForHeap(size_t(128) << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -309,7 +300,7 @@ int main(int argc, char** argv)
                     ms ? (long long)ms->entityIds().size() : 0LL, double(QFileInfo(dxf).size()) / 1e6,
                     double(QFileInfo(dwg).size()) / 1e6);
     }
-    if (open && !MeasureOpen(dir, dxf, dwg, runs))
+    if (!noOpen && !MeasureOpen(dir, dxf, dwg, runs))
         return 1;
 
     // The host as cadhost starts it headless, with its drawing view alone.
