@@ -1,5 +1,7 @@
 #include "os/heap.h"
 
+#include "os/addresssanitizer.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,18 +14,6 @@
 #include <string>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnAllocator = true;  // the sanitizer's allocator, not the C library's heap
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-#else
-constexpr bool kOwnAllocator = false;
-#endif
 
 // The flags of the mapping that holds p ("hg": huge pages asked for), and whether it is the heap.
 bool mappingOf(const void* p, std::string& flags, bool& heap)
@@ -65,7 +55,7 @@ int inChild(Fn fn)
 
 TEST(Heap, LargeBlocksComeFromTheHeapInHugePages)
 {
-    if (kOwnAllocator)
+    if (os::kAddressSanitizer)  // the sanitizer's allocator, not the C library's heap
         GTEST_SKIP() << "another allocator than the C library's";
     // In a fresh process, as at the start of a program: a heap that earlier tests have left with
     // free blocks may serve the block below the part given huge pages.

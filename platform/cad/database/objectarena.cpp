@@ -1,5 +1,7 @@
 #include "cad/database/objectarena.h"
 
+#include "os/addresssanitizer.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -36,25 +38,13 @@ Blocks& blocks()
 
 thread_local ObjectArena* t_current = nullptr;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kBlocksOnHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kBlocksOnHeap = true;
-#else
-constexpr bool kBlocksOnHeap = false;
-#endif
-#else
-constexpr bool kBlocksOnHeap = false;
-#endif
-
 // A block of its own mapping, aligned to its size. Under a leak checker it comes from the heap
 // instead, so that what the objects in it hold is seen; elsewhere the heap's pages around an
 // aligned block would be touched for the heap's own bookkeeping, a huge page each where the heap
 // has them.
 char* mapBlock()
 {
-    if (kBlocksOnHeap)
+    if (os::kAddressSanitizer)
         return static_cast<char*>(std::aligned_alloc(kBlock, kBlock));
     void* m = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED)
@@ -70,7 +60,7 @@ char* mapBlock()
 
 void unmapBlock(char* p)
 {
-    if (kBlocksOnHeap)
+    if (os::kAddressSanitizer)
         std::free(p);
     else
         munmap(p, kBlock);
