@@ -4,12 +4,13 @@
 
 #include <sys/mman.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
-#include <system_error>
 #include <mutex>
-#include <unordered_set>
+#include <new>
+#include <system_error>
 
 namespace cad {
 
@@ -24,9 +25,49 @@ constexpr size_t kAlign = 16;
 constexpr size_t kPoolMax = 256;     // free blocks kept for the next drawing (512 MB)
 constexpr size_t kAhead = 2;         // blocks a prefault keeps ready beyond those asked for
 
+// Which blocks of the address space are mapped as arena blocks, a bit each: every object that is
+// deleted asks whether it lies in one, so the question is answered without a lock. Bits change
+// under the blocks' lock; a part of the map, once made, stays.
+class BlockMap {
+public:
+    // Whether a block's number has a bit (addresses below 2^48).
+    static bool fits(uintptr_t number) { return number < kParts * kPartBits; }
+    bool test(uintptr_t number) const
+    {
+        if (!fits(number))
+            return false;
+        const std::atomic<uint64_t>* part = m_parts[number / kPartBits].load(std::memory_order_acquire);
+        return part && (part[number % kPartBits / 64].load(std::memory_order_relaxed) >> (number % 64) & 1);
+    }
+    // False when no memory is left for the part of the map.
+    bool set(uintptr_t number)
+    {
+        std::atomic<std::atomic<uint64_t>*>& slot = m_parts[number / kPartBits];
+        std::atomic<uint64_t>* part = slot.load(std::memory_order_relaxed);
+        if (!part) {
+            part = new (std::nothrow) std::atomic<uint64_t>[kPartBits / 64]();
+            if (!part)
+                return false;
+            slot.store(part, std::memory_order_release);
+        }
+        part[number % kPartBits / 64].fetch_or(uint64_t(1) << (number % 64), std::memory_order_relaxed);
+        return true;
+    }
+    void clear(uintptr_t number)
+    {
+        if (std::atomic<uint64_t>* part = m_parts[number / kPartBits].load(std::memory_order_relaxed))
+            part[number % kPartBits / 64].fetch_and(~(uint64_t(1) << (number % 64)), std::memory_order_relaxed);
+    }
+
+private:
+    static constexpr uintptr_t kPartBits = uintptr_t(1) << 15;  // 64 GB of addresses a part
+    static constexpr uintptr_t kParts = uintptr_t(1) << (48 - kBlockShift - 15);
+    std::atomic<std::atomic<uint64_t>*> m_parts[kParts] = {};
+};
+
 struct Blocks {
     std::mutex lock;
-    std::unordered_set<uintptr_t> all;  // every block mapped, by its number
+    BlockMap all;  // every block mapped, by its number
     std::vector<char*> free;
 };
 
@@ -80,12 +121,19 @@ char* newBlock()
     char* p = mapBlock();
     if (!p)
         return nullptr;
+    const uintptr_t number = reinterpret_cast<uintptr_t>(p) >> kBlockShift;
+    {
+        const std::lock_guard<std::mutex> guard(b.lock);
+        if (!BlockMap::fits(number) || !b.all.set(number)) {
+            // Objects then come from the heap.
+            unmapBlock(p);
+            return nullptr;
+        }
+    }
     madvise(p, kBlock, MADV_HUGEPAGE);
     // Its pages at once: faulting them in one at a time as objects fill the block costs several
     // times as much.
     madvise(p, kBlock, MADV_POPULATE_WRITE);
-    const std::lock_guard<std::mutex> guard(b.lock);
-    b.all.insert(reinterpret_cast<uintptr_t>(p) >> kBlockShift);
     return p;
 }
 
@@ -99,7 +147,7 @@ void freeBlock(char* p)
         b.free.push_back(p);
         return;
     }
-    b.all.erase(reinterpret_cast<uintptr_t>(p) >> kBlockShift);
+    b.all.clear(reinterpret_cast<uintptr_t>(p) >> kBlockShift);
     unmapBlock(p);
 }
 
@@ -192,12 +240,7 @@ void ObjectArena::reset()
     m_next = m_end = nullptr;
 }
 
-bool ObjectArena::owns(const void* p)
-{
-    Blocks& b = blocks();
-    const std::lock_guard<std::mutex> guard(b.lock);
-    return b.all.count(reinterpret_cast<uintptr_t>(p) >> kBlockShift) != 0;
-}
+bool ObjectArena::owns(const void* p) { return blocks().all.test(reinterpret_cast<uintptr_t>(p) >> kBlockShift); }
 
 ObjectArena::Scope::Scope(ObjectArena& arena) : m_previous(t_current) { t_current = &arena; }
 
