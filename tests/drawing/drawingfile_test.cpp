@@ -417,6 +417,69 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
     EXPECT_TRUE(describe(back) == expected);
 }
 
+// Many entities of a large drawing carry equal extended data: after a read from either layout,
+// each entity's data is its own, changed, recoded for another code page and taken back one
+// entity at a time.
+TEST(DrawingFile, EqualExtendedDataOfALargeDrawingStaysEachEntitysOwn)
+{
+    Database db;
+    buildSampleDrawing(db);
+    std::vector<XData> tags;
+    for (const char* part : {"bolt", "nut", "washer"})
+        tags.push_back({{1001, "VANTREL"}, {1000, part}, {1000, "steel"}, {1070, int32_t(4)}});
+    {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        auto* note = new MText();
+        ASSERT_EQ(note->setContentsBytes(std::string(size_t(3) << 19, 'x')), ES::eOk);
+        ms->appendAcDbEntity(note);
+        note->close();
+        for (int i = 0; i < 3000; ++i) {
+            auto* l = new Line({double(i), 0, 0}, {double(i), 1, 0});
+            ms->appendAcDbEntity(l);
+            ASSERT_EQ(l->setXData(tags[i % 3]), ES::eOk);
+            l->close();
+        }
+    }
+    const auto lineTags = [](Database& d) {
+        std::vector<XData> out;
+        ObjectPtr<BlockTableRecord> ms(d.modelSpaceId(), OpenMode::ForRead);
+        for (ObjectId id : ms->entityIds()) {
+            ObjectPtr<Line> l(id, OpenMode::ForRead);
+            if (l)
+                out.push_back(l->xData("VANTREL"));
+        }
+        return out;
+    };
+    const std::vector<XData> expected = lineTags(db);
+    ASSERT_GE(expected.size(), 3000u);
+    for (const char* name : {"equal-tags.dxf", "equal-tags.dwg"}) {
+        ASSERT_EQ(db.saveAs(workPath(name)), ES::eOk) << name;
+        Database back(false);
+        ASSERT_EQ(back.readDwgFile(workPath(name)), ES::eOk) << name;
+        ASSERT_EQ(lineTags(back), expected) << name;
+        std::vector<ObjectId> ids;
+        {
+            ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
+            for (ObjectId id : ms->entityIds())
+                if (ObjectPtr<Line>(id, OpenMode::ForRead))
+                    ids.push_back(id);
+        }
+        std::vector<XData> now = expected;
+        back.beginUndoGroup(Database::UndoScope::Explicit);
+        {
+            ObjectPtr<Line> l(ids[3], OpenMode::ForWrite);
+            ASSERT_EQ(l->setXData({{1001, "VANTREL"}, {1000, "screw"}}), ES::eOk);
+            now[3] = {{1001, "VANTREL"}, {1000, "screw"}};
+        }
+        back.endUndoGroup(Database::UndoScope::Explicit);
+        EXPECT_EQ(lineTags(back), now) << name;
+        ASSERT_EQ(back.changeCodePage("ANSI_936"), ES::eOk) << name;
+        EXPECT_EQ(lineTags(back), now) << name;
+        EXPECT_TRUE(back.undo()) << name;
+        EXPECT_EQ(lineTags(back), expected) << name;
+    }
+}
+
 // A database cleared and read again gives its arena's blocks back and takes them anew: a second
 // database that then reads a larger drawing shares none of them, and both keep their entities.
 // (Drawings of a megabyte and more take their objects from the arena: the small one is its long

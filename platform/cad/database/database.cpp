@@ -462,7 +462,15 @@ std::string_view DatabaseAccess::packedXData(const DbObject& o)
     return {o.m_xdata.get(), size};
 }
 
-void DatabaseAccess::setPackedXData(DbObject& o, std::string_view block) { o.m_xdata.reset(copyOfBlock(block)); }
+void DatabaseAccess::setPackedXData(DbObject& o, std::string_view block)
+{
+    // The objects a reader makes share equal blocks in its arena: a block is never changed in
+    // place, and arena memory goes with the arena, not with each object.
+    if (const char* shared = ObjectArena::shareInScope(block))
+        o.m_xdata.reset(const_cast<char*>(shared));
+    else
+        o.m_xdata.reset(copyOfBlock(block));
+}
 
 XData DbObject::xDataBytes(const std::string& appBytes) const { return unpackXData(appBytes); }
 

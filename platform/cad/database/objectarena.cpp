@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -232,8 +233,21 @@ void* ObjectArena::allocate(size_t size)
     return p;
 }
 
+const char* ObjectArena::share(std::string_view bytes)
+{
+    if (const char* kept = m_shared.find(bytes))
+        return kept;
+    char* p = static_cast<char*>(allocate(bytes.size()));
+    if (!p)
+        return nullptr;
+    std::memcpy(p, bytes.data(), bytes.size());
+    m_shared.add({p, bytes.size()});
+    return p;
+}
+
 void ObjectArena::reset()
 {
+    m_shared.clear();
     for (char* block : m_blocks)
         freeBlock(block);
     m_blocks.clear();
@@ -247,5 +261,7 @@ ObjectArena::Scope::Scope(ObjectArena& arena) : m_previous(t_current) { t_curren
 ObjectArena::Scope::~Scope() { t_current = m_previous; }
 
 void* ObjectArena::allocateInScope(size_t size) { return t_current ? t_current->allocate(size) : nullptr; }
+
+const char* ObjectArena::shareInScope(std::string_view bytes) { return t_current ? t_current->share(bytes) : nullptr; }
 
 }  // namespace cad

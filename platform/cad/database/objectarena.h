@@ -3,10 +3,13 @@
 // given back whole when the database is cleared or deleted and kept for the next drawing. A
 // drawing of a hundred thousand entities otherwise costs as many heap allocations, each with its
 // header, and the first touch of every fresh page.
+#include "cad/database/byteviewset.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -41,6 +44,10 @@ public:
     };
     // From the open scope's arena; null without one or for a size beyond small objects.
     static void* allocateInScope(size_t size);
+    // A copy of bytes that objects only read (a packed block of extended data) in the open scope's
+    // arena: one copy for equal bytes, as many objects of a drawing carry the same. Null as
+    // allocateInScope.
+    static const char* shareInScope(std::string_view bytes);
 
     // Makes blocks ready for about `bytes` of objects in another thread while the caller does other
     // work (a reader's first pass), and then, while the arena takes them, keeps a few more ready
@@ -61,6 +68,7 @@ public:
 
 private:
     char* takeBlock();
+    const char* share(std::string_view bytes);
 
     std::vector<char*> m_blocks;
     std::mutex m_readyLock;
@@ -68,6 +76,7 @@ private:
     std::condition_variable m_taken;  // told when the arena takes one of them
     char* m_next = nullptr;
     char* m_end = nullptr;
+    ByteViewSet m_shared;  // the shared copies
 };
 
 }  // namespace cad
