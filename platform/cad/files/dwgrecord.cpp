@@ -1,9 +1,11 @@
 #include "cad/files/dwgrecord.h"
 
 #include "cad/database/databaseaccess.h"
+#include "cad/database/objectarena.h"
 #include "cad/entities.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace cad {
@@ -415,7 +417,9 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         name(indexAt(record, kCommonSize), RecordNameSource::Block);
     const std::string_view xdata = record.substr(end);
     bool repeated = false;
-    if (!xdata.empty() && !walkApplications(xdata, repeated))
+    // A block met before was walked then: its applications are made sure of, none named twice.
+    const bool walked = !xdata.empty() && m_walked.find(xdata);
+    if (!xdata.empty() && !walked && !walkApplications(xdata, repeated))
         return nullptr;
 
     RecordIn in(record);
@@ -426,6 +430,8 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
     Vector3d normal = in.vector();
     if (normal.isZeroLength())
         normal = Vector3d::kZAxis;  // as a file's groups without a normal give it
+    // The normal a new entity has: setting it again changes nothing (a text's setter does more).
+    const bool alongZ = normal == Vector3d::kZAxis && !std::signbit(normal.x) && !std::signbit(normal.y);
 
     std::unique_ptr<Entity> e;
     switch (kind) {
@@ -451,7 +457,8 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         const Point3d start = in.point(), end = in.point();
         CAD_RECORD_TRY(l.setStartPoint(start));
         CAD_RECORD_TRY(l.setEndPoint(end));
-        CAD_RECORD_TRY(l.setNormal(normal));
+        if (!alongZ)
+            CAD_RECORD_TRY(l.setNormal(normal));
         break;
     }
     case RecordKind::Circle:
@@ -459,7 +466,8 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         auto& c = static_cast<CircularCurve&>(*e);
         const Point3d center = in.point();
         const double radius = in.f();
-        CAD_RECORD_TRY(c.setNormal(normal));
+        if (!alongZ)
+            CAD_RECORD_TRY(c.setNormal(normal));
         CAD_RECORD_TRY(c.setCenter(center));
         CAD_RECORD_TRY(c.setRadius(radius));
         if (kind == RecordKind::Arc) {
@@ -475,7 +483,8 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         const double elevation = in.f();
         const bool closed = in.take<uint8_t>() & 1;
         const uint32_t count = in.take<uint32_t>();
-        CAD_RECORD_TRY(pl.setNormal(normal));
+        if (!alongZ)
+            CAD_RECORD_TRY(pl.setNormal(normal));
         CAD_RECORD_TRY(pl.setElevation(elevation));
         CAD_RECORD_TRY(pl.setClosed(closed));
         for (uint32_t k = 0; k < count; ++k) {
@@ -521,7 +530,8 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         if (m_blocks[block].isNull())
             return nullptr;
         CAD_RECORD_TRY(r.setBlockTableRecord(m_blocks[block]));
-        CAD_RECORD_TRY(r.setNormal(normal));
+        if (!alongZ)
+            CAD_RECORD_TRY(r.setNormal(normal));
         CAD_RECORD_TRY(r.setPosition(position));
         const auto scale = [](double s) { return s == 0 ? 1.0 : s; };
         CAD_RECORD_TRY(r.setScaleFactors({scale(sx), scale(sy), scale(sz)}));
@@ -536,6 +546,12 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
             XData items = e->xDataBytes();
             DatabaseAccess::setXData(*e, {});
             CAD_RECORD_TRY(e->setXDataBytes(std::move(items)));
+        } else if (!walked) {
+            // Found again by the copy in the drawing's arena, which lasts as long as the drawing
+            // (a copy on the heap goes with its entity, which may not last).
+            const std::string_view kept = DatabaseAccess::packedXData(*e);
+            if (ObjectArena::owns(kept.data()))
+                m_walked.add(kept);
         }
     }
     return e;

@@ -19,6 +19,7 @@
 //   and, when the object has extended data, its packed block up to the record's end.
 // Points are world points and angles radians, as the objects hold them.
 #include "cad/database.h"
+#include "cad/database/byteviewset.h"
 
 #include <cstdint>
 #include <memory>
@@ -92,6 +93,9 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_set<std::string, NameHash, std::equal_to<>> m_applications;
+    // Blocks of extended data walked already, as the entities given them keep them (many entities
+    // of a drawing carry equal blocks).
+    ByteViewSet m_walked;
     RecordNameSource& m_source;
 };
 
