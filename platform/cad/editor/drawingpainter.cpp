@@ -407,7 +407,8 @@ std::vector<ModelSpaceIndex::Entry> DrawingPainter::findModelSpace()
         const std::string* layer;
         Extents3d box;
         if (resolve(*e, top, color, layer) && ownBox(*e, box))
-            entries.push_back({e->handle(), box.minPoint.x, box.minPoint.y, box.maxPoint.x, box.maxPoint.y, color});
+            entries.push_back(
+                ModelSpaceIndex::entry(e->handle(), box.minPoint.x, box.minPoint.y, box.maxPoint.x, box.maxPoint.y, color));
     }
     return entries;
 }
@@ -430,8 +431,9 @@ void DrawingPainter::paintEntries(const std::vector<ModelSpaceIndex::Entry>& ent
             continue;
         }
         const DbObject* o = DatabaseAccess::lookup(m_db, ObjectId(m_db.serial(), entry.handle));
+        // Its colour and its box are the entry's: what entity() would find again.
         if (const Entity* e = asEntity(o); e && !e->isErased())
-            entity(*e, identity, m_world, top);
+            shape(*e, identity, m_world, top, entry.color, &e->layerBytes());
     }
     m_walk.leave();
 }
@@ -468,6 +470,12 @@ void DrawingPainter::entity(const Entity& e, const Matrix3d& m, const Projection
         dot(px.center(), color);
         return;
     }
+    shape(e, m, p, in, color, layer);
+}
+
+void DrawingPainter::shape(const Entity& e, const Matrix3d& m, const Projection& p, const Inherited& in, QRgb color,
+                           const std::string* layer)
+{
     switch (e.entityType()) {
     case EntityType::BlockReference:
     case EntityType::Dimension:

@@ -83,6 +83,9 @@ private:
     const LayerLook& layerLook(const std::string& name);
     QRgb colorOf(int index);
     void entity(const Entity& e, const Matrix3d& m, const Projection& p, const Inherited& in);
+    // What an entity draws, once it is found shown, in view and larger than a dot.
+    void shape(const Entity& e, const Matrix3d& m, const Projection& p, const Inherited& in, QRgb color,
+               const std::string* layer);
     void reference(const BlockReference& r, const Matrix3d& m, bool top, QRgb color, const std::string* layer);
     void curves(const Entity& e, const Projection& p, QRgb color);
     void text(const Text& t, const Matrix3d& m, QRgb color, const std::string* shown = nullptr);

@@ -2,7 +2,44 @@
 
 #include "cad/drawingtext.h"
 
+#include <cmath>
+#include <limits>
+
 namespace cad::detail {
+
+namespace {
+
+constexpr float kLargest = std::numeric_limits<float>::max();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// The largest float at or below v, and the smallest at or above it (beyond the floats' range:
+// the infinity on that side, or the largest float).
+float floatAtOrBelow(double v)
+{
+    if (!(v > -double(kLargest)))
+        return -kInfinity;
+    if (v >= double(kLargest))
+        return kLargest;
+    const float f = float(v);
+    return double(f) > v ? std::nextafter(f, -kInfinity) : f;
+}
+
+float floatAtOrAbove(double v)
+{
+    if (!(v < double(kLargest)))
+        return kInfinity;
+    if (v <= -double(kLargest))
+        return -kLargest;
+    const float f = float(v);
+    return double(f) < v ? std::nextafter(f, kInfinity) : f;
+}
+
+}  // namespace
+
+ModelSpaceIndex::Entry ModelSpaceIndex::entry(uint64_t handle, double x0, double y0, double x1, double y1, QRgb color)
+{
+    return {handle, floatAtOrBelow(x0), floatAtOrBelow(y0), floatAtOrAbove(x1), floatAtOrAbove(y1), color};
+}
 
 ModelSpaceIndex::~ModelSpaceIndex() { detach(); }
 

@@ -15,9 +15,11 @@ class ModelSpaceIndex : public DatabaseReactor {
 public:
     struct Entry {
         uint64_t handle;
-        double x0, y0, x1, y1;  // world
+        float x0, y0, x1, y1;  // world, rounded outwards: the box holds the entity's
         QRgb color;
     };
+    // The world box (x0, y0)-(x1, y1) as an entry keeps it.
+    static Entry entry(uint64_t handle, double x0, double y0, double x1, double y1, QRgb color);
     // What the entries depend on beyond the drawing itself.
     struct Look {
         QRgb foreground = 0;
