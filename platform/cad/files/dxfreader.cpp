@@ -21,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <set>
 #include <unordered_set>
@@ -1064,6 +1065,11 @@ public:
     // Whether a TABLES or BLOCKS section follows the ENTITIES section (the run stops there): the
     // first pass would have learnt of them before anything was built.
     bool sectionsAfterEntities() const { return m_sectionsAfter; }
+    // While learning, the run stops (for the caller to read again in two passes) as soon as
+    // check says of what was learnt that the drawing cannot come out as two passes make it,
+    // rather than after building the rest for nothing.
+    void giveUpWhen(std::function<bool(const Scan&)> check) { m_giveUpWhen = std::move(check); }
+    bool gaveUp() const { return m_gaveUp; }
 
     ErrorStatus run()
     {
@@ -1102,6 +1108,8 @@ public:
                 blocks();
             else if (name == "ENTITIES")
                 entitiesUntil("ENDSEC", false, nullptr);
+            if (m_gaveUp)
+                return ErrorStatus::eOk;
             else
                 skipSection();
             if (is(0, "ENDSEC"))
@@ -1294,6 +1302,10 @@ private:
             if (m_builder)
                 build(ofBlock, block, type, main);
             done();
+            if (m_noting && m_giveUpWhen && m_giveUpWhen(m_scan)) {
+                m_gaveUp = true;
+                return;
+            }
         }
     }
     void build(bool ofBlock, BlockTableRecord* block, const std::string& type, Range main)
@@ -1326,6 +1338,8 @@ private:
     bool m_noting;  // whether handles are noted in the scan
     bool m_stopAtEntities = false, m_stopped = false;
     bool m_learn = false, m_sectionsAfter = false;
+    std::function<bool(const Scan&)> m_giveUpWhen;
+    bool m_gaveUp = false;
 };
 
 // A scan as groups: "0 SCAN", the largest handle (5), the number of objects (90), each table as
@@ -1520,20 +1534,27 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
                 arena.emplace(DatabaseAccess::arena(db));
             Scan rest;  // what the first pass would have learnt of the entities on
             Parser parser(groups, stopped ? rest : scan, &builder);
-            if (stopped)
+            // New handles were made above the handles before the entities: when later ones
+            // lie above those too, two whole passes would have made them elsewhere.
+            const auto handlesMoved = [&](const Scan& learnt) {
+                return learnt.maxHandle > scan.maxHandle && DatabaseAccess::handlesMade(db) != madeBefore;
+            };
+            if (stopped) {
                 parser.learnFromEntities();
+                parser.giveUpWhen(handlesMoved);
+            }
             const ErrorStatus es = parser.run();
+            if (stopped && parser.gaveUp()) {
+                once = false;
+                continue;
+            }
             if (stopped) {
                 if (es != ErrorStatus::eOk) {
                     db.clear();  // as empty as it was
                     return damaged();
                 }
                 builder.makeBlocks();
-                // New handles were made above the handles before the entities: when later ones
-                // lie above those too, two whole passes would have made them elsewhere.
-                const bool handlesMoved =
-                    rest.maxHandle > scan.maxHandle && DatabaseAccess::handlesMade(db) != madeBefore;
-                if (parser.sectionsAfterEntities() || handlesMoved) {
+                if (parser.sectionsAfterEntities() || handlesMoved(rest)) {
                     once = false;
                     continue;
                 }
