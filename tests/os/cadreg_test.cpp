@@ -39,14 +39,22 @@ protected:
         qputenv("CADHOST_REGISTRY", QFile::encodeName(path));
     }
 
+    static QString program() { return QFile::decodeName(qgetenv("VANTREL_BIN")) + QStringLiteral("/cadreg"); }
+
     Outcome cadreg(const QStringList& args)
     {
-        const QString program = QFile::decodeName(qgetenv("VANTREL_BIN")) + QStringLiteral("/cadreg");
         const ProcessResult r = runProgram(QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
-                                                       QStringLiteral("exec \"$0\" \"$@\" >out 2>err"), program} + args,
+                                                       QStringLiteral("exec \"$0\" \"$@\" >out 2>err"), program()} + args,
                                           m_dir);
         EXPECT_TRUE(r.started);
         return {r.exitCode, readFile(m_dir + QStringLiteral("out")), readFile(m_dir + QStringLiteral("err"))};
+    }
+
+    // Imports `text` as the file `name`; `timeout` stops an import that takes more than `seconds`.
+    ProcessResult importWithin(int seconds, const QString& name, const QByteArray& text)
+    {
+        writeFile(m_dir + name, text);
+        return runProgram({QStringLiteral("timeout"), QString::number(seconds), program(), QStringLiteral("import"), name}, m_dir);
     }
 
     static HKEY create(const QString& path)
@@ -314,10 +322,7 @@ TEST_F(Cadreg, AHexValueOverAMillionLinesImports)
         text += QByteArray::number(uchar(i * 7), 16).rightJustified(2, '0');
         text += i + 1 < kBytes ? ",\\\n  " : "\n";
     }
-    writeFile(m_dir + QStringLiteral("long.reg"), text);
-    const QString program = QFile::decodeName(qgetenv("VANTREL_BIN")) + QStringLiteral("/cadreg");
-    const ProcessResult r =
-        runProgram({QStringLiteral("timeout"), QStringLiteral("60"), program, QStringLiteral("import"), QStringLiteral("long.reg")}, m_dir);
+    const ProcessResult r = importWithin(60, QStringLiteral("long.reg"), text);
     ASSERT_EQ(r.exitCode, 0);
     HKEY k = 0;
     ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Big"), &k), ERROR_SUCCESS);
@@ -341,9 +346,8 @@ TEST_F(Cadreg, AKeyTreeOfThousandsOfLevelsExports)
     RegSetString(k, QStringLiteral("v"), QStringLiteral("bottom"));
     RegCloseKey(k);
     RegCloseKey(create(QStringLiteral("Deep\\Side")));
-    const QString program = QFile::decodeName(qgetenv("VANTREL_BIN")) + QStringLiteral("/cadreg");
     const ProcessResult r = runProgram({QStringLiteral("sh"), QStringLiteral("-c"),
-                                        QStringLiteral("ulimit -s 256 && exec \"$0\" export Deep deep.reg"), program},
+                                        QStringLiteral("ulimit -s 256 && exec \"$0\" export Deep deep.reg"), program()},
                                        m_dir);
     ASSERT_EQ(r.exitCode, 0);
     const QByteArray text = readFile(m_dir + QStringLiteral("deep.reg"));
@@ -361,10 +365,7 @@ TEST_F(Cadreg, AKeyOfAHundredThousandValuesImports)
     QByteArray text = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Many]\n";
     for (int i = 0; i < kValues; ++i)
         text += "\"v" + QByteArray::number(i) + "\"=dword:" + QByteArray::number(i, 16) + "\n";
-    writeFile(m_dir + QStringLiteral("many.reg"), text);
-    const QString program = QFile::decodeName(qgetenv("VANTREL_BIN")) + QStringLiteral("/cadreg");
-    const ProcessResult r =
-        runProgram({QStringLiteral("timeout"), QStringLiteral("30"), program, QStringLiteral("import"), QStringLiteral("many.reg")}, m_dir);
+    const ProcessResult r = importWithin(30, QStringLiteral("many.reg"), text);
     ASSERT_EQ(r.exitCode, 0);
     HKEY k = 0;
     ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Many"), &k), ERROR_SUCCESS);
