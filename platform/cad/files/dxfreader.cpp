@@ -1062,12 +1062,11 @@ public:
     // From the ENTITIES section on, the handles of the objects are noted in the scan (and the
     // objects counted), as the first pass notes them.
     void learnFromEntities() { m_learn = true; }
-    // Whether a TABLES or BLOCKS section follows the ENTITIES section (the run stops there): the
-    // first pass would have learnt of them before anything was built.
-    bool sectionsAfterEntities() const { return m_sectionsAfter; }
     // While learning, the run stops (for the caller to read again in two passes) as soon as
     // check says of what was learnt that the drawing cannot come out as two passes make it,
-    // rather than after building the rest for nothing.
+    // rather than after building the rest for nothing; and where a TABLES or BLOCKS section
+    // follows the ENTITIES section, which the first pass would have learnt of before anything
+    // was built.
     void giveUpWhen(std::function<bool(const Scan&)> check) { m_giveUpWhen = std::move(check); }
     bool gaveUp() const { return m_gaveUp; }
 
@@ -1097,7 +1096,7 @@ public:
             if (m_learn && name == "ENTITIES") {
                 m_noting = true;
             } else if (m_learn && m_noting && (name == "TABLES" || name == "BLOCKS")) {
-                m_sectionsAfter = true;
+                m_gaveUp = true;
                 return ErrorStatus::eOk;
             }
             if (name == "HEADER")
@@ -1337,7 +1336,7 @@ private:
     bool m_foreign = false;
     bool m_noting;  // whether handles are noted in the scan
     bool m_stopAtEntities = false, m_stopped = false;
-    bool m_learn = false, m_sectionsAfter = false;
+    bool m_learn = false;
     std::function<bool(const Scan&)> m_giveUpWhen;
     bool m_gaveUp = false;
 };
@@ -1554,7 +1553,7 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
                     return damaged();
                 }
                 builder.makeBlocks();
-                if (parser.sectionsAfterEntities() || handlesMoved(rest)) {
+                if (handlesMoved(rest)) {
                     once = false;
                     continue;
                 }
