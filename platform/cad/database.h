@@ -144,6 +144,13 @@ class SharedName {
 public:
     SharedName(const std::string& name = {}) : m_name(&intern(name)) {}
     SharedName(const char* name) : SharedName(std::string(name)) {}
+    // A name every new object of a kind starts with, looked up once (a reader makes many objects).
+    template <const char* const& Name>
+    static const SharedName& constant()
+    {
+        static const SharedName name(Name);
+        return name;
+    }
     const std::string& str() const { return *m_name; }
     operator const std::string&() const { return *m_name; }
 

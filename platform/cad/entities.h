@@ -94,8 +94,8 @@ protected:
     }
 
 private:
-    SharedName m_layer = kLayerZero;
-    SharedName m_linetype = kByLayer;
+    SharedName m_layer = SharedName::constant<kLayerZero>();
+    SharedName m_linetype = SharedName::constant<kByLayer>();
     double m_thickness = 0;
     int m_color = kColorByLayer;
     mutable bool m_highlighted = false;
@@ -533,7 +533,7 @@ private:
     std::string m_text;
     double m_height = 0, m_rotation = 0, m_widthFactor = 1, m_oblique = 0;
     Vector3d m_normal = Vector3d::kZAxis;
-    SharedName m_style = kStandardStyle;
+    SharedName m_style = SharedName::constant<kStandardStyle>();
     TextHorzMode m_hmode = TextHorzMode::Left;
     TextVertMode m_vmode = TextVertMode::Base;
     int m_genFlags = 0;
@@ -669,7 +669,7 @@ private:
     double m_width = 0, m_height = 0;
     Attachment m_attachment = TopLeft;
     std::string m_contents;
-    SharedName m_style = kStandardStyle;
+    SharedName m_style = SharedName::constant<kStandardStyle>();
 };
 
 struct Scale3d {

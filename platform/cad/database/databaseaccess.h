@@ -19,6 +19,9 @@ public:
     static std::string_view packedXData(const DbObject& o);
     // Takes a packed block whose form the caller has checked.
     static void setPackedXData(DbObject& o, std::string_view block);
+    // Gives the object a block that setPackedXData shared in the arena of the file being read
+    // into its database (packedXData of an object read before it): kept, not copied.
+    static void setSharedXData(DbObject& o, const char* shared) { o.m_xdata.reset(const_cast<char*>(shared)); }
     // Packed extended data that a reader made (xdatapacker.h) for an object that has none: each
     // application's part once and with items, the items checked as setXDataBytes checks them.
     // What is left is setXDataBytes's check that the applications are registered in the object's

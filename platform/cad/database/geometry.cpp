@@ -309,7 +309,9 @@ Extents3d Extents3d::transformed(const Matrix3d& t) const
     Extents3d r;
     if (!isValid())
         return r;
-    for (int i = 0; i < 8; ++i)
+    // A flat box (a text's, a polyline's) has four corners, not eight.
+    const int corners = minPoint.z == maxPoint.z ? 4 : 8;
+    for (int i = 0; i < corners; ++i)
         r.addPoint(Point3d(i & 1 ? maxPoint.x : minPoint.x, i & 2 ? maxPoint.y : minPoint.y,
                            i & 4 ? maxPoint.z : minPoint.z)
                        .transformBy(t));

@@ -418,7 +418,7 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
     const std::string_view xdata = record.substr(end);
     bool repeated = false;
     // A block met before was walked then: its applications are made sure of, none named twice.
-    const bool walked = !xdata.empty() && m_walked.find(xdata);
+    const char* const walked = xdata.empty() ? nullptr : m_walked.find(xdata);
     if (!xdata.empty() && !walked && !walkApplications(xdata, repeated))
         return nullptr;
 
@@ -487,6 +487,8 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
             CAD_RECORD_TRY(pl.setNormal(normal));
         CAD_RECORD_TRY(pl.setElevation(elevation));
         CAD_RECORD_TRY(pl.setClosed(closed));
+        // Room for the vertices the record holds (five numbers each), not for what its count says.
+        DatabaseAccess::reserveVertices(pl, std::min<size_t>(count, in.left() / (5 * sizeof(double))));
         for (uint32_t k = 0; k < count; ++k) {
             const double x = in.f(), y = in.f(), bulge = in.f(), sw = in.f(), ew = in.f();
             CAD_RECORD_TRY(pl.addVertexAt(k, {x, y}, bulge, std::max(0.0, sw), std::max(0.0, ew)));
@@ -539,14 +541,16 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         break;
     }
     }
-    if (!xdata.empty()) {
+    if (walked) {
+        DatabaseAccess::setSharedXData(*e, walked);
+    } else if (!xdata.empty()) {
         DatabaseAccess::setPackedXData(*e, xdata);
         if (repeated) {
             // An application named twice is merged as setXDataBytes merges it.
             XData items = e->xDataBytes();
             DatabaseAccess::setXData(*e, {});
             CAD_RECORD_TRY(e->setXDataBytes(std::move(items)));
-        } else if (!walked) {
+        } else {
             // Found again by the copy in the drawing's arena, which lasts as long as the drawing
             // (a copy on the heap goes with its entity, which may not last).
             const std::string_view kept = DatabaseAccess::packedXData(*e);

@@ -93,8 +93,8 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_set<std::string, NameHash, std::equal_to<>> m_applications;
-    // Blocks of extended data walked already, as the entities given them keep them (many entities
-    // of a drawing carry equal blocks).
+    // Blocks of extended data walked already: the copies the drawing's arena shares, which the
+    // entities given them keep (many entities of a drawing carry equal blocks).
     ByteViewSet m_walked;
     RecordNameSource& m_source;
 };
