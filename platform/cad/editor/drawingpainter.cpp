@@ -26,6 +26,9 @@ constexpr size_t kLongTextBytes = 1024;
 // A long text is measured this many bytes at a time where the view does not show it.
 constexpr size_t kMeasureChunkBytes = 4096;
 
+// What a block's own matrix places in the world under m: at the top, m is the world's own.
+Matrix3d placed(const Matrix3d& m, bool top, const Matrix3d& own) { return top ? own : m * own; }
+
 bool isPlainByte(char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\\'; }
 
 struct MeasuredChunk {
@@ -158,9 +161,10 @@ void DrawingPainter::paintModelSpace()
     } else {
         ModelSpaceIndex& index = m_opt.cache->data().index;
         const ModelSpaceIndex::Look look{m_opt.foreground.rgba(), m_opt.monochrome};
-        if (!index.entries(m_db, look))
-            index.keep(m_db, look, findModelSpace());
-        paintEntries(*index.entries(m_db, look));
+        if (const std::vector<ModelSpaceIndex::Entry>* entries = index.entries(m_db, look))
+            paintEntries(*entries);
+        else
+            index.keep(m_db, look, paintFindingModelSpace());
     }
     flush();
 }
@@ -394,7 +398,9 @@ bool DrawingPainter::resolve(const Entity& e, const Inherited& in, QRgb& color, 
 
 // ---- Model space, blocks and entities ---------------------------------------------------------
 
-std::vector<ModelSpaceIndex::Entry> DrawingPainter::findModelSpace()
+// The first paint of model space with an index: each entity is opened once, its entry found and
+// painted from at once, as paintEntries paints from the entries kept.
+std::vector<ModelSpaceIndex::Entry> DrawingPainter::paintFindingModelSpace()
 {
     std::vector<ModelSpaceIndex::Entry> entries;
     const Block* ms = block(m_db.modelSpaceId());
@@ -402,40 +408,52 @@ std::vector<ModelSpaceIndex::Entry> DrawingPainter::findModelSpace()
         return entries;
     entries.reserve(ms->entities.size());
     const Inherited top{m_opt.foreground.rgba(), nullptr, true};
+    const bool painting = m_walk.enter(m_db.modelSpaceId());
     for (const Entity* e : ms->entities) {
         QRgb color;
         const std::string* layer;
         Extents3d box;
-        if (resolve(*e, top, color, layer) && ownBox(*e, box))
-            entries.push_back(
-                ModelSpaceIndex::entry(e->handle(), box.minPoint.x, box.minPoint.y, box.maxPoint.x, box.maxPoint.y, color));
+        if (!resolve(*e, top, color, layer) || !ownBox(*e, box))
+            continue;
+        entries.push_back(
+            ModelSpaceIndex::entry(e->handle(), box.minPoint.x, box.minPoint.y, box.maxPoint.x, box.maxPoint.y, color));
+        if (painting)
+            paintEntry(entries.back(), e);
     }
+    if (painting)
+        m_walk.leave();
     return entries;
 }
 
 void DrawingPainter::paintEntries(const std::vector<ModelSpaceIndex::Entry>& entries)
 {
-    const Inherited top{m_opt.foreground.rgba(), nullptr, true};
-    const Matrix3d identity;
     // Inside model space, as paintBlock would be: blocks are followed as deep as from there.
     if (!m_walk.enter(m_db.modelSpaceId()))
         return;
+    for (const ModelSpaceIndex::Entry& entry : entries)
+        paintEntry(entry, nullptr);
+    m_walk.leave();
+}
+
+void DrawingPainter::paintEntry(const ModelSpaceIndex::Entry& entry, const Entity* e)
+{
     // The world's projection keeps X and Y apart (what pixelRect gives for a box of model space).
     const double sx = m_world.r[0][0], dx = m_world.r[0][3], sy = m_world.r[1][1], dy = m_world.r[1][3];
-    for (const ModelSpaceIndex::Entry& entry : entries) {
-        const QRectF px(QPointF(sx * entry.x0 + dx, sy * entry.y1 + dy), QPointF(sx * entry.x1 + dx, sy * entry.y0 + dy));
-        if (!inView(px))
-            continue;
-        if (isDot(px)) {
-            dot(px.center(), entry.color);
-            continue;
-        }
-        const DbObject* o = DatabaseAccess::lookup(m_db, ObjectId(m_db.serial(), entry.handle));
-        // Its colour and its box are the entry's: what entity() would find again.
-        if (const Entity* e = asEntity(o); e && !e->isErased())
-            shape(*e, identity, m_world, top, entry.color, &e->layerBytes());
+    const QRectF px(QPointF(sx * entry.x0 + dx, sy * entry.y1 + dy), QPointF(sx * entry.x1 + dx, sy * entry.y0 + dy));
+    if (!inView(px))
+        return;
+    if (isDot(px)) {
+        dot(px.center(), entry.color);
+        return;
     }
-    m_walk.leave();
+    if (!e) {
+        e = asEntity(DatabaseAccess::lookup(m_db, ObjectId(m_db.serial(), entry.handle)));
+        if (!e || e->isErased())
+            return;
+    }
+    // Its colour and its box are the entry's: what entity() would find again.
+    static const Matrix3d identity;
+    shape(*e, identity, m_world, {m_opt.foreground.rgba(), nullptr, true}, entry.color, &e->layerBytes());
 }
 
 void DrawingPainter::paintBlock(ObjectId id, const Matrix3d& m, const Inherited& in)
@@ -483,15 +501,15 @@ void DrawingPainter::shape(const Entity& e, const Matrix3d& m, const Projection&
         return;
     case EntityType::AttributeDefinition: {
         const auto& ad = static_cast<const AttributeDefinition&>(e);
-        text(ad, m, color, &ad.tagBytes());
+        text(ad, m, in.top, color, &ad.tagBytes());
         return;
     }
     case EntityType::Text:
     case EntityType::Attribute:
-        text(static_cast<const Text&>(e), m, color);
+        text(static_cast<const Text&>(e), m, in.top, color);
         return;
     case EntityType::MText:
-        mtext(static_cast<const MText&>(e), m, color);
+        mtext(static_cast<const MText&>(e), m, in.top, color);
         return;
     default:
         curves(e, p, color);
@@ -502,7 +520,7 @@ void DrawingPainter::reference(const BlockReference& r, const Matrix3d& m, bool 
                                const std::string* layer)
 {
     const Inherited inner{color, layer, false};
-    paintBlock(r.blockTableRecord(), top ? r.blockTransform() : m * r.blockTransform(), inner);
+    paintBlock(r.blockTableRecord(), placed(m, top, r.blockTransform()), inner);
     for (ObjectId id : r.attributeIds()) {
         const auto* a = dynamic_cast<const Attribute*>(DatabaseAccess::lookup(m_db, id));
         if (!a || a->isErased() || a->isInvisible())
@@ -510,7 +528,7 @@ void DrawingPainter::reference(const BlockReference& r, const Matrix3d& m, bool 
         QRgb ac;
         const std::string* al;
         if (resolve(*a, inner, ac, al))
-            text(*a, m, ac);
+            text(*a, m, top, ac);
     }
 }
 
@@ -556,16 +574,16 @@ void DrawingPainter::curves(const Entity& e, const Projection& p, QRgb color)
 
 // ---- Texts ------------------------------------------------------------------------------------
 
-void DrawingPainter::text(const Text& t, const Matrix3d& m, QRgb color, const std::string* shown)
+void DrawingPainter::text(const Text& t, const Matrix3d& m, bool top, QRgb color, const std::string* shown)
 {
     const std::string& bytes = shown ? *shown : t.textStringBytes();
     const bool fitted =
         !shown && (t.horizontalMode() == TextHorzMode::Aligned || t.horizontalMode() == TextHorzMode::Fit);
-    textLine(bytes, m * t.textToWorld(), t.height(), t.height() * t.widthFactor(), -1,
+    textLine(bytes, placed(m, top, t.textToWorld()), t.height(), t.height() * t.widthFactor(), -1,
              fitted ? t.position().distanceTo(t.alignmentPoint()) : -1, color, t.isHighlighted());
 }
 
-void DrawingPainter::mtext(const MText& t, const Matrix3d& m, QRgb color)
+void DrawingPainter::mtext(const MText& t, const Matrix3d& m, bool top, QRgb color)
 {
     const double h = t.textHeight();
     const std::vector<std::string> lines = t.plainLines();
@@ -575,7 +593,7 @@ void DrawingPainter::mtext(const MText& t, const Matrix3d& m, QRgb color)
         widths.push_back(textHeightsOf(l, m_codePage) * h);
         w = std::max(w, widths.back());
     }
-    const Matrix3d toWorld = m * t.textToWorld();
+    const Matrix3d toWorld = placed(m, top, t.textToWorld());
     const int col = (int(t.attachment()) - 1) % 3;
     for (size_t k = 0; k < lines.size(); ++k) {
         const Matrix3d place =

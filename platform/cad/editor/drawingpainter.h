@@ -76,8 +76,10 @@ private:
     bool inView(const QRectF& r) const;
     static bool isDot(const QRectF& r);
 
-    std::vector<ModelSpaceIndex::Entry> findModelSpace();
+    std::vector<ModelSpaceIndex::Entry> paintFindingModelSpace();
     void paintEntries(const std::vector<ModelSpaceIndex::Entry>& entries);
+    // An entry of model space in view, its entity opened when it is not given.
+    void paintEntry(const ModelSpaceIndex::Entry& entry, const Entity* e);
     void paintBlock(ObjectId id, const Matrix3d& m, const Inherited& in);
     bool resolve(const Entity& e, const Inherited& in, QRgb& color, const std::string*& layer);
     const LayerLook& layerLook(const std::string& name);
@@ -88,8 +90,9 @@ private:
                const std::string* layer);
     void reference(const BlockReference& r, const Matrix3d& m, bool top, QRgb color, const std::string* layer);
     void curves(const Entity& e, const Projection& p, QRgb color);
-    void text(const Text& t, const Matrix3d& m, QRgb color, const std::string* shown = nullptr);
-    void mtext(const MText& t, const Matrix3d& m, QRgb color);
+    // m places the text's own coordinates; `top`: in model space, where m is the world's own.
+    void text(const Text& t, const Matrix3d& m, bool top, QRgb color, const std::string* shown = nullptr);
+    void mtext(const MText& t, const Matrix3d& m, bool top, QRgb color);
     void textLine(const std::string& bytes, const Matrix3d& place, double h, double unit, double width, double fit,
                   QRgb color, bool highlighted);
     void glyphs(std::string_view bytes, const Matrix3d& place, double w, double h, QRgb color, bool highlighted);
