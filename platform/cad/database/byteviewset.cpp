@@ -15,21 +15,37 @@ constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
 
 uint64_t ByteViewSet::hashOf(std::string_view bytes)
 {
-    uint64_t h = bytes.size() * kMix;
-    size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
+    // Two chains of multiplies that do not wait on each other, and the last bytes read as the word
+    // that ends the string (a word put together from fewer bytes waits on the stores that made it).
+    const auto mix = [](uint64_t h, uint64_t w) {
+        h = (h ^ w) * kMix;
+        return h ^ (h >> 31);
+    };
+    const auto word = [&bytes](size_t at) {
         uint64_t w;
         std::memcpy(&w, bytes.data() + at, 8);
-        h = (h ^ w) * kMix;
-        h ^= h >> 31;
+        return w;
+    };
+    const size_t n = bytes.size();
+    uint64_t a = n * kMix, b = ~a;
+    size_t at = 0;
+    for (; at + 16 <= n; at += 16) {
+        a = mix(a, word(at));
+        b = mix(b, word(at + 8));
     }
-    if (at < bytes.size()) {
+    if (n - at >= 8) {
+        a = mix(a, word(at));
+        at += 8;
+    }
+    if (at < n) {
         uint64_t w = 0;
-        std::memcpy(&w, bytes.data() + at, bytes.size() - at);
-        h = (h ^ w) * kMix;
-        h ^= h >> 31;
+        if (n >= 8)
+            w = word(n - 8);
+        else
+            std::memcpy(&w, bytes.data(), n);
+        b = mix(b, w);
     }
-    return h;
+    return mix(a, b);
 }
 
 const char* ByteViewSet::find(std::string_view bytes) const
