@@ -26,7 +26,8 @@ constexpr size_t kLongTextBytes = 1024;
 // A long text is measured this many bytes at a time where the view does not show it.
 constexpr size_t kMeasureChunkBytes = 4096;
 
-// What a block's own matrix places in the world under m: at the top, m is the world's own.
+// The matrix of what `own` places (a reference, a text), inside a block that m places; at the top,
+// m is the world's own.
 Matrix3d placed(const Matrix3d& m, bool top, const Matrix3d& own) { return top ? own : m * own; }
 
 bool isPlainByte(char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\\'; }

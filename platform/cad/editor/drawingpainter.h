@@ -90,7 +90,8 @@ private:
                const std::string* layer);
     void reference(const BlockReference& r, const Matrix3d& m, bool top, QRgb color, const std::string* layer);
     void curves(const Entity& e, const Projection& p, QRgb color);
-    // m places the text's own coordinates; `top`: in model space, where m is the world's own.
+    // m places the block the text lies in; `top`: the text lies in model space, where m is the
+    // world's own.
     void text(const Text& t, const Matrix3d& m, bool top, QRgb color, const std::string* shown = nullptr);
     void mtext(const MText& t, const Matrix3d& m, bool top, QRgb color);
     void textLine(const std::string& bytes, const Matrix3d& place, double h, double unit, double width, double fit,
