@@ -738,7 +738,8 @@ TEST(RegistryFile, AStoreWhoseSchemaCannotBeReadIsGivenUpAtOnce)
     ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/os/unreadable-schema.db"),
                             path));
     setRegistryPath(QString());  // SQLite takes a log only with no connection open
-    static int damageReported = 0;
+    static int damageReported;
+    damageReported = 0;  // (a static for the log's plain function; counted anew at each run)
     auto logTo = [](void (*log)(void*, int, const char*)) {
         ASSERT_EQ(sqlite3_shutdown(), SQLITE_OK);
         ASSERT_EQ(sqlite3_config(SQLITE_CONFIG_LOG, log, nullptr), SQLITE_OK);
