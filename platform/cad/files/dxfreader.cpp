@@ -1107,10 +1107,10 @@ public:
                 blocks();
             else if (name == "ENTITIES")
                 entitiesUntil("ENDSEC", false, nullptr);
-            if (m_gaveUp)
-                return ErrorStatus::eOk;
             else
                 skipSection();
+            if (m_gaveUp)
+                return ErrorStatus::eOk;
             if (is(0, "ENDSEC"))
                 advance();
         }
