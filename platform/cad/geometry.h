@@ -169,9 +169,13 @@ struct Extents3d {
     void addPoint(const Point3d& p);
     void addExt(const Extents3d& e);
     void expandBy(const Vector3d& v);
-    Extents3d transformed(const Matrix3d& m) const;  // the box of the eight transformed corners
+    Extents3d transformed(const Matrix3d& m) const;  // the box of the transformed corners
     bool contains(const Point3d& p, double tol = 0) const;
 };
+
+// Whether a normal is (0, 0, 1) to the bit (no -0 in X or Y): the normal a new entity has, whose
+// plane is the world's own.
+bool isWorldZ(const Vector3d& normal);
 
 // The direction of an angle in the XY plane of a normal (the arbitrary axis X and Y of the normal).
 Vector3d ocsXAxis(const Vector3d& normal);

@@ -90,6 +90,11 @@ Point3d Point3d::transformBy(const Matrix3d& t) const
             m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3]};
 }
 
+bool isWorldZ(const Vector3d& normal)
+{
+    return normal == Vector3d::kZAxis && !std::signbit(normal.x) && !std::signbit(normal.y);
+}
+
 Vector3d ocsXAxis(const Vector3d& normal)
 {
     const Vector3d n = normal.normal();
@@ -191,7 +196,7 @@ Matrix3d Matrix3d::alignCoordSys(const Point3d& fromOrigin, const Vector3d& from
 Matrix3d Matrix3d::planeToWorld(const Vector3d& normal)
 {
     // The plane of most entities: what the general way gives for it, without its cost.
-    if (normal == Vector3d::kZAxis && !std::signbit(normal.x) && !std::signbit(normal.y))
+    if (isWorldZ(normal))
         return Matrix3d();
     const Vector3d n = normal.normal().isZeroLength() ? Vector3d::kZAxis : normal.normal();
     return coordSystem(Point3d::kOrigin, ocsXAxis(n), ocsYAxis(n), n);

@@ -5,7 +5,6 @@
 #include "cad/entities.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace cad {
@@ -431,7 +430,7 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
     if (normal.isZeroLength())
         normal = Vector3d::kZAxis;  // as a file's groups without a normal give it
     // The normal a new entity has: setting it again changes nothing (a text's setter does more).
-    const bool alongZ = normal == Vector3d::kZAxis && !std::signbit(normal.x) && !std::signbit(normal.y);
+    const bool alongZ = isWorldZ(normal);
 
     std::unique_ptr<Entity> e;
     switch (kind) {
