@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace cad {
 
@@ -53,5 +54,9 @@ std::string fitText(int codePage, const std::string& utf8, size_t maxBytes);
 // The length in bytes of the character of the text at `at` (an escape sequence counting as one
 // character, a double-byte character as two bytes), so that a text is never cut inside one.
 size_t textCharacterLength(const std::string& bytes, size_t at, int codePage);
+// Whether the two bytes at `at` are one character of a double-byte code page (Big5, GBK): a lead
+// byte and a byte that may follow one. That second byte may be ASCII punctuation (the 0x5E of
+// 英, the 0x5C of 許), which inside the character is never a caret or a backslash of the text.
+bool isDoubleByteAt(std::string_view bytes, size_t at, int codePage);
 
 }  // namespace cad

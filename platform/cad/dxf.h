@@ -73,8 +73,9 @@ ErrorStatus applyDxfVertices(Entity& e, const DxfGroups& polyline, const std::ve
 // Block names (group 2 of INSERT) are looked up in db, else in the entity's own database.
 ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* db = nullptr);
 
-// The text forms of the file: control characters as ^-pairs, a caret as "^ ".
-std::string encodeDxfText(const std::string& bytes);
-std::string decodeDxfText(const std::string& text);
+// The text forms of the file: control characters as ^-pairs, a caret as "^ ". The code page is
+// the text's (textCodePage): the second byte of a double-byte character is never a caret.
+std::string encodeDxfText(const std::string& bytes, int codePage);
+std::string decodeDxfText(const std::string& text, int codePage);
 
 }  // namespace cad

@@ -21,21 +21,32 @@ using ES = ErrorStatus;
 TEST(Dxf, TextForms)
 {
     // A drawing's texts are its own bytes: only control characters and carets travel as ^-pairs.
-    struct Case { const char* name; std::string bytes, written; };
+    // A caret is a character: the second byte of a Big5 or GBK character may be 0x5E, and is
+    // neither read nor written as one.
+    struct Case { const char* name; int codePage; std::string bytes, written; };
     const Case cases[] = {
-        {"ascii", "Door 1", "Door 1"},
-        {"UTF-8 as it is", "\xE4\xB8\xAD", "\xE4\xB8\xAD"},
-        {"Big5 bytes as they are", "\xA4\xA4\xA4\xE5", "\xA4\xA4\xA4\xE5"},
-        {"Big5 bytes that look like UTF-8", "\xBA\xDE\xBD\x75\xBB\xD6\xAA\xF9", "\xBA\xDE\xBD\x75\xBB\xD6\xAA\xF9"},
-        {"an escape stays those characters", "\\U+4E2D \\M+2A4A4", "\\U+4E2D \\M+2A4A4"},
-        {"control characters", "a\nb\tc", "a^Jb^Ic"},
-        {"carets", "^L a^b^", "^ L a^ b^ "},
+        {"ascii", 1252, "Door 1", "Door 1"},
+        {"UTF-8 as it is", 65001, "\xE4\xB8\xAD", "\xE4\xB8\xAD"},
+        {"Big5 bytes as they are", 950, "\xA4\xA4\xA4\xE5", "\xA4\xA4\xA4\xE5"},
+        {"Big5 bytes that look like UTF-8", 950, "\xBA\xDE\xBD\x75\xBB\xD6\xAA\xF9", "\xBA\xDE\xBD\x75\xBB\xD6\xAA\xF9"},
+        {"an escape stays those characters", 950, "\\U+4E2D \\M+2A4A4", "\\U+4E2D \\M+2A4A4"},
+        {"control characters", 1252, "a\nb\tc", "a^Jb^Ic"},
+        {"carets", 1252, "^L a^b^", "^ L a^ b^ "},
+        {"a Western byte before a caret", 1252, "\xAD^A", "\xAD^ A"},
+        {"Big5 \u56DE before a capital", 950, "\xA6\x5E" "A", "\xA6\x5E" "A"},
+        {"Big5 \u82F1 before a blank", 950, "\xAD\x5E \xA6\x54", "\xAD\x5E \xA6\x54"},
+        {"Big5 at a paragraph break", 950, "\xB0\x65\xA6\x5E\\P\xB2\xC4", "\xB0\x65\xA6\x5E\\P\xB2\xC4"},
+        {"Big5 before a caret and a line end", 950, "\xAD\x5E^\n", "\xAD\x5E^ ^J"},
+        {"GBK \u5340\u904E", 936, "\x85\x5E\xDF\x5E", "\x85\x5E\xDF\x5E"},
+        {"GBK \u904E before a control character", 936, "\xDF\x5E\x01", "\xDF\x5E^A"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(encodeDxfText(c.bytes), c.written) << c.name;
-        EXPECT_EQ(decodeDxfText(c.written), c.bytes) << c.name;
+        EXPECT_EQ(encodeDxfText(c.bytes, c.codePage), c.written) << c.name;
+        EXPECT_EQ(decodeDxfText(c.written, c.codePage), c.bytes) << c.name;
     }
-    EXPECT_EQ(decodeDxfText("a^ b"), "a^b");
+    EXPECT_EQ(decodeDxfText("a^ b", 1252), "a^b");
+    // A lead byte before a control character is no character: the line end still goes as a pair.
+    EXPECT_EQ(encodeDxfText("\xA6\n", 950), "\xA6^J");
 }
 
 TEST(Dxf, RoundTripKeepsEverything)

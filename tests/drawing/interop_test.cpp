@@ -173,9 +173,11 @@ TEST(Interop, DrawingTextsKeepTheirBytesAndCodePage)
 // every table's records, a linetype's and a block's description, a style's font files, texts,
 // attributes, a dimension's text and style, extended data, the header's names): saved as DXF, and
 // as a .dwg read back and saved as DXF, every one of those groups holds the bytes it was read with.
+// The -trail rows give every text a Big5 or GBK character for each second byte 0x40-0x7E, which is
+// ASCII punctuation or a letter (the 0x5E of 英 is no caret, the 0x5C of 許 no backslash).
 TEST(Interop, EveryTextGroupKeepsItsBytes)
 {
-    for (const char* encoding : {"cp950", "gbk", "cp1252"}) {
+    for (const char* encoding : {"cp950", "gbk", "cp1252", "cp950-trail", "gbk-trail"}) {
         SCOPED_TRACE(encoding);
         const std::string fixture = workPath(std::string("groups-") + encoding + ".dxf");
         runScript("textgroups.py", {QStringLiteral("make"), QString::fromLatin1(encoding), QString::fromStdString(fixture)});

@@ -159,6 +159,15 @@ size_t textCharacterLength(const std::string& bytes, size_t at, int codePage)
     return 1;
 }
 
+bool isDoubleByteAt(std::string_view bytes, size_t at, int codePage)
+{
+    if (!isDoubleByte(codePage) || at + 1 >= bytes.size())
+        return false;
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const auto trail = static_cast<unsigned char>(bytes[at + 1]);
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
 std::string drawingText(const Database* db, const QString& text) { return encodeText(textCodePage(db), text); }
 
 QString hostText(const Database* db, const std::string& bytes) { return decodeText(textCodePage(db), bytes); }

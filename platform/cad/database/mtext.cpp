@@ -2,6 +2,8 @@
 #include "cad/entities.h"
 #include "cad/drawingtext.h"
 
+#include <algorithm>
+
 namespace cad {
 
 #define CAD_MTEXT_SETTER(Name, Type, member)       \
@@ -136,9 +138,9 @@ std::vector<std::string> MText::plainLines() const
                 i += 2;
                 const size_t e = s.find(';', i);
                 std::string st = s.substr(i, e == std::string::npos ? std::string::npos : e - i);
-                for (char& ch : st)
-                    if (ch == '^' || ch == '#')
-                        ch = '/';
+                for (size_t k = 0; k < st.size(); k += std::max<size_t>(1, textCharacterLength(st, k, codePage)))
+                    if (st[k] == '^' || st[k] == '#')
+                        st[k] = '/';
                 cur += st;
                 i = e == std::string::npos ? s.size() : e + 1;
                 break;

@@ -102,7 +102,7 @@ std::vector<std::string> mtextPieces(const std::string& raw, int codePage)
     for (size_t i = 0; i < raw.size();) {
         const size_t len = textCharacterLength(raw, i, codePage);
         const std::string unit = raw.substr(i, len);
-        const size_t size = encodeDxfText(unit).size();
+        const size_t size = encodeDxfText(unit, codePage).size();
         if (written + size > 250 && !pieces.back().empty()) {
             pieces.emplace_back();
             written = 0;

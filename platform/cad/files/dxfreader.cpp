@@ -10,6 +10,7 @@
 #include "cad/database/objectarena.h"
 #include "cad/files/dwgrecord.h"
 #include "cad/files/dxfvalue.h"
+#include "os/codepage.h"
 
 #include <QFile>
 
@@ -1142,7 +1143,7 @@ private:
         }
         if (!g.caret)
             return raw;
-        m_scratch = decodeDxfText(std::string(raw));
+        m_scratch = decodeDxfText(std::string(raw), m_codePage);
         return m_scratch;
     }
     std::string_view trimmedText(const Group& g) { return trimmed(text(g)); }
@@ -1181,7 +1182,7 @@ private:
             v.number = g.number;
             v.text = m_in.bytes(g);
             if (g.caret)
-                v.text = m_decoded.emplace_back(decodeDxfText(std::string(v.text)));
+                v.text = m_decoded.emplace_back(decodeDxfText(std::string(v.text), m_codePage));
         }
         return out;
     }
@@ -1201,8 +1202,15 @@ private:
         while (m_has && !is(0, "ENDSEC")) {
             if (m_cur.code == 9)
                 var = trimmedText(m_cur);
-            else if (!var.empty() && m_builder)
+            else if (var == "$ACADVER" && m_cur.code == 1)
+                m_version = trimmedText(m_cur);
+            else if (var == "$DWGCODEPAGE" && m_cur.code == 3 && !trimmedText(m_cur).empty())
+                m_codePageName = trimmedText(m_cur);
+            if (m_cur.code != 9 && !var.empty() && m_builder)
                 m_builder->headerGroup(var, m_cur.code, text(m_cur));
+            // The texts that follow are decoded in the code page the header gives them, as the
+            // database will hold them.
+            m_codePage = m_version >= "AC1021" ? os::CP_UTF8 : codePageOfName(m_codePageName);
             advance();
         }
     }
@@ -1332,6 +1340,10 @@ private:
     std::vector<std::vector<DxfValue>> m_childValues;
     std::vector<DxfValues> m_childSpans;
     std::string m_scratch;  // a value decoded from its ^-pairs
+    // The code page of the texts, by $ACADVER and $DWGCODEPAGE, which the database takes too
+    // (textCodePage): carets are decoded by characters, not bytes.
+    std::string m_version, m_codePageName = systemDwgCodePage();
+    int m_codePage = codePageOfName(m_codePageName);
     std::string m_tableName;  // of the table being read (first pass)
     bool m_foreign = false;
     bool m_noting;  // whether handles are noted in the scan

@@ -1,15 +1,22 @@
 // The text forms of DXF values: ^-pairs for control characters, "^ " for a caret. Everything
 // else, \U+XXXX and \M+nXXXX sequences included, is the text's own bytes (cad/drawingtext.h).
+// A caret is a character of the text, not a byte: the second byte of a Big5 or GBK character
+// may be 0x5E (英, 回, 區 ...), and it is written and read as it stands.
+#include "cad/drawingtext.h"
 #include "cad/dxf.h"
 
 namespace cad {
 
-std::string encodeDxfText(const std::string& bytes)
+std::string encodeDxfText(const std::string& bytes, int codePage)
 {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) < 0x20) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (isDoubleByteAt(bytes, i, codePage)) {
+            out += c;
+            out += bytes[++i];
+        } else if (static_cast<unsigned char>(c) < 0x20) {
             out += '^';
             out += char(c + 0x40);
         } else if (c == '^') {
@@ -21,7 +28,7 @@ std::string encodeDxfText(const std::string& bytes)
     return out;
 }
 
-std::string decodeDxfText(const std::string& text)
+std::string decodeDxfText(const std::string& text, int codePage)
 {
     if (text.find('^') == std::string::npos)
         return text;
@@ -29,6 +36,11 @@ std::string decodeDxfText(const std::string& text)
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
+        if (isDoubleByteAt(text, i, codePage)) {
+            out.append(text, i, 2);
+            i += 2;
+            continue;
+        }
         if (c == '^' && i + 1 < text.size()) {
             const char d = text[i + 1];
             if (d >= 0x40 && d <= 0x5F) {

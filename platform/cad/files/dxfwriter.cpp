@@ -1,5 +1,6 @@
 // The DXF writer (R2000 form).
 #include "cad/database/databaseaccess.h"
+#include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "cad/entitylist.h"
 #include "cad/database/dxfformat.h"
@@ -23,7 +24,8 @@ public:
     // binary: the groups of the host's .dwg layout instead of text lines (dxfvalue.h); records:
     // with the common entities as direct records (dwgrecord.h).
     Writer(const Database& db, bool binary, bool records = false)
-        : m_db(db), m_next(db.handseed()), m_binary(binary), m_records(binary && records)
+        : m_db(db), m_next(db.handseed()), m_binary(binary), m_records(binary && records),
+          m_codePage(textCodePage(&db))
     {
     }
 
@@ -83,7 +85,7 @@ private:
         char buf[16];
         std::snprintf(buf, sizeof buf, "%3d\n", code);
         m_out += buf;
-        m_out += encodeDxfText(v);
+        m_out += encodeDxfText(v, m_codePage);
         m_out += '\n';
     }
     void i(int code, long v)
@@ -189,6 +191,7 @@ private:
     uint64_t m_next;
     const bool m_binary;
     const bool m_records;
+    const int m_codePage;  // of the texts, whose double-byte characters are written as they are
     RecordNameTable m_names;
     std::string m_out;
 };

@@ -1,12 +1,15 @@
 """Drawings with a text outside ASCII in every text group that ezdxf writes and the host keeps, and
 the list of such groups in a drawing as ezdxf reads them.
 
-Usage: textgroups.py make ENCODING FILE.dxf   (cp950, gbk or cp1252; an R2000 drawing)
+Usage: textgroups.py make ENCODING FILE.dxf   (cp950, gbk or cp1252; an R2000 drawing; cp950-trail
+                                              and gbk-trail give every text one character for each
+                                              second byte 0x40-0x7E: @ [ \\ ] ^ _ ` { | } and the letters)
        textgroups.py list FILE.dxf
 
 list prints one line for each group whose value is not ASCII: the kind of object it belongs to
 (the table's name for a table's record), its group code and its bytes (hexadecimal), sorted, so
-that two drawings holding the same texts in the same groups print the same lines.
+that two drawings holding the same texts in the same groups print the same lines. An MTEXT's
+contents print whole, as group 1, however they were cut into pieces.
 """
 import sys
 
@@ -23,9 +26,19 @@ WORDS = {
 }
 
 
+def trail_characters(encoding):
+    """One character for each second byte that is ASCII, 0x40 to 0x7E, of a double-byte code page."""
+    lead = 0xA5 if encoding == "cp950" else 0x81
+    return "".join(bytes([lead, trail]).decode(encoding) for trail in range(0x40, 0x7F))
+
+
 def make(encoding, path):
+    encoding, _, variant = encoding.partition("-")
+    words = WORDS[encoding]
+    if variant == "trail":
+        words = [word + trail_characters(encoding) for word in words]
     (layer, linetype, description, style, bigfont, block, block_description, tag, prompt, value, text,
-     dimstyle, override, app, data) = WORDS[encoding]
+     dimstyle, override, app, data) = words
     doc = ezdxf.new("R2000")
     doc.encoding = encoding  # written as $DWGCODEPAGE
     doc.linetypes.add(linetype, pattern=[0.75, 0.5, -0.25], description=description)
@@ -59,14 +72,21 @@ def list_groups(path):
     doc = ezdxf.readfile(path)  # the drawing must be one that ezdxf reads
     lines = []
     kind = table = ""
+    pieces = ""  # an MTEXT's contents before its last piece: writers cut them where they like
     with open(path, "rt", encoding=doc.encoding, errors="surrogateescape") as stream:
         for tag in ascii_tags_loader(stream):
             value = tag.value
             if tag.code == 0:
                 kind = value
+                pieces = ""
                 continue
             if kind == "TABLE" and tag.code == 2:
                 table = value
+            if kind == "MTEXT" and tag.code == 3:
+                pieces += value
+                continue
+            if kind == "MTEXT" and tag.code == 1:
+                value = pieces + value
             if not isinstance(value, str) or value.isascii():
                 continue
             where = table if kind == table else kind
