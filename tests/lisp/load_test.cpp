@@ -1,6 +1,7 @@
 // Loading Lisp files through the host's file search.
 #include "lisptest.h"
 #include "../support/pipedrawings.h"
+#include "../support/trailcharacters.h"
 
 #include "os/codepage.h"
 #include "os/language.h"
@@ -61,8 +62,9 @@ TEST_F(LispLoad, APostedLoadLineRunsFromTheCommandLine)
 }
 
 // A routine or a script declares no encoding: one written on a Chinese system is in its code
-// page (Big5's 許功蓋 ends each character in a backslash byte), and its texts reach a drawing of
-// any code page as their characters.
+// page (Big5's 許功蓋 ends each character in a backslash byte, and the system's characters follow
+// with every second byte that is ASCII), and its texts reach a drawing of any code page as their
+// characters.
 TEST_F(LispLoad, RoutinesAndScriptsOfTheSystemsCodePageGiveTheirCharacters)
 {
     const QString work = qEnvironmentVariable("VANTREL_TEST_WORK");
@@ -75,16 +77,17 @@ TEST_F(LispLoad, RoutinesAndScriptsOfTheSystemsCodePageGiveTheirCharacters)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(QByteArray::fromStdString(os::fromUtf8(utf8, systemPage).value()));
         };
+        const std::string chinese = "許功蓋" + pipetest::TrailCharacters(systemPage);
         write(work + QStringLiteral("/chinese.lsp"),
-              "(setq s \"許功蓋\")\n(entmake (list '(0 . \"TEXT\") '(10 0.0 0.0 0.0) '(40 . 2.5) (cons 1 s)))\n");
-        write(work + QStringLiteral("/chinese.scr"), "TEXT\n0,5\n2.5\n0\n閥門 許功蓋\n");
+              ("(setq s \"" + chinese + "\")\n(entmake (list '(0 . \"TEXT\") '(10 0.0 0.0 0.0) '(40 . 2.5) (cons 1 s)))\n").c_str());
+        write(work + QStringLiteral("/chinese.scr"), ("TEXT\n0,5\n2.5\n0\n閥門 " + chinese + "\n").c_str());
         EXPECT_NE(value(QStringLiteral("(load \"%1/chinese.lsp\")").arg(work)), QStringLiteral("error"));
-        EXPECT_EQ(value(QStringLiteral("s")), QStringLiteral("\"許功蓋\""));
+        EXPECT_EQ(value(QStringLiteral("s")), QStringLiteral("\"%1\"").arg(QString::fromStdString(chinese)));
         cad::postCommand(QStringLiteral("SCRIPT\n%1/chinese.scr\n").arg(work));
         const QString saved = work + QStringLiteral("/scripted-") + QString::fromUtf8(d.file);
         ASSERT_EQ(doc->database()->saveAs(saved.toStdString()), cad::Es::eOk);
         EXPECT_EQ(pipetest::EzdxfPipes(saved),
-                  std::string("CODEPAGE ") + d.codePage + "\n" + pipetest::kPipes + "TEXT 0 許功蓋\nTEXT 0 閥門 許功蓋\n");
+                  std::string("CODEPAGE ") + d.codePage + "\n" + pipetest::kPipes + "TEXT 0 " + chinese + "\nTEXT 0 閥門 " + chinese + "\n");
         cad::documentManager().closeDocument(doc);
     });
 }

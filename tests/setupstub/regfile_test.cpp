@@ -1,4 +1,5 @@
 #include "setuptest.h"
+#include "../support/trailcharacters.h"
 
 #include "setupstub/installertexts.h"
 #include "setupstub/regfileimport.h"
@@ -109,19 +110,23 @@ TEST(RegFile, EmptyOrMissingTextImportsNothing)
 }
 
 // A registry text is read as registry editors save theirs: in UTF-16 with its byte order mark,
-// in UTF-8, or in the code page of the system's language.
+// in UTF-8, or in the code page of the system's language. Keys, names and values hold a character
+// for each second byte that is ASCII (Big5's 許功蓋 ends each character in a backslash byte).
 TEST(RegFile, TextsInTheEncodingsThatEditorsSaveThem)
 {
     const QString dir = freshFolder();
-    const auto text = [](const char* key, const char* name, const char* value) {
+    const auto text = [](const std::string& key, const std::string& name, const std::string& value) {
         return QStringLiteral("Tavelin Write Registry\r\n\r\n[Software\\%1\\]\r\n\"%2\"=\"%3\"\r\n\"n\"=dword:1f\r\n")
-            .arg(QString::fromUtf8(key), QString::fromUtf8(name), QString::fromUtf8(value));
+            .arg(QString::fromStdString(key), QString::fromStdString(name), QString::fromStdString(value));
     };
     const auto inCodePage = [](const QString& t, int codePage) {
         return QByteArray::fromStdString(os::fromUtf8(t.toStdString(), codePage).value());
     };
-    const QString traditional = text("管線", "名稱", "閥門 許功蓋");  // second bytes 0x5C in Big5
-    const QString simplified = text("管线", "名称", "阀门 许功盖");
+    const std::string big5 = pipetest::TrailCharacters(os::CP_BIG5), gbk = pipetest::TrailCharacters(os::CP_GBK);
+    const std::string tKey = "管線" + big5, tName = "名稱" + big5, tValue = "閥門 許功蓋" + big5;
+    const std::string sKey = "管线" + gbk, sName = "名称" + gbk, sValue = "阀门 许功盖" + gbk;
+    const QString traditional = text(tKey, tName, tValue);
+    const QString simplified = text(sKey, sName, sValue);
     QByteArray utf16("\xFF\xFE");
     for (const QChar c : traditional)
         utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
@@ -129,15 +134,13 @@ TEST(RegFile, TextsInTheEncodingsThatEditorsSaveThem)
         const char* what;
         const char* locale;
         QByteArray bytes;
-        const char* key;
-        const char* name;
-        const char* value;
+        std::string key, name, value;
     } cases[] = {
-        {"Big5 under Traditional Chinese", "zh_TW.UTF-8", inCodePage(traditional, os::CP_BIG5), "管線", "名稱", "閥門 許功蓋"},
-        {"GBK under Simplified Chinese", "zh_CN.UTF-8", inCodePage(simplified, os::CP_GBK), "管线", "名称", "阀门 许功盖"},
-        {"UTF-16 with its mark", "en_US.UTF-8", utf16, "管線", "名稱", "閥門 許功蓋"},
-        {"UTF-8 with its mark", "zh_TW.UTF-8", "\xEF\xBB\xBF" + traditional.toUtf8(), "管線", "名稱", "閥門 許功蓋"},
-        {"UTF-8 under Simplified Chinese", "zh_CN.UTF-8", traditional.toUtf8(), "管線", "名稱", "閥門 許功蓋"},
+        {"Big5 under Traditional Chinese", "zh_TW.UTF-8", inCodePage(traditional, os::CP_BIG5), tKey, tName, tValue},
+        {"GBK under Simplified Chinese", "zh_CN.UTF-8", inCodePage(simplified, os::CP_GBK), sKey, sName, sValue},
+        {"UTF-16 with its mark", "en_US.UTF-8", utf16, tKey, tName, tValue},
+        {"UTF-8 with its mark", "zh_TW.UTF-8", "\xEF\xBB\xBF" + traditional.toUtf8(), tKey, tName, tValue},
+        {"UTF-8 under Simplified Chinese", "zh_CN.UTF-8", traditional.toUtf8(), tKey, tName, tValue},
     };
     const QByteArray saved = qgetenv("LC_ALL");
     for (const auto& c : cases) {
@@ -150,8 +153,8 @@ TEST(RegFile, TextsInTheEncodingsThatEditorsSaveThem)
         qputenv("LC_ALL", saved);
         EXPECT_EQ(status, ImportStatus::Imported);
         EXPECT_EQ(boxes.texts(), QStringList());
-        const QString key = "Software\\" + QString::fromUtf8(c.key);
-        EXPECT_EQ(valueOf(key, QString::fromUtf8(c.name)), QString::fromUtf8(c.value));
+        const QString key = "Software\\" + QString::fromStdString(c.key);
+        EXPECT_EQ(valueOf(key, QString::fromStdString(c.name)), QString::fromStdString(c.value));
         EXPECT_EQ(valueOf(key, "n"), "dword:1f");
     }
 }
