@@ -98,12 +98,12 @@ int CDwgThumbnail::Read()
     const uint32_t sizeImage = le32(m_infoHeader.data() + 20);
     m_bits.reset();
     m_bitsSize = 0;
-    // Drawings saved by other programs pad the image size, and a few bytes of header can claim
-    // gigabytes: the bits are what the picture can need, the padding is not taken. A claim beyond
-    // the largest picture, or beyond both what the picture needs and what the file still holds,
-    // is refused.
+    // Drawings saved by other programs pad the image size and may end before the padding, and a
+    // few bytes of header can claim gigabytes: the bits are what the picture can need (never more
+    // than the largest picture), and the padding is neither taken nor looked for in the file. Only
+    // a claim beyond the largest picture is refused.
     const qint64 needed = ui::maxDibBitsSize(infoBytes(m_infoHeader, m_palette));
-    if (sizeImage > ui::kMaxDibBitsSize || (sizeImage > needed && sizeImage > length - f.pos()))
+    if (sizeImage > ui::kMaxDibBitsSize)
         return 0;
     const qint64 bitsSize = std::min<qint64>(sizeImage, needed);
     // Zeroed memory; only what the file holds is read into it.

@@ -51,7 +51,8 @@ QByteArray dwg(const Layout& l)
 
 // A well-formed file: P = 32, then filler, the entry count 2, the code 1, S and L of a header
 // entry of 20 bytes, and the picture right after that entry's data.
-QByteArray goodDwg(const QByteArray& tag = "AC1015", const QByteArray& picture = previewPicture())
+QByteArray goodDwg(const QByteArray& tag = "AC1015", const QByteArray& picture = previewPicture(),
+                   const QByteArray& after = QByteArray("\nSECTION\n", 9))
 {
     Layout l;
     l.tag = tag;
@@ -60,7 +61,7 @@ QByteArray goodDwg(const QByteArray& tag = "AC1015", const QByteArray& picture =
     const uint32_t s = 32 + uint32_t(l.area.size()) + 8;
     put32(l.area, s);
     put32(l.area, 20);
-    l.tail = QByteArray(20, '\x55') + picture + QByteArray("\nSECTION\n", 9);
+    l.tail = QByteArray(20, '\x55') + picture + after;
     return dwg(l);
 }
 
@@ -211,40 +212,53 @@ TEST(CDwgThumbnail, PicturesThatDoNotHoldTogetherMakeNoBitmap)
 }
 
 // Other programs pad the image size beyond the picture's rows (an R14 drawing's 180 x 116 preview
-// says 21,344 bytes where 20,880 hold its rows): the rows are read and the padding is not taken.
-// A claim that the file cannot hold beyond what the picture can need (its rows; for RLE a run for
-// every pixel and an end mark for every row), or beyond the largest picture, is refused
-// unallocated.
+// says 21,344 bytes where 20,880 hold its rows), and the file may end before the padding (that
+// drawing holds 20,896 bytes after the palette, and nothing after them): the rows are read, the
+// padding is neither taken nor needed. Only a claim beyond the largest picture is refused
+// unallocated; what the picture can need (its rows; for RLE a run for every pixel and an end mark
+// for every row) bounds what is taken.
 TEST(CDwgThumbnail, APaddedImageSizeReadsTheRowsAndAnAbsurdOneIsRefused)
 {
     const QByteArray picture = previewPicture();  // 4 x 2 pixels of 8 bits: rows of 4 bytes
     const QByteArray rle8 = with32(picture, 16, 1);
     const QByteArray unreadable = with32(picture, 4, 1u << 30);
-    const QByteArray r14 = [] {
+    // The R14 preview, with `held` bytes after the palette.
+    const auto r14 = [](int held) {
         Spec s;
         s.width = 180;
         s.height = 116;
         s.bits = rows(180, 116, 8, [](int x, int y) { return uint32_t(x == y); });
         s.sizeImage = 21344;
-        return dibOf(s) + QByteArray(1024, '\0') + s.bits + QByteArray(21344 - 20880, '\0');
-    }();
-    // After the picture's bits the file holds 9 more bytes.
-    const struct { const char* name; QByteArray picture; int result; uint32_t bitsSize; bool bitmap; qint64 fileSize = 0; } cases[] = {
+        return dibOf(s) + QByteArray(1024, '\0') + (s.bits + QByteArray(21344 - 20880, '\0')).left(held);
+    };
+    // After the picture's bits the file holds 9 more bytes, unless it ends with them.
+    const struct {
+        const char* name;
+        QByteArray picture;
+        int result;
+        uint32_t bitsSize;
+        bool bitmap;
+        qint64 fileSize = 0;
+        bool endsTheFile = false;
+    } cases[] = {
         {"the rows", with32(picture, 20, 8), 1, 8, true},
         {"two bytes over", with32(picture, 20, 10), 1, 8, true},
         {"a row over", with32(picture, 20, 12), 1, 8, true},
-        {"as an R14 drawing pads it", r14, 1, 20880, true},
-        {"more than the rows and the file hold", with32(picture, 20, 8 + 9 + 1), 0, 0, false},
+        {"as an R14 drawing pads it", r14(21344), 1, 20880, true},
+        {"as an R14 drawing ends, before its padding", r14(20896), 1, 20880, true, 0, true},
+        {"an R14 picture whose last rows the file lacks", r14(20000), 1, 20880, true, 0, true},
+        {"more than the rows and the file hold", with32(picture, 20, 8 + 9 + 1), 1, 8, true},
+        {"a padded claim in a file that ends with the rows", with32(picture, 20, 64), 1, 8, true, 0, true},
         {"4 GB", with32(picture, 20, 0xFFFFFFFFu), 0, 0, false},
         {"beyond the largest picture, in a file that holds it", with32(picture, 20, uint32_t(ui::kMaxDibBitsSize) + 4), 0,
          0, false, ui::kMaxDibBitsSize + 4096},
         {"RLE8, the longest runs", with32(rle8, 20, 2 * (2 * 4 + 2) + 2), 1, 22, false},
-        {"RLE8, more than the runs and the file hold", with32(rle8, 20, 2 * (2 * 4 + 2) + 3), 0, 0, false},
+        {"RLE8, more than the runs and the file hold", with32(rle8, 20, 2 * (2 * 4 + 2) + 3), 1, 22, false},
         {"an unreadable header, the largest picture", with32(unreadable, 20, 2048 * 2048 * 4), 1, 2048 * 2048 * 4, false},
         {"an unreadable header, more", with32(unreadable, 20, 0x80000000u), 0, 0, false},
     };
     for (const auto& c : cases) {
-        const QString path = save("size.dwg", goodDwg("AC1015", c.picture));
+        const QString path = save("size.dwg", goodDwg("AC1015", c.picture, c.endsTheFile ? QByteArray() : QByteArray("\nSECTION\n", 9)));
         if (c.fileSize)
             ASSERT_TRUE(QFile::resize(path, c.fileSize)) << c.name;  // sparse: nothing is written
         CDwgThumbnail t;
