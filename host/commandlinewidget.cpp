@@ -25,16 +25,21 @@ CommandInput::CommandInput(QWidget* parent) : QLineEdit(parent)
 
 bool CommandInput::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || watched == this || !cad::isPromptWaiting()
-        || QApplication::activeModalWidget())
+    if (event->type() != QEvent::KeyPress || watched == this || QApplication::activeModalWidget())
         return false;
-    // Only the host's own windows: its main window and the bars floating over it.
     const auto* target = qobject_cast<QWidget*>(watched);
-    const QWidget* top = target ? target->window() : nullptr;
-    while (top && top != window())
-        top = top->parentWidget();
-    if (!top)
+    if (!target)
         return false;
+    if (target != window()) {
+        if (!cad::isPromptWaiting())
+            return false;
+        // Only the host's own windows: its main window and the bars floating over it.
+        const QWidget* top = target->window();
+        while (top && top != window())
+            top = top->parentWidget();
+        if (!top)
+            return false;
+    }
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool typed = !key->text().isEmpty() && key->text()[0].isPrint();
     switch (key->key()) {

@@ -16,8 +16,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // While a prompt waits, the keys typed in any window of the host (a control bar's list that
-    // kept the focus after a drop) go to this line, as a drafter expects; a modal dialog keeps its own.
+    // The keys typed while the host's main window itself has the focus (none of its windows does,
+    // or the one that does lets the key pass) go to this line; while a prompt waits, so do the
+    // keys typed in any window of the host (a control bar's list that kept the focus after a
+    // drop), as a drafter expects. A modal dialog keeps its own.
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

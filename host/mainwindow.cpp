@@ -28,7 +28,9 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addWidget(m_commandLine);
     setCentralWidget(central);
 
-    // Typing anywhere in the window goes to the command line.
+    // Typing anywhere in the window goes to the command line: a click in the drawing takes the
+    // focus there from whatever window of the host had it (a bar's list, a web page).
+    m_view->setFocusPolicy(Qt::ClickFocus);
     m_view->setFocusProxy(m_commandLine->input());
     m_commandLine->input()->setFocus();
 

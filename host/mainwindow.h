@@ -14,6 +14,7 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     QTabBar* tabs() const { return m_tabs; }
     CommandLineWidget* commandLine() const { return m_commandLine; }
+    DrawingView* view() const { return m_view; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

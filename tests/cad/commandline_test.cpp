@@ -2,6 +2,8 @@
 #include "testutil.h"
 
 #include "commandlinewidget.h"
+#include "drawingview.h"
+#include "mainwindow.h"
 
 #include "cad/commands.h"
 
@@ -45,6 +47,13 @@ TEST(CommandLineWindow, TypedKeysRunCommandsAndShowInTheHistory)
 
 TEST(CommandLineWindow, ProgressRowsShowOnceTheEventLoopRuns)
 {
+    // Nothing that ran before counts: what it left to the event loop (a prompt to show again, keys
+    // to run) runs now, no "Command:" prompt comes back when this test prints (nobody watches),
+    // and the history starts empty instead of full of earlier rows.
+    cad::setInteractive(false);
+    cad::inputStream().clear();
+    QCoreApplication::processEvents();
+    cad::clearCommandLineText();
     CommandLineWidget line;
     line.show();
     QPlainTextEdit* history = line.history();
@@ -117,4 +126,45 @@ TEST(CommandLineWindow, KeysTypedAnywhereAnswerTheRunningPrompt)
     QTest::keyClicks(list, QStringLiteral("p"));
     EXPECT_TRUE(line->input()->text().isEmpty());
     cad::setInteractive(false);
+}
+
+// After work in a bar (a list item clicked, a web page), a click in the drawing takes the keys to
+// the command line, and keys typed while the drawing or the host's window has the focus go there,
+// whether a prompt waits or not.
+TEST(CommandLineWindow, AClickInTheDrawingAndKeysOverTheWindowGoToTheCommandLine)
+{
+    cad::setInteractive(false);
+    cad::inputStream().clear();
+    cad::documentManager().closeAllDocuments();
+    cad::documentManager().createNewDocument();
+    MainWindow window;
+    auto* bar = new QDockWidget(QStringLiteral("Bar"), &window);
+    auto* list = new QListWidget;
+    list->addItems({QStringLiteral("VALVE"), QStringLiteral("PUMP")});
+    bar->setWidget(list);
+    window.addDockWidget(Qt::LeftDockWidgetArea, bar);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    CommandInput* input = window.commandLine()->input();
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_TRUE(list->hasFocus());
+    QTest::mouseClick(window.view(), Qt::LeftButton, {}, window.view()->rect().center());
+    EXPECT_TRUE(input->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("LIN"));
+    EXPECT_EQ(input->text(), QStringLiteral("LIN"));
+
+    // The focus on the window itself (no window of it holds it): its keys go on typing.
+    window.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &window);
+    QTest::keyClicks(&window, QStringLiteral("E"));
+    EXPECT_EQ(input->text(), QStringLiteral("LINE"));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(input->text().isEmpty());
+    // The list keeps the keys it takes.
+    list->setFocus();
+    QTest::keyClicks(list, QStringLiteral("p"));
+    EXPECT_TRUE(input->text().isEmpty());
+    cad::inputStream().clear();
 }
