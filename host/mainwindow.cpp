@@ -5,16 +5,23 @@
 
 #include "cad/application.h"
 #include "cad/documents.h"
+#include "ui/screenroom.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), m_tabs(new QTabBar), m_view(new DrawingView), m_commandLine(new CommandLineWidget)
 {
     setWindowTitle(QStringLiteral("cadhost"));
+    // 1024 x 768, or what the screen has room for with the window's frame (a 1024 x 768 screen);
+    // a headless host has no screen, and its pictures keep that size.
     resize(1024, 768);
+    if (!cad::isHeadless())
+        ui::keepOnScreen(*this);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
 
     auto* central = new QWidget;
@@ -68,6 +75,14 @@ int MainWindow::tabOf(cad::Document* doc) const
         if (m_tabs->tabData(i).value<void*>() == doc)
             return i;
     return -1;
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Once the window system has framed the window, the frame it drew must fit too.
+    if (!event->spontaneous() && !cad::isHeadless())
+        QTimer::singleShot(0, this, [this] { ui::keepOnScreen(*this); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

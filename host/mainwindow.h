@@ -17,6 +17,7 @@ public:
     DrawingView* view() const { return m_view; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "execdialog.h"
 
 #include "keepabove.h"
+#include "screenroom.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -36,6 +37,7 @@ DialogHook setDialogHook(DialogHook h)
 int execDialog(QDialog& dialog)
 {
     const KeepAbove above(dialog);
+    keepDialogOnScreen(dialog);
     if (!hook())
         return dialog.exec();
 

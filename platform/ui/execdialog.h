@@ -2,7 +2,8 @@
 // Every modal dialog of the system runs through execDialog, so that a test can fill and answer
 // it and a headless host is never blocked by a window nobody sees. A hook (installed by a test,
 // or by the headless host) gets each dialog once its modal run has begun: it may fill the fields
-// and press the buttons. A dialog the hook leaves open is cancelled.
+// and press the buttons. A dialog the hook leaves open is cancelled. A dialog that grows beyond its
+// screen scrolls (screenroom.h).
 #include <functional>
 
 class QDialog;

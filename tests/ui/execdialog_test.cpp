@@ -1,6 +1,7 @@
 #include "../support/dialogscript.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
+#include "ui/screenroom.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,6 +11,9 @@
 #include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -155,3 +159,61 @@ TEST(ExecDialog, AMessageBoxOfAHugeTextShowsItsBeginningAndEnd)
 }
 
 #include "execdialog_test.moc"
+
+// A dialog taller than the screen (one that is so from the start, one whose layout of fixed size
+// unfolds beyond it as it runs, as an Advance button does) takes no more than the screen's room
+// and scrolls, so that its OK button can be reached; one that fits stays as it is.
+TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
+{
+    const struct {
+        const char* label;
+        int startHeight;   // the tall part's height at the start
+        int unfoldHeight;  // its height once the dialog runs; 0: none
+        bool scrolls;
+    } cases[] = {
+        {"fits", 100, 0, false},
+        {"taller from the start", 3000, 0, true},
+        {"unfolds beyond the screen", 100, 3000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* tall = new QWidget(&dialog);
+        tall->setFixedSize(300, c.startHeight);
+        layout->addWidget(tall);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        layout->addWidget(ok);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        bool clicked = false;
+        const ui::DialogHook old = ui::setDialogHook([&](QDialog& shown) {
+            if (c.unfoldHeight) {
+                tall->setFixedSize(300, c.unfoldHeight);
+                shown.layout()->activate();
+                shown.adjustSize();
+            }
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            const QRect screenRoom = ui::contentRoom(shown);
+            EXPECT_LE(shown.height(), screenRoom.height());
+            auto* scroll = shown.findChild<QScrollArea*>();
+            EXPECT_EQ(scroll != nullptr, c.scrolls);
+            if (scroll) {
+                scroll->ensureWidgetVisible(ok);
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(ok->visibleRegion().isEmpty());
+            }
+            // The button where the dialog shows it, as a person clicks it.
+            const QPoint centre = ok->mapTo(&shown, ok->rect().center());
+            EXPECT_TRUE(shown.rect().contains(centre));
+            if (shown.childAt(centre) == ok) {
+                ok->click();
+                clicked = true;
+            }
+        });
+        EXPECT_EQ(ui::execDialog(dialog), QDialog::Accepted);
+        EXPECT_TRUE(clicked);
+        ui::setDialogHook(old);
+    }
+}

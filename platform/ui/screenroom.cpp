@@ -1,0 +1,149 @@
+#include "screenroom.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+QScreen* screenOf(const QWidget& window)
+{
+    if (window.isVisible() || !window.parentWidget())
+        return window.screen();
+    return window.parentWidget()->window()->screen();
+}
+
+// A scroll area that asks for its page's whole size, up to the room: the dialog's own sizing
+// (adjustSize as it unfolds) then gives it no more than the room and no scroll bar it can spare.
+class RoomScrollArea : public QScrollArea {
+public:
+    explicit RoomScrollArea(QDialog& dialog) : m_dialog(&dialog) {}
+    QSize sizeHint() const override
+    {
+        const QWidget* page = widget();
+        if (!page || !m_dialog)
+            return QScrollArea::sizeHint();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const QSize whole = page->sizeHint().expandedTo(page->minimumSizeHint()) + QSize(bar, bar);
+        return whole.boundedTo(contentRoom(*m_dialog).size());
+    }
+
+private:
+    QPointer<QDialog> m_dialog;
+};
+
+class DialogRoom : public QObject {
+public:
+    explicit DialogRoom(QDialog& dialog) : QObject(&dialog), m_dialog(dialog)
+    {
+        setObjectName(QStringLiteral("screenRoom"));
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_dialog && !m_wrapped && !m_pending
+            && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+            const QRect room = contentRoom(m_dialog);
+            const QSize size = m_dialog.size().expandedTo(m_dialog.minimumSize());
+            if (!room.isEmpty() && (size.width() > room.width() || size.height() > room.height())) {
+                // After the layout's own resizing has run.
+                m_pending = true;
+                QMetaObject::invokeMethod(this, [this] { Wrap(); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    void Wrap()
+    {
+        m_pending = false;
+        QLayout* layout = m_dialog.layout();
+        if (!layout || m_wrapped)
+            return;
+        m_wrapped = true;
+        // The layout and its widgets move onto the scroll area's page, keeping their own sizing.
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("screenRoomPage"));
+        page->setLayout(layout);
+        auto* scroll = new RoomScrollArea(m_dialog);
+        scroll->setObjectName(QStringLiteral("screenRoomScroll"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        auto* outer = new QVBoxLayout;
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(scroll);
+        m_dialog.setMinimumSize(0, 0);
+        m_dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_dialog.setLayout(outer);
+        m_dialog.resize(scroll->sizeHint());
+        keepOnScreen(m_dialog);
+    }
+
+    QDialog& m_dialog;
+    bool m_wrapped = false;
+    bool m_pending = false;
+};
+
+}  // namespace
+
+QRect contentRoom(const QWidget& window)
+{
+    const QScreen* screen = screenOf(window);
+    if (!screen)
+        return {};
+    const QRect available = screen->availableGeometry();
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom());
+    if (frame.isNull()) {
+        // Not told yet: a title bar of the style's height and thin borders, as most window
+        // managers draw them.
+        const int border = 4;
+        const int title = std::max(24, window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        frame = QMargins(border, title + border, border, border);
+    }
+    return available.marginsRemoved(frame);
+}
+
+void keepOnScreen(QWidget& window)
+{
+    const QRect room = contentRoom(window);
+    if (room.isEmpty() || window.isMaximized() || window.isFullScreen())
+        return;
+    const QSize size = window.size().boundedTo(room.size());
+    if (size != window.size())
+        window.resize(size);
+    // A window not shown yet is placed by the window system when it is.
+    if (!window.isVisible())
+        return;
+    const QRect available = window.screen()->availableGeometry();
+    QRect frame(window.frameGeometry().topLeft(), size + window.frameGeometry().size() - window.geometry().size());
+    if (frame.right() > available.right())
+        frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    if (frame.topLeft() != window.frameGeometry().topLeft())
+        window.move(frame.topLeft());  // a window's position is its frame's
+}
+
+void keepDialogOnScreen(QDialog& dialog)
+{
+    if (!dialog.findChild<QObject*>(QStringLiteral("screenRoom"), Qt::FindDirectChildrenOnly))
+        new DialogRoom(dialog);
+}
+
+}  // namespace ui
