@@ -57,14 +57,14 @@ WordBankData ReadWordBank(const QString& file, bool trim)
     data.defaultRotation = os::profileToDouble(Read(kInfo, "DEFROTATE", QStringLiteral("0.0"), file));
     data.heightDecimals = Decimals("TEXTHEIGHTACCNUM", file);
     data.angleDecimals = Decimals("ANGACCNUM", file);
-    auto text = [trim](const QString& value) { return trim ? value.trimmed() : value; };
+    auto text = [trim](const QString& value) { return trim ? os::TrimBlanks(value) : value; };
     for (int i : ItemSections(file, data.itemCount)) {
         const QString section = Section(i);
         WordEntry word;
         word.text = text(Read(section, "STRING", QString(), file));
         if (word.text.isEmpty())
             continue;
-        word.definition = Read(section, "DEFINE", QString(), file).trimmed();
+        word.definition = os::TrimBlanks(Read(section, "DEFINE", QString(), file));
         if (IsDefaultDefinition(word.definition)) {
             word.height = data.defaultHeight;
             word.angle = data.defaultRotation;
@@ -84,7 +84,7 @@ QStringList ReadWordTexts(const QString& file)
 {
     QStringList texts;
     for (int i : ItemSections(file, ItemCount(file))) {
-        const QString word = Read(Section(i), "STRING", QString(), file).trimmed();
+        const QString word = os::TrimBlanks(Read(Section(i), "STRING", QString(), file));
         if (!word.isEmpty())
             texts << word;
     }

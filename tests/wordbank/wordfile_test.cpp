@@ -18,6 +18,10 @@ const QByteArray kClaimsTheMost = "[WORDBANK_INFO]\r\nITEMNUM=2147483647\r\n[ITE
                                   "[ITEM0]\r\nSTRING=Zero\r\n[ITEM2147483647]\r\nSTRING=Beyond\r\n"
                                   "[ITEM03]\r\nSTRING=Padded\r\n";
 
+// Words and a BOM ID that begin or end with ideographic spaces, between blanks.
+const QByteArray kIdeographicSpaces = "[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=\" 　給水管　\t\"\r\nDEFINE=v\r\n"
+                                      "BOMID= 　P1\r\n";
+
 TEST_F(WordFile, TheListShowsTheFileAsItsRulesSay)
 {
     struct Case {
@@ -50,6 +54,7 @@ TEST_F(WordFile, TheListShowsTheFileAsItsRulesSay)
          {"Note|v|2.3|7.0"}},
         {"a Chinese word", "[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=閘閥\r\nDEFINE=v\r\n", {"閘閥|v|1.0|0.0"}},
         {"a count the file does not hold: its sections below the count", kClaimsTheMost, {"Seven||1.0|0.0", "Zero||1.0|0.0"}},
+        {"the ideographic space is a character of the word, not a blank", kIdeographicSpaces, {"　給水管　|v|1.0|0.0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -59,6 +64,9 @@ TEST_F(WordFile, TheListShowsTheFileAsItsRulesSay)
         MakeList();
         EXPECT_EQ(Rows(), c.rows);
     }
+    // The list's BOM ID and the Combine dialog's words keep their ideographic spaces too.
+    EXPECT_EQ(list->EntryOfRow(0).bomId, u"　P1");
+    EXPECT_EQ(ReadWordTexts(File()), QStringList({"　給水管　"}));
     // The Combine dialog's words, in section order.
     Write(kClaimsTheMost);
     EXPECT_EQ(ReadWordTexts(File()), QStringList({"Zero", "Seven"}));
