@@ -1,5 +1,8 @@
 #include "bom/tree/rowkeyorder.h"
 
+#include "os/codepage.h"
+#include "os/language.h"
+
 #include <QStringView>
 
 namespace {
@@ -44,6 +47,14 @@ int CompareCase(QStringView a, QStringView b)
     return Sign(int(a.size() - b.size()));
 }
 
+// Texts compared case-blind as the system language's code page orders them: Big5's order of
+// strokes on a Traditional Chinese system, GBK's order of sounds on a Simplified Chinese one.
+int CompareNoCase(QStringView a, QStringView b)
+{
+    static const int codePage = os::codePageOfLanguage(os::systemDefaultLanguage());
+    return os::compareInCodePage(a, b, codePage);
+}
+
 }  // namespace
 
 int CompareRowTexts(const QString& a, const QString& b)
@@ -52,7 +63,7 @@ int CompareRowTexts(const QString& a, const QString& b)
     const qsizetype db = FirstDigit(b);
     const QStringView pa = QStringView(a).left(da);
     const QStringView pb = QStringView(b).left(db);
-    if (int r = Sign(pa.compare(pb, Qt::CaseInsensitive)))
+    if (int r = CompareNoCase(pa, pb))
         return r;
     if (int r = CompareCase(pa, pb))
         return r;
@@ -62,7 +73,7 @@ int CompareRowTexts(const QString& a, const QString& b)
         return na.size() < nb.size() ? -1 : 1;
     if (int r = Sign(na.compare(nb)))
         return r;
-    if (int r = Sign(a.compare(b, Qt::CaseInsensitive)))
+    if (int r = CompareNoCase(a, b))
         return r;
     return Sign(a.compare(b));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <unordered_map>
 #include <vector>
 
 namespace os {
@@ -115,6 +116,40 @@ bool isTrailByte(int codePage, unsigned char b)
     if (b >= 0x40 && b <= 0x7E)
         return true;
     return codePage == CP_GBK ? b >= 0x80 && b <= 0xFE : b >= 0xA1 && b <= 0xFE;
+}
+
+// A character's place in the code page's order, as one number: its byte, or its lead byte above
+// its trail byte (no single byte of these code pages is a lead byte, so comparing these numbers
+// orders the texts as their bytes); an ASCII letter as its lower case; after all of them, the
+// characters the code page lacks.
+uint32_t orderKey(char32_t c, int codePage)
+{
+    if (c < 0x80)
+        return uint32_t(c >= u'A' && c <= u'Z' ? c + 0x20 : c) << 8;
+    // A text's characters are looked up one at a time; each is converted once.
+    thread_local std::unordered_map<uint64_t, uint32_t> known;
+    const uint64_t id = uint64_t(uint32_t(codePage)) << 32 | c;
+    if (const auto it = known.find(id); it != known.end())
+        return it->second;
+    uint32_t key = 0x10000 + c;
+    if (const auto bytes = fromUtf8(QString::fromUcs4(&c, 1).toStdString(), codePage)) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes->data());
+        if (bytes->size() == 1)
+            key = uint32_t(b[0]) << 8;
+        else if (bytes->size() == 2)
+            key = uint32_t(b[0]) << 8 | b[1];
+    }
+    known.emplace(id, key);
+    return key;
+}
+
+// The code point at `i` of the text, and `i` moved past it; a lone surrogate stands for itself.
+char32_t nextCodePoint(QStringView text, qsizetype& i)
+{
+    const QChar c = text[i++];
+    if (c.isHighSurrogate() && i < text.size() && text[i].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[i++]);
+    return c.unicode();
 }
 
 }  // namespace
@@ -237,6 +272,18 @@ std::optional<std::string> toUtf8(std::string_view bytes, int codePage)
 std::optional<std::string> fromUtf8(std::string_view utf8, int codePage)
 {
     return run(utf8, CP_UTF8, codePage, false);
+}
+
+int compareInCodePage(QStringView a, QStringView b, int codePage)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const uint32_t ka = orderKey(nextCodePoint(a, i), codePage);
+        const uint32_t kb = orderKey(nextCodePoint(b, j), codePage);
+        if (ka != kb)
+            return ka < kb ? -1 : 1;
+    }
+    return (i < a.size()) - (j < b.size());
 }
 
 bool isValidUtf8(std::string_view bytes)

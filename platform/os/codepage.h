@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +59,12 @@ private:
 std::optional<std::string> convertCodePageReplacing(std::string_view bytes, int fromCodePage, int toCodePage);
 
 bool isValidUtf8(std::string_view bytes);
+
+// The order of two texts as the code page orders their bytes, the case of ASCII letters ignored;
+// the byte after a lead byte belongs to its character and is never taken for a letter. A
+// character the code page lacks sorts after every character it holds, by its code point.
+// -1, 0 or 1; a strict weak order.
+int compareInCodePage(QStringView a, QStringView b, int codePage);
 
 // The ANSI code page of a Windows language id: 950 for Chinese of Taiwan, Hong Kong and Macau,
 // 936 for Chinese of the PRC and Singapore, 1252 for every other language.

@@ -1,6 +1,8 @@
 // The sort order of the tree list's rows: the pairs it promises, and a strict weak order that
 // std::sort may rely on.
 #include "bom/tree/rowkeyorder.h"
+#include "os/codepage.h"
+#include "os/language.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -27,7 +29,8 @@ TEST(RowKeyOrder, KeepsThePromisedPairsAndReversesThemDescending)
 TEST(RowKeyOrder, IsAStrictWeakOrderOverMixedTexts)
 {
     const QStringList texts = {"Pipe9", "Pipe10", "pipe10", "PIPE9", "abc", "abc5", "ABC", "abc05", "",
-                               "9", "10", "a1b", "A1B", "a01b", "Pipe", "PIPE", "pipe9x", "Ω1", "ω1"};
+                               "9", "10", "a1b", "A1B", "a01b", "Pipe", "PIPE", "pipe9x", "Ω1", "ω1",
+                               "乙", "兀", "丄", "乤", "给", "英A", "英a", "é"};
     for (const QString& a : texts) {
         EXPECT_EQ(CompareRowTexts(a, a), 0);
         for (const QString& b : texts) {
@@ -36,6 +39,26 @@ TEST(RowKeyOrder, IsAStrictWeakOrderOverMixedTexts)
                 if (CompareRowTexts(a, b) < 0 && CompareRowTexts(b, c) < 0)
                     EXPECT_LT(CompareRowTexts(a, c), 0) << a.toStdString() << " " << b.toStdString() << " " << c.toStdString();
         }
+    }
+}
+
+// Names sort in the order of the system language's code page, as a drafter there expects it:
+// Big5's by strokes, GBK's by sounds. Only ASCII letters are compared case-blind: a trail byte
+// that looks like one (乙 is A4 41, 丄 81 41) keeps its place. A character the code page lacks
+// comes after those it holds.
+TEST(RowKeyOrder, SortsInTheSystemLanguagesCodePage)
+{
+    const int codePage = os::codePageOfLanguage(os::systemDefaultLanguage());
+    const QStringList sorted = codePage == os::CP_BIG5
+                                   ? QStringList{"a", "B", "一", "乙", "丁", "七", "人", "久", "乞", "兀", "给"}
+                               : codePage == os::CP_GBK ? QStringList{"a", "B", "丄", "乕", "乛", "乤", "阿", "波", "次", "的"}
+                                                        : QStringList{"a", "B", "é", "一", "丁"};
+    QStringList rows = sorted;
+    std::mt19937 random(3);
+    for (int i = 0; i < 5; ++i) {
+        std::shuffle(rows.begin(), rows.end(), random);
+        std::sort(rows.begin(), rows.end(), [](const QString& a, const QString& b) { return CompareRowTexts(a, b) < 0; });
+        EXPECT_EQ(rows, sorted) << codePage;
     }
 }
 
