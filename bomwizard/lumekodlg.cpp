@@ -21,8 +21,10 @@
 #include "textoptionspage.h"
 #include "ui/messagebox.h"
 #include "bomwizard/controls/wizardcolorcombo.h"
+#include "wizardmessagetable.h"
 #include "wizardresources.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +55,32 @@ void LimitBytes(QLineEdit* edit, int maxBytes)
 }
 
 QLabel* Label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+// The name of a field as its label or check box shows it, without the colon.
+QString FieldName(const QWidget* label)
+{
+    QString name;
+    if (const auto* l = qobject_cast<const QLabel*>(label))
+        name = l->text();
+    else if (const auto* b = qobject_cast<const QAbstractButton*>(label))
+        name = b->text();
+    name.remove(u'&');
+    name = name.trimmed();
+    while (name.endsWith(u':') || name.endsWith(QChar(0xFF1A)))
+        name.chop(1);
+    return name;
+}
+
+// A bound of a field's range, without the zeros that end its decimals.
+QString RangeText(float value)
+{
+    QString text = QString::number(double(value), 'f', 5);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
 
 }  // namespace
 
@@ -119,10 +147,13 @@ void CLumekoDlg::BuildControls()
     cg->addWidget(m_colorList, 0, 4, 1, 2);
     cg->addWidget(Label(tr("LineType:"), common), 1, 0);
     cg->addWidget(m_linetypeList, 1, 1, 1, 5);
-    cg->addWidget(Label(tr("Thick:"), common), 2, 0);
+    QLabel* thickLabel = Label(tr("Thick:"), common);
+    QLabel* elevLabel = Label(tr("Elev:"), common);
+    m_commonNumbers = {{thickLabel, m_thickEdit}, {elevLabel, m_elevEdit}};
+    cg->addWidget(thickLabel, 2, 0);
     cg->addWidget(m_thickEdit, 2, 1);
     cg->addWidget(m_thickSpin, 2, 2);
-    cg->addWidget(Label(tr("Elev:"), common), 2, 3);
+    cg->addWidget(elevLabel, 2, 3);
     cg->addWidget(m_elevEdit, 2, 4);
     cg->addWidget(m_elevSpin, 2, 5);
     cg->setColumnStretch(1, 1);
@@ -351,8 +382,38 @@ bool CLumekoDlg::WriteFiles(const WizardSettings& settings)
                              {m_lispPath, lisp}});
 }
 
+bool CLumekoDlg::CheckNumbers()
+{
+    QList<COptionsPage::NumberField> fields = m_commonNumbers;
+    if (m_command >= 0 && m_command < kCommandCount)
+        fields += m_pages[m_command]->NumberFields();
+    for (const auto& [label, edit] : fields) {
+        const int validity = edit->IsValid();
+        if (validity == CNumEdit::Valid)
+            continue;
+        float minimum = 0, maximum = 0;
+        edit->GetRange(minimum, maximum);
+        const QString name = FieldName(label);
+        const QString message =
+            validity == CNumEdit::OutOfRange
+                ? g_wizardMessageTable.Get(CWizardMessageTable::NumberRangeMessage)
+                      .arg(name, RangeText(minimum), RangeText(maximum))
+                : g_wizardMessageTable.Get(CWizardMessageTable::NoNumberMessage).arg(name);
+        ui::MessageBox(this, message, g_wizardMessageTable.Get(CWizardMessageTable::WarningCaption),
+                       ui::MB_OK | ui::MB_ICONWARNING);
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void CLumekoDlg::accept()
 {
+    // A field without a number is named and the dialog stays: a routine is never written with
+    // the field's minimum in place of what was typed.
+    if (!CheckNumbers())
+        return;
     if (!WriteFiles(Settings())) {
         // Neither file changed: the dialog stays with what the user chose.
         ui::MessageBox(this, QStringLiteral("Can't Create File\n%1").arg(m_lispPath), QString(),

@@ -3,6 +3,7 @@
 // properties common to every command, the BOM data, and the command's own options on one of
 // five pages. OK writes the .BOM record and the Lisp file; Cancel writes nothing. A Lisp file
 // and a .BOM file that exist already give the dialog their settings when it opens.
+#include "optionspage.h"
 #include "wizardsettings.h"
 
 #include <QDialog>
@@ -17,7 +18,6 @@ class CLineOptionsPage;
 class CMultiColumnCombo;
 class CNumEdit;
 class CNumSpinCtrl;
-class COptionsPage;
 class CPLineOptionsPage;
 class CTextOptionsPage;
 class CWizardColorCombo;
@@ -74,6 +74,9 @@ private:
     void ReadBomFile();
     // The record's ID, name and memo into the dialog's three BOM texts.
     void ShowBomTexts(const BomTag& record);
+    // True when the common numeric fields and those of the command's page hold numbers in their
+    // ranges; else the first that does not is named in a message and gets the focus.
+    bool CheckNumbers();
     // The .BOM record and the Lisp file together, through temporary files; false, with nothing
     // changed on disk, when either cannot be written.
     bool WriteFiles(const WizardSettings& settings);
@@ -91,6 +94,7 @@ private:
     CNumSpinCtrl* m_thickSpin = nullptr;
     CNumEdit* m_elevEdit = nullptr;
     CNumSpinCtrl* m_elevSpin = nullptr;
+    QList<COptionsPage::NumberField> m_commonNumbers;
     QLineEdit* m_idEdit = nullptr;
     QLineEdit* m_nameEdit = nullptr;
     QLineEdit* m_memoEdit = nullptr;

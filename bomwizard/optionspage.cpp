@@ -51,6 +51,7 @@ void COptionsPage::AddNumberRow(QWidget* label, const NumberInput& input, int ro
     m_grid->addWidget(label, row, column);
     m_grid->addWidget(input.edit, row, column + 1);
     m_grid->addWidget(input.spin, row, column + 2);
+    m_numberFields.append({label, input.edit});
 }
 
 QWidget* COptionsPage::MakeSnapRow(int id)

@@ -2,6 +2,7 @@
 // Base of the wizard's command option pages: a child of the wizard dialog without caption,
 // holding the command's own options and an object-snap list (at NONe when the page opens).
 // Numeric options are an edit with its spin; their value is the spin's position.
+#include <QList>
 #include <QWidget>
 
 class CNumEdit;
@@ -16,6 +17,14 @@ class COptionsPage : public QWidget {
     Q_OBJECT
 public:
     explicit COptionsPage(QWidget* parent = nullptr);
+
+    // A numeric field with the label or check box that names it.
+    struct NumberField {
+        QWidget* label = nullptr;
+        CNumEdit* edit = nullptr;
+    };
+    // The page's numeric fields, in the order of its rows.
+    const QList<NumberField>& NumberFields() const { return m_numberFields; }
 
     COsnapComboBox* SnapList() const { return m_snap; }
     // The OSMODE value of the snap list.
@@ -44,6 +53,7 @@ protected:
 
 private:
     COsnapComboBox* m_snap = nullptr;
+    QList<NumberField> m_numberFields;
 };
 
 // The object name a control gets from its id in the page templates ("id235").

@@ -17,6 +17,8 @@ public:
         EmptyTextMessage,  // the Text page's message for an empty text
         NoBomFolder,       // a generated routine given a folder that is not a text: nothing drawn
         NoBomFile,         // ... given a folder without its BOM record: drawn without BOM data
+        NoNumberMessage,   // OK with a numeric field that holds no number (%1 the field)
+        NumberRangeMessage,  // ... with one whose number lies outside its range (%2 to %3)
         SlotCount
     };
 

@@ -1,5 +1,6 @@
 #include "bar/controls/doublefield.h"
 
+#include "os/numbers.h"
 #include "ui/messagebox.h"
 
 #include <QCoreApplication>
@@ -8,10 +9,9 @@
 
 bool TakeDoubleField(QLineEdit* edit, double& value, double minimum, double maximum)
 {
-    bool ok = false;
-    const double number = edit->text().trimmed().toDouble(&ok);
+    double number = 0;
     QString message;
-    if (!ok || !std::isfinite(number))
+    if (!os::readTypedNumber(edit->text().trimmed(), number))
         message = QCoreApplication::translate("DoubleField", "Please enter a number.");
     else if (number < minimum || number > maximum)
         message = QCoreApplication::translate("DoubleField", "Please enter a number between %1 and %2.")

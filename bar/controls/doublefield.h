@@ -1,7 +1,7 @@
 #pragma once
-// Real numbers typed into edits, taken as the window framework took them: text that is no
-// number, or a number outside the range, is refused with the framework's standard message, and
-// the edit gets the focus with its text selected.
+// Real numbers typed into edits, in the C form or the locale's (os::readTypedNumber), blanks
+// around them ignored: text that is no number, or a number outside the range, is refused with the
+// framework's standard message, and the edit gets the focus with its text selected.
 #include <QString>
 #include <limits>
 

@@ -3,7 +3,6 @@
 #include "os/numbers.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,17 +10,16 @@
 CNumEdit::CNumEdit(QWidget* parent)
     : QLineEdit(parent), m_min(std::numeric_limits<float>::lowest()), m_max(std::numeric_limits<float>::max())
 {
-    // The numbers are read and written with a point; the locale's decimal separator, typed or
-    // pasted, stands for it.
+    // The numbers are shown with a point; a number typed or pasted in the locale's form, with its
+    // decimal separator or its digit grouping, is shown with a point as soon as it reads as one.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
-        const QString separator = QLocale().decimalPoint();
-        if (separator == u"." || !edited.contains(separator))
+        const QString plain = os::typedNumberText(edited);
+        if (plain.isEmpty() || plain == edited)
             return;
-        const int cursor = cursorPosition();
-        QString text = edited;
-        text.replace(separator, QStringLiteral("."));
-        setText(text);
-        setCursorPosition(std::min(cursor, int(text.size())));
+        // The caret keeps its place from the end: what it passed were the separators.
+        const int fromEnd = int(edited.size()) - cursorPosition();
+        setText(plain);
+        setCursorPosition(std::max(0, int(plain.size()) - fromEnd));
     });
 }
 
@@ -41,13 +39,8 @@ int CNumEdit::IsValid(const QString& text) const
 {
     if (text == u"+" || text == u"-")
         return LoneSign;
-    const QByteArray bytes = text.toLatin1();
-    // Plain decimal numbers only: no hexadecimal, infinities or characters outside Latin-1.
-    if (bytes.isEmpty() || text.size() != bytes.size() || bytes.contains('x') || bytes.contains('X'))
-        return NotANumber;
     double value = 0;
-    if (os::readNumber(bytes.toStdString(), value) != size_t(bytes.size()) || !std::isfinite(value) ||
-        std::fabs(value) > std::numeric_limits<float>::max())
+    if (!os::readTypedNumber(text, value) || std::fabs(value) > std::numeric_limits<float>::max())
         return NotANumber;
     return float(value) < m_min || float(value) > m_max ? OutOfRange : Valid;
 }
@@ -57,7 +50,7 @@ float CNumEdit::GetValue() const
     if (IsValid() != Valid)
         return m_min;
     double value = 0;
-    os::readNumber(text().toStdString(), value);
+    os::readTypedNumber(text(), value);
     return float(value);
 }
 

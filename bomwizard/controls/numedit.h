@@ -2,8 +2,8 @@
 // The numeric edit of the wizard: a single-precision number within a range, shown with as many
 // decimals as the most precise value it has shown (never fewer), stepped by its spin control.
 // Typing keeps it a number: a keystroke that makes the text no number, or one out of range,
-// is undone; a lone sign is let through while typing. The locale's decimal separator, typed or
-// pasted, is taken as the point: the number is always read and shown with a point.
+// is undone; a lone sign is let through while typing. Numbers are read as the dialogs read typed
+// numbers, in the C form or the locale's (os::readTypedNumber), and shown with a point.
 #include <QLineEdit>
 #include <QString>
 #include <cstdint>

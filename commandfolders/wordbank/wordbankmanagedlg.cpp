@@ -6,6 +6,7 @@
 #include "commandfolders/wordbank/wordlistctrl.h"
 
 #include "bar/controls/doublefield.h"
+#include "os/numbers.h"
 #include "ui/dialogbuttons.h"
 #include "ui/execdialog.h"
 
@@ -32,11 +33,7 @@ QPushButton* Button(QWidget* parent, const QString& text, const char* name)
 // The edit's number, when it holds one.
 bool EditNumber(const QLineEdit* edit, double& value)
 {
-    bool ok = false;
-    const double number = edit->text().trimmed().toDouble(&ok);
-    if (ok)
-        value = number;
-    return ok;
+    return os::readTypedNumber(edit->text().trimmed(), value);
 }
 
 }  // namespace

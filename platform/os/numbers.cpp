@@ -1,6 +1,7 @@
 #include "os/numbers.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <clocale>
 #include <cstdlib>
@@ -79,6 +80,127 @@ size_t readNumber(std::string_view text, double& value)
     char* stop = nullptr;
     value = strtod_l(copy.c_str(), &stop, c);
     return size_t(stop - copy.c_str());
+}
+
+}  // namespace os
+
+namespace os {
+
+namespace {
+
+bool isTypedDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The C form as a person types it: a sign, digits with a point among or after them (at least one
+// digit), an exponent with its digits.
+bool isTypedCForm(QStringView t)
+{
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < t.size() && isTypedDigit(t[i]))
+            ++i;
+        return i - from;
+    };
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == t.size();
+}
+
+}  // namespace
+
+QString typedNumberText(const QString& text, const QLocale& locale)
+{
+    if (isTypedCForm(text))
+        return text;
+    const QStringView t(text);
+    const QString point = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    // Where the locale groups with a space, people type whichever space their keyboard or the
+    // text they copy holds.
+    const bool spaceGroups = group.size() == 1 && group[0].isSpace();
+    const auto groupAt = [&](qsizetype i) -> qsizetype {
+        if (spaceGroups)
+            return t[i] == u' ' || t[i] == QChar(0x00A0) || t[i] == QChar(0x202F) ? 1 : 0;
+        return !group.isEmpty() && t.mid(i).startsWith(group) ? group.size() : 0;
+    };
+    QString out;
+    qsizetype i = 0;
+    if (t.startsWith(u'-') || t.startsWith(locale.negativeSign())) {
+        out += u'-';
+        i = t.startsWith(u'-') ? 1 : locale.negativeSign().size();
+    } else if (t.startsWith(u'+') || t.startsWith(locale.positiveSign())) {
+        i = t.startsWith(u'+') ? 1 : locale.positiveSign().size();
+    }
+    // The whole number: a first group of one to three digits, then groups of three.
+    qsizetype digits = 0, run = 0;
+    bool grouped = false;
+    while (i < t.size()) {
+        if (isTypedDigit(t[i])) {
+            out += t[i++];
+            ++digits;
+            ++run;
+            continue;
+        }
+        const qsizetype separator = groupAt(i);
+        if (separator == 0)
+            break;
+        if (run == 0 || run > 3 || (grouped && run != 3))
+            return {};
+        grouped = true;
+        run = 0;
+        i += separator;
+    }
+    if (grouped && run != 3)
+        return {};
+    if (!point.isEmpty() && t.mid(i).startsWith(point)) {
+        out += u'.';
+        i += point.size();
+        while (i < t.size() && isTypedDigit(t[i])) {
+            out += t[i++];
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return {};
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        out += u'e';
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+            out += t[i++];
+        const qsizetype from = i;
+        while (i < t.size() && isTypedDigit(t[i]))
+            out += t[i++];
+        if (i == from)
+            return {};
+    }
+    return i == t.size() ? out : QString();
+}
+
+bool readTypedNumber(const QString& text, double& value, const QLocale& locale)
+{
+    const std::string c = typedNumberText(text, locale).toStdString();
+    double number = 0;
+    if (c.empty() || readNumber(c, number) != c.size() || !std::isfinite(number))
+        return false;
+    value = number;
+    return true;
 }
 
 }  // namespace os

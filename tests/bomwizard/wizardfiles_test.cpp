@@ -252,6 +252,102 @@ TEST_F(WizardFiles, ADecimalCommaTypedOrPastedIsThePoint)
     EXPECT_TRUE(routine.contains("(setvar \"elevation\" -1.25000)")) << routine.toStdString();
 }
 
+// A number with the locale's digit grouping, typed or pasted, reaches the routine whole.
+TEST_F(WizardFiles, ANumberWithTheLocalesGroupingReachesTheRoutine)
+{
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        bool typed;
+        const char16_t* text;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), true, u"1.234,5"},
+        {QLocale(QLocale::German, QLocale::Germany), false, u"1.234,5"},
+        {QLocale(QLocale::French, QLocale::France), false, u"1 234,5"},
+        {QLocale(QLocale::French, QLocale::France), false, u"1\u00A0234,5"},
+        {QLocale(QLocale::French, QLocale::France), false, u"1\u202F234,5"},
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), false, u"1,234.5"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString() + (c.typed ? " typed" : " pasted"));
+        QLocale::setDefault(c.locale);
+        QFile::remove(Path("g.lsp"));
+        CLumekoDlg dialog(Path("g.lsp"), Path("g.BOM"), QStringLiteral("fn"));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QLineEdit* elevation = Control<QLineEdit>(dialog, 250);
+        elevation->setFocus(Qt::TabFocusReason);
+        elevation->selectAll();
+        if (c.typed) {
+            QTest::keyClicks(elevation, text);
+        } else {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(elevation, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(elevation->text(), u"1234.5");
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        const QByteArray routine = ReadAll(Path("g.lsp"));
+        EXPECT_TRUE(routine.contains("(setvar \"elevation\" 1234.50000)")) << routine.toStdString();
+    }
+    QLocale::setDefault(before);
+}
+
+// OK with a field that holds no number in its range names the field and keeps the dialog open;
+// nothing is written, least of all the field's minimum.
+TEST_F(WizardFiles, AFieldWithoutANumberKeepsTheDialogOpen)
+{
+    QStringList messages;
+    const ui::MessageBoxAnswerer old = ui::setMessageBoxAnswerer([&](const ui::MessageBoxRequest& r) {
+        messages << r.text;
+        return ui::IDOK;
+    });
+    const auto name = [](const char* context, const char* label) {
+        QString text = QCoreApplication::translate(context, label);
+        text.chop(1);  // the colon
+        return text;
+    };
+    const struct {
+        int command;
+        int id;
+        const char* text;
+        QString message;
+    } cases[] = {
+        {kCommandLine, 250, "12 mm",
+         g_wizardMessageTable.Get(CWizardMessageTable::NoNumberMessage).arg(name("CLumekoDlg", "Elev:"))},
+        {kCommandLine, 290, "1.5.2",
+         g_wizardMessageTable.Get(CWizardMessageTable::NoNumberMessage).arg(name("CLumekoDlg", "Thick:"))},
+        {kCommandLine, 250, "20000000",
+         g_wizardMessageTable.Get(CWizardMessageTable::NumberRangeMessage)
+             .arg(name("CLumekoDlg", "Elev:"), "-10000000", "10000000")},
+        {kCommandText, 286, "0",
+         g_wizardMessageTable.Get(CWizardMessageTable::NumberRangeMessage)
+             .arg(name("CTextOptionsPage", "Height:"), "0.00001", "10000000")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.clear();
+        CLumekoDlg dialog(Path("n.lsp"), Path("n.BOM"), QStringLiteral("fn"));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.ShowCommandPage(c.command);
+        QLineEdit* field = Control<QLineEdit>(dialog, c.id);
+        field->setFocus(Qt::TabFocusReason);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.text));
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        Control<QWidget>(dialog, 237)->setFocus(Qt::TabFocusReason);
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_FALSE(QFile::exists(Path("n.lsp")));
+        EXPECT_FALSE(QFile::exists(Path("n.BOM")));
+    }
+    ui::setMessageBoxAnswerer(old);
+}
+
 TEST_F(WizardFiles, DataMapReadsOnlyItsBlock)
 {
     // Lines before the begin marker are not settings even with an equals sign; unknown keys and

@@ -55,3 +55,61 @@ TEST(Numbers, ReadAsStrtodReadsThem)
         expectAsStrtod(text);
     }
 }
+
+// Numbers typed or pasted into dialogs: the C form, or the locale's with its decimal separator and
+// its grouping; anything else is no number.
+TEST(Numbers, TypedAsPeopleWriteThem)
+{
+    const QLocale german(QLocale::German, QLocale::Germany), french(QLocale::French, QLocale::France),
+        taiwan(QLocale::Chinese, QLocale::Taiwan), c = QLocale::c();
+    const double none = -99;
+    const struct {
+        const QLocale& locale;
+        const char16_t* text;
+        double value;  // none: no number
+        const char16_t* plain = nullptr;
+    } cases[] = {
+        {german, u"2,5", 2.5, u"2.5"},
+        {german, u"1.234,5", 1234.5, u"1234.5"},
+        {german, u"-1.234.567,25", -1234567.25, u"-1234567.25"},
+        {german, u"2,", 2, u"2."},  // on the way to "2,5"
+        {german, u",5", 0.5},
+        {german, u"1,5e2", 150},
+        {german, u"2.5", 2.5, u"2.5"},    // the C form, as the dialogs show numbers
+        {german, u"1.234", 1.234},        // both forms: the C form's
+        {german, u"1.23,5", none},        // a group of two
+        {german, u"1.2345,5", none},      // a group of four
+        {german, u"1,234.5", none},
+        {german, u"1 234,5", none},
+        {french, u"1 234,5", 1234.5, u"1234.5"},
+        {french, u"1\u00A0234,5", 1234.5},
+        {french, u"-1\u202F234\u202F567,5", -1234567.5},
+        {french, u"1 23,5", none},
+        {french, u"12 mm", none},
+        {french, u"5 ", none},
+        {taiwan, u"1,234.5", 1234.5, u"1234.5"},
+        {taiwan, u"1,234", 1234},
+        {taiwan, u"2,5", none},
+        {c, u"1,234,567.5", 1234567.5},
+        {c, u"1e3", 1000, u"1e3"},
+        {c, u"+7", 7},
+        {c, u"12 mm", none},
+        {c, u" 5", none},
+        {c, u"", none},
+        {c, u"-", none},
+        {c, u".", none},
+        {c, u"1e", none},
+        {c, u"0x10", none},
+        {c, u"inf", none},
+        {c, u"1e400", none},
+        {c, u"１２", none},
+    };
+    for (const auto& t : cases) {
+        const QString text = QString::fromUtf16(t.text);
+        double value = none;
+        EXPECT_EQ(os::readTypedNumber(text, value, t.locale), t.value != none) << text.toStdString();
+        EXPECT_EQ(value, t.value) << text.toStdString();
+        if (t.plain)
+            EXPECT_EQ(os::typedNumberText(text, t.locale), QString::fromUtf16(t.plain)) << text.toStdString();
+    }
+}
