@@ -3,6 +3,7 @@
 #include "ui/syscolors.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
 
@@ -11,6 +12,8 @@ CColorTextButton::CColorTextButton(QWidget* parent) : QPushButton(parent)
     m_normalFont = QApplication::font();
     m_boldFont = m_normalFont;
     m_boldFont.setWeight(QFont::Bold);
+    // The title's font: what the strip's text is measured in.
+    setFont(m_boldFont);
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -55,6 +58,25 @@ void CColorTextButton::DrawItem(QPainter& painter, const QRect& rect) const
     painter.setFont(m_boldFont);
     painter.drawText(rect.adjusted(2, 1, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
     painter.restore();
+}
+
+QSize CColorTextButton::minimumSizeHint() const
+{
+    QString title = text();
+    int width = 0;
+    const int tab = title.indexOf(u'\t', 1);
+    if (tab > 0) {
+        width += QFontMetrics(m_normalFont).horizontalAdvance(title.mid(tab + 1)) + QFontMetrics(m_normalFont).averageCharWidth();
+        title.truncate(tab);
+    }
+    // The margins DrawItem keeps, and a pixel that rounding of the bold face may need.
+    width += QFontMetrics(m_boldFont).horizontalAdvance(title) + 2 + 2 + 1;
+    return {width, QFontMetrics(m_boldFont).height() + 2};
+}
+
+QSize CColorTextButton::sizeHint() const
+{
+    return minimumSizeHint().expandedTo(QPushButton::sizeHint());
 }
 
 void CColorTextButton::paintEvent(QPaintEvent*)

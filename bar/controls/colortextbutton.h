@@ -21,6 +21,9 @@ public:
     // Paints the strip into `rect`: the gradient and the text, or the button face when the
     // text is empty.
     void DrawItem(QPainter& painter, const QRect& rect) const;
+    // Room for the whole text as DrawItem paints it: a dialog's layout never cuts it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -43,10 +43,11 @@ void CDragOrderListCtrl::InsertColumn(int column, const QString& caption, int wi
     QList<int> widths;
     for (int i = 0; i < columnCount(); ++i)
         widths << columnWidth(i);
-    // The width was given for the platform's font.
-    widths.insert(column, ui::DialogUnits(font()).ScaledX(width));
+    widths.insert(column, 0);
     setColumnCount(int(captions.size()));
     setHeaderLabels(captions);
+    // The width was given for the platform's font; the caption is never cut.
+    widths[column] = ui::DialogUnits(font()).ColumnWidth(*header(), column, width);
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths[i]);
 }

@@ -84,10 +84,10 @@ void CWordListCtrl::SetUpColumns(QTreeWidget* list)
     list->setHeaderLabels(labels);
     list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->header()->setStretchLastSection(false);
-    // The widths were given for the platform's font.
+    // The widths were given for the platform's font; no caption is cut.
     const ui::DialogUnits units(list->font());
     for (int column = 0; column < kColumnCount; ++column)
-        list->setColumnWidth(column, units.ScaledX(widths[column]));
+        list->setColumnWidth(column, units.ColumnWidth(*list->header(), column, widths[column]));
 }
 
 QTreeWidgetItem* CWordListCtrl::NewRow(const WordEntry& word, const QString& heightText, const QString& angleText)

@@ -1,7 +1,10 @@
 #include "dialogunits.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ui {
@@ -45,6 +48,17 @@ QRect DialogUnits::Rect(int x, int y, int width, int height) const
 {
     const int left = X(x), top = Y(y);
     return QRect(left, top, X(x + width) - left, Y(y + height) - top);
+}
+
+int DialogUnits::ColumnWidth(QHeaderView& header, int column, int pixels) const
+{
+    // The style's hint, and the caption between the section's two margins, in the font the
+    // header shows (a header not shown yet gets it when it is polished).
+    header.ensurePolished();
+    const QString caption = header.model() ? header.model()->headerData(column, header.orientation()).toString() : QString();
+    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    return std::max({ScaledX(pixels), header.sectionSizeHint(column),
+                     header.fontMetrics().horizontalAdvance(caption) + margins});
 }
 
 }  // namespace ui

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+class QHeaderView;
+
 namespace ui {
 
 class DialogUnits {
@@ -26,6 +28,9 @@ public:
     // A width given in pixels for the system's dialog font (base units 6 across,
     // 13 down) in this font: scaled as dialog units scale, so that what it was sized for fits.
     int ScaledX(int pixels) const;
+    // A list column's width given so, and never narrower than the column's caption in the
+    // header's font (another font or language makes captions wider).
+    int ColumnWidth(QHeaderView& header, int column, int pixels) const;
 
 private:
     int m_baseX;

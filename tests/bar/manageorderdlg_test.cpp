@@ -77,11 +77,16 @@ TEST_F(ManageDialogs, GroupsRowsAreTheSelectorsGroupsWithTheDefaultTicked)
         widths << list.columnWidth(column);
     }
     EXPECT_EQ(captions, QStringList({"Default", "Program Name", "Developer", "Tel", "E-MAIL", "Web"}));
-    // The widths given for the platform's font, in the list's.
+    // The widths given for the platform's font, in the list's; wider where the caption needs more
+    // ("Default" and "Program Name" in this font), so that no caption is cut.
     QList<int> given;
     for (int width : {40, 70, 80, 70, 100, 120})
         given << ui::DialogUnits(list.font()).ScaledX(width);
-    EXPECT_EQ(widths, given);
+    for (int column = 0; column < widths.size(); ++column) {
+        EXPECT_GE(widths[column], given[column]) << column;
+        EXPECT_GE(widths[column], list.fontMetrics().horizontalAdvance(captions[column])) << column;
+    }
+    EXPECT_EQ(widths.mid(2), given.mid(2));
 
     // The hidden group has no selector row, so no row here.
     ASSERT_EQ(RowNames(list), QStringList({"A", "C", kLong}));

@@ -1,6 +1,34 @@
 // The small dialogs: the overwrite question, the item name, the mail and developer wizards, About.
 #include "groupstest.h"
 
+#include "../support/textroom.h"
+#include "bar/controls/selectcolordlg.h"
+#include "bar/dialogs/buttoncolumnsdlg.h"
+#include "bar/dialogs/dailytipdlg.h"
+#include "bar/dialogs/foldersettingdlg.h"
+#include "bar/dialogs/managefoldersdlg.h"
+#include "bar/dialogs/managegroupsdlg.h"
+#include "bar/dialogs/managepagesdlg.h"
+#include "bar/dialogs/newfolderdlg.h"
+#include "bar/dialogs/newpagedlg.h"
+#include "bar/dialogs/pagesettingdlg.h"
+#include "bar/packing/packgroupsdlg.h"
+#include "blockfolders/blockfilterdlg.h"
+#include "blockfolders/blockinsertsettingdlg.h"
+#include "blockfolders/previewratiodlg.h"
+#include "bom/exportbomdwgdlg.h"
+#include "bom/exportbomestimatedlg.h"
+#include "bom/exportbomtextdlg.h"
+#include "bom/genbomruledlg.h"
+#include "bom/modifybomdlg.h"
+#include "bom/subitemdlg.h"
+#include "commandfolders/itemdialogs/modifytreeitemdlg.h"
+#include "commandfolders/itemdialogs/newlistitemdlg.h"
+#include "commandfolders/wordbank/combineinsertdlg.h"
+#include "commandfolders/wordbank/importtextdlg.h"
+#include "commandfolders/wordbank/wordbanksettingdlg.h"
+#include "commandfolders/wordbank/wordeditdlg.h"
+
 #include "bar/controls/linkstatic.h"
 #include "bar/dialogs/aboutboxdlg.h"
 #include "bar/dialogs/additemdlg.h"
@@ -265,5 +293,64 @@ TEST_F(SmallDialogs, DialogsAndTheGroupMenuSpeakTheSystemLanguage)
             found = found || label->text() == QString::fromUtf8(c.fullCommand);
         EXPECT_TRUE(found);
     }
+    ui::installTranslations("TvTavelin", 0x0409);
+}
+
+// Every dialog of the bar, in each language, shows its texts whole: no label, button, check box,
+// group box title, list header or tab is narrower than its text.
+TEST_F(SmallDialogs, EveryDialogShowsItsTextsWhole)
+{
+    using Make = std::function<QDialog*()>;
+    const std::pair<const char*, Make> dialogs[] = {
+        {"About", [] { return new CAboutBoxDlg; }},
+        {"Add Item", [] { return new CAddItemDlg; }},
+        {"Modify Item", [] { return new CModifyItemDlg; }},
+        {"Button Columns", [] { return new CButtonColumnsDlg; }},
+        {"Daily Tip", [] { return new CDailyTipDlg; }},
+        {"Developer Wizard", [] { return new CDevWizardDlg; }},
+        {"File Exists", [] { return new CFileExistDlg; }},
+        {"Mail Wizard", [] { return new CMailCommandWizardDlg; }},
+        {"Manage Application Group", [] { return new CManageGroupsDlg(nullptr); }},
+        {"Manage Page", [] { return new CManagePagesDlg(nullptr, nullptr); }},
+        {"Manage Function Folder", [] { return new CManageFoldersDlg(nullptr); }},
+        {"New Folder", [] { return new CNewFolderDlg; }},
+        {"New Page", [] { return new CNewPageDlg; }},
+        {"Folder Setting", [] { return new CFolderSettingDlg; }},
+        {"Page Setting", [] { return new CPageSettingDlg; }},
+        {"System Setting", [] { return new CSystemSettingDlg; }},
+        {"Application Group", [] { return new CAppGroupDlg; }},
+        {"New Command", [] { return new CNewCommandDlg; }},
+        {"Pack", [] { return new CPackGroupsDlg(nullptr); }},
+        {"Select Colour", [] { return new CSelectColorDlg; }},
+        {"Block Filter", [] { return new CBlockFilterDlg; }},
+        {"Block Insert Setting", [] { return new CBlockInsertSettingDlg; }},
+        {"Preview Ratio", [] { return new CPreviewRatioDlg; }},
+        {"Export BOM To Drawing", [] { return new CExportBomDwgDlg; }},
+        {"Export BOM Estimate", [] { return new CExportBomEstimateDlg; }},
+        {"Export BOM Text", [] { return new CExportBomTextDlg; }},
+        {"General BOM Rule", [] { return new CGenBomRuleDlg; }},
+        {"Modify BOM", [] { return new CModifyBomDlg; }},
+        {"Sub Item", [] { return new CSubItemDlg; }},
+        {"New Command List Item", [] { return new CNewListItemDlg; }},
+        {"Modify Command Tree Item", [] { return new CModifyTreeItemDlg; }},
+        {"Combine Insert", [] { return new CCombineInsertDlg; }},
+        {"Import Text", [] { return new CImportTextDlg; }},
+        {"Word Bank Setting", [] { return new CWordBankSettingDlg; }},
+        {"Word Edit", [] { return new CWordEditDlg; }},
+    };
+    const CMessageTable english = g_messageTable;
+    for (const uint16_t language : {uint16_t(0x0409), uint16_t(0x0404), uint16_t(0x0804)}) {
+        ui::installTranslations("TvTavelin", language);
+        g_messageTable = CMessageTable(language);
+        for (const auto& [name, make] : dialogs) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QString::fromLatin1(name)).arg(language, 4, 16).toStdString());
+            std::unique_ptr<QDialog> dialog(make());
+            dialog->show();
+            QCoreApplication::processEvents();
+            const QStringList cut = textroom::CutTexts(*dialog);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        }
+    }
+    g_messageTable = english;
     ui::installTranslations("TvTavelin", 0x0409);
 }
