@@ -654,7 +654,12 @@ TEST_F(HostCommands, OpeningSaysWhyADrawingCannotBeOpened)
         {write("other18.dwg", ours18),
          QStringLiteral("Cannot open drawing \"%1/other18.dwg\": it is not a drawing this host reads.").arg(dir)},
         {write("cut.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n"),
-         QStringLiteral("Cannot open drawing \"%1/cut.dxf\": the drawing is damaged.").arg(dir)},
+         QStringLiteral("Cannot open drawing \"%1/cut.dxf\": the drawing is damaged (it ends at line 7, before its end).")
+             .arg(dir)},
+        // Cut after a whole value: where it ends is said, nothing of it opens.
+        {write("cutvalue.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nPipe\n0\nLINE\n8\nPipe\n"),
+         QStringLiteral("Cannot open drawing \"%1/cutvalue.dxf\": the drawing is damaged (it ends at line 12, before its "
+                        "end).").arg(dir)},
         {damaged, QStringLiteral("Cannot open drawing \"%1\": the drawing is damaged (its record at byte %2 is "
                                  "refused).").arg(damaged).arg(groups.recordGroups[0])},
     };

@@ -162,6 +162,10 @@ TEST(Dxf, LineFormsOfTheGroups)
         {"no line end at the end", lf.substr(0, lf.size() - 1), ES::eOk},
         {"a blank line at the end", lf + "\n", ES::eOk},
         {"the final value missing", lf.substr(0, lf.size() - 4), ES::eBadDwgHeader},
+        // Cut after a whole value: what came before is not the whole drawing.
+        {"the end of the file missing", lf.substr(0, lf.size() - 6), ES::eBadDwgHeader},
+        {"cut after a whole value", lf.substr(0, lf.find("\n0\nTEXT\n") + 1), ES::eBadDwgHeader},
+        {"cut after a code line", lf.substr(0, lf.find("\n0\nTEXT\n") + 3), ES::eBadDwgHeader},
         {"a blank code line", replaced("\n8\nPipe\n", "\n\nPipe\n"), ES::eBadDwgHeader},
         {"a code without digits", replaced("\n8\nPipe\n", "\n-\nPipe\n"), ES::eBadDwgHeader},
         {"codes in a field of eight blanks and more", replaced("\n8\n", "\n         8\n"), ES::eOk},
@@ -287,7 +291,11 @@ TEST(Dxf, BadFilesLeaveTheDatabaseAlone)
     }
     const std::string bad[] = {"", "hello world\n", "  0\nSECTION\n  2\n", "abc\nSECTION\n",
                                // found wrong only after the entities before it were read
-                               "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  0\nLINE\n  8\n"};
+                               "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  0\nLINE\n  8\n",
+                               // cut after a whole value: in the tables, in the entities, after a section
+                               "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nA\n",
+                               "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  0\nLINE\n  8\nB\n",
+                               "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  0\nENDSEC\n"};
     for (const std::string& text : bad)
         EXPECT_EQ(readDxf(db, text), ES::eBadDwgHeader) << text;
     ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);

@@ -323,6 +323,9 @@ QString drawingFileProblem()
         if (t_problem.at >= 0)
             return QStringLiteral("the drawing is damaged (its record at byte %1 is refused)").arg(t_problem.at);
         return QStringLiteral("the drawing is damaged");
+    case FileProblem::CutShort:
+        return QStringLiteral("the drawing is damaged (it ends at line %1, before its end)").arg(t_problem.at);
+    case FileProblem::DamagedLine: return QStringLiteral("the drawing is damaged (its line %1 is refused)").arg(t_problem.at);
     }
     return {};
 }

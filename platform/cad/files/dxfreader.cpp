@@ -154,9 +154,14 @@ public:
     // records: binary groups that may hold direct records and their table of names.
     Groups(Input& in, bool binary, bool records = false) : m_in(in), m_binary(binary), m_records(records) {}
 
-    // The next group; false at the end, with bad() when the input is not well formed.
+    // The next group; false at the end, with bad() when the input is not well formed (cut():
+    // when it ends inside a group).
     bool next(Group& g) { return m_binary ? nextBinary(g) : nextText(g); }
     bool bad() const { return m_bad; }
+    bool cut() const { return m_cut; }
+    // Of DXF text, the lines read: the last is the value of the group read last, or the line found
+    // wrong.
+    uint64_t lines() const { return m_lines; }
     std::string_view bytes(const Group& g) const { return {m_in.data() + g.at, g.size}; }
     // Lets go of everything before the group (and the group itself when it is read already).
     void releaseBefore(size_t at)
@@ -206,6 +211,7 @@ private:
         if (size > 0 && data[at + size - 1] == '\r')
             --size;
         m_pos = e + 1;
+        ++m_lines;
         return true;
     }
     // The common group, "  8\n0\n": a code of digits alone on its line and a value line, both
@@ -275,6 +281,7 @@ private:
         g.at = size_t(value - data);
         g.size = size;
         m_pos = size_t(p + 1 - data);
+        m_lines += 2;
         return true;
     }
     static constexpr uint64_t kEvery = 0x0101010101010101ull;
@@ -357,7 +364,9 @@ private:
         }
         if (!readCode(c + b, c + size, g.code))
             return fail();
-        if (!line(at, size, caret) || size > kMaxValueLine)
+        if (!line(at, size, caret))
+            return cutShort();
+        if (size > kMaxValueLine)
             return fail();
         g.kind = DxfValue::Text;
         g.caret = caret;
@@ -483,6 +492,11 @@ private:
         m_bad = true;
         return false;
     }
+    bool cutShort()
+    {
+        m_cut = true;
+        return fail();
+    }
 
     Input& m_in;
     const bool m_binary;
@@ -499,6 +513,8 @@ private:
     size_t m_searched = 0;  // the bytes searched for it
     bool m_started = false;
     bool m_bad = false;
+    bool m_cut = false;
+    uint64_t m_lines = 0;
 };
 
 std::string_view trimmed(std::string_view s)
@@ -1080,8 +1096,10 @@ public:
         }
         while (m_has) {
             if (!is(0, "SECTION")) {
-                if (is(0, "EOF"))
+                if (is(0, "EOF")) {
+                    m_ended = true;
                     break;
+                }
                 advance();  // stray groups between sections
                 continue;
             }
@@ -1119,10 +1137,16 @@ public:
         if (m_noting)
             while (m_has)
                 advance();
-        return m_in.bad() ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
+        // A drawing without its end was cut short (a copy that stopped, a writer that crashed):
+        // what came before the cut is not the whole drawing.
+        return m_in.bad() || !m_ended ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
     }
     // Whether a failed run found no drawing at all (not even the first group of one).
     bool foreign() const { return m_foreign; }
+    // Of a failed run over DXF text, the line where the input ends before the drawing does
+    // (cut), else the line found wrong.
+    bool cut() const { return !m_in.bad() || m_in.cut(); }
+    uint64_t line() const { return m_in.lines(); }
 
 private:
     // The next group. Bytes that no kept group refers to are let go first.
@@ -1346,6 +1370,7 @@ private:
     int m_codePage = codePageOfName(m_codePageName);
     std::string m_tableName;  // of the table being read (first pass)
     bool m_foreign = false;
+    bool m_ended = false;  // at the group that ends the drawing
     bool m_noting;  // whether handles are noted in the scan
     bool m_stopAtEntities = false, m_stopped = false;
     bool m_learn = false;
@@ -1452,14 +1477,15 @@ bool namesFromGroups(Groups& in, std::vector<std::string>& names)
 }
 
 // Whether the groups read whole and as the parser takes them (the first begins an object, each
-// SECTION is followed by its name, each direct record has its form and names in the table):
+// SECTION is followed by its name, each direct record has its form and names in the table, the
+// end of the drawing is there):
 // binary groups after their scan are checked so before anything is built, as the first pass
 // checks the others.
 // refused: where a direct record that is not well formed starts, else -1.
 bool wellFormed(Groups& in, const std::vector<std::string>& names, int64_t& refused)
 {
     Group g;
-    bool first = true, section = false;
+    bool first = true, section = false, ended = false;
     refused = -1;
     for (uint64_t at = in.offset(); in.next(g); at = in.offset()) {
         if (g.kind == DxfValue::Record && !recordWellFormed(in.bytes(g), names.size())) {
@@ -1469,11 +1495,12 @@ bool wellFormed(Groups& in, const std::vector<std::string>& names, int64_t& refu
         if ((first && g.code != 0 && g.code != 999) || (section && g.code != 2) || g.kind == DxfValue::Names)
             return false;
         section = g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "SECTION";
+        ended |= g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "EOF";
         first = false;
         if (in.position() >= kReleaseBy)
             in.releaseBefore(in.position());
     }
-    return !in.bad() && !first && !section;
+    return !in.bad() && !first && !section && ended;
 }
 
 // Both passes over inputs that makeInput gives; of scanned binary groups, a check of their form
@@ -1488,6 +1515,13 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
     // What a failure says: of a file that claims to be the host's .dwg, that it is damaged.
     const auto damaged = [&](int64_t at = -1) {
         noteFileProblem(FileProblem::Damaged, 0, at < 0 ? -1 : origin + at);
+        return ErrorStatus::eBadDwgHeader;
+    };
+    // Of DXF text, the line where a failed run found it cut short or wrong.
+    const auto damagedAt = [&](const Parser& parser) {
+        if (binary)
+            return damaged();
+        noteFileProblem(parser.cut() ? FileProblem::CutShort : FileProblem::DamagedLine, 0, int64_t(parser.line()));
         return ErrorStatus::eBadDwgHeader;
     };
     try {
@@ -1522,7 +1556,7 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
                             noteFileProblem(FileProblem::NotADrawing);
                             return ErrorStatus::eBadDwgHeader;
                         }
-                        return damaged();
+                        return damagedAt(first);
                     }
                     stopped = first.stopped();
                     // Room for the entities, by the bytes left (a list's room that stays unused is
@@ -1562,7 +1596,7 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
             if (stopped) {
                 if (es != ErrorStatus::eOk) {
                     db.clear();  // as empty as it was
-                    return damaged();
+                    return damagedAt(parser);
                 }
                 builder.makeBlocks();
                 if (handlesMoved(rest)) {
@@ -1573,7 +1607,7 @@ ErrorStatus readGroups(Database& db, MakeInput makeInput, GroupForm form, size_t
                 DatabaseAccess::reserveHandles(db, rest.maxHandle);
             }
             builder.finish();
-            return es == ErrorStatus::eOk ? es : damaged();
+            return es == ErrorStatus::eOk ? es : damagedAt(parser);
         }
     } catch (const std::bad_alloc&) {
         return damaged();

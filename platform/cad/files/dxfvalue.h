@@ -61,8 +61,9 @@ ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& scan);
 
 // What the last read or write of a drawing file found wrong (drawingFileProblem(), drawingfile.h):
 // a system error (its errno), a file that is not a drawing the host reads, or a damaged drawing
-// (at: the byte of the file where, -1 when not known). Each read and write notes its outcome.
-enum class FileProblem { None, System, NotADrawing, Damaged };
+// (at: the byte of the file where, -1 when not known); of DXF text, a drawing cut short or a line
+// found wrong (at: the line where it ends, or that line). Each read and write notes its outcome.
+enum class FileProblem { None, System, NotADrawing, Damaged, CutShort, DamagedLine };
 void noteFileProblem(FileProblem kind, int error = 0, int64_t at = -1);
 // Opens a drawing file for reading; false with the problem noted and status eFileNotFound or
 // eFileAccessErr.
