@@ -88,6 +88,9 @@ void CBomCountPage::Count(const QString& drawing, const cad::Entity& entity, con
     BomEntityFacts facts;
     facts.rowKey = RowKey::OfEntityName(entity.objectId().entityName());
     ClassifyEntity(entity, BomClassifySettings{m_arcLen != 0, m_circleLen != 0, general}, facts.kind, facts.length);
+    // An array of copies of a block is as many parts.
+    if (entity.entityType() == cad::EntityType::BlockReference)
+        facts.count = static_cast<const cad::BlockReference&>(entity).copies();
     bomrows::AddEntity(tree, drawingRef, facts, groups, m_numAcc);
 }
 

@@ -9,7 +9,7 @@
 //
 // The reader takes the R12 to R2018 forms (what other programs write): the tables above,
 // blocks, and the entity kinds LINE, ARC, CIRCLE, ELLIPSE, LWPOLYLINE, POLYLINE (2D and 3D) with
-// VERTEX and SEQEND, TEXT, MTEXT, INSERT with ATTRIB and SEQEND, ATTDEF and DIMENSION, each with
+// VERTEX and SEQEND, TEXT, MTEXT, INSERT (an array of copies too) with ATTRIB and SEQEND, ATTDEF and DIMENSION, each with
 // its extended data; entities of other kinds (HATCH, POINT, SOLID, ...) are kept as they are
 // (OtherEntity) and written back, except meshes; other sections are skipped. Handles of the file
 // are kept where they are free. A file is read a piece at a time, twice: once to learn its handles

@@ -701,6 +701,24 @@ public:
     // Takes position, rotation, scale and normal from a matrix (right angles kept).
     ErrorStatus setBlockTransform(const Matrix3d& m);
 
+    // An array of copies of the block (an INSERT with columns and rows, DXF groups 70, 71, 44
+    // and 45): the copy in column c and row r lies c column spacings along the reference's X
+    // axis and r row spacings along its Y axis, as the reference turns it but unscaled. One
+    // column and one row (the default) is a single copy.
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
+    double columnSpacing() const { return m_columnSpacing; }
+    double rowSpacing() const { return m_rowSpacing; }
+    // At least one column and one row, at most kMaxArraySide (what the file's 16-bit groups hold).
+    static constexpr int kMaxArraySide = 32767;
+    ErrorStatus setColumns(int n);
+    ErrorStatus setRows(int n);
+    ErrorStatus setColumnSpacing(double d);
+    ErrorStatus setRowSpacing(double d);
+    long copies() const { return long(m_columns) * m_rows; }
+    // Where the copy in column c and row r lies from the first one, in world coordinates.
+    Vector3d copyOffset(int column, int row) const;
+
     // Attributes: the reference must be in a database and open for write to append one.
     ErrorStatus appendAttribute(ObjectId& id, Attribute* attribute);
     ErrorStatus appendAttribute(Attribute* attribute);
@@ -710,7 +728,7 @@ public:
     ErrorStatus transformBy(const Matrix3d& m) override;  // the attributes go along
     // The entities of the block definition transformed into place. Attribute definitions come out
     // as attribute definitions (showing their tags, as the host does) and the reference's own
-    // attributes are left out.
+    // attributes are left out. An array of copies does not explode (eNotApplicable).
     ErrorStatus explode(std::vector<std::unique_ptr<Entity>>& out) const override;
     std::vector<CurvePiece> curvePieces() const override;
 
@@ -724,6 +742,8 @@ private:
     Scale3d m_scale;
     double m_rotation = 0;
     Vector3d m_normal = Vector3d::kZAxis;
+    int m_columns = 1, m_rows = 1;
+    double m_columnSpacing = 0, m_rowSpacing = 0;
     std::vector<ObjectId> m_attributes;
 };
 

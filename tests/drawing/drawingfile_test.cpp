@@ -584,7 +584,7 @@ TEST(DrawingFile, WriteOutSelectionWithBasePoint)
             chosen.push_back(id);
     }
     ms.close();
-    ASSERT_EQ(chosen.size(), 2u);
+    ASSERT_EQ(chosen.size(), 3u);  // a line, a door, an array of doors
     std::unique_ptr<Database> out;
     ASSERT_EQ(db.wblock(out, chosen, {10, 10, 0}), ES::eOk);
     EXPECT_EQ(out->insbase(), Point3d(10, 10, 0));

@@ -149,6 +149,9 @@ std::string entityLine(const Entity& e, const std::string& indent)
         const Scale3d sc = r->scaleFactors();
         s += " " + (b ? b->getNameBytes() : std::string("?")) + " at=" + pt(r->position()) + " scale=" + f6(sc.sx) +
              "," + f6(sc.sy) + "," + f6(sc.sz) + " rot=" + deg(r->rotation());
+        if (r->copies() > 1)
+            s += " array=" + std::to_string(r->columns()) + "x" + std::to_string(r->rows()) + " step=" +
+                 f6(r->columnSpacing()) + "," + f6(r->rowSpacing());
         for (ObjectId id : r->attributeIds()) {
             ObjectPtr<Attribute> at(id, OpenMode::ForRead);
             if (at)
@@ -285,6 +288,14 @@ void buildSampleDrawing(Database& db)
     }
     ref->setXData({{1001, "VANTREL"}, {1000, "D"}, {1000, "Door"}, {1000, ""}});
     ref->close();
+    // An array of doors: 3 columns and 4 rows, 30 apart, turned a quarter.
+    auto* array = new BlockReference({100, -60}, door);
+    array->setColumns(3);
+    array->setRows(4);
+    array->setColumnSpacing(30);
+    array->setRowSpacing(30);
+    array->setRotation(kPi / 2);
+    add(ms.get(), array);
     // A dimension with the anonymous block that shows it.
     ObjectId dimBlock;
     {

@@ -108,11 +108,20 @@ TEST(Render, PaintsEveryKindWithBlocksExpanded)
     // insertion point along the turned X axis (60 degrees), scaled 2.
     const Point3d along = Point3d(50, 20) + Vector3d(std::cos(kPi / 3), std::sin(kPi / 3), 0) * 10;
     const QPointF a = view.toPixel(along);
-    bool white = false;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            white |= exact.pixel(int(a.x()) + dx, int(a.y()) + dy) == qRgb(255, 255, 255);
-    EXPECT_TRUE(white);
+    const auto near = [&](const QPointF& at, QRgb color) {
+        bool found = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                found |= exact.pixel(int(at.x()) + dx, int(at.y()) + dy) == color;
+        return found;
+    };
+    EXPECT_TRUE(near(a, qRgb(255, 255, 255)));
+    // Every copy of the array of doors (3 columns, 4 rows, 30 apart, turned a quarter) shows its
+    // door's line along the turned X axis, and the view holds them all.
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_TRUE(near(view.toPixel(Point3d(100 - 30 * row, -60 + 30 * column + 5, 0)), qRgb(255, 255, 255)))
+                << column << "," << row;
 }
 
 TEST(Render, TextLiesInItsBox)

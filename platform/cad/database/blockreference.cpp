@@ -2,6 +2,8 @@
 #include "cad/database/databaseaccess.h"
 #include "cad/entities.h"
 
+#include <cmath>
+
 namespace cad {
 
 namespace {
@@ -21,6 +23,20 @@ const Entity* entityOf(const Database& db, ObjectId id)
 }
 
 void collectExtents(const BlockReference& ref, const Matrix3d& m, BlockWalk& walk, Extents3d& ext);
+
+// A box that holds the copies of a reference's array, of the box of its first copy (m: what
+// places the reference). The copies lie on a grid: the corners of the grid reach furthest.
+Extents3d arrayBox(const BlockReference& ref, const Matrix3d& m, const Extents3d& first)
+{
+    if (ref.copies() <= 1 || !first.isValid())
+        return first;
+    Extents3d box;
+    for (const auto& [c, r] : {std::pair{0, 0}, {ref.columns() - 1, 0}, {0, ref.rows() - 1}, {ref.columns() - 1, ref.rows() - 1}}) {
+        const Vector3d d = ref.copyOffset(c, r).transformBy(m);
+        box.addExt(Extents3d(first.minPoint + d, first.maxPoint + d));
+    }
+    return box;
+}
 
 void collectBlockExtents(ObjectId block, const Matrix3d& m, BlockWalk& walk, Extents3d& ext)
 {
@@ -51,7 +67,9 @@ void collectBlockExtents(ObjectId block, const Matrix3d& m, BlockWalk& walk, Ext
 
 void collectExtents(const BlockReference& ref, const Matrix3d& m, BlockWalk& walk, Extents3d& ext)
 {
-    collectBlockExtents(ref.blockTableRecord(), m * ref.blockTransform(), walk, ext);
+    Extents3d copies;
+    collectBlockExtents(ref.blockTableRecord(), m * ref.blockTransform(), walk, copies);
+    ext.addExt(arrayBox(ref, m, copies));
     if (const Database* db = ref.database())
         for (ObjectId id : ref.attributeIds()) {
             const auto* a = dynamic_cast<const Attribute*>(entityOf(*db, id));
@@ -60,6 +78,8 @@ void collectExtents(const BlockReference& ref, const Matrix3d& m, BlockWalk& wal
                 ext.addExt(x.transformed(m));
         }
 }
+
+void collectCopies(const BlockReference& ref, const Matrix3d& m, BlockWalk& walk, std::vector<CurvePiece>& out);
 
 void collectPieces(ObjectId block, const Matrix3d& m, BlockWalk& walk, std::vector<CurvePiece>& out)
 {
@@ -74,7 +94,7 @@ void collectPieces(ObjectId block, const Matrix3d& m, BlockWalk& walk, std::vect
         if (!walk.visit())
             break;
         if (auto* r = dynamic_cast<const BlockReference*>(e)) {
-            collectPieces(r->blockTableRecord(), m * r->blockTransform(), walk, out);
+            collectCopies(*r, m, walk, out);
             continue;
         }
         for (CurvePiece p : e->curvePieces()) {
@@ -90,11 +110,26 @@ void collectPieces(ObjectId block, const Matrix3d& m, BlockWalk& walk, std::vect
     walk.leave();
 }
 
+// The pieces of every copy of a reference (m: what places it); each copy counts as a visit of
+// the walk, so that an array of many copies ends in bounded time too.
+void collectCopies(const BlockReference& ref, const Matrix3d& m, BlockWalk& walk, std::vector<CurvePiece>& out)
+{
+    const Matrix3d first = m * ref.blockTransform();
+    for (int r = 0; r < ref.rows(); ++r)
+        for (int c = 0; c < ref.columns(); ++c) {
+            if ((r > 0 || c > 0) && !walk.visit())
+                return;
+            collectPieces(ref.blockTableRecord(),
+                          Matrix3d::translation(ref.copyOffset(c, r).transformBy(m)) * first, walk, out);
+        }
+}
+
 }  // namespace
 
 BlockReference::BlockReference(const BlockReference& o)
     : Entity(o), m_position(o.m_position), m_block(o.m_block), m_scale(o.m_scale), m_rotation(o.m_rotation),
-      m_normal(o.m_normal)
+      m_normal(o.m_normal), m_columns(o.m_columns), m_rows(o.m_rows), m_columnSpacing(o.m_columnSpacing),
+      m_rowSpacing(o.m_rowSpacing)
 {
     // The attributes belong to the original.
 }
@@ -128,6 +163,40 @@ ErrorStatus BlockReference::setNormal(const Vector3d& n)
     return setNormalMember(m_normal, n);
 }
 
+ErrorStatus BlockReference::setColumns(int n)
+{
+    if (n < 1 || n > kMaxArraySide)
+        return ErrorStatus::eInvalidInput;
+    return setMember(m_columns, n);
+}
+
+ErrorStatus BlockReference::setRows(int n)
+{
+    if (n < 1 || n > kMaxArraySide)
+        return ErrorStatus::eInvalidInput;
+    return setMember(m_rows, n);
+}
+
+ErrorStatus BlockReference::setColumnSpacing(double d)
+{
+    if (!std::isfinite(d))
+        return ErrorStatus::eInvalidInput;
+    return setMember(m_columnSpacing, d);
+}
+
+ErrorStatus BlockReference::setRowSpacing(double d)
+{
+    if (!std::isfinite(d))
+        return ErrorStatus::eInvalidInput;
+    return setMember(m_rowSpacing, d);
+}
+
+Vector3d BlockReference::copyOffset(int column, int row) const
+{
+    return Vector3d(column * m_columnSpacing, row * m_rowSpacing, 0)
+        .transformBy(Matrix3d::planeToWorld(m_normal) * Matrix3d::rotation(m_rotation, Vector3d::kZAxis));
+}
+
 Matrix3d BlockReference::blockTransform() const
 {
     const BlockTableRecord* btr = blockOf(m_block);
@@ -155,10 +224,18 @@ ErrorStatus BlockReference::setBlockTransform(const Matrix3d& m)
     }
     const BlockTableRecord* btr = blockOf(m_block);
     const Point3d origin = btr ? btr->origin() : Point3d{};
+    // An array's steps go where the matrix takes them from the axes as they were (a step along X
+    // is spacing / scale in block units).
+    const Vector3d columnStep = m_columnSpacing != 0 ? x * (m_columnSpacing / m_scale.sx) : Vector3d();
+    const Vector3d rowStep = m_rowSpacing != 0 ? y * (m_rowSpacing / m_scale.sy) : Vector3d();
     m_normal = n;
     m_rotation = ocsXAxis(n).angleTo(ax, n);
     m_scale = {sx, y.length(), z.dotProduct(n)};
     m_position = origin.transformBy(m);
+    if (m_columnSpacing != 0)
+        m_columnSpacing = columnStep.dotProduct(copyOffset(1, 0) / m_columnSpacing);
+    if (m_rowSpacing != 0)
+        m_rowSpacing = rowStep.dotProduct(copyOffset(0, 1) / m_rowSpacing);
     return ErrorStatus::eOk;
 }
 
@@ -220,6 +297,8 @@ ErrorStatus BlockReference::explode(std::vector<std::unique_ptr<Entity>>& out) c
     const BlockTableRecord* btr = blockOf(m_block);
     if (!btr)
         return ErrorStatus::eInvalidInput;
+    if (copies() > 1)
+        return ErrorStatus::eNotApplicable;  // as the host: an array of copies stays one
     const Matrix3d m = blockTransform();
     std::vector<std::unique_ptr<Entity>> pieces;
     for (ObjectId id : btr->entityIds()) {
@@ -246,7 +325,7 @@ std::vector<CurvePiece> BlockReference::curvePieces() const
 {
     std::vector<CurvePiece> r;
     BlockWalk walk;
-    collectPieces(m_block, blockTransform(), walk, r);
+    collectCopies(*this, Matrix3d{}, walk, r);
     return r;
 }
 

@@ -290,6 +290,14 @@ bool DrawingPainter::ownBox(const Entity& e, Extents3d& box)
             const Scale3d s = r.scaleFactors();
             const double reach = b->reach * std::max({std::fabs(s.sx), std::fabs(s.sy), std::fabs(s.sz)});
             box = Extents3d(r.position() - Vector3d(reach, reach, reach), r.position() + Vector3d(reach, reach, reach));
+            // The copies of an array lie on a grid: its corners reach furthest.
+            if (r.copies() > 1 && box.isValid()) {
+                const Extents3d first = box;
+                for (const auto& [c, row] : {std::pair{r.columns() - 1, 0}, {0, r.rows() - 1}, {r.columns() - 1, r.rows() - 1}}) {
+                    const Vector3d d = r.copyOffset(c, row);
+                    box.addExt(Extents3d(first.minPoint + d, first.maxPoint + d));
+                }
+            }
         }
         for (ObjectId id : r.attributeIds())
             if (const auto* a = dynamic_cast<const Attribute*>(DatabaseAccess::lookup(m_db, id));
@@ -498,7 +506,7 @@ void DrawingPainter::shape(const Entity& e, const Matrix3d& m, const Projection&
     switch (e.entityType()) {
     case EntityType::BlockReference:
     case EntityType::Dimension:
-        reference(static_cast<const BlockReference&>(e), m, in.top, color, layer);
+        reference(static_cast<const BlockReference&>(e), m, p, in.top, color, layer);
         return;
     case EntityType::AttributeDefinition: {
         const auto& ad = static_cast<const AttributeDefinition&>(e);
@@ -517,11 +525,33 @@ void DrawingPainter::shape(const Entity& e, const Matrix3d& m, const Projection&
     }
 }
 
-void DrawingPainter::reference(const BlockReference& r, const Matrix3d& m, bool top, QRgb color,
+void DrawingPainter::reference(const BlockReference& r, const Matrix3d& m, const Projection& p, bool top, QRgb color,
                                const std::string* layer)
 {
     const Inherited inner{color, layer, false};
-    paintBlock(r.blockTableRecord(), placed(m, top, r.blockTransform()), inner);
+    if (r.copies() == 1) {
+        paintBlock(r.blockTableRecord(), placed(m, top, r.blockTransform()), inner);
+    } else if (const Block* b = measuredBlock(r.blockTableRecord())) {
+        // Each copy of an array as a reference of its own: passed over outside the view, a dot
+        // where it is too small to see. Each counts as a visit of the walk, so that an array of
+        // very many copies ends in bounded time.
+        const Scale3d s = r.scaleFactors();
+        const double reach = b->reach * std::max({std::fabs(s.sx), std::fabs(s.sy), std::fabs(s.sz)});
+        const Vector3d ball(reach, reach, reach);
+        for (int row = 0; row < r.rows(); ++row)
+            for (int c = 0; c < r.columns(); ++c) {
+                if (!m_walk.visit())
+                    return;
+                const Vector3d d = r.copyOffset(c, row);
+                const QRectF px = pixelRect(Extents3d(r.position() + d - ball, r.position() + d + ball), p);
+                if (!inView(px))
+                    continue;
+                if (isDot(px))
+                    dot(px.center(), color);
+                else
+                    paintBlock(r.blockTableRecord(), placed(m, top, Matrix3d::translation(d) * r.blockTransform()), inner);
+            }
+    }
     for (ObjectId id : r.attributeIds()) {
         const auto* a = dynamic_cast<const Attribute*>(DatabaseAccess::lookup(m_db, id));
         if (!a || a->isErased() || a->isInvisible())

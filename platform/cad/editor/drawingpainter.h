@@ -88,7 +88,9 @@ private:
     // What an entity draws, once it is found shown, in view and larger than a dot.
     void shape(const Entity& e, const Matrix3d& m, const Projection& p, const Inherited& in, QRgb color,
                const std::string* layer);
-    void reference(const BlockReference& r, const Matrix3d& m, bool top, QRgb color, const std::string* layer);
+    // p: the projection of m (the block the reference lies in).
+    void reference(const BlockReference& r, const Matrix3d& m, const Projection& p, bool top, QRgb color,
+                   const std::string* layer);
     void curves(const Entity& e, const Projection& p, QRgb color);
     // m places the block the text lies in; `top`: the text lies in model space, where m is the
     // world's own.

@@ -213,7 +213,10 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
         return false;
     const auto* ref = kind == RecordKind::Insert ? dynamic_cast<const BlockReference*>(&e) : nullptr;
     if (ref) {
-        // References with attributes go as groups with their attributes after them.
+        // References with attributes go as groups with their attributes after them, arrays of
+        // copies as groups too (the record has no fields for them).
+        if (ref->copies() > 1)
+            return false;
         for (ObjectId id : ref->attributeIds())
             if (!id.isErased())
                 return false;

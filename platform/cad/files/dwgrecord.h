@@ -1,6 +1,6 @@
 #pragma once
 // The direct records of the host's .dwg layout (version 3): lines, circles, arcs, lightweight
-// polylines, texts and block references without attributes as their fields in a fixed order,
+// polylines, texts and block references without attributes (of one copy) as their fields in a fixed order,
 // read straight into a new object instead of through DXF groups. Layer, linetype, text style and
 // block names are indices into a table of names written once ahead of the records; the extended
 // data is the block the object keeps (database.cpp), copied as it is.

@@ -298,7 +298,8 @@ DxfGroups entityToDxf(const Entity& e)
     } else if (auto* dim = dynamic_cast<const Dimension*>(&e)) {
         dimensionGroups(*dim, o);
     } else if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
-        o.s(100, "AcDbBlockReference");
+        // An array of copies is of the subclass other programs write for one.
+        o.s(100, r->copies() > 1 ? "AcDbMInsertBlock" : "AcDbBlockReference");
         const Database* db = r->database();
         bool hasAttributes = false;
         if (db)
@@ -317,6 +318,12 @@ DxfGroups entityToDxf(const Entity& e)
             o.d(43, sc.sz);
         if (r->rotation() != 0)
             o.d(50, r->rotation() * kDeg);
+        if (r->copies() > 1) {
+            o.i(70, r->columns());
+            o.i(71, r->rows());
+            o.d(44, r->columnSpacing());
+            o.d(45, r->rowSpacing());
+        }
         o.normal(r->normal());
     }
     return g;
@@ -765,6 +772,12 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
         };
         CAD_TRY(r->setScaleFactors({scale(41), scale(42), scale(43)}));
         CAD_TRY(r->setRotation(in.d(50) / kDeg));
+        // Columns and rows of an array: a count below one is one copy.
+        const auto count = [&](int code) { return int(std::clamp(in.i(code, 1), 1L, long(BlockReference::kMaxArraySide))); };
+        CAD_TRY(r->setColumns(count(70)));
+        CAD_TRY(r->setRows(count(71)));
+        CAD_TRY(r->setColumnSpacing(in.d(44)));
+        CAD_TRY(r->setRowSpacing(in.d(45)));
     }
     return applyXData(e, in.xdata);
 }

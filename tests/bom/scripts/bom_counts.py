@@ -8,7 +8,8 @@
 
 An entity is counted when its "VANTREL" data (wherever it stands among its applications) holds a
 non-empty ID: its own group and, in the six-string form, one more group per further complete
-record. Lengths: lines, arcs, circles and polylines along the curve; other kinds 0.
+record; an array of block copies counts each copy. Lengths: lines, arcs, circles and polylines
+along the curve; other kinds 0.
 """
 import math
 import sys
@@ -77,7 +78,10 @@ def count(path):
             if entity.dxf.handle in entry[4]:
                 continue
             entry[4].add(entity.dxf.handle)
-            entry[2] += 1
+            if entity.dxftype() == "INSERT":
+                entry[2] += entity.dxf.get("column_count", 1) * entity.dxf.get("row_count", 1)
+            else:
+                entry[2] += 1
             entry[3] += length
     return [(g[0], g[1], g[2], g[3]) for g in sorted(groups.values(), key=lambda g: (g[0].casefold(), g[1].casefold()))]
 
@@ -105,6 +109,9 @@ def make(path):
     block = doc.blocks.new("VALVE")
     tag(block.add_line((0, 0), (1, 0)), ("INSIDE", "never counted", ""))
     tag(msp.add_blockref("VALVE", (5, 5)), ("V1", "Valve", ""), ("S1", "Sub", ""), ("V2", "Spare", ""))
+    array = msp.add_blockref("VALVE", (20, 20), dxfattribs={"column_count": 3, "row_count": 4, "column_spacing": 10,
+                                                            "row_spacing": 10})
+    tag(array, ("M1", "Array", ""))
     tag(msp.add_line((0, 0), (1, 1)), ("", "no id", ""))
     msp.add_line((0, 0), (2, 2))
     doc.saveas(path)

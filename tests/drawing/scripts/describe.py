@@ -120,6 +120,10 @@ class Describer:
             s += b" " + self.raw(e.dxf.name) + (" at=%s scale=%s,%s,%s rot=%s" % (
                 pt(e.ocs().to_wcs(e.dxf.insert)), f6(e.dxf.get("xscale", 1)), f6(e.dxf.get("yscale", 1)),
                 f6(e.dxf.get("zscale", 1)), deg(e.dxf.get("rotation", 0)))).encode()
+            columns, rows = e.dxf.get("column_count", 1), e.dxf.get("row_count", 1)
+            if columns * rows > 1:
+                s += (" array=%dx%d step=%s,%s" % (columns, rows, f6(e.dxf.get("column_spacing", 0)),
+                                                  f6(e.dxf.get("row_spacing", 0)))).encode()
             for a in e.attribs:
                 s += b"\n" + indent + b"  ATTRIB tag=" + self.raw(a.dxf.tag) + b" '" + self.raw(a.dxf.text) + b"'"
         elif t == "DIMENSION":

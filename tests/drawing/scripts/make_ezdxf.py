@@ -31,6 +31,8 @@ ref = msp.add_blockref("VALVE", (50, 0), dxfattribs={"xscale": 2, "yscale": 2, "
 ref.add_auto_attribs({"TYPE": "BALL", "SIZE": "DN50 \u53e3\u5f84"})
 ref.set_xdata("VANTREL", [(1000, "V-1"), (1000, "Valve"), (1000, "")])
 msp.add_blockref("VALVE", (80, 10), dxfattribs={"xscale": -1, "rotation": 90, "layer": "Valves"})
+msp.add_blockref("VALVE", (0, 100), dxfattribs={"column_count": 3, "row_count": 4, "column_spacing": 10,
+                                                "row_spacing": 10})  # an array of copies
 msp.add_text("Pipe \u7ba1\u9053 \u4e2d\u6587", dxfattribs={"height": 2.5, "rotation": 45, "insert": (10, 20)})
 right = msp.add_text("right", dxfattribs={"height": 1})
 right.set_placement((30, 20), align=ezdxf.enums.TextEntityAlignment.BOTTOM_RIGHT)
