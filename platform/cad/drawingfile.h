@@ -92,5 +92,8 @@ QString drawingFileProblem();
 // The host's message for a drawing that could not be opened (status: what the read gave): that
 // it is not there, else why it cannot be read.
 QString drawingOpenFailure(const QString& path, ErrorStatus status);
+// The host's message for a drawing name that leads to no file: that it cannot find it, or, where
+// the system says more (a loop of symbolic links, a name too long), why it cannot be opened.
+QString drawingNotFound(const QString& name);
 
 }  // namespace cad

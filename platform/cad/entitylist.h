@@ -51,6 +51,10 @@ enum class ListTexts { Text, Bytes };
 // What kind of value a group code holds.
 enum class GroupKind { String, Point, Real, Integer, Name, XDataStart };
 GroupKind groupKindOf(int code);
+// Whether a group of the code holds a number in a file (the coordinates of points too): a real,
+// an integer, or neither.
+enum class NumberKind { None, Real, Integer };
+NumberKind numberKindOf(int code);
 
 // The first group of a code, or null.
 const EntityGroup* findGroup(const EntityList& list, int code);

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -635,6 +636,7 @@ TEST_F(HostCommands, OpeningSaysWhyADrawingCannotBeOpened)
     bytes.replace(groups.records[0] + 10, 4, QByteArray(4, '\x7F'));
     write("damaged.dwg", bytes);
 
+    ASSERT_EQ(::symlink("loop.dwg", QFile::encodeName(dir + QStringLiteral("/loop.dwg")).constData()), 0);
     const QString pipe = dir + QStringLiteral("/pipe.dxf");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
     struct Case {
@@ -643,6 +645,13 @@ TEST_F(HostCommands, OpeningSaysWhyADrawingCannotBeOpened)
     };
     const Case cases[] = {
         {dir + QStringLiteral("/missing.dwg"), QStringLiteral("Cannot find drawing \"%1/missing.dwg\".").arg(dir)},
+        // Names that lead to no file for another reason than that it is missing.
+        {dir + QStringLiteral("/loop.dwg"),
+         QStringLiteral("Cannot open drawing \"%1/loop.dwg\": its path runs in a loop of symbolic links.").arg(dir)},
+        {dir + u'/' + QString(300, u'n') + QStringLiteral(".dwg"),
+         QStringLiteral("Cannot open drawing \"%1/%2.dwg\": its name is too long.").arg(dir, QString(300, u'n'))},
+        {dir + QStringLiteral("/zip.dwg/inside.dwg"),
+         QStringLiteral("Cannot open drawing \"%1/zip.dwg/inside.dwg\": a part of its path is a file, not a folder.").arg(dir)},
         {dir + QStringLiteral("/folder.dwg"), QStringLiteral("Cannot open drawing \"%1/folder.dwg\": it is a folder.").arg(dir)},
         // A named pipe nobody writes to: opening it must not wait for a writer.
         {pipe, QStringLiteral("Cannot open drawing \"%1\": it is not a drawing this host reads.").arg(pipe)},
@@ -657,6 +666,9 @@ TEST_F(HostCommands, OpeningSaysWhyADrawingCannotBeOpened)
          QStringLiteral("Cannot open drawing \"%1/cut.dxf\": the drawing is damaged (it ends at line 7, before its end).")
              .arg(dir)},
         // Cut after a whole value: where it ends is said, nothing of it opens.
+        // A value that is not a number of its group's kind: the line is said.
+        {write("comma.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1,5\n0\nENDSEC\n0\nEOF\n"),
+         QStringLiteral("Cannot open drawing \"%1/comma.dxf\": the drawing is damaged (its line 8 is refused).").arg(dir)},
         {write("cutvalue.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nPipe\n0\nLINE\n8\nPipe\n"),
          QStringLiteral("Cannot open drawing \"%1/cutvalue.dxf\": the drawing is damaged (it ends at line 12, before its "
                         "end).").arg(dir)},

@@ -170,6 +170,19 @@ TEST(Dxf, LineFormsOfTheGroups)
         {"a code without digits", replaced("\n8\nPipe\n", "\n-\nPipe\n"), ES::eBadDwgHeader},
         {"codes in a field of eight blanks and more", replaced("\n8\n", "\n         8\n"), ES::eOk},
         {"a code line of zero bytes", replaced("\n8\nPipe\n", std::string("\n\0\0\nPipe\n", 9)), ES::eBadDwgHeader},
+        // Numbers as a writer gives them, and values that are no number of their group's kind.
+        {"blanks around a number", replaced("\n10\n1.5\n", "\n10\n 1.5 \n"), ES::eOk},
+        {"a whole number as a real in an integer's group", replaced("\n8\nPipe\n", "\n62\n256.0\n8\nPipe\n"), ES::eOk},
+        {"not a number", replaced("\n10\n1.5\n", "\n10\nNaN\n"), ES::eBadDwgHeader},
+        {"an infinity", replaced("\n10\n1.5\n", "\n10\ninf\n"), ES::eBadDwgHeader},
+        {"too large for a real", replaced("\n10\n1.5\n", "\n10\n1e309\n"), ES::eBadDwgHeader},
+        {"too small for a real", replaced("\n10\n1.5\n", "\n10\n1e-400\n"), ES::eBadDwgHeader},
+        {"a decimal comma", replaced("\n10\n1.5\n", "\n10\n1,5\n"), ES::eBadDwgHeader},
+        {"a hexadecimal number", replaced("\n10\n1.5\n", "\n10\n0x10\n"), ES::eBadDwgHeader},
+        {"an empty number", replaced("\n10\n1.5\n", "\n10\n\n"), ES::eBadDwgHeader},
+        {"a 5,000-digit integer", replaced("\n8\nPipe\n", "\n62\n" + std::string(5000, '7') + "\n8\nPipe\n"),
+         ES::eBadDwgHeader},
+        {"a fraction in an integer's group", replaced("\n8\nPipe\n", "\n62\n1.5\n8\nPipe\n"), ES::eBadDwgHeader},
     };
     for (const Case& c : cases) {
         Database db(false);

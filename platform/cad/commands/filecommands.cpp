@@ -91,7 +91,7 @@ void openCommand()
     if (path.isEmpty() && QFileInfo(name).suffix().isEmpty())
         path = findFile(name + QStringLiteral(".dwg"));
     if (path.isEmpty()) {
-        print(QStringLiteral("\nCannot find drawing \"%1\".").arg(name));
+        print(drawingNotFound(name));
         return;
     }
     Es status = Es::eOk;

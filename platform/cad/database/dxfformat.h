@@ -50,6 +50,36 @@ inline long toLong(std::string_view s, long fallback = 0)
     return static_cast<long>(v);
 }
 
+// Whether a group's value is a number as files write it: the whole text (blanks around it aside)
+// in the C locale's decimal form, finite and in a double's range; of an integer's group, a whole
+// number in 64 bits ("1.0" too, as some writers put it). NaN, infinities, hexadecimal numbers,
+// decimal commas and numbers out of range are not.
+inline bool isNumberText(std::string_view s, bool integer)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
+    if (b < e && s[b] == '+' && e - b > 1 && s[b + 1] != '-')
+        ++b;
+    const char* const p = s.data() + b;
+    const char* const end = s.data() + e;
+    if (p == end)
+        return false;
+    if (integer) {
+        int64_t n = 0;
+        const auto r = std::from_chars(p, end, n);
+        if (r.ec == std::errc() && r.ptr == end)
+            return true;
+    }
+    double v = 0;
+    const auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
+        return false;
+    return !integer || (v == std::floor(v) && std::fabs(v) < 9.2e18);
+}
+
 inline uint64_t toHandle(std::string_view s)
 {
     uint64_t h = 0;

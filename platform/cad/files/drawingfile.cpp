@@ -64,6 +64,7 @@ QString systemErrorText(int error)
     case ENOTDIR: return QStringLiteral("a part of its path is a file, not a folder");
     case ENOENT: return QStringLiteral("its folder does not exist");
     case ENAMETOOLONG: return QStringLiteral("its name is too long");
+    case ELOOP: return QStringLiteral("its path runs in a loop of symbolic links");
     case EIO: return QStringLiteral("the disk reported an input/output error");
     default: return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -338,6 +339,16 @@ QString drawingOpenFailure(const QString& path, ErrorStatus status)
     if (why.isEmpty())
         return QStringLiteral("\nCannot open drawing \"%1\".").arg(path);
     return QStringLiteral("\nCannot open drawing \"%1\": %2.").arg(path, why);
+}
+
+QString drawingNotFound(const QString& name)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(name).constData(), &st) != 0 && errno != ENOENT) {
+        noteFileProblem(FileProblem::System, errno);
+        return drawingOpenFailure(name, ErrorStatus::eFileAccessErr);
+    }
+    return QStringLiteral("\nCannot find drawing \"%1\".").arg(name);
 }
 
 ErrorStatus Database::saveAs(const std::string& path, const SaveOptions& options)

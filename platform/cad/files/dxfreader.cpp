@@ -5,6 +5,7 @@
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "cad/editor.h"
+#include "cad/entitylist.h"
 #include "cad/database/dxfformat.h"
 #include "cad/database/nameindex.h"
 #include "cad/database/objectarena.h"
@@ -159,6 +160,7 @@ public:
     bool next(Group& g) { return m_binary ? nextBinary(g) : nextText(g); }
     bool bad() const { return m_bad; }
     bool cut() const { return m_cut; }
+    bool binary() const { return m_binary; }
     // Of DXF text, the lines read: the last is the value of the group read last, or the line found
     // wrong.
     uint64_t lines() const { return m_lines; }
@@ -1139,13 +1141,13 @@ public:
                 advance();
         // A drawing without its end was cut short (a copy that stopped, a writer that crashed):
         // what came before the cut is not the whole drawing.
-        return m_in.bad() || !m_ended ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
+        return m_refused || m_in.bad() || !m_ended ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
     }
     // Whether a failed run found no drawing at all (not even the first group of one).
     bool foreign() const { return m_foreign; }
     // Of a failed run over DXF text, the line where the input ends before the drawing does
     // (cut), else the line found wrong.
-    bool cut() const { return !m_in.bad() || m_in.cut(); }
+    bool cut() const { return !m_refused && (!m_in.bad() || m_in.cut()); }
     uint64_t line() const { return m_in.lines(); }
 
 private:
@@ -1155,6 +1157,14 @@ private:
         if (m_kept.empty() && m_in.position() >= kReleaseBy)
             m_in.releaseBefore(m_in.position());
         m_has = m_in.next(m_cur);
+        // A value of DXF text that is not a number of its group's kind is malformed as a line
+        // that is not a group: checked once, by the pass that notes what it reads.
+        if (m_has && m_noting && !m_in.binary())
+            if (const NumberKind kind = numberKindOf(m_cur.code);
+                kind != NumberKind::None && !dxf::isNumberText(m_in.bytes(m_cur), kind == NumberKind::Integer)) {
+                m_refused = true;
+                m_has = false;
+            }
     }
     std::string_view text(const Group& g)
     {
@@ -1371,6 +1381,7 @@ private:
     std::string m_tableName;  // of the table being read (first pass)
     bool m_foreign = false;
     bool m_ended = false;  // at the group that ends the drawing
+    bool m_refused = false;  // at a value that is not a number of its group's kind
     bool m_noting;  // whether handles are noted in the scan
     bool m_stopAtEntities = false, m_stopped = false;
     bool m_learn = false;

@@ -35,6 +35,23 @@ GroupKind groupKindOf(int code)
     return GroupKind::String;
 }
 
+NumberKind numberKindOf(int code)
+{
+    switch (groupKindOf(code)) {
+    case GroupKind::Point:
+    case GroupKind::Real: return NumberKind::Real;
+    case GroupKind::Integer: return NumberKind::Integer;
+    default: break;
+    }
+    // The second and third coordinates of points that groupKindOf names by their first, and
+    // 64-bit integers.
+    if ((code >= 120 && code <= 122) || (code >= 130 && code <= 132) || code == 220 || code == 230)
+        return NumberKind::Real;
+    if (code >= 160 && code <= 169)
+        return NumberKind::Integer;
+    return NumberKind::None;
+}
+
 const EntityGroup* findGroup(const EntityList& list, int code)
 {
     for (const EntityGroup& g : list)
