@@ -901,11 +901,50 @@ TEST(DrawingFile, HandlesAtTheTopLeaveRoomForNewObjects)
         }
         EXPECT_EQ(handles.size(), 4u);
         EXPECT_EQ(handles.count(0), 0u);
+        // A vertex's name (a handle that no object has, taken where the handles wrapped) stays
+        // the vertex's: no new object takes it, nor one that asks for it.
+        ObjectId polyline;
+        {
+            ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+            auto* pl = new Polyline2d;
+            pl->appendVertex({0, 0});
+            pl->appendVertex({3, 1}, 0.5);
+            ASSERT_EQ(ms->appendAcDbEntity(polyline, pl), ES::eOk);
+            pl->close();
+        }
+        const uint64_t vertex = db.subentityHandle(polyline, 1);
+        EXPECT_TRUE(handles.insert(polyline.handle()).second);
+        EXPECT_TRUE(handles.insert(vertex).second) << std::hex << vertex;
+        {
+            ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+            for (int k = 0; k < 3; ++k) {
+                auto* circle = new Circle({double(k), 9, 0}, Vector3d::kZAxis, 1);
+                ObjectId id;
+                ASSERT_EQ(ms->appendAcDbEntity(id, circle), ES::eOk);
+                EXPECT_TRUE(handles.insert(id.handle()).second) << std::hex << id.handle();
+                circle->close();
+            }
+        }
+        EXPECT_NE(db.addObjectRaw(std::make_unique<Line>(), {}, vertex).handle(), vertex);
+        ObjectId owner;
+        int index = -1;
+        EXPECT_TRUE(db.subentityOf(vertex, owner, index));
+        EXPECT_EQ(owner, polyline);
+        EXPECT_EQ(index, 1);
         for (const char* saved : {"saved.dwg", "saved.dxf"}) {
             ASSERT_EQ(db.saveAs(workPath(saved)), ES::eOk);
             Database back(false);
             ASSERT_EQ(back.readDwgFile(workPath(saved)), ES::eOk) << saved;
             EXPECT_EQ(describe(back), describe(db)) << saved;
         }
+        // The handles that the writer makes up (tables, block ends, vertices) are no object's:
+        // every handle in the file is one thing's, as ezdxf's audit finds too.
+        const QByteArray dxf = readBytes(workPath("saved.dxf"));
+        std::set<std::string> written;
+        const QList<QByteArray> lines = dxf.split('\n');
+        for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
+            if (const QByteArray code = lines[i].trimmed(); code == "5" || code == "105")
+                EXPECT_TRUE(written.insert(lines[i + 1].trimmed().toStdString()).second) << lines[i + 1].toStdString();
+        EXPECT_FALSE(runScript("describe.py", {QString::fromStdString(workPath("saved.dxf")), QStringLiteral("--audit")}).empty());
     }
 }

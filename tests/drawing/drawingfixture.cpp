@@ -1,5 +1,8 @@
 #include "drawingfixture.h"
 
+#include <QProcess>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -364,6 +367,19 @@ std::string describe(const Database& db)
     out += "ENTITIES\n";
     entities(db.modelSpaceId(), "  ");
     return out;
+}
+
+std::string runScript(const char* script, const QStringList& args)
+{
+    QProcess p;
+    p.setProgram(QStringLiteral(VANTREL_PYTHON3));
+    p.setArguments(QStringList{QStringLiteral(VANTREL_DRAWING_SCRIPTS "/") + QString::fromLatin1(script)} + args);
+    p.start();
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << script << " failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return p.readAllStandardOutput().toStdString();
 }
 
 std::string dataPath(const std::string& name)

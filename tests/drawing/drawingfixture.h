@@ -4,6 +4,8 @@
 #include "cad/database.h"
 #include "cad/entities.h"
 
+#include <QStringList>
+
 #include <string>
 
 namespace drawingtest {
@@ -18,6 +20,10 @@ void buildSampleDrawing(cad::Database& db);
 
 // One line per block and entity, numbers rounded to six decimals, texts as their bytes.
 std::string describe(const cad::Database& db);
+
+// Runs a script of the test (scripts/) with ezdxf's python; its standard output (a failure of
+// the test when it fails).
+std::string runScript(const char* script, const QStringList& args);
 
 // The folder of the fixtures, and a scratch folder of the test run.
 std::string dataPath(const std::string& name);

@@ -355,6 +355,9 @@ TEST(Dxf, ReadIntoAnEmptyDatabaseAsIntoAnyOther)
         {"a line without a handle before lines with handles",
          layerTable + section("ENTITIES", line("", "Pipe") + line("50", "Pipe") + line("33", "Pipe"))},
         {"no handles at all", section("ENTITIES", line("", "Pipe") + line("", "0"))},
+        {"a block without a handle before lines with handles above the tables'",
+         layerTable + section("BLOCKS", "  0\nBLOCK\n  2\nLoose\n  0\nLINE\n  8\nPipe\n  0\nENDBLK\n") +
+             section("ENTITIES", line("90", "Pipe") + line("91", "Pipe"))},
         {"the tables after the entities", blockC + section("ENTITIES", line("", "Pipe")) + layerTable},
         {"the blocks after the entities", section("ENTITIES", "  0\nINSERT\n  2\nB\n 10\n5\n 20\n5\n") + blockB},
         {"a second entities section", layerTable + section("ENTITIES", line("32", "Pipe")) +

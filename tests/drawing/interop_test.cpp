@@ -14,24 +14,6 @@ using namespace cad;
 using namespace drawingtest;
 using ES = ErrorStatus;
 
-namespace {
-
-// Runs a script of the test with ezdxf's python; its standard output.
-std::string runScript(const char* script, const QStringList& args)
-{
-    QProcess p;
-    p.setProgram(QStringLiteral(VANTREL_PYTHON3));
-    p.setArguments(QStringList{QStringLiteral(VANTREL_DRAWING_SCRIPTS "/") + QString::fromLatin1(script)} + args);
-    p.start();
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << script << " failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return p.readAllStandardOutput().toStdString();
-}
-
-}  // namespace
-
 TEST(Interop, EzdxfReadsOurDrawingWithTheSameContent)
 {
     Database db;
