@@ -216,18 +216,24 @@ void WriteNested(const QString& path)
     o.finish();
 }
 
-void WriteText(const QString& path)
+// The head of a text of the only entity: at the origin, 2.5 high.
+void BeginText(DxfOut& o, const char* type)
 {
-    constexpr size_t kBytes = size_t(100) << 20;
-    DxfOut o(path);
     o.header();
     o.begin("ENTITIES");
-    o.g(0, "TEXT");
+    o.g(0, type);
     o.g(5, o.handle());
     o.g(8, "0");
     for (int code : {10, 20, 30})
         o.g(code, "0.0");
     o.g(40, "2.5");
+}
+
+void WriteText(const QString& path)
+{
+    constexpr size_t kBytes = size_t(100) << 20;
+    DxfOut o(path);
+    BeginText(o, "TEXT");
     o.raw("1\n");
     const std::string piece = "a text of one hundred megabytes, ";
     for (size_t n = 0; n < kBytes; n += piece.size())
@@ -241,14 +247,7 @@ void WriteMText(const QString& path)
 {
     constexpr size_t kBytes = size_t(100) << 20;
     DxfOut o(path);
-    o.header();
-    o.begin("ENTITIES");
-    o.g(0, "MTEXT");
-    o.g(5, o.handle());
-    o.g(8, "0");
-    for (int code : {10, 20, 30})
-        o.g(code, "0.0");
-    o.g(40, "2.5");
+    BeginText(o, "MTEXT");
     // Paragraphs of 28 bytes, in groups 3 of 250 bytes and a last group 1: 3,500 bytes are 125
     // paragraphs and 14 groups.
     std::string contents;
@@ -277,16 +276,22 @@ void WriteVertices(DxfOut& o, size_t count)
 
 constexpr size_t kVertices = 10000000;
 
-void WritePolyline(const QString& path)
+// The head of the only entity, with its subclass markers.
+void BeginEntity(DxfOut& o, const char* type, const char* subclass)
 {
-    DxfOut o(path);
     o.header();
     o.begin("ENTITIES");
-    o.g(0, "LWPOLYLINE");
+    o.g(0, type);
     o.g(5, o.handle());
     o.g(100, "AcDbEntity");
     o.g(8, "0");
-    o.g(100, "AcDbPolyline");
+    o.g(100, subclass);
+}
+
+void WritePolyline(const QString& path)
+{
+    DxfOut o(path);
+    BeginEntity(o, "LWPOLYLINE", "AcDbPolyline");
     o.g(90, std::to_string(kVertices));
     o.g(70, "0");
     WriteVertices(o, kVertices);
@@ -297,13 +302,7 @@ void WritePolyline(const QString& path)
 void WriteHatch(const QString& path)
 {
     DxfOut o(path);
-    o.header();
-    o.begin("ENTITIES");
-    o.g(0, "HATCH");
-    o.g(5, o.handle());
-    o.g(100, "AcDbEntity");
-    o.g(8, "0");
-    o.g(100, "AcDbHatch");
+    BeginEntity(o, "HATCH", "AcDbHatch");
     for (int code : {10, 20, 30})
         o.g(code, "0.0");
     o.g(210, "0.0");
