@@ -4,7 +4,11 @@
 //              objects): names are found by an index, so it reads within twice the plain one's time
 //   new layers 30,000 lines, each on a layer the table does not hold
 //   nested     10,000 blocks, each holding a reference to the one before
-//   text       one text of 100 MB: memory within a small multiple of the file, time linear
+//   text       one text of 100 MB: memory within 4x the file, time linear
+//   mtext      one multiline text of 100 MB with 3.7 million paragraph breaks: the same
+//   polyline   one lightweight polyline of 10 million vertices: memory within 3x the file, the .dwg
+//              no larger than the DXF
+//   hatch      one hatch whose boundary has 10 million points: memory within 3x the file
 //   apps       one line with the extended data of 30,000 applications
 // Each drawing is written here as DXF, then read, saved as .dwg and as DXF, and the .dwg read back,
 // in a child process of its own, so that the memory each step adds to the process's peak is its
@@ -212,23 +216,111 @@ void WriteNested(const QString& path)
     o.finish();
 }
 
-void WriteText(const QString& path)
+// The head of a text of the only entity: at the origin, 2.5 high.
+void BeginText(DxfOut& o, const char* type)
 {
-    constexpr size_t kBytes = size_t(100) << 20;
-    DxfOut o(path);
     o.header();
     o.begin("ENTITIES");
-    o.g(0, "TEXT");
+    o.g(0, type);
     o.g(5, o.handle());
     o.g(8, "0");
     for (int code : {10, 20, 30})
         o.g(code, "0.0");
     o.g(40, "2.5");
+}
+
+void WriteText(const QString& path)
+{
+    constexpr size_t kBytes = size_t(100) << 20;
+    DxfOut o(path);
+    BeginText(o, "TEXT");
     o.raw("1\n");
     const std::string piece = "a text of one hundred megabytes, ";
     for (size_t n = 0; n < kBytes; n += piece.size())
         o.raw(piece);
     o.raw("\n");
+    o.end();
+    o.finish();
+}
+
+void WriteMText(const QString& path)
+{
+    constexpr size_t kBytes = size_t(100) << 20;
+    DxfOut o(path);
+    BeginText(o, "MTEXT");
+    // Paragraphs of 28 bytes, in groups 3 of 250 bytes and a last group 1: 3,500 bytes are 125
+    // paragraphs and 14 groups.
+    std::string contents;
+    for (int i = 0; i < 125; ++i)
+        contents += "a paragraph of 28 bytes...\\P";
+    for (size_t n = 0; n < kBytes / 250; ++n)
+        o.raw("3\n" + contents.substr((n % 14) * 250, 250) + "\n");
+    o.g(1, "end");
+    o.end();
+    o.finish();
+}
+
+// The vertices of the polyline and hatch rows, as a writer of short numbers gives them.
+void WriteVertices(DxfOut& o, size_t count)
+{
+    std::string piece;
+    for (size_t i = 0; i < count; ++i) {
+        piece += "10\n" + std::to_string(i % 1000 / 2) + (i % 2 ? ".5" : "") + "\n20\n" + std::to_string(i / 1000 % 10) + "\n";
+        if (piece.size() > (1 << 16)) {
+            o.raw(piece);
+            piece.clear();
+        }
+    }
+    o.raw(piece);
+}
+
+constexpr size_t kVertices = 10000000;
+
+// The head of the only entity, with its subclass markers.
+void BeginEntity(DxfOut& o, const char* type, const char* subclass)
+{
+    o.header();
+    o.begin("ENTITIES");
+    o.g(0, type);
+    o.g(5, o.handle());
+    o.g(100, "AcDbEntity");
+    o.g(8, "0");
+    o.g(100, subclass);
+}
+
+void WritePolyline(const QString& path)
+{
+    DxfOut o(path);
+    BeginEntity(o, "LWPOLYLINE", "AcDbPolyline");
+    o.g(90, std::to_string(kVertices));
+    o.g(70, "0");
+    WriteVertices(o, kVertices);
+    o.end();
+    o.finish();
+}
+
+void WriteHatch(const QString& path)
+{
+    DxfOut o(path);
+    BeginEntity(o, "HATCH", "AcDbHatch");
+    for (int code : {10, 20, 30})
+        o.g(code, "0.0");
+    o.g(210, "0.0");
+    o.g(220, "0.0");
+    o.g(230, "1.0");
+    o.g(2, "SOLID");
+    o.g(70, "1");
+    o.g(71, "0");
+    o.g(91, "1");
+    o.g(92, "2");  // a polyline path
+    o.g(72, "0");
+    o.g(73, "1");
+    o.g(93, std::to_string(kVertices));
+    WriteVertices(o, kVertices);
+    o.g(97, "0");
+    o.g(75, "0");
+    o.g(76, "1");
+    o.g(98, "0");
     o.end();
     o.finish();
 }
@@ -356,9 +448,10 @@ int main(int argc, char** argv)
         void (*write)(const QString&);
     };
     const Row rows[] = {{"plain", WritePlain},         {"names", WriteNames}, {"new layers", WriteNewLayers},
-                        {"nested", WriteNested},       {"text", WriteText},   {"apps", WriteApplications}};
-    std::printf("%-11s %7s %8s %9s %9s %9s %9s %9s %8s\n", "drawing", "MB", "read s", "peak MB", "x file",
-                "dwg w s", "dxf w s", "peak MB", "dwg r s");
+                        {"nested", WriteNested},       {"text", WriteText},   {"mtext", WriteMText},
+                        {"polyline", WritePolyline},   {"hatch", WriteHatch}, {"apps", WriteApplications}};
+    std::printf("%-11s %7s %8s %9s %9s %9s %9s %9s %8s %7s\n", "drawing", "MB", "read s", "peak MB", "x file",
+                "dwg w s", "dxf w s", "peak MB", "dwg r s", "dwg MB");
     double plain = -1, names = -1;
     for (const Row& row : rows) {
         if (!only.isEmpty() && only != QLatin1String(row.name))
@@ -373,9 +466,9 @@ int main(int argc, char** argv)
             return 1;
         }
         const double mb = double(QFileInfo(path).size()) / 1e6;
-        std::printf("%-11s %7.1f %8.3f %9.1f %9.2f %9.3f %9.3f %9.1f %8.3f\n", row.name, mb, s.read,
+        std::printf("%-11s %7.1f %8.3f %9.1f %9.2f %9.3f %9.3f %9.1f %8.3f %7.1f\n", row.name, mb, s.read,
                     double(s.readPeak) / 1e6, double(s.readPeak) / 1e6 / mb, s.dwgWrite, s.dxfWrite,
-                    double(s.writePeak) / 1e6, s.dwgRead);
+                    double(s.writePeak) / 1e6, s.dwgRead, double(QFileInfo(folder + QStringLiteral("/saved.dwg")).size()) / 1e6);
         std::fflush(stdout);
         if (std::string(row.name) == "plain")
             plain = s.read;

@@ -82,7 +82,7 @@ CommandLineWidget::CommandLineWidget(QWidget* parent)
 {
     m_history->setReadOnly(true);
     m_history->setFocusPolicy(Qt::NoFocus);
-    m_history->setMaximumBlockCount(5000);
+    m_history->setMaximumBlockCount(cad::kCommandLineRows);
     m_history->setFixedHeight(m_history->fontMetrics().lineSpacing() * 4 + 10);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -33,7 +33,10 @@ void printf(const char* format, ...) __attribute__((format(printf, 1, 2)));  // 
 // ends the row, so whatever is printed next starts a row of its own, "\n" or not.
 void printTyped(const QString& text);
 
-// Everything printed since the start (or the last clear), as the command-line history holds it.
+// The rows the command line keeps: its window shows the last ones, and so many are kept here.
+inline constexpr int kCommandLineRows = 5000;
+// What was printed since the start (or the last clear), as the command-line history holds it:
+// its last kCommandLineRows rows.
 QString commandLineText();
 void clearCommandLineText();
 // The headless host also writes the command line on standard output.
@@ -272,6 +275,8 @@ void postCommandQueued(const QString& text);
 // tool bar its name, its side or _Floating with its place, and _Show or _Hide; each "_Button"
 // line a button with its tip, its small and large bitmaps, and its macro, typed when the button
 // is clicked: ^C cancels, ";" is Enter). A group loaded again gets its tool bars anew.
+// A file whose tool bars no screen can show (a label longer than a screen's width of characters,
+// more tool bars than a screen holds) is refused with a line saying why: eInvalidInput.
 Es menuLoad(const QString& path, QString* groupName = nullptr);
 // Takes the group's tool bars away and forgets the group; false when it is not loaded.
 bool menuUnload(const QString& groupName);

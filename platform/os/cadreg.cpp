@@ -295,20 +295,92 @@ struct Op {
     QByteArray data;
 };
 
+// The lines of a decoded text one after the other, as decodeTextLines cuts them, without a
+// copy of each: a text of one long value is held once.
+class Lines {
+public:
+    explicit Lines(const QString& text) : m_text(text), m_done(text.isEmpty())
+    {
+        if (m_text.endsWith(u'\n'))
+            m_text.chop(1);  // no empty last line
+    }
+    std::optional<QStringView> next()
+    {
+        if (m_done)
+            return std::nullopt;
+        qsizetype end = m_text.indexOf(u'\n', m_at);
+        if (end < 0) {
+            end = m_text.size();
+            m_done = true;
+        }
+        QStringView line = m_text.mid(m_at, end - m_at);
+        m_at = end + 1;
+        while (line.endsWith(u'\r'))
+            line.chop(1);
+        return line;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+    bool m_done;
+};
+
+// The bytes of a hex list ("01,ff,..."), given a piece at a time (the lines of a value that goes
+// on over lines), cut into items at commas only, as if the pieces were one text.
+class HexList {
+public:
+    explicit HexList(QByteArray& out) : m_out(out) {}
+    // The item that is not a byte, when there is one.
+    std::optional<QString> add(QStringView piece)
+    {
+        m_given = m_given || !piece.trimmed().isEmpty();
+        for (QChar c : piece) {
+            if (c != u',') {
+                m_item += c;
+                continue;
+            }
+            if (auto bad = take())
+                return bad;
+        }
+        return std::nullopt;
+    }
+    std::optional<QString> finish() { return m_given ? take() : std::nullopt; }
+
+private:
+    std::optional<QString> take()
+    {
+        const QStringView b = QStringView(m_item).trimmed();
+        bool ok = false;
+        const uint v = b.toUInt(&ok, 16);
+        if (!ok || b.isEmpty() || b.size() > 2 || v > 0xFF)
+            return b.toString();
+        m_out.append(char(v));
+        m_item.resize(0);
+        return std::nullopt;
+    }
+    QByteArray& m_out;
+    QString m_item;
+    bool m_given = false;
+};
+
 class Parser {
 public:
     Parser(const QString& file) : m_file(file) {}
 
-    std::vector<Op> parse(const QByteArray& raw)
+    std::vector<Op> parse(QByteArray raw)
     {
         // UTF-16 as other registry editors write it, or a text saved in the system's code page.
-        const QStringList lines = decodeTextLines(raw);
+        const QString text = decodeTextFile(raw);
+        raw = QByteArray();  // the text is held once, decoded
+        Lines lines(text);
         std::vector<Op> ops;
         bool headerSeen = false;
         std::optional<QString> current;
-        for (int i = 0; i < lines.size(); ++i) {
-            m_line = i + 1;
-            QString line = lines[i].trimmed();
+        m_line = 0;
+        while (const std::optional<QStringView> next = lines.next()) {
+            ++m_line;
+            const QStringView line = next->trimmed();
             if (!headerSeen) {
                 if (line != QLatin1String(kHeader))
                     fail(QStringLiteral("the text must begin with \"%1\"").arg(QLatin1String(kHeader)));
@@ -320,7 +392,7 @@ public:
             if (line.startsWith(u'[')) {
                 if (!line.endsWith(u']') || line.size() < 2)
                     fail(QStringLiteral("a key line must end with ]"));
-                QString inner = line.mid(1, line.size() - 2);
+                QString inner = line.mid(1, line.size() - 2).toString();
                 const bool remove = inner.startsWith(u'-');
                 if (remove)
                     inner.remove(0, 1);
@@ -340,19 +412,9 @@ public:
             if (line.startsWith(u'"') || line.startsWith(u'@')) {
                 if (!current)
                     fail(QStringLiteral("a value outside a key"));
-                // A hex list may go on over lines ending in a backslash. Each line is appended in
-                // place, so that a value over many lines is read in time linear in its length.
-                const int first = m_line;
-                if (isHexLine(line)) {
-                    while (line.endsWith(u'\\') && i + 1 < lines.size()) {
-                        line.chop(1);
-                        line += QStringView(lines[++i]).trimmed();
-                    }
-                }
-                Op op = parseValue(line);
-                op.line = first;
+                Op op = parseValue(line, lines);
                 op.key = *current;
-                ops.push_back(op);
+                ops.push_back(std::move(op));
                 continue;
             }
             fail(QStringLiteral("unexpected text: %1").arg(line.left(40)));
@@ -381,14 +443,8 @@ private:
         return true;
     }
 
-    static bool isHexLine(const QString& line)
-    {
-        const qsizetype eq = line.indexOf(QStringLiteral("=hex"));
-        return eq > 0;
-    }
-
     // Reads a quoted text at `pos` (on the opening quote); `pos` ends after the closing quote.
-    QString quoted(const QString& line, qsizetype& pos) const
+    QString quoted(QStringView line, qsizetype& pos) const
     {
         QString out;
         for (++pos; pos < line.size(); ++pos) {
@@ -414,7 +470,10 @@ private:
         fail(QStringLiteral("a quoted text without its closing quote"));
     }
 
-    Op parseValue(const QString& line) const
+    // The value of a line; a hex list may go on over the lines that follow, each ending in a
+    // backslash but the last. The bytes are read a line at a time, in time and room linear in
+    // the text.
+    Op parseValue(QStringView line, Lines& lines)
     {
         Op op{Op::SetValue, m_line, {}, {}, 0, {}};
         qsizetype pos = 0;
@@ -429,7 +488,7 @@ private:
         ++pos;
         while (pos < line.size() && line[pos].isSpace())
             ++pos;
-        const QString rest = line.mid(pos);
+        const QStringView rest = line.mid(pos);
         if (rest == u"-") {
             op.kind = Op::DeleteValue;
         } else if (rest.startsWith(u'"')) {
@@ -440,7 +499,7 @@ private:
             op.type = REG_SZ;
             op.data = text.toUtf8() + QByteArray(1, '\0');
         } else if (rest.startsWith(QStringLiteral("dword:"), Qt::CaseInsensitive)) {
-            const QString digits = rest.mid(6).trimmed();
+            const QStringView digits = rest.mid(6).trimmed();
             bool ok = false;
             const uint v = digits.toUInt(&ok, 16);
             if (!ok || digits.isEmpty() || digits.size() > 8 || digits.startsWith(u'+') || digits.startsWith(u'-'))
@@ -451,7 +510,7 @@ private:
                 op.data[b] = char((v >> (8 * b)) & 0xFF);
         } else if (rest.startsWith(QStringLiteral("hex"), Qt::CaseInsensitive)) {
             qsizetype colon = rest.indexOf(u':');
-            const QString head = rest.left(colon);
+            const QStringView head = rest.left(colon);
             if (colon < 0)
                 fail(QStringLiteral("hex needs a colon"));
             if (head.compare(QStringLiteral("hex"), Qt::CaseInsensitive) == 0) {
@@ -464,16 +523,25 @@ private:
                 if (!ok)
                     fail(QStringLiteral("hex(N): needs a hexadecimal type"));
             }
-            const QString list = rest.mid(colon + 1).trimmed();
-            if (!list.isEmpty()) {
-                for (const QString& item : list.split(u',')) {
-                    const QString b = item.trimmed();
-                    bool ok = false;
-                    const uint v = b.toUInt(&ok, 16);
-                    if (!ok || b.isEmpty() || b.size() > 2 || v > 0xFF)
-                        fail(QStringLiteral("%1 is not a byte in hexadecimal").arg(b));
-                    op.data.append(char(v));
-                }
+            HexList bytes(op.data);
+            const int first = m_line;
+            QStringView piece = rest.mid(colon + 1);
+            std::optional<QString> bad;
+            for (;;) {
+                const bool goesOn = piece.endsWith(u'\\');
+                if (goesOn)
+                    piece.chop(1);
+                if ((bad = bytes.add(piece)))
+                    break;
+                const std::optional<QStringView> next = goesOn ? lines.next() : std::nullopt;
+                if (!next)
+                    break;
+                ++m_line;
+                piece = next->trimmed();
+            }
+            if (bad || (bad = bytes.finish())) {
+                m_line = first;
+                fail(QStringLiteral("%1 is not a byte in hexadecimal").arg(*bad));
             }
         } else {
             fail(QStringLiteral("unknown value: %1").arg(rest.left(40)));

@@ -69,6 +69,22 @@ TEST(CommandLineWindow, ProgressRowsShowOnceTheEventLoopRuns)
     EXPECT_EQ(history->toPlainText(), before + QStringLiteral(" Process 501\nDone"));
 }
 
+// A script that runs itself prints without end: the host keeps the rows its window keeps, no more.
+TEST(CommandLineWindow, KeepsTheRowsItsWindowShows)
+{
+    cad::clearCommandLineText();
+    CommandLineWidget line;
+    for (int pass = 1; pass <= 3 * cad::kCommandLineRows; ++pass)
+        cad::printf("\nCommand: SCRIPT\nEnter script file name: self.scr pass %d", pass);
+    const QString kept = cad::commandLineText();
+    EXPECT_EQ(kept.count(u'\n') + 1, cad::kCommandLineRows);
+    EXPECT_TRUE(kept.endsWith(QStringLiteral("\nEnter script file name: self.scr pass %1").arg(3 * cad::kCommandLineRows)));
+    EXPECT_EQ(line.history()->toPlainText(), kept);
+    cad::print(QStringLiteral("\r rewritten"));  // a row rewritten after the cut stays one row
+    EXPECT_TRUE(cad::commandLineText().endsWith(QStringLiteral("\n rewritten")));
+    cad::clearCommandLineText();
+}
+
 // A block dropped from a bar leaves the focus in the bar's list; while the insertion asks, the
 // keys typed there (a point, Enters for the defaults) answer it on the command line, and an
 // escape cancels. Keys typed while nothing asks stay where the focus is.

@@ -234,6 +234,49 @@ TEST_F(Editor, FloatingToolbarsStayOnTheScreen)
     cad::setMainWindow(nullptr);
 }
 
+// Laying out a label longer than a screen is wide, or more tool bars than a screen holds, hangs
+// the window: such a file is refused with a line saying why, and the group loaded before stays.
+TEST_F(Editor, MenuFilesNoScreenCanShowAreRefused)
+{
+    const QString path = qEnvironmentVariable("VANTREL_TEST_WORK") + QStringLiteral("/Huge.mnu");
+    const QByteArray header = "***MENUGROUP=Huge\r\n***TOOLBARS\r\n";
+    const auto bar = [](const QByteArray& name, const QByteArray& label) {
+        return "**B\r\nID_B [_Toolbar(\"" + name + "\", _Floating, _Show, 10, 10, 1)]\r\nID_X [_Button(\"" + label
+               + "\", \"\", \"\")]X\r\n";
+    };
+    const auto write = [&](const QByteArray& body) {
+        QFile menu(path);
+        ASSERT_TRUE(menu.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        menu.write(header + body);
+    };
+    const QByteArray longLabel(100000, 'W');
+    struct Case {
+        const char* what;
+        QByteArray body;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"button label", bar("Bar", "Run") + bar("Long", longLabel), "Tool bar 2 of "},
+        {"tool bar name", bar(longLabel, "Run"), "Tool bar 1 of "},
+        {"10,000 tool bars", bar("Bar", "Run").repeated(10000), "has 10000 tool bars, more than a screen holds"},
+    };
+    QMainWindow window;
+    cad::setMainWindow(&window);
+    window.show();
+    write(bar("Bar", "Run"));
+    ASSERT_EQ(cad::menuLoad(path), cad::Es::eOk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.body);
+        cad::clearCommandLineText();
+        EXPECT_EQ(cad::menuLoad(path), cad::Es::eInvalidInput);
+        EXPECT_TRUE(printed().contains(QString::fromLatin1(c.why))) << printed().left(300).toStdString();
+        EXPECT_EQ(cad::menuToolbars(QStringLiteral("Huge")).size(), 1);
+    }
+    EXPECT_TRUE(cad::menuUnload(QStringLiteral("Huge")));
+    cad::setMainWindow(nullptr);
+}
+
 // A menu file declares no encoding: one saved in Big5 reads so on a Traditional Chinese system,
 // and its group unloads by the name it shows.
 TEST_F(Editor, MenuFilesOfTheSystemCodePageRead)

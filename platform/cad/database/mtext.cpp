@@ -92,17 +92,19 @@ void MText::recodeTexts(int from, int to)
     recodeEach(from, to, m_contents, m_style);
 }
 
-std::vector<std::string> MText::plainLines() const
+namespace {
+
+// Gives each paragraph of contents as plain text (format codes removed) to `line`, one after the
+// other in one buffer: a text of millions of paragraphs is measured without a string for each.
+template <class Line>
+void walkPlainLines(const std::string& s, int codePage, Line&& line)
 {
-    std::vector<std::string> lines;
     std::string cur;
-    const std::string& s = m_contents;
     size_t i = 0;
     auto skipTo = [&](char c) {
         const size_t e = s.find(c, i);
         i = e == std::string::npos ? s.size() : e + 1;
     };
-    const int codePage = bytesCodePage();
     while (i < s.size()) {
         // A double-byte character (whose second byte may look like a backslash or a brace) and
         // an escape sequence go whole.
@@ -116,7 +118,7 @@ std::vector<std::string> MText::plainLines() const
             const char d = s[i + 1];
             switch (d) {
             case 'P':
-                lines.push_back(cur);
+                line(cur);
                 cur.clear();
                 i += 2;
                 break;
@@ -159,7 +161,7 @@ std::vector<std::string> MText::plainLines() const
         } else if (c == '{' || c == '}') {
             ++i;
         } else if (c == '\n') {
-            lines.push_back(cur);
+            line(cur);
             cur.clear();
             ++i;
         } else {
@@ -167,38 +169,57 @@ std::vector<std::string> MText::plainLines() const
             ++i;
         }
     }
-    lines.push_back(cur);
+    line(cur);
+}
+
+// The laid-out width and height (MText::actualWidth and actualHeight), in one walk.
+struct Size {
+    double width, height;
+};
+Size laidOutSize(const std::string& contents, int codePage, double height)
+{
+    double widest = 0;
+    size_t rows = 0;
+    walkPlainLines(contents, codePage, [&](const std::string& l) {
+        widest = std::max(widest, textWidthInHeights(codePage, l));
+        ++rows;
+    });
+    return {widest * height, height * (1 + (rows - 1) * 5.0 / 3.0)};
+}
+
+// MText::textToWorld of a text of that size.
+Matrix3d upperLeftToWorld(const MText& t, const Size& size)
+{
+    const Vector3d x = t.direction(), y = t.normal().crossProduct(t.direction()).normal();
+    const int col = (t.attachment() - 1) % 3, row = (t.attachment() - 1) / 3;
+    const Point3d topLeft = t.location() - x * (size.width * col / 2.0) + y * (size.height * row / 2.0);
+    return Matrix3d::coordSystem(topLeft, x, y, t.normal());
+}
+
+}  // namespace
+
+std::vector<std::string> MText::plainLines() const
+{
+    std::vector<std::string> lines;
+    walkPlainLines(m_contents, bytesCodePage(), [&](const std::string& l) { lines.push_back(l); });
     return lines;
 }
 
-double MText::actualWidth() const
-{
-    double w = 0;
-    for (const std::string& l : plainLines())
-        w = std::max(w, textWidthInHeights(bytesCodePage(), l) * m_height);
-    return w;
-}
+double MText::actualWidth() const { return laidOutSize(m_contents, bytesCodePage(), m_height).width; }
 
-double MText::actualHeight() const
-{
-    const size_t n = plainLines().size();
-    return m_height * (1 + (n - 1) * 5.0 / 3.0);
-}
+double MText::actualHeight() const { return laidOutSize(m_contents, bytesCodePage(), m_height).height; }
 
 Matrix3d MText::textToWorld() const
 {
-    const Vector3d x = m_direction, y = m_normal.crossProduct(m_direction).normal();
-    const double w = actualWidth(), h = actualHeight();
-    const int col = (m_attachment - 1) % 3, row = (m_attachment - 1) / 3;
-    const Point3d topLeft = m_location - x * (w * col / 2.0) + y * (h * row / 2.0);
-    return Matrix3d::coordSystem(topLeft, x, y, m_normal);
+    return upperLeftToWorld(*this, laidOutSize(m_contents, bytesCodePage(), m_height));
 }
 
 ErrorStatus MText::getGeomExtents(Extents3d& ext) const
 {
     ext = {};
-    const Matrix3d t = textToWorld();
-    const double w = actualWidth(), h = actualHeight();
+    const Size size = laidOutSize(m_contents, bytesCodePage(), m_height);
+    const Matrix3d t = upperLeftToWorld(*this, size);
+    const double w = size.width, h = size.height;
     for (const Point3d& p : {Point3d(0, 0), Point3d(w, 0), Point3d(w, -h), Point3d(0, -h)})
         ext.addPoint(p.transformBy(t));
     return ErrorStatus::eOk;
@@ -224,8 +245,9 @@ ErrorStatus MText::transformBy(const Matrix3d& m)
 ErrorStatus MText::explode(std::vector<std::unique_ptr<Entity>>& out) const
 {
     const std::vector<std::string> lines = plainLines();
-    const Matrix3d t = textToWorld();
-    const double w = actualWidth();
+    const Size size = laidOutSize(m_contents, bytesCodePage(), m_height);
+    const Matrix3d t = upperLeftToWorld(*this, size);
+    const double w = size.width;
     const int col = (m_attachment - 1) % 3;
     for (size_t k = 0; k < lines.size(); ++k) {
         if (lines[k].empty())

@@ -25,6 +25,8 @@ constexpr double kReadablePixels = 3;
 constexpr size_t kLongTextBytes = 1024;
 // A long text is measured this many bytes at a time where the view does not show it.
 constexpr size_t kMeasureChunkBytes = 4096;
+// The most elements of a path drawn at once (a path holds two for each line).
+constexpr int kPathElements = 1 << 16;
 
 // The matrix of what `own` places (a reference, a text), inside a block that m places; at the top,
 // m is the world's own.
@@ -574,10 +576,10 @@ void DrawingPainter::curves(const Entity& e, const Projection& p, QRgb color)
     width = width > 0 ? width * std::max(p.length({1, 0, 0}), std::max(p.length({0, 1, 0}), p.length({0, 0, 1}))) : 0;
     const bool dashed = e.isHighlighted();
     use({color, std::max(1.0, width), dashed});
-    for (const CurvePiece& piece : e.curvePieces()) {
+    const auto draw = [&](const CurvePiece& piece) {
         if (piece.kind == CurvePiece::Segment) {
             line(p.map(piece.seg.start), p.map(piece.seg.end));
-            continue;
+            return;
         }
         const EllipArc3d& a = piece.arc;
         const QPointF center = p.map(a.center);
@@ -598,6 +600,21 @@ void DrawingPainter::curves(const Entity& e, const Projection& p, QRgb color)
             c = nc;
         }
         m_path.addPolygon(m_polygon);
+    };
+    if (e.entityType() != EntityType::Polyline) {
+        for (const CurvePiece& piece : e.curvePieces())
+            draw(piece);
+    } else {
+        // A segment at a time: a polyline of millions of vertices is not listed as pieces first.
+        const auto& pl = static_cast<const Polyline&>(e);
+        for (unsigned i = 0, n = pl.numSegments(); i < n; ++i) {
+            LineSeg3d seg;
+            CircArc3d arc;
+            if (pl.getArcSegAt(i, arc) == ErrorStatus::eOk)
+                draw(CurvePiece::of(EllipArc3d::fromCircArc(arc)));
+            else if (pl.segType(i) == Polyline::SegType::Line && pl.getLineSegAt(i, seg) == ErrorStatus::eOk)
+                draw(CurvePiece::of(seg));
+        }
     }
     if (dashed)
         flush();  // each highlighted entity's dashes start afresh
@@ -750,6 +767,10 @@ void DrawingPainter::line(const QPointF& a, const QPointF& b)
 {
     m_path.moveTo(a);
     m_path.lineTo(b);
+    // A long run of lines of one stroke is drawn a part at a time, not held whole first; dashes
+    // are drawn whole, so that they do not start afresh.
+    if (m_path.elementCount() >= kPathElements && !m_stroke.dashed)
+        flush();
 }
 
 void DrawingPainter::dot(const QPointF& p, QRgb color)

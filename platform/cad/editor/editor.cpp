@@ -20,6 +20,7 @@ namespace cad {
 namespace {
 struct Output {
     QString transcript;
+    qsizetype rows = 1;  // the transcript's line ends and one
     bool echo = false;
     bool rowEnded = false;  // the last row ends with a typed text and its Enter
 };
@@ -27,6 +28,18 @@ Output& output()
 {
     static Output o;
     return o;
+}
+
+// Forgets the oldest rows beyond `keep`, as the command-line window does.
+void keepLastRows(Output& o, qsizetype keep)
+{
+    if (o.rows <= keep)
+        return;
+    qsizetype cut = 0;
+    for (qsizetype drop = o.rows - keep; drop > 0; --drop)
+        cut = o.transcript.indexOf(u'\n', cut) + 1;
+    o.transcript.remove(0, cut);
+    o.rows = keep;
 }
 }  // namespace
 
@@ -49,6 +62,11 @@ void print(const QString& given)
         transcript.truncate(transcript.lastIndexOf(u'\n') + 1);
         transcript += parts[i];
     }
+    // A script that runs itself prints without end: the rows beyond what the window keeps go,
+    // a window's worth at a time.
+    output().rows += text.count(u'\n');
+    if (output().rows > 2 * kCommandLineRows)
+        keepLastRows(output(), kCommandLineRows);
     if (output().echo) {
         const QByteArray bytes = text.toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -80,10 +98,15 @@ void printf(const char* format, ...)
     va_end(args);
 }
 
-QString commandLineText() { return output().transcript; }
+QString commandLineText()
+{
+    keepLastRows(output(), kCommandLineRows);
+    return output().transcript;
+}
 void clearCommandLineText()
 {
     output().transcript.clear();
+    output().rows = 1;
     output().rowEnded = false;
 }
 void setEchoToStandardOutput(bool echo) { output().echo = echo; }

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
@@ -164,6 +165,39 @@ QPoint floatingPosition(const QMainWindow& window, const QToolBar& toolbar, cons
     return {int(std::clamp<qint64>(x, INT_MIN, INT_MAX)), int(std::clamp<qint64>(y, INT_MIN, INT_MAX))};
 }
 
+constexpr int kIconSide = 16;  // a tool bar's icons; no tool bar is smaller than one
+
+// Why the window cannot show the tool bars (laying them out would hang it): a label longer than a
+// row of characters across the screen, or more tool bars than the screen holds at one icon each.
+// Empty when it can.
+QString unshowable(const QMainWindow& window, const std::vector<Toolbar>& bars, const QString& path)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return {};
+    const QSize room = screen->availableGeometry().size();
+    const qint64 holds = qint64(room.width() / kIconSide) * (room.height() / kIconSide);
+    if (qint64(bars.size()) > holds)
+        return QStringLiteral("\n%1 has %2 tool bars, more than a screen holds (%3): the menu file is not loaded.")
+            .arg(path)
+            .arg(bars.size())
+            .arg(holds);
+    const qsizetype chars = room.width() / std::max(1, QFontMetrics(window.font()).averageCharWidth());
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const Toolbar& bar = bars[i];
+        bool tooLong = bar.alias.size() > chars || bar.name.size() > chars;
+        for (const ToolButton& button : bar.buttons)
+            tooLong = tooLong || button.tip.size() > chars;
+        if (tooLong)
+            return QStringLiteral("\nTool bar %1 of %2 has a label longer than a screen's width of characters (%3): the "
+                                  "menu file is not loaded.")
+                .arg(i + 1)
+                .arg(path)
+                .arg(chars);
+    }
+    return {};
+}
+
 // The tool bar in the main window: docked on its side, or floating over the window at (x, y)
 // from its top left corner. Its buttons type their macros when clicked.
 QToolBar* makeToolbar(QMainWindow& window, const Toolbar& bar)
@@ -215,12 +249,18 @@ Es menuLoad(const QString& path, QString* groupName)
         group = QFileInfo(path).completeBaseName();
     if (group.isEmpty())
         return Es::eInvalidInput;
+    QMainWindow* window = mainWindow();
+    const std::vector<Toolbar> bars = window ? readToolbars(lines) : std::vector<Toolbar>();
+    if (window)
+        if (const QString why = unshowable(*window, bars, path); !why.isEmpty()) {
+            print(why);
+            return Es::eInvalidInput;  // a group loaded before keeps its tool bars
+        }
     menuUnload(group);  // loaded again: its tool bars anew
     MenuGroup& entry = menuGroups()[group.toUpper()];
     entry.name = group;
-    if (QMainWindow* window = mainWindow())
-        for (const Toolbar& bar : readToolbars(lines))
-            entry.toolbars.emplace_back(makeToolbar(*window, bar));
+    for (const Toolbar& bar : bars)
+        entry.toolbars.emplace_back(makeToolbar(*window, bar));
     if (groupName)
         *groupName = group;
     return Es::eOk;
