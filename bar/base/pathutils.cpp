@@ -91,8 +91,9 @@ void RemoveStaleSubfolders(const QString& folder, const QStringList& keep)
             continue;
         // A link to a folder counts as a subfolder: the link goes, what it points at stays.
         const bool linkedFolder = entry.isLink && QFileInfo(base + u'/' + entry.name).isDir();
+        // A folder still being filled under a name of its own (a Paste, a new group) stays.
         if (entry.isFolder || linkedFolder)
-            os::deleteTree(base + u'/' + entry.name, module);
+            os::removeUnheldFolder(base + u'/' + entry.name, module);
     }
 }
 

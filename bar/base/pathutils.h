@@ -24,7 +24,8 @@ bool CreateModuleSubfolders(const QString& path);
 // are removed, never followed. True when the folder could be listed.
 bool DeleteFolderContents(const QString& folder);
 // Deletes every subfolder of the folder whose name is not among the names to keep (case
-// ignored); files stay. Acts only strictly inside the module folder.
+// ignored); files stay, and so does a folder that its maker still fills (os::makeLockedTempFolder).
+// Acts only strictly inside the module folder.
 void RemoveStaleSubfolders(const QString& folder, const QStringList& keep);
 
 void CopyStringArray(QStringList& destination, const QStringList& source);

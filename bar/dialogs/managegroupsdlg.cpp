@@ -32,6 +32,8 @@ CManageGroupsDlg::CManageGroupsDlg(CRootNode* root, QWidget* parent) : CManageOr
         }
     }
     TickDefault(m_root->GetDefault());
+    m_shownOrder = OrderedNames();
+    m_shownDefault = TickedName();
 }
 
 CManageGroupsDlg::~CManageGroupsDlg() = default;
@@ -50,11 +52,14 @@ void CManageGroupsDlg::Apply()
 {
     if (!m_root)
         return;
-    m_root->OrderList() = OrderedNames();
-    if (HasTickedRow()) {
+    const QStringList order = OrderedNames();
+    const bool orderChanged = order != m_shownOrder;
+    if (orderChanged)
+        m_root->OrderList() = order;
+    if (HasTickedRow() && TickedName().compare(m_shownDefault, Qt::CaseInsensitive) != 0) {
         m_root->SetDefault(TickedName());
         m_root->SaveValues();  // the order with the values
-    } else {
+    } else if (orderChanged) {
         m_root->SaveOrder();
     }
 }

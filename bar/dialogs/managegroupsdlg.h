@@ -1,7 +1,8 @@
 #pragma once
 // "Manage Application Group": the order of the application groups and the group that starts,
-// from the group selector's rows. OK writes the root's Default and its display order; the bar
-// shows them at its next start.
+// from the group selector's rows. OK writes the root's Default and its display order, each only
+// when the user changed it here (another host may have written them since this one read them);
+// the bar shows them at its next start.
 #include "bar/dialogs/manageorderdlg.h"
 
 class CAppGroupNode;
@@ -23,4 +24,6 @@ protected:
 
 private:
     CRootNode* m_root = nullptr;
+    QStringList m_shownOrder;  // the rows and the ticked name as the dialog opened
+    QString m_shownDefault;
 };

@@ -3,6 +3,7 @@
 #include "bar/dockbar/groupselector.h"
 
 #include "bar/base/loadbmpfile.h"
+#include "bar/base/registrykey.h"
 #include "bar/dialogs/managegroupsdlg.h"
 #include "bar/groupdialog/appgroupdlg.h"
 #include "bar/nodes/appgroupnode.h"
@@ -10,6 +11,7 @@
 #include "bar/nodes/rootnode.h"
 #include "bar/texts/messagetable.h"
 #include "ui/execdialog.h"
+#include "os/registry.h"
 #include "ui/messagebox.h"
 
 #include <QMenu>
@@ -170,7 +172,18 @@ void CGroupSelector::OnNew()
             return;
         const CAppGroupDlg::Fields& values = dialog.Values();
 
-        // Its key does not exist yet: the group keeps its defaults.
+        // The folder the dialog filled takes the group's name in one transaction with the key
+        // that names it: a purge of another host never finds it belonging to nothing.
+        {
+            os::RegTransaction transaction;
+            CRegistryKey key;
+            const bool placed = dialog.PutNewFolderInPlace(m_root->GetFolder() + values.name + u'/');
+            if (placed && !(key.Create(os::HKEY_LOCAL_MACHINE, m_root->GetChildKey() + values.name + u'\\')
+                            && transaction.commit() == os::ERROR_SUCCESS))
+                dialog.TakeNewFolderBack();
+        }
+
+        // Its values are not written yet: the group keeps its defaults.
         auto* group = new CAppGroupNode(m_root, values.name, int32_t(m_root->Groups().size()));
         TakeDialogValues(*group, values);
         group->SetImage(values.iconPath);

@@ -3,6 +3,7 @@
 #include "bar/app/globals.h"
 #include "bar/base/loadbmpfile.h"
 #include "bar/base/pathutils.h"
+#include "bar/base/scratchfolder.h"
 #include "bar/controls/disabledtabctrl.h"
 #include "bar/drawing/launchers.h"
 #include "bar/filedialogs/bmppreview.h"
@@ -413,6 +414,25 @@ void CAppGroupDlg::OnClearPackingFolder()
     UpdateData(false);
 }
 
+bool CAppGroupDlg::PutNewFolderInPlace(const QString& folder)
+{
+    if (!m_newFolder || !m_newFolder->IsValid())
+        return false;
+    if (m_newFolder->PutInPlace(folder))
+        return true;
+    if (!IsRealFolder(folder))
+        return false;
+    for (const os::DirEntry& entry : os::listFolder(WithoutTrailing(m_newFolder->Path(), u'/')))
+        os::renameToFreeName(m_newFolder->Path() + entry.name, folder + entry.name);
+    return true;
+}
+
+void CAppGroupDlg::TakeNewFolderBack()
+{
+    if (m_newFolder)
+        m_newFolder->TakeBack();
+}
+
 void CAppGroupDlg::accept()
 {
     UpdateData(true);
@@ -434,16 +454,24 @@ void CAppGroupDlg::accept()
         return;
     }
 
-    const QString newFolder = m_baseFolder + m_fields.name + u'/';
+    // A new group's folder is filled under a name of its own, which no purge of another host
+    // takes while the user draws, until the caller writes the key that names it. A renamed group's
+    // pictures go into its folder as it is; the rename moves them.
+    if (!m_modify && !m_newFolder)
+        m_newFolder = std::make_unique<ScratchFolder>(m_baseFolder);
+    QString folder = m_modify ? m_groupFolder : m_newFolder->Path();
+    if (folder.isEmpty()) {
+        folder = m_baseFolder + m_fields.name + u'/';  // no folder of its own could be made
+        CreateModuleSubfolders(folder);
+    }
     if (m_fields.iconPath.isEmpty()) {
         // No icon chosen: the user draws one named after the group, in its folder.
-        CreateModuleSubfolders(newFolder);
-        m_fields.iconPath = newFolder + m_fields.name + QStringLiteral(".bmp");
+        m_fields.iconPath = folder + m_fields.name + QStringLiteral(".bmp");
         RunIconEditor(kIconWidth, kIconHeight, m_fields.iconPath);
     }
     // A picture of the same name in the group folder is kept; a copy onto itself does nothing.
     auto copyInto = [](const QString& file, const QString& folder) {
-        if (!file.isEmpty())
+        if (!file.isEmpty() && !folder.isEmpty())
             os::copyFile(file, folder + ExtractFileName(file), false);
     };
     if (m_modify) {
@@ -452,9 +480,8 @@ void CAppGroupDlg::accept()
         if (m_fields.splashPath.compare(m_previousSplashPath, Qt::CaseInsensitive) != 0)
             copyInto(m_fields.splashPath, m_groupFolder);
     } else {
-        CreateModuleSubfolders(newFolder);
-        copyInto(m_fields.iconPath, newFolder);
-        copyInto(m_fields.splashPath, newFolder);
+        copyInto(m_fields.iconPath, folder);
+        copyInto(m_fields.splashPath, folder);
     }
     m_fields.iconPath = ExtractFileName(m_fields.iconPath);
     m_fields.splashPath = ExtractFileName(m_fields.splashPath);

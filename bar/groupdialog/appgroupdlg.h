@@ -9,8 +9,10 @@
 #include <QPixmap>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 class CAddCmdListBox;
+class ScratchFolder;
 class CDisabledTabCtrl;
 class CEventListPage;
 class QCheckBox;
@@ -73,6 +75,14 @@ public:
     const QStringList& OpenDwgCommands() const { return m_commands[3]; }
     const QStringList& SwitchCommands() const { return m_commands[4]; }
 
+    // New: the folder holding the new group's pictures lies under a name of its own until the
+    // caller writes the group's key; with the store's write lock held, this renames it to the
+    // group's folder (into a folder of that name already there, the pictures join it, a picture of
+    // the same name there staying). False when it could not be put there.
+    bool PutNewFolderInPlace(const QString& folder);
+    // Back under its own name, when the key could not be written.
+    void TakeNewFolderBack();
+
     // ---- The pages, in tab order: Start, End, DWG Save, DWG Open, Reference files, Switch --------
     CEventListPage* Page(int tab) const { return m_pages[tab]; }
     static constexpr int kPageCount = 6;
@@ -96,8 +106,8 @@ public:
 
 public slots:
     // Refuses a name of another group (emptied), an empty name and an invalid one, each with a
-    // message and the dialog left open; otherwise makes the group folder, copies the pictures and
-    // hands the results over.
+    // message and the dialog left open; otherwise copies the pictures into the group folder (New:
+    // a folder of its own, see PutNewFolderInPlace) and hands the results over.
     void accept() override;
 
 protected:
@@ -115,6 +125,7 @@ private:
     QString m_previousIconPath;
     QString m_previousSplashPath;
     EventLists m_eventLists;
+    std::unique_ptr<ScratchFolder> m_newFolder;
     QStringList m_commands[5];
     bool m_initialised = false;
     QPixmap m_iconBitmap;

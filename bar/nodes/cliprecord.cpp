@@ -3,6 +3,7 @@
 #include "bar/app/globals.h"
 #include "bar/base/pathutils.h"
 #include "bar/base/registrykey.h"
+#include "bar/base/scratchfolder.h"
 #include "bar/nodes/treecopy.h"
 #include "bar/texts/messagetable.h"
 #include "os/files.h"
@@ -14,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,7 +151,14 @@ bool CopyNodeToClip(const char* tag, const QString& name, const QString& key, co
                                                   name.toUtf8().constData()));
         return false;
     }
-    return WriteClipRecord(record);
+    if (WriteClipRecord(record))
+        return true;
+    // The Copy is said, and no earlier record stays behind for a Paste to take as this one.
+    const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+    if (const QString path = ClipRecordPath(); !path.isEmpty())
+        ::unlink(QFile::encodeName(path).constData());
+    ui::MessageBox(nullptr, g_messageTable.Format(MSG_COPY_FAILED, name, cause));
+    return false;
 }
 
 bool ReadNodeClip(const char* tag, ClipNode& node)
@@ -201,27 +210,36 @@ QString PasteNodeStorage(const char* tag, const QStringList& taken, const QStrin
     ClipNode node;
     if (!ReadNodeClip(tag, node))
         return QString();
-    // The name is chosen, and its key and folder made, inside one write transaction of the store:
-    // a Paste of another process waits for it and then finds the name taken, and a Paste that
-    // fails or is killed half way leaves no key. A folder left by a kill belongs to nothing, and
-    // the next purge removes it.
+    // A node pasted into itself, or into one of its own children, would copy its copy for ever.
+    if (PathLiesWithin(containerKey, node.key, u'\\')
+        || PathLiesWithin(os::canonicalPath(containerFolder), os::canonicalPath(node.folder), u'/'))
+        return QString();
+    auto failed = [&node] {
+        ui::MessageBox(nullptr, g_messageTable.Format(MSG_PASTE_FAILED, node.name));
+        return QString();
+    };
+    // The files are copied first, into a folder of its own that no purge takes while this Paste
+    // runs, without the store's write lock: other hosts write meanwhile. A node without a folder
+    // of its own (or with a link in its place) has only its key to copy.
+    const bool hasFolder = IsRealFolder(WithoutTrailing(node.folder, u'/'));
+    std::optional<ScratchFolder> files;
+    if (hasFolder) {
+        files.emplace(containerFolder);
+        if (!files->IsValid() || !CopyFolderTree(node.folder, files->Path()))
+            return failed();
+    }
+    // The name is chosen, the keys written and the folder renamed into place inside one short
+    // write transaction of the store: a Paste of another process waits for it and then finds the
+    // name taken, and a Paste that fails or is killed half way leaves no key (a copied folder left
+    // by a kill belongs to nothing, and the next purge removes it).
     os::RegTransaction transaction;
     const QString name = FreePasteName(node.name, taken, containerKey, containerFolder);
     const QString key = containerKey + name + u'\\';
     const QString folder = containerFolder + name + u'/';
-    // A node pasted into itself, or into one of its own children, would copy its copy for ever.
-    if (PathLiesWithin(key, node.key, u'\\')
-        || PathLiesWithin(os::canonicalPath(folder), os::canonicalPath(node.folder), u'/'))
-        return QString();
-    // A node without a folder of its own (or with a link in its place) has only its key to copy.
-    const bool copied = CopyRegistryTree(node.key, key)
-                        && (!IsRealFolder(WithoutTrailing(node.folder, u'/')) || CopyFolderTree(node.folder, folder))
-                        && transaction.commit() == os::ERROR_SUCCESS;
-    if (copied)
+    if (transaction.active() && CopyRegistryTree(node.key, key) && (!files || files->PutInPlace(folder))
+        && transaction.commit() == os::ERROR_SUCCESS)
         return name;
-    struct stat st;
-    if (::lstat(QFile::encodeName(WithoutTrailing(folder, u'/')).constData(), &st) == 0)
-        os::deleteTree(folder, containerFolder);
-    ui::MessageBox(nullptr, g_messageTable.Format(MSG_PASTE_FAILED, node.name));
-    return QString();
+    if (files)
+        files->TakeBack();
+    return failed();
 }

@@ -57,7 +57,8 @@ bool ReadClipRecord(ClipRecord& record);
 // The Copy of a group, page or function folder: the record of its kind, name, key and folder.
 // A node's key or folder too long for its field goes into it below the plug-in's base key or the
 // module folder (ReadNodeClip puts them in front again). A text that does not fit even so is
-// refused with a message box, and the previous record stays.
+// refused with a message box, and the previous record stays. A record that cannot be written is
+// said in a message box with its cause, and the previous record is removed: Paste is greyed.
 bool CopyNodeToClip(const char* tag, const QString& name, const QString& key, const QString& folder);
 
 // A node as a valid record of the kind names it (name trimmed).
@@ -75,8 +76,10 @@ bool CanPasteNode(const char* tag);
 // name, or "Copy <name><n>" with n from 1 while the candidate is among `taken` (trimmed, case
 // ignored) or a key or a folder of that name exists already; then the record's key tree and folder
 // tree are copied to the container + the name. Nothing is copied into the copied node itself.
-// All of it or nothing: the name is taken and the keys are written in one transaction of the
-// store, and a copy that fails is removed again and reported in a message box.
+// All of it or nothing: the folder tree is copied first, beside, under a name of its own and
+// without the store's write lock; then the name is taken, the keys are written and the folder is
+// renamed into place in one short transaction of the store. A copy that fails is removed again
+// and reported in a message box.
 // Returns the new name; empty when nothing was pasted.
 QString PasteNodeStorage(const char* tag, const QStringList& taken, const QString& containerKey,
                          const QString& containerFolder);

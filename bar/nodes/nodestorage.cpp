@@ -24,53 +24,6 @@ QByteArray Encoded(const QString& path)
     return QFile::encodeName(path);
 }
 
-// ---- Folder trees --------------------------------------------------------------------------
-
-bool SameFileContent(const QString& a, const QString& b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    constexpr qint64 kChunk = 1 << 16;
-    while (!fa.atEnd()) {
-        const QByteArray ca = fa.read(kChunk);
-        const QByteArray cb = fb.read(kChunk);
-        if (ca.isEmpty() && !fa.atEnd())
-            return false;
-        if (ca != cb)
-            return false;
-    }
-    return fb.atEnd();
-}
-
-// True when `copy` holds exactly what `original` holds.
-bool SameFolder(const QString& original, const QString& copy)
-{
-    const QList<os::DirEntry> a = os::listFolder(original);
-    const QList<os::DirEntry> b = os::listFolder(copy);
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const os::DirEntry& x = a[i];
-        const os::DirEntry& y = b[i];
-        if (x.name != y.name || x.isLink != y.isLink || x.isFolder != y.isFolder || x.isFile != y.isFile)
-            return false;
-        const QString from = original + u'/' + x.name;
-        const QString to = copy + u'/' + y.name;
-        if (x.isLink) {
-            QByteArray la, lb;
-            if (!LinkTarget(from, la) || !LinkTarget(to, lb) || la != lb)
-                return false;
-        } else if (x.isFolder) {
-            if (!SameFolder(from, to))
-                return false;
-        } else if (!SameFileContent(from, to)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // ---- Key trees -----------------------------------------------------------------------------
 
 bool SameKey(const QString& original, const QString& copy)
@@ -127,6 +80,11 @@ StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const 
     if (!BelowBaseKey(fromKey) || !BelowBaseKey(toKey))
         return StorageMove::Failed;
 
+    // A purge of another host decides what belongs to nothing under the store's write lock: held
+    // from the folder's move to the key's, it never sees the folder under a name no key gives.
+    os::RegTransaction transaction;
+    if (!transaction.active())
+        return StorageMove::Failed;
     struct stat st;
     CRegistryKey probe;
     if (::lstat(Encoded(to).constData(), &st) == 0 || probe.KeyExists(os::HKEY_LOCAL_MACHINE, toKey))
@@ -136,19 +94,15 @@ StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const 
     if (hasFolder) {
         if (!S_ISDIR(st.st_mode) || !os::isStrictlyInside(from, rootFolder) || !os::isStrictlyInside(to, rootFolder))
             return StorageMove::Failed;
-        if (!CopyFolderContents(from, to, TreeCopy::Exact) || !SameFolder(from, to)) {
-            os::deleteTree(to, rootFolder);
+        if (!os::renameToFreeName(from, to))
             return StorageMove::Failed;
-        }
     }
-    if (!(moveKey ? moveKey() : MoveNodeKey(fromKey, toKey))) {
-        if (hasFolder)
-            os::deleteTree(to, rootFolder);
-        return StorageMove::Failed;
-    }
+    if ((moveKey ? moveKey() : MoveNodeKey(fromKey, toKey)) && transaction.commit() == os::ERROR_SUCCESS)
+        return StorageMove::Moved;
+    // The key stays where it was: so does the folder.
     if (hasFolder)
-        os::deleteTree(from, rootFolder);
-    return StorageMove::Moved;
+        os::renameToFreeName(to, from);
+    return StorageMove::Failed;
 }
 
 bool MoveNodeStorageForRename(const QString& name, const QString& newName, const QString& oldKey,

@@ -1,6 +1,7 @@
 #pragma once
 // Moving a node's storage (its registry key tree and its disk folder tree) to a new name, so that
-// a failure half way never costs the old data.
+// a failure half way never costs the old data, and a purge of another host never sees the folder
+// without the key that names it.
 #include <QString>
 
 #include <functional>
@@ -8,7 +9,7 @@
 enum class StorageMove {
     Moved,         // both trees are at the new places, the old ones are gone
     TargetExists,  // a key or a folder lies at a new place already: nothing was touched
-    Failed,        // a copy failed or came out different: the old trees stay, the copies are gone
+    Failed,        // the folder or the key could not be moved: both stay where they were
 };
 
 // The key step of a move: in one registry transaction the key tree is copied (every value,
@@ -19,10 +20,11 @@ bool MoveNodeKey(const QString& oldKey, const QString& newKey);
 // A key step of the caller's own, in place of MoveNodeKey of the two keys.
 using KeyMove = std::function<bool()>;
 
-// Refused when anything lies at the new key or the new folder. Otherwise the folder tree is
-// copied and compared file by file; then the key moves (MoveNodeKey, or `moveKey` when given);
-// only then is the old folder removed. A missing old folder moves the key alone. Both keys must
-// lie below the plug-in's base key; folders are deleted only strictly inside `rootFolder`.
+// Refused when anything lies at the new key or the new folder. Otherwise, inside one transaction
+// of the store (its write lock held throughout), the folder is renamed and the key moves
+// (MoveNodeKey, or `moveKey` when given); when the key cannot move, the folder is renamed back.
+// A missing old folder moves the key alone. Both keys must lie below the plug-in's base key and
+// both folders strictly inside `rootFolder`.
 StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const QString& oldFolder,
                             const QString& newFolder, const QString& rootFolder, const KeyMove& moveKey = {});
 

@@ -130,3 +130,6 @@ inline constexpr int MSG_PASTE_FAILED = 259;
 // Packing: the groups whose registry text could not be written whole; their files are packed,
 // their registry text is not (the status line, and a message box).
 inline constexpr int MSG_PACKED_WITHOUT_REGISTRY_TEXT = 260;
+// A Copy whose clip record could not be written, with the system's cause: no earlier record is
+// left, so Paste is greyed until the next Copy.
+inline constexpr int MSG_COPY_FAILED = 261;

@@ -121,6 +121,10 @@ const CMessageTable::AddedText kAdded[] = {
      "Packed without the registry text of these application groups (their files are in the package):\n%s",
      "已打包，但下列應用群組的登錄文字未放入（其檔案已打包）：\n%s",
      "已打包，但下列应用组的注册表文本未放入（其文件已打包）：\n%s"},
+    {261,
+     "Can't copy %s (%s): there is nothing to paste until the next Copy",
+     "無法複製 %s（%s）：在下次複製之前沒有可貼上的內容",
+     "无法复制 %s（%s）：在下次复制之前没有可贴上的内容"},
 };
 
 }  // namespace

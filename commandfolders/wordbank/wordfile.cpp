@@ -157,6 +157,15 @@ void WriteWordSection(const QString& file, int index, const WordEntry& word, con
     write("BOMMemo", word.bomMemo);
 }
 
+bool AppendWord(const QString& file, const WordEntry& word, const QString& heightText, const QString& angleText)
+{
+    return os::UpdatePrivateProfile(file, [&] {
+        const int index = ItemCount(file);
+        WriteWordCount(file, index + 1);
+        WriteWordSection(file, index, word, heightText, angleText);
+    });
+}
+
 bool FlushWordBank(const QString& file)
 {
     // A failed write drops the changes: what is read afterwards is what the file holds.

@@ -70,6 +70,10 @@ void WriteWordDecimals(const QString& file, int heightDecimals, int angleDecimal
 // Section "ITEM<index>" with the seven values; the height and angle texts are written as given.
 void WriteWordSection(const QString& file, int index, const WordEntry& word, const QString& heightText,
                       const QString& angleText);
+// Appends the word as section "ITEM<ITEMNUM>" and raises ITEMNUM, with the count read under the
+// file's lock from what the file holds at that moment (another host may have added words since
+// this one read it), and writes the file. False when it could not be written.
+bool AppendWord(const QString& file, const WordEntry& word, const QString& heightText, const QString& angleText);
 // Writes the pending changes; false when the file could not be written, and then the changes
 // are dropped, so that reading the file gives what it holds.
 bool FlushWordBank(const QString& file);

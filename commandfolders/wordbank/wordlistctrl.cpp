@@ -302,7 +302,6 @@ void CWordListCtrl::OnManage()
 void CWordListCtrl::OnImportSelectedEntity()
 {
     const QString file = WordFile();
-    int next = ReadWordBank(file).itemCount;
     PrintMessage(205);
     cad::SelectionSetName selection;
     if (cad::ssGet(QString(), nullptr, nullptr, nullptr, &selection) != cad::RTNORM) {
@@ -320,13 +319,13 @@ void CWordListCtrl::OnImportSelectedEntity()
             if (!entity || !ReadDrawingText(*entity, word.text, height, rotation))
                 continue;
             word.definition = QStringLiteral("*");
-            WriteWordCount(file, next + 1);
-            // Written as the list shows them, with the category's decimals.
-            WriteWordSection(file, next, word, FormatWordNumber(height, m_heightDecimals),
-                             FormatWordNumber(rotation / kDegreeToRadian, m_angleDecimals));
-            if (!SaveWordFile(this, file))
+            // Written as the list shows them, with the category's decimals, after the words the
+            // file holds at this moment.
+            if (!AppendWord(file, word, FormatWordNumber(height, m_heightDecimals),
+                            FormatWordNumber(rotation / kDegreeToRadian, m_angleDecimals))) {
+                ui::MessageBox(this, g_messageTable.Format(MSG_WORD_FILE_NOT_WRITTEN, file));
                 break;
-            ++next;
+            }
         }
     }
     cad::ssFree(selection);

@@ -591,15 +591,21 @@ bool stillNamed(int folderFd, const char* name, int fd)
            byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
 }
 
+QByteArray tempCandidate(const QByteArray& prefix)
+{
+    static const char kLetters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    QByteArray candidate = prefix;
+    for (int i = 0; i < kTempNameTail; ++i)
+        candidate += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+    return candidate;
+}
+
 }  // namespace
 
 int makeLockedTempFileAt(int folderFd, const QByteArray& prefix, unsigned perms, QByteArray* name)
 {
-    static const char kLetters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray candidate = prefix;
-        for (int i = 0; i < kTempNameTail; ++i)
-            candidate += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        const QByteArray candidate = tempCandidate(prefix);
         const int fd = ::openat(folderFd, candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 mode_t(perms));
         if (fd < 0) {
@@ -658,6 +664,73 @@ int removeStaleTempFilesAt(int folderFd, const QByteArray& prefix)
     }
     ::closedir(dir);
     return removed;
+}
+
+FolderLock::FolderLock(const QString& folder)
+    : m_fd(::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+    if (m_fd >= 0)
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString makeLockedTempFolder(const QString& parent, const QString& prefix, int* fd)
+{
+    const int dir = ::open(enc(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return QString();
+    QString made;
+    for (int attempt = 0; attempt < 100 && made.isEmpty(); ++attempt) {
+        const QByteArray candidate = tempCandidate(enc(prefix));
+        if (::mkdirat(dir, candidate.constData(), 0777) != 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        // A clean-up may have taken the folder between its making and its lock: then another is
+        // made under another name.
+        const int held = ::openat(dir, candidate.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0 && stillNamed(dir, candidate.constData(), held)) {
+            *fd = held;
+            made = withTrailingSlash(parent) + QFile::decodeName(candidate) + u'/';
+        } else if (held >= 0) {
+            ::close(held);
+        }
+    }
+    ::close(dir);
+    return made;
+}
+
+bool removeUnheldFolder(const QString& path, const QString& root)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    const int fd = ::open(enc(trimmed).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return deleteTree(trimmed, root);  // a link goes as a link
+    // The lock is kept while the tree goes, so that no maker takes the folder meanwhile.
+    const bool gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && deleteTree(trimmed, root);
+    ::close(fd);
+    return gone;
+}
+
+bool renameToFreeName(const QString& from, const QString& to)
+{
+    const QString source = from.endsWith(u'/') && from.size() > 1 ? from.chopped(1) : from;
+    const QString target = to.endsWith(u'/') && to.size() > 1 ? to.chopped(1) : to;
+    if (::renameat2(AT_FDCWD, enc(source).constData(), AT_FDCWD, enc(target).constData(), RENAME_NOREPLACE) != 0)
+        return false;
+    syncFolder(folderOf(target));
+    if (folderOf(source) != folderOf(target))
+        syncFolder(folderOf(source));
+    return true;
 }
 
 int removeStaleTempFiles(const QString& folder, const QString& prefix)

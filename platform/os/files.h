@@ -87,6 +87,33 @@ QString makeLockedTempFile(const QString& folder, const QString& prefix, unsigne
 int removeStaleTempFilesAt(int folderFd, const QByteArray& prefix);
 int removeStaleTempFiles(const QString& folder, const QString& prefix);
 
+// Folders filled under a name of their own before a rename puts them in place (a pasted node's
+// copy, a new group's folder): "<prefix>XXXXXX" made in `parent` and locked (flock) while the
+// returned descriptor stays open. Empty (and no descriptor) when none could be made.
+QString makeLockedTempFolder(const QString& parent, const QString& prefix, int* fd);
+// deleteTree of a folder that belongs to nothing, unless a maker still holds it (a folder of
+// makeLockedTempFolder whose descriptor is open, in this process or another): a folder being
+// filled stays, one whose maker was killed goes. True when the path no longer exists.
+bool removeUnheldFolder(const QString& path, const QString& root);
+
+// Renames a file or folder to a name where nothing lies (refused with EEXIST otherwise), on the
+// same file system; the folders that hold both names are synced, so the new name lasts.
+bool renameToFreeName(const QString& from, const QString& to);
+
+// An exclusive lock (flock) on a folder for the scope, waiting for the process that holds it: the
+// writers of a file that is replaced as a whole take it, one after the other. Without a lock (the
+// folder cannot be opened) the scope goes on unlocked.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
+
 enum class WriteMode { Truncate, Append, CreateNew };
 
 // Opens a file for writing without following a link in its last component (a link there makes

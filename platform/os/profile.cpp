@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 
 namespace os {
@@ -44,6 +45,14 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
+// A change a writer made, kept until the flush replays it on the file as it is then.
+struct Change {
+    enum Kind { Set, DeleteKey, DeleteSection } kind = Set;
+    QString section;
+    QString key;
+    QString value;
+};
+
 struct Doc {
     QList<Section> sections;
     // The first section of each name (folded), so that a file of thousands of sections is not
@@ -51,6 +60,7 @@ struct Doc {
     QHash<QString, qsizetype> index;
     bool loaded = false;
     bool dirty = false;
+    QList<Change> pending;
     Stamp stamp;
 };
 
@@ -151,6 +161,62 @@ bool hasLineBreak(const QString& text)
     return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0));
 }
 
+void applySet(Doc& doc, const QString& sectionName, const QString& keyName, const QString& value)
+{
+    Section* s = findSection(doc, sectionName);
+    if (!s) {
+        Section fresh;
+        fresh.name = sectionName;
+        fresh.fold = sectionName.toCaseFolded();
+        fresh.header = u'[' + sectionName + u']';
+        doc.sections << fresh;
+        doc.index.insert(fresh.fold, doc.sections.size() - 1);
+        s = &doc.sections.last();
+    }
+    if (Line* line = findKey(*s, keyName)) {
+        line->value = TrimBlanks(value);
+        line->raw = line->key + u'=' + value;
+    } else {
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < s->lines.size(); ++i)
+            if (s->lines[i].isKey)
+                at = i + 1;
+        s->lines.insert(at, parseLine(keyName + u'=' + value));
+    }
+}
+
+bool applyDeleteKey(Doc& doc, const QString& section, const QString& key)
+{
+    Section* s = findSection(doc, section);
+    if (!s)
+        return false;
+    const QString fold = key.trimmed().toCaseFolded();
+    return s->lines.removeIf([&](const Line& l) { return l.isKey && l.keyFold == fold; }) > 0;
+}
+
+bool applyDeleteSection(Doc& doc, const QString& section)
+{
+    const QString fold = section.trimmed().toCaseFolded();
+    const bool removed = doc.sections.removeIf([&](const Section& s) { return !s.name.isNull() && s.fold == fold; }) > 0;
+    if (removed)
+        reindex(doc);
+    return removed;
+}
+
+void apply(Doc& doc, const Change& change)
+{
+    switch (change.kind) {
+    case Change::Set: applySet(doc, change.section, change.key, change.value); break;
+    case Change::DeleteKey: applyDeleteKey(doc, change.section, change.key); break;
+    case Change::DeleteSection: applyDeleteSection(doc, change.section); break;
+    }
+}
+
+QString folderOfFile(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
 class Cache {
 public:
     ~Cache()
@@ -192,15 +258,31 @@ public:
 
     void discard(const QString& file) { m_docs.erase(QFileInfo(file).absoluteFilePath()); }
 
+    // The files whose folder lock this process holds (UpdatePrivateProfile): their flush does not
+    // take it again.
+    QStringList held;
+
 private:
-    static bool flush(const QString& path, Doc& doc)
+    // The changes are replayed on the file as it is on the disk now, under the lock of its folder
+    // that every writer of the file takes: what another process wrote meanwhile stays.
+    bool flush(const QString& path, Doc& doc)
     {
         if (!doc.dirty)
             return true;
-        if (!replaceFile(path, serialize(doc.sections)))
+        std::optional<FolderLock> lock;
+        if (!held.contains(path))
+            lock.emplace(folderOfFile(path));
+        Doc fresh;
+        QFile f(path);
+        fresh.sections = parse(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        reindex(fresh);
+        for (const Change& change : doc.pending)
+            apply(fresh, change);
+        if (!replaceFile(path, serialize(fresh.sections)))
             return false;
-        doc.dirty = false;
-        doc.stamp = stampOf(path);
+        fresh.loaded = true;
+        fresh.stamp = stampOf(path);
+        doc = std::move(fresh);
         return true;
     }
 
@@ -267,26 +349,8 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     Doc& doc = c.get(file);
-    Section* s = findSection(doc, sectionName);
-    if (!s) {
-        Section fresh;
-        fresh.name = sectionName;
-        fresh.fold = sectionName.toCaseFolded();
-        fresh.header = u'[' + sectionName + u']';
-        doc.sections << fresh;
-        doc.index.insert(fresh.fold, doc.sections.size() - 1);
-        s = &doc.sections.last();
-    }
-    if (Line* line = findKey(*s, keyName)) {
-        line->value = TrimBlanks(value);
-        line->raw = line->key + u'=' + value;
-    } else {
-        qsizetype at = 0;
-        for (qsizetype i = 0; i < s->lines.size(); ++i)
-            if (s->lines[i].isKey)
-                at = i + 1;
-        s->lines.insert(at, parseLine(keyName + u'=' + value));
-    }
+    applySet(doc, sectionName, keyName, value);
+    doc.pending << Change{Change::Set, sectionName, keyName, value};
     doc.dirty = true;
     return true;
 }
@@ -301,11 +365,9 @@ bool DeletePrivateProfileKey(const QString& section, const QString& key, const Q
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     Doc& doc = c.get(file);
-    if (Section* s = findSection(doc, section)) {
-        const QString fold = key.trimmed().toCaseFolded();
-        const auto removed = s->lines.removeIf([&](const Line& l) { return l.isKey && l.keyFold == fold; });
-        if (removed)
-            doc.dirty = true;
+    if (applyDeleteKey(doc, section, key)) {
+        doc.pending << Change{Change::DeleteKey, section, key, QString()};
+        doc.dirty = true;
     }
     return true;
 }
@@ -315,10 +377,8 @@ bool DeletePrivateProfileSection(const QString& section, const QString& file)
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     Doc& doc = c.get(file);
-    const QString fold = section.trimmed().toCaseFolded();
-    const auto removed = doc.sections.removeIf([&](const Section& s) { return !s.name.isNull() && s.fold == fold; });
-    if (removed) {
-        reindex(doc);
+    if (applyDeleteSection(doc, section)) {
+        doc.pending << Change{Change::DeleteSection, section, QString(), QString()};
         doc.dirty = true;
     }
     return true;
@@ -347,6 +407,38 @@ void DiscardPrivateProfile(const QString& file)
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     c.discard(file);
+}
+
+bool UpdatePrivateProfile(const QString& file, const std::function<void()>& change)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const FolderLock lock(folderOfFile(path));
+    Cache& c = cache();
+    struct Held {
+        Cache& c;
+        const QString& path;
+        Held(Cache& cache, const QString& p) : c(cache), path(p)
+        {
+            std::lock_guard guard(c.mutex);
+            c.held << path;
+        }
+        ~Held()
+        {
+            std::lock_guard guard(c.mutex);
+            c.held.removeOne(path);
+        }
+    } held(c, path);
+    {
+        // Changes made before go first; then the change reads the file as it is now.
+        std::lock_guard guard(c.mutex);
+        const bool flushed = c.flush(path);
+        c.discard(path);
+        if (!flushed)
+            return false;
+    }
+    change();
+    std::lock_guard guard(c.mutex);
+    return c.flush(path);
 }
 
 QList<int> ProfileItemSections(const QString& file, const QString& prefix, int limit)

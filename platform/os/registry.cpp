@@ -151,30 +151,6 @@ QString keepCopy(const QString& path, QString* why)
     return QString();
 }
 
-// An exclusive lock on the store's folder while a host mends a damaged store: hosts that found it
-// damaged at one moment mend it one after the other, and a later one finds it mended. Without a
-// lock (the folder cannot be opened) each goes on unlocked.
-class MendLock {
-public:
-    explicit MendLock(const QString& folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_fd >= 0)
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
-    }
-    ~MendLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    MendLock(const MendLock&) = delete;
-    MendLock& operator=(const MendLock&) = delete;
-
-private:
-    int m_fd;
-};
-
 // Writes every key and value of `tree` into the empty store of `db`, in one transaction. Keys keep
 // their ids, so that a host that had the store open holds handles to the same keys after it.
 bool writeTree(detail::SqliteDb& db, const detail::RegTree& tree)
@@ -361,7 +337,9 @@ bool ensureOpen(Store& s)
         return *opened;
     // Hosts that found the store damaged at one moment mend it one after the other: under the
     // lock it is checked again, and a host that comes later uses the mended store.
-    const MendLock lock(folder);
+    // Hosts that found the store damaged at one moment mend it one after the other, and a later
+    // one finds it mended.
+    const FolderLock lock(folder);
     if (const std::optional<bool> opened = openChecked(s, &damage))
         return *opened;
     return replaceDamaged(s, damage);

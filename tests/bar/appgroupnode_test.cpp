@@ -1,6 +1,7 @@
 // The application group node: its values and command lists as stored and written back, the
 // places of its lists, its tab strip, and moving or deleting its storage.
 #include "nodetest.h"
+#include "../support/faultshim.h"
 
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/rootnode.h"
@@ -266,32 +267,44 @@ TEST_F(AppGroupNode, RenameOntoAnExistingKeyOrFolderIsRefusedAndTouchesNothing)
     }
 }
 
-TEST_F(AppGroupNode, RenameWhoseCopyFailsHalfWayKeepsTheOldKeyAndFolder)
+TEST_F(AppGroupNode, RenameThatFailsHalfWayKeepsTheOldKeyAndFolder)
 {
-    const QString key = GroupKey("G1");
-    SetText(key, "Company", "Tolven");
-    SetNumber(key + "START_CMD\\", "LINE", 1);
-    WriteFile(Container() + "G1/a.txt", "a");
-    WriteFile(Container() + "G1/StartLoad/s.lsp", "s");
-    // Copied after a.txt and before z.txt: something no copy can reproduce.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(Container() + "G1/m.pipe").constData(), 0600), 0);
-    WriteFile(Container() + "G1/z.txt", "z");
+    const QString store = QFile::decodeName(qgetenv("CADHOST_REGISTRY"));
+    struct Case {
+        const char* what;
+        QString fault;
+    };
+    const Case cases[] = {
+        {"the folder cannot be renamed", "path=" + Container() + "Tools;ops=rename;errno=EIO"},
+        {"the key's move cannot be written, after the folder's", "path=" + store + ";ops=write,fsync;errno=ENOSPC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        const QString key = GroupKey("G1");
+        SetText(key, "Company", "Tolven");
+        SetNumber(key + "START_CMD\\", "LINE", 1);
+        WriteFile(Container() + "G1/a.txt", "a");
+        WriteFile(Container() + "G1/StartLoad/s.lsp", "s");
 
-    auto root = LoadRoot();
-    CAppGroupNode* group = Group(*root, "G1");
-    EXPECT_FALSE(group->Rename("Tools"));
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0], QString("Can't rename G1 to Tools, nothing was changed"));
+        auto root = LoadRoot();
+        CAppGroupNode* group = Group(*root, "G1");
+        {
+            faultshim::Armed armed(c.fault);
+            EXPECT_FALSE(group->Rename("Tools"));
+        }
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0], QString("Can't rename G1 to Tools, nothing was changed"));
 
-    EXPECT_EQ(group->GetName(), QString("G1"));
-    EXPECT_EQ(group->GetFolder(), Container() + "G1/");
-    EXPECT_EQ(Text(key, "Company"), QString("Tolven"));
-    EXPECT_EQ(Number(key + "START_CMD\\", "LINE"), 1u);
-    EXPECT_EQ(ReadFile(Container() + "G1/a.txt"), QByteArray("a"));
-    EXPECT_EQ(ReadFile(Container() + "G1/StartLoad/s.lsp"), QByteArray("s"));
-    EXPECT_EQ(ReadFile(Container() + "G1/z.txt"), QByteArray("z"));
-    EXPECT_FALSE(QFileInfo::exists(Container() + "Tools"));
-    EXPECT_FALSE(HasKey(GroupKey("Tools")));
+        EXPECT_EQ(group->GetName(), QString("G1"));
+        EXPECT_EQ(group->GetFolder(), Container() + "G1/");
+        EXPECT_EQ(Text(key, "Company"), QString("Tolven"));
+        EXPECT_EQ(Number(key + "START_CMD\\", "LINE"), 1u);
+        EXPECT_EQ(ReadFile(Container() + "G1/a.txt"), QByteArray("a"));
+        EXPECT_EQ(ReadFile(Container() + "G1/StartLoad/s.lsp"), QByteArray("s"));
+        EXPECT_FALSE(QFileInfo::exists(Container() + "Tools"));
+        EXPECT_FALSE(HasKey(GroupKey("Tools")));
+    }
 }
 
 TEST_F(AppGroupNode, DeleteStorageRemovesOnlyItsOwnKeyAndFolder)

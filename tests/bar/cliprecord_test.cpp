@@ -1,6 +1,7 @@
 // The clip record file and the two tree copiers: the record's layout, what a Copy writes, which
 // records a Paste refuses (nothing written then), and what the copies take along.
 #include "nodetest.h"
+#include "../support/faultshim.h"
 
 #include "bar/nodes/barnode.h"
 #include "bar/nodes/cliprecord.h"
@@ -130,6 +131,22 @@ TEST_F(ClipRecordTest, CopyRefusesTextsLongerThan127BytesAndKeepsThePreviousReco
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_TRUE(boxes[0].contains("127"));
     }
+}
+
+// A Copy whose record cannot be written (the temporary folder's disk is full) says so with the
+// cause, and Paste is greyed instead of offered for the Copy before it.
+TEST_F(ClipRecordTest, ACopyThatCannotBeWrittenIsSaidAndGreysPaste)
+{
+    QDir().mkpath(Container());
+    ASSERT_TRUE(CopyNodeToClip(kClipGroup, "G1", GroupKey("G1"), Container() + "G1/"));
+    ASSERT_TRUE(CanPasteNode(kClipGroup));
+    boxes.clear();
+    {
+        faultshim::Armed full("path=VANTREL_COPYPASTE.REC;ops=write;errno=ENOSPC");
+        EXPECT_FALSE(CopyNodeToClip(kClipGroup, "G2", GroupKey("G2"), Container() + "G2/"));
+    }
+    EXPECT_EQ(boxes, QStringList{"Can't copy G2 (No space left on device): there is nothing to paste until the next Copy"});
+    EXPECT_FALSE(CanPasteNode(kClipGroup));
 }
 
 // A sub-node deep in a Command Tree has a key longer than a field of the record: it is copied and

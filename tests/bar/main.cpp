@@ -20,9 +20,10 @@ namespace {
 // --helper paste MODULE TAG KEY FOLDER: the Paste of the clip record below the container KEY and
 // FOLDER; prints the name pasted (empty when nothing was) and the bytes the fault shim saw written.
 // --helper newdefault MODULE NAME: what a New of the default group NAME writes.
+// --helper purge MODULE: a host's quit: reads the tree, prints "ready" and purges the folders.
 int runHelper(int argc, char** argv)
 {
-    if (argc < 3)
+    if (argc < 2)
         return 2;
     SetModuleFolder(QString::fromUtf8(argv[1]));
     ui::setMessageBoxAnswerer([](const ui::MessageBoxRequest& box) {
@@ -34,6 +35,13 @@ int runHelper(int argc, char** argv)
         const QString name = PasteNodeStorage(argv[2], {}, QString::fromUtf8(argv[3]), QString::fromUtf8(argv[4]));
         std::printf("%s\n%lld\n", name.toUtf8().constData(), faultshim_written());
         return name.isEmpty() ? 1 : 0;
+    }
+    if (mode == u"purge") {
+        CRootNode root(nullptr);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        root.PurgeFolders();
+        return 0;
     }
     if (mode == u"newdefault") {
         const QString name = QString::fromUtf8(argv[2]);

@@ -115,8 +115,10 @@ TEST_F(PasteAllOrNothing, APasteThatCannotBeWrittenIsReportedAndLeavesNothing)
         }
         EXPECT_EQ(name, "");
         EXPECT_EQ(boxes, QStringList{"Can't paste G21: the copy could not be made whole, nothing was pasted"});
+        // Nothing the Paste made is left beside G21, under any name (before TakeCopy tidies up).
+        EXPECT_EQ(QDir(Container()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"G21"});
         EXPECT_FALSE(TakeCopy());
-        EXPECT_EQ(QDir(Container()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"G21"});
     }
     // With room again, the same Paste makes a whole copy.
     EXPECT_EQ(Paste(), "Copy G211");

@@ -3,11 +3,16 @@
 #include "nodetest.h"
 #include "secondhost.h"
 
+#include "bar/controls/dragorderlistctrl.h"
+#include "bar/dialogs/managegroupsdlg.h"
 #include "bar/nodes/barnode.h"
 #include "bar/nodes/cliprecord.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/nodes/rootnode.h"
 
 #include <QThread>
+
+#include <csignal>
 
 #include <memory>
 #include <vector>
@@ -63,6 +68,51 @@ TEST_F(TwoHosts, AQuittingHostKeepsWhatAnotherHostMade)
     EXPECT_FALSE(QFileInfo::exists(Container() + "G1/StalePage"));
 }
 
+// Host A renames G1 while host B quits: B's purge comes at the moment between the move of the
+// folder and the move of the key, and every file of the group stays, under its new name.
+TEST_F(TwoHosts, ARenameRacingAQuitKeepsTheGroupsFiles)
+{
+    std::unique_ptr<QProcess> b;
+    const StorageMove moved = MoveNodeStorage(
+        GroupKey("G1"), GroupKey("Tools"), Container() + "G1/", Container() + "Tools/", Container(), [&b] {
+            b = StartSecondHost({"purge"});
+            EXPECT_TRUE(b->waitForReadyRead(60000));
+            b->waitForFinished(3000);  // B purges now, unless it must wait for this move
+            return MoveNodeKey(GroupKey("G1"), GroupKey("Tools"));
+        });
+    EXPECT_EQ(moved, StorageMove::Moved);
+    ASSERT_EQ(FinishSecondHost(*b), 0);
+    EXPECT_EQ(StoredNames(kBase + "Container\\"), (QStringList{"G2", "Tools"}));
+    EXPECT_TRUE(QFile::exists(Container() + "Tools/g1.txt"));
+    EXPECT_TRUE(QFile::exists(Container() + "Tools/P1/p1.txt"));
+    EXPECT_FALSE(QFileInfo::exists(Container() + "G1"));
+}
+
+// While host B's Paste copies the group's files (stopped there by the fault shim), this host
+// writes to the store at once: the files are copied before the Paste takes the store's write lock.
+TEST_F(TwoHosts, APasteCopyingItsFilesLetsOtherHostsWrite)
+{
+    ASSERT_TRUE(CopyNodeToClip(kClipGroup, "G1", GroupKey("G1"), Container() + "G1/"));
+    auto b = StartSecondHost({"paste", QLatin1String(kClipGroup), kBase + "Container\\", Container()},
+                             "path=" + Container() + ";stop=1");
+    const QString state = QStringLiteral("/proc/%1/stat").arg(b->processId());
+    auto stopped = [&state] { return ReadFile(state).split(')').value(1).trimmed().startsWith('T'); };
+    for (int i = 0; i < 6000 && !stopped() && !b->waitForFinished(10); ++i) {
+    }
+    ASSERT_TRUE(stopped()) << b->readAllStandardError().toStdString();
+    {
+        os::RegTransaction transaction;
+        EXPECT_TRUE(transaction.active());
+        SetText(GroupKey("G2"), "Company", "written meanwhile");
+        EXPECT_EQ(transaction.commit(), os::ERROR_SUCCESS);
+    }
+    ::kill(pid_t(b->processId()), SIGCONT);
+    EXPECT_EQ(FinishSecondHost(*b), 0);
+    EXPECT_EQ(Text(GroupKey("G2"), "Company"), "written meanwhile");
+    EXPECT_EQ(StoredNames(kBase + "Container\\"), (QStringList{"Copy G11", "G1", "G2"}));
+    EXPECT_TRUE(QFile::exists(Container() + "Copy G11/P1/p1.txt"));
+}
+
 // Host A makes a new group the default; host B, started earlier, changes System Setting: the
 // default and the order A wrote stay.
 TEST_F(TwoHosts, ASettingsChangeWritesOnlyWhatItChanged)
@@ -78,6 +128,26 @@ TEST_F(TwoHosts, ASettingsChangeWritesOnlyWhatItChanged)
     EXPECT_EQ(Text(kBase, "Default"), "X");
     CRootNode later(nullptr);
     EXPECT_EQ(later.OrderList(), (QStringList{"G1", "G2", "X"}));
+}
+
+// Host A makes a new group the default; host B, started earlier, opens Manage: OK without a
+// change writes nothing, and a new default ticked in B writes the default alone, not B's order.
+TEST_F(TwoHosts, ManageWritesOnlyWhatItChanged)
+{
+    CMainDockBar* b = MakeBar();
+    auto a = StartSecondHost({"newdefault", "X"});
+    ASSERT_EQ(FinishSecondHost(*a), 0);
+
+    CManageGroupsDlg unchanged(b->GetRoot());
+    unchanged.accept();
+    EXPECT_EQ(Text(kBase, "Default"), "X");
+    EXPECT_EQ(CRootNode(nullptr).OrderList(), (QStringList{"G1", "G2", "X"}));
+
+    CManageGroupsDlg ticked(b->GetRoot());
+    ticked.List()->SetChecked(1, true);
+    ticked.accept();
+    EXPECT_EQ(Text(kBase, "Default"), "G2");
+    EXPECT_EQ(CRootNode(nullptr).OrderList(), (QStringList{"G1", "G2", "X"}));
 }
 
 // Hosts pasting one group at the same moment each take a name of their own: two hosts start their

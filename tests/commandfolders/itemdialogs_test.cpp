@@ -1,6 +1,7 @@
 // The six item dialogs: folding, what a Modify dialog shows of a stored command, the checks of
 // OK, the files it copies and moves, and the four command wizards.
 #include "commandtest.h"
+#include "../support/faultshim.h"
 
 #include "bar/app/globals.h"
 #include "bar/drawing/launchers.h"
@@ -369,9 +370,8 @@ TEST_F(ItemDialogs, RenamesMoveTheItemOrKeepItsFolder)
     EXPECT_EQ(ui::execDialog(stale), QDialog::Rejected);
     EXPECT_EQ(boxes, QStringList{g_messageTable.Get(28)});
 
-    // A copy that fails half way (a pipe cannot be copied) leaves the old key and folder whole;
-    // what this dialog drew for the new name stays in the new folder.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(FolderPath() + "Drill/pipe").constData(), 0600), 0);
+    // A move that fails (the folder cannot be renamed) leaves the old key and folder whole; what
+    // this dialog drew for the new name stays in the new folder.
     boxes.clear();
     script.Then<CModifyListItemDlg>([](CModifyListItemDlg& d) {
         Type(d, "ctl227", "Borer");
@@ -381,7 +381,10 @@ TEST_F(ItemDialogs, RenamesMoveTheItemOrKeepItsFolder)
     });
     CModifyListItemDlg failing;
     Prepare(failing, "Drill", {"LINE", "L.bmp", "S.bmp", "", 0});
-    EXPECT_EQ(ui::execDialog(failing), QDialog::Rejected);
+    {
+        faultshim::Armed armed("path=" + FolderPath() + "Drill;ops=rename;errno=EIO");
+        EXPECT_EQ(ui::execDialog(failing), QDialog::Rejected);
+    }
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains("Borer"));
     EXPECT_EQ(Text(ItemKey("Drill"), "COMMAND"), "LINE");
@@ -391,8 +394,7 @@ TEST_F(ItemDialogs, RenamesMoveTheItemOrKeepItsFolder)
     EXPECT_TRUE(QFileInfo::exists(FolderPath() + "Borer/LBorer.bmp"));
     EXPECT_FALSE(QFileInfo::exists(FolderPath() + "Borer/data.dwg"));
 
-    // Without the pipe the move goes through, and the new icon joins the old files.
-    QFile::remove(FolderPath() + "Drill/pipe");
+    // Without the fault the move goes through, and the new icon joins the old files.
     script.Then<CModifyListItemDlg>([](CModifyListItemDlg& d) {
         Type(d, "ctl227", "Reamer");
         Type(d, "ctl239", "");

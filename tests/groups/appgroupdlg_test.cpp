@@ -118,9 +118,15 @@ TEST_F(AppGroupDlg, NewGroupWithoutIconDrawsOneNamedAfterIt)
         Click(d, "ok");
     });
     ASSERT_EQ(ui::execDialog(*dialog), QDialog::Accepted);
-    const QString icon = Container() + "Piping/Piping.bmp";
-    EXPECT_EQ(EditorRuns("Pixmerl.exe"), QStringList{"16|15|" + icon + "|"});
-    EXPECT_TRUE(QFile::exists(icon));
+    // The editor draws it in the folder of the group-to-be, which has a name of its own until the
+    // caller has the group's key and puts it in place.
+    const QStringList runs = EditorRuns("Pixmerl.exe");
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_TRUE(runs[0].startsWith("16|15|" + Container() + ".new-")) << runs[0].toStdString();
+    EXPECT_TRUE(runs[0].endsWith("/Piping.bmp|")) << runs[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Container() + "Piping"));
+    ASSERT_TRUE(dialog->PutNewFolderInPlace(Container() + "Piping/"));
+    EXPECT_TRUE(QFile::exists(Container() + "Piping/Piping.bmp"));
     const CAppGroupDlg::Fields& v = dialog->Values();
     EXPECT_EQ(v.iconPath, "Piping.bmp");  // the node keeps names relative to its folder
     EXPECT_EQ(v.splashPath, "");
@@ -176,6 +182,7 @@ TEST_F(AppGroupDlg, ChosenPicturesAreCheckedAndCopiedIntoTheNewGroupFolder)
     EXPECT_EQ(dialog->Values().iconPath, "drawn.bmp");
     EXPECT_EQ(dialog->Values().splashPath, "new splash.bmp");
     EXPECT_EQ(dialog->Values().packingFolder, "/");
+    ASSERT_TRUE(dialog->PutNewFolderInPlace(Container() + "Piping/"));
     EXPECT_TRUE(QFile::exists(Container() + "Piping/drawn.bmp"));
     EXPECT_EQ(ReadFile(Container() + "Piping/new splash.bmp"), "default splash");
 }

@@ -136,6 +136,26 @@ TEST_F(GroupSelector, NewAndDeleteKeepRegistryDiskAndRowsTogether)
     EXPECT_EQ(Rows(), QStringList{g_messageTable.Get(70)});
 }
 
+// Another host quits while the user draws a new group's icon: its purge finds the folder being
+// filled before the group's key exists, and leaves it; the group gets its folder with the icon.
+TEST_F(GroupSelector, NewKeepsTheIconItDrawsFromAPurgeMeanwhile)
+{
+    MakeBar();
+    DialogScript script;
+    script.Then<CAppGroupDlg>([](CAppGroupDlg& d) {
+        Type(d, "name", "Piping");
+        Click(d, "ok");  // the editor draws Piping.bmp
+        CRootNode quitting(nullptr);
+        quitting.PurgeFolders();
+    });
+    Selector()->OnMenuCommand(CGroupSelector::ID_NEW);
+    EXPECT_EQ(Rows(), QStringList{"Piping"});
+    EXPECT_EQ(Text(GroupKey("Piping"), "Image"), "Piping.bmp");
+    EXPECT_TRUE(QFile::exists(Container() + "Piping/Piping.bmp"));
+    EXPECT_EQ(QDir(Container()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Piping"});
+}
+
 TEST_F(GroupSelector, NewRefusesTheNameOfAHiddenGroup)
 {
     SetNumber(GroupKey("Hidden"), "HIDE", 1);

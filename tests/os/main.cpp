@@ -18,6 +18,9 @@ namespace {
 // --helper set DB KEY NAME TEXT: sets a text value (making the key); TEXT "-" deletes the value.
 // --helper profile FILE VALUE: writes a profile value and ends without flushing it.
 // --helper tempfile FOLDER PREFIX: makes a locked temporary file and is killed holding it.
+// --helper sections FILE PREFIX COUNT: COUNT times a section PREFIX<n> written and flushed.
+// --helper items FILE PREFIX COUNT: COUNT times the count [INFO] N read and raised, and a section
+// ITEM<N> written beside it, as one update of the file.
 int runHelper(int argc, char** argv)
 {
     using namespace os;
@@ -29,6 +32,25 @@ int runHelper(int argc, char** argv)
         if (makeLockedTempFile(QString::fromUtf8(argv[1]), QString::fromUtf8(argv[2]), 0600, &fd).isEmpty())
             return 1;
         std::raise(SIGKILL);
+    }
+    if ((mode == u"sections" || mode == u"items") && argc == 4) {
+        const QString file = QString::fromUtf8(argv[1]);
+        const QString prefix = QString::fromUtf8(argv[2]);
+        const QString info = QStringLiteral("INFO");
+        for (int i = 0, count = std::atoi(argv[3]); i < count; ++i) {
+            const QString word = prefix + QString::number(i);
+            const bool written =
+                mode == u"sections"
+                    ? WritePrivateProfileString(word, QStringLiteral("K"), word, file) && FlushPrivateProfile(file)
+                    : UpdatePrivateProfile(file, [&] {
+                          const int n = GetPrivateProfileInt(info, QStringLiteral("N"), 0, file);
+                          WritePrivateProfileInt(info, QStringLiteral("N"), n + 1, file);
+                          WritePrivateProfileString(QStringLiteral("ITEM%1").arg(n), QStringLiteral("K"), word, file);
+                      });
+            if (!written)
+                return 1;
+        }
+        return 0;
     }
     if (mode == u"profile")
         return WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("K"), QString::fromUtf8(argv[2]),

@@ -4,6 +4,7 @@
 #include "testutil.h"
 
 #include <QLocale>
+#include <QProcess>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -166,6 +167,41 @@ TEST(Profile, NumbersUseAFullStopWhateverTheLocale)
     const Case cases[] = {{"2.5", 2.5}, {" 2.5mm", 2.5}, {"-0.25", -0.25}, {"+3", 3}, {"1,5", 1}, {"abc", 0}, {"", 0}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(profileToDouble(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+// Two processes change one file at once, each flushing after every change: neither loses what
+// the other wrote, and a count read and raised in an update gives each section a number of its
+// own.
+TEST(Profile, TwoProcessesChangingOneFileKeepEachOthersChanges)
+{
+    for (const char* mode : {"sections", "items"}) {
+        SCOPED_TRACE(mode);
+        const QString file = ostest::freshFolder() + QStringLiteral("WordBank.dat");
+        QList<QProcess*> writers;
+        for (const char* prefix : {"A", "B"}) {
+            auto* writer = new QProcess;
+            writer->start(ostest::selfProgram(), {QStringLiteral("--helper"), QString::fromLatin1(mode), file,
+                                                  QString::fromLatin1(prefix), QStringLiteral("300")});
+            writers << writer;
+        }
+        for (QProcess* writer : writers) {
+            EXPECT_TRUE(writer->waitForFinished(120000));
+            EXPECT_EQ(writer->exitCode(), 0);
+            delete writer;
+        }
+        DiscardPrivateProfile(file);
+        QStringList words;
+        for (const QString& section : GetPrivateProfileSectionNames(file))
+            if (section != u"INFO")
+                words << GetPrivateProfileString(section, QStringLiteral("K"), QString(), file);
+        EXPECT_EQ(words.size(), 600);
+        words.removeDuplicates();
+        EXPECT_EQ(words.size(), 600);
+        if (QByteArray(mode) == "items") {
+            EXPECT_EQ(GetPrivateProfileInt(QStringLiteral("INFO"), QStringLiteral("N"), 0, file), 600);
+            EXPECT_EQ(ProfileItemSections(file, QStringLiteral("ITEM"), 600).size(), 600);
+        }
+    }
 }
 
 TEST(Profile, PendingWritesLandWhenTheProcessEnds)

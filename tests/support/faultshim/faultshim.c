@@ -14,6 +14,8 @@
 //   errno=NAME   ENOSPC (default), EIO, EROFS, EDQUOT, EACCES, EPERM
 //   kill=N       instead of failing: SIGKILL the process once N bytes were written to matching
 //                files (the write that crosses N writes only its part up to N first)
+//   stop=N       instead of failing: SIGSTOP the process once, after the write that reaches N bytes
+//                written to matching files; once continued (SIGCONT) it runs unarmed
 // FAULTSHIM_LOG=path appends one line per failed operation, for a test to see what was hit.
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -39,6 +41,7 @@ static char match[4096];
 static unsigned ops = OpWrite;
 static long long after;
 static long long killAt = -1;
+static int stopOnly;
 static int failErrno = ENOSPC;
 static long long written;
 static int initialised;
@@ -134,6 +137,7 @@ static void parse(const char* spec)
     ops = OpWrite;
     after = 0;
     killAt = -1;
+    stopOnly = 0;
     failErrno = ENOSPC;
     written = 0;
     if (!spec || !*spec)
@@ -155,6 +159,10 @@ static void parse(const char* spec)
             failErrno = errnoNamed(value);
         else if (strcmp(item, "kill") == 0)
             killAt = atoll(value);
+        else if (strcmp(item, "stop") == 0) {
+            killAt = atoll(value);
+            stopOnly = 1;
+        }
     }
     armed = match[0] != 0;
 }
@@ -276,7 +284,8 @@ static struct Allowance allowance(int fd, size_t size)
     pthread_mutex_lock(&lock);
     if (killAt >= 0) {
         if (written + (long long)size >= killAt) {
-            result.bytes = (ssize_t)(killAt - written);
+            if (!stopOnly)
+                result.bytes = (ssize_t)(killAt - written);
             result.killAfter = 1;
         }
     } else if (ops & OpWrite) {
@@ -297,6 +306,16 @@ static struct Allowance allowance(int fd, size_t size)
 
 static void killNow(void)
 {
+    if (stopOnly) {
+        logFault("stop", "");
+        pthread_mutex_lock(&lock);
+        armed = 0;
+        killAt = -1;
+        stopOnly = 0;
+        pthread_mutex_unlock(&lock);
+        raise(SIGSTOP);
+        return;
+    }
     logFault("kill", "");
     raise(SIGKILL);
 }
