@@ -4,10 +4,14 @@
 #include "os/profile.h"
 #include "os/registry.h"
 
+#include <QFile>
 #include <QString>
+#include <sqlite3.h>
 #include <cstdio>
 #include <csignal>
 #include <cstring>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +22,33 @@ namespace {
 // --helper set DB KEY NAME TEXT: sets a text value (making the key); TEXT "-" deletes the value.
 // --helper profile FILE VALUE: writes a profile value and ends without flushing it.
 // --helper tempfile FOLDER PREFIX: makes a locked temporary file and is killed holding it.
+// --helper hold DB write|read|exclusive [MS]: takes the store's write lock, a read transaction,
+// or (in the rollback journal) the lock that shuts out readers too, says "held" and keeps it until
+// its standard input ends, or for MS milliseconds.
+int holdLock(const char* path, const char* kind, int ms)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path, &db) != SQLITE_OK)
+        return 1;
+    const char* take = "BEGIN IMMEDIATE";
+    if (std::strcmp(kind, "read") == 0)
+        take = "BEGIN; SELECT count(*) FROM sqlite_master";
+    else if (std::strcmp(kind, "exclusive") == 0)
+        take = "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; CREATE TABLE held(x)";
+    if (sqlite3_exec(db, take, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 2;
+    std::puts("held");
+    std::fflush(stdout);
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    else
+        while (std::getchar() != EOF) {
+        }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return 0;
+}
+
 int runHelper(int argc, char** argv)
 {
     using namespace os;
@@ -30,6 +61,8 @@ int runHelper(int argc, char** argv)
             return 1;
         std::raise(SIGKILL);
     }
+    if (mode == u"hold")
+        return holdLock(argv[1], argv[2], argc > 3 ? std::atoi(argv[3]) : 0);
     if (mode == u"profile")
         return WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("K"), QString::fromUtf8(argv[2]),
                                          QString::fromUtf8(argv[1])) ? 0 : 1;
