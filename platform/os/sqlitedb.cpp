@@ -135,6 +135,17 @@ SqliteDb::~SqliteDb()
 
 SqliteDb::Opened SqliteDb::open(const QString& path, QString* reason)
 {
+    // A file that cannot be used fails every write: its reason is theirs.
+    m_writeFailure.clear();
+    m_busy = false;
+    const Opened opened = openFile(path, reason);
+    if (opened == Opened::Failed)
+        m_writeFailure = *reason;
+    return opened;
+}
+
+SqliteDb::Opened SqliteDb::openFile(const QString& path, QString* reason)
+{
     close();
     const QByteArray name = QFile::encodeName(path);
     // The registry store serialises every use of its connection under its own mutex; SQLite's

@@ -89,7 +89,7 @@ public:
     // SQLite's words for the latest failure on the connection.
     QString error() const;
     // SQLite's words (with the system's, such as a full disk) for the first failure since the
-    // latest beginWrite(); empty when nothing failed.
+    // latest beginWrite(), or for an opening that failed; empty when nothing failed.
     const QString& writeFailure() const { return m_writeFailure; }
     // Whether that failure was a lock of another process that outlasted the wait.
     bool busy() const { return m_busy; }
@@ -109,6 +109,7 @@ public:
 
 private:
     friend class SqliteStmt;
+    Opened openFile(const QString& path, QString* reason);
     // Runs SQLite's quick check: 0 when the file is whole, else the result code that stopped it
     // (SQLITE_CORRUPT when it found damage), with SQLite's words in `reason`.
     int check(QString* reason);
