@@ -118,6 +118,39 @@ TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirSpelling)
     EXPECT_EQ(value(order, QString::fromUtf16(u"HÖHE")), QByteArray("9\0", 2));
     EXPECT_EQ(valueNames(order), QStringList{QString::fromUtf16(u"Höhe")});
     RegCloseKey(order);
+
+    // Every letter, in a key name and in a value name, is found in the other case: in a key of
+    // more values than are found by walking them (52), after one of them is removed, and read from
+    // the file again.
+    HKEY letters = create(QStringLiteral("Letters"));
+    QStringList names;  // each letter once: U + A..Z, l + a..z
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        names << QStringLiteral("U") + QChar(c) << QStringLiteral("l") + QChar(char16_t(c + 32));
+    const auto otherCase = [](const QString& name) {
+        QString other = name;
+        for (QChar& c : other)
+            c = c.isUpper() ? c.toLower() : c.toUpper();
+        return other;
+    };
+    for (const QString& name : names) {
+        ASSERT_EQ(RegSetString(letters, name, name), ERROR_SUCCESS);
+        RegCloseKey(create(QStringLiteral("Letters\\") + name));
+    }
+    ASSERT_EQ(RegDeleteValue(letters, otherCase(names[4])), ERROR_SUCCESS);  // the fifth
+    for (int round = 0; round < 2; ++round) {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString other = otherCase(names[i]);
+            EXPECT_EQ(value(letters, other), i == 4 ? QByteArray("<missing>") : names[i].toUtf8() + '\0')
+                << other.toStdString() << " round " << round;
+            HKEY sub = 0;
+            EXPECT_EQ(RegOpenKeyEx(letters, other, &sub), ERROR_SUCCESS) << other.toStdString();
+            RegCloseKey(sub);
+        }
+        RegCloseKey(letters);
+        setRegistryPath(m_db);
+        letters = create(QStringLiteral("Letters"));
+    }
+    RegCloseKey(letters);
 }
 
 TEST_F(Registry, ValueTypesAndSizes)
