@@ -226,9 +226,9 @@ bool InstallPackage(InstallerState& state, ExtractionView* view)
         imported = ImportRegText(regFile, folder);
         if (imported.status == ImportStatus::Imported || imported.status == ImportStatus::Missing) {
             if (const std::optional<QString> failedKey = registerInstall(state))
-                imported = {ImportStatus::StoreFailed, *failedKey, QString(), {}};
+                imported = {ImportStatus::StoreFailed, *failedKey, os::registryWriteFailure(), {}};
             else if (transaction.commit() != os::ERROR_SUCCESS)
-                imported = {ImportStatus::StoreFailed, QString(), QString(), {}};
+                imported = {ImportStatus::StoreFailed, QString(), os::registryWriteFailure(), {}};
         }
     }
     ::unlink(QFile::encodeName(regFile).constData());

@@ -35,6 +35,7 @@ InstallerTexts installerTexts()
         "InstallerTexts", "Can't write the registry key %1. Nothing was written into the registry.");
     t.registryStoreFailed = QCoreApplication::translate(
         "InstallerTexts", "Can't write the registry store %1. Nothing was written into the registry.");
+    t.registryCause = QCoreApplication::translate("InstallerTexts", "Cause: %1");
     t.regTextUnreadable =
         QCoreApplication::translate("InstallerTexts", "Can't read %1: %2. Nothing of it was imported.");
     return t;

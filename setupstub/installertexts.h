@@ -21,6 +21,7 @@ struct InstallerTexts {
     QString registryKeyFailed;    // %1 the key that could not be written
     QString registryStoreFailed;  // %1 the registry store's file
     QString regTextUnreadable;    // %1 the registry text, %2 why
+    QString registryCause;        // %1 why the store refused the write, in its own words
 };
 
 // The texts in the language of the translation installed now.

@@ -147,6 +147,7 @@ ImportOutcome ImportRegText(const QString& path, const QString& installFolder)
     const auto storeFailed = [&outcome](const QString& key) {
         outcome.status = ImportStatus::StoreFailed;
         outcome.failedAt = key;
+        outcome.reason = os::registryWriteFailure();
         return outcome;
     };
     std::optional<QString> currentKey;
@@ -211,9 +212,11 @@ QString ImportFailureText(const ImportOutcome& outcome, const QString& path)
     switch (outcome.status) {
     case ImportStatus::Unreadable:
         return texts.regTextUnreadable.arg(path, outcome.reason);
-    case ImportStatus::StoreFailed:
-        return outcome.failedAt.isEmpty() ? texts.registryStoreFailed.arg(os::registryPath())
-                                          : texts.registryKeyFailed.arg(outcome.failedAt);
+    case ImportStatus::StoreFailed: {
+        const QString failed = outcome.failedAt.isEmpty() ? texts.registryStoreFailed.arg(os::registryPath())
+                                                          : texts.registryKeyFailed.arg(outcome.failedAt);
+        return outcome.reason.isEmpty() ? failed : failed + u'\n' + texts.registryCause.arg(outcome.reason);
+    }
     case ImportStatus::Imported:
     case ImportStatus::Missing:
         break;
@@ -230,7 +233,7 @@ ImportStatus ImportRegFile(const QString& path)
         os::RegTransaction transaction;
         outcome = ImportRegText(path, folder);
         if (outcome.status == ImportStatus::Imported && transaction.commit() != os::ERROR_SUCCESS)
-            outcome = {ImportStatus::StoreFailed, QString(), QString(), {}};
+            outcome = {ImportStatus::StoreFailed, QString(), os::registryWriteFailure(), {}};
     }
     // The boxes wait for their clicks outside the transaction, so that nobody else waits on them.
     if (const QString failure = ImportFailureText(outcome, path); !failure.isEmpty())

@@ -42,7 +42,7 @@ enum class ImportStatus {
 struct ImportOutcome {
     ImportStatus status = ImportStatus::Imported;
     QString failedAt;  // StoreFailed: the key whose write failed; empty when the transaction failed
-    QString reason;    // Unreadable: why
+    QString reason;    // Unreadable, StoreFailed: why (for the store, in its own words; may be empty)
     std::vector<RegistryMessage> lineMessages;  // lines that could not be written, in the text's order
 };
 

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -45,7 +47,8 @@ const char kUsage[] =
     "Lines beginning with ; are comments.\n"
     "\n"
     "The store is checked when it is opened. A damaged store is kept beside as FILE.damaged and a new one\n"
-    "made in its place with what could still be read from it; an export of it then ends with status 1.\n";
+    "made in its place with what could still be read from it; an export or a list of it then ends with\n"
+    "status 1.\n";
 
 const char kHeader[] = "Windows Registry Editor Version 5.00";
 const QString kRootName = QStringLiteral("HKEY_LOCAL_MACHINE");
@@ -64,6 +67,9 @@ QString describe(int32_t rc)
     case ERROR_KEY_DELETED: return QStringLiteral("the key was deleted");
     case ERROR_ACCESS_DENIED: return QStringLiteral("the registry store %1 is only read").arg(registryPath());
     case ERROR_REGISTRY_IO_FAILED:
+        if (registryBusy())
+            return QStringLiteral("the registry store %1 is busy: %2; try again when it is done")
+                .arg(registryPath(), registryWriteFailure());
         if (const QString why = registryWriteFailure(); !why.isEmpty())
             return QStringLiteral("the registry store %1 could not be written (%2)").arg(registryPath(), why);
         return QStringLiteral("the registry store %1 cannot be used").arg(registryPath());
@@ -277,7 +283,7 @@ int cmdExport(const QStringList& args)
     const QByteArray bytes = text.toUtf8();
     if (args.size() == 2) {
         if (!replaceFile(args[1], bytes))
-            throw Failure(QStringLiteral("cannot write %1").arg(args[1]));
+            throw Failure(QStringLiteral("cannot write %1 (%2)").arg(args[1], QString::fromLocal8Bit(std::strerror(errno))));
     } else {
         writeOut(bytes);
     }
@@ -750,8 +756,8 @@ int main(int argc, char** argv)
     const RegistryNotice notice = takeRegistryNotice();
     for (const QString& line : notice.text.split(u'\n', Qt::SkipEmptyParts))
         std::fprintf(stderr, "cadreg: %s\n", line.toUtf8().constData());
-    // The export of a damaged store holds only what could still be read from it.
-    if (command == u"export" && notice.trouble == RegistryTrouble::Damaged)
+    // An export or a list of a damaged store holds only what could still be read from it.
+    if ((command == u"export" || command == u"list") && notice.trouble == RegistryTrouble::Damaged)
         rc = 1;
     return rc;
 }

@@ -3,10 +3,12 @@
 #include "files.h"
 #include "registrytree.h"
 #include "sqlitedb.h"
+#include "sqlitepages.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -153,10 +155,26 @@ QString keepCopy(const QString& path, QString* why)
 
 // Writes every key and value of `tree` into the empty store of `db`, in one transaction. Keys keep
 // their ids, so that a host that had the store open holds handles to the same keys after it.
-bool writeTree(detail::SqliteDb& db, const detail::RegTree& tree)
+// What a store holds, counted.
+struct Content {
+    qsizetype keys = 0;  // below the top key
+    qsizetype values = 0;
+    qsizetype rows() const { return keys + values; }
+    QString words() const
+    {
+        return QStringLiteral("%1 %2 and %3 %4")
+            .arg(keys)
+            .arg(keys == 1 ? QStringLiteral("key") : QStringLiteral("keys"))
+            .arg(values)
+            .arg(values == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+    }
+};
+
+bool writeTree(detail::SqliteDb& db, const detail::RegTree& tree, Content* written)
 {
     if (!db.beginWrite())
         return false;
+    *written = {};
     bool ok = true;
     std::vector<const RegKey*> walk{tree.find(detail::RegTree::kTopId)};
     for (size_t i = 0; ok && i < walk.size(); ++i) {
@@ -169,69 +187,149 @@ bool writeTree(detail::SqliteDb& db, const detail::RegTree& tree)
             ins.bind(1, id).bind(2, name).bind(3, Folded(name).toString()).bind(4, int64_t(value.type))
                 .bind(5, value.data.toByteArray());
             ok = ins.run();
+            ++written->values;
         }
         for (const RegKey* child : key->children) {
             detail::SqliteStmt ins(db, "INSERT INTO keys(id, parent, name, fold) VALUES(?, ?, ?, ?)");
             ins.bind(1, child->id).bind(2, id).bind(3, child->name).bind(4, child->fold);
             if (!(ok = ins.run()))
                 break;
+            ++written->keys;
             walk.push_back(child);
         }
     }
     if (!ok) {
         db.rollback();
+        *written = {};
         return false;
     }
     return db.commit();
 }
 
+// The keys and values that the top key of the tree reaches.
+Content reached(const detail::RegTree& tree)
+{
+    Content c;
+    std::vector<const RegKey*> walk;
+    if (const RegKey* top = tree.find(detail::RegTree::kTopId))
+        walk.push_back(top);
+    for (size_t i = 0; i < walk.size(); ++i) {
+        c.values += walk[i]->values.size();
+        c.keys += qsizetype(walk[i]->children.size());
+        walk.insert(walk.end(), walk[i]->children.begin(), walk[i]->children.end());
+    }
+    return c;
+}
+
+// The rows of the store's two tables that the table pages of a SQLite file still hold, read from
+// its bytes, into the tree: keys (id; NULL, parent, name, fold) and values (id; NULL, key, name,
+// fold, type, data), each recognised by its columns. The folded names are made anew.
+bool loadFromPages(const QString& file, detail::RegTree* tree)
+{
+    detail::SqlitePages pages;
+    detail::SqliteDb rows;
+    QString why;
+    if (!pages.open(file) || rows.open(QStringLiteral(":memory:"), &why) != detail::SqliteDb::Opened::Writable
+        || !createSchema(rows) || !rows.beginWrite())
+        return false;
+    using Column = detail::SqlitePages::Column;
+    const auto is = [](const std::vector<Column>& row, std::initializer_list<Column::Kind> kinds) {
+        return row.size() == kinds.size() && std::equal(kinds.begin(), kinds.end(), row.begin(),
+                                                        [](Column::Kind k, const Column& c) { return c.kind == k; });
+    };
+    pages.forEachRow([&](int64_t id, const std::vector<Column>& row) {
+        if (is(row, {Column::Null, Column::Integer, Column::Text, Column::Text})) {
+            const QString name = QString::fromUtf8(row[2].bytes);
+            detail::SqliteStmt ins(rows, "INSERT OR IGNORE INTO keys(id, parent, name, fold) VALUES(?, ?, ?, ?)");
+            ins.bind(1, id).bind(2, row[1].integer).bind(3, name).bind(4, Folded(name).toString()).run();
+        } else if (is(row, {Column::Null, Column::Integer, Column::Text, Column::Text, Column::Integer, Column::Blob})) {
+            const QString name = QString::fromUtf8(row[2].bytes);
+            detail::SqliteStmt ins(rows, "INSERT OR IGNORE INTO vals(id, key, name, fold, type, data) VALUES(?, ?, ?, ?, ?, ?)");
+            ins.bind(1, id).bind(2, row[1].integer).bind(3, name).bind(4, Folded(name).toString())
+                .bind(5, row[4].integer).bind(6, row[5].bytes).run();
+        }
+    });
+    return rows.commit() && tree->load(rows);
+}
+
+// Reads what can still be read of a damaged file, from a private working copy of it and its WAL
+// (the file is never written): its header's fixed fields put back where they were lost, read by
+// SQLite through damaged pages, and read again from its table pages on their own, which reaches
+// the rows whose upper pages were lost; of the two the reading that kept more. Empty when nothing
+// could be read.
+void salvage(const QString& path, detail::RegTree* tree)
+{
+    tree->clear();
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("store.db"));
+    if (!folder.isValid() || !detail::SqliteDb::copyWithWal(path, copy))
+        return;
+    {
+        QFile file(copy);
+        QByteArray header;
+        if (file.open(QIODevice::ReadWrite) && (header = file.read(detail::SqlitePages::kHeaderSize)).size() ==
+                                                    detail::SqlitePages::kHeaderSize) {
+            QFile wal(copy + QStringLiteral("-wal"));
+            const int walPageSize = wal.open(QIODevice::ReadOnly) ? detail::SqlitePages::walPageSize(wal.read(32)) : 0;
+            if (detail::SqlitePages::mendHeader(header, walPageSize))
+                file.seek(0) && file.write(header);
+        }
+    }
+    detail::RegTree read;
+    {
+        detail::SqliteDb db;
+        if (!db.openWorkingCopy(copy) || !read.load(db, detail::RegTree::Reading::ThroughDamage))
+            read.clear();
+    }
+    detail::RegTree paged;
+    if (!loadFromPages(copy, &paged))
+        paged.clear();
+    *tree = reached(paged).rows() > reached(read).rows() ? std::move(paged) : std::move(read);
+}
+
 // The damaged file is copied beside, and its content replaced with what can still be read from it.
 // The file itself stays in place: other hosts with it open keep their journal and WAL index, see
 // the new content as any change, and their handles name the same keys. Where it cannot be
-// replaced, it is only read, as far as it can be.
+// replaced, what could be read is read from memory, and changes are not kept.
 bool replaceDamaged(Store& s, const QString& damage)
 {
     const QString path = nativePath(s.openPath);
     QString why;
-    const QString kept = keepCopy(s.openPath, &why);
-    if (kept.isEmpty()) {
-        tell(s, RegistryTrouble::Damaged,
-             QStringLiteral("The registry store %1 is damaged (%2), and it cannot be kept beside (%3): it is only "
-                            "read, as far as it can be, and changes are not kept.")
-                 .arg(path, damage, why));
-        return s.db.openForReading(s.openPath);
-    }
-    detail::RegTree salvage;
-    {
-        detail::SqliteDb old;
-        if (!old.openForReading(s.openPath) || !salvage.load(old, detail::RegTree::Reading::ThroughDamage))
-            salvage.clear();
-    }
     // The new content is made whole in memory first, and then takes the file's in one step.
+    detail::RegTree salvaged;
+    salvage(s.openPath, &salvaged);
     detail::SqliteDb fresh;
-    bool carried = false;
-    bool replaced = fresh.open(QStringLiteral(":memory:"), &why) == detail::SqliteDb::Opened::Writable
-                    && createSchema(fresh);
-    if (replaced) {
-        carried = salvage.loaded() && writeTree(fresh, salvage);
-        replaced = detail::SqliteDb::replaceContent(s.openPath, fresh, &why);
-    }
-    if (!replaced) {
+    Content carried;
+    const bool made = fresh.open(QStringLiteral(":memory:"), &why) == detail::SqliteDb::Opened::Writable
+                      && createSchema(fresh) && (!salvaged.loaded() || writeTree(fresh, salvaged, &carried));
+    salvaged.clear();
+    const auto onlyRead = [&](const QString& text) {
+        tell(s, RegistryTrouble::Damaged, text);
+        if (!made)
+            return s.db.openForReading(s.openPath);
+        s.db.adoptForReading(fresh);
+        return true;
+    };
+    const QString kept = keepCopy(s.openPath, &why);
+    if (kept.isEmpty())
+        return onlyRead(QStringLiteral("The registry store %1 is damaged (%2), and it cannot be kept beside (%3): "
+                                       "it is only read, as far as it can be (%4), and changes are not kept.")
+                            .arg(path, damage, why, carried.words()));
+    if (!made || !detail::SqliteDb::replaceContent(s.openPath, fresh, &why)) {
         // The file holds what it held, and the copy is not needed.
         ::unlink(QFile::encodeName(kept).constData());
         ::unlink(QFile::encodeName(kept + QStringLiteral("-wal")).constData());
-        tell(s, RegistryTrouble::Damaged,
-             QStringLiteral("The registry store %1 is damaged (%2), and no new store can be made in its place (%3): "
-                            "it is only read, as far as it can be, and changes are not kept.")
-                 .arg(path, damage, why));
-        return s.db.openForReading(s.openPath);
+        return onlyRead(QStringLiteral("The registry store %1 is damaged (%2), and no new store can be made in its "
+                                       "place (%3): it is only read, as far as it can be (%4), and changes are not "
+                                       "kept.")
+                            .arg(path, damage, why, carried.words()));
     }
-    bool made = s.db.open(s.openPath, &why) == detail::SqliteDb::Opened::Writable;
-    if (made) {
+    bool usable = s.db.open(s.openPath, &why) == detail::SqliteDb::Opened::Writable;
+    if (usable) {
         s.db.prepareForWriting();
-        made = createSchema(s.db);
+        usable = createSchema(s.db);
     }
-    if (!made) {
+    if (!usable) {
         s.db.close();
         tell(s, RegistryTrouble::Damaged,
              QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, but the new store made in its "
@@ -240,12 +338,13 @@ bool replaceDamaged(Store& s, const QString& damage)
         return false;
     }
     tell(s, RegistryTrouble::Damaged,
-         carried ? QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, and a new store was made "
-                                  "in its place with everything that could still be read from it.")
-                       .arg(path, damage, nativePath(kept))
-                 : QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, and a new, empty store "
-                                  "was made in its place: nothing could be read from it.")
-                       .arg(path, damage, nativePath(kept)));
+         carried.rows() > 0
+             ? QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, and a new store was made in "
+                              "its place with what could still be read from it: %4.")
+                   .arg(path, damage, nativePath(kept), carried.words())
+             : QStringLiteral("The registry store %1 is damaged (%2). It was kept as %3, and a new, empty store was "
+                              "made in its place: nothing could be read from it.")
+                   .arg(path, damage, nativePath(kept)));
     return true;
 }
 
@@ -302,6 +401,12 @@ std::optional<bool> openChecked(Store& s, QString* damage)
     case detail::SqliteDb::Opened::Damaged:
         *damage = why;
         return std::nullopt;
+    case detail::SqliteDb::Opened::Busy:
+        tell(s, RegistryTrouble::Busy,
+             QStringLiteral("The registry store %1 is busy: %2. Nothing was read from it yet; it is read at its "
+                            "next use.")
+                 .arg(path, why));
+        return false;
     case detail::SqliteDb::Opened::Failed:
         break;
     }
@@ -831,6 +936,13 @@ QString registryWriteFailure()
     Store& s = store();
     std::lock_guard lock(s.mutex);
     return s.db.writeFailure();
+}
+
+bool registryBusy()
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return !s.db.writeFailure().isEmpty() && s.db.busy();
 }
 
 QString registryPath()

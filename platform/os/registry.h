@@ -89,6 +89,9 @@ private:
 // Why the latest write to the store failed with ERROR_REGISTRY_IO_FAILED, in SQLite's words with
 // the system's (a full disk, an I/O error); empty when no cause is known.
 QString registryWriteFailure();
+// Whether that failure was another process's lock on the store that lasted past the few seconds a
+// use of the store waits for it: the store is whole and busy, and the same use may be tried again.
+bool registryBusy();
 
 // The file in use; tests and cadreg may switch to another (closes every open handle).
 QString registryPath();
@@ -108,6 +111,9 @@ enum class RegistryTrouble {
     Damaged,
     // The file can be neither opened nor made: nothing is read, and every write fails.
     Unusable,
+    // Another process kept the file locked while it was opened: nothing is read yet, and the next
+    // use opens it again.
+    Busy,
 };
 struct RegistryNotice {
     RegistryTrouble trouble = RegistryTrouble::None;

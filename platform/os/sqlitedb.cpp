@@ -14,13 +14,17 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace os::detail {
 
 namespace {
-constexpr int kBusyTimeoutMs = 2000;
-constexpr int kBusyRetries = 30;
+using Clock = std::chrono::steady_clock;
+// How long a use of the file waits in all for another process's lock: a transaction of ours takes
+// milliseconds, and a host that waited longer would look frozen.
+constexpr std::chrono::milliseconds kBusyWait(5000);
+const char kBusyWords[] = "another process is writing it";
 
 bool isBusy(int rc)
 {
@@ -131,6 +135,17 @@ SqliteDb::~SqliteDb()
 
 SqliteDb::Opened SqliteDb::open(const QString& path, QString* reason)
 {
+    // A file that cannot be used fails every write: its reason is theirs.
+    m_writeFailure.clear();
+    m_busy = false;
+    const Opened opened = openFile(path, reason);
+    if (opened == Opened::Failed)
+        m_writeFailure = *reason;
+    return opened;
+}
+
+SqliteDb::Opened SqliteDb::openFile(const QString& path, QString* reason)
+{
     close();
     const QByteArray name = QFile::encodeName(path);
     // The registry store serialises every use of its connection under its own mutex; SQLite's
@@ -141,7 +156,7 @@ SqliteDb::Opened SqliteDb::open(const QString& path, QString* reason)
         close();
         return Opened::Failed;
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, int(kBusyWait.count()));
     // SQLite opens a file it may not write for reading only.
     const bool readOnlyFile = sqlite3_db_readonly(m_db, "main") == 1;
     int rc = check(reason);
@@ -151,7 +166,9 @@ SqliteDb::Opened SqliteDb::open(const QString& path, QString* reason)
     }
     if (isBusy(rc)) {
         close();
-        return Opened::Failed;
+        *reason = m_writeFailure = QString::fromLatin1(kBusyWords);
+        m_busy = true;
+        return Opened::Busy;
     }
     if (rc == SQLITE_OK && readOnlyFile) {
         *reason = writeRefusal(path);
@@ -194,11 +211,41 @@ SqliteDb::Opened SqliteDb::open(const QString& path, QString* reason)
     return Opened::Writable;
 }
 
+bool SqliteDb::copyWithWal(const QString& path, const QString& copy)
+{
+    const QString wal = path + QStringLiteral("-wal");
+    return copyFile(path, copy) && (QFileInfo(wal).size() <= 0 || copyFile(wal, copy + QStringLiteral("-wal")));
+}
+
+bool SqliteDb::openWorkingCopy(const QString& copy)
+{
+    close();
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        close();
+        return false;
+    }
+    // Without this SQLite refuses a file shorter than its header says, or a schema it cannot parse.
+    exec("PRAGMA writable_schema=ON");
+    exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    m_readOnly = true;
+    return true;
+}
+
+void SqliteDb::adoptForReading(SqliteDb& other)
+{
+    close();
+    other.finalizeStatements();
+    m_db = std::exchange(other.m_db, nullptr);
+    other.close();
+    m_readOnly = true;
+}
+
 bool SqliteDb::openCopyInMemory(const QString& path, QString* reason)
 {
     QTemporaryDir folder;
     const QString copy = folder.filePath(QStringLiteral("store.db"));
-    if (!folder.isValid() || !copyFile(path, copy) || !copyFile(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal"))) {
+    if (!folder.isValid() || !copyWithWal(path, copy)) {
         *reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
@@ -226,7 +273,7 @@ void SqliteDb::prepareForWriting()
 {
     // WAL lets readers go on while another process writes; where it is not available the
     // rollback journal with the same busy handling still keeps every write whole.
-    for (int i = 0; i < kBusyRetries; ++i) {
+    for (const auto deadline = Clock::now() + kBusyWait; Clock::now() < deadline;) {
         sqlite3_stmt* mode = nullptr;
         int rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
         if (rc == SQLITE_OK) {
@@ -250,7 +297,7 @@ bool SqliteDb::openForReading(const QString& path)
         close();
         return false;
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, int(kBusyWait.count()));
     m_readOnly = true;
     return true;
 }
@@ -263,14 +310,14 @@ bool SqliteDb::replaceContent(const QString& path, SqliteDb& source, QString* re
         *reason = target.errorText(SQLITE_CANTOPEN);
         return false;
     }
-    sqlite3_busy_timeout(target.m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(target.m_db, int(kBusyWait.count()));
     // The schema is read first (its failure on a damaged file does not matter), so that a file in
     // WAL mode stays in it. SQLite's reset then takes the file for an empty one, and a backup
     // writes the new content over it under the file's write lock.
     sqlite3_exec(target.m_db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
     sqlite3_db_config(target.m_db, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
     int rc = SQLITE_ERROR;
-    for (int i = 0; i < kBusyRetries; ++i) {
+    for (const auto deadline = Clock::now() + kBusyWait; Clock::now() < deadline;) {
         sqlite3_backup* backup = sqlite3_backup_init(target.m_db, "main", source.m_db, "main");
         if (!backup) {
             rc = sqlite3_extended_errcode(target.m_db);
@@ -344,13 +391,18 @@ void SqliteDb::close()
     m_wal = false;
     m_readOnly = false;
     m_haveVersion = false;
-    for (auto& [sql, stmt] : m_cache)
-        sqlite3_finalize(stmt);
-    m_cache.clear();
+    finalizeStatements();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+}
+
+void SqliteDb::finalizeStatements()
+{
+    for (auto& [sql, stmt] : m_cache)
+        sqlite3_finalize(stmt);
+    m_cache.clear();
 }
 
 sqlite3_stmt* SqliteDb::statement(const char* sql)
@@ -371,8 +423,13 @@ sqlite3_stmt* SqliteDb::statement(const char* sql)
 
 void SqliteDb::noteFailure(int rc)
 {
-    if (m_writeFailure.isEmpty())
-        m_writeFailure = errorText(sqlite3_extended_errcode(m_db) ? sqlite3_extended_errcode(m_db) : rc);
+    if (!m_writeFailure.isEmpty())
+        return;
+    const int code = sqlite3_extended_errcode(m_db) ? sqlite3_extended_errcode(m_db) : rc;
+    // A lock that another process kept past the wait: SQLite's "database is locked" would not say
+    // that the file is fine and only busy.
+    m_busy = isBusy(code);
+    m_writeFailure = m_busy ? QString::fromLatin1(kBusyWords) : errorText(code);
 }
 
 bool SqliteDb::exec(const char* sql)
@@ -390,32 +447,33 @@ bool SqliteDb::beginWrite()
     if (!m_db)
         return false;
     m_writeFailure.clear();
-    for (int i = 0; i < kBusyRetries; ++i) {
+    m_busy = false;
+    // The busy handler waits for the lock; a busy answer that passed it by is asked again.
+    for (const auto deadline = Clock::now() + kBusyWait;;) {
         const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
-        if (!isBusy(rc)) {
+        if (!isBusy(rc) || Clock::now() >= deadline) {
             noteFailure(rc);
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + i));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return false;
 }
 
 bool SqliteDb::commit()
 {
     if (!m_db)
         return false;
-    for (int i = 0; i < kBusyRetries; ++i) {
+    for (const auto deadline = Clock::now() + kBusyWait;;) {
         const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
-        if (!isBusy(rc)) {
+        if (!isBusy(rc) || Clock::now() >= deadline) {
             noteFailure(rc);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + i));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     rollback();
     return false;

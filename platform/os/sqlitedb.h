@@ -52,9 +52,10 @@ public:
     // What an opening found. Writable: the file was checked and is in use for reading and
     // writing. ReadOnly: it cannot be written (a read-only file system, a full disk that leaves no
     // room for the WAL index) and is in use for reading only. Damaged: the file is no database, or
-    // its check found damage; it is closed, and nothing was written into it. Failed: it cannot be
-    // used at all. `reason` says why for all but Writable.
-    enum class Opened { Writable, ReadOnly, Damaged, Failed };
+    // its check found damage; it is closed, and nothing was written into it. Busy: another process
+    // kept it locked past the wait, so that it could not be checked; it is closed. Failed: it
+    // cannot be used at all. `reason` says why for all but Writable.
+    enum class Opened { Writable, ReadOnly, Damaged, Busy, Failed };
 
     ~SqliteDb();
     // Opens and checks the file, and writes nothing yet.
@@ -71,6 +72,16 @@ public:
     // index stay theirs. False, with SQLite's words in `reason`, when it could not be done; the
     // file then holds what it held.
     static bool replaceContent(const QString& path, SqliteDb& source, QString* reason);
+    // Copies the file, and its WAL when that holds anything, to `copy` and beside it; false (with
+    // errno) when it cannot.
+    static bool copyWithWal(const QString& path, const QString& copy);
+    // Opens a private copy (see copyWithWal) of a damaged file to read what it still holds: its WAL
+    // is folded into it first, and a schema or a page count that SQLite would refuse is taken as
+    // far as it goes. False when SQLite cannot open it at all.
+    bool openWorkingCopy(const QString& copy);
+    // Takes over the connection of `other` (which is left closed), for reading only: a store held in
+    // memory stands in for a file that cannot be read as it is.
+    void adoptForReading(SqliteDb& other);
     // Closes without folding the WAL into the file: for a file that is to stay as it is.
     void closeUntouched();
     bool isOpen() const { return m_db != nullptr; }
@@ -78,11 +89,13 @@ public:
     // SQLite's words for the latest failure on the connection.
     QString error() const;
     // SQLite's words (with the system's, such as a full disk) for the first failure since the
-    // latest beginWrite(); empty when nothing failed.
+    // latest beginWrite(), or for an opening that failed; empty when nothing failed.
     const QString& writeFailure() const { return m_writeFailure; }
+    // Whether that failure was a lock of another process that outlasted the wait.
+    bool busy() const { return m_busy; }
 
     bool exec(const char* sql);
-    // BEGIN IMMEDIATE, waiting for another writer (busy timeout, then a few retries).
+    // BEGIN IMMEDIATE, waiting a few seconds at most for another writer.
     bool beginWrite();
     bool commit();
     void rollback();
@@ -96,6 +109,7 @@ public:
 
 private:
     friend class SqliteStmt;
+    Opened openFile(const QString& path, QString* reason);
     // Runs SQLite's quick check: 0 when the file is whole, else the result code that stopped it
     // (SQLITE_CORRUPT when it found damage), with SQLite's words in `reason`.
     int check(QString* reason);
@@ -104,6 +118,7 @@ private:
     bool openCopyInMemory(const QString& path, QString* reason);
     QString errorText(int rc) const;
     sqlite3_stmt* statement(const char* sql);
+    void finalizeStatements();
     void noteFailure(int rc);
     void watchWalIndex();
     void unwatchWalIndex();
@@ -113,6 +128,7 @@ private:
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
     QString m_writeFailure;
+    bool m_busy = false;
     std::map<std::string, sqlite3_stmt*> m_cache;
     bool m_wal = false;
     const volatile unsigned char* m_walIndex = nullptr;  // SQLite's mapping of the index, or null

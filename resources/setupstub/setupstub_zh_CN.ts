@@ -62,6 +62,10 @@ The installation stopped there.</source>
         <translation>无法写入注册表文件 %1。注册表中未写入任何数据。</translation>
     </message>
     <message>
+        <source>Cause: %1</source>
+        <translation>原因：%1</translation>
+    </message>
+    <message>
         <source>Can't read %1: %2. Nothing of it was imported.</source>
         <translation>无法读取 %1：%2。其中内容均未导入。</translation>
     </message>

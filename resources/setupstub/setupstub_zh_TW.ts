@@ -62,6 +62,10 @@ The installation stopped there.</source>
         <translation>無法寫入登錄檔 %1。登錄中未寫入任何資料。</translation>
     </message>
     <message>
+        <source>Cause: %1</source>
+        <translation>原因：%1</translation>
+    </message>
+    <message>
         <source>Can't read %1: %2. Nothing of it was imported.</source>
         <translation>無法讀取 %1：%2。其中內容均未匯入。</translation>
     </message>

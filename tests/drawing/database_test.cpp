@@ -342,6 +342,32 @@ TEST(Database, NamesAreFoundAfterRenamesErasuresAndUndo)
         EXPECT_EQ(db.layerId("layer " + std::to_string(k)), ids[size_t(k)]);
     EXPECT_EQ(add("Early").isNull(), false);
 
+    // Every letter is found in the other case: named so, after a rename, and after a change of the
+    // code page (which recodes every name).
+    std::vector<std::pair<std::string, ObjectId>> letters;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        for (const std::string& name : {std::string("Upper ") + c, std::string("lower ") + char(c + 32)})
+            letters.emplace_back(name, add(name));
+    const auto otherCase = [](std::string name) {
+        for (char& c : name)
+            c = c >= 'a' && c <= 'z' ? char(c - 32) : c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+        return name;
+    };
+    const auto expectLettersFound = [&](const char* when) {
+        for (const auto& [name, id] : letters)
+            EXPECT_EQ(db.layerId(otherCase(name)), id) << name << " " << when;
+    };
+    expectLettersFound("as added");
+    for (auto& [name, id] : letters) {
+        ObjectPtr<LayerTableRecord> layer(id, OpenMode::ForWrite);
+        name = "Renamed " + name;
+        ASSERT_EQ(layer->setName(name), ES::eOk);
+    }
+    expectLettersFound("after a rename");
+    db.setDwgCodePage("ANSI_1252");
+    ASSERT_EQ(db.changeCodePage("ANSI_950"), ES::eOk);
+    expectLettersFound("after a change of the code page");
+
     // A new code page recodes the names in place, and its undo recodes them back: a name is found
     // by its bytes of the code page of the moment.
     db.setDwgCodePage("ANSI_950");

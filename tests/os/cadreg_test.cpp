@@ -4,6 +4,8 @@
 
 #include "faultshim.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 using namespace os;
@@ -41,10 +43,12 @@ protected:
 
     static QString program() { return QFile::decodeName(qgetenv("VANTREL_BIN")) + QStringLiteral("/cadreg"); }
 
-    Outcome cadreg(const QStringList& args)
+    // `within`: seconds after which `timeout` stops it (exit code 124).
+    Outcome cadreg(const QStringList& args, int within = 0)
     {
+        const QString run = within > 0 ? QStringLiteral("exec timeout %1 ").arg(within) : QStringLiteral("exec ");
         const ProcessResult r = runProgram(QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
-                                                       QStringLiteral("exec \"$0\" \"$@\" >out 2>err"), program()} + args,
+                                                       run + QStringLiteral("\"$0\" \"$@\" >out 2>err"), program()} + args,
                                           m_dir);
         EXPECT_TRUE(r.started);
         return {r.exitCode, readFile(m_dir + QStringLiteral("out")), readFile(m_dir + QStringLiteral("err"))};
@@ -276,8 +280,9 @@ TEST_F(Cadreg, ImportAppliesDeletesAndIsAtomic)
                       }));
 }
 
-// An import that fills the store's disk part-way imports nothing and names the cause.
-TEST_F(Cadreg, AnImportOntoAFullDiskSaysSo)
+// An import that fills the store's disk part-way imports nothing, and an export that fills the
+// disk of its file leaves no file; each names the cause.
+TEST_F(Cadreg, AnImportOrExportOntoAFullDiskSaysSo)
 {
     const QStringList before = dump();
     QByteArray text = "Windows Registry Editor Version 5.00\n";
@@ -287,25 +292,40 @@ TEST_F(Cadreg, AnImportOntoAFullDiskSaysSo)
             text += "\"v" + QByteArray::number(v) + "\"=\"" + QByteArray(200, 'x') + "\"\n";
     }
     writeFile(m_dir + QStringLiteral("big.reg"), text);
-    setRegistryPath(QString());  // closed, so that the file is the other process's alone
-    // The child takes this process's environment: the shim's, as a sanitizer build needs it too.
-    const QProcessEnvironment shim =
-        faultshim::environment(QStringLiteral("path=%1store.db;ops=write;after=100000;errno=ENOSPC").arg(m_dir));
-    const QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
-    for (const char* name : {"LD_PRELOAD", "FAULTSHIM", "ASAN_OPTIONS"})
-        qputenv(name, shim.value(QString::fromLatin1(name)).toUtf8());
-    const Outcome o = cadreg({QStringLiteral("import"), QStringLiteral("big.reg")});
-    qunsetenv("LD_PRELOAD");
-    qunsetenv("FAULTSHIM");
-    if (asanOptions.isNull())
-        qunsetenv("ASAN_OPTIONS");
-    else
-        qputenv("ASAN_OPTIONS", asanOptions);
-    EXPECT_EQ(o.exitCode, 1);
-    EXPECT_TRUE(o.err.startsWith("cadreg: big.reg: nothing imported: the registry store "));
-    EXPECT_TRUE(o.err.contains("could not be written (database or disk is full")) << o.err.constData();
-    useStore(QStringLiteral("store.db"));
-    EXPECT_EQ(dump(), before);
+    QDir().mkpath(m_dir + QStringLiteral("full"));
+    const struct {
+        QStringList args;
+        QString spec;
+        QByteArray errStart;
+        QByteArray cause;
+    } cases[] = {
+        {{"import", "big.reg"}, "path=" + m_dir + "store.db;ops=write;after=100000;errno=ENOSPC",
+         "cadreg: big.reg: nothing imported: the registry store ", "could not be written (database or disk is full"},
+        {{"export", "", "full/all.reg"}, QStringLiteral("path=full/;ops=write;errno=ENOSPC"),
+         "cadreg: cannot write full/all.reg", "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        setRegistryPath(QString());  // closed, so that the file is the other process's alone
+        // The child takes this process's environment: the shim's, as a sanitizer build needs it too.
+        const QProcessEnvironment shim = faultshim::environment(c.spec);
+        const QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
+        for (const char* name : {"LD_PRELOAD", "FAULTSHIM", "ASAN_OPTIONS"})
+            qputenv(name, shim.value(QString::fromLatin1(name)).toUtf8());
+        const Outcome o = cadreg(c.args);
+        qunsetenv("LD_PRELOAD");
+        qunsetenv("FAULTSHIM");
+        if (asanOptions.isNull())
+            qunsetenv("ASAN_OPTIONS");
+        else
+            qputenv("ASAN_OPTIONS", asanOptions);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.err.startsWith(c.errStart)) << o.err.constData();
+        EXPECT_TRUE(o.err.contains(c.cause)) << o.err.constData();
+        useStore(QStringLiteral("store.db"));
+        EXPECT_EQ(dump(), before);
+    }
+    EXPECT_EQ(QDir(m_dir + QStringLiteral("full")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A binary value of a megabyte written a byte a line (a backslash ends each line but the last)
@@ -423,20 +443,69 @@ TEST_F(Cadreg, SingleKeysAndValues)
     EXPECT_TRUE(cadreg({QStringLiteral("--help")}).out.contains("\\n a line feed"));
 }
 
+// While another process holds the store's lock, a write (or, where that lock shuts out readers, a
+// read) waits a few seconds, not a minute, and then says that another process is writing it: the
+// store is busy, not unusable. `timeout` stops a wait of a minute.
+TEST_F(Cadreg, AStoreThatAnotherProcessWritesIsSaidToBeBusy)
+{
+    RegCloseKey(create(QStringLiteral("Software\\Tolven")));
+    setRegistryPath(QString());  // the lock holder alone may change the journal
+    const struct {
+        const char* lock;
+        QStringList args;
+    } cases[] = {
+        {"write", {"set", "Software\\Tolven", "v", "text", "x"}},
+        {"exclusive", {"list", "Software\\Tolven"}},
+        {"exclusive", {"set", "Software\\Tolven", "v", "text", "x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lock + (u' ' + c.args.join(u' ')).toStdString());
+        QProcess holder;
+        holder.start(ostest::selfProgram(), {QStringLiteral("--helper"), QStringLiteral("hold"),
+                                             m_dir + QStringLiteral("store.db"), QString::fromLatin1(c.lock)});
+        ASSERT_TRUE(holder.waitForReadyRead(10000));
+        ASSERT_EQ(holder.readAll(), "held\n");
+        const Outcome o = cadreg(c.args, 30);
+        holder.closeWriteChannel();
+        EXPECT_TRUE(holder.waitForFinished(10000));
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.err.contains("another process is writing it")) << o.err.constData();
+        EXPECT_FALSE(o.err.contains("cannot be")) << o.err.constData();
+    }
+    // Once it lets go, the store is used as before.
+    EXPECT_EQ(cadreg({QStringLiteral("set"), QStringLiteral("Software\\Tolven"), QStringLiteral("v"),
+                      QStringLiteral("text"), QStringLiteral("x")})
+                  .exitCode,
+              0);
+}
+
 // A store whose key tree loops is exported once, not until the stack runs out, and the export
 // says which key is damaged and ends with a failure.
 TEST_F(Cadreg, AStoreWhoseKeyTreeLoopsIsExportedOnceAndReported)
 {
     setRegistryPath(QString());
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/os/looped.db"),
-                            m_dir + QStringLiteral("store.db")));
-    const Outcome r = cadreg({QStringLiteral("export")});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.endsWith("[HKEY_LOCAL_MACHINE\\Software\\Loop]\n\"Name\"=\"kept\"\n\n"
-                               "[HKEY_LOCAL_MACHINE\\Software\\Loop\\Inner]\n\"Count\"=dword:00000007\n\n"))
-        << r.out.constData();
-    EXPECT_TRUE(r.err.contains("HKEY_LOCAL_MACHINE\\Software\\Loop as its parent")) << r.err.constData();
-    EXPECT_TRUE(r.err.contains(QFile::encodeName(m_dir + QStringLiteral("store.db.damaged")))) << r.err.constData();
+    // A list, as an export, shows what could be read and ends with a failure.
+    const struct {
+        QStringList args;
+        QByteArray outEnd;
+    } cases[] = {
+        {{"export"},
+         "[HKEY_LOCAL_MACHINE\\Software\\Loop]\n\"Name\"=\"kept\"\n\n"
+         "[HKEY_LOCAL_MACHINE\\Software\\Loop\\Inner]\n\"Count\"=dword:00000007\n\n"},
+        {{"list", "Software\\Loop"}, "Inner\\\n\"Name\"=\"kept\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QDir(m_dir).removeRecursively();
+        QDir().mkpath(m_dir);
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/os/looped.db"),
+                                m_dir + QStringLiteral("store.db")));
+        const Outcome r = cadreg(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.endsWith(c.outEnd)) << r.out.constData();
+        EXPECT_TRUE(r.err.contains("HKEY_LOCAL_MACHINE\\Software\\Loop as its parent")) << r.err.constData();
+        EXPECT_TRUE(r.err.contains(QFile::encodeName(m_dir + QStringLiteral("store.db.damaged")))) << r.err.constData();
+    }
 }
 
 }  // namespace

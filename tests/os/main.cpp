@@ -4,10 +4,14 @@
 #include "os/profile.h"
 #include "os/registry.h"
 
+#include <QFile>
 #include <QString>
+#include <sqlite3.h>
 #include <cstdio>
 #include <csignal>
 #include <cstring>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +25,33 @@ namespace {
 // --helper sections FILE PREFIX COUNT: COUNT times a section PREFIX<n> written and flushed.
 // --helper items FILE PREFIX COUNT: COUNT times the count [INFO] N read and raised, and a section
 // ITEM<N> written beside it, as one update of the file.
+// --helper hold DB write|read|exclusive [MS]: takes the store's write lock, a read transaction,
+// or (in the rollback journal) the lock that shuts out readers too, says "held" and keeps it until
+// its standard input ends, or for MS milliseconds.
+int holdLock(const char* path, const char* kind, int ms)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path, &db) != SQLITE_OK)
+        return 1;
+    const char* take = "BEGIN IMMEDIATE";
+    if (std::strcmp(kind, "read") == 0)
+        take = "BEGIN; SELECT count(*) FROM sqlite_master";
+    else if (std::strcmp(kind, "exclusive") == 0)
+        take = "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; CREATE TABLE held(x)";
+    if (sqlite3_exec(db, take, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 2;
+    std::puts("held");
+    std::fflush(stdout);
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    else
+        while (std::getchar() != EOF) {
+        }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return 0;
+}
+
 int runHelper(int argc, char** argv)
 {
     using namespace os;
@@ -52,6 +83,8 @@ int runHelper(int argc, char** argv)
         }
         return 0;
     }
+    if (mode == u"hold")
+        return holdLock(argv[1], argv[2], argc > 3 ? std::atoi(argv[3]) : 0);
     if (mode == u"profile")
         return WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("K"), QString::fromUtf8(argv[2]),
                                          QString::fromUtf8(argv[1])) ? 0 : 1;

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -113,6 +118,39 @@ TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirSpelling)
     EXPECT_EQ(value(order, QString::fromUtf16(u"HÖHE")), QByteArray("9\0", 2));
     EXPECT_EQ(valueNames(order), QStringList{QString::fromUtf16(u"Höhe")});
     RegCloseKey(order);
+
+    // Every letter, in a key name and in a value name, is found in the other case: in a key of
+    // more values than are found by walking them (52), after one of them is removed, and read from
+    // the file again.
+    HKEY letters = create(QStringLiteral("Letters"));
+    QStringList names;  // each letter once: U + A..Z, l + a..z
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        names << QStringLiteral("U") + QChar(c) << QStringLiteral("l") + QChar(char16_t(c + 32));
+    const auto otherCase = [](const QString& name) {
+        QString other = name;
+        for (QChar& c : other)
+            c = c.isUpper() ? c.toLower() : c.toUpper();
+        return other;
+    };
+    for (const QString& name : names) {
+        ASSERT_EQ(RegSetString(letters, name, name), ERROR_SUCCESS);
+        RegCloseKey(create(QStringLiteral("Letters\\") + name));
+    }
+    ASSERT_EQ(RegDeleteValue(letters, otherCase(names[4])), ERROR_SUCCESS);  // the fifth
+    for (int round = 0; round < 2; ++round) {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString other = otherCase(names[i]);
+            EXPECT_EQ(value(letters, other), i == 4 ? QByteArray("<missing>") : names[i].toUtf8() + '\0')
+                << other.toStdString() << " round " << round;
+            HKEY sub = 0;
+            EXPECT_EQ(RegOpenKeyEx(letters, other, &sub), ERROR_SUCCESS) << other.toStdString();
+            RegCloseKey(sub);
+        }
+        RegCloseKey(letters);
+        setRegistryPath(m_db);
+        letters = create(QStringLiteral("Letters"));
+    }
+    RegCloseKey(letters);
 }
 
 TEST_F(Registry, ValueTypesAndSizes)
@@ -478,12 +516,80 @@ QStringList writeStore(const QString& path)
 }
 
 // What a store that cannot be used is told apart by: its trouble, and the file its text names.
-void expectNotice(RegistryTrouble trouble, const QString& path)
+QString expectNotice(RegistryTrouble trouble, const QString& path)
 {
     const RegistryNotice notice = takeRegistryNotice();
     EXPECT_EQ(notice.trouble, trouble);
     EXPECT_TRUE(notice.text.contains(path)) << notice.text.toStdString();
     EXPECT_EQ(takeRegistryNotice().trouble, RegistryTrouble::None);  // told once
+    return notice.text;
+}
+
+// The leaf pages of the values table of the store file `path`, in file order.
+std::vector<int> valuePages(const QString& path)
+{
+    std::vector<int> pages;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'vals' AND pagetype = 'leaf' ORDER BY pageno",
+                              -1, &q, nullptr) == SQLITE_OK)
+        while (sqlite3_step(q) == SQLITE_ROW)
+            pages.push_back(sqlite3_column_int(q, 0));
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return pages;
+}
+
+// The content `lines` of the store file `path` (dumpRegistry's) without the values that the leaf
+// pages `lost` of its values table hold: what a salvage that loses those pages, and nothing
+// else, keeps. The rows of a page are its cells' rowids (SQLite's file format: the cell count at
+// byte 3 of the page, its pointers from byte 8, each cell a varint size and a varint rowid).
+QStringList withoutValuesOf(const QString& path, const QStringList& lines, const std::vector<int>& lost)
+{
+    const QByteArray file = ostest::readFile(path);
+    const auto varint = [&](qsizetype* at) {
+        int64_t v = 0;
+        for (int i = 0; i < 9; ++i) {
+            const uchar b = uchar(file[(*at)++]);
+            v = v << 7 | (b & 0x7F);
+            if (!(b & 0x80))
+                break;
+        }
+        return v;
+    };
+    QSet<QString> gone;  // "key name|value name"
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT k.name || '|' || v.name FROM vals v JOIN keys k ON k.id = v.key WHERE v.id = ?", -1,
+                       &q, nullptr);
+    for (const int page : lost) {
+        const qsizetype base = qsizetype(page - 1) * 4096;
+        EXPECT_EQ(uchar(file[base]), 0x0D);  // a table's leaf
+        const int cells = uchar(file[base + 3]) << 8 | uchar(file[base + 4]);
+        for (int i = 0; i < cells; ++i) {
+            qsizetype at = base + (uchar(file[base + 8 + 2 * i]) << 8 | uchar(file[base + 9 + 2 * i]));
+            varint(&at);  // the payload's size
+            sqlite3_bind_int64(q, 1, varint(&at));
+            if (sqlite3_step(q) == SQLITE_ROW)
+                gone.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))));
+            sqlite3_reset(q);
+        }
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    EXPECT_FALSE(gone.isEmpty());
+    QStringList kept;
+    QString key;
+    for (const QString& line : lines) {
+        if (line.startsWith(u'['))
+            key = line.mid(1, line.size() - 2).section(u'\\', -1);
+        else if (gone.contains(key + u'|' + line.section(u'|', 0, 0)))
+            continue;
+        kept << line;
+    }
+    return kept;
 }
 
 // A damaged store is never used or written into: it is kept beside, byte for byte, and a new
@@ -503,21 +609,31 @@ TEST(RegistryFile, ADamagedStoreIsKeptBesideAndReplacedWithWhatCanBeRead)
             bytes[28 + i] = char(pages >> (24 - 8 * i));
         return bytes;
     };
+    // A leaf page of the values in the middle, and the pages from the middle of the file on.
+    const std::vector<int> leaves = valuePages(path);
+    ASSERT_GT(leaves.size(), 4u);
+    const int zeroed = leaves[leaves.size() / 2];
     auto zeroedPage = [&] {
         QByteArray bytes = good;
-        bytes.replace(4096 * (good.size() / 4096 / 2), 4096, QByteArray(4096, '\0'));
+        bytes.replace(4096 * qsizetype(zeroed - 1), 4096, QByteArray(4096, '\0'));
         return bytes;
     };
+    const int halfPages = int(good.size() / 4096 / 2);
+    std::vector<int> cutLeaves;
+    std::copy_if(leaves.begin(), leaves.end(), std::back_inserter(cutLeaves), [&](int page) { return page > halfPages; });
     QByteArray header = good;
     header.replace(0, 16, "not a store at a");
-    // lost: how many lines of the content at most are lost (-1: any number); what is read is
-    // always content the store held, nothing else.
-    struct Case { const char* what; QByteArray bytes; int lost; };
-    const Case cases[] = {{"a page nobody uses", withUnusedPage(), 0},
-                          {"a zeroed page", zeroedPage(), 60},  // one page holds fewer values
-                          {"cut short", good.left(good.size() / 2), -1},
-                          {"a damaged header", header, -1},
-                          {"no store at all", QByteArray(good.size(), 'x'), -1}};
+    QByteArray noHeader = good;
+    noHeader.replace(0, 100, QByteArray(100, '\0'));
+    // exact: the content read, when it is known (the rows of the pages that are left, and nothing
+    // else); otherwise what is read is content the store held, nothing else.
+    struct Case { const char* what; QByteArray bytes; std::optional<QStringList> exact; };
+    const Case cases[] = {{"a page nobody uses", withUnusedPage(), original},
+                          {"a zeroed page", zeroedPage(), withoutValuesOf(path, original, {zeroed})},
+                          {"cut short", good.left(4096 * halfPages), withoutValuesOf(path, original, cutLeaves)},
+                          {"a damaged header", header, original},
+                          {"a header lost", noHeader, original},
+                          {"no store at all", QByteArray(good.size(), 'x'), std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(dir).removeRecursively();
@@ -525,13 +641,17 @@ TEST(RegistryFile, ADamagedStoreIsKeptBesideAndReplacedWithWhatCanBeRead)
         ASSERT_TRUE(ostest::writeFile(path, c.bytes));
         setRegistryPath(path);
         const QStringList read = ostest::dumpRegistry();
-        expectNotice(RegistryTrouble::Damaged, path + QStringLiteral(".damaged"));
+        const QString told = expectNotice(RegistryTrouble::Damaged, path + QStringLiteral(".damaged"));
         EXPECT_EQ(ostest::readFile(path + QStringLiteral(".damaged")), c.bytes);
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged-wal")));  // none held anything
         for (const QString& line : read)
             EXPECT_TRUE(original.contains(line)) << line.toStdString();
-        if (c.lost >= 0) {
-            EXPECT_GE(read.size(), original.size() - c.lost);
+        if (c.exact) {
+            EXPECT_EQ(read, *c.exact);
+            // How much was kept is told.
+            const qsizetype keys = read.filter(QRegularExpression(QStringLiteral("^\\["))).size() - 1;
+            EXPECT_TRUE(told.contains(QStringLiteral("%1 keys and %2 values").arg(keys).arg(read.size() - keys - 1)))
+                << told.toStdString();
         }
         // The new store takes writes, and opens again without a word.
         HKEY key = 0;
@@ -651,6 +771,44 @@ TEST(RegistryFile, AHostThatOpenedTheStoreBeforeItWasMendedWritesIntoTheMendedSt
     setRegistryPath(QString());
 }
 
+// A host that reads the store at the moment another host finds it damaged: in the rollback
+// journal (a store on a file system without shared memory for the WAL's index) the mend waits for
+// that read to end, and the store is mended, not left only read.
+TEST(RegistryFile, AStoreIsMendedWhileAnotherHostReadsIt)
+{
+    const QString dir = ostest::freshFolder();
+    const QString path = dir + QStringLiteral("registry.db");
+    const QStringList original = writeStore(path);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::vector<int> leaves = valuePages(path);
+    ASSERT_GT(leaves.size(), 2u);
+    const int zeroed = leaves[leaves.size() / 2];
+    const QStringList expected = withoutValuesOf(path, original, {zeroed});
+    QByteArray damaged = ostest::readFile(path);
+    damaged.replace(4096 * qsizetype(zeroed - 1), 4096, QByteArray(4096, '\0'));
+    ASSERT_TRUE(ostest::writeFile(path, damaged));
+    QProcess reader;
+    reader.start(ostest::selfProgram(),
+                 {QStringLiteral("--helper"), QStringLiteral("hold"), path, QStringLiteral("read"), QStringLiteral("1500")});
+    ASSERT_TRUE(reader.waitForReadyRead(10000));
+    ASSERT_EQ(reader.readAll(), "held\n");
+    setRegistryPath(path);
+    EXPECT_EQ(ostest::dumpRegistry(), expected);
+    const QString told = expectNotice(RegistryTrouble::Damaged, path + QStringLiteral(".damaged"));
+    EXPECT_TRUE(told.contains(QStringLiteral("a new store was made"))) << told.toStdString();
+    HKEY key = 0;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\New"), &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_TRUE(reader.waitForFinished(10000));
+    EXPECT_EQ(reader.exitCode(), 0);
+    setRegistryPath(QString());
+}
+
 // A store on a read-only file system or a full disk is read as it is, every write is refused and
 // the file stays as it was; one that cannot be opened at all is said to be so.
 TEST(RegistryFile, AStoreThatCannotBeWrittenIsReadAndRefusesWrites)
@@ -700,6 +858,25 @@ TEST(RegistryFile, AStoreThatCannotBeWrittenIsReadAndRefusesWrites)
         setRegistryPath(QString());
     }
     EXPECT_FALSE(QFileInfo::exists(copied + QStringLiteral("-shm")));
+    // The same copy with a page of its values zeroed: neither kept beside nor mended there, it is
+    // read as far as it can be, its WAL's change with it, and changes are refused.
+    const std::vector<int> leaves = valuePages(path);  // the copy's WAL changed no page of the values
+    ASSERT_GT(leaves.size(), 2u);
+    QByteArray damaged = ostest::readFile(copied);
+    damaged.replace(4096 * qsizetype(leaves[leaves.size() / 2] - 1), 4096, QByteArray(4096, '\0'));
+    ASSERT_TRUE(ostest::writeFile(copied, damaged));
+    {
+        faultshim::Armed armed(QStringLiteral("path=%1copied/;ops=open,write;errno=EROFS").arg(dir));
+        setRegistryPath(copied);
+        const QStringList read = ostest::dumpRegistry();
+        EXPECT_TRUE(read.contains(QStringLiteral("[\\Software\\Latest]")));
+        EXPECT_GT(read.size(), original.size() * 3 / 4);
+        const QString told = expectNotice(RegistryTrouble::Damaged, copied);
+        EXPECT_TRUE(told.contains(QStringLiteral("only read"))) << told.toStdString();
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\New"), &key), ERROR_ACCESS_DENIED);
+        setRegistryPath(QString());
+    }
+    EXPECT_EQ(ostest::readFile(copied), damaged);
 
     // Its folder is a file: nothing to read, nothing to write, and a word why.
     const QString lost = dir + QStringLiteral("registry.db/inner.db");

@@ -16,6 +16,7 @@
 #include "ui/translations.h"
 
 #include <QElapsedTimer>
+#include <sqlite3.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -327,26 +328,45 @@ QString registryOutcome(int values)
         .arg(recorded);
 }
 
-// A store that fills up, or cannot be opened at all, while the install writes: nothing of the
-// registry text, the registration or the install's own values stays, one message says which
-// store or key could not be written, and the install fails.
+// A store that fills up, cannot be opened at all, or refuses the text's third key while the
+// install writes: nothing of the registry text, the registration or the install's own values
+// stays, one message says which store or key could not be written and why, and the install fails.
 TEST(Installer, ARegistryThatCannotBeWrittenKeepsNothingAndSaysSoOnce)
 {
     const QString dir = freshFolder();
-    ASSERT_TRUE(writePackage(dir + "Vantrel.exe", {{"Vantrel.reg", groupsText(300)}, {"TvTavelin.arx", "plug-in"}}));
+    const QByteArray text = groupsText(300) + "\r\n[" + kGroups.toUtf8() + "G3\\]\r\n\"Value 0\"=\"v\"\r\n";
+    ASSERT_TRUE(writePackage(dir + "Vantrel.exe", {{"Vantrel.reg", text}, {"TvTavelin.arx", "plug-in"}}));
     const QString store = dir + "registry.db";
     const struct {
         const char* what;
         std::function<void()> breakStore;
         QString spec;
         QString said;
+        QString cause;
     } cases[] = {
         {"a full disk", [] {}, "path=" + store + ";ops=write,fsync;after=4096;errno=ENOSPC",
-         "Can't write the registry store " + store + ". Nothing was written into the registry."},
+         "Can't write the registry store " + store + ". Nothing was written into the registry.",
+         "database or disk is full"},
         {"a store that cannot be opened (a folder in its place)",
          [&] { os::setRegistryPath(dir + "folder.db"); },
          "path=none",
-         "Can't write the registry key " + kGroups + "G1\\. Nothing was written into the registry."},
+         "Can't write the registry key " + kGroups + "G1\\. Nothing was written into the registry.",
+         "unable to open database file"},
+        // Last: the store keeps its rule.
+        {"a store that refuses the third key (not a full disk)",
+         [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(QFile::encodeName(store).constData(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db,
+                                    "CREATE TRIGGER refuse BEFORE INSERT ON keys WHEN NEW.fold = 'g3'"
+                                    " BEGIN SELECT RAISE(ABORT, 'no third group here'); END",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         },
+         "path=none",
+         "Can't write the registry key " + kGroups + "G3\\. Nothing was written into the registry.",
+         "no third group here"},
     };
     QDir().mkpath(dir + "folder.db");
     for (const auto& c : cases) {
@@ -365,7 +385,8 @@ TEST(Installer, ARegistryThatCannotBeWrittenKeepsNothingAndSaysSoOnce)
         }
         EXPECT_FALSE(state.installDone);
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, c.said);
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(c.said + "\nCause: ")) << boxes.shown()[0].text.toStdString();
+        EXPECT_TRUE(boxes.shown()[0].text.contains(c.cause)) << boxes.shown()[0].text.toStdString();
         EXPECT_EQ(boxes.shown()[0].caption, "Install");
         os::setRegistryPath(store);
         EXPECT_EQ(registryOutcome(300), "nothing");
