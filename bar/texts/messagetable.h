@@ -130,3 +130,8 @@ inline constexpr int MSG_PASTE_FAILED = 259;
 // Packing: the groups whose registry text could not be written whole; their files are packed,
 // their registry text is not (the status line, and a message box).
 inline constexpr int MSG_PACKED_WITHOUT_REGISTRY_TEXT = 260;
+// A file that could not be written, with the system's reason.
+inline constexpr int MSG_FILE_NOT_SAVED_BECAUSE = 261;
+// Packing by mail: the mail command file could not be written; the package stays (the status
+// line, and a message box).
+inline constexpr int MSG_PACKAGE_NOT_MAILED = 262;

@@ -121,6 +121,14 @@ const CMessageTable::AddedText kAdded[] = {
      "Packed without the registry text of these application groups (their files are in the package):\n%s",
      "已打包，但下列應用群組的登錄文字未放入（其檔案已打包）：\n%s",
      "已打包，但下列应用组的注册表文本未放入（其文件已打包）：\n%s"},
+    {261,
+     "Can't save the file %s: %s",
+     "無法儲存檔案 %s：%s",
+     "无法保存文件 %s：%s"},
+    {262,
+     "The package %s was not handed to the mail program: %s",
+     "打包程式 %s 未交給郵件程式：%s",
+     "打包程序 %s 未交给邮件程序：%s"},
 };
 
 }  // namespace
