@@ -14,6 +14,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 namespace {
 
 constexpr int kInstallEstimation = 192;
@@ -75,17 +77,18 @@ void ExportBomToEstimate(QWidget* parent, const BomCounts& counts)
     if (ui::execDialog(dialog) != QDialog::Accepted)
         return;
 
-    // A fixed name in the user's own folder: opened without following a link planted there.
+    // A fixed name in the user's own folder, written beside and renamed over it: a failed write
+    // leaves the previous export whole, and a link planted there is replaced, never followed.
     const QString path = BomEstimateFilePath();
     const QByteArray records = BomEstimateRecords(dialog.m_chosenLabels, counts);
-    QFile file;
-    if (path.isEmpty() || !os::openForWriting(file, path, os::WriteMode::Truncate, 0600) ||
-        file.write(records) != records.size() || !file.flush()) {
-        ui::MessageBox(parent,
-                       g_messageTable.Format(kCannotSave, path.isEmpty() ? QStringLiteral("TVTL_KV.TXB") : path));
+    if (path.isEmpty()) {
+        ui::MessageBox(parent, g_messageTable.Format(kCannotSave, QStringLiteral("TVTL_KV.TXB")));
         return;
     }
-    file.close();
+    if (!os::replaceFile(path, records)) {
+        ui::MessageBox(parent, g_messageTable.Format(MSG_FILE_NOT_SAVED_BECAUSE, path, qt_error_string(errno)));
+        return;
+    }
     if (!RunValumet(path))
         ui::MessageBox(parent, QStringLiteral("Can't Execute KV"));
 }

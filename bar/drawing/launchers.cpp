@@ -7,12 +7,15 @@
 #include "bar/drawing/lisputils.h"
 #include "bar/texts/messagetable.h"
 
+#include "os/files.h"
 #include "os/paths.h"
 #include "os/process.h"
+#include "ui/bmpreader.h"
 #include "ui/messagebox.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -110,21 +113,32 @@ bool RunOrdavexInput(QString& id, QString& name, QString& memo)
     return true;
 }
 
-void WriteMailCommandFile(const QString& to, const QString& cc, const QString& subject, const QString& body,
+bool WriteMailCommandFile(const QString& to, const QString& cc, const QString& subject, const QString& body,
                           const QString& attachment)
 {
     int fd = -1;
+    errno = 0;
     const QString file = os::makeTempFile(os::privateFolder(), QStringLiteral("ml"), QString(), &fd);
-    if (file.isEmpty())
-        return;
+    if (file.isEmpty()) {
+        errno = errno ? errno : EACCES;
+        return false;
+    }
     const QString text = QStringLiteral("TVTL_MAILTO:") + to + QStringLiteral("\r\n") + QStringLiteral("TVTL_MAILCC:") + cc
                          + QStringLiteral("\r\n") + QStringLiteral("TVTL_MAILSUBJECT:") + subject + QStringLiteral("\r\n")
                          + QStringLiteral("TVTL_MAILATTACH:") + attachment + QStringLiteral("\r\n")
                          + QStringLiteral("TVTL_MAILBODY:") + body + QStringLiteral("\r\n");
+    errno = 0;
     const bool written = WriteAll(fd, text.toUtf8());
-    if (::close(fd) != 0 || !written)
-        return;
+    int why = errno;
+    if (::close(fd) != 0 && written)
+        why = errno;
+    if (!written || why) {
+        ::unlink(QFile::encodeName(file).constData());
+        errno = why ? why : EIO;
+        return false;
+    }
     RunPelmora(file);
+    return true;
 }
 
 bool RunPelmora(const QString& commandFile)
@@ -185,12 +199,33 @@ bool RunIconEditor(int width, int height, const QString& bitmapPath)
     // "%s %d %d %s": the editor takes everything after the height as the path, so the path is
     // one argument of its own here, blanks and all.
     const QString program = SystemProgram(QStringLiteral("Pixmerl.exe"));
+    // The picture as it was: the editor may open another one and save it under this name.
+    QFile before(bitmapPath);
+    const bool existed = before.open(QIODevice::ReadOnly);
+    const QByteArray old = existed ? before.readAll() : QByteArray();
+    before.close();
     const os::ProcessResult run = RunAndWait({program, QString::number(width), QString::number(height), bitmapPath});
     // 127: the program file is there, but the loader could not run it.
-    if (run.started && !(run.exitCode == 127 && !run.crashed))
+    if (!run.started || (run.exitCode == 127 && !run.crashed)) {
+        ui::MessageBox(nullptr, QString::asprintf(g_messageTable.Get(MSG_PROGRAM_NOT_RUN).toUtf8().constData(),
+                                                  program.toUtf8().constData()));
+        return false;
+    }
+    // An icon of another size than its item's is refused as soon as the editor returns, and the
+    // file is left as it was before (none when there was none).
+    QFile after(bitmapPath);
+    if (!after.open(QIODevice::ReadOnly))
         return true;
-    ui::MessageBox(nullptr, QString::asprintf(g_messageTable.Get(MSG_PROGRAM_NOT_RUN).toUtf8().constData(),
-                                              program.toUtf8().constData()));
+    const ui::BmpResult picture = ui::readBmp(after.readAll());
+    after.close();
+    if (!picture || (picture.bmp.width() == width && picture.bmp.height() == height))
+        return true;
+    const bool restored =
+        existed ? os::replaceFile(bitmapPath, old) : ::unlink(QFile::encodeName(bitmapPath).constData()) == 0;
+    const int why = errno;
+    ui::MessageBox(nullptr, QStringLiteral("Image Size must be %1 * %2").arg(width).arg(height));
+    if (!restored)
+        ui::MessageBox(nullptr, g_messageTable.Format(MSG_FILE_NOT_SAVED_BECAUSE, bitmapPath, qt_error_string(why)));
     return false;
 }
 

@@ -21,9 +21,10 @@ bool RunOrdavexInput(QString& id, QString& name, QString& memo);
 bool RunOrdavexExchange(const QString& program, const QString& flag, QString& id, QString& name, QString& memo);
 
 // Writes the mail command file (five lines TVTL_MAILTO: to TVTL_MAILBODY:, CRLF) in the user's
-// temporary folder and hands it to the mail program. When the file cannot be written the mail
-// program is not started. The file stays.
-void WriteMailCommandFile(const QString& to, const QString& cc, const QString& subject, const QString& body,
+// temporary folder and hands it to the mail program. The file stays. When the file cannot be
+// written, none is left, the mail program is not started, and the answer is false with errno
+// saying why.
+bool WriteMailCommandFile(const QString& to, const QString& cc, const QString& subject, const QString& body,
                           const QString& attachment);
 // TVTLSYS/Pelmora.exe with the command file; waits. True when it started.
 bool RunPelmora(const QString& commandFile);
@@ -39,7 +40,9 @@ bool ParseSendMailCommand(const QString& text, int& attachment, QString& to, QSt
                           QString& body);
 
 // TVTLSYS/Pixmerl.exe with the width, the height and the bitmap path; waits. True when it ran; a
-// program that did not start or could not run (exit status 127) is named in a message box.
+// program that did not start or could not run (exit status 127) is named in a message box. A
+// bitmap of another size that the editor leaves there is refused ("Image Size must be ..."), the
+// file put back as it was before, and the answer is false.
 bool RunIconEditor(int width, int height, const QString& bitmapPath);
 // TVTLSYS/paint.exe with the bitmap path; waits. True when it started.
 bool RunPaint(const QString& bitmapPath);

@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
 #include <unistd.h>
 
 namespace {
@@ -295,6 +297,15 @@ void CPackGroupsDlg::OnOK()
         showCantCreate(this, result.failedPath);
         return;
     }
+    // A package for the mail that cannot be handed over stays where it was built, and no success
+    // is said.
+    if (toMail &&
+        !WriteMailCommandFile(QString(), QString(), g_messageTable.Get(63), QString::fromLatin1(kMailBody), outputPath)) {
+        const QString said = g_messageTable.Format(MSG_PACKAGE_NOT_MAILED, outputPath, qt_error_string(errno));
+        ShowStatus(said);
+        ui::MessageBox(this, said);
+        return;
+    }
     if (withoutText.isEmpty()) {
         ShowStatus(g_messageTable.Get(69));
     } else {
@@ -305,8 +316,6 @@ void CPackGroupsDlg::OnOK()
     }
     if (!leftOut.isEmpty())
         ui::MessageBox(this, g_messageTable.Format(MSG_PACKED_VALUES_LEFT_OUT, leftOut.join(QLatin1Char('\n'))));
-    if (toMail)
-        WriteMailCommandFile(QString(), QString(), g_messageTable.Get(63), QString::fromLatin1(kMailBody), outputPath);
     if (!toFile)
         QFile::remove(outputPath);  // it went by mail only
     QDialog::accept();

@@ -133,3 +133,8 @@ inline constexpr int MSG_PACKED_WITHOUT_REGISTRY_TEXT = 260;
 // A Copy whose clip record could not be written, with the system's cause: no earlier record is
 // left, so Paste is greyed until the next Copy.
 inline constexpr int MSG_COPY_FAILED = 261;
+// A file that could not be written, with the system's reason.
+inline constexpr int MSG_FILE_NOT_SAVED_BECAUSE = 262;
+// Packing by mail: the mail command file could not be written; the package stays (the status
+// line, and a message box).
+inline constexpr int MSG_PACKAGE_NOT_MAILED = 263;

@@ -125,6 +125,14 @@ const CMessageTable::AddedText kAdded[] = {
      "Can't copy %s (%s): there is nothing to paste until the next Copy",
      "無法複製 %s（%s）：在下次複製之前沒有可貼上的內容",
      "无法复制 %s（%s）：在下次复制之前没有可贴上的内容"},
+    {262,
+     "Can't save the file %s: %s",
+     "無法儲存檔案 %s：%s",
+     "无法保存文件 %s：%s"},
+    {263,
+     "The package %s was not handed to the mail program: %s",
+     "打包程式 %s 未交給郵件程式：%s",
+     "打包程序 %s 未交给邮件程序：%s"},
 };
 
 }  // namespace

@@ -327,6 +327,16 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
+QByteArray leftUtf8(const QByteArray& utf8, qsizetype maxBytes)
+{
+    if (utf8.size() <= maxBytes)
+        return utf8;
+    qsizetype cut = std::max<qsizetype>(maxBytes, 0);
+    while (cut > 0 && (uchar(utf8[cut]) & 0xC0) == 0x80)
+        --cut;
+    return utf8.left(cut);
+}
+
 int codePageOfLanguage(uint16_t langId)
 {
     switch (langId) {

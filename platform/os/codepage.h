@@ -66,6 +66,9 @@ bool isValidUtf8(std::string_view bytes);
 // -1, 0 or 1; a strict weak order.
 int compareInCodePage(QStringView a, QStringView b, int codePage);
 
+// The longest start of a UTF-8 text that fits `maxBytes` without cutting a character.
+QByteArray leftUtf8(const QByteArray& utf8, qsizetype maxBytes);
+
 // The ANSI code page of a Windows language id: 950 for Chinese of Taiwan, Hong Kong and Macau,
 // 936 for Chinese of the PRC and Singapore, 1252 for every other language.
 int codePageOfLanguage(uint16_t langId);

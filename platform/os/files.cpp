@@ -106,13 +106,15 @@ QByteArray makeBeside(const QString& target, mode_t mode, const std::function<bo
         return {};
     }
     // The file is "." + the target's name + ".tmp" + six letters, locked while it is written
-    // (makeLockedTempFile): the ones of earlier writes that a kill left go first.
+    // (makeLockedTempFile): the ones of earlier writes that a kill left go first. A name too long
+    // for that is cut at a character, so that the file beside it fits the file system's 255 bytes.
     const int dir = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
         error.fail();
         return {};
     }
-    const QByteArray prefix = enc(u'.' + base + QStringLiteral(".tmp"));
+    constexpr qsizetype kNameMax = 255, kAround = 1 + 4 + 6;
+    const QByteArray prefix = '.' + leftUtf8(enc(base), kNameMax - kAround) + ".tmp";
     removeStaleTempFilesAt(dir, prefix);
     ::close(dir);
     QByteArray temp;

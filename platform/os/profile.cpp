@@ -315,13 +315,9 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
         }
     }
     if (bufferSize > 0) {
-        QByteArray utf8 = value.toUtf8();
-        qsizetype cut = bufferSize - 1;
-        if (utf8.size() > cut) {
-            while (cut > 0 && (uchar(utf8[cut]) & 0xC0) == 0x80)
-                --cut;
-            value = QString::fromUtf8(utf8.left(cut));
-        }
+        const QByteArray utf8 = value.toUtf8();
+        if (utf8.size() > bufferSize - 1)
+            value = QString::fromUtf8(leftUtf8(utf8, bufferSize - 1));
     }
     return value;
 }

@@ -10,7 +10,9 @@
 
 #include "os/paths.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -218,6 +220,60 @@ TEST_F(Launchers, AnIconEditorThatCannotRunIsReported)
             EXPECT_EQ(boxes, QStringList{g_messageTable.Get(MSG_PROGRAM_NOT_RUN).replace("%s", editor)});
     }
     QFile::remove(editor);
+    ui::setMessageBoxAnswerer(old);
+}
+
+// The editor saves a picture of another size under the item's icon (the user opened another
+// bitmap in it): refused as the editor returns, and the file is as it was before, or not there
+// when there was none. A picture of the right size stays.
+TEST_F(Launchers, AnIconOfAnotherSizeIsRefusedAndTheFileKept)
+{
+    const auto bmp = [](int width, int height, QRgb colour) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        return bytes;
+    };
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    QStringList boxes;
+    const ui::MessageBoxAnswerer old = ui::setMessageBoxAnswerer([&](const ui::MessageBoxRequest& box) {
+        boxes << box.text;
+        return ui::IDOK;
+    });
+    const QByteArray mine = bmp(16, 15, qRgb(255, 0, 0));
+    const struct {
+        const char* what;
+        QByteArray saved;     // what the editor saves
+        QByteArray before;    // the icon file before; null: none
+        QByteArray after;     // null: none
+        bool answer;
+    } cases[] = {
+        {"another size over the user's icon", bmp(32, 32, qRgb(0, 0, 255)), mine, mine, false},
+        {"another size as a new icon", bmp(32, 32, qRgb(0, 0, 255)), {}, {}, false},
+        {"the right size", bmp(16, 15, qRgb(0, 255, 0)), mine, bmp(16, 15, qRgb(0, 255, 0)), true},
+    };
+    const QString icon = dir.filePath("my icons/small.bmp");
+    QDir().mkpath(dir.filePath("my icons"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        QFile::remove(icon);
+        if (!c.before.isNull())
+            write(icon, c.before);
+        write(Record("saved.bmp"), c.saved);
+        FakeProgram(GetModuleFolder() + "TVTLSYS/Pixmerl.exe", "cp '" + Record("saved.bmp") + "' \"$3\"");
+        EXPECT_EQ(RunIconEditor(16, 15, icon), c.answer);
+        EXPECT_EQ(QFile::exists(icon), !c.after.isNull());
+        EXPECT_EQ(ReadLauncherFile(icon), c.after);
+        EXPECT_EQ(boxes, c.answer ? QStringList() : QStringList{"Image Size must be 16 * 15"});
+    }
     ui::setMessageBoxAnswerer(old);
 }
 

@@ -3,6 +3,7 @@
 #include "bomexporttest.h"
 
 #include "../support/dialogscript.h"
+#include "faultshim.h"
 #include "bar/base/registrykey.h"
 #include "bom/bomexport.h"
 #include "bom/exportbomestimatedlg.h"
@@ -157,6 +158,7 @@ TEST_F(BomEstimateExport, CancelWritesNothingAndAProgramThatCannotStartIsReporte
     EXPECT_EQ(ReadAll(BomEstimateFilePath()), QByteArray());
 }
 
+// A link planted at the exchange file is replaced by the new file, never written through.
 TEST_F(BomEstimateExport, ALinkAtTheExchangeFileIsNotFollowed)
 {
     Register();
@@ -167,10 +169,39 @@ TEST_F(BomEstimateExport, ALinkAtTheExchangeFileIsNotFollowed)
     ASSERT_TRUE(QFile::link(folder + "victim.txt", BomEstimateFilePath()));
     Export();
     EXPECT_EQ(ReadAll(folder + "victim.txt"), "keep");
-    EXPECT_EQ(boxes, QStringList{"Can't save the file " + BomEstimateFilePath()});
-    QThread::msleep(100);
-    EXPECT_FALSE(QFile::exists(folder + "argv"));  // not started
+    EXPECT_FALSE(QFileInfo(BomEstimateFilePath()).isSymLink());
+    EXPECT_EQ(ReadAll(BomEstimateFilePath()).size(), 540 * 6);
+    EXPECT_EQ(Arguments(), QStringList{BomEstimateFilePath()});
+    EXPECT_TRUE(boxes.isEmpty());
     QFile::remove(BomEstimateFilePath());
+}
+
+// A disk that fills up, or a folder in the way, while the exchange file is written: the previous
+// export stays whole, the message says why, and the program is not started on a part.
+TEST_F(BomEstimateExport, AWriteThatFailsKeepsThePreviousExport)
+{
+    Register();
+    const QString path = BomEstimateFilePath();
+    const QByteArray previous = QByteArray(100000, 'p');
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write(previous), previous.size());
+    }
+    {
+        faultshim::Armed full("path=TVTL_KV.TXB;ops=write;after=300;errno=ENOSPC");
+        Export();
+    }
+    EXPECT_EQ(ReadAll(path), previous);
+    EXPECT_EQ(boxes, QStringList{"Can't save the file " + path + ": " + qt_error_string(ENOSPC)});
+    QThread::msleep(100);
+    EXPECT_FALSE(QFile::exists(folder + "argv"));
+    QFile::remove(path);
+    QDir().mkpath(path);
+    boxes.clear();
+    Export();
+    EXPECT_EQ(boxes, QStringList{"Can't save the file " + path + ": " + qt_error_string(EISDIR)});
+    QDir(path).removeRecursively();
 }
 
 }  // namespace

@@ -485,7 +485,8 @@ TEST_F(HostCommands, QuitAndClosingTheWindowOfferEachModifiedDrawingForSaving)
     type({"QUIT"});
     EXPECT_FALSE(cad::quitRequested());
     EXPECT_TRUE(dm.curDocument()->isModified());
-    EXPECT_TRUE(printed().contains(QStringLiteral("Cannot save drawing")));
+    EXPECT_TRUE(printed().contains(QStringLiteral("Cannot save drawing \"%1\": it is a folder.").arg(named)))
+        << printed().toStdString();
     QDir(named).removeRecursively();
 
     cad::setHeadless(true);

@@ -132,6 +132,16 @@ TEST(Files, ReplaceFileKeepsModeLeavesNoTemporaryAndDoesNotFollowLinks)
     EXPECT_EQ(readFile(victim), "victim");
     EXPECT_FALSE(isLink(dir + QStringLiteral("linked.dat")));
 
+    // Names up to the file system's 255 bytes, the file beside them included.
+    for (const QString& name : {QString(245, u'n'), QString(255, u'n'), QString(82, u'圖') + QStringLiteral(".dwg")}) {
+        SCOPED_TRACE(name.toUtf8().size());
+        ASSERT_TRUE(replaceFile(dir + name, "long"));
+        EXPECT_EQ(readFile(dir + name), "long");
+        ASSERT_TRUE(replaceFile(dir + name, "longer"));
+        EXPECT_EQ(readFile(dir + name), "longer");
+        ASSERT_TRUE(QFile::remove(dir + name));
+    }
+
     EXPECT_FALSE(replaceFile(dir + QStringLiteral("no/such/folder/x.dat"), "x"));
     QDir().mkpath(dir + QStringLiteral("folder"));
     EXPECT_FALSE(replaceFile(dir + QStringLiteral("folder"), "x"));  // a folder is not replaced

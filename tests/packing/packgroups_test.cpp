@@ -9,6 +9,7 @@
 #include "bar/nodes/rootnode.h"
 #include "bar/dockbar/maindockbar.h"
 #include "bar/packing/packgroupsdlg.h"
+#include "os/paths.h"
 #include "os/process.h"
 #include "setupstub/installer.h"
 
@@ -267,6 +268,28 @@ TEST_F(PackGroups, FailuresWriteNoPackageAndSendNoMail)
     bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
     EXPECT_TRUE(QFile::exists(GetModuleFolder() + "TVTLSYS/mailed"));
     EXPECT_FALSE(QFile::exists(GetModuleFolder() + "Vantrel.exe"));
+
+    // Mail only, with the temporary folder full: the mail command file cannot be written. That is
+    // said, no success is, and the package stays where it was built.
+    QFile::remove(GetModuleFolder() + "TVTLSYS/mailed");
+    boxes.clear();
+    const QStringList commandFiles = QDir(os::privateFolder()).entryList({"ml*"}, QDir::Files);
+    const QString package = GetModuleFolder() + "Vantrel.exe";
+    const QString notMailed = "The package " + package + " was not handed to the mail program: " +
+                              qt_error_string(ENOSPC);
+    DialogScript full;
+    full.Then<CPackGroupsDlg>([&](CPackGroupsDlg& dialog) {
+        dialog.findChild<QCheckBox*>("file")->setChecked(false);
+        faultshim::Armed failing("path=" + os::privateFolder() + "ml;ops=write;errno=ENOSPC");
+        Click(dialog, "okButton");
+        EXPECT_EQ(dialog.GetStatusText(), notMailed);
+        dialog.reject();
+    });
+    bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
+    EXPECT_EQ(boxes, QStringList{notMailed});
+    EXPECT_FALSE(QFile::exists(GetModuleFolder() + "TVTLSYS/mailed"));
+    EXPECT_TRUE(QFile::exists(package));
+    EXPECT_EQ(QDir(os::privateFolder()).entryList({"ml*"}, QDir::Files), commandFiles);  // none half written
 }
 
 // Packed here and installed into another folder with an empty registry: every path that a

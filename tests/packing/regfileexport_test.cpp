@@ -2,6 +2,7 @@
 
 #include "bar/packing/regfileexport.h"
 #include "setupstub/regfileimport.h"
+#include "faultshim.h"
 
 #include <QBuffer>
 
@@ -57,6 +58,33 @@ TEST_F(RegFileExport, KeysAndValuesGoOutAndComeBackAsTheyWere)
     EXPECT_EQ(Text(g1 + "Container\\Page\\", "Long"), tail);
     EXPECT_EQ(Number(g1 + "Container\\Page\\", "n\"=dword:5"), 7u);
     EXPECT_FALSE(HasKey("Software\\Evil"));
+}
+
+// The disk fills up while the second group's text is appended, at any byte of it: the file is cut
+// back to the first group's text exactly, for no installer to import half a key.
+TEST_F(RegFileExport, AnAppendThatFailsPartWayIsCutBack)
+{
+    SetNumber(GroupKey("G1"), "PACKING", 1);
+    for (int i = 0; i < 100; ++i)
+        SetText(GroupKey("G2"), QStringLiteral("Value %1").arg(i), QString(40, u'v'));
+    const QString file = GetModuleFolder() + "Vantrel.reg";
+    ASSERT_TRUE(AppendRegFile(file, GroupKey("G1")));
+    const QByteArray first = ReadFile(file);
+    ASSERT_TRUE(first.endsWith("\"PACKING\"=dword:1\r\n"));
+    for (int after : {0, 1, 1000, 5000}) {
+        SCOPED_TRACE(after);
+        boxes.clear();
+        {
+            // The file itself, not the text beside it that is made whole first.
+            faultshim::Armed full(QStringLiteral("path=/Vantrel.reg;ops=write;after=%1;errno=ENOSPC").arg(after));
+            EXPECT_FALSE(AppendRegFile(file, GroupKey("G2")));
+        }
+        EXPECT_EQ(ReadFile(file), first);
+        EXPECT_EQ(boxes, QStringList{"Can't Create File\n" + file});
+    }
+    ASSERT_TRUE(AppendRegFile(file, GroupKey("G2")));
+    EXPECT_TRUE(ReadFile(file).startsWith(first));
+    EXPECT_EQ(QDir(GetModuleFolder()).entryList({".Vantrel*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(RegFileExport, AFileThatCannotBeWrittenIsSaid)

@@ -282,7 +282,7 @@ bool offerToSaveModifiedDrawings()
         const bool saved = doc->isNamed() ? documentManager().saveDocument(doc) == Es::eOk : saveWithName(doc, true);
         if (!saved) {
             if (doc->isNamed())
-                print(QStringLiteral("\nCannot save drawing \"%1\".").arg(doc->fileName()));
+                printWriteFailure(kCannotSave, doc->fileName());
             return false;
         }
     }
