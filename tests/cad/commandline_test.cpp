@@ -14,6 +14,21 @@
 #include <QTest>
 #include <QTimer>
 
+namespace {
+
+// A bar docked at the window's left holding a list of blocks, as a plug-in's bar does.
+QListWidget* addBarList(QMainWindow& window)
+{
+    auto* bar = new QDockWidget(QStringLiteral("Bar"), &window);
+    auto* list = new QListWidget;
+    list->addItems({QStringLiteral("VALVE"), QStringLiteral("PUMP")});
+    bar->setWidget(list);
+    window.addDockWidget(Qt::LeftDockWidgetArea, bar);
+    return list;
+}
+
+}  // namespace
+
 TEST(CommandLineWindow, TypedKeysRunCommandsAndShowInTheHistory)
 {
     cad::setInteractive(false);
@@ -108,11 +123,7 @@ TEST(CommandLineWindow, KeysTypedAnywhereAnswerTheRunningPrompt)
     QMainWindow window;
     auto* line = new CommandLineWidget;
     window.setCentralWidget(line);
-    auto* bar = new QDockWidget(QStringLiteral("Bar"), &window);
-    auto* list = new QListWidget;
-    list->addItems({QStringLiteral("VALVE"), QStringLiteral("PUMP")});
-    bar->setWidget(list);
-    window.addDockWidget(Qt::LeftDockWidgetArea, bar);
+    QListWidget* list = addBarList(window);
     window.show();
     list->setFocus();
 
@@ -154,11 +165,7 @@ TEST(CommandLineWindow, AClickInTheDrawingAndKeysOverTheWindowGoToTheCommandLine
     cad::documentManager().closeAllDocuments();
     cad::documentManager().createNewDocument();
     MainWindow window;
-    auto* bar = new QDockWidget(QStringLiteral("Bar"), &window);
-    auto* list = new QListWidget;
-    list->addItems({QStringLiteral("VALVE"), QStringLiteral("PUMP")});
-    bar->setWidget(list);
-    window.addDockWidget(Qt::LeftDockWidgetArea, bar);
+    QListWidget* list = addBarList(window);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
