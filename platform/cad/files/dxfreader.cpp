@@ -1234,17 +1234,21 @@ private:
     {
         std::string var;
         while (m_has && !is(0, "ENDSEC")) {
-            if (m_cur.code == 9)
+            if (m_cur.code == 9) {
                 var = trimmedText(m_cur);
-            else if (var == "$ACADVER" && m_cur.code == 1)
-                m_version = trimmedText(m_cur);
-            else if (var == "$DWGCODEPAGE" && m_cur.code == 3 && !trimmedText(m_cur).empty())
-                m_codePageName = trimmedText(m_cur);
-            if (m_cur.code != 9 && !var.empty() && m_builder)
-                m_builder->headerGroup(var, m_cur.code, text(m_cur));
-            // The texts that follow are decoded in the code page the header gives them, as the
-            // database will hold them.
-            m_codePage = m_version >= "AC1021" ? os::CP_UTF8 : codePageOfName(m_codePageName);
+            } else {
+                if (m_builder && !var.empty())
+                    m_builder->headerGroup(var, m_cur.code, text(m_cur));
+                // The texts that follow are decoded in the code page the header gives them, as
+                // the database will hold them.
+                if (var == "$ACADVER" && m_cur.code == 1) {
+                    m_version = trimmedText(m_cur);
+                    m_codePage = textCodePageOf();
+                } else if (var == "$DWGCODEPAGE" && m_cur.code == 3 && !trimmedText(m_cur).empty()) {
+                    m_codePageName = trimmedText(m_cur);
+                    m_codePage = textCodePageOf();
+                }
+            }
             advance();
         }
     }
@@ -1378,6 +1382,7 @@ private:
     // (textCodePage): carets are decoded by characters, not bytes.
     std::string m_version, m_codePageName = systemDwgCodePage();
     int m_codePage = codePageOfName(m_codePageName);
+    int textCodePageOf() const { return m_version >= "AC1021" ? os::CP_UTF8 : codePageOfName(m_codePageName); }
     std::string m_tableName;  // of the table being read (first pass)
     bool m_foreign = false;
     bool m_ended = false;  // at the group that ends the drawing
