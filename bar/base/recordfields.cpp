@@ -12,11 +12,7 @@ std::string CutUtf8(const std::string& bytes, size_t maxBytes)
         return bytes;
     if (!os::isValidUtf8(bytes))
         return bytes.substr(0, maxBytes);
-    size_t end = maxBytes;
-    // Back over continuation bytes to the start of the character that does not fit.
-    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
-        --end;
-    return bytes.substr(0, end);
+    return os::leftUtf8(QByteArray::fromStdString(bytes), qsizetype(maxBytes)).toStdString();
 }
 
 void SetTextFieldBytes(char* field, size_t size, const std::string& bytes)
