@@ -5,7 +5,9 @@
 #include "regfileimport.h"
 #include "setupconstants.h"
 
+#include "os/codepage.h"
 #include "os/files.h"
+#include "os/language.h"
 
 #include <QFile>
 
@@ -15,6 +17,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +28,7 @@ namespace {
 
 constexpr size_t kCopyBufferSize = 8192;
 constexpr uLong kUnixHost = 3;  // "version made by", high byte
+constexpr uLong kUtf8NameFlag = 1u << 11;
 constexpr const char* kTemporaryPrefix = ".setupstub-";
 
 // A descriptor closed on every way out.
@@ -56,6 +61,22 @@ struct EntryPath {
     std::vector<QByteArray> folders;
     QByteArray fileName;  // empty for a folder entry
 };
+
+// The entry's name as UTF-8: kept when flagged as UTF-8 or valid UTF-8, else decoded from the
+// system language's code page. Nothing when it is no text of that encoding. Decoded before any
+// backslash is taken for a separator: in Big5 and GBK that byte ends many characters.
+std::optional<QByteArray> entryNameText(const QByteArray& raw, const unz_file_info64& info)
+{
+    const std::string_view bytes(raw.constData(), size_t(raw.size()));
+    if (os::isValidUtf8(bytes))
+        return raw;
+    if (info.flag & kUtf8NameFlag)
+        return std::nullopt;
+    const std::optional<std::string> text = os::toUtf8(bytes, os::codePageOfLanguage(os::systemDefaultLanguage()));
+    if (!text)
+        return std::nullopt;
+    return QByteArray::fromStdString(*text);
+}
 
 // The path of an entry below the target folder, or nothing when the entry is to be skipped.
 std::optional<EntryPath> entryPath(QByteArray name)
@@ -385,11 +406,17 @@ int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const Extr
         return rc;
     // Room for the name and the NUL that minizip writes after it, always an allocation of our
     // own (an empty QByteArray's data is shared and read-only).
-    QByteArray name(qsizetype(info.size_filename) + 1, '\0');
-    rc = unzGetCurrentFileInfo64(archive, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0);
+    QByteArray raw(qsizetype(info.size_filename) + 1, '\0');
+    rc = unzGetCurrentFileInfo64(archive, &info, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0);
     if (rc != UNZ_OK)
         return rc;
-    name.truncate(qsizetype(info.size_filename));
+    raw.truncate(qsizetype(info.size_filename));
+    const std::optional<QByteArray> text = entryNameText(raw, info);
+    if (!text) {
+        said.undecodableName = raw;
+        return UNZ_BADZIPFILE;
+    }
+    const QByteArray& name = *text;
 
     if (options.dataOnly && !IsDataOnlyEntry(name) && !belowDataFolder(name, options.dataFolders))
         return UNZ_OK;

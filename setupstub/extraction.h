@@ -1,7 +1,10 @@
 #pragma once
 // Extraction of the package's archive into the target folder.
 //
-// Entry names use '/' or '\'; a name ending in one is a folder. Every entry lands below the
+// Entry names are read as the registry text is: a name flagged as UTF-8, or valid UTF-8, is kept;
+// any other is in the code page of the system's language (as the zip writers of that system store
+// names). A name that is no text of its encoding fails the extraction there, named by its bytes.
+// Once decoded, names use '/' or '\'; a name ending in one is a folder. Every entry lands below the
 // target folder or nowhere: a name with a drive ("C:"), a leading separator, a ".." part or a
 // NUL, or whose path runs through a link already on disk, is skipped (and named in the report),
 // and the extraction goes on. A part of a name longer than the file system takes cannot be
@@ -41,6 +44,7 @@ struct ExtractReport {
     QString failedPath;  // the folder or file that could not be written (the target folder itself
                          // when it could not be made), empty when an entry could not be read
     int error = 0;       // errno of that write
+    QByteArray undecodableName;  // the entry whose name is no text (its bytes), when that stopped it
     QStringList unsafe;  // entries skipped because their names would leave the target folder
     // The extraction's own: the folders whose leftovers it removed (device, inode).
     std::set<std::pair<dev_t, ino_t>> cleaned;

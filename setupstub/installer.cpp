@@ -8,6 +8,7 @@
 #include "registryroutines.h"
 #include "setupconstants.h"
 
+#include "os/files.h"
 #include "os/registry.h"
 #include "ui/messagebox.h"
 
@@ -79,6 +80,8 @@ void showFailure(const InstallerState& state, const QString& text)
 QString extractionFailure(const InstallerState& state, const ExtractReport& report)
 {
     const InstallerTexts texts = installerTexts();
+    if (!report.undecodableName.isEmpty())
+        return texts.entryNameNotText.arg(elided(os::escapedName(report.undecodableName)), state.packageName);
     if (report.failedPath.isEmpty())
         return QString::fromLatin1(msg::kCantExtract).arg(state.packageName);
     const QString why = qt_error_string(report.error);

@@ -38,6 +38,9 @@ InstallerTexts installerTexts()
     t.registryCause = QCoreApplication::translate("InstallerTexts", "Cause: %1");
     t.regTextUnreadable =
         QCoreApplication::translate("InstallerTexts", "Can't read %1: %2. Nothing of it was imported.");
+    t.entryNameNotText = QCoreApplication::translate(
+        "InstallerTexts", "Can't read the name %1 in %2: it is not text of this system's language. The installation "
+                          "stopped there.");
     return t;
 }
 

@@ -22,6 +22,7 @@ struct InstallerTexts {
     QString registryStoreFailed;  // %1 the registry store's file
     QString regTextUnreadable;    // %1 the registry text, %2 why
     QString registryCause;        // %1 why the store refused the write, in its own words
+    QString entryNameNotText;     // %1 an entry's name by its bytes, %2 the package
 };
 
 // The texts in the language of the translation installed now.

@@ -69,6 +69,10 @@ The installation stopped there.</source>
         <source>Can't read %1: %2. Nothing of it was imported.</source>
         <translation>无法读取 %1：%2。其中内容均未导入。</translation>
     </message>
+    <message>
+        <source>Can't read the name %1 in %2: it is not text of this system's language. The installation stopped there.</source>
+        <translation>无法读取 %2 中的名称 %1：它不是本系统语言的文本。安装已在此停止。</translation>
+    </message>
 </context>
 <context>
     <name>setup::InstallDialog</name>

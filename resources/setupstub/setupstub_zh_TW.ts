@@ -69,6 +69,10 @@ The installation stopped there.</source>
         <source>Can't read %1: %2. Nothing of it was imported.</source>
         <translation>無法讀取 %1：%2。其中內容均未匯入。</translation>
     </message>
+    <message>
+        <source>Can't read the name %1 in %2: it is not text of this system's language. The installation stopped there.</source>
+        <translation>無法讀取 %2 中的名稱 %1：它不是本系統語言的文字。安裝已在此停止。</translation>
+    </message>
 </context>
 <context>
     <name>setup::InstallDialog</name>

@@ -517,6 +517,8 @@ TEST(Installer, WhatCannotBeWrittenFailsTheInstallAndIsNamed)
         {"a target below a file", kPackage, dir + "file.txt/target/",
          "Can't write into the folder " + dir + "file.txt/target/: "},
         {"a target that is a file", kPackage, dir + "file.txt/", "Can't write into the folder " + dir + "file.txt/: "},
+        {"a name that is no text of the system's language", {{"Container/\x81.dwg", "x", 0, Z_DEFLATED, false}},
+         dir + "t/", "Can't read the name Container/\\x81.dwg in Vantrel.exe: "},
         {"a name too long for the file system", {{"../outside", "x"}, {"Container/" + longName, "x"}}, dir + "t/",
          "Can't write " + (dir + "t/Container/" + QString(longName)).left(150) + QChar(0x2026)},
     };
