@@ -151,16 +151,17 @@ bool CheckBeforeInstall(InstallerState& state)
                                     texts.hostNeverRan.arg(QString::fromLatin1(kHostProcessName)));
         return false;
     }
-    if (IsHostRunning()) {
-        ui::MessageBox(nullptr, texts.hostRunning);
-        return false;
-    }
     const QString ownKey = QString::fromLatin1(kOwnKey);
     QString appPath;
     if (ReadRegistryValue(ownKey, QString::fromLatin1(kAppPathValue), &appPath) && !appPath.isEmpty() &&
         FileExists(withTrailingSeparator(appPath) + QString::fromLatin1(kPluginFileName))) {
         state.installed = true;
         state.recordedFolder = withTrailingSeparator(appPath);
+    }
+    // The folder the dialog offers; the install asks again about the one chosen.
+    if (IsHostRunning(state.installed ? state.recordedFolder : defaultTargetFolder())) {
+        ui::MessageBox(nullptr, texts.hostRunning);
+        return false;
     }
     QString version;
     if (ReadRegistryValue(ownKey, QString::fromLatin1(kVersionValue), &version) && !version.isEmpty()) {
@@ -196,6 +197,11 @@ bool InstallPackage(InstallerState& state, ExtractionView* view)
     if (view)
         view->setStatus(QString::fromLatin1(msg::kStartInstalling));
 
+    if (!folder.isEmpty() && IsHostRunning(folder)) {
+        state.installDone = false;
+        showFailure(state, installerTexts().hostRunning);
+        return false;
+    }
     unzFile archive = folder.isEmpty() ? nullptr : OpenArchive(state.packagePath);
     if (!archive) {
         state.installDone = false;

@@ -152,21 +152,56 @@ TEST(Installer, ADamagedRegistryStoreIsToldBeforeTheChecks)
     EXPECT_TRUE(texts[1].startsWith(installerTexts().noHost)) << texts[1].toStdString();
 }
 
-TEST(Installer, ARunningHostStopsTheInstaller)
+// A host that uses the registry store or the folder that the install writes stops it; one of
+// this user on another store and folder (a headless one, say) does not.
+TEST(Installer, ARunningHostOfThisStoreOrFolderStopsTheInstaller)
 {
     const QString dir = freshFolder();
     ASSERT_TRUE(makeKey("SOFTWARE\\Autodesk\\AutoCAD\\R16.0"));  // a release without products is a host too
     EXPECT_TRUE(IsHostInstalled());
-    ASSERT_TRUE(QFile::copy("/bin/sleep", dir + hostProcessName()));
-    const os::ProcessResult host = os::startProgram({dir + hostProcessName(), "5"});
-    ASSERT_TRUE(host.started);
-    for (int i = 0; i < 100 && !IsHostRunning(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    MessageBoxes boxes;
-    InstallerState state;
-    EXPECT_FALSE(CheckBeforeInstall(state));
-    ::kill(pid_t(host.pid), SIGKILL);
-    EXPECT_EQ(boxes.texts(), QStringList{installerTexts().hostRunning});
+    const QString installed = dir + "installed/";
+    ASSERT_TRUE(QDir().mkpath(installed + "bin"));
+    ASSERT_TRUE(writeFile(installed + "TvTavelin.arx", "plug-in"));
+    ASSERT_TRUE(writeFile(dir + "other.db", "another store"));
+    ASSERT_TRUE(setText(kOwn, "APPPATH", installed));
+    // Host stand-ins under the host's name, holding a file open as long as they run; the one in
+    // the install folder has its program loaded from there.
+    ASSERT_TRUE(QFile::copy("/bin/sh", dir + hostProcessName()));
+    ASSERT_TRUE(QFile::copy("/bin/sh", installed + "bin/" + hostProcessName()));
+    const struct {
+        const char* what;
+        QString program;
+        QString held;
+        bool stops;
+    } cases[] = {
+        {"another store and folder", dir + hostProcessName(), dir + "other.db", false},
+        {"the store", dir + hostProcessName(), dir + "registry.db", true},
+        {"a file of the folder", dir + hostProcessName(), installed + "TvTavelin.arx", true},
+        {"a program loaded from the folder", installed + "bin/" + hostProcessName(), dir + "other.db", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const os::ProcessResult host =
+            os::startProgram({c.program, "-c", "exec 3<\"$0\"; while :; do sleep 1; done", c.held});
+        ASSERT_TRUE(host.started);
+        const QString held = QFileInfo(c.held).canonicalFilePath();
+        for (int i = 0; i < 250 && !os::processFiles(host.pid).contains(held); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(os::processFiles(host.pid).contains(held));
+        MessageBoxes boxes;
+        InstallerState state;
+        EXPECT_EQ(CheckBeforeInstall(state), !c.stops);
+        EXPECT_EQ(boxes.texts(), c.stops ? QStringList{installerTexts().hostRunning} : QStringList());
+        // The install asks again about the folder it is given.
+        state.packagePath = dir + "none.exe";
+        state.targetFolder = installed;
+        MessageBoxes installing;
+        EXPECT_FALSE(InstallPackage(state, nullptr));
+        EXPECT_EQ(installing.texts().value(0) == installerTexts().hostRunning, c.stops);
+        ::kill(pid_t(host.pid), SIGKILL);
+        for (int i = 0; i < 250 && os::userProcesses(hostProcessName()).contains(host.pid); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 TEST(Installer, InstallsThePackageAndRegistersThePlugIn)
