@@ -10,9 +10,11 @@
 // and the extraction goes on. A part of a name longer than the file system takes cannot be
 // written: that entry fails. Files are written under a temporary name beside their place
 // (".setupstub-XXXXXX", locked while it is written; those that a killed install left are removed
-// as the extraction comes by their folder) and renamed over it once the entry's CRC has been
-// checked, so a broken entry leaves the old file as it was. Links in the archive arrive as plain
-// files, and of an entry's mode only the run bit is kept.
+// as the extraction comes by their folder) and renamed over it once the entry's size and CRC
+// have been checked, so a broken entry leaves the old file as it was; runs of zeros are left as
+// holes. Sizes and offsets are read from the zip64 fields where an entry has them (files of 4 GiB
+// or more, and those behind them). Links in the archive arrive as plain files, and of an entry's
+// mode only the run bit is kept.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -45,6 +47,8 @@ struct ExtractReport {
                          // when it could not be made), empty when an entry could not be read
     int error = 0;       // errno of that write
     QByteArray undecodableName;  // the entry whose name is no text (its bytes), when that stopped it
+    QString unreadEntry;         // the entry that could not be read from the archive, when that stopped it
+    int archiveError = 0;        // why: minizip's or zlib's error (UNZ_CRCERROR, Z_DATA_ERROR, ...)
     QStringList unsafe;  // entries skipped because their names would leave the target folder
     // The extraction's own: the folders whose leftovers it removed (device, inode).
     std::set<std::pair<dev_t, ino_t>> cleaned;
@@ -66,7 +70,7 @@ struct ExtractOptions {
 // memory: the walk over the archive's directory seeks for every field of every entry, which on a
 // file is a system call each. The archive's offsets may count from its own first byte or from the
 // file's, for the zip64 end record as for the classic one. Null when the file cannot be read or
-// holds no archive; unzClose frees it.
+// holds no archive; unzClose frees it. The entries' data are read only from archives opened here.
 unzFile OpenArchive(const QString& path);
 
 // Creates the target folder with its missing levels and extracts every entry in archive order.

@@ -82,8 +82,20 @@ QString extractionFailure(const InstallerState& state, const ExtractReport& repo
     const InstallerTexts texts = installerTexts();
     if (!report.undecodableName.isEmpty())
         return texts.entryNameNotText.arg(elided(os::escapedName(report.undecodableName)), state.packageName);
-    if (report.failedPath.isEmpty())
-        return QString::fromLatin1(msg::kCantExtract).arg(state.packageName);
+    if (report.failedPath.isEmpty()) {
+        const QString cant = QString::fromLatin1(msg::kCantExtract).arg(state.packageName);
+        if (report.archiveError == 0)
+            return cant;
+        // What was wrong, in the user's words; the reader's code for anything else.
+        const QString why = report.archiveError == UNZ_CRCERROR   ? texts.archiveCrcMismatch
+                            : report.archiveError == Z_DATA_ERROR ? texts.archiveEntryDamaged
+                            : report.archiveError == UNZ_BADZIPFILE
+                                ? texts.archiveDamaged
+                                : QStringLiteral("minizip %1").arg(report.archiveError);
+        if (report.unreadEntry.isEmpty())
+            return cant + QLatin1Char('\n') + why;
+        return cant + QLatin1Char('\n') + texts.entryUnreadable.arg(elided(report.unreadEntry), why);
+    }
     const QString why = qt_error_string(report.error);
     if (report.failedPath == state.targetFolder)
         return texts.targetNotWritable.arg(elided(state.targetFolder), why);

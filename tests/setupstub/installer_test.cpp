@@ -288,7 +288,23 @@ TEST(Installer, AFailedExtractionRegistersNothing)
     bytes.replace("new plug-in", "bad plug-in");
     ASSERT_TRUE(writeFile(dir + "Vantrel.exe", bytes));
 
-    for (const QString& package : {dir + "Vantrel.exe", dir + "missing.exe", stubProgram()}) {
+    // The last entry's local header is not where the directory says.
+    QByteArray moved = bytes;
+    moved[moved.lastIndexOf("PK\x03\x04") + 3] = '\x05';
+    ASSERT_TRUE(writeFile(dir + "Moved.exe", moved));
+
+    // The entry that cannot be read is named with the reason; a file that is no package at all
+    // has no entry to name.
+    const QString cant = "Can't Extract Data from /somewhere/Vantrel.exe";
+    const std::pair<QString, QString> packages[] = {
+        {dir + "Vantrel.exe",
+         cant + "\nTvTavelin.arx could not be read: its data does not match the checksum (CRC) the package holds."},
+        {dir + "Moved.exe",
+         cant + "\nTvTavelin.arx could not be read: the package is damaged where it lists or holds it."},
+        {dir + "missing.exe", cant},
+        {stubProgram(), cant},
+    };
+    for (const auto& [package, said] : packages) {
         MessageBoxes boxes;
         InstallerState state;
         state.packagePath = package;
@@ -297,7 +313,7 @@ TEST(Installer, AFailedExtractionRegistersNothing)
         EXPECT_FALSE(InstallPackage(state, nullptr)) << package.toStdString();
         EXPECT_FALSE(state.installDone);
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, "Can't Extract Data from /somewhere/Vantrel.exe");
+        EXPECT_EQ(boxes.shown()[0].text, said);
         EXPECT_EQ(boxes.shown()[0].caption, "Install");
     }
     EXPECT_EQ(readFile(target + "TvTavelin.arx"), "old plug-in");
@@ -783,7 +799,8 @@ TEST(InstallDialog, Screenshots)
 }
 
 // A folder zipped by Info-ZIP and put behind the program by `cat`, with and without its offsets
-// adjusted by `zip -A`: both install alike.
+// adjusted by `zip -A`, and zipped by Python with every size and offset in the zip64 fields (as
+// those of a file of 4 GiB are): all install alike.
 TEST(InstallDialog, PackagesMadeByInfoZip)
 {
     const QString dir = freshFolder();
@@ -804,9 +821,26 @@ TEST(InstallDialog, PackagesMadeByInfoZip)
     ASSERT_TRUE(QFile::copy(dir + "cat.exe", dir + "adjusted.exe"));
     ASSERT_EQ(run({"zip", "-q", "-A", dir + "adjusted.exe"}, dir), 0);
     ASSERT_NE(readFile(dir + "cat.exe"), readFile(dir + "adjusted.exe"));
+    const char* script = "import os, stat, sys, zipfile\n"
+                         "zipfile.ZIP64_LIMIT = 0\n"
+                         "src = sys.argv[1]\n"
+                         "with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                         "    for root, dirs, files in os.walk(src):\n"
+                         "        for name in sorted(dirs) + sorted(files):\n"
+                         "            path = os.path.join(root, name)\n"
+                         "            arc = os.path.relpath(path, src)\n"
+                         "            if os.path.islink(path):\n"
+                         "                info = zipfile.ZipInfo(arc)\n"
+                         "                info.create_system = 3\n"
+                         "                info.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
+                         "                z.writestr(info, os.readlink(path))\n"
+                         "            else:\n"
+                         "                z.write(path, arc)\n";
+    ASSERT_EQ(run({"python3", "-c", script, src, dir + "zip64.zip"}, dir), 0);
+    ASSERT_TRUE(writeFile(dir + "python.exe", readFile(stubProgram()) + readFile(dir + "zip64.zip")));
 
     QList<QStringList> trees;
-    for (const char* package : {"cat.exe", "adjusted.exe"}) {
+    for (const char* package : {"cat.exe", "adjusted.exe", "python.exe"}) {
         InstallerState state;
         state.packagePath = dir + package;
         state.targetFolder = dir + "to-" + package;
@@ -820,6 +854,7 @@ TEST(InstallDialog, PackagesMadeByInfoZip)
         EXPECT_EQ(readFile(t + "Container/G1/a.bmp"), QByteArray(5000, 'a')) << package;
     }
     EXPECT_EQ(trees[0], trees[1]);
+    EXPECT_EQ(trees[0], trees[2]);
     EXPECT_TRUE(trees[0].contains("Container/G1/empty/"));
 }
 
