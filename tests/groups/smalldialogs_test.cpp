@@ -26,6 +26,7 @@
 #include "commandfolders/itemdialogs/newlistitemdlg.h"
 #include "commandfolders/wordbank/combineinsertdlg.h"
 #include "commandfolders/wordbank/importtextdlg.h"
+#include "commandfolders/wordbank/wordbankmanagedlg.h"
 #include "commandfolders/wordbank/wordbanksettingdlg.h"
 #include "commandfolders/wordbank/wordeditdlg.h"
 
@@ -336,6 +337,7 @@ TEST_F(SmallDialogs, EveryDialogShowsItsTextsWhole)
         {"Combine Insert", [] { return new CCombineInsertDlg; }},
         {"Import Text", [] { return new CImportTextDlg; }},
         {"Word Bank Setting", [] { return new CWordBankSettingDlg; }},
+        {"Word Bank Manage", [] { return new CWordBankManageDlg; }},
         {"Word Edit", [] { return new CWordEditDlg; }},
     };
     const CMessageTable english = g_messageTable;
