@@ -292,10 +292,18 @@ void CIconListCtrl::resizeEvent(QResizeEvent* event)
     ArrangeIcons();
 }
 
+void CIconListCtrl::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A grid resized and drawn while hidden (the folder bar draws hidden folders for its slide)
+    // can keep a layout that paints none of its items once shown.
+    ArrangeIcons();
+}
+
 void CIconListCtrl::ArrangeIcons()
 {
     FitGridToLabels();
-    // A hidden view lays its items out when it is shown (its changes have asked for that).
+    // A hidden view lays its items out when it is shown (showEvent).
     if (m_icons->isVisible())
         m_icons->doItemsLayout();
 }

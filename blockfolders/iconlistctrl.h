@@ -149,6 +149,7 @@ protected:
     virtual void OnDoubleClick() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     QString m_folder;
     QString m_filter;

@@ -52,11 +52,12 @@ QRect DialogUnits::Rect(int x, int y, int width, int height) const
 
 int DialogUnits::ColumnWidth(QHeaderView& header, int column, int pixels) const
 {
-    // The style's hint, and the caption between the section's two margins, in the font the
-    // header shows (a header not shown yet gets it when it is polished).
+    // The style's hint, and the caption between the section's two margins with a gap of 2 pixels
+    // either side, as the platform's header keeps a caption off the section's edges, in the font
+    // the header shows (a header not shown yet gets it when it is polished).
     header.ensurePolished();
     const QString caption = header.model() ? header.model()->headerData(column, header.orientation()).toString() : QString();
-    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int margins = 2 * (header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 2);
     return std::max({ScaledX(pixels), header.sectionSizeHint(column),
                      header.fontMetrics().horizontalAdvance(caption) + margins});
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMenu>
 #include <QTest>
@@ -69,8 +70,12 @@ TEST(PageTabStrip, SelectedTabIsCreamWithBlueTextOthersGreyWithTextAtTheBottom)
     host.show();
     strip->setCurrentIndex(0);
     EXPECT_EQ(strip->font().family(), g_messageTable.Get(2));
-    // The table's height is the character cell's, as the platform's font description takes it.
-    EXPECT_LE(QFontMetrics(strip->font()).height(), g_messageTable.FontHeight());
+    // The table's height is the character cell's, as the platform's font description takes it:
+    // the face's ascent and descent before they are rounded to pixels.
+    QFont measured = strip->font();
+    measured.setPixelSize(1000);
+    const QFontMetricsF design(measured);
+    EXPECT_LE(strip->font().pixelSize() * (design.ascent() + design.descent()) / 1000, g_messageTable.FontHeight());
     EXPECT_GT(QFontMetrics(strip->font()).height(), g_messageTable.FontHeight() - 3);
 
     const QImage picture = strip->grab().toImage();

@@ -1,6 +1,9 @@
 // Twenty drawings of the host in a Block List folder of the bar, as a person sees them, and the
 // second opening of the folder from its quick-view cache.
 #include "../bar/nodetest.h"
+#include "../support/dialogscript.h"
+#include "bar/dialogs/newfolderdlg.h"
+#include "bar/dockbar/gfxoutbarctrl.h"
 #include "bar/dockbar/maindockbar.h"
 #include "bar/dockbar/outbarpage.h"
 #include "bar/nodes/appgroupnode.h"
@@ -12,7 +15,11 @@
 #include "blocklistfiles.h"
 
 #include <QImage>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QListView>
 #include <QTemporaryDir>
@@ -45,13 +52,13 @@ int CountColor(const QImage& image, QRgb color)
 class BlockListFolder : public NodeTest {
 protected:
     // The bar of a configuration whose only page holds the Block List folder "Parts" on `dir`.
-    CBlockListCtrl* OpenBar(const QString& dir, QSize large = QSize(32, 32))
+    CBlockListCtrl* OpenBar(const QString& dir, QSize large = QSize(32, 32), bool smallIcons = true)
     {
         SetNumber(kPageKey, "TYPE", 1);
         SetNumber(kFolderKey, "TYPE", 3);
         SetNumber(kFolderKey, "USRDWGPATH", 1);
         SetText(kFolderKey, "Dir", dir);
-        SetNumber(kFolderKey, "SMALLICON", 1);
+        SetNumber(kFolderKey, "SMALLICON", smallIcons ? 1 : 0);
         SetNumber(kFolderKey, "LIMGX", uint32_t(large.width()));
         SetNumber(kFolderKey, "LIMGY", uint32_t(large.height()));
         SetNumber(kFolderKey, "SIMGX", 16);
@@ -240,4 +247,61 @@ TEST_F(BlockListFolder, NamesBreakAtTheirSpacesAndKeepTheirWordsWhole)
             word = std::max(word, fm.horizontalAdvance(w));
         EXPECT_GE(widest, word - 4);
     }
+}
+
+// A folder made with New Folder slides in over the list, and the list slides back when its caption
+// is clicked; the bar draws the hidden folders for its slide, after the new caption made the list
+// shorter. The list then shows its blocks on the screen, not an empty folder until Refresh. What
+// reaches the screen is read from the window's backing store, not drawn again for the test.
+TEST_F(BlockListFolder, TheListDrawsItsBlocksAgainAfterANewFolderSlidIn)
+{
+    QTemporaryDir drawings;
+    const QString dir = drawings.path() + u'/';
+    for (const char* name : {"CheckValve", "Flange", "GateValve", "Pump"})
+        WriteDrawing(dir + name + ".dwg", 2, 0);
+    CBlockListCtrl* list = OpenBar(dir, QSize(32, 32), false);
+    ASSERT_TRUE(list);
+    auto* window = qobject_cast<QMainWindow*>(g_mainBar->window());
+    auto* bar = qobject_cast<CGfxOutBarCtrl*>(list->parentWidget());
+    ASSERT_TRUE(window && bar);
+    QTest::qWait(100);
+    auto onScreen = [&] {
+        const QPoint at = list->mapTo(window, QPoint(0, 0));
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), list->width(), list->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // White pictures with black lines and labels on the list's yellow.
+    auto expectBlocks = [&](const QImage& shot) {
+        EXPECT_GT(CountColor(shot, qRgb(255, 255, 255)), 4 * 25 * 25);
+        EXPECT_GT(CountColor(shot, qRgb(0, 0, 0)), 4 * 40);
+    };
+    {
+        SCOPED_TRACE("before");
+        expectBlocks(onScreen());
+    }
+
+    dialogtest::DialogScript script;
+    script.Then<CNewFolderDlg>([](CNewFolderDlg& dialog) {
+        dialog.show();
+        dialog.TypeCombo()->setCurrentIndex(4);  // Block Tree
+        dialog.NameEdit()->setText("Tree");
+        dialog.findChild<QPushButton*>("okButton")->click();
+    });
+    bar->OnMenuCommand(CGfxOutBarCtrl::ID_NEW_FOLDER);
+    ASSERT_EQ(bar->FolderCount(), 2);
+    EXPECT_TRUE(bar->IsAnimating());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->IsAnimating(); }, 5000));
+    EXPECT_FALSE(list->isVisible());
+
+    bar->OpenFolder(bar->GetFolderNode(0)->GetName() == "Parts" ? 0 : 1);
+    EXPECT_TRUE(bar->IsAnimating());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->IsAnimating(); }, 5000));
+    QTest::qWait(200);
+    ASSERT_TRUE(list->isVisible());
+    const QImage after = onScreen();
+    ASSERT_TRUE(after.save(OutputFolder() + "blocklist-after-new-folder.png"));
+    SCOPED_TRACE("after");
+    expectBlocks(after);
 }

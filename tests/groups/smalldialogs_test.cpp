@@ -26,6 +26,7 @@
 #include "commandfolders/itemdialogs/newlistitemdlg.h"
 #include "commandfolders/wordbank/combineinsertdlg.h"
 #include "commandfolders/wordbank/importtextdlg.h"
+#include "commandfolders/wordbank/wordbankmanagedlg.h"
 #include "commandfolders/wordbank/wordbanksettingdlg.h"
 #include "commandfolders/wordbank/wordeditdlg.h"
 
@@ -39,6 +40,7 @@
 #include "bar/dialogs/systemsettingdlg.h"
 #include "bar/dockbar/groupselector.h"
 #include "bar/dockbar/maindockbar.h"
+#include "bar/dockbar/pagetabctrl.h"
 #include "bar/drawing/launchers.h"
 #include "bar/groupdialog/appgroupdlg.h"
 #include "bar/groupdialog/newcommanddlg.h"
@@ -51,11 +53,28 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 using namespace groupstest;
 
 namespace {
 class SmallDialogs : public GroupsTest {};
+
+// The page tab strip as a group makes it, at the group's tab height, with the pages of a group.
+QDialog* PageTabStrip()
+{
+    auto* host = new QDialog;
+    auto* strip = new CPageTabCtrl(host);
+    strip->setObjectName(QStringLiteral("pageTabs"));
+    strip->setFixedHeight(22);
+    strip->SetMinTabWidth(20);
+    for (const char* page : {"Blocks", "Commands", "BOM", "General BOM"})
+        strip->AddPageTab(QString::fromLatin1(page), nullptr);
+    strip->AddPageTab(g_messageTable.Get(89), nullptr);
+    auto* layout = new QVBoxLayout(host);
+    layout->addWidget(strip);
+    return host;
+}
 }  // namespace
 
 TEST_F(SmallDialogs, FileExistAnswersEachButtonAndEscapeAsNo)
@@ -336,6 +355,8 @@ TEST_F(SmallDialogs, EveryDialogShowsItsTextsWhole)
         {"Combine Insert", [] { return new CCombineInsertDlg; }},
         {"Import Text", [] { return new CImportTextDlg; }},
         {"Word Bank Setting", [] { return new CWordBankSettingDlg; }},
+        {"Word Bank Manage", [] { return new CWordBankManageDlg; }},
+        {"Page tabs", [] { return PageTabStrip(); }},
         {"Word Edit", [] { return new CWordEditDlg; }},
     };
     const CMessageTable english = g_messageTable;

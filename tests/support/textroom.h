@@ -1,7 +1,8 @@
 #pragma once
 // The texts of a shown window that its controls cut: each label's, button's, check box's, group
 // box title's, list header's and tab's text measured in the control's font against the room the
-// control gives it. What is cut is described, one line a text ("QLabel "Name:" needs 60, has 52").
+// control gives it (a tab's line against its height too). What is cut is described, one line a
+// text ("QLabel "Name:" needs 60, has 52").
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -74,8 +75,11 @@ inline QStringList CutTexts(const QWidget& window)
                 check(header, text, TextWidth(header->fontMetrics(), text) + 8, room);
             }
         } else if (const auto* tabs = qobject_cast<const QTabBar*>(control)) {
-            for (int tab = 0; tab < tabs->count(); ++tab)
+            for (int tab = 0; tab < tabs->count(); ++tab) {
                 check(tabs, tabs->tabText(tab), TextWidth(tabs->fontMetrics(), tabs->tabText(tab)) + 4, tabs->tabRect(tab).width());
+                // Its line, below the frame's top edge.
+                check(tabs, tabs->tabText(tab), tabs->fontMetrics().height() + 2, tabs->tabRect(tab).height());
+            }
         }
     }
     return cut;

@@ -1,3 +1,4 @@
+#include "ui/cellheightfont.h"
 #include "ui/dialogunits.h"
 #include "ui/execdialog.h"
 #include "ui/fontdialog.h"
@@ -6,6 +7,7 @@
 #include <QDialog>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 TEST(DialogUnits, FourAcrossAreACharacterWidthAndEightDownItsHeight)
@@ -38,6 +40,25 @@ TEST(DialogUnits, PixelWidthsScaleWithTheFontsCharacterWidth)
         EXPECT_EQ(du.ScaledX(60), (60 * du.BaseX() * 2 + 6) / 12) << size;
         EXPECT_EQ(du.ScaledX(6), du.BaseX()) << size;
         EXPECT_EQ(du.ScaledX(0), 0);
+    }
+}
+
+// A font described by its cell height is the largest whose ascent and descent, as the face gives
+// them, fit the cell: as tall as the platform draws it, not a pixel smaller for the rounding of
+// small sizes (the page tabs' labels were drawn a pixel smaller than the strip's cell allows).
+TEST(CellHeightFont, TheLargestFontWhoseFaceFitsTheCell)
+{
+    for (const char* face : {"DejaVu Sans", "DejaVu Serif", "Arial", "WenQuanYi Zen Hei"}) {
+        // The face's cell for its em, where pixel rounding does not count.
+        QFont large{QString::fromLatin1(face)};
+        large.setPixelSize(1000);
+        const QFontMetricsF metrics(large);
+        const qreal cellPerEm = (metrics.ascent() + metrics.descent()) / 1000;
+        for (const int cell : {9, 10, 11, 13, 16, 24}) {
+            const QFont font = ui::cellHeightFont(QFont(QString::fromLatin1(face)), cell);
+            EXPECT_LE(font.pixelSize() * cellPerEm, cell + 1e-6) << face << " in " << cell;
+            EXPECT_GT((font.pixelSize() + 1) * cellPerEm, cell) << face << " in " << cell;
+        }
     }
 }
 
