@@ -340,6 +340,13 @@ TEST(Render, TextsAreShapedOnceAndKeptTextsFollowWhatChanges)
          }, true},
         {"the drawing's code page (the same bytes are other characters)",
          [](Database& db, ObjectId, ViewTransform&, bool&) { db.setDwgCodePage("ANSI_936"); }, true},
+        {"the drawing's code page, seen where the text now ends (its box is measured anew)",
+         [](Database& db, ObjectId, ViewTransform& view, bool&) {
+             // Two wide characters in Big5 (the text ends at x = 14.8) are four narrow ones in
+             // 1252 (it ends at 16.4): the view begins between the two ends.
+             db.setDwgCodePage("ANSI_1252");
+             view = ViewTransform({35.4, 5}, 16, QSize(400, 160));
+         }, true},
         {"its width", [](Database&, ObjectId t, ViewTransform&, bool&) {
              ObjectPtr<Text>(t, OpenMode::ForWrite)->setWidthFactor(1.5);
          }, true},
