@@ -278,6 +278,16 @@ TEST(Render, WhatLiesOutsideTheViewIsNotDrawnWhatIsInsideIs)
          }},
         {"attribute definition",
          [](Database& db, const Point3d& at) { append(db, new AttributeDefinition(at, "v", "TAG", "Tag", 2)); }},
+        {"array of references, its first copy far to the left",
+         [](Database& db, const Point3d& at) {
+             ObjectId block = db.blockIdBytes("B");
+             if (block.isNull())
+                 block = addCircleBlock(db);
+             auto* ref = new BlockReference(at - Vector3d(30, 0, 0), block);
+             ref->setColumns(2);
+             ref->setColumnSpacing(30);
+             append(db, ref);
+         }},
         {"reference with an attribute",
          [](Database& db, const Point3d& at) {
              ObjectId block = db.blockIdBytes("B");
