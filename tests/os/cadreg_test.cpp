@@ -181,6 +181,7 @@ TEST_F(Cadreg, MalformedLinesAreReportedAndNothingIsWritten)
         {head + "\"v\"=dword:", 5},
         {head + "\"v\"=hex:1,zz", 5},
         {head + "\"v\"=hex:100", 5},
+        {head + "\"v\"=hex:01,\\\n  zz", 5},  // the line where the value begins
         {head + "\"v\"=hex(q):00", 5},
         {head + "\"v\"=str:abc", 5},
         {head + "garbage", 5},
