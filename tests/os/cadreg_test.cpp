@@ -471,6 +471,7 @@ TEST_F(Cadreg, AStoreThatAnotherProcessWritesIsSaidToBeBusy)
         EXPECT_TRUE(holder.waitForFinished(10000));
         EXPECT_EQ(o.exitCode, 1);
         EXPECT_TRUE(o.err.contains("another process is writing it")) << o.err.constData();
+        EXPECT_TRUE(o.err.contains("try again when it is done")) << o.err.constData();
         EXPECT_FALSE(o.err.contains("cannot be")) << o.err.constData();
     }
     // Once it lets go, the store is used as before.
