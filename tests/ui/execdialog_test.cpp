@@ -170,17 +170,19 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
         int startHeight;   // the tall part's height at the start
         int unfoldHeight;  // its height once the dialog runs; 0: none
         bool scrolls;
+        int width = 300;
     } cases[] = {
         {"fits", 100, 0, false},
         {"taller from the start", 3000, 0, true},
         {"unfolds beyond the screen", 100, 3000, true},
+        {"wider than the screen", 100, 0, true, 5000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         QDialog dialog;
         auto* layout = new QVBoxLayout(&dialog);
         auto* tall = new QWidget(&dialog);
-        tall->setFixedSize(300, c.startHeight);
+        tall->setFixedSize(c.width, c.startHeight);
         layout->addWidget(tall);
         auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
@@ -189,7 +191,7 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
         bool clicked = false;
         const ui::DialogHook old = ui::setDialogHook([&](QDialog& shown) {
             if (c.unfoldHeight) {
-                tall->setFixedSize(300, c.unfoldHeight);
+                tall->setFixedSize(c.width, c.unfoldHeight);
                 shown.layout()->activate();
                 shown.adjustSize();
             }
@@ -197,6 +199,7 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
                 QCoreApplication::processEvents();
             const QRect screenRoom = ui::contentRoom(shown);
             EXPECT_LE(shown.height(), screenRoom.height());
+            EXPECT_LE(shown.width(), screenRoom.width());
             auto* scroll = shown.findChild<QScrollArea*>();
             EXPECT_EQ(scroll != nullptr, c.scrolls);
             if (scroll) {
@@ -215,5 +218,36 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
         EXPECT_EQ(ui::execDialog(dialog), QDialog::Accepted);
         EXPECT_TRUE(clicked);
         ui::setDialogHook(old);
+    }
+}
+
+// A window placed past an edge of the screen, or larger than it, comes back within the screen's
+// available area, whole.
+TEST(ExecDialog, AWindowPastAnEdgeOfTheScreenIsBroughtBackWhole)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* label;
+        QPoint at;
+        QSize size;
+    } cases[] = {
+        {"past the left", available.topLeft() + QPoint(-500, 50), {300, 200}},
+        {"past the top", available.topLeft() + QPoint(50, -500), {300, 200}},
+        {"past the right", available.topRight() + QPoint(-100, 50), {300, 200}},
+        {"past the bottom", available.bottomLeft() + QPoint(50, -100), {300, 200}},
+        {"larger than the screen", available.topLeft() + QPoint(-20, -20), available.size() + QSize(400, 400)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QWidget window;
+        window.resize(c.size);
+        window.move(c.at);
+        window.show();
+        QCoreApplication::processEvents();
+        ui::keepOnScreen(window);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(available.contains(window.frameGeometry()))
+            << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.frameGeometry().width()
+            << "x" << window.frameGeometry().height();
     }
 }
