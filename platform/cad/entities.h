@@ -718,6 +718,9 @@ public:
     long copies() const { return long(m_columns) * m_rows; }
     // Where the copy in column c and row r lies from the first one, in world coordinates.
     Vector3d copyOffset(int column, int row) const;
+    // A box holding every copy of the array, of the box of its first copy (m: what places the
+    // reference). The copies lie on a grid: the grid's corners reach furthest.
+    Extents3d arrayExtents(const Extents3d& first, const Matrix3d& m = Matrix3d::kIdentity) const;
 
     // Attributes: the reference must be in a database and open for write to append one.
     ErrorStatus appendAttribute(ObjectId& id, Attribute* attribute);

@@ -24,20 +24,6 @@ const Entity* entityOf(const Database& db, ObjectId id)
 
 void collectExtents(const BlockReference& ref, const Matrix3d& m, BlockWalk& walk, Extents3d& ext);
 
-// A box that holds the copies of a reference's array, of the box of its first copy (m: what
-// places the reference). The copies lie on a grid: the corners of the grid reach furthest.
-Extents3d arrayBox(const BlockReference& ref, const Matrix3d& m, const Extents3d& first)
-{
-    if (ref.copies() <= 1 || !first.isValid())
-        return first;
-    Extents3d box;
-    for (const auto& [c, r] : {std::pair{0, 0}, {ref.columns() - 1, 0}, {0, ref.rows() - 1}, {ref.columns() - 1, ref.rows() - 1}}) {
-        const Vector3d d = ref.copyOffset(c, r).transformBy(m);
-        box.addExt(Extents3d(first.minPoint + d, first.maxPoint + d));
-    }
-    return box;
-}
-
 void collectBlockExtents(ObjectId block, const Matrix3d& m, BlockWalk& walk, Extents3d& ext)
 {
     const BlockTableRecord* btr = blockOf(block);
@@ -69,7 +55,7 @@ void collectExtents(const BlockReference& ref, const Matrix3d& m, BlockWalk& wal
 {
     Extents3d copies;
     collectBlockExtents(ref.blockTableRecord(), m * ref.blockTransform(), walk, copies);
-    ext.addExt(arrayBox(ref, m, copies));
+    ext.addExt(ref.arrayExtents(copies, m));
     if (const Database* db = ref.database())
         for (ObjectId id : ref.attributeIds()) {
             const auto* a = dynamic_cast<const Attribute*>(entityOf(*db, id));
@@ -189,6 +175,18 @@ ErrorStatus BlockReference::setRowSpacing(double d)
     if (!std::isfinite(d))
         return ErrorStatus::eInvalidInput;
     return setMember(m_rowSpacing, d);
+}
+
+Extents3d BlockReference::arrayExtents(const Extents3d& first, const Matrix3d& m) const
+{
+    if (copies() <= 1 || !first.isValid())
+        return first;
+    Extents3d box;
+    for (const auto& [c, r] : {std::pair{0, 0}, {m_columns - 1, 0}, {0, m_rows - 1}, {m_columns - 1, m_rows - 1}}) {
+        const Vector3d d = copyOffset(c, r).transformBy(m);
+        box.addExt(Extents3d(first.minPoint + d, first.maxPoint + d));
+    }
+    return box;
 }
 
 Vector3d BlockReference::copyOffset(int column, int row) const

@@ -292,14 +292,7 @@ bool DrawingPainter::ownBox(const Entity& e, Extents3d& box)
             const Scale3d s = r.scaleFactors();
             const double reach = b->reach * std::max({std::fabs(s.sx), std::fabs(s.sy), std::fabs(s.sz)});
             box = Extents3d(r.position() - Vector3d(reach, reach, reach), r.position() + Vector3d(reach, reach, reach));
-            // The copies of an array lie on a grid: its corners reach furthest.
-            if (r.copies() > 1 && box.isValid()) {
-                const Extents3d first = box;
-                for (const auto& [c, row] : {std::pair{r.columns() - 1, 0}, {0, r.rows() - 1}, {r.columns() - 1, r.rows() - 1}}) {
-                    const Vector3d d = r.copyOffset(c, row);
-                    box.addExt(Extents3d(first.minPoint + d, first.maxPoint + d));
-                }
-            }
+            box = r.arrayExtents(box);
         }
         for (ObjectId id : r.attributeIds())
             if (const auto* a = dynamic_cast<const Attribute*>(DatabaseAccess::lookup(m_db, id));
