@@ -60,6 +60,10 @@ protected:
                 QMetaObject::invokeMethod(this, [this] { Wrap(); }, Qt::QueuedConnection);
             }
         }
+        // Placed where the window system or the dialog itself (a remembered place) put it, once
+        // the show has run; a wrap places it too.
+        if (watched == &m_dialog && event->type() == QEvent::Show && !m_pending)
+            QMetaObject::invokeMethod(this, [this] { keepOnScreen(m_dialog); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -97,24 +101,27 @@ private:
 
 }  // namespace
 
+QMargins frameMargins(const QWidget& window)
+{
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (!frame.isNull())
+        return frame;
+    // Not told yet: a title bar of the style's height and thin borders, as most window managers
+    // draw them.
+    const int border = 4;
+    const int title = std::max(24, window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    return QMargins(border, title + border, border, border);
+}
+
 QRect contentRoom(const QWidget& window)
 {
     const QScreen* screen = screenOf(window);
     if (!screen)
         return {};
-    const QRect available = screen->availableGeometry();
-    const QRect inner = window.geometry();
-    const QRect outer = window.frameGeometry();
-    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                   outer.bottom() - inner.bottom());
-    if (frame.isNull()) {
-        // Not told yet: a title bar of the style's height and thin borders, as most window
-        // managers draw them.
-        const int border = 4;
-        const int title = std::max(24, window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
-        frame = QMargins(border, title + border, border, border);
-    }
-    return available.marginsRemoved(frame);
+    return screen->availableGeometry().marginsRemoved(frameMargins(window));
 }
 
 void keepOnScreen(QWidget& window)
@@ -123,21 +130,27 @@ void keepOnScreen(QWidget& window)
     if (room.isEmpty() || window.isMaximized() || window.isFullScreen())
         return;
     const QSize size = window.size().boundedTo(room.size());
-    if (size != window.size())
-        window.resize(size);
     // A window not shown yet is placed by the window system when it is.
-    if (!window.isVisible())
+    if (!window.isVisible()) {
+        if (size != window.size())
+            window.resize(size);
         return;
+    }
+    // Placed by its contents, the frame around them: a window just shown may not have been told its
+    // frame, and one the window system put at the screen's top keeps its contents there as it is
+    // resized, its title bar above the screen.
+    const QMargins frame = frameMargins(window);
     const QRect available = window.screen()->availableGeometry();
-    QRect frame(window.frameGeometry().topLeft(), size + window.frameGeometry().size() - window.geometry().size());
-    if (frame.right() > available.right())
-        frame.moveRight(available.right());
-    if (frame.bottom() > available.bottom())
-        frame.moveBottom(available.bottom());
-    frame.moveLeft(std::max(frame.left(), available.left()));
-    frame.moveTop(std::max(frame.top(), available.top()));
-    if (frame.topLeft() != window.frameGeometry().topLeft())
-        window.move(frame.topLeft());  // a window's position is its frame's
+    QRect outer = QRect(window.geometry().topLeft(), size).marginsAdded(frame);
+    if (outer.right() > available.right())
+        outer.moveRight(available.right());
+    if (outer.bottom() > available.bottom())
+        outer.moveBottom(available.bottom());
+    outer.moveLeft(std::max(outer.left(), available.left()));
+    outer.moveTop(std::max(outer.top(), available.top()));
+    const QRect inner = outer.marginsRemoved(frame);
+    if (inner != window.geometry())
+        window.setGeometry(inner);
 }
 
 void keepDialogOnScreen(QDialog& dialog)

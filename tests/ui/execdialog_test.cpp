@@ -197,6 +197,10 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
                 QCoreApplication::processEvents();
             const QRect screenRoom = ui::contentRoom(shown);
             EXPECT_LE(shown.height(), screenRoom.height());
+            // Its frame too, the title bar by which a person moves it.
+            const QRect frame = shown.geometry().marginsAdded(ui::frameMargins(shown));
+            EXPECT_TRUE(shown.screen()->availableGeometry().contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
             auto* scroll = shown.findChild<QScrollArea*>();
             EXPECT_EQ(scroll != nullptr, c.scrolls);
             if (scroll) {
@@ -215,5 +219,40 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
         EXPECT_EQ(ui::execDialog(dialog), QDialog::Accepted);
         EXPECT_TRUE(clicked);
         ui::setDialogHook(old);
+    }
+}
+
+// A shown window whose frame lies beyond the screen's available area moves just within it; one
+// whose frame lies within stays where it is. Also while the window system has not told the frame
+// (as just after a window is shown; here a window without one): the title bar it will get is
+// allowed for, so that a window resized at the screen's top gets no title bar above it.
+TEST(ExecDialog, AWindowIsMovedOnlyAsFarAsItsFrameNeedsToLieWithinTheScreen)
+{
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "frame told" : "frame not told");
+        QWidget window(nullptr, told ? Qt::Window : Qt::Window | Qt::FramelessWindowHint);
+        window.resize(200, 100);
+        window.show();
+        const QRect available = window.screen()->availableGeometry();
+        const QMargins frame = ui::frameMargins(window);
+        EXPECT_GE(frame.top(), told ? 1 : 24);
+        const struct {
+            const char* label;
+            QPoint at;        // the contents' top left, asked for
+            QPoint expected;  // where they are after
+        } cases[] = {
+            {"within", available.center(), available.center()},
+            {"contents at the top", QPoint(available.left() + 50, available.top()),
+             QPoint(available.left() + 50, available.top() + frame.top())},
+            {"beyond the top left", available.topLeft() - QPoint(30, 30), available.topLeft() + QPoint(frame.left(), frame.top())},
+            {"beyond the bottom right", available.bottomRight(),
+             available.bottomRight() - QPoint(199 + frame.right(), 99 + frame.bottom())},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.label);
+            window.setGeometry(QRect(c.at, window.size()));
+            ui::keepOnScreen(window);
+            EXPECT_EQ(window.geometry(), QRect(c.expected, QSize(200, 100)));
+        }
     }
 }
