@@ -223,9 +223,11 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
 }
 
 // A shown window whose frame lies beyond the screen's available area moves just within it; one
-// whose frame lies within stays where it is. Also while the window system has not told the frame
-// (as just after a window is shown; here a window without one): the title bar it will get is
-// allowed for, so that a window resized at the screen's top gets no title bar above it.
+// whose frame lies within stays where it is. While the window system has not told the frame (as
+// just after a window is shown; here a window without one), the window's position is where its
+// frame goes, but a window shrunk to the screen's room is placed by its contents with room for the
+// title bar it will get: the shrinking keeps the contents' top left, and a window at the screen's
+// top would get its title bar above the screen.
 TEST(ExecDialog, AWindowIsMovedOnlyAsFarAsItsFrameNeedsToLieWithinTheScreen)
 {
     for (const bool told : {true, false}) {
@@ -236,23 +238,35 @@ TEST(ExecDialog, AWindowIsMovedOnlyAsFarAsItsFrameNeedsToLieWithinTheScreen)
         const QRect available = window.screen()->availableGeometry();
         const QMargins frame = ui::frameMargins(window);
         EXPECT_GE(frame.top(), told ? 1 : 24);
+        const QPoint top(available.left() + 50, available.top());
+        const QSize small(200, 100);
+        const QSize tall(200, available.height() * 2);
+        const QSize room(200, available.height() - frame.top() - frame.bottom());
         const struct {
             const char* label;
-            QPoint at;        // the contents' top left, asked for
-            QPoint expected;  // where they are after
+            QPoint at;  // the contents' top left, asked for
+            QSize size;
+            QRect expected;  // the contents after
         } cases[] = {
-            {"within", available.center(), available.center()},
-            {"contents at the top", QPoint(available.left() + 50, available.top()),
-             QPoint(available.left() + 50, available.top() + frame.top())},
-            {"beyond the top left", available.topLeft() - QPoint(30, 30), available.topLeft() + QPoint(frame.left(), frame.top())},
-            {"beyond the bottom right", available.bottomRight(),
-             available.bottomRight() - QPoint(199 + frame.right(), 99 + frame.bottom())},
+            {"within", available.center(), small, QRect(available.center(), small)},
+            {"contents at the top", top, small,
+             QRect(told ? top + QPoint(0, frame.top()) : top, small)},
+            {"beyond the top left", available.topLeft() - QPoint(30, 30), small,
+             QRect(told ? available.topLeft() + QPoint(frame.left(), frame.top()) : available.topLeft(), small)},
+            {"beyond the bottom right", available.bottomRight(), small,
+             QRect(available.bottomRight()
+                       - (told ? QPoint(199 + frame.right(), 99 + frame.bottom())
+                               : QPoint(199 + frame.left() + frame.right(), 99 + frame.top() + frame.bottom())),
+                   small)},
+            {"taller than the screen at its top", top, tall, QRect(top + QPoint(0, frame.top()), room)},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.label);
-            window.setGeometry(QRect(c.at, window.size()));
+            window.setGeometry(QRect(c.at, c.size));
             ui::keepOnScreen(window);
-            EXPECT_EQ(window.geometry(), QRect(c.expected, QSize(200, 100)));
+            const QRect after = window.geometry();
+            EXPECT_EQ(after, c.expected) << after.x() << "," << after.y() << " " << after.width() << "x"
+                                         << after.height();
         }
     }
 }
