@@ -110,10 +110,20 @@ protected:
                 QMetaObject::invokeMethod(this, [this] { Wrap(); }, Qt::QueuedConnection);
             }
         }
-        // Placed where the window system or the dialog itself (a remembered place) put it, once
-        // the show has run; a wrap places it too.
-        if (watched == &m_dialog && event->type() == QEvent::Show && !m_pending)
-            QMetaObject::invokeMethod(this, [this] { keepOnScreen(m_dialog); }, Qt::QueuedConnection);
+        // Kept within the screen once shown, and as it unfolds more of itself below (an Advance
+        // button), once the layout's resizing has run; a wrap places it too.
+        if (watched == &m_dialog && !m_placing && (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            && m_dialog.isVisible()) {
+            m_placing = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_placing = false;
+                    if (!m_pending)
+                        keepOnScreen(m_dialog);
+                },
+                Qt::QueuedConnection);
+        }
         return false;
     }
 
@@ -146,6 +156,7 @@ private:
     QDialog& m_dialog;
     bool m_wrapped = false;
     bool m_pending = false;
+    bool m_placing = false;
 };
 
 }  // namespace

@@ -162,7 +162,8 @@ TEST(ExecDialog, AMessageBoxOfAHugeTextShowsItsBeginningAndEnd)
 
 // A dialog taller than the screen (one that is so from the start, one whose layout of fixed size
 // unfolds beyond it as it runs, as an Advance button does) takes no more than the screen's room
-// and scrolls, so that its OK button can be reached; one that fits stays as it is.
+// and scrolls, so that its OK button can be reached; one that fits stays as it is. Its frame stays
+// within the screen, also when it unfolds below the screen's bottom.
 TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
 {
     const struct {
@@ -170,10 +171,12 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
         int startHeight;   // the tall part's height at the start
         int unfoldHeight;  // its height once the dialog runs; 0: none
         bool scrolls;
+        bool atBottom = false;  // moved to the screen's bottom before it unfolds
     } cases[] = {
         {"fits", 100, 0, false},
         {"taller from the start", 3000, 0, true},
         {"unfolds beyond the screen", 100, 3000, true},
+        {"unfolds below the screen's bottom", 100, 300, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -188,6 +191,11 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
         layout->setSizeConstraint(QLayout::SetFixedSize);
         bool clicked = false;
         const ui::DialogHook old = ui::setDialogHook([&](QDialog& shown) {
+            if (c.atBottom) {
+                const QRect available = shown.screen()->availableGeometry();
+                shown.move(shown.x(), available.bottom() - shown.frameGeometry().height());
+                QCoreApplication::processEvents();
+            }
             if (c.unfoldHeight) {
                 tall->setFixedSize(300, c.unfoldHeight);
                 shown.layout()->activate();
