@@ -5,7 +5,9 @@
 #include "regfileimport.h"
 #include "setupconstants.h"
 
+#include "os/codepage.h"
 #include "os/files.h"
+#include "os/language.h"
 
 #include <QFile>
 
@@ -14,7 +16,12 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,8 +29,9 @@
 namespace setup {
 namespace {
 
-constexpr size_t kCopyBufferSize = 8192;
+constexpr size_t kCopyBufferSize = 65536;
 constexpr uLong kUnixHost = 3;  // "version made by", high byte
+constexpr uLong kUtf8NameFlag = 1u << 11;
 constexpr const char* kTemporaryPrefix = ".setupstub-";
 
 // A descriptor closed on every way out.
@@ -56,6 +64,22 @@ struct EntryPath {
     std::vector<QByteArray> folders;
     QByteArray fileName;  // empty for a folder entry
 };
+
+// The entry's name as UTF-8: kept when flagged as UTF-8 or valid UTF-8, else decoded from the
+// system language's code page. Nothing when it is no text of that encoding. Decoded before any
+// backslash is taken for a separator: in Big5 and GBK that byte ends many characters.
+std::optional<QByteArray> entryNameText(const QByteArray& raw, const unz_file_info64& info)
+{
+    const std::string_view bytes(raw.constData(), size_t(raw.size()));
+    if (os::isValidUtf8(bytes))
+        return raw;
+    if (info.flag & kUtf8NameFlag)
+        return std::nullopt;
+    const std::optional<std::string> text = os::toUtf8(bytes, os::codePageOfLanguage(os::systemDefaultLanguage()));
+    if (!text)
+        return std::nullopt;
+    return QByteArray::fromStdString(*text);
+}
 
 // The path of an entry below the target folder, or nothing when the entry is to be skipped.
 std::optional<EntryPath> entryPath(QByteArray name)
@@ -150,43 +174,218 @@ mode_t fileMode(const unz_file_info64& info)
     return regular && (mode & S_IXUSR) ? 0777 : 0666;
 }
 
-// Copies the open entry into a temporary file in `dir` and renames it to `name` once the CRC
-// has been checked. The entry is closed here. A failed write says why in `*error`.
-int writeFileEntry(unzFile archive, const unz_file_info64& info, int dir, const QByteArray& name, int* error)
+// The package file held in memory, read and sought as minizip's file functions would.
+struct MemoryFile {
+    QByteArray bytes;
+    quint64 pos = 0;
+    // Where the archive's offsets count from in `bytes`.
+    quint64 archiveStart = 0;
+};
+
+quint64 littleEndian(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | uchar(bytes[at + i]);
+    return value;
+}
+
+// The archives open now, with the bytes each reads: the entries' data are read from there, by the
+// sizes and offsets of the central directory's zip64 fields, which the system's minizip leaves at
+// 0xFFFFFFFF (it tests them against a 64-bit -1).
+std::mutex& openPackagesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<unzFile, const MemoryFile*>& openPackages()
+{
+    static std::map<unzFile, const MemoryFile*> packages;
+    return packages;
+}
+
+const MemoryFile* packageOf(unzFile archive)
+{
+    const std::lock_guard lock(openPackagesMutex());
+    const auto found = openPackages().find(archive);
+    return found == openPackages().end() ? nullptr : found->second;
+}
+
+// Where an entry's data lie and what they are, from its central header.
+struct EntryData {
+    quint64 compressed = 0;
+    quint64 uncompressed = 0;
+    quint64 localHeader = 0;  // counted from the archive's first byte
+};
+
+// The current entry's sizes and the place of its local header, read from its central header: a
+// 32-bit field of 0xFFFFFFFF stands for the 64-bit value in the zip64 field of the extra data,
+// which holds only those, in this order: uncompressed size, compressed size, offset. Nothing when
+// the central header is not where the reader stands.
+std::optional<EntryData> currentEntryData(const MemoryFile& package, unzFile archive)
+{
+    constexpr quint64 kCentralHeaderSize = 46, kInZip64Field = 0xFFFFFFFF;
+    const QByteArray& bytes = package.bytes;
+    const quint64 size = quint64(bytes.size());
+    const quint64 at = package.archiveStart + unzGetOffset64(archive);
+    if (at > size || size - at < kCentralHeaderSize || std::memcmp(bytes.constData() + at, "PK\x01\x02", 4) != 0)
+        return std::nullopt;
+    const qsizetype header = qsizetype(at);
+    EntryData data{littleEndian(bytes, header + 20, 4), littleEndian(bytes, header + 24, 4),
+                   littleEndian(bytes, header + 42, 4)};
+    const quint64 extraAt = at + kCentralHeaderSize + littleEndian(bytes, header + 28, 2);
+    const quint64 extraSize = littleEndian(bytes, header + 30, 2);
+    if (extraAt > size || size - extraAt < extraSize)
+        return std::nullopt;
+    const QByteArray extra = bytes.mid(qsizetype(extraAt), qsizetype(extraSize));
+    for (qsizetype field = 0; field + 4 <= extra.size();) {
+        const qsizetype end = field + 4 + qsizetype(littleEndian(extra, field + 2, 2));
+        if (end > extra.size())
+            break;
+        if (littleEndian(extra, field, 2) == 0x0001) {
+            qsizetype value = field + 4;
+            for (quint64* wide : {&data.uncompressed, &data.compressed, &data.localHeader}) {
+                if (*wide != kInZip64Field)
+                    continue;
+                if (value + 8 > end)
+                    break;
+                *wide = littleEndian(extra, value, 8);
+                value += 8;
+            }
+            break;
+        }
+        field = end;
+    }
+    return data;
+}
+
+bool isAllZero(const char* data, size_t size)
+{
+    return size > 0 && data[0] == 0 && std::memcmp(data, data + 1, size - 1) == 0;
+}
+
+// Reads the entry's data from the package's bytes, inflates them and checks their size and CRC
+// against the central header's, handing them to `put` piece by piece. UNZ_OK; UNZ_BADZIPFILE when
+// the local header is not where the central one says, or the data pass the end of the package;
+// UNZ_BADZIPFILE too for data encrypted or compressed other than deflated or stored; Z_DATA_ERROR
+// for data that do not inflate to their size; UNZ_CRCERROR; or UNZ_ERRNO when `put` failed.
+int readEntryData(const MemoryFile& package, const unz_file_info64& info, const EntryData& entry,
+                  const std::function<bool(const char*, size_t)>& put)
+{
+    constexpr quint64 kLocalHeaderSize = 30;
+    constexpr uLong kEncrypted = 1;
+    const QByteArray& bytes = package.bytes;
+    const quint64 size = quint64(bytes.size());
+    const quint64 header = package.archiveStart + entry.localHeader;
+    if (header < entry.localHeader || header > size || size - header < kLocalHeaderSize ||
+        std::memcmp(bytes.constData() + header, "PK\x03\x04", 4) != 0)
+        return UNZ_BADZIPFILE;
+    const quint64 start = header + kLocalHeaderSize + littleEndian(bytes, qsizetype(header + 26), 2) +
+                          littleEndian(bytes, qsizetype(header + 28), 2);
+    if (start > size || size - start < entry.compressed)
+        return UNZ_BADZIPFILE;
+    const bool deflated = info.compression_method == Z_DEFLATED;
+    if ((info.flag & kEncrypted) || (!deflated && info.compression_method != 0))
+        return UNZ_BADZIPFILE;
+
+    const char* in = bytes.constData() + start;
+    quint64 inLeft = entry.compressed;
+    quint64 given = 0;
+    uLong crc = crc32(0, nullptr, 0);
+    const auto take = [&](const char* data, size_t n) {
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), n);
+        given += n;
+        return put(data, n);
+    };
+    if (!deflated) {
+        while (inLeft > 0) {
+            const size_t n = size_t(std::min<quint64>(inLeft, kCopyBufferSize));
+            if (!take(in, n))
+                return UNZ_ERRNO;
+            in += n;
+            inLeft -= n;
+        }
+    } else {
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            return UNZ_INTERNALERROR;
+        std::vector<char> out(kCopyBufferSize);
+        int rc = Z_OK;
+        while (rc == Z_OK) {
+            if (stream.avail_in == 0 && inLeft > 0) {
+                const uInt n = uInt(std::min<quint64>(inLeft, 1u << 30));
+                stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
+                stream.avail_in = n;
+                in += n;
+                inLeft -= n;
+            }
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            rc = inflate(&stream, Z_NO_FLUSH);
+            const size_t produced = out.size() - stream.avail_out;
+            if ((rc == Z_OK || rc == Z_STREAM_END) && produced > 0 && !take(out.data(), produced))
+                rc = Z_ERRNO;
+        }
+        inflateEnd(&stream);
+        if (rc == Z_ERRNO)
+            return UNZ_ERRNO;
+        if (rc != Z_STREAM_END)
+            return Z_DATA_ERROR;  // damaged, or ended before the stream did
+    }
+    if (given != entry.uncompressed)
+        return Z_DATA_ERROR;
+    return crc == info.crc ? UNZ_OK : UNZ_CRCERROR;
+}
+
+// The file being written: blocks of zeros are left as holes, as the file most likely was on the
+// disk it was packed from, so a file of many gigabytes that is mostly holes takes no more room
+// installed than it took there.
+class SparseFileWriter {
+public:
+    explicit SparseFileWriter(int fd) : m_fd(fd) {}
+    bool write(const char* data, size_t size)
+    {
+        m_holeAtEnd = isAllZero(data, size);
+        m_size += off_t(size);
+        return m_holeAtEnd ? ::lseek(m_fd, off_t(size), SEEK_CUR) >= 0 : writeAll(m_fd, data, size);
+    }
+    bool finish() { return !m_holeAtEnd || ::ftruncate(m_fd, m_size) == 0; }
+
+private:
+    int m_fd;
+    off_t m_size = 0;
+    bool m_holeAtEnd = false;
+};
+
+// Copies the entry into a temporary file in `dir` and renames it to `name` once its size and CRC
+// have been checked. A failed write says why in `*error`; any other failure is the reader's.
+int writeFileEntry(const MemoryFile& package, const unz_file_info64& info, const EntryData& entry, int dir,
+                   const QByteArray& name, int* error)
 {
     QByteArray temporary;
     Fd out(os::makeLockedTempFileAt(dir, kTemporaryPrefix, fileMode(info), &temporary));
     if (out.get() < 0) {
         *error = errno;
-        unzCloseCurrentFile(archive);
         return UNZ_ERRNO;
     }
     // A copy of the descriptor keeps the file's lock until the file is in place.
     const Fd lock(::dup(out.get()));
-    std::vector<char> buffer(kCopyBufferSize);
     int result = UNZ_OK;
     const auto failedWrite = [&] {
         *error = errno ? errno : EIO;
         result = UNZ_ERRNO;
     };
-    while (true) {
-        const int n = unzReadCurrentFile(archive, buffer.data(), unsigned(buffer.size()));
-        if (n < 0) {
-            result = n;
-            break;
-        }
-        if (n == 0)
-            break;
+    SparseFileWriter writer(out.get());
+    errno = 0;
+    result = readEntryData(package, info, entry, [&](const char* data, size_t size) {
         errno = 0;
-        if (!writeAll(out.get(), buffer.data(), size_t(n))) {
-            failedWrite();
-            break;
-        }
-    }
-    // Closing the entry checks its CRC.
-    const int closed = unzCloseCurrentFile(archive);
-    if (result == UNZ_OK)
-        result = closed;
+        return writer.write(data, size);
+    });
+    if (result == UNZ_ERRNO)
+        failedWrite();
+    if (result == UNZ_OK && !writer.finish())
+        failedWrite();
     if (result == UNZ_OK && !SetExtractedFileDate(out.get(), info.tmu_date))
         failedWrite();
     if (::close(out.release()) != 0 && result == UNZ_OK)
@@ -196,20 +395,6 @@ int writeFileEntry(unzFile archive, const unz_file_info64& info, int dir, const 
     if (result != UNZ_OK)
         ::unlinkat(dir, temporary.constData(), 0);
     return result;
-}
-
-// The package file held in memory, read and sought as minizip's file functions would.
-struct MemoryFile {
-    QByteArray bytes;
-    quint64 pos = 0;
-};
-
-quint64 littleEndian(const QByteArray& bytes, qsizetype at, int size)
-{
-    quint64 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | uchar(bytes[at + i]);
-    return value;
 }
 
 // The bytes in front of an archive whose zip64 end record's locator counts from the archive's own
@@ -245,7 +430,43 @@ quint64 zip64BytesBefore(const QByteArray& bytes)
     return 0;
 }
 
-voidpf ZCALLBACK memoryOpen(voidpf, const void* path, int mode)
+// Where the archive's offsets count from in the bytes, by the reader's rule: its central
+// directory ends where the end record begins (the zip64 one, when the locator before the classic
+// one names it), and the directory's offset counts from the archive's first byte.
+quint64 archiveStartIn(const QByteArray& bytes)
+{
+    constexpr qsizetype kEndSize = 22, kLocatorSize = 20, kZip64EndSize = 56, kSearched = 0xffff;
+    const qsizetype size = bytes.size();
+    qsizetype end = -1;
+    for (qsizetype at = size - kEndSize; at >= 0 && at >= size - kEndSize - kSearched; --at) {
+        if (std::memcmp(bytes.constData() + at, "PK\x05\x06", 4) == 0) {
+            end = at;
+            break;
+        }
+    }
+    if (end < 0)
+        return 0;
+    quint64 record = quint64(end);
+    quint64 directorySize = littleEndian(bytes, end + 12, 4);
+    quint64 directoryOffset = littleEndian(bytes, end + 16, 4);
+    const qsizetype locator = end - kLocatorSize;
+    if (locator >= 0 && std::memcmp(bytes.constData() + locator, "PK\x06\x07", 4) == 0) {
+        const quint64 named = littleEndian(bytes, locator + 8, 8);
+        if (size >= kZip64EndSize && named <= quint64(size - kZip64EndSize) &&
+            std::memcmp(bytes.constData() + named, "PK\x06\x06", 4) == 0) {
+            record = named;
+            directorySize = littleEndian(bytes, qsizetype(named + 40), 8);
+            directoryOffset = littleEndian(bytes, qsizetype(named + 48), 8);
+        }
+    }
+    if (directorySize > record || directoryOffset > record - directorySize)
+        return 0;
+    return record - directorySize - directoryOffset;
+}
+
+// Opens the package read whole into memory; `opened` (the functions' opaque pointer, only used while
+// the archive is being opened) is where it is put.
+voidpf ZCALLBACK memoryOpen(voidpf opened, const void* path, int mode)
 {
     if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
         return nullptr;
@@ -261,6 +482,9 @@ voidpf ZCALLBACK memoryOpen(voidpf, const void* path, int mode)
     // The reader then sees the archive from its own first byte, where the zip64 record's offsets
     // count from; the classic end record's rule finds no bytes in front any more.
     memory->bytes.remove(0, qsizetype(zip64BytesBefore(memory->bytes)));
+    memory->archiveStart = archiveStartIn(memory->bytes);
+    if (opened)
+        *static_cast<MemoryFile**>(opened) = memory;
     return memory;
 }
 
@@ -302,6 +526,10 @@ long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 
 int ZCALLBACK memoryClose(voidpf, voidpf stream)
 {
+    {
+        const std::lock_guard lock(openPackagesMutex());
+        std::erase_if(openPackages(), [stream](const auto& open) { return open.second == stream; });
+    }
     delete static_cast<MemoryFile*>(stream);
     return 0;
 }
@@ -316,14 +544,17 @@ int ZCALLBACK memoryError(voidpf, voidpf)
 QList<QByteArray> outsideFolderEntries(unzFile archive)
 {
     QList<QByteArray> folders;
-    if (unzLocateFile(archive, kRegFileName, 1) != UNZ_OK || unzOpenCurrentFile(archive) != UNZ_OK)
+    const MemoryFile* package = packageOf(archive);
+    unz_file_info64 info{};
+    if (!package || unzLocateFile(archive, kRegFileName, 1) != UNZ_OK ||
+        unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return folders;
+    const std::optional<EntryData> data = currentEntryData(*package, archive);
     QByteArray text;
-    char buffer[kCopyBufferSize];
-    int n = 0;
-    while ((n = unzReadCurrentFile(archive, buffer, unsigned(sizeof buffer))) > 0)
-        text.append(buffer, n);
-    if (unzCloseCurrentFile(archive) != UNZ_OK || n < 0)
+    if (!data || readEntryData(*package, info, *data, [&text](const char* bytes, size_t size) {
+                     text.append(bytes, qsizetype(size));
+                     return true;
+                 }) != UNZ_OK)
         return folders;
     for (const QString& folder : OutsideFolders(text))
         folders << folder.mid(1).toUtf8();
@@ -381,15 +612,25 @@ int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const Extr
     ExtractReport& said = report ? *report : own;
     unz_file_info64 info{};
     int rc = unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-    if (rc != UNZ_OK)
+    if (rc != UNZ_OK) {
+        said.archiveError = rc;
         return rc;
+    }
     // Room for the name and the NUL that minizip writes after it, always an allocation of our
     // own (an empty QByteArray's data is shared and read-only).
-    QByteArray name(qsizetype(info.size_filename) + 1, '\0');
-    rc = unzGetCurrentFileInfo64(archive, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0);
-    if (rc != UNZ_OK)
+    QByteArray raw(qsizetype(info.size_filename) + 1, '\0');
+    rc = unzGetCurrentFileInfo64(archive, &info, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0);
+    if (rc != UNZ_OK) {
+        said.archiveError = rc;
         return rc;
-    name.truncate(qsizetype(info.size_filename));
+    }
+    raw.truncate(qsizetype(info.size_filename));
+    const std::optional<QByteArray> text = entryNameText(raw, info);
+    if (!text) {
+        said.undecodableName = raw;
+        return UNZ_BADZIPFILE;
+    }
+    const QByteArray& name = *text;
 
     if (options.dataOnly && !IsDataOnlyEntry(name) && !belowDataFolder(name, options.dataFolders))
         return UNZ_OK;
@@ -436,14 +677,16 @@ int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const Extr
     struct stat existing;
     if (!options.overwrite && ::fstatat(folder.get(), path->fileName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
         return UNZ_OK;  // a file already there stays
-    rc = unzOpenCurrentFile(archive);
-    if (rc != UNZ_OK) {
-        unzCloseCurrentFile(archive);
-        return rc;
-    }
-    rc = writeFileEntry(archive, info, folder.get(), path->fileName, &error);
+    const MemoryFile* package = packageOf(archive);
+    const std::optional<EntryData> data = package ? currentEntryData(*package, archive) : std::nullopt;
+    rc = data ? writeFileEntry(*package, info, *data, folder.get(), path->fileName, &error)
+              : (package ? UNZ_BADZIPFILE : UNZ_PARAMERROR);
     if (rc == UNZ_ERRNO)
         return failed(path->folders.size(), path->fileName);
+    if (rc != UNZ_OK) {
+        said.unreadEntry = QString::fromUtf8(name);
+        said.archiveError = rc;
+    }
     return rc;
 }
 
@@ -488,8 +731,10 @@ ExtractResult ExtractAllEntries(ExtractionView* view, const QString& targetFolde
         const int next = unzGoToNextFile(archive);
         if (next == UNZ_END_OF_LIST_OF_FILE)
             return ExtractResult::Done;
-        if (next != UNZ_OK)
+        if (next != UNZ_OK) {
+            said.archiveError = next;
             return ExtractResult::EntryFailed;
+        }
     }
 }
 
@@ -503,7 +748,14 @@ unzFile OpenArchive(const QString& path)
     functions.zseek64_file = memorySeek;
     functions.zclose_file = memoryClose;
     functions.zerror_file = memoryError;
-    return unzOpen2_64(QFile::encodeName(path).constData(), &functions);
+    MemoryFile* package = nullptr;
+    functions.opaque = &package;
+    const unzFile archive = unzOpen2_64(QFile::encodeName(path).constData(), &functions);
+    if (archive && package) {
+        const std::lock_guard lock(openPackagesMutex());
+        openPackages()[archive] = package;
+    }
+    return archive;
 }
 
 }  // namespace setup

@@ -1,15 +1,20 @@
 #pragma once
 // Extraction of the package's archive into the target folder.
 //
-// Entry names use '/' or '\'; a name ending in one is a folder. Every entry lands below the
+// Entry names are read as the registry text is: a name flagged as UTF-8, or valid UTF-8, is kept;
+// any other is in the code page of the system's language (as the zip writers of that system store
+// names). A name that is no text of its encoding fails the extraction there, named by its bytes.
+// Once decoded, names use '/' or '\'; a name ending in one is a folder. Every entry lands below the
 // target folder or nowhere: a name with a drive ("C:"), a leading separator, a ".." part or a
 // NUL, or whose path runs through a link already on disk, is skipped (and named in the report),
 // and the extraction goes on. A part of a name longer than the file system takes cannot be
 // written: that entry fails. Files are written under a temporary name beside their place
 // (".setupstub-XXXXXX", locked while it is written; those that a killed install left are removed
-// as the extraction comes by their folder) and renamed over it once the entry's CRC has been
-// checked, so a broken entry leaves the old file as it was. Links in the archive arrive as plain
-// files, and of an entry's mode only the run bit is kept.
+// as the extraction comes by their folder) and renamed over it once the entry's size and CRC
+// have been checked, so a broken entry leaves the old file as it was; runs of zeros are left as
+// holes. Sizes and offsets are read from the zip64 fields where an entry has them (files of 4 GiB
+// or more, and those behind them). Links in the archive arrive as plain files, and of an entry's
+// mode only the run bit is kept.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -41,6 +46,9 @@ struct ExtractReport {
     QString failedPath;  // the folder or file that could not be written (the target folder itself
                          // when it could not be made), empty when an entry could not be read
     int error = 0;       // errno of that write
+    QByteArray undecodableName;  // the entry whose name is no text (its bytes), when that stopped it
+    QString unreadEntry;         // the entry that could not be read from the archive, when that stopped it
+    int archiveError = 0;        // why: minizip's or zlib's error (UNZ_CRCERROR, Z_DATA_ERROR, ...)
     QStringList unsafe;  // entries skipped because their names would leave the target folder
     // The extraction's own: the folders whose leftovers it removed (device, inode).
     std::set<std::pair<dev_t, ino_t>> cleaned;
@@ -62,7 +70,7 @@ struct ExtractOptions {
 // memory: the walk over the archive's directory seeks for every field of every entry, which on a
 // file is a system call each. The archive's offsets may count from its own first byte or from the
 // file's, for the zip64 end record as for the classic one. Null when the file cannot be read or
-// holds no archive; unzClose frees it.
+// holds no archive; unzClose frees it. The entries' data are read only from archives opened here.
 unzFile OpenArchive(const QString& path);
 
 // Creates the target folder with its missing levels and extracts every entry in archive order.

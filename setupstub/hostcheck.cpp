@@ -3,6 +3,7 @@
 #include "registryroutines.h"
 #include "setupconstants.h"
 
+#include "os/files.h"
 #include "os/process.h"
 #include "os/registry.h"
 
@@ -54,9 +55,15 @@ bool IsHostInstalled()
     return false;
 }
 
-bool IsHostRunning()
+bool IsHostRunning(const QString& folder)
 {
-    return os::isUserProcessRunning(processName());
+    const QString store = os::canonicalPath(os::registryPath());
+    const QString inside = folder.isEmpty() ? QString() : os::canonicalPath(folder) + QLatin1Char('/');
+    for (const int64_t pid : os::userProcesses(processName()))
+        for (const QString& file : os::processFiles(pid))
+            if (file == store || (!inside.isEmpty() && file.startsWith(inside)))
+                return true;
+    return false;
 }
 
 bool RegisterWithHost(const QString& pluginPath, QString* failedKey)

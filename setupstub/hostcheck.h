@@ -1,13 +1,16 @@
 #pragma once
-// The host as the installer sees it: installed when one of its release keys exists, running when
-// a process of this user runs under its program's name, and the plug-in's registration under
+// The host as the installer sees it: installed when one of its release keys exists, in the way
+// when a host of this user uses what the install writes, and the plug-in's registration under
 // every product of every installed release.
 #include <QString>
 
 namespace setup {
 
 bool IsHostInstalled();
-bool IsHostRunning();
+// A process of this user runs under the host's program name and has the registry store that the
+// install writes open, or a file below `folder` open or loaded (the plug-in that the install would
+// replace). Hosts on other stores and folders, headless ones too, do not count.
+bool IsHostRunning(const QString& folder);
 
 // The name the running host has among the processes: "cadhost". Tests, which run beside hosts of
 // their own, give a name of their own.

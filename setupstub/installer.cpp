@@ -8,6 +8,7 @@
 #include "registryroutines.h"
 #include "setupconstants.h"
 
+#include "os/files.h"
 #include "os/registry.h"
 #include "ui/messagebox.h"
 
@@ -79,8 +80,22 @@ void showFailure(const InstallerState& state, const QString& text)
 QString extractionFailure(const InstallerState& state, const ExtractReport& report)
 {
     const InstallerTexts texts = installerTexts();
-    if (report.failedPath.isEmpty())
-        return QString::fromLatin1(msg::kCantExtract).arg(state.packageName);
+    if (!report.undecodableName.isEmpty())
+        return texts.entryNameNotText.arg(elided(os::escapedName(report.undecodableName)), state.packageName);
+    if (report.failedPath.isEmpty()) {
+        const QString cant = QString::fromLatin1(msg::kCantExtract).arg(state.packageName);
+        if (report.archiveError == 0)
+            return cant;
+        // What was wrong, in the user's words; the reader's code for anything else.
+        const QString why = report.archiveError == UNZ_CRCERROR   ? texts.archiveCrcMismatch
+                            : report.archiveError == Z_DATA_ERROR ? texts.archiveEntryDamaged
+                            : report.archiveError == UNZ_BADZIPFILE
+                                ? texts.archiveDamaged
+                                : QStringLiteral("minizip %1").arg(report.archiveError);
+        if (report.unreadEntry.isEmpty())
+            return cant + QLatin1Char('\n') + why;
+        return cant + QLatin1Char('\n') + texts.entryUnreadable.arg(elided(report.unreadEntry), why);
+    }
     const QString why = qt_error_string(report.error);
     if (report.failedPath == state.targetFolder)
         return texts.targetNotWritable.arg(elided(state.targetFolder), why);
@@ -148,16 +163,17 @@ bool CheckBeforeInstall(InstallerState& state)
                                     texts.hostNeverRan.arg(QString::fromLatin1(kHostProcessName)));
         return false;
     }
-    if (IsHostRunning()) {
-        ui::MessageBox(nullptr, texts.hostRunning);
-        return false;
-    }
     const QString ownKey = QString::fromLatin1(kOwnKey);
     QString appPath;
     if (ReadRegistryValue(ownKey, QString::fromLatin1(kAppPathValue), &appPath) && !appPath.isEmpty() &&
         FileExists(withTrailingSeparator(appPath) + QString::fromLatin1(kPluginFileName))) {
         state.installed = true;
         state.recordedFolder = withTrailingSeparator(appPath);
+    }
+    // The folder the dialog offers; the install asks again about the one chosen.
+    if (IsHostRunning(state.installed ? state.recordedFolder : defaultTargetFolder())) {
+        ui::MessageBox(nullptr, texts.hostRunning);
+        return false;
     }
     QString version;
     if (ReadRegistryValue(ownKey, QString::fromLatin1(kVersionValue), &version) && !version.isEmpty()) {
@@ -193,6 +209,11 @@ bool InstallPackage(InstallerState& state, ExtractionView* view)
     if (view)
         view->setStatus(QString::fromLatin1(msg::kStartInstalling));
 
+    if (!folder.isEmpty() && IsHostRunning(folder)) {
+        state.installDone = false;
+        showFailure(state, installerTexts().hostRunning);
+        return false;
+    }
     unzFile archive = folder.isEmpty() ? nullptr : OpenArchive(state.packagePath);
     if (!archive) {
         state.installDone = false;

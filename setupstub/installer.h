@@ -26,12 +26,14 @@ struct InstallerState {
 // is older (V's edition higher).
 int CompareVersions(const QString& installed, const QString& builtIn);
 
-// The checks before the dialog: the host installed and not running, the installed plug-in and
-// its version; questions where the versions differ. False when the program is to end (the
+// The checks before the dialog: the host installed, the installed plug-in and its version, no
+// host using the registry store or the folder the dialog offers (IsHostRunning); questions where
+// the versions differ. False when the program is to end (the
 // reason was shown).
 bool CheckBeforeInstall(InstallerState& state);
 
-// Install into state.targetFolder: extract the package, import the registry text, register with
+// Install into state.targetFolder, unless a host uses the store or that folder (the message says
+// so, and nothing is written): extract the package, import the registry text, register with
 // the host, record APPPATH and VERSION (VERSION not in data-only mode). The registry's part is
 // one transaction: all of it is written, or nothing. A failure shows one message and changes
 // nothing in the registry: "Can't Extract Data from <package>" for a package or an entry that

@@ -38,6 +38,14 @@ InstallerTexts installerTexts()
     t.registryCause = QCoreApplication::translate("InstallerTexts", "Cause: %1");
     t.regTextUnreadable =
         QCoreApplication::translate("InstallerTexts", "Can't read %1: %2. Nothing of it was imported.");
+    t.entryNameNotText = QCoreApplication::translate(
+        "InstallerTexts", "Can't read the name %1 in %2: it is not text of this system's language. The installation "
+                          "stopped there.");
+    t.entryUnreadable = QCoreApplication::translate("InstallerTexts", "%1 could not be read: %2.");
+    t.archiveEntryDamaged = QCoreApplication::translate("InstallerTexts", "its compressed data is damaged");
+    t.archiveCrcMismatch =
+        QCoreApplication::translate("InstallerTexts", "its data does not match the checksum (CRC) the package holds");
+    t.archiveDamaged = QCoreApplication::translate("InstallerTexts", "the package is damaged where it lists or holds it");
     return t;
 }
 

@@ -22,6 +22,11 @@ struct InstallerTexts {
     QString registryStoreFailed;  // %1 the registry store's file
     QString regTextUnreadable;    // %1 the registry text, %2 why
     QString registryCause;        // %1 why the store refused the write, in its own words
+    QString entryNameNotText;     // %1 an entry's name by its bytes, %2 the package
+    QString entryUnreadable;      // after "Can't Extract Data from": %1 the entry, %2 why
+    QString archiveEntryDamaged;  // why: the entry's data do not inflate to its size
+    QString archiveCrcMismatch;   // why: its data do not match its CRC
+    QString archiveDamaged;       // why: the archive's directory, or the entry's place in it, is damaged
 };
 
 // The texts in the language of the translation installed now.

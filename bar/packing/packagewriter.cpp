@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <minizip/zip.h>
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +35,33 @@ zip_fileinfo infoOf(const struct stat& st)
     return info;
 }
 
+int& packingLevel()
+{
+    static int level = kLevel;
+    return level;
+}
+
+// The next piece of the file from `pos`, at most a buffer's size: a hole as zeros that are not
+// read (a sparse file's holes cost the disk nothing, and reading them would fill memory with
+// zeros), data as read. Past the last data the hole runs to `size`, the file's size when opened.
+// The piece's size, 0 at the end, -1 when a read failed.
+qint64 nextPackedPiece(int fd, qint64 pos, qint64 size, std::vector<char>& buffer, const char** piece)
+{
+    static const std::vector<char> zeros(static_cast<size_t>(kBufferSize), '\0');
+    const off_t data = ::lseek(fd, off_t(pos), SEEK_DATA);
+    const qint64 holeEnd = data > pos ? qint64(data) : (data < 0 && errno == ENXIO ? size : pos);
+    if (holeEnd > pos) {
+        *piece = zeros.data();
+        return std::min<qint64>(holeEnd - pos, kBufferSize);
+    }
+    *piece = buffer.data();
+    while (true) {
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), off_t(pos));
+        if (n >= 0 || errno != EINTR)
+            return qint64(n);
+    }
+}
+
 // Adds one file; false when it failed after it was opened. `skipped` when it could not be opened
 // or is no regular file. The open does not wait for a FIFO's writer, and the kind is taken from
 // the descriptor opened, so nothing that could block is ever read.
@@ -46,32 +75,36 @@ bool addFile(zipFile zip, const PackEntry& entry, std::vector<char>& buffer, boo
         *skipped = true;
         return true;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        *skipped = true;
-        return true;
-    }
     const zip_fileinfo info = infoOf(st);
     const QByteArray name = entry.name.toUtf8();
     const int zip64 = st.st_size >= 0xffffffffLL ? 1 : 0;
-    if (zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kLevel,
-                                0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, kUtf8Names,
-                                zip64) != ZIP_OK)
+    if (zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                packingLevel(), 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix,
+                                kUtf8Names, zip64) != ZIP_OK) {
+        ::close(fd);
         return false;
+    }
     bool ok = true;
-    while (ok) {
-        const qint64 n = file.read(buffer.data(), qint64(buffer.size()));
+    for (qint64 pos = 0; ok;) {
+        const char* piece = nullptr;
+        const qint64 n = nextPackedPiece(fd, pos, qint64(st.st_size), buffer, &piece);
         if (n < 0)
             ok = false;
         if (n <= 0)
             break;
-        ok = zipWriteInFileInZip(zip, buffer.data(), unsigned(n)) == ZIP_OK;
+        ok = zipWriteInFileInZip(zip, piece, unsigned(n)) == ZIP_OK;
+        pos += n;
     }
+    ::close(fd);
     return zipCloseFileInZip(zip) == ZIP_OK && ok;
 }
 
 }  // namespace
+
+void setPackingLevelForTests(int level)
+{
+    packingLevel() = level;
+}
 
 QByteArray InstallerStub()
 {

@@ -6,7 +6,7 @@
 // file beside the output (".<name>.pack-XXXXXX", locked while it is written) and renamed over it
 // once complete, with the run bit; such files that a killed packing left are removed first.
 // Entries carry '/' between folders, UTF-8 names, their modification time and Unix mode, and are
-// deflated at level 6.
+// deflated at level 6. A file's holes are packed as the zeros they read as, without reading them.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,6 +31,10 @@ struct PackResult {
 // is left out and named in `skipped`, and the packing goes on. A file that fails while it is
 // read, or any write, fails the archive and removes it.
 PackResult WriteArchive(const QString& zipPath, const QList<PackEntry>& entries, const PackProgress& progress = {});
+
+// The deflate level of the entries written from now on (6 unless a test says otherwise: a test
+// of a file of gigabytes of zeros packs them faster at 1).
+void setPackingLevelForTests(int level);
 
 // Writes the package: the program, then the bytes of the zip file. On failure no output is left.
 PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const QString& zipPath);

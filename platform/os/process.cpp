@@ -149,9 +149,15 @@ bool isProgramFile(const QString& path)
 
 bool isUserProcessRunning(const QString& name)
 {
+    return !userProcesses(name).isEmpty();
+}
+
+QList<int64_t> userProcesses(const QString& name)
+{
+    QList<int64_t> found;
     const QByteArray wanted = QFile::encodeName(name).left(15);
     if (wanted.isEmpty())
-        return false;
+        return found;
     const uid_t me = getuid();
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& pid : pids) {
@@ -170,9 +176,34 @@ bool isUserProcessRunning(const QString& name)
         if (open < 0 || close < open || line.mid(open + 1, close - open - 1) != wanted)
             continue;
         if (line.mid(close + 2, 1) != "Z")
-            return true;
+            found << pid.toLongLong();
     }
-    return false;
+    return found;
+}
+
+QStringList processFiles(int64_t pid)
+{
+    QStringList files;
+    const QString dir = QStringLiteral("/proc/%1/").arg(pid);
+    for (const QString& fd :
+         QDir(dir + QStringLiteral("fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t n =
+            ::readlink(QFile::encodeName(dir + QStringLiteral("fd/") + fd).constData(), target, sizeof target);
+        if (n > 0 && n < ssize_t(sizeof target) && target[0] == '/')
+            files << QFile::decodeName(QByteArray(target, n));
+    }
+    // "address perms offset device inode   path": the path from the first '/' on.
+    QFile maps(dir + QStringLiteral("maps"));
+    if (maps.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            const qsizetype slash = line.indexOf('/');
+            if (slash >= 0)
+                files << QFile::decodeName(line.mid(slash));
+        }
+    }
+    files.removeDuplicates();
+    return files;
 }
 
 }  // namespace os

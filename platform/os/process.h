@@ -1,5 +1,6 @@
 #pragma once
 // Starting other programs: always with an argument vector, never through a shell.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -31,5 +32,11 @@ bool isProgramFile(const QString& path);
 // A process of this user (real user id) runs under the kernel's name `name` (its program file's
 // name, cut to 15 characters); processes of other users do not count.
 bool isUserProcessRunning(const QString& name);
+// The ids of those processes.
+QList<int64_t> userProcesses(const QString& name);
+
+// The files a process of this user has open or mapped (the modules it loaded among them), as the
+// kernel names them: absolute paths with every link resolved. Empty when it cannot be looked at.
+QStringList processFiles(int64_t pid);
 
 }  // namespace os

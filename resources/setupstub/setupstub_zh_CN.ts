@@ -69,6 +69,26 @@ The installation stopped there.</source>
         <source>Can't read %1: %2. Nothing of it was imported.</source>
         <translation>无法读取 %1：%2。其中内容均未导入。</translation>
     </message>
+    <message>
+        <source>Can't read the name %1 in %2: it is not text of this system's language. The installation stopped there.</source>
+        <translation>无法读取 %2 中的名称 %1：它不是本系统语言的文本。安装已在此停止。</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2.</source>
+        <translation>无法读取 %1：%2。</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>其压缩数据已损坏</translation>
+    </message>
+    <message>
+        <source>its data does not match the checksum (CRC) the package holds</source>
+        <translation>其数据与安装包所记录的校验码（CRC）不符</translation>
+    </message>
+    <message>
+        <source>the package is damaged where it lists or holds it</source>
+        <translation>安装包中列出或存放它的部分已损坏</translation>
+    </message>
 </context>
 <context>
     <name>setup::InstallDialog</name>

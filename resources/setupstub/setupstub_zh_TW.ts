@@ -69,6 +69,26 @@ The installation stopped there.</source>
         <source>Can't read %1: %2. Nothing of it was imported.</source>
         <translation>無法讀取 %1：%2。其中內容均未匯入。</translation>
     </message>
+    <message>
+        <source>Can't read the name %1 in %2: it is not text of this system's language. The installation stopped there.</source>
+        <translation>無法讀取 %2 中的名稱 %1：它不是本系統語言的文字。安裝已在此停止。</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2.</source>
+        <translation>無法讀取 %1：%2。</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>其壓縮資料已損壞</translation>
+    </message>
+    <message>
+        <source>its data does not match the checksum (CRC) the package holds</source>
+        <translation>其資料與安裝套件所記錄的檢查碼（CRC）不符</translation>
+    </message>
+    <message>
+        <source>the package is damaged where it lists or holds it</source>
+        <translation>安裝套件中列出或存放它的部分已損壞</translation>
+    </message>
 </context>
 <context>
     <name>setup::InstallDialog</name>

@@ -265,6 +265,12 @@ TEST(CDwgThumbnail, APaddedImageSizeReadsTheRowsAndAnAbsurdOneIsRefused)
         t.SetPath(path);
         EXPECT_EQ(t.Read(), c.result) << c.name;
         EXPECT_EQ(t.BitsSize(), c.bitsSize) << c.name;
+        if (c.bitmap) {
+            // The rows as the file holds them, its last byte too, and zeros for what it lacks.
+            QByteArray rows = c.picture.mid(40 + 1024).left(qsizetype(c.bitsSize));
+            rows += QByteArray(qsizetype(c.bitsSize) - rows.size(), '\0');
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(t.Bits()), qsizetype(t.BitsSize())), rows) << c.name;
+        }
         QPixmap bitmap;
         EXPECT_EQ(t.MakeBitmap(bitmap), c.bitmap ? 1 : 0) << c.name;
     }

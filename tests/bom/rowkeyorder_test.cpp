@@ -24,6 +24,14 @@ TEST(RowKeyOrder, KeepsThePromisedPairsAndReversesThemDescending)
         EXPECT_EQ(CompareRowTexts(b, a), 1) << b << " after " << a;
     }
     EXPECT_EQ(CompareRowTexts("Pipe9", "Pipe9"), 0);
+    // Every letter is the same letter in either case: the next one decides.
+    for (char c = 'a'; c <= 'z'; ++c) {
+        const QString lower = QString(QChar(c)), upper = lower.toUpper();
+        for (const auto& [a, b] : {std::pair{lower + u'a', upper + u'b'}, std::pair{upper + u'a', lower + u'b'}}) {
+            EXPECT_EQ(CompareRowTexts(a, b), -1) << a.toStdString() << " before " << b.toStdString();
+            EXPECT_EQ(CompareRowTexts(b, a), 1) << b.toStdString() << " after " << a.toStdString();
+        }
+    }
 }
 
 TEST(RowKeyOrder, IsAStrictWeakOrderOverMixedTexts)

@@ -31,6 +31,7 @@ TEST(Dxf, TextForms)
         {"Big5 bytes that look like UTF-8", 950, "\xBA\xDE\xBD\x75\xBB\xD6\xAA\xF9", "\xBA\xDE\xBD\x75\xBB\xD6\xAA\xF9"},
         {"an escape stays those characters", 950, "\\U+4E2D \\M+2A4A4", "\\U+4E2D \\M+2A4A4"},
         {"control characters", 1252, "a\nb\tc", "a^Jb^Ic"},
+        {"the first and the last control character", 1252, std::string("\0a\x1F", 3), "^@a^_"},
         {"carets", 1252, "^L a^b^", "^ L a^ b^ "},
         {"a Western byte before a caret", 1252, "\xAD^A", "\xAD^ A"},
         {"Big5 \u56DE before a capital", 950, "\xA6\x5E" "A", "\xA6\x5E" "A"},
@@ -183,6 +184,9 @@ TEST(Dxf, LineFormsOfTheGroups)
         {"a 5,000-digit integer", replaced("\n8\nPipe\n", "\n62\n" + std::string(5000, '7') + "\n8\nPipe\n"),
          ES::eBadDwgHeader},
         {"a fraction in an integer's group", replaced("\n8\nPipe\n", "\n62\n1.5\n8\nPipe\n"), ES::eBadDwgHeader},
+        {"a whole number beyond 64 bits in an integer's group", replaced("\n8\nPipe\n", "\n62\n1e19\n8\nPipe\n"),
+         ES::eBadDwgHeader},
+        {"a sign before a sign", replaced("\n10\n1.5\n", "\n10\n+-1.5\n"), ES::eBadDwgHeader},
     };
     for (const Case& c : cases) {
         Database db(false);

@@ -330,3 +330,64 @@ TEST(Geometry, ExplodeWithUnevenScaleAndNesting)
     EXPECT_TRUE(near(ext.minPoint, {-1, 4}));  // the nested line and circle, turned a quarter
     EXPECT_TRUE(near(ext.maxPoint, {1, 7}));
 }
+
+TEST(Geometry, AnArrayIsMeasuredAndMovedAsItsCopies)
+{
+    // An array of 3 columns and 4 rows, 10 and 20 apart along its turned axes: its extents are
+    // those of its copies, each a reference of its own; moved, it keeps its spacing and each copy
+    // moves as much. Turned a twelfth, the last copy alone reaches furthest up.
+    struct Case {
+        const char* name;
+        double rotation;
+        Scale3d scale;
+    };
+    const Case cases[] = {{"straight", 0, {1, 1, 1}},
+                          {"turned a twelfth", kPi / 6, {1, 1, 1}},
+                          {"turned a quarter, scaled", kPi / 2, {2, 2, 2}},
+                          {"turned a twelfth, scaled unevenly", kPi / 6, {1, 2, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlockFixture f;
+        const auto place = [&](const Point3d& at, int columns, int rows) {
+            auto* ref = new BlockReference(at, f.b);
+            ref->setScaleFactors(c.scale);
+            ref->setRotation(c.rotation);
+            ref->setColumns(columns);
+            ref->setRows(rows);
+            ref->setColumnSpacing(10);
+            ref->setRowSpacing(20);
+            ObjectPtr<BlockTableRecord> ms(f.db.modelSpaceId(), OpenMode::ForWrite);
+            ObjectId id;
+            ms->appendAcDbEntity(id, ref);
+            ref->close();
+            return id;
+        };
+        const auto copiesBox = [&](const Point3d& at) {
+            Extents3d box;
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 3; ++column) {
+                    const Vector3d step = Vector3d(10 * column, 20 * row, 0).transformBy(Matrix3d::rotation(c.rotation, Vector3d::kZAxis));
+                    ObjectPtr<BlockReference> one(place(at + step, 1, 1), OpenMode::ForRead);
+                    Extents3d e;
+                    EXPECT_EQ(one->getGeomExtents(e), ES::eOk);
+                    box.addExt(e);
+                }
+            return box;
+        };
+        const ObjectId array = place({10, 0}, 3, 4);
+        for (const Vector3d& moved : {Vector3d(), Vector3d(5, 7, 0)}) {
+            if (!moved.isZeroLength()) {
+                ObjectPtr<BlockReference> ref(array, OpenMode::ForWrite);
+                ASSERT_EQ(ref->transformBy(Matrix3d::translation(moved)), ES::eOk);
+            }
+            const Extents3d expected = copiesBox(Point3d(10, 0) + moved);
+            ObjectPtr<BlockReference> ref(array, OpenMode::ForRead);
+            EXPECT_NEAR(ref->columnSpacing(), 10, 1e-9);
+            EXPECT_NEAR(ref->rowSpacing(), 20, 1e-9);
+            Extents3d ext;
+            ASSERT_EQ(ref->getGeomExtents(ext), ES::eOk);
+            EXPECT_TRUE(near(ext.minPoint, expected.minPoint));
+            EXPECT_TRUE(near(ext.maxPoint, expected.maxPoint));
+        }
+    }
+}

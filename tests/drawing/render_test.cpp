@@ -278,6 +278,16 @@ TEST(Render, WhatLiesOutsideTheViewIsNotDrawnWhatIsInsideIs)
          }},
         {"attribute definition",
          [](Database& db, const Point3d& at) { append(db, new AttributeDefinition(at, "v", "TAG", "Tag", 2)); }},
+        {"array of references, its first copy far to the left",
+         [](Database& db, const Point3d& at) {
+             ObjectId block = db.blockIdBytes("B");
+             if (block.isNull())
+                 block = addCircleBlock(db);
+             auto* ref = new BlockReference(at - Vector3d(30, 0, 0), block);
+             ref->setColumns(2);
+             ref->setColumnSpacing(30);
+             append(db, ref);
+         }},
         {"reference with an attribute",
          [](Database& db, const Point3d& at) {
              ObjectId block = db.blockIdBytes("B");
@@ -340,6 +350,13 @@ TEST(Render, TextsAreShapedOnceAndKeptTextsFollowWhatChanges)
          }, true},
         {"the drawing's code page (the same bytes are other characters)",
          [](Database& db, ObjectId, ViewTransform&, bool&) { db.setDwgCodePage("ANSI_936"); }, true},
+        {"the drawing's code page, seen where the text now ends (its box is measured anew)",
+         [](Database& db, ObjectId, ViewTransform& view, bool&) {
+             // Two wide characters in Big5 (the text ends at x = 14.8) are four narrow ones in
+             // 1252 (it ends at 16.4): the view begins between the two ends.
+             db.setDwgCodePage("ANSI_1252");
+             view = ViewTransform({35.4, 5}, 16, QSize(400, 160));
+         }, true},
         {"its width", [](Database&, ObjectId t, ViewTransform&, bool&) {
              ObjectPtr<Text>(t, OpenMode::ForWrite)->setWidthFactor(1.5);
          }, true},

@@ -181,6 +181,7 @@ TEST_F(Cadreg, MalformedLinesAreReportedAndNothingIsWritten)
         {head + "\"v\"=dword:", 5},
         {head + "\"v\"=hex:1,zz", 5},
         {head + "\"v\"=hex:100", 5},
+        {head + "\"v\"=hex:01,\\\n  zz", 5},  // the line where the value begins
         {head + "\"v\"=hex(q):00", 5},
         {head + "\"v\"=str:abc", 5},
         {head + "garbage", 5},
@@ -470,6 +471,7 @@ TEST_F(Cadreg, AStoreThatAnotherProcessWritesIsSaidToBeBusy)
         EXPECT_TRUE(holder.waitForFinished(10000));
         EXPECT_EQ(o.exitCode, 1);
         EXPECT_TRUE(o.err.contains("another process is writing it")) << o.err.constData();
+        EXPECT_TRUE(o.err.contains("try again when it is done")) << o.err.constData();
         EXPECT_FALSE(o.err.contains("cannot be")) << o.err.constData();
     }
     // Once it lets go, the store is used as before.

@@ -79,6 +79,9 @@ TEST(Numbers, TypedAsPeopleWriteThem)
         {german, u"1.234", 1.234},        // both forms: the C form's
         {german, u"1.23,5", none},        // a group of two
         {german, u"1.2345,5", none},      // a group of four
+        {german, u"1234.567,5", none},    // a first group of four
+        {german, u".234,5", none},        // a separator with no digits before it
+        {german, u"1..234,5", none},
         {german, u"1,234.5", none},
         {german, u"1 234,5", none},
         {french, u"1 234,5", 1234.5, u"1234.5"},

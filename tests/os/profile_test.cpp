@@ -107,6 +107,16 @@ TEST(Profile, WritesWaitForTheFlushAndKeepTheRestOfTheFile)
     ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), lost));
     EXPECT_FALSE(FlushPrivateProfile(lost));
     DeletePrivateProfileSection(QStringLiteral("S"), lost);
+
+    // A change made under the file's lock lands the writes still pending before it too.
+    const QString updated = ostest::freshFolder() + QStringLiteral("update.dat");
+    ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("1"), updated));
+    ASSERT_TRUE(UpdatePrivateProfile(updated, [&] {
+        WritePrivateProfileString(QStringLiteral("B"), QStringLiteral("K"), QStringLiteral("2"), updated);
+    }));
+    DiscardPrivateProfile(updated);
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("A"), QStringLiteral("K"), QString(), updated), QStringLiteral("1"));
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("B"), QStringLiteral("K"), QString(), updated), QStringLiteral("2"));
 }
 
 // A write that does not reach the disk is reported, and its changes are not served back as if

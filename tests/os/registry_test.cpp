@@ -500,6 +500,11 @@ QStringList writeStore(const QString& path)
     setRegistryPath(path);
     {
         RegTransaction tx;
+        // One value longer than a page: its bytes go on over pages of their own.
+        HKEY big = 0;
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Tolven\\Long"), &big), ERROR_SUCCESS);
+        RegSetString(big, QStringLiteral("Text"), QString(10000, u'L'));
+        RegCloseKey(big);
         for (int k = 0; k < 20; ++k) {
             HKEY key = 0;
             EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Tolven\\G%1").arg(k), &key),
@@ -525,15 +530,17 @@ QString expectNotice(RegistryTrouble trouble, const QString& path)
     return notice.text;
 }
 
-// The leaf pages of the values table of the store file `path`, in file order.
-std::vector<int> valuePages(const QString& path)
+// The leaf pages (or the upper pages: "internal") of the values table of the store file `path`,
+// in file order.
+std::vector<int> valuePages(const QString& path, const char* type = "leaf")
 {
     std::vector<int> pages;
     sqlite3* db = nullptr;
     sqlite3_stmt* q = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'vals' AND pagetype = 'leaf' ORDER BY pageno",
-                              -1, &q, nullptr) == SQLITE_OK)
+        && sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'vals' AND pagetype = ? ORDER BY pageno",
+                              -1, &q, nullptr) == SQLITE_OK
+        && sqlite3_bind_text(q, 1, type, -1, SQLITE_STATIC) == SQLITE_OK)
         while (sqlite3_step(q) == SQLITE_ROW)
             pages.push_back(sqlite3_column_int(q, 0));
     sqlite3_finalize(q);
@@ -625,12 +632,23 @@ TEST(RegistryFile, ADamagedStoreIsKeptBesideAndReplacedWithWhatCanBeRead)
     header.replace(0, 16, "not a store at a");
     QByteArray noHeader = good;
     noHeader.replace(0, 100, QByteArray(100, '\0'));
+    // The values' upper page zeroed, and the file cut right after the first leaf beyond the half:
+    // only a reading of the leaves themselves reaches the values, the last page's too.
+    const std::vector<int> upper = valuePages(path, "internal");
+    ASSERT_FALSE(upper.empty());
+    QByteArray noUpper = good;
+    noUpper.replace(4096 * qsizetype(upper.front() - 1), 4096, QByteArray(4096, '\0'));
+    ASSERT_GT(cutLeaves.size(), 1u);
+    ASSERT_LT(upper.front(), cutLeaves.front());
+    const std::vector<int> beyondLeaf(cutLeaves.begin() + 1, cutLeaves.end());
     // exact: the content read, when it is known (the rows of the pages that are left, and nothing
     // else); otherwise what is read is content the store held, nothing else.
     struct Case { const char* what; QByteArray bytes; std::optional<QStringList> exact; };
     const Case cases[] = {{"a page nobody uses", withUnusedPage(), original},
                           {"a zeroed page", zeroedPage(), withoutValuesOf(path, original, {zeroed})},
                           {"cut short", good.left(4096 * halfPages), withoutValuesOf(path, original, cutLeaves)},
+                          {"an upper page lost, cut after a leaf", noUpper.left(4096 * qsizetype(cutLeaves.front())),
+                           withoutValuesOf(path, original, beyondLeaf)},
                           {"a damaged header", header, original},
                           {"a header lost", noHeader, original},
                           {"no store at all", QByteArray(good.size(), 'x'), std::nullopt}};

@@ -4,6 +4,7 @@
 #include "bar/packing/regfileexport.h"
 #include "faultshim.h"
 #include "os/process.h"
+#include "setupstub/extraction.h"
 
 #include <QProcess>
 #include <functional>
@@ -149,6 +150,49 @@ TEST_F(PackageWriter, FailuresLeaveNoOutput)
     QFile::remove(Dir() + "a.zip");
     EXPECT_EQ(QDir(Dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
     EXPECT_TRUE(QFileInfo(Dir() + "taken.exe").isDir());
+}
+
+// A file of more than 4 GiB goes into the package (zip64) and comes out whole through the
+// installer, and a file after it still lands. The file is sparse (a few bytes at each end of a
+// hole), packed at level 1: level 6 would take seconds more to deflate and inflate its zeros.
+TEST_F(PackageWriter, AFileOfMoreThan4GiBInstallsWhole)
+{
+    const qint64 size = (qint64(1) << 32) + 70000;
+    const QString big = Dir() + "big.bin";
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write("head") == 4 && file.resize(size) && file.seek(size - 4) && file.write("tail") == 4);
+    }
+    WriteFile(Dir() + "after.txt", "after");
+    setPackingLevelForTests(1);
+    const bool packed =
+        WriteArchive(Dir() + "big.zip", {{big, "Container/G/big.bin"}, {Dir() + "after.txt", "Container/G/after.txt"}})
+            .ok;
+    setPackingLevelForTests(6);
+    ASSERT_TRUE(packed);
+    QFile::remove(big);
+    ASSERT_TRUE(WritePackage(Dir() + "Big.exe", InstallerStub(), Dir() + "big.zip").ok);
+    QFile::remove(Dir() + "big.zip");
+
+    unzFile archive = setup::OpenArchive(Dir() + "Big.exe");
+    ASSERT_NE(archive, nullptr);
+    setup::ExtractReport report;
+    const QString target = Dir() + "installed/";
+    const setup::ExtractResult result = setup::ExtractAllEntries(nullptr, target, archive, true, true, false, &report);
+    unzClose(archive);
+    EXPECT_EQ(result, setup::ExtractResult::Done) << report.unreadEntry.toStdString() << " " << report.archiveError;
+    QFile installed(target + "Container/G/big.bin");
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.size(), size);
+    EXPECT_EQ(installed.read(4), "head");
+    EXPECT_EQ(installed.read(65536), QByteArray(65536, '\0'));
+    ASSERT_TRUE(installed.seek(size - 65540));
+    EXPECT_EQ(installed.readAll(), QByteArray(65536, '\0') + "tail");
+    installed.close();
+    EXPECT_EQ(ReadFile(target + "Container/G/after.txt"), "after");
+    QDir(target).removeRecursively();
+    QFile::remove(Dir() + "Big.exe");
 }
 
 // A packing killed while it writes the package or the registry text leaves its file behind; the

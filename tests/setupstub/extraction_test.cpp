@@ -2,6 +2,8 @@
 
 #include "setupstub/extraction.h"
 
+#include "os/codepage.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <cerrno>
@@ -141,6 +143,78 @@ TEST(Extraction, EachPartOfANameIsLimitedNotTheWhole)
             EXPECT_FALSE(QFile::exists(target + "after.txt"));
         }
         EXPECT_TRUE(report.unsafe.isEmpty());
+    }
+}
+
+// Names without the UTF-8 flag, as the zip writers of Chinese systems store them: in the code page
+// of the system's language, whose second bytes may be '\\', '/'-free ASCII punctuation or letters.
+// Each lands under its own name; '\\' separates only where it is a character of its own. A name
+// that is no text of its encoding stops the extraction, named by its bytes.
+TEST(Extraction, NamesInTheCodePageOfTheSystemsLanguage)
+{
+    const QString dir = freshFolder();
+    const struct {
+        const char* locale;
+        int codePage;
+        char lead;  // a lead byte that takes every second byte 0x40-0x7E
+        QByteArray bytesOf許功蓋;
+    } pages[] = {
+        {"zh_TW.UTF-8", os::CP_BIG5, '\xA4', "\xB3\x5C\xA5\x5C\xBB\x5C"},
+        {"zh_CN.UTF-8", os::CP_GBK, '\x81', "\xD4\x53\xB9\xA6\xC9\x77"},
+    };
+    const QByteArray saved = qgetenv("LC_ALL");
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.locale);
+        std::vector<Entry> entries;
+        QStringList expected{"G/", "Container/", "Container/許功蓋/", "Container/許功蓋/Blocks/",
+                             "Container/許功蓋/Blocks/許功蓋.dwg", "utf8/", "utf8/閥門.dwg", "flagged.dwg"};
+        for (int trail = 0x40; trail <= 0x7E; ++trail) {
+            const QByteArray character = QByteArray(1, page.lead) + char(trail);
+            const QString text = QString::fromStdString(os::toUtf8(character.toStdString(), page.codePage).value());
+            ASSERT_EQ(text.size(), 1) << trail;
+            entries.push_back({"G\\" + character + "x\\" + character + ".dwg", character, 0, Z_DEFLATED, false});
+            expected << "G/" + text + "x/" << "G/" + text + "x/" + text + ".dwg";
+        }
+        const QByteArray name = page.bytesOf許功蓋;
+        entries.push_back({"Container\\" + name + "\\Blocks\\" + name + ".dwg", "dwg", 0, Z_DEFLATED, false});
+        entries.push_back({QString("utf8/閥門.dwg").toUtf8(), "u", 0, Z_DEFLATED, false});  // valid UTF-8, no flag
+        entries.push_back({"flagged.dwg", "f"});
+        ASSERT_TRUE(writeArchive(dir + "a.zip", entries));
+        const QString target = dir + page.locale + "/";
+        qputenv("LC_ALL", page.locale);
+        const ExtractResult result = extract(dir + "a.zip", target);
+        qputenv("LC_ALL", saved);
+        ASSERT_EQ(result, ExtractResult::Done);
+        expected.sort();
+        EXPECT_EQ(treeOf(target), expected);
+        EXPECT_EQ(readFile(target + "Container/許功蓋/Blocks/許功蓋.dwg"), "dwg");
+    }
+
+    const struct {
+        const char* what;
+        const char* locale;
+        Entry entry;
+    } undecodable[] = {
+        {"no Big5", "zh_TW.UTF-8", {"a/\xFF\xFE.dwg", "x", 0, Z_DEFLATED, false}},
+        {"no GBK", "zh_CN.UTF-8", {"a/\x81\x7F.dwg", "x", 0, Z_DEFLATED, false}},
+        {"no Western text", "en_US.UTF-8", {"a/\x81.dwg", "x", 0, Z_DEFLATED, false}},
+        {"flagged as UTF-8 but Big5", "zh_TW.UTF-8", {"a/\xB3\x5C.dwg", "x"}},
+    };
+    for (const auto& c : undecodable) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeArchive(dir + "b.zip", {{"first.txt", "1"}, c.entry, {"after.txt", "never"}}));
+        const QString target = dir + "undecodable/";
+        QDir(target).removeRecursively();
+        ExtractReport report;
+        unzFile archive = OpenArchive(dir + "b.zip");
+        ASSERT_NE(archive, nullptr);
+        qputenv("LC_ALL", c.locale);
+        const ExtractResult result = ExtractAllEntries(nullptr, target, archive, true, true, false, &report);
+        qputenv("LC_ALL", saved);
+        unzClose(archive);
+        EXPECT_EQ(result, ExtractResult::EntryFailed);
+        EXPECT_EQ(report.undecodableName, c.entry.name);
+        EXPECT_EQ(treeOf(target), QStringList{"first.txt"});
     }
 }
 

@@ -152,21 +152,56 @@ TEST(Installer, ADamagedRegistryStoreIsToldBeforeTheChecks)
     EXPECT_TRUE(texts[1].startsWith(installerTexts().noHost)) << texts[1].toStdString();
 }
 
-TEST(Installer, ARunningHostStopsTheInstaller)
+// A host that uses the registry store or the folder that the install writes stops it; one of
+// this user on another store and folder (a headless one, say) does not.
+TEST(Installer, ARunningHostOfThisStoreOrFolderStopsTheInstaller)
 {
     const QString dir = freshFolder();
     ASSERT_TRUE(makeKey("SOFTWARE\\Autodesk\\AutoCAD\\R16.0"));  // a release without products is a host too
     EXPECT_TRUE(IsHostInstalled());
-    ASSERT_TRUE(QFile::copy("/bin/sleep", dir + hostProcessName()));
-    const os::ProcessResult host = os::startProgram({dir + hostProcessName(), "5"});
-    ASSERT_TRUE(host.started);
-    for (int i = 0; i < 100 && !IsHostRunning(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    MessageBoxes boxes;
-    InstallerState state;
-    EXPECT_FALSE(CheckBeforeInstall(state));
-    ::kill(pid_t(host.pid), SIGKILL);
-    EXPECT_EQ(boxes.texts(), QStringList{installerTexts().hostRunning});
+    const QString installed = dir + "installed/";
+    ASSERT_TRUE(QDir().mkpath(installed + "bin"));
+    ASSERT_TRUE(writeFile(installed + "TvTavelin.arx", "plug-in"));
+    ASSERT_TRUE(writeFile(dir + "other.db", "another store"));
+    ASSERT_TRUE(setText(kOwn, "APPPATH", installed));
+    // Host stand-ins under the host's name, holding a file open as long as they run; the one in
+    // the install folder has its program loaded from there.
+    ASSERT_TRUE(QFile::copy("/bin/sh", dir + hostProcessName()));
+    ASSERT_TRUE(QFile::copy("/bin/sh", installed + "bin/" + hostProcessName()));
+    const struct {
+        const char* what;
+        QString program;
+        QString held;
+        bool stops;
+    } cases[] = {
+        {"another store and folder", dir + hostProcessName(), dir + "other.db", false},
+        {"the store", dir + hostProcessName(), dir + "registry.db", true},
+        {"a file of the folder", dir + hostProcessName(), installed + "TvTavelin.arx", true},
+        {"a program loaded from the folder", installed + "bin/" + hostProcessName(), dir + "other.db", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const os::ProcessResult host =
+            os::startProgram({c.program, "-c", "exec 3<\"$0\"; while :; do sleep 1; done", c.held});
+        ASSERT_TRUE(host.started);
+        const QString held = QFileInfo(c.held).canonicalFilePath();
+        for (int i = 0; i < 250 && !os::processFiles(host.pid).contains(held); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(os::processFiles(host.pid).contains(held));
+        MessageBoxes boxes;
+        InstallerState state;
+        EXPECT_EQ(CheckBeforeInstall(state), !c.stops);
+        EXPECT_EQ(boxes.texts(), c.stops ? QStringList{installerTexts().hostRunning} : QStringList());
+        // The install asks again about the folder it is given.
+        state.packagePath = dir + "none.exe";
+        state.targetFolder = installed;
+        MessageBoxes installing;
+        EXPECT_FALSE(InstallPackage(state, nullptr));
+        EXPECT_EQ(installing.texts().value(0) == installerTexts().hostRunning, c.stops);
+        ::kill(pid_t(host.pid), SIGKILL);
+        for (int i = 0; i < 250 && os::userProcesses(hostProcessName()).contains(host.pid); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 TEST(Installer, InstallsThePackageAndRegistersThePlugIn)
@@ -253,7 +288,23 @@ TEST(Installer, AFailedExtractionRegistersNothing)
     bytes.replace("new plug-in", "bad plug-in");
     ASSERT_TRUE(writeFile(dir + "Vantrel.exe", bytes));
 
-    for (const QString& package : {dir + "Vantrel.exe", dir + "missing.exe", stubProgram()}) {
+    // The last entry's local header is not where the directory says.
+    QByteArray moved = bytes;
+    moved[moved.lastIndexOf("PK\x03\x04") + 3] = '\x05';
+    ASSERT_TRUE(writeFile(dir + "Moved.exe", moved));
+
+    // The entry that cannot be read is named with the reason; a file that is no package at all
+    // has no entry to name.
+    const QString cant = "Can't Extract Data from /somewhere/Vantrel.exe";
+    const std::pair<QString, QString> packages[] = {
+        {dir + "Vantrel.exe",
+         cant + "\nTvTavelin.arx could not be read: its data does not match the checksum (CRC) the package holds."},
+        {dir + "Moved.exe",
+         cant + "\nTvTavelin.arx could not be read: the package is damaged where it lists or holds it."},
+        {dir + "missing.exe", cant},
+        {stubProgram(), cant},
+    };
+    for (const auto& [package, said] : packages) {
         MessageBoxes boxes;
         InstallerState state;
         state.packagePath = package;
@@ -262,7 +313,7 @@ TEST(Installer, AFailedExtractionRegistersNothing)
         EXPECT_FALSE(InstallPackage(state, nullptr)) << package.toStdString();
         EXPECT_FALSE(state.installDone);
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, "Can't Extract Data from /somewhere/Vantrel.exe");
+        EXPECT_EQ(boxes.shown()[0].text, said);
         EXPECT_EQ(boxes.shown()[0].caption, "Install");
     }
     EXPECT_EQ(readFile(target + "TvTavelin.arx"), "old plug-in");
@@ -517,6 +568,8 @@ TEST(Installer, WhatCannotBeWrittenFailsTheInstallAndIsNamed)
         {"a target below a file", kPackage, dir + "file.txt/target/",
          "Can't write into the folder " + dir + "file.txt/target/: "},
         {"a target that is a file", kPackage, dir + "file.txt/", "Can't write into the folder " + dir + "file.txt/: "},
+        {"a name that is no text of the system's language", {{"Container/\x81.dwg", "x", 0, Z_DEFLATED, false}},
+         dir + "t/", "Can't read the name Container/\\x81.dwg in Vantrel.exe: "},
         {"a name too long for the file system", {{"../outside", "x"}, {"Container/" + longName, "x"}}, dir + "t/",
          "Can't write " + (dir + "t/Container/" + QString(longName)).left(150) + QChar(0x2026)},
     };
@@ -746,7 +799,8 @@ TEST(InstallDialog, Screenshots)
 }
 
 // A folder zipped by Info-ZIP and put behind the program by `cat`, with and without its offsets
-// adjusted by `zip -A`: both install alike.
+// adjusted by `zip -A`, and zipped by Python with every size and offset in the zip64 fields (as
+// those of a file of 4 GiB are): all install alike.
 TEST(InstallDialog, PackagesMadeByInfoZip)
 {
     const QString dir = freshFolder();
@@ -767,9 +821,26 @@ TEST(InstallDialog, PackagesMadeByInfoZip)
     ASSERT_TRUE(QFile::copy(dir + "cat.exe", dir + "adjusted.exe"));
     ASSERT_EQ(run({"zip", "-q", "-A", dir + "adjusted.exe"}, dir), 0);
     ASSERT_NE(readFile(dir + "cat.exe"), readFile(dir + "adjusted.exe"));
+    const char* script = "import os, stat, sys, zipfile\n"
+                         "zipfile.ZIP64_LIMIT = 0\n"
+                         "src = sys.argv[1]\n"
+                         "with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                         "    for root, dirs, files in os.walk(src):\n"
+                         "        for name in sorted(dirs) + sorted(files):\n"
+                         "            path = os.path.join(root, name)\n"
+                         "            arc = os.path.relpath(path, src)\n"
+                         "            if os.path.islink(path):\n"
+                         "                info = zipfile.ZipInfo(arc)\n"
+                         "                info.create_system = 3\n"
+                         "                info.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
+                         "                z.writestr(info, os.readlink(path))\n"
+                         "            else:\n"
+                         "                z.write(path, arc)\n";
+    ASSERT_EQ(run({"python3", "-c", script, src, dir + "zip64.zip"}, dir), 0);
+    ASSERT_TRUE(writeFile(dir + "python.exe", readFile(stubProgram()) + readFile(dir + "zip64.zip")));
 
     QList<QStringList> trees;
-    for (const char* package : {"cat.exe", "adjusted.exe"}) {
+    for (const char* package : {"cat.exe", "adjusted.exe", "python.exe"}) {
         InstallerState state;
         state.packagePath = dir + package;
         state.targetFolder = dir + "to-" + package;
@@ -783,6 +854,7 @@ TEST(InstallDialog, PackagesMadeByInfoZip)
         EXPECT_EQ(readFile(t + "Container/G1/a.bmp"), QByteArray(5000, 'a')) << package;
     }
     EXPECT_EQ(trees[0], trees[1]);
+    EXPECT_EQ(trees[0], trees[2]);
     EXPECT_TRUE(trees[0].contains("Container/G1/empty/"));
 }
 

@@ -64,6 +64,7 @@ struct Entry {
     QByteArray data;
     unsigned mode = 0;  // Unix mode with its type bits; 0 writes the entry as from a system without modes
     int method = Z_DEFLATED;
+    bool utf8Name = true;  // the name flagged as UTF-8; else its bytes are in the writer's code page
 };
 
 // Writes the entries as a zip archive; behind the bytes of `prefix` (a program) when given, the
@@ -85,7 +86,7 @@ inline bool writeArchive(const QString& path, const std::vector<Entry>& entries,
         ok = ok &&
              zipOpenNewFileInZip4_64(zip, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, e.method,
                                      e.method ? 6 : 0, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy,
-                                     1u << 11, 0) == ZIP_OK &&
+                                     e.utf8Name ? 1u << 11 : 0, 0) == ZIP_OK &&
              zipWriteInFileInZip(zip, e.data.constData(), unsigned(e.data.size())) == ZIP_OK &&
              zipCloseFileInZip(zip) == ZIP_OK;
     }

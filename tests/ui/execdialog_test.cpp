@@ -171,19 +171,21 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
         int startHeight;   // the tall part's height at the start
         int unfoldHeight;  // its height once the dialog runs; 0: none
         bool scrolls;
+        int width = 300;
         bool atBottom = false;  // moved to the screen's bottom before it unfolds
     } cases[] = {
         {"fits", 100, 0, false},
         {"taller from the start", 3000, 0, true},
         {"unfolds beyond the screen", 100, 3000, true},
-        {"unfolds below the screen's bottom", 100, 300, false, true},
+        {"wider than the screen", 100, 0, true, 5000},
+        {"unfolds below the screen's bottom", 100, 300, false, 300, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         QDialog dialog;
         auto* layout = new QVBoxLayout(&dialog);
         auto* tall = new QWidget(&dialog);
-        tall->setFixedSize(300, c.startHeight);
+        tall->setFixedSize(c.width, c.startHeight);
         layout->addWidget(tall);
         auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
@@ -197,7 +199,7 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
                 QCoreApplication::processEvents();
             }
             if (c.unfoldHeight) {
-                tall->setFixedSize(300, c.unfoldHeight);
+                tall->setFixedSize(c.width, c.unfoldHeight);
                 shown.layout()->activate();
                 shown.adjustSize();
             }
@@ -205,6 +207,7 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
                 QCoreApplication::processEvents();
             const QRect screenRoom = ui::contentRoom(shown);
             EXPECT_LE(shown.height(), screenRoom.height());
+            EXPECT_LE(shown.width(), screenRoom.width());
             // Its frame too, the title bar by which a person moves it.
             const QRect frame = shown.geometry().marginsAdded(ui::frameMargins(shown));
             EXPECT_TRUE(shown.screen()->availableGeometry().contains(frame))
@@ -227,6 +230,37 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
         EXPECT_EQ(ui::execDialog(dialog), QDialog::Accepted);
         EXPECT_TRUE(clicked);
         ui::setDialogHook(old);
+    }
+}
+
+// A window placed past an edge of the screen, or larger than it, comes back within the screen's
+// available area, whole.
+TEST(ExecDialog, AWindowPastAnEdgeOfTheScreenIsBroughtBackWhole)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* label;
+        QPoint at;
+        QSize size;
+    } cases[] = {
+        {"past the left", available.topLeft() + QPoint(-500, 50), {300, 200}},
+        {"past the top", available.topLeft() + QPoint(50, -500), {300, 200}},
+        {"past the right", available.topRight() + QPoint(-100, 50), {300, 200}},
+        {"past the bottom", available.bottomLeft() + QPoint(50, -100), {300, 200}},
+        {"larger than the screen", available.topLeft() + QPoint(-20, -20), available.size() + QSize(400, 400)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QWidget window;
+        window.resize(c.size);
+        window.move(c.at);
+        window.show();
+        QCoreApplication::processEvents();
+        ui::keepOnScreen(window);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(available.contains(window.frameGeometry()))
+            << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.frameGeometry().width()
+            << "x" << window.frameGeometry().height();
     }
 }
 
