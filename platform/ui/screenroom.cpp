@@ -13,6 +13,56 @@
 namespace ui {
 namespace {
 
+// The frame the window system told for the window; none while it has not.
+QMargins screenRoomToldFrame(const QWidget& window)
+{
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// Gives the window the wanted size, within its room, and a shown one a place where its frame lies
+// within the screen's available area.
+void screenRoomPlace(QWidget& window, QSize wanted)
+{
+    const QRect room = contentRoom(window);
+    if (room.isEmpty() || window.isMaximized() || window.isFullScreen())
+        return;
+    const QSize size = wanted.boundedTo(room.size());
+    // A window not shown yet is placed by the window system when it is.
+    if (!window.isVisible()) {
+        if (size != window.size())
+            window.resize(size);
+        return;
+    }
+    const QMargins frame = frameMargins(window);
+    const QRect available = window.screen()->availableGeometry();
+    const auto within = [&available](QRect outer) {
+        if (outer.right() > available.right())
+            outer.moveRight(available.right());
+        if (outer.bottom() > available.bottom())
+            outer.moveBottom(available.bottom());
+        outer.moveLeft(std::max(outer.left(), available.left()));
+        outer.moveTop(std::max(outer.top(), available.top()));
+        return outer;
+    };
+    // Until the window system tells the frame of a window just shown, the window's position is the
+    // one its frame was asked for: a window of its size stays there, moved as a frame. A resize
+    // though keeps the contents' top left there, which puts the title bar above a window placed at
+    // the screen's top: a window that shrinks is placed by its contents, with room for the frame.
+    if (screenRoomToldFrame(window).isNull() && size == window.size()) {
+        const QRect outer(window.geometry().topLeft(), size.grownBy(frame));
+        const QPoint place = within(outer).topLeft();
+        if (place != outer.topLeft())
+            window.move(place);  // a window's position is its frame's
+        return;
+    }
+    const QRect inner = within(QRect(window.geometry().topLeft(), size).marginsAdded(frame)).marginsRemoved(frame);
+    if (inner != window.geometry())
+        window.setGeometry(inner);  // one request: size and place together
+}
+
 QScreen* screenOf(const QWidget& window)
 {
     if (window.isVisible() || !window.parentWidget())
@@ -60,6 +110,20 @@ protected:
                 QMetaObject::invokeMethod(this, [this] { Wrap(); }, Qt::QueuedConnection);
             }
         }
+        // Kept within the screen once shown, and as it unfolds more of itself below (an Advance
+        // button), once the layout's resizing has run; a wrap places it too.
+        if (watched == &m_dialog && !m_placing && (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            && m_dialog.isVisible()) {
+            m_placing = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_placing = false;
+                    if (!m_pending)
+                        keepOnScreen(m_dialog);
+                },
+                Qt::QueuedConnection);
+        }
         return false;
     }
 
@@ -86,58 +150,40 @@ private:
         m_dialog.setMinimumSize(0, 0);
         m_dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         m_dialog.setLayout(outer);
-        m_dialog.resize(scroll->sizeHint());
-        keepOnScreen(m_dialog);
+        screenRoomPlace(m_dialog, scroll->sizeHint());
     }
 
     QDialog& m_dialog;
     bool m_wrapped = false;
     bool m_pending = false;
+    bool m_placing = false;
 };
 
 }  // namespace
+
+QMargins frameMargins(const QWidget& window)
+{
+    const QMargins frame = screenRoomToldFrame(window);
+    if (!frame.isNull())
+        return frame;
+    // Not told yet: a title bar of the style's height and thin borders, as most window managers
+    // draw them.
+    const int border = 4;
+    const int title = std::max(24, window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    return QMargins(border, title + border, border, border);
+}
 
 QRect contentRoom(const QWidget& window)
 {
     const QScreen* screen = screenOf(window);
     if (!screen)
         return {};
-    const QRect available = screen->availableGeometry();
-    const QRect inner = window.geometry();
-    const QRect outer = window.frameGeometry();
-    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                   outer.bottom() - inner.bottom());
-    if (frame.isNull()) {
-        // Not told yet: a title bar of the style's height and thin borders, as most window
-        // managers draw them.
-        const int border = 4;
-        const int title = std::max(24, window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
-        frame = QMargins(border, title + border, border, border);
-    }
-    return available.marginsRemoved(frame);
+    return screen->availableGeometry().marginsRemoved(frameMargins(window));
 }
 
 void keepOnScreen(QWidget& window)
 {
-    const QRect room = contentRoom(window);
-    if (room.isEmpty() || window.isMaximized() || window.isFullScreen())
-        return;
-    const QSize size = window.size().boundedTo(room.size());
-    if (size != window.size())
-        window.resize(size);
-    // A window not shown yet is placed by the window system when it is.
-    if (!window.isVisible())
-        return;
-    const QRect available = window.screen()->availableGeometry();
-    QRect frame(window.frameGeometry().topLeft(), size + window.frameGeometry().size() - window.geometry().size());
-    if (frame.right() > available.right())
-        frame.moveRight(available.right());
-    if (frame.bottom() > available.bottom())
-        frame.moveBottom(available.bottom());
-    frame.moveLeft(std::max(frame.left(), available.left()));
-    frame.moveTop(std::max(frame.top(), available.top()));
-    if (frame.topLeft() != window.frameGeometry().topLeft())
-        window.move(frame.topLeft());  // a window's position is its frame's
+    screenRoomPlace(window, window.size());
 }
 
 void keepDialogOnScreen(QDialog& dialog)

@@ -3,6 +3,7 @@
 // than the available area of its screen (the screen less the desktop's panels), and a dialog that
 // needs more than that (at start, or when it unfolds more of itself) shows its contents in a
 // scroll area, so that its buttons stay reachable.
+#include <QMargins>
 #include <QRect>
 
 class QDialog;
@@ -14,6 +15,9 @@ namespace ui {
 // parent, else the primary one): the available area less the window's frame, or less an allowance
 // for a title bar and borders while the window system has not told the frame.
 QRect contentRoom(const QWidget& window);
+
+// The window's frame as the window system told it, or the allowance while it has not.
+QMargins frameMargins(const QWidget& window);
 
 // Makes the window no larger than its room, and moves a shown one inside the available area where
 // its frame lies beyond.

@@ -162,7 +162,8 @@ TEST(ExecDialog, AMessageBoxOfAHugeTextShowsItsBeginningAndEnd)
 
 // A dialog taller than the screen (one that is so from the start, one whose layout of fixed size
 // unfolds beyond it as it runs, as an Advance button does) takes no more than the screen's room
-// and scrolls, so that its OK button can be reached; one that fits stays as it is.
+// and scrolls, so that its OK button can be reached; one that fits stays as it is. Its frame stays
+// within the screen, also when it unfolds below the screen's bottom.
 TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
 {
     const struct {
@@ -171,11 +172,13 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
         int unfoldHeight;  // its height once the dialog runs; 0: none
         bool scrolls;
         int width = 300;
+        bool atBottom = false;  // moved to the screen's bottom before it unfolds
     } cases[] = {
         {"fits", 100, 0, false},
         {"taller from the start", 3000, 0, true},
         {"unfolds beyond the screen", 100, 3000, true},
         {"wider than the screen", 100, 0, true, 5000},
+        {"unfolds below the screen's bottom", 100, 300, false, 300, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -190,6 +193,11 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
         layout->setSizeConstraint(QLayout::SetFixedSize);
         bool clicked = false;
         const ui::DialogHook old = ui::setDialogHook([&](QDialog& shown) {
+            if (c.atBottom) {
+                const QRect available = shown.screen()->availableGeometry();
+                shown.move(shown.x(), available.bottom() - shown.frameGeometry().height());
+                QCoreApplication::processEvents();
+            }
             if (c.unfoldHeight) {
                 tall->setFixedSize(c.width, c.unfoldHeight);
                 shown.layout()->activate();
@@ -200,6 +208,10 @@ TEST(ExecDialog, ADialogTallerThanTheScreenScrollsToItsButtons)
             const QRect screenRoom = ui::contentRoom(shown);
             EXPECT_LE(shown.height(), screenRoom.height());
             EXPECT_LE(shown.width(), screenRoom.width());
+            // Its frame too, the title bar by which a person moves it.
+            const QRect frame = shown.geometry().marginsAdded(ui::frameMargins(shown));
+            EXPECT_TRUE(shown.screen()->availableGeometry().contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
             auto* scroll = shown.findChild<QScrollArea*>();
             EXPECT_EQ(scroll != nullptr, c.scrolls);
             if (scroll) {
@@ -249,5 +261,54 @@ TEST(ExecDialog, AWindowPastAnEdgeOfTheScreenIsBroughtBackWhole)
         EXPECT_TRUE(available.contains(window.frameGeometry()))
             << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.frameGeometry().width()
             << "x" << window.frameGeometry().height();
+    }
+}
+
+// A shown window whose frame lies beyond the screen's available area moves just within it; one
+// whose frame lies within stays where it is. While the window system has not told the frame (as
+// just after a window is shown; here a window without one), the window's position is where its
+// frame goes, but a window shrunk to the screen's room is placed by its contents with room for the
+// title bar it will get: the shrinking keeps the contents' top left, and a window at the screen's
+// top would get its title bar above the screen.
+TEST(ExecDialog, AWindowIsMovedOnlyAsFarAsItsFrameNeedsToLieWithinTheScreen)
+{
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "frame told" : "frame not told");
+        QWidget window(nullptr, told ? Qt::Window : Qt::Window | Qt::FramelessWindowHint);
+        window.resize(200, 100);
+        window.show();
+        const QRect available = window.screen()->availableGeometry();
+        const QMargins frame = ui::frameMargins(window);
+        EXPECT_GE(frame.top(), told ? 1 : 24);
+        const QPoint top(available.left() + 50, available.top());
+        const QSize small(200, 100);
+        const QSize tall(200, available.height() * 2);
+        const QSize room(200, available.height() - frame.top() - frame.bottom());
+        const struct {
+            const char* label;
+            QPoint at;  // the contents' top left, asked for
+            QSize size;
+            QRect expected;  // the contents after
+        } cases[] = {
+            {"within", available.center(), small, QRect(available.center(), small)},
+            {"contents at the top", top, small,
+             QRect(told ? top + QPoint(0, frame.top()) : top, small)},
+            {"beyond the top left", available.topLeft() - QPoint(30, 30), small,
+             QRect(told ? available.topLeft() + QPoint(frame.left(), frame.top()) : available.topLeft(), small)},
+            {"beyond the bottom right", available.bottomRight(), small,
+             QRect(available.bottomRight()
+                       - (told ? QPoint(199 + frame.right(), 99 + frame.bottom())
+                               : QPoint(199 + frame.left() + frame.right(), 99 + frame.top() + frame.bottom())),
+                   small)},
+            {"taller than the screen at its top", top, tall, QRect(top + QPoint(0, frame.top()), room)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.label);
+            window.setGeometry(QRect(c.at, c.size));
+            ui::keepOnScreen(window);
+            const QRect after = window.geometry();
+            EXPECT_EQ(after, c.expected) << after.x() << "," << after.y() << " " << after.width() << "x"
+                                         << after.height();
+        }
     }
 }
