@@ -21,6 +21,8 @@ namespace {
 // FOLDER; prints the name pasted (empty when nothing was) and the bytes the fault shim saw written.
 // --helper newdefault MODULE NAME: what a New of the default group NAME writes.
 // --helper purge MODULE: a host's quit: reads the tree, prints "ready" and purges the folders.
+// --helper hold MODULE: takes the store's write lock, prints "held" and keeps it until its
+// standard input ends.
 int runHelper(int argc, char** argv)
 {
     if (argc < 2)
@@ -41,6 +43,14 @@ int runHelper(int argc, char** argv)
         std::printf("ready\n");
         std::fflush(stdout);
         root.PurgeFolders();
+        return 0;
+    }
+    if (mode == u"hold") {
+        os::RegTransaction held;
+        std::printf(held.active() ? "held\n" : "not held\n");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
         return 0;
     }
     if (mode == u"newdefault") {

@@ -5,6 +5,7 @@
 
 #include "bar/controls/dragorderlistctrl.h"
 #include "bar/dialogs/managegroupsdlg.h"
+#include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/barnode.h"
 #include "bar/nodes/cliprecord.h"
 #include "bar/nodes/nodestorage.h"
@@ -14,6 +15,7 @@
 
 #include <csignal>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -148,6 +150,48 @@ TEST_F(TwoHosts, ManageWritesOnlyWhatItChanged)
     ticked.accept();
     EXPECT_EQ(Text(kBase, "Default"), "G2");
     EXPECT_EQ(CRootNode(nullptr).OrderList(), (QStringList{"G1", "G2", "X"}));
+}
+
+// While another process holds the store's write lock, a rename, a Paste and a change of the
+// settings each say that another process is writing the store, never that it cannot be used,
+// and change nothing; once it lets go, the same rename goes through.
+TEST_F(TwoHosts, AStoreThatAnotherProcessWritesIsSaidToBeBusy)
+{
+    CRootNode root(nullptr);
+    ASSERT_TRUE(root.IsLoadComplete());
+    CAppGroupNode* g1 = root.Groups().value(0);
+    ASSERT_TRUE(g1 && g1->GetName() == "G1");
+    ASSERT_TRUE(g1->Copy());
+    auto holder = StartSecondHost({"hold"});
+    ASSERT_TRUE(holder->waitForReadyRead(60000));
+    ASSERT_EQ(holder->readAll(), "held\n");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"rename", [g1] { EXPECT_FALSE(g1->Rename("Tools")); }},
+        {"paste", [&root] { EXPECT_EQ(root.PasteGroup(), nullptr); }},
+        {"settings", [&root] {
+             root.SetDynaGenBom(1);
+             root.SaveValues();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        c.change();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].contains("another process is writing it")) << boxes[0].toStdString();
+        EXPECT_FALSE(boxes[0].contains("cannot be used")) << boxes[0].toStdString();
+    }
+    holder->closeWriteChannel();
+    EXPECT_EQ(FinishSecondHost(*holder), 0);
+    EXPECT_EQ(StoredNames(kBase + "Container\\"), (QStringList{"G1", "G2"}));
+    EXPECT_EQ(Number(kBase, "DYNAGENBOM"), std::nullopt);
+    boxes.clear();
+    EXPECT_TRUE(g1->Rename("Tools"));
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(QFile::exists(Container() + "Tools/P1/p1.txt"));
 }
 
 // Hosts pasting one group at the same moment each take a name of their own: two hosts start their
