@@ -8,7 +8,9 @@
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/barnode.h"
 #include "bar/nodes/cliprecord.h"
+#include "bar/nodes/contentkinds.h"
 #include "bar/nodes/nodestorage.h"
+#include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
 
 #include <QThread>
@@ -17,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace nodetest;
@@ -192,6 +195,43 @@ TEST_F(TwoHosts, AStoreThatAnotherProcessWritesIsSaidToBeBusy)
     EXPECT_TRUE(g1->Rename("Tools"));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(QFile::exists(Container() + "Tools/P1/p1.txt"));
+}
+
+std::function<void()> g_whileTwoHostsLoad;
+IPageContent* RunWhileTwoHostsLoad(CPageNode&, int32_t)
+{
+    if (auto run = std::exchange(g_whileTwoHostsLoad, {}))
+        run();
+    return nullptr;
+}
+
+// Host B renames G2 while this host reads its tree, between G1 and G2: the tree is the store as
+// it was at one moment, whole, not a G2 whose key went meanwhile; a quit then keeps B's group.
+TEST_F(TwoHosts, AHostStartingWhileAnotherRenamesReadsTheTreeWhole)
+{
+    constexpr int32_t kPausingPage = 99;
+    SetNumber(PageKey("G1", "P1"), "TYPE", uint32_t(kPausingPage));
+    SetText(PageKey("G2", "Q"), "Default", "");
+    WriteFile(Container() + "G2/Q/q.txt");
+    SetPageKind(kPausingPage, RunWhileTwoHostsLoad);
+    g_whileTwoHostsLoad = [] {
+        auto b = StartSecondHost({"rename", "G2", "Tools"});
+        EXPECT_EQ(FinishSecondHost(*b), 0);
+    };
+    CRootNode a(nullptr);
+    SetPageKind(kPausingPage, nullptr);
+    ASSERT_EQ(StoredNames(kBase + "Container\\"), (QStringList{"G1", "Tools"}));
+    EXPECT_TRUE(a.IsLoadComplete());
+    QStringList groups, pages;
+    for (CAppGroupNode* group : a.Groups()) {
+        groups << group->GetName();
+        for (CPageNode* page : group->Pages())
+            pages << group->GetName() + '/' + page->GetName();
+    }
+    EXPECT_EQ(groups, (QStringList{"G1", "G2"}));
+    EXPECT_EQ(pages, (QStringList{"G1/P1", "G2/Q"}));
+    a.PurgeFolders();
+    EXPECT_TRUE(QFile::exists(Container() + "Tools/Q/q.txt"));
 }
 
 // Hosts pasting one group at the same moment each take a name of their own: two hosts start their
