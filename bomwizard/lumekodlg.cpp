@@ -378,6 +378,8 @@ bool CLumekoDlg::WriteFiles(const WizardSettings& settings)
 {
     const BomTag record = MakeBomTag(m_idEdit->text(), m_nameEdit->text(), m_memoEdit->text());
     const QByteArray lisp = GenerateLispFile(settings, m_functionName, ExtractFileName(m_bomPath), CommonLispText());
+    // The routine goes last: the host loads it without a look at the record, which a reader of
+    // the record takes (ReadBomRecordFile), so that a kill between the two shows both old.
     return os::replaceFiles({{m_bomPath, QByteArray(reinterpret_cast<const char*>(&record), sizeof record)},
                              {m_lispPath, lisp}});
 }

@@ -1,6 +1,7 @@
 #include "bar/drawing/bomtag.h"
 
 #include "bar/base/recordfields.h"
+#include "os/files.h"
 
 BomTag MakeBomTag(const QString& id, const QString& name, const QString& memo)
 {
@@ -13,6 +14,9 @@ BomTag MakeBomTag(const QString& id, const QString& name, const QString& memo)
 
 bool ReadBomRecordFile(const QString& path, BomTag& record)
 {
+    // The wizard writes a record with its routine as one (the record first): a writer killed
+    // between the two must not leave a new record beside the old routine.
+    os::settleReplacedFiles(path);
     const bool opened = ReadRecordFile(path, &record, sizeof record);
     // The file may come from any program: every field ends inside the record.
     record.id[sizeof record.id - 1] = '\0';

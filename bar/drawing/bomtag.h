@@ -19,7 +19,8 @@ BomTag MakeBomTag(const QString& id, const QString& name, const QString& memo);
 
 // Fills the record with the file's first 512 bytes (a shorter file leaves the rest zero) and
 // ends each field with a NUL, whatever the file held. True when the file could be opened;
-// otherwise the record is all zero.
+// otherwise the record is all zero. A record written with its routine by a writer killed before the
+// routine was in place reads as it was before (os::settleReplacedFiles).
 bool ReadBomRecordFile(const QString& path, BomTag& record);
 // Writes the 512 bytes through a file beside it and a rename; false when it could not be written
 // (the old file stays).

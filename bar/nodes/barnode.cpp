@@ -1,6 +1,7 @@
 #include "bar/nodes/barnode.h"
 
 #include "bar/base/registrykey.h"
+#include "bar/nodes/nodestorage.h"
 #include "ui/messagebox.h"
 
 CBarNode::CBarNode() : m_childWord(QStringLiteral("Container\\")) {}
@@ -14,7 +15,7 @@ void CBarNode::CalcWorkRect(QRect& rect)
 
 void CBarNode::ReportCreateKeyFail(const QString& keyPath)
 {
-    ui::MessageBox(nullptr, QStringLiteral("Create %1 Registry Key Fail").arg(keyPath));
+    ui::MessageBox(nullptr, StoreFailureMessage(QStringLiteral("Create %1 Registry Key Fail").arg(keyPath)));
 }
 
 bool CBarNode::ReadSubKeyNames(CRegistryKey& key, QStringList& names)

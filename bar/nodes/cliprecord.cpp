@@ -4,6 +4,7 @@
 #include "bar/base/pathutils.h"
 #include "bar/base/registrykey.h"
 #include "bar/base/scratchfolder.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/nodes/treecopy.h"
 #include "bar/texts/messagetable.h"
 #include "os/files.h"
@@ -215,7 +216,7 @@ QString PasteNodeStorage(const char* tag, const QStringList& taken, const QStrin
         || PathLiesWithin(os::canonicalPath(containerFolder), os::canonicalPath(node.folder), u'/'))
         return QString();
     auto failed = [&node] {
-        ui::MessageBox(nullptr, g_messageTable.Format(MSG_PASTE_FAILED, node.name));
+        ui::MessageBox(nullptr, StoreFailureMessage(g_messageTable.Format(MSG_PASTE_FAILED, node.name)));
         return QString();
     };
     // The files are copied first, into a folder of its own that no purge takes while this Paste

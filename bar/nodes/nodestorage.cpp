@@ -116,11 +116,17 @@ bool MoveNodeStorageForRename(const QString& name, const QString& newName, const
         ui::MessageBox(nullptr, g_messageTable.Get(28));
         return false;
     case StorageMove::Failed:
-        ui::MessageBox(nullptr, QString::asprintf(g_messageTable.Get(MSG_RENAME_FAILED).toUtf8().constData(),
-                                                  name.toUtf8().constData(), newName.toUtf8().constData()));
+        ui::MessageBox(nullptr, StoreFailureMessage(QString::asprintf(g_messageTable.Get(MSG_RENAME_FAILED).toUtf8().constData(),
+                                                                      name.toUtf8().constData(),
+                                                                      newName.toUtf8().constData())));
         return false;
     }
     return false;
+}
+
+QString StoreFailureMessage(const QString& text)
+{
+    return os::registryBusy() ? text + u'\n' + g_messageTable.Get(MSG_STORE_BUSY) : text;
 }
 
 void DeleteNodeKey(const QString& regKey)

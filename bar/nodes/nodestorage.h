@@ -34,6 +34,10 @@ bool MoveNodeStorageForRename(const QString& name, const QString& newName, const
                               const QString& newKey, const QString& oldFolder, const QString& newFolder,
                               const QString& rootFolder, const KeyMove& moveKey = {});
 
+// A message about a change the store did not take: `text`, and below it, when another process kept
+// the store's write lock past the wait, that the store is busy (never that it cannot be used).
+QString StoreFailureMessage(const QString& text);
+
 // Deletes a node's registry key tree (trailing '\' optional); a key shorter than the plug-in's
 // base key is never touched.
 void DeleteNodeKey(const QString& regKey);

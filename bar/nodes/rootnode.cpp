@@ -27,6 +27,9 @@ CRootNode::CRootNode(CMainDockBar* bar)
     m_bar = bar;
     m_regKey = QLatin1String(kRootRegistryKey);
     m_folder = GetModuleFolder() + QStringLiteral("Container/");
+    // The tree is read in many steps while other hosts may rename or delete groups and pages: it
+    // is read as the store was at one moment, never a group whose key went meanwhile.
+    const os::RegReadSnapshot snapshot;
     const bool rootRead = Load();
     const bool groupsRead = LoadGroups();
     m_loadComplete = rootRead && groupsRead;

@@ -138,3 +138,6 @@ inline constexpr int MSG_FILE_NOT_SAVED_BECAUSE = 262;
 // Packing by mail: the mail command file could not be written; the package stays (the status
 // line, and a message box).
 inline constexpr int MSG_PACKAGE_NOT_MAILED = 263;
+// Below a message about a change the registry store did not take, when another process kept its
+// write lock past the wait: the store is whole and the change may be made again.
+inline constexpr int MSG_STORE_BUSY = 264;

@@ -133,6 +133,10 @@ const CMessageTable::AddedText kAdded[] = {
      "The package %s was not handed to the mail program: %s",
      "打包程式 %s 未交給郵件程式：%s",
      "打包程序 %s 未交给邮件程序：%s"},
+    {264,
+     "The registry store is busy: another process is writing it. Try again when it is done.",
+     "登錄存放區忙碌中：另一個處理程序正在寫入。請在其完成後再試一次。",
+     "注册表存储区忙：另一个进程正在写入。请在其完成后重试。"},
 };
 
 }  // namespace

@@ -160,6 +160,97 @@ bool writeBeside(const QString& target, mode_t mode, const std::function<bool(in
 
 std::function<bool(const QString&)> g_renameFault;
 
+// While replaceFiles puts several files in place it keeps a record beside the first target: for
+// each target whether it existed, the device, the inodes of its old and new files, its path and
+// the temporary one (fields ended by NUL). A writer killed before its last target was in place
+// leaves it, and the next one to look gives the targets already replaced their old files back.
+QByteArray replaceRecordPath(const QByteArray& firstTarget)
+{
+    static constexpr char kSuffix[] = ".replacing";
+    constexpr qsizetype kNameMax = 255;
+    const qsizetype slash = firstTarget.lastIndexOf('/');
+    return firstTarget.left(slash + 1) + '.' +
+           leftUtf8(firstTarget.mid(slash + 1), kNameMax - 1 - qsizetype(sizeof kSuffix - 1)) + kSuffix;
+}
+
+// The record opened and locked: -1 when there is none (or, with `create`, none could be made),
+// or when another writer holds it and `wait` is false.
+int lockReplaceRecord(const QByteArray& path, bool create, bool wait)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int fd = create ? ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)
+                              : ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        int locked;
+        while ((locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            ::close(fd);
+            return -1;
+        }
+        // The one who held it before may have settled it and taken it away meanwhile.
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+        if (!create)
+            return -1;
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+// Settles what the record says: when its last target holds its new file the set was complete,
+// and only the old files under the temporary names go; otherwise every target replaced gets its
+// old file back and the new files go. Each step checks the inodes, so a settle that was itself
+// cut short can be run again.
+void settleReplaceRecord(int fd)
+{
+    QByteArray content;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        content.append(buffer, n);
+        at += n;
+    }
+    struct RecordStep {
+        bool existed;
+        dev_t dev;
+        ino_t oldIno, newIno;
+        QByteArray target, temp;
+    };
+    std::vector<RecordStep> steps;
+    const QList<QByteArray> fields = content.split('\0');
+    for (qsizetype i = 0; i + 6 <= fields.size(); i += 6)
+        steps.push_back({fields[i] == "1", dev_t(fields[i + 1].toULongLong()), ino_t(fields[i + 2].toULongLong()),
+                         ino_t(fields[i + 3].toULongLong()), fields[i + 4], fields[i + 5]});
+    if (steps.empty())
+        return;
+    auto holds = [](const QByteArray& path, dev_t dev, ino_t ino) {
+        struct stat st;
+        return ::lstat(path.constData(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+    };
+    const bool complete = holds(steps.back().target, steps.back().dev, steps.back().newIno);
+    for (const RecordStep& s : steps) {
+        if (!complete && holds(s.target, s.dev, s.newIno)) {
+            if (!s.existed)
+                ::unlink(s.target.constData());
+            else if (holds(s.temp, s.dev, s.oldIno))
+                ::renameat2(AT_FDCWD, s.temp.constData(), AT_FDCWD, s.target.constData(), RENAME_EXCHANGE);
+        }
+        if (holds(s.temp, s.dev, s.newIno) || (s.existed && holds(s.temp, s.dev, s.oldIno)))
+            ::unlink(s.temp.constData());
+    }
+    for (const RecordStep& s : steps)
+        syncFolder(folderOf(QFile::decodeName(s.target)));
+}
+
 mode_t defaultFileMode()
 {
     // The mode a plain new file would get: 0666 less the umask (read without changing it).
@@ -297,6 +388,25 @@ bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files)
         int old = -1;   // the old one, locked once it lies under the temporary name
     };
     FirstError error;
+    // The record of several files, locked throughout: a writer of the same files waits, and what a
+    // killed one left is settled before anything is looked at.
+    struct Record {
+        QByteArray path;
+        int fd = -1;
+        ~Record()
+        {
+            if (fd >= 0) {
+                ::unlink(path.constData());
+                ::close(fd);
+            }
+        }
+    } record;
+    if (files.size() > 1 && !files.front().first.isEmpty()) {
+        record.path = replaceRecordPath(enc(files.front().first));
+        if ((record.fd = lockReplaceRecord(record.path, true, true)) < 0)
+            return false;
+        settleReplaceRecord(record.fd);
+    }
     // One look at each target. Anything but a file or a link where a file goes fails the whole
     // before anything is written.
     std::vector<Step> steps;
@@ -342,6 +452,28 @@ bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files)
                                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) >= 0)
             ::flock(steps[i].old, LOCK_EX | LOCK_NB);
     }
+    if (record.fd >= 0) {
+        QByteArray text;
+        for (Step& s : steps) {
+            struct stat now, fresh;
+            if (::fstat(s.held, &fresh) != 0 || (s.existed && ::lstat(s.target.constData(), &now) != 0)) {
+                error.fail();
+                finish();
+                errno = error.error;
+                return false;
+            }
+            text += (s.existed ? "1" : "0") + QByteArray(1, '\0') + QByteArray::number(qulonglong(fresh.st_dev)) + '\0' +
+                    QByteArray::number(qulonglong(s.existed ? now.st_ino : 0)) + '\0' +
+                    QByteArray::number(qulonglong(fresh.st_ino)) + '\0' + s.target + '\0' + s.temp + '\0';
+        }
+        if (::ftruncate(record.fd, 0) != 0 || ::pwrite(record.fd, text.constData(), size_t(text.size()), 0) != text.size() ||
+            ::fsync(record.fd) != 0) {
+            error.fail();
+            finish();
+            errno = error.error;
+            return false;
+        }
+    }
     // An existing target is exchanged with its new file, so that its old file stays at hand
     // (under the temporary name) until every target is in place.
     bool ok = true;
@@ -382,6 +514,19 @@ bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files)
 }
 
 void setRenameFaultForTests(std::function<bool(const QString& target)> fault) { g_renameFault = std::move(fault); }
+
+void settleReplacedFiles(const QString& firstTarget)
+{
+    if (firstTarget.isEmpty())
+        return;
+    const QByteArray path = replaceRecordPath(enc(firstTarget));
+    const int fd = lockReplaceRecord(path, false, false);
+    if (fd < 0)
+        return;  // none, or its writer is at work
+    settleReplaceRecord(fd);
+    ::unlink(path.constData());
+    ::close(fd);
+}
 
 QString canonicalPath(const QString& path)
 {

@@ -32,8 +32,15 @@ bool replaceFile(const QString& target, const QByteArray& content);
 // target; only when all are written are they put in place. When one cannot be put in place, the
 // targets already replaced get their old files back; no temporary file is left either way. A
 // target that exists as anything but a file or a link fails the whole before anything changes.
-// Failures set errno as replaceFile's do.
+// Failures set errno as replaceFile's do. The files are put in place in the order given; a kill
+// part-way leaves a record beside the first, and the next replaceFiles of the same first file, or
+// settleReplacedFiles, gives the targets already replaced their old files back. So a reader sees
+// the last file old until all are new, and the others as the last once settled.
 bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files);
+// What a replaceFiles whose first target was `firstTarget` left when it was killed before its last
+// file was in place: the files it had replaced get their old contents back (nothing is done while
+// that writer is still at work). A reader of any file but the last calls it before it reads.
+void settleReplacedFiles(const QString& firstTarget);
 // Tests: makes replaceFiles fail when it is about to put the target in place (true: fail).
 void setRenameFaultForTests(std::function<bool(const QString& target)> fault);
 

@@ -50,6 +50,7 @@ struct Store {
     uint64_t generation = 1;
     bool txActive = false;   // a RegTransaction owns the connection's transaction
     bool txDoomed = false;   // it must roll back (a nested scope gave up, or BEGIN failed)
+    int snapshots = 0;       // RegReadSnapshot scopes alive: reads keep the tree as it is
     detail::RegTree tree;
     int64_t treeVersion = 0;  // the file's data version when the tree was read
     RegistryNotice notice;    // what the latest opening found, until it is taken
@@ -453,11 +454,11 @@ bool ensureOpen(Store& s)
 // Makes the tree the file's content: read anew when another connection has committed since it
 // was read. Inside this process's own write transaction nobody else can commit, and the tree
 // follows the transaction's writes.
-bool current(Store& s)
+bool current(Store& s, bool writing = false)
 {
     if (!ensureOpen(s))
         return false;
-    if (s.txActive && s.tree.loaded())
+    if ((s.txActive || (s.snapshots > 0 && !writing)) && s.tree.loaded())
         return true;
     int64_t version = 0;
     if (!s.db.dataVersion(&version)) {
@@ -585,7 +586,7 @@ int32_t write(Store& s, F&& body)
     const bool own = !s.txActive;
     if (own ? !s.db.beginWrite() : (s.txDoomed || !s.db.exec("SAVEPOINT w")))
         return ERROR_REGISTRY_IO_FAILED;
-    const bool fresh = current(s);
+    const bool fresh = current(s, true);
     const uint64_t edits = s.tree.edits();
     const int32_t rc = fresh ? body() : ERROR_REGISTRY_IO_FAILED;
     if (rc != ERROR_SUCCESS && s.tree.edits() != edits)
@@ -877,6 +878,21 @@ int32_t RegSetDword(HKEY key, const QString& name, uint32_t value)
     return RegSetValueEx(key, name, REG_DWORD, bytes, 4);
 }
 
+RegReadSnapshot::RegReadSnapshot()
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    current(s);  // the moment the reads see
+    ++s.snapshots;
+}
+
+RegReadSnapshot::~RegReadSnapshot()
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    --s.snapshots;
+}
+
 RegTransaction::RegTransaction()
 {
     Store& s = store();
@@ -885,7 +901,7 @@ RegTransaction::RegTransaction()
     if (!s.txActive) {
         m_owner = true;
         const bool begun = ensureOpen(s) && !s.db.isReadOnly() && s.db.beginWrite();
-        const bool fresh = begun && current(s);  // the tree as the transaction finds the file
+        const bool fresh = begun && current(s, true);  // the tree as the transaction finds the file
         s.txActive = true;
         s.txDoomed = !fresh;
     }

@@ -86,6 +86,18 @@ private:
     uint64_t m_generation = 0;    // the store file it began on
 };
 
+// Reads that see the store at one moment: while one lives, this process reads the keys and values
+// as they were when it began, not what other processes commit meanwhile, so that a tree of keys
+// read in many steps is read whole. A write of this process still works on the file as it is, and
+// the reads after it see that.
+class RegReadSnapshot {
+public:
+    RegReadSnapshot();
+    ~RegReadSnapshot();
+    RegReadSnapshot(const RegReadSnapshot&) = delete;
+    RegReadSnapshot& operator=(const RegReadSnapshot&) = delete;
+};
+
 // Why the latest write to the store failed with ERROR_REGISTRY_IO_FAILED, in SQLite's words with
 // the system's (a full disk, an I/O error); empty when no cause is known.
 QString registryWriteFailure();

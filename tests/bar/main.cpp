@@ -4,6 +4,7 @@
 #include "bar/app/globals.h"
 #include "bar/base/pathutils.h"
 #include "bar/base/registrykey.h"
+#include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/cliprecord.h"
 #include "bar/nodes/rootnode.h"
 #include "tvtavelin/contentkinds.h"
@@ -21,6 +22,9 @@ namespace {
 // FOLDER; prints the name pasted (empty when nothing was) and the bytes the fault shim saw written.
 // --helper newdefault MODULE NAME: what a New of the default group NAME writes.
 // --helper purge MODULE: a host's quit: reads the tree, prints "ready" and purges the folders.
+// --helper rename MODULE GROUP NAME: a rename of the group GROUP to NAME.
+// --helper hold MODULE: takes the store's write lock, prints "held" and keeps it until its
+// standard input ends.
 int runHelper(int argc, char** argv)
 {
     if (argc < 2)
@@ -41,6 +45,21 @@ int runHelper(int argc, char** argv)
         std::printf("ready\n");
         std::fflush(stdout);
         root.PurgeFolders();
+        return 0;
+    }
+    if (mode == u"rename" && argc == 4) {
+        CRootNode root(nullptr);
+        for (CAppGroupNode* group : root.Groups())
+            if (group->GetName() == QString::fromUtf8(argv[2]))
+                return group->Rename(QString::fromUtf8(argv[3])) ? 0 : 1;
+        return 1;
+    }
+    if (mode == u"hold") {
+        os::RegTransaction held;
+        std::printf(held.active() ? "held\n" : "not held\n");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
         return 0;
     }
     if (mode == u"newdefault") {

@@ -5,16 +5,21 @@
 
 #include "bar/controls/dragorderlistctrl.h"
 #include "bar/dialogs/managegroupsdlg.h"
+#include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/barnode.h"
 #include "bar/nodes/cliprecord.h"
+#include "bar/nodes/contentkinds.h"
 #include "bar/nodes/nodestorage.h"
+#include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
 
 #include <QThread>
 
 #include <csignal>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace nodetest;
@@ -148,6 +153,85 @@ TEST_F(TwoHosts, ManageWritesOnlyWhatItChanged)
     ticked.accept();
     EXPECT_EQ(Text(kBase, "Default"), "G2");
     EXPECT_EQ(CRootNode(nullptr).OrderList(), (QStringList{"G1", "G2", "X"}));
+}
+
+// While another process holds the store's write lock, a rename, a Paste and a change of the
+// settings each say that another process is writing the store, never that it cannot be used,
+// and change nothing; once it lets go, the same rename goes through.
+TEST_F(TwoHosts, AStoreThatAnotherProcessWritesIsSaidToBeBusy)
+{
+    CRootNode root(nullptr);
+    ASSERT_TRUE(root.IsLoadComplete());
+    CAppGroupNode* g1 = root.Groups().value(0);
+    ASSERT_TRUE(g1 && g1->GetName() == "G1");
+    ASSERT_TRUE(g1->Copy());
+    auto holder = StartSecondHost({"hold"});
+    ASSERT_TRUE(holder->waitForReadyRead(60000));
+    ASSERT_EQ(holder->readAll(), "held\n");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"rename", [g1] { EXPECT_FALSE(g1->Rename("Tools")); }},
+        {"paste", [&root] { EXPECT_EQ(root.PasteGroup(), nullptr); }},
+        {"settings", [&root] {
+             root.SetDynaGenBom(1);
+             root.SaveValues();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        c.change();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].contains("another process is writing it")) << boxes[0].toStdString();
+        EXPECT_FALSE(boxes[0].contains("cannot be used")) << boxes[0].toStdString();
+    }
+    holder->closeWriteChannel();
+    EXPECT_EQ(FinishSecondHost(*holder), 0);
+    EXPECT_EQ(StoredNames(kBase + "Container\\"), (QStringList{"G1", "G2"}));
+    EXPECT_EQ(Number(kBase, "DYNAGENBOM"), std::nullopt);
+    boxes.clear();
+    EXPECT_TRUE(g1->Rename("Tools"));
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(QFile::exists(Container() + "Tools/P1/p1.txt"));
+}
+
+std::function<void()> g_whileTwoHostsLoad;
+IPageContent* RunWhileTwoHostsLoad(CPageNode&, int32_t)
+{
+    if (auto run = std::exchange(g_whileTwoHostsLoad, {}))
+        run();
+    return nullptr;
+}
+
+// Host B renames G2 while this host reads its tree, between G1 and G2: the tree is the store as
+// it was at one moment, whole, not a G2 whose key went meanwhile; a quit then keeps B's group.
+TEST_F(TwoHosts, AHostStartingWhileAnotherRenamesReadsTheTreeWhole)
+{
+    constexpr int32_t kPausingPage = 99;
+    SetNumber(PageKey("G1", "P1"), "TYPE", uint32_t(kPausingPage));
+    SetText(PageKey("G2", "Q"), "Default", "");
+    WriteFile(Container() + "G2/Q/q.txt");
+    SetPageKind(kPausingPage, RunWhileTwoHostsLoad);
+    g_whileTwoHostsLoad = [] {
+        auto b = StartSecondHost({"rename", "G2", "Tools"});
+        EXPECT_EQ(FinishSecondHost(*b), 0);
+    };
+    CRootNode a(nullptr);
+    SetPageKind(kPausingPage, nullptr);
+    ASSERT_EQ(StoredNames(kBase + "Container\\"), (QStringList{"G1", "Tools"}));
+    EXPECT_TRUE(a.IsLoadComplete());
+    QStringList groups, pages;
+    for (CAppGroupNode* group : a.Groups()) {
+        groups << group->GetName();
+        for (CPageNode* page : group->Pages())
+            pages << group->GetName() + '/' + page->GetName();
+    }
+    EXPECT_EQ(groups, (QStringList{"G1", "G2"}));
+    EXPECT_EQ(pages, (QStringList{"G1/P1", "G2/Q"}));
+    a.PurgeFolders();
+    EXPECT_TRUE(QFile::exists(Container() + "Tools/Q/q.txt"));
 }
 
 // Hosts pasting one group at the same moment each take a name of their own: two hosts start their

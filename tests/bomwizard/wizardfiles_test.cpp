@@ -11,6 +11,7 @@
 #include "bomwizard/controls/wizardcolorcombo.h"
 #include "bomwizard/lineoptionspage.h"
 #include "bomwizard/lispgenerator.h"
+#include "bomwizard/lumekoapp.h"
 #include "bomwizard/plineoptionspage.h"
 #include "bomwizard/textoptionspage.h"
 #include "os/files.h"
@@ -22,6 +23,10 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace wizardtest;
 
@@ -414,6 +419,58 @@ TEST_F(WizardFiles, AFailedConfirmationLeavesTheOldFiles)
     }
     EXPECT_EQ(messages.size(), 2);
     ui::setMessageBoxAnswerer(old);
+}
+
+// The writer is killed between putting the .BOM and the routine in place: the routine as the
+// host loads it and the record as it reads it next are both the old ones, the dialog opens with
+// the old pair, and the next confirmation writes both.
+TEST_F(WizardFiles, AKillBetweenTheTwoFilesLeavesBothOld)
+{
+    const QString lisp = Path("pipe.lsp"), bom = Path("pipe.BOM");
+    const Filling before{"OLD", 1, "DASHED", 0, 0, "OLD-1", "Old", "", Page(kCommandLine, [](WizardSettings&) {})};
+    const Filling after{"NEW", 3, "HIDDEN", 0, 0, "NEW-2", "New", "", Page(kCommandCircle, [](WizardSettings&) {})};
+    KeyValues oldPairs;
+    {
+        CLumekoDlg dialog(lisp, bom, QStringLiteral("drawpipe"));
+        Fill(dialog, before);
+        oldPairs = Restored(dialog);
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    const QByteArray oldLisp = ReadAll(lisp), oldBom = ReadAll(bom);
+    {
+        CLumekoDlg dialog(lisp, bom, QStringLiteral("drawpipe"));
+        Fill(dialog, after);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            os::setRenameFaultForTests([&lisp](const QString& target) {
+                if (target == lisp)
+                    ::raise(SIGKILL);
+                return false;
+            });
+            dialog.accept();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    EXPECT_EQ(ReadAll(lisp), oldLisp);  // as the host loads it
+    const BomTag record = ReadXDataRecord(bom);  // as the routine reads it
+    EXPECT_EQ(BomTagId(record), u"OLD-1");
+    EXPECT_EQ(ReadAll(bom), oldBom);
+    {
+        CLumekoDlg dialog(lisp, bom, QStringLiteral("drawpipe"));
+        EXPECT_EQ(Restored(dialog), oldPairs);
+        Fill(dialog, after);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(BomTagId(ReadXDataRecord(bom)), u"NEW-2");
+    EXPECT_NE(ReadAll(lisp), oldLisp);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"pipe.BOM", "pipe.lsp"}));
 }
 
 TEST(WizardRecord, KeepsLongFieldsWhole)

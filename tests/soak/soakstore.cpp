@@ -1,0 +1,532 @@
+// A long run of several hosts on one registry store and one plug-in folder: each worker adds,
+// renames, deletes, copies and pastes groups and pages, changes settings, adds words to one Word
+// Bank file and quits (purges) now and then, through the node tree's own operations, while one
+// more process starts and quits in a loop. At the end every folder the store names must hold its
+// files, every word added must be in the word file, and no rename may have been refused.
+//
+//   soak_store run FOLDER SECONDS [WORKERS]   a fresh store and plug-in folder in FOLDER, the run,
+//                                             the check; exit 0 when all held
+//   soak_store check FOLDER                   the check alone, after a run
+#include "bar/base/pathutils.h"
+#include "bar/base/registrykey.h"
+#include "bar/base/scratchfolder.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/barnode.h"
+#include "bar/nodes/pagenode.h"
+#include "bar/nodes/rootnode.h"
+#include "commandfolders/wordbank/wordfile.h"
+#include "os/files.h"
+#include "os/registry.h"
+#include "tvtavelin/contentkinds.h"
+#include "ui/messagebox.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char kSoakGroupMark[] = "soak-group.txt";
+const char kSoakPageMark[] = "soak-page.txt";
+const char kSoakSharedGroup[] = "Shared";
+const char kSoakWordPage[] = "Words";
+
+struct SoakTally {
+    long ok = 0;
+    long failed = 0;
+};
+using SoakTallies = std::map<QString, SoakTally>;
+
+QString SoakBaseKey() { return QLatin1String(kRootRegistryKey); }
+QString SoakGroupKey(const QString& group) { return SoakBaseKey() + QStringLiteral("Container\\") + group + u'\\'; }
+QString SoakContainer() { return GetModuleFolder() + QStringLiteral("Container/"); }
+QString SoakWordFile()
+{
+    return SoakContainer() + QLatin1String(kSoakSharedGroup) + u'/' + QLatin1String(kSoakWordPage) +
+           QStringLiteral("/WordBank.dat");
+}
+
+// Points this process at the run's store and plug-in folder, with a temporary folder of its own
+// (the clip record lives there: each worker pastes what it copied).
+void SoakUseFolder(const QString& folder, const QString& tempName)
+{
+    qputenv("CADHOST_REGISTRY", QFile::encodeName(folder + QStringLiteral("/registry.db")));
+    const QString temp = folder + u'/' + tempName;
+    QDir().mkpath(temp);
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    os::setRegistryPath(folder + QStringLiteral("/registry.db"));
+    SetModuleFolder(folder + QStringLiteral("/module/"));
+}
+
+bool SoakMakeKey(const QString& key)
+{
+    CRegistryKey k;
+    return k.Create(os::HKEY_LOCAL_MACHINE, key);
+}
+
+bool SoakMark(const QString& folder, const char* mark, const QString& text)
+{
+    return QDir().mkpath(folder) && os::replaceFile(folder + QLatin1String(mark), text.toUtf8());
+}
+
+// The store and folders a run starts from: the shared group with the Word Bank's page, and two
+// groups of one page for each worker.
+bool SoakSetUp(int workers)
+{
+    bool ok = SoakMakeKey(SoakBaseKey() + QStringLiteral("Container\\"));
+    QStringList groups{QLatin1String(kSoakSharedGroup)};
+    for (int w = 0; w < workers; ++w)
+        groups << QStringLiteral("W%1-a").arg(w) << QStringLiteral("W%1-b").arg(w);
+    for (const QString& group : groups) {
+        const QString page = group == QLatin1String(kSoakSharedGroup) ? QLatin1String(kSoakWordPage) : QStringLiteral("P");
+        ok = SoakMakeKey(SoakGroupKey(group) + QStringLiteral("Container\\") + page + u'\\') && ok;
+        ok = SoakMark(SoakContainer() + group + u'/', kSoakGroupMark, group) && ok;
+        ok = SoakMark(SoakContainer() + group + u'/' + page + u'/', kSoakPageMark, page) && ok;
+    }
+    return ok;
+}
+
+class SoakWorker {
+public:
+    SoakWorker(int id, quint32 seed, const QString& folder) : m_id(id), m_random(seed), m_folder(folder)
+    {
+        ui::setMessageBoxAnswerer([this](const ui::MessageBoxRequest& box) {
+            m_messages << box.text;
+            return ui::defaultAnswer(box.type);
+        });
+        m_root = std::make_unique<CRootNode>(nullptr);
+    }
+
+    void Run(qint64 until)
+    {
+        struct Op {
+            const char* name;
+            int weight;
+            bool (SoakWorker::*run)();
+        };
+        static const Op kOps[] = {
+            {"group add", 6, &SoakWorker::AddGroup},      {"group rename", 8, &SoakWorker::RenameGroup},
+            {"group delete", 4, &SoakWorker::DeleteGroup}, {"group paste", 5, &SoakWorker::PasteGroup},
+            {"page add", 8, &SoakWorker::AddPage},        {"page rename", 8, &SoakWorker::RenamePage},
+            {"page delete", 5, &SoakWorker::DeletePage},   {"page paste", 5, &SoakWorker::PastePage},
+            {"settings", 8, &SoakWorker::Settings},       {"word add", 12, &SoakWorker::AddWord},
+            {"quit", 2, &SoakWorker::Quit},
+        };
+        int total = 0;
+        for (const Op& op : kOps)
+            total += op.weight;
+        while (QDateTime::currentMSecsSinceEpoch() < until) {
+            int pick = int(m_random.bounded(total));
+            const Op* chosen = kOps;
+            for (const Op& op : kOps) {
+                if (pick < op.weight) {
+                    chosen = &op;
+                    break;
+                }
+                pick -= op.weight;
+            }
+            m_messages.clear();
+            m_op = QLatin1String(chosen->name);
+            const bool ok = (this->*chosen->run)() && m_messages.isEmpty();
+            Count(m_op, ok);
+            QThread::msleep(10 + m_random.bounded(20));
+        }
+        m_messages.clear();
+        Count(QStringLiteral("quit"), Quit() && m_messages.isEmpty());
+    }
+
+    void Save() const
+    {
+        QFile counts(m_folder + QStringLiteral("/counts-%1.txt").arg(m_id));
+        if (counts.open(QIODevice::WriteOnly)) {
+            for (const auto& [name, tally] : m_tallies)
+                counts.write(QStringLiteral("%1\t%2\t%3\n").arg(name).arg(tally.ok).arg(tally.failed).toUtf8());
+        }
+    }
+
+private:
+    QString NewName(const char* prefix) { return QStringLiteral("%1%2-%3").arg(QLatin1String(prefix)).arg(m_id).arg(++m_serial); }
+
+    void Count(const QString& name, bool ok)
+    {
+        SoakTally& tally = m_tallies[name];
+        (ok ? tally.ok : tally.failed)++;
+        if (!ok)
+            Log(QStringLiteral("%1 failed: %2").arg(name, m_messages.join(QStringLiteral(" | "))));
+    }
+    void Log(const QString& line) const
+    {
+        QFile log(m_folder + QStringLiteral("/worker-%1.log").arg(m_id));
+        if (log.open(QIODevice::Append))
+            log.write((QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + u' ' + line + u'\n').toUtf8());
+    }
+
+    QList<CAppGroupNode*> OwnGroups() const
+    {
+        QList<CAppGroupNode*> own;
+        const QString prefix = QStringLiteral("W%1-").arg(m_id);
+        for (CAppGroupNode* group : m_root->Groups())
+            if (group->GetName().startsWith(prefix))
+                own << group;
+        return own;
+    }
+    template <typename T>
+    T* Any(const QList<T*>& list)
+    {
+        return list.isEmpty() ? nullptr : list[qsizetype(m_random.bounded(quint32(list.size())))];
+    }
+    CAppGroupNode* Shared() const
+    {
+        for (CAppGroupNode* group : m_root->Groups())
+            if (group->GetName() == QLatin1String(kSoakSharedGroup))
+                return group;
+        return nullptr;
+    }
+
+    // As New Group does: the folder is filled under a name of its own, then put in place in the
+    // transaction that makes its key.
+    bool AddGroup()
+    {
+        if (OwnGroups().size() >= 6)
+            return DeleteGroup();
+        const QString name = NewName("W");
+        ScratchFolder files(m_root->GetFolder());
+        if (!files.IsValid() || !SoakMark(files.Path(), kSoakGroupMark, name))
+            return false;
+        {
+            os::RegTransaction transaction;
+            CRegistryKey key;
+            const bool placed = files.PutInPlace(m_root->GetFolder() + name + u'/');
+            if (!placed)
+                return false;
+            if (!(key.Create(os::HKEY_LOCAL_MACHINE, m_root->GetChildKey() + name + u'\\') &&
+                  transaction.commit() == os::ERROR_SUCCESS)) {
+                files.TakeBack();
+                return false;
+            }
+        }
+        auto* group = new CAppGroupNode(m_root.get(), name, int32_t(m_root->Groups().size()));
+        m_root->AppendToOrder(name);
+        m_root->Groups().append(group);
+        group->Save();
+        group->SetModified(false);
+        group->CreateListFolders();
+        return true;
+    }
+    bool RenameGroup()
+    {
+        CAppGroupNode* group = Any(OwnGroups());
+        if (!group)
+            return AddGroup();
+        const bool ok = group->Rename(NewName("W"));
+        Count(QStringLiteral("rename (all kinds)"), ok);
+        return ok;
+    }
+    bool DeleteGroup()
+    {
+        const QList<CAppGroupNode*> own = OwnGroups();
+        if (own.size() <= 2)
+            return AddGroup();
+        CAppGroupNode* group = Any(own);
+        group->DeleteStorage();
+        m_root->Groups().removeAll(group);
+        delete group;
+        return true;
+    }
+    // A copy of one of its own groups or of the shared one, renamed to a name of its own.
+    bool PasteGroup()
+    {
+        CAppGroupNode* source = m_random.bounded(3) == 0 ? Shared() : Any(OwnGroups());
+        if (!source || !source->Copy())
+            return false;
+        CAppGroupNode* copy = m_root->PasteGroup();
+        if (!copy)
+            return false;
+        const bool renamed = copy->Rename(NewName("W"));
+        Count(QStringLiteral("rename (all kinds)"), renamed);
+        if (OwnGroups().size() > 6)
+            Count(QStringLiteral("group delete"), DeleteGroup());
+        return renamed;
+    }
+    CAppGroupNode* GroupWithPages(int least)
+    {
+        QList<CAppGroupNode*> with;
+        for (CAppGroupNode* group : OwnGroups())
+            if (group->Pages().size() >= least)
+                with << group;
+        return Any(with);
+    }
+    // As New Page does, without its windows.
+    bool AddPage()
+    {
+        CAppGroupNode* group = Any(OwnGroups());
+        if (!group)
+            return AddGroup();
+        if (group->Pages().size() >= 4)
+            return DeletePage();
+        const QString name = NewName("Q");
+        auto* page = new CPageNode(group, name, int32_t(group->Pages().size()));
+        group->Pages().append(page);
+        page->SetType(CPageNode::kOutBar);
+        page->Save();
+        page->CreateWindows();
+        group->PageOrder().append(name);
+        group->SavePageOrder();
+        return SoakMark(page->GetFolder(), kSoakPageMark, name);
+    }
+    bool RenamePage()
+    {
+        CAppGroupNode* group = GroupWithPages(1);
+        if (!group)
+            return AddPage();
+        const bool ok = Any(group->Pages())->Rename(NewName("Q"));
+        Count(QStringLiteral("rename (all kinds)"), ok);
+        return ok;
+    }
+    bool DeletePage()
+    {
+        CAppGroupNode* group = GroupWithPages(2);
+        if (!group)
+            return AddPage();
+        group->DeletePage(Any(group->Pages()));
+        return true;
+    }
+    bool PastePage()
+    {
+        CAppGroupNode* from = GroupWithPages(1);
+        CAppGroupNode* to = Any(OwnGroups());
+        if (!from || !to)
+            return AddPage();
+        if (to->Pages().size() >= 4)
+            return DeletePage();
+        if (!Any(from->Pages())->Copy())
+            return false;
+        return to->PastePage() != nullptr;
+    }
+    bool Settings()
+    {
+        m_root->SetDynaGenBom(int32_t(m_random.bounded(2)));
+        m_root->SaveValues();
+        if (CAppGroupNode* group = Any(OwnGroups())) {
+            group->SetCompany(QStringLiteral("Company %1").arg(++m_serial));
+            group->Save();
+        }
+        return true;
+    }
+    bool AddWord()
+    {
+        WordEntry word;
+        word.text = NewName("w");
+        word.definition = QStringLiteral("*");
+        if (!AppendWord(SoakWordFile(), word, QStringLiteral("2.5"), QStringLiteral("0")))
+            return false;
+        QFile log(m_folder + QStringLiteral("/words-%1.txt").arg(m_id));
+        return log.open(QIODevice::Append) && log.write((word.text + u'\n').toUtf8()) > 0;
+    }
+    // A quit and a new start: the purge, then the tree as the store has it now.
+    bool Quit()
+    {
+        m_root->PurgeFolders();
+        m_root = std::make_unique<CRootNode>(nullptr);
+        if (!m_root->IsLoadComplete())
+            m_messages << QStringLiteral("(the tree was not read whole)");
+        return m_root->IsLoadComplete();
+    }
+
+    int m_id;
+    QRandomGenerator m_random;
+    QString m_folder;
+    std::unique_ptr<CRootNode> m_root;
+    int m_serial = 0;
+    QString m_op;
+    QStringList m_messages;
+    SoakTallies m_tallies;
+};
+
+// A host that starts, reads the tree and quits, again and again.
+int SoakQuitter(const QString& folder, qint64 until)
+{
+    QStringList messages;
+    ui::setMessageBoxAnswerer([&messages](const ui::MessageBoxRequest& box) {
+        messages << box.text;
+        return ui::defaultAnswer(box.type);
+    });
+    SoakTally tally;
+    while (QDateTime::currentMSecsSinceEpoch() < until) {
+        messages.clear();
+        CRootNode root(nullptr);
+        root.PurgeFolders();
+        const bool ok = root.IsLoadComplete() && messages.isEmpty();
+        (ok ? tally.ok : tally.failed)++;
+        if (!ok) {
+            QFile log(folder + QStringLiteral("/quitter.log"));
+            if (log.open(QIODevice::Append))
+                log.write((QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) +
+                           (root.IsLoadComplete() ? QString() : QStringLiteral(" (the tree was not read whole)")) + u' ' +
+                           messages.join(QStringLiteral(" | ")) + u'\n')
+                              .toUtf8());
+        }
+        QThread::msleep(200);
+    }
+    QFile counts(folder + QStringLiteral("/counts-quitter.txt"));
+    if (counts.open(QIODevice::WriteOnly))
+        counts.write(QStringLiteral("host start and quit\t%1\t%2\n").arg(tally.ok).arg(tally.failed).toUtf8());
+    return 0;
+}
+
+// The check after a run; prints the figures and answers whether everything held.
+bool SoakCheck(const QString& folder)
+{
+    SoakTallies tallies;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("counts-*.txt")}, QDir::Files)) {
+        QFile f(file.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 3) {
+                SoakTally& t = tallies[QString::fromUtf8(fields[0])];
+                t.ok += fields[1].toLong();
+                t.failed += fields[2].toLong();
+            }
+        }
+    }
+    std::printf("%-22s %10s %8s\n", "operation", "done", "failed");
+    long operations = 0, failures = 0;
+    for (const auto& [name, tally] : tallies) {
+        std::printf("%-22s %10ld %8ld\n", name.toUtf8().constData(), tally.ok, tally.failed);
+        if (!name.startsWith(QLatin1String("rename (all"))) {
+            operations += tally.ok + tally.failed;
+            failures += tally.failed;
+        }
+    }
+    std::printf("%-22s %10ld %8ld\n", "all", operations, failures);
+
+    // A last host's quit, then every folder the store names, with the file put in it.
+    CRootNode root(nullptr);
+    root.PurgeFolders();
+    bool held = root.IsLoadComplete() && failures == 0;
+    QStringList groups;
+    held = CBarNode::ReadStoredChildNames(root.GetChildKey(), groups) && held;
+    long files = 0, missing = 0, pagesChecked = 0;
+    auto check = [&](const QString& path) {
+        ++files;
+        if (!QFileInfo(path).isFile()) {
+            ++missing;
+            std::printf("missing: %s\n", path.toUtf8().constData());
+        }
+    };
+    for (const QString& group : groups) {
+        const QString groupFolder = SoakContainer() + group + u'/';
+        check(groupFolder + QLatin1String(kSoakGroupMark));
+        QStringList pages;
+        held = CBarNode::ReadStoredChildNames(SoakGroupKey(group) + QStringLiteral("Container\\"), pages) && held;
+        for (const QString& page : pages) {
+            ++pagesChecked;
+            check(groupFolder + page + u'/' + QLatin1String(kSoakPageMark));
+        }
+    }
+    // Nothing the store does not name is left in the container (scratch folders included).
+    QStringList strays = QDir(SoakContainer()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& group : groups)
+        strays.removeAll(group);
+    std::printf("groups %lld, pages %ld: files checked %ld, missing %ld; entries named by nothing %lld%s%s\n",
+                qlonglong(groups.size()), pagesChecked, files, missing, qlonglong(strays.size()),
+                strays.isEmpty() ? "" : ": ", strays.join(QStringLiteral(", ")).toUtf8().constData());
+
+    // Every word added is in the word file, once.
+    QStringList added;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("words-*.txt")}, QDir::Files)) {
+        QFile f(file.filePath());
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (!line.isEmpty())
+                    added << QString::fromUtf8(line);
+    }
+    const QStringList inFile = ReadWordTexts(SoakWordFile());
+    const QSet<QString> present(inFile.begin(), inFile.end());
+    long lost = 0;
+    for (const QString& word : added)
+        if (!present.contains(word))
+            ++lost;
+    std::printf("words added %lld, in the file %lld (distinct %lld), lost %ld\n", qlonglong(added.size()),
+                qlonglong(inFile.size()), qlonglong(present.size()), lost);
+    const long refused = tallies[QStringLiteral("rename (all kinds)")].failed;
+    std::printf("renames refused %ld\n", refused);
+    held = held && missing == 0 && strays.isEmpty() && lost == 0 && present.size() == inFile.size() && refused == 0;
+    std::printf("%s\n", held ? "HELD" : "FAILED");
+    return held;
+}
+
+int SoakRun(const QString& folder, int seconds, int workers)
+{
+    if (QFileInfo::exists(folder + QStringLiteral("/registry.db"))) {
+        std::fprintf(stderr, "%s holds a run already\n", folder.toUtf8().constData());
+        return 2;
+    }
+    SoakUseFolder(folder, QStringLiteral("tmp-run"));
+    if (!SoakSetUp(workers)) {
+        std::fprintf(stderr, "the set-up failed\n");
+        return 2;
+    }
+    const QString until = QString::number(QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000);
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (int w = 0; w <= workers; ++w) {
+        auto child = std::make_unique<QProcess>();
+        child->setProcessChannelMode(QProcess::ForwardedChannels);
+        child->start(self, w < workers ? QStringList{QStringLiteral("worker"), folder, QString::number(w), until}
+                                       : QStringList{QStringLiteral("quitter"), folder, until});
+        children.push_back(std::move(child));
+    }
+    bool finished = true;
+    for (auto& child : children) {
+        child->waitForFinished(-1);
+        finished = child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0 && finished;
+    }
+    if (!finished)
+        std::printf("a process did not end well\n");
+    return SoakCheck(folder) && finished ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterContentKinds();
+    const QStringList args = app.arguments().mid(1);
+    const QString mode = args.value(0);
+    if (mode == u"run" && args.size() >= 3)
+        return SoakRun(QDir(args[1]).absolutePath(), args[2].toInt(), args.size() > 3 ? args[3].toInt() : 3);
+    if (mode == u"check" && args.size() == 2) {
+        SoakUseFolder(QDir(args[1]).absolutePath(), QStringLiteral("tmp-run"));
+        return SoakCheck(QDir(args[1]).absolutePath()) ? 0 : 1;
+    }
+    if (mode == u"worker" && args.size() == 4) {
+        SoakUseFolder(args[1], QStringLiteral("tmp-%1").arg(args[2]));
+        SoakWorker worker(args[2].toInt(), quint32(QDateTime::currentMSecsSinceEpoch()) ^ quint32(args[2].toInt() * 7919),
+                          args[1]);
+        worker.Run(args[3].toLongLong());
+        worker.Save();
+        return 0;
+    }
+    if (mode == u"quitter" && args.size() == 3) {
+        SoakUseFolder(args[1], QStringLiteral("tmp-quitter"));
+        return SoakQuitter(args[1], args[2].toLongLong());
+    }
+    std::fprintf(stderr, "usage: soak_store run FOLDER SECONDS [WORKERS] | soak_store check FOLDER\n");
+    return 2;
+}
