@@ -150,6 +150,8 @@ TEST_F(ControlBars, AFloatingPlaceOutOfReachIsNotTaken)
         {"at the smallest X and Y", 0x80000000, 0x80000000, 260, 310},
         {"on a screen to the right that is gone", 5000, 130, 260, 310},
         {"below the largest Y", 10, 0x7FFFFFF0, 260, 310},
+        {"wider than the screen, beginning far to its left", uint32_t(-2304), 0, 99999, 99999},
+        {"taller than the screen, beginning far above it", 10, uint32_t(-5000), 260, 99999},
     };
     const QRect made(window->geometry().topLeft() + QPoint(0, 100), QSize(250, 400));
     for (const Case& c : cases) {

@@ -85,10 +85,12 @@ QRect reachableRect(uint32_t x, uint32_t y, uint32_t width, uint32_t height)
     // Compared in 64 bits: QRect's own tests overflow at the ends of the range.
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
-        if (left < area.x() + int64_t(area.width()) && area.x() < left + width && top < area.y() + int64_t(area.height())
-            && area.y() < top + height)
-            return QRect(int(left), int(top), int(std::min<int64_t>(width, area.width())),
-                         int(std::min<int64_t>(height, area.height())));
+        // Reached at the size it will have: cut to the screen's, a wide bar far to the left no
+        // longer reaches it.
+        const int64_t w = std::min<int64_t>(width, area.width()), h = std::min<int64_t>(height, area.height());
+        if (left < area.x() + int64_t(area.width()) && area.x() < left + w && top < area.y() + int64_t(area.height())
+            && area.y() < top + h)
+            return QRect(int(left), int(top), int(w), int(h));
     }
     return {};
 }
