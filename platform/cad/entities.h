@@ -14,6 +14,8 @@
 #include "cad/geometry.h"
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -308,6 +310,71 @@ public:
         double bulge = 0, startWidth = 0, endWidth = 0;
         bool operator==(const Vertex&) const = default;
     };
+    // The vertices as a list of Vertex values. A point takes 16 bytes; bulges and widths take room
+    // only once one of them is not 0 (a polyline of millions of straight, thin segments is common).
+    class Vertices {
+    public:
+        class const_iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Vertex;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = Vertex;
+            const_iterator() = default;
+            const_iterator(const Vertices* list, size_t i) : m_list(list), m_i(i) {}
+            Vertex operator*() const { return (*m_list)[m_i]; }
+            const_iterator& operator++()
+            {
+                ++m_i;
+                return *this;
+            }
+            const_iterator operator++(int)
+            {
+                const_iterator old = *this;
+                ++m_i;
+                return old;
+            }
+            bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+
+        private:
+            const Vertices* m_list = nullptr;
+            size_t m_i = 0;
+        };
+        using iterator = const_iterator;
+        using value_type = Vertex;
+
+        size_t size() const { return m_points.size(); }
+        bool empty() const { return m_points.empty(); }
+        Vertex operator[](size_t i) const { return {m_points[i], bulge(i), startWidth(i), endWidth(i)}; }
+        Vertex front() const { return (*this)[0]; }
+        Vertex back() const { return (*this)[size() - 1]; }
+        const_iterator begin() const { return {this, 0}; }
+        const_iterator end() const { return {this, size()}; }
+        const Point2d& point(size_t i) const { return m_points[i]; }
+        double bulge(size_t i) const { return m_bulges.empty() ? 0 : m_bulges[i]; }
+        double startWidth(size_t i) const { return m_widths.empty() ? 0 : m_widths[i][0]; }
+        double endWidth(size_t i) const { return m_widths.empty() ? 0 : m_widths[i][1]; }
+        // Whether any bulge or width may be other than 0.
+        bool anyBulge() const { return !m_bulges.empty(); }
+        bool anyWidth() const { return !m_widths.empty(); }
+
+        void setPoint(size_t i, const Point2d& p) { m_points[i] = p; }
+        void setBulge(size_t i, double bulge);
+        void setWidths(size_t i, double startWidth, double endWidth);
+        void insert(size_t i, const Vertex& v);
+        void push_back(const Vertex& v) { insert(size(), v); }
+        void erase(size_t i);
+        void clear();
+        void reserve(size_t n) { m_points.reserve(n); }
+        void shrink_to_fit();
+        bool operator==(const Vertices& o) const;
+
+    private:
+        std::vector<Point2d> m_points;
+        std::vector<double> m_bulges;                 // empty: every bulge 0
+        std::vector<std::array<double, 2>> m_widths;  // start and end; empty: every width 0
+    };
 
     Polyline() = default;
     bool hasThickness() const override { return true; }
@@ -315,7 +382,7 @@ public:
     EntityType entityType() const override { return EntityType::Polyline; }
 
     unsigned numVerts() const { return static_cast<unsigned>(m_verts.size()); }
-    const std::vector<Vertex>& vertices() const { return m_verts; }
+    const Vertices& vertices() const { return m_verts; }
     ErrorStatus addVertexAt(unsigned index, const Point2d& pt, double bulge = 0, double startWidth = -1,
                             double endWidth = -1);
     ErrorStatus removeVertexAt(unsigned index);
@@ -363,7 +430,7 @@ private:
     friend class DatabaseAccess;
     Point3d toWorld(const Point2d& p) const;
     double segmentLength(unsigned i) const;
-    std::vector<Vertex> m_verts;
+    Vertices m_verts;
     bool m_closed = false;
     double m_elevation = 0;
     Vector3d m_normal = Vector3d::kZAxis;
@@ -383,7 +450,7 @@ public:
     EntityType entityType() const override { return EntityType::Polyline2d; }
 
     unsigned numVerts() const { return m_shape.numVerts(); }
-    const std::vector<Vertex>& vertices() const { return m_shape.vertices(); }
+    const Polyline::Vertices& vertices() const { return m_shape.vertices(); }
     ErrorStatus appendVertex(const Point2d& pt, double bulge = 0, double startWidth = 0, double endWidth = 0);
     ErrorStatus removeVertexAt(unsigned index);
     ErrorStatus getPointAt(unsigned index, Point3d& pt) const { return m_shape.getPointAt(index, pt); }  // world

@@ -613,7 +613,7 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
     return applyDxfValues(e, dxfValuesOf(groups), db);
 }
 
-ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
+ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db, Polyline::Vertices* vertices)
 {
     if (!e.isWriteEnabled())
         return ErrorStatus::eNotOpenForWrite;
@@ -668,8 +668,11 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
         CAD_TRY(pl->setNormal(n));
         CAD_TRY(pl->setElevation(in.d(38)));
         CAD_TRY(pl->setClosed(in.i(70) & 1));
-        DatabaseAccess::reserveVertices(
-            *pl, size_t(std::count_if(in.g.begin(), in.g.end(), [](const DxfValue& x) { return x.code == 10; })));
+        if (vertices)
+            DatabaseAccess::setVertices(*pl, std::move(*vertices));
+        else
+            DatabaseAccess::reserveVertices(
+                *pl, size_t(std::count_if(in.g.begin(), in.g.end(), [](const DxfValue& x) { return x.code == 10; })));
         std::optional<Polyline::Vertex> cur;
         auto flush = [&] {
             if (cur)
