@@ -373,6 +373,17 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
         ASSERT_EQ(note->setContentsBytes(contents), ES::eOk);
         ms->appendAcDbEntity(note);
         note->close();
+        // A polyline larger than a piece: what is read around its vertices stays whole.
+        auto* pl = new Polyline;
+        for (unsigned i = 0; i < 100000; ++i)
+            pl->addVertexAt(i, {i * 0.25, double(i % 10)}, i % 9 == 0 ? 0.5 : 0, i % 11 == 0 ? 0.125 : 0);
+        pl->setNormal(Vector3d(0, 0.6, 0.8));
+        pl->setElevation(2);
+        pl->setThickness(0.5);
+        pl->setColorIndex(3);
+        ms->appendAcDbEntity(pl);
+        pl->setXData({{1001, "VANTREL"}, {1000, "a long polyline"}});
+        pl->close();
         for (int i = 0; i < 4000; ++i) {
             auto* l = new Line({double(i), 0, 0}, {double(i), 1.0 / 3, 0});
             ms->appendAcDbEntity(l);
