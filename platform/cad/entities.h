@@ -19,6 +19,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cad {
@@ -879,7 +881,54 @@ private:
 // groups give; it cannot be transformed.
 class OtherEntity : public Entity {
 public:
-    using Groups = std::vector<std::pair<int, std::string>>;
+    // The groups, packed one after the other in blocks: a hatch of millions of points takes
+    // little more than its values' bytes, and grows without moving what it holds. Each is given
+    // as its code and its value's bytes (valid as long as the groups are).
+    class Groups {
+    public:
+        using value_type = std::pair<int, std::string_view>;
+        class const_iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Groups::value_type;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = value_type;
+            const_iterator() = default;
+            const_iterator(const Groups* groups, size_t block, size_t at) : m_groups(groups), m_block(block), m_at(at)
+            {
+                settle();
+            }
+            value_type operator*() const;
+            const_iterator& operator++();
+            const_iterator operator++(int)
+            {
+                const_iterator old = *this;
+                ++*this;
+                return old;
+            }
+            bool operator==(const const_iterator& o) const { return m_block == o.m_block && m_at == o.m_at; }
+
+        private:
+            void settle();  // past the end of a block: at the next block's start
+            const Groups* m_groups = nullptr;
+            size_t m_block = 0, m_at = 0;
+        };
+        using iterator = const_iterator;
+
+        Groups() = default;
+        Groups(std::initializer_list<std::pair<int, std::string>> groups);
+        void push_back(int code, std::string_view value);
+        size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        const_iterator begin() const { return {this, 0, 0}; }
+        const_iterator end() const { return {this, m_blocks.size(), 0}; }
+        bool operator==(const Groups& o) const;
+
+    private:
+        std::vector<std::string> m_blocks;
+        size_t m_count = 0;
+    };
     OtherEntity(std::string type, Groups groups) : m_type(std::move(type)), m_groups(std::move(groups)) {}
     const char* dxfName() const override { return m_type.c_str(); }
     EntityType entityType() const override { return EntityType::Other; }

@@ -384,6 +384,17 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
         ms->appendAcDbEntity(pl);
         pl->setXData({{1001, "VANTREL"}, {1000, "a long polyline"}});
         pl->close();
+        // So does a hatch, kept as its groups.
+        OtherEntity::Groups boundary{{100, "AcDbHatch"}, {2, "SOLID"}, {93, "100000"}};
+        for (int i = 0; i < 100000; ++i) {
+            boundary.push_back(10, std::to_string(i) + ".5");
+            boundary.push_back(20, std::to_string(i % 7));
+        }
+        auto* hatch = new OtherEntity("HATCH", std::move(boundary));
+        hatch->setColorIndex(5);
+        ms->appendAcDbEntity(hatch);
+        hatch->setXData({{1001, "VANTREL"}, {1000, "a large hatch"}});
+        hatch->close();
         for (int i = 0; i < 4000; ++i) {
             auto* l = new Line({double(i), 0, 0}, {double(i), 1.0 / 3, 0});
             ms->appendAcDbEntity(l);

@@ -423,6 +423,57 @@ TEST(Dxf, PolylineVerticesReadAsTheirGroupsGiveThem)
     }
 }
 
+// The reader takes the groups of an entity the host keeps as groups as it reads them: the entity
+// comes out as newOtherEntity makes it of all its groups, names and colour as applying them gives.
+TEST(Dxf, OtherEntitiesReadAsTheirGroupsGiveThem)
+{
+    using G = DxfGroups;
+    const auto cat = [](G a, const G& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const G head = {{5, "2A"}, {100, "AcDbEntity"}, {8, "Walls"}};
+    const G hatch = {{100, "AcDbHatch"}, {10, "0"}, {20, "0"}, {30, "0"}, {2, "SOLID"}, {91, "1"}, {10, "1.5"},
+                     {20, "-2"}, {10, "3"}, {20, "4"}};
+    struct Case { const char* type; G groups; };
+    const Case cases[] = {
+        {"HATCH", cat(head, hatch)},
+        {"HATCH", cat(cat(head, hatch), {{1001, "ACAD"}, {1000, "x"}, {1070, "3"}})},
+        {"HATCH", cat(cat(head, hatch), {{101, "Embedded Object"}, {10, "7"}, {20, "8"}})},
+        {"HATCH", cat(cat({{5, "2B"}, {102, "{ACAD_REACTORS"}, {330, "1F"}, {102, "}"}}, {{100, "AcDbEntity"}}),
+                      cat(hatch, {{102, "{ACAD_XDICTIONARY"}, {360, "20"}, {102, "}"}, {62, "3"}, {8, "Late"}, {6, "DASHED"}}))},
+        {"SOLID", cat(cat(head, {{100, "AcDbEntity"}}), {{100, "AcDbTrace"}, {10, "1"}, {20, "2"}, {1, "t^Jx"}})},
+        {"POINT", {{8, "R12"}, {62, "5"}, {10, "1"}, {20, "2"}, {30, "3"}}},  // no markers
+        {"POINT", cat(head, {{10, "1"}, {20, "2"}})},                          // only the common marker
+    };
+    for (const Case& c : cases) {
+        std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n0\nAPPID\n2\nACAD\n70\n0\n0\nENDTAB\n"
+                           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\n" + std::string(c.type) + "\n";
+        for (const DxfGroup& g : c.groups)
+            text += std::to_string(g.code) + "\n" + g.value + "\n";
+        text += "0\nENDSEC\n0\nEOF\n";
+        SCOPED_TRACE(text);
+        Database db(false);
+        ASSERT_EQ(readDxf(db, text), ES::eOk);
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        ASSERT_EQ(ms->entityIds().size(), 1u);
+        ObjectPtr<Entity> read(ms->entityIds()[0], OpenMode::ForRead);
+        const auto* other = dynamic_cast<const OtherEntity*>(read.get());
+        ASSERT_TRUE(other);
+        G decoded = c.groups;
+        for (DxfGroup& g : decoded)
+            if (g.value == "t^Jx")
+                g.value = "t\nx";
+        const std::unique_ptr<Entity> given = newOtherEntity(c.type, decoded);
+        ASSERT_EQ(applyDxfGroups(*given, decoded, &db), ES::eOk);
+        EXPECT_EQ(other->groups(), static_cast<const OtherEntity&>(*given).groups());
+        EXPECT_EQ(read->layer(), given->layer());
+        EXPECT_EQ(read->colorIndex(), given->colorIndex());
+        EXPECT_EQ(read->linetype(), given->linetype());
+        EXPECT_EQ(read->xData().size(), given->xData().size());
+    }
+}
+
 TEST(Dxf, EntityGroupsForLispLists)
 {
     Database db;

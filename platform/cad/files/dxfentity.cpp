@@ -192,7 +192,7 @@ DxfGroups entityToDxf(const Entity& e)
 
     if (auto* other = dynamic_cast<const OtherEntity*>(&e)) {
         for (const auto& [code, value] : other->groups())
-            o.s(code, value);
+            o.s(code, std::string(value));
     } else if (auto* l = dynamic_cast<const Line*>(&e)) {
         o.s(100, "AcDbLine");
         o.thickness(e);
@@ -913,7 +913,7 @@ std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups&
         }
         if (inSection || (!markers && common(x.code)))
             continue;
-        kept.emplace_back(x.code, x.value);
+        kept.push_back(x.code, x.value);
     }
     return std::make_unique<OtherEntity>(type, std::move(kept));
 }

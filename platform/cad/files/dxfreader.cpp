@@ -732,11 +732,14 @@ public:
     // An entity with the records that follow it (the attributes of an INSERT, the vertices of a
     // POLYLINE).
     // vertices: those of a lightweight polyline, read apart from its groups.
+    // other: the groups of an entity the host keeps as groups, read apart from g.
     void addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
-                   Polyline::Vertices* vertices = nullptr)
+                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr)
     {
         std::unique_ptr<Entity> e = newEntityOfType(type, g);
-        if (!e && children.empty()) {
+        if (!e && children.empty() && other) {
+            e = std::make_unique<OtherEntity>(std::string(type), std::move(*other));
+        } else if (!e && children.empty()) {
             dxfGroupsOf(g, m_entity);
             e = newOtherEntity(std::string(type), m_entity);  // kept as it is
         }
@@ -1161,8 +1164,9 @@ private:
     // The next group. Bytes that no kept group refers to are let go first.
     void advance()
     {
-        if (m_in.position() >= kReleaseBy && (m_kept.empty() || m_vertices)) {
-            // The few groups kept around a polyline's vertices hold copies of their bytes.
+        if (m_in.position() >= kReleaseBy && (m_kept.empty() || m_vertices || m_takingOther)) {
+            // The few groups kept around a polyline's vertices or another entity's own groups
+            // hold copies of their bytes.
             for (Group& g : m_kept)
                 if (!g.held) {
                     g.held = true;
@@ -1206,14 +1210,38 @@ private:
     }
     // The groups of one object, up to the next group 0: kept when building (or when keep says).
     // With vertices, the vertices of a lightweight polyline go there instead of being kept.
-    Range object(bool keep = false, Polyline::Vertices* vertices = nullptr)
+    // With other, the groups of an entity the host keeps as groups go there from its first subclass
+    // marker past the common one (m_otherTaken says whether one came), as newOtherEntity takes
+    // them; those that give it its names, space and handle are kept as well.
+    Range object(bool keep = false, Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr)
     {
         keep = keep || m_builder;
         const size_t begin = m_kept.size();
         m_vertices = vertices;
+        m_otherTaken = m_takingOther = false;
+        bool inSection = false;  // of a 102 section, whose groups name objects that are not kept
         std::optional<Polyline::Vertex> vertex;  // the one being read
         advance();
         while (!atZero()) {
+            if (other && !m_otherTaken && m_cur.code == 100 && text(m_cur) != "AcDbEntity")
+                m_otherTaken = m_takingOther = true;
+            if (m_takingOther && (m_cur.code >= 1000 || m_cur.code == 101))
+                m_takingOther = false;  // extended data or an embedded object: not its own
+            if (m_takingOther) {
+                const int code = m_cur.code;
+                if (code == 102) {
+                    const std::string_view v = text(m_cur);
+                    inSection = !v.empty() && v.front() == '{';
+                } else if (!inSection) {
+                    other->push_back(code, valueOf(m_cur).textIn(m_scratch));
+                }
+                if (code == 5 || code == 6 || code == 7 || code == 8 || code == 62 || code == 67)
+                    m_kept.push_back(m_cur);
+                if (m_noting)
+                    noteHandle(m_cur);
+                advance();
+                continue;
+            }
             if (vertices && (m_cur.code == 1001 || m_cur.code == 101)) {
                 if (vertex)
                     vertices->push_back(*vertex);
@@ -1234,6 +1262,7 @@ private:
         if (vertices && vertex)
             vertices->push_back(*vertex);
         m_vertices = nullptr;
+        m_takingOther = false;
         ++m_scan.objects;
         return {begin, m_kept.size()};
     }
@@ -1402,7 +1431,14 @@ private:
             // A lightweight polyline's vertices go straight to the room it keeps them in.
             const bool lightweight = m_builder && type == "LWPOLYLINE";
             m_polylineVertices.clear();
-            const Range main = object(false, lightweight ? &m_polylineVertices : nullptr);
+            // So do the groups of an entity the host keeps as groups.
+            if (type != m_lastType) {
+                m_lastType = type;
+                m_lastTypeOther = !newEntityOfType(std::string_view(type), DxfValues{});
+            }
+            const bool other = m_builder && m_lastTypeOther;
+            m_otherGroups = {};
+            const Range main = object(false, lightweight ? &m_polylineVertices : nullptr, other ? &m_otherGroups : nullptr);
             m_children.clear();
             if (type == "INSERT" || type == "POLYLINE") {
                 // Its attributes or vertices follow up to the sequence end.
@@ -1435,7 +1471,7 @@ private:
         m_childSpans.clear();
         for (size_t k = 0; k < m_children.size(); ++k)
             m_childSpans.push_back(values(m_children[k], m_childValues[k]));
-        m_builder->addEntity(*btr, type, g, m_childSpans, vertices);
+        m_builder->addEntity(*btr, type, g, m_childSpans, vertices, m_otherTaken ? &m_otherGroups : nullptr);
     }
 
     Groups& m_in;
@@ -1447,6 +1483,11 @@ private:
     std::deque<std::string> m_decoded;  // their texts with ^-pairs decoded, and bytes held
     Polyline::Vertices m_polylineVertices;       // of the lightweight polyline being read
     Polyline::Vertices* m_vertices = nullptr;    // where its vertices go while it is read
+    OtherEntity::Groups m_otherGroups;           // of an entity the host keeps as groups
+    bool m_otherTaken = false;                   // whether they are there
+    bool m_takingOther = false;                  // while they go there
+    std::string m_lastType;                      // of the last entity, and whether it is such
+    bool m_lastTypeOther = false;
     std::vector<Range> m_children;
     std::vector<DxfValue> m_values;
     std::vector<std::vector<DxfValue>> m_childValues;
