@@ -555,7 +555,7 @@ public:
     std::string textString() const { return textOf(m_text); }
     ErrorStatus setTextString(const std::string& s) { return setTextStringBytes(bytesOf(s)); }
     const std::string& textStringBytes() const { return m_text; }
-    ErrorStatus setTextStringBytes(const std::string& s);
+    ErrorStatus setTextStringBytes(std::string s);  // a text read from a file is moved in, not copied
     double height() const { return m_height; }
     ErrorStatus setHeight(double h);
     double rotation() const { return m_rotation; }
@@ -709,7 +709,7 @@ public:
     std::string contents() const { return textOf(m_contents); }
     ErrorStatus setContents(const std::string& s) { return setContentsBytes(bytesOf(s)); }
     const std::string& contentsBytes() const { return m_contents; }
-    ErrorStatus setContentsBytes(const std::string& s);
+    ErrorStatus setContentsBytes(std::string s);
     std::string textStyle() const { return textOf(m_style); }
     ErrorStatus setTextStyle(const std::string& name) { return setTextStyleBytes(bytesOf(name)); }
     const std::string& textStyleBytes() const { return m_style.str(); }

@@ -729,12 +729,21 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db, Poly
         CAD_TRY(m->setWidth(std::max(0.0, in.d(41))));
         const long att = in.i(71, 1);
         CAD_TRY(m->setAttachment(att >= 1 && att <= 9 ? MText::Attachment(att) : MText::TopLeft));
+        // Its pieces joined in a string of their size (a text of 100 MB is not copied again).
         std::string contents, scratch;
+        size_t size = 0;
+        for (const DxfValue& x : in.g)
+            if (x.code == 3)
+                size += x.textIn(scratch).size();
+        if (const DxfValue* last = in.find(1))
+            size += last->textIn(scratch).size();
+        contents.reserve(size);
         for (const DxfValue& x : in.g)
             if (x.code == 3)
                 contents += x.textIn(scratch);
-        contents += in.str(1);
-        CAD_TRY(m->setContentsBytes(contents));
+        if (const DxfValue* last = in.find(1))
+            contents += last->textIn(scratch);
+        CAD_TRY(m->setContentsBytes(std::move(contents)));
         if (in.has(7))
             CAD_TRY(m->setTextStyleBytes(in.str(7)));
         // The direction wins over the angle; files disagree whether the angle is in degrees
