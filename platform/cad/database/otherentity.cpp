@@ -1,6 +1,7 @@
 #include "cad/database/dxfformat.h"
 #include "cad/drawingtext.h"
 #include "cad/entities.h"
+#include "cad/database/xdatapacker.h"
 
 #include <cstring>
 
@@ -14,15 +15,6 @@ namespace {
 constexpr size_t kGroupBlock = size_t(1) << 16;
 constexpr uint16_t kLongCode = 0xFFFF;
 constexpr uint8_t kLongValue = 0xFF;
-
-template <class T>
-T takePacked(const char*& p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    p += sizeof v;
-    return v;
-}
 
 }  // namespace
 

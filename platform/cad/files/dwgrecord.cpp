@@ -534,23 +534,7 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         }
         break;
     }
-    case RecordKind::Polyline: {
-        auto& pl = static_cast<Polyline&>(*e);
-        const double elevation = in.f();
-        const bool closed = in.take<uint8_t>() & 1;
-        const uint32_t count = in.take<uint32_t>();
-        if (!alongZ)
-            CAD_RECORD_TRY(pl.setNormal(normal));
-        CAD_RECORD_TRY(pl.setElevation(elevation));
-        CAD_RECORD_TRY(pl.setClosed(closed));
-        // Room for the vertices the record holds (five numbers each), not for what its count says.
-        DatabaseAccess::reserveVertices(pl, std::min<size_t>(count, in.left() / (5 * sizeof(double))));
-        for (uint32_t k = 0; k < count; ++k) {
-            const double x = in.f(), y = in.f(), bulge = in.f(), sw = in.f(), ew = in.f();
-            CAD_RECORD_TRY(pl.addVertexAt(k, {x, y}, bulge, std::max(0.0, sw), std::max(0.0, ew)));
-        }
-        break;
-    }
+    case RecordKind::Polyline:
     case RecordKind::PackedPolyline: {
         auto& pl = static_cast<Polyline&>(*e);
         const double elevation = in.f();
@@ -560,8 +544,10 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
             CAD_RECORD_TRY(pl.setNormal(normal));
         CAD_RECORD_TRY(pl.setElevation(elevation));
         CAD_RECORD_TRY(pl.setClosed(closed));
-        // Room for the vertices the record holds (a byte at least each), not for what its count says.
-        DatabaseAccess::reserveVertices(pl, std::min<size_t>(count, in.left()));
+        // Room for the vertices the record holds (five numbers each, packed a byte at least), not
+        // for what its count says.
+        const bool packed = kind == RecordKind::PackedPolyline;
+        DatabaseAccess::reserveVertices(pl, std::min<size_t>(count, in.left() / (packed ? 1 : kVertexSize)));
         Point2d p(0, 0);
         const auto number = [&](uint8_t form, double& v) {
             if (form == kFloatNumber)
@@ -570,7 +556,7 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
                 v = in.f();
         };
         for (uint32_t k = 0; k < count; ++k) {
-            const uint8_t form = in.take<uint8_t>();
+            const uint8_t form = packed ? in.take<uint8_t>() : uint8_t(kDoubleNumber | kDoubleNumber << 2 | kVertexBulge | kVertexWidths);
             number(form & 3, p.x);
             number(form >> 2 & 3, p.y);
             const double bulge = form & kVertexBulge ? in.f() : 0;
