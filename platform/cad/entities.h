@@ -924,12 +924,17 @@ public:
         const_iterator begin() const { return {this, 0, 0}; }
         const_iterator end() const { return {this, m_blocks.size(), 0}; }
         bool operator==(const Groups& o) const;
+        // Gives back the room of the last block that no group took.
+        void shrink_to_fit();
 
     private:
         std::vector<std::string> m_blocks;
         size_t m_count = 0;
     };
-    OtherEntity(std::string type, Groups groups) : m_type(std::move(type)), m_groups(std::move(groups)) {}
+    OtherEntity(std::string type, Groups groups) : m_type(std::move(type)), m_groups(std::move(groups))
+    {
+        m_groups.shrink_to_fit();
+    }
     const char* dxfName() const override { return m_type.c_str(); }
     EntityType entityType() const override { return EntityType::Other; }
     // The groups after the common entity data (from the first subclass marker past AcDbEntity).

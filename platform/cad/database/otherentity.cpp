@@ -69,6 +69,13 @@ void OtherEntity::Groups::const_iterator::settle()
     }
 }
 
+void OtherEntity::Groups::shrink_to_fit()
+{
+    if (!m_blocks.empty())
+        m_blocks.back().shrink_to_fit();
+    m_blocks.shrink_to_fit();
+}
+
 bool OtherEntity::Groups::operator==(const Groups& o) const
 {
     if (m_count != o.m_count)

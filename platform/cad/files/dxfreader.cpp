@@ -1432,11 +1432,10 @@ private:
             const bool lightweight = m_builder && type == "LWPOLYLINE";
             m_polylineVertices.clear();
             // So do the groups of an entity the host keeps as groups.
-            if (type != m_lastType) {
-                m_lastType = type;
-                m_lastTypeOther = !newEntityOfType(std::string_view(type), DxfValues{});
-            }
-            const bool other = m_builder && m_lastTypeOther;
+            auto kind = m_typeIsOther.find(type);
+            if (kind == m_typeIsOther.end())
+                kind = m_typeIsOther.emplace(type, !newEntityOfType(std::string_view(type), DxfValues{})).first;
+            const bool other = m_builder && kind->second;
             m_otherGroups = {};
             const Range main = object(false, lightweight ? &m_polylineVertices : nullptr, other ? &m_otherGroups : nullptr);
             m_children.clear();
@@ -1486,8 +1485,9 @@ private:
     OtherEntity::Groups m_otherGroups;           // of an entity the host keeps as groups
     bool m_otherTaken = false;                   // whether they are there
     bool m_takingOther = false;                  // while they go there
-    std::string m_lastType;                      // of the last entity, and whether it is such
-    bool m_lastTypeOther = false;
+    // Whether an entity of a type is such, by the types met (asked once a type: what is made to
+    // ask comes from the drawing's arena).
+    std::map<std::string, bool, std::less<>> m_typeIsOther;
     std::vector<Range> m_children;
     std::vector<DxfValue> m_values;
     std::vector<std::vector<DxfValue>> m_childValues;
