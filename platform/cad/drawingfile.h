@@ -10,8 +10,9 @@
 //   13       4       P, the address of the preview area; the file's length when it has none
 //   17       4       D, the address of the drawing
 //   21       4       the length of the drawing
-//   25       1       the layout version of the drawing: 3 binary groups with their scan ahead
-//                    and direct records (written), 2 the same without records, 1 binary groups
+//   25       1       the layout version of the drawing: 4 binary groups with their scan ahead
+//                    and direct records, polylines packed (written), 3 the same with polylines
+//                    of five numbers a vertex, 2 the same without records, 1 binary groups
 //                    without a scan and 0 DXF text (what earlier hosts wrote; read); a file of
 //                    a later version is refused with a message that names it and the version
 //   26       6       zero, up to P = 32
@@ -42,7 +43,8 @@
 //                    lightweight polylines, texts, references without attributes) are direct
 //                    records (files/dwgrecord.h): each a group of code 0 and kind 3 whose value
 //                    (a length and bytes, as a text's) is the record; the scan is followed by
-//                    the names that records give by index, a group of code 0 and kind 4.
+//                    the names that records give by index, a group of code 0 and kind 4. In
+//                    version 4 a lightweight polyline's record holds its vertices packed.
 //
 // A thumbnail reader finds the picture by the address at byte 13, the entry count 2 followed by
 // the code 1, the header entry's start and length, and the picture right after the header entry;

@@ -14,9 +14,13 @@
 #include "cad/geometry.h"
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cad {
@@ -308,6 +312,71 @@ public:
         double bulge = 0, startWidth = 0, endWidth = 0;
         bool operator==(const Vertex&) const = default;
     };
+    // The vertices as a list of Vertex values. A point takes 16 bytes; bulges and widths take room
+    // only once one of them is not 0 (a polyline of millions of straight, thin segments is common).
+    class Vertices {
+    public:
+        class const_iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Vertex;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = Vertex;
+            const_iterator() = default;
+            const_iterator(const Vertices* list, size_t i) : m_list(list), m_i(i) {}
+            Vertex operator*() const { return (*m_list)[m_i]; }
+            const_iterator& operator++()
+            {
+                ++m_i;
+                return *this;
+            }
+            const_iterator operator++(int)
+            {
+                const_iterator old = *this;
+                ++m_i;
+                return old;
+            }
+            bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+
+        private:
+            const Vertices* m_list = nullptr;
+            size_t m_i = 0;
+        };
+        using iterator = const_iterator;
+        using value_type = Vertex;
+
+        size_t size() const { return m_points.size(); }
+        bool empty() const { return m_points.empty(); }
+        Vertex operator[](size_t i) const { return {m_points[i], bulge(i), startWidth(i), endWidth(i)}; }
+        Vertex front() const { return (*this)[0]; }
+        Vertex back() const { return (*this)[size() - 1]; }
+        const_iterator begin() const { return {this, 0}; }
+        const_iterator end() const { return {this, size()}; }
+        const Point2d& point(size_t i) const { return m_points[i]; }
+        double bulge(size_t i) const { return m_bulges.empty() ? 0 : m_bulges[i]; }
+        double startWidth(size_t i) const { return m_widths.empty() ? 0 : m_widths[i][0]; }
+        double endWidth(size_t i) const { return m_widths.empty() ? 0 : m_widths[i][1]; }
+        // Whether any bulge or width may be other than 0.
+        bool anyBulge() const { return !m_bulges.empty(); }
+        bool anyWidth() const { return !m_widths.empty(); }
+
+        void setPoint(size_t i, const Point2d& p) { m_points[i] = p; }
+        void setBulge(size_t i, double bulge);
+        void setWidths(size_t i, double startWidth, double endWidth);
+        void insert(size_t i, const Vertex& v);
+        void push_back(const Vertex& v) { insert(size(), v); }
+        void erase(size_t i);
+        void clear();
+        void reserve(size_t n) { m_points.reserve(n); }
+        void shrink_to_fit();
+        bool operator==(const Vertices& o) const;
+
+    private:
+        std::vector<Point2d> m_points;
+        std::vector<double> m_bulges;                 // empty: every bulge 0
+        std::vector<std::array<double, 2>> m_widths;  // start and end; empty: every width 0
+    };
 
     Polyline() = default;
     bool hasThickness() const override { return true; }
@@ -315,7 +384,7 @@ public:
     EntityType entityType() const override { return EntityType::Polyline; }
 
     unsigned numVerts() const { return static_cast<unsigned>(m_verts.size()); }
-    const std::vector<Vertex>& vertices() const { return m_verts; }
+    const Vertices& vertices() const { return m_verts; }
     ErrorStatus addVertexAt(unsigned index, const Point2d& pt, double bulge = 0, double startWidth = -1,
                             double endWidth = -1);
     ErrorStatus removeVertexAt(unsigned index);
@@ -363,7 +432,7 @@ private:
     friend class DatabaseAccess;
     Point3d toWorld(const Point2d& p) const;
     double segmentLength(unsigned i) const;
-    std::vector<Vertex> m_verts;
+    Vertices m_verts;
     bool m_closed = false;
     double m_elevation = 0;
     Vector3d m_normal = Vector3d::kZAxis;
@@ -383,7 +452,7 @@ public:
     EntityType entityType() const override { return EntityType::Polyline2d; }
 
     unsigned numVerts() const { return m_shape.numVerts(); }
-    const std::vector<Vertex>& vertices() const { return m_shape.vertices(); }
+    const Polyline::Vertices& vertices() const { return m_shape.vertices(); }
     ErrorStatus appendVertex(const Point2d& pt, double bulge = 0, double startWidth = 0, double endWidth = 0);
     ErrorStatus removeVertexAt(unsigned index);
     ErrorStatus getPointAt(unsigned index, Point3d& pt) const { return m_shape.getPointAt(index, pt); }  // world
@@ -486,7 +555,7 @@ public:
     std::string textString() const { return textOf(m_text); }
     ErrorStatus setTextString(const std::string& s) { return setTextStringBytes(bytesOf(s)); }
     const std::string& textStringBytes() const { return m_text; }
-    ErrorStatus setTextStringBytes(const std::string& s);
+    ErrorStatus setTextStringBytes(std::string s);  // a text read from a file is moved in, not copied
     double height() const { return m_height; }
     ErrorStatus setHeight(double h);
     double rotation() const { return m_rotation; }
@@ -640,7 +709,7 @@ public:
     std::string contents() const { return textOf(m_contents); }
     ErrorStatus setContents(const std::string& s) { return setContentsBytes(bytesOf(s)); }
     const std::string& contentsBytes() const { return m_contents; }
-    ErrorStatus setContentsBytes(const std::string& s);
+    ErrorStatus setContentsBytes(std::string s);
     std::string textStyle() const { return textOf(m_style); }
     ErrorStatus setTextStyle(const std::string& name) { return setTextStyleBytes(bytesOf(name)); }
     const std::string& textStyleBytes() const { return m_style.str(); }
@@ -815,8 +884,60 @@ private:
 // groups give; it cannot be transformed.
 class OtherEntity : public Entity {
 public:
-    using Groups = std::vector<std::pair<int, std::string>>;
-    OtherEntity(std::string type, Groups groups) : m_type(std::move(type)), m_groups(std::move(groups)) {}
+    // The groups, packed one after the other in blocks: a hatch of millions of points takes
+    // little more than its values' bytes, and grows without moving what it holds. Each is given
+    // as its code and its value's bytes (valid as long as the groups are).
+    class Groups {
+    public:
+        using value_type = std::pair<int, std::string_view>;
+        class const_iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Groups::value_type;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = value_type;
+            const_iterator() = default;
+            const_iterator(const Groups* groups, size_t block, size_t at) : m_groups(groups), m_block(block), m_at(at)
+            {
+                settle();
+            }
+            value_type operator*() const;
+            const_iterator& operator++();
+            const_iterator operator++(int)
+            {
+                const_iterator old = *this;
+                ++*this;
+                return old;
+            }
+            bool operator==(const const_iterator& o) const { return m_block == o.m_block && m_at == o.m_at; }
+
+        private:
+            void settle();  // past the end of a block: at the next block's start
+            const Groups* m_groups = nullptr;
+            size_t m_block = 0, m_at = 0;
+        };
+        using iterator = const_iterator;
+
+        Groups() = default;
+        Groups(std::initializer_list<std::pair<int, std::string>> groups);
+        void push_back(int code, std::string_view value);
+        size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        const_iterator begin() const { return {this, 0, 0}; }
+        const_iterator end() const { return {this, m_blocks.size(), 0}; }
+        bool operator==(const Groups& o) const;
+        // Gives back the room of the last block that no group took.
+        void shrink_to_fit();
+
+    private:
+        std::vector<std::string> m_blocks;
+        size_t m_count = 0;
+    };
+    OtherEntity(std::string type, Groups groups) : m_type(std::move(type)), m_groups(std::move(groups))
+    {
+        m_groups.shrink_to_fit();
+    }
     const char* dxfName() const override { return m_type.c_str(); }
     EntityType entityType() const override { return EntityType::Other; }
     // The groups after the common entity data (from the first subclass marker past AcDbEntity).

@@ -151,7 +151,7 @@ TEST_F(DrawOptions, PlineWidthsArcsUndoAndClose)
     ASSERT_TRUE(pl);
     ASSERT_EQ(pl->numVerts(), 3u);
     EXPECT_FALSE(pl->isClosed());
-    const std::vector<cad::Polyline::Vertex>& v = pl->vertices();
+    const cad::Polyline::Vertices& v = pl->vertices();
     EXPECT_EQ(v[0], (cad::Polyline::Vertex{{0, 0}, 0, 0.5, 1}));
     EXPECT_EQ(v[1].point, cad::Point2d(10, 0));
     EXPECT_NEAR(v[1].bulge, 1, 1e-12);  // leaves along +x and turns to (10,10): a half circle

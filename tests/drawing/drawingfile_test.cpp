@@ -9,6 +9,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -177,11 +179,11 @@ TEST(DrawingFile, LayoutThatTheThumbnailReaderExpects)
     EXPECT_GT(middleRow, w / 3);
     EXPECT_EQ(t.bits.at(5 * stride + w - 5), 0);  // a bottom right corner without lines
 
-    // The drawing follows as binary groups (layout version 3 at byte 25): code, kind, value,
+    // The drawing follows as binary groups (layout version 4 at byte 25): code, kind, value,
     // what a first pass learns first, then the names that direct records (kind 3) give.
     const uint32_t d = u32(file, 17), n = u32(file, 21);
     EXPECT_EQ(qint64(d) + n, file.size());
-    EXPECT_EQ(file.at(25), 3);
+    EXPECT_EQ(file.at(25), 4);
     EXPECT_EQ(file.mid(d, 13), QByteArray("\0\0\0\0\0\4\0\0\0SCAN", 13));
     EXPECT_TRUE(file.contains(QByteArray("\0\0\0\0\0\7\0\0\0ENDSCAN\0\0\0\0\4", 21)));
     EXPECT_TRUE(file.contains(QByteArray("\0\0\0\0\3", 5)));
@@ -313,28 +315,36 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
     EXPECT_EQ(back.readDwgFile(workPath("missing.dwg")), ES::eFileNotFound);
 
     // The layouts of earlier hosts (the drawing as DXF text, version 0; binary groups without
-    // their scan, version 1; binary groups after their scan, version 2) still open, preview and
-    // all; a later version of the layout is refused with the file and the version named.
-    Database fromDxf(false);
-    ASSERT_EQ(readDxfFile(fromDxf, dataPath("pipes-950.dxf")), ES::eOk);
-    for (const char* earlier : {"old-layout.dwg", "binary-layout.dwg", "scanned-layout.dwg"}) {
+    // their scan, version 1; binary groups after their scan, version 2; with direct records whose
+    // polylines take five numbers a vertex, version 3) still open, preview and all; a later
+    // version of the layout is refused with the file and the version named.
+    struct Earlier { const char* file; int version; const char* source; const char* codePage; };
+    const Earlier earlierLayouts[] = {
+        {"old-layout.dwg", 0, "pipes-950.dxf", "ANSI_950"},
+        {"binary-layout.dwg", 1, "pipes-950.dxf", "ANSI_950"},
+        {"scanned-layout.dwg", 2, "pipes-950.dxf", "ANSI_950"},
+        {"record-layout.dwg", 3, "polylines.dxf", "ANSI_1252"},
+    };
+    for (const Earlier& earlier : earlierLayouts) {
+        SCOPED_TRACE(earlier.file);
+        Database fromDxf(false);
+        ASSERT_EQ(readDxfFile(fromDxf, dataPath(earlier.source)), ES::eOk);
         Database oldLayout(false);
-        ASSERT_EQ(oldLayout.readDwgFile(dataPath(earlier)), ES::eOk) << earlier;
-        EXPECT_EQ(describe(oldLayout), describe(fromDxf)) << earlier;
-        EXPECT_EQ(oldLayout.dwgCodePage(), "ANSI_950") << earlier;
-        EXPECT_EQ(drawingPreview(oldLayout).size(), 40 + 1024 + (kPreviewWidth + 3) / 4 * 4 * kPreviewHeight)
-            << earlier;
+        ASSERT_EQ(oldLayout.readDwgFile(dataPath(earlier.file)), ES::eOk);
+        EXPECT_EQ(describe(oldLayout), describe(fromDxf));
+        EXPECT_EQ(oldLayout.dwgCodePage(), earlier.codePage);
+        EXPECT_EQ(drawingPreview(oldLayout).size(), 40 + 1024 + (kPreviewWidth + 3) / 4 * 4 * kPreviewHeight);
+        if (earlier.version > 0)
+            EXPECT_EQ(readBytes(dataPath(earlier.file)).at(25), earlier.version);
     }
-    EXPECT_EQ(readBytes(dataPath("binary-layout.dwg")).at(25), 1);
-    EXPECT_EQ(readBytes(dataPath("scanned-layout.dwg")).at(25), 2);
     QByteArray later = readBytes(path);
-    later[25] = 4;
+    later[25] = 5;
     writeBytes(workPath("later.dwg"), later);
     clearCommandLineText();
     EXPECT_EQ(back.readDwgFile(workPath("later.dwg")), ES::eInvalidDwgVersion);
     EXPECT_EQ(describe(back), describe(db));
     EXPECT_TRUE(commandLineText().contains(QString::fromStdString(workPath("later.dwg")))) << qPrintable(commandLineText());
-    EXPECT_TRUE(commandLineText().contains(QStringLiteral("version 4"))) << qPrintable(commandLineText());
+    EXPECT_TRUE(commandLineText().contains(QStringLiteral("version 5"))) << qPrintable(commandLineText());
 
     // A DXF file is read whatever its name, and saving under ".dxf" writes DXF.
     ASSERT_EQ(db.saveAs(workPath("sample.dxf")), ES::eOk);
@@ -363,6 +373,28 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
         ASSERT_EQ(note->setContentsBytes(contents), ES::eOk);
         ms->appendAcDbEntity(note);
         note->close();
+        // A polyline larger than a piece: what is read around its vertices stays whole.
+        auto* pl = new Polyline;
+        for (unsigned i = 0; i < 100000; ++i)
+            pl->addVertexAt(i, {i * 0.25, double(i % 10)}, i % 9 == 0 ? 0.5 : 0, i % 11 == 0 ? 0.125 : 0);
+        pl->setNormal(Vector3d(0, 0.6, 0.8));
+        pl->setElevation(2);
+        pl->setThickness(0.5);
+        pl->setColorIndex(3);
+        ms->appendAcDbEntity(pl);
+        pl->setXData({{1001, "VANTREL"}, {1000, "a long polyline"}});
+        pl->close();
+        // So does a hatch, kept as its groups.
+        OtherEntity::Groups boundary{{100, "AcDbHatch"}, {2, "SOLID"}, {93, "100000"}};
+        for (int i = 0; i < 100000; ++i) {
+            boundary.push_back(10, std::to_string(i) + ".5");
+            boundary.push_back(20, std::to_string(i % 7));
+        }
+        auto* hatch = new OtherEntity("HATCH", std::move(boundary));
+        hatch->setColorIndex(5);
+        ms->appendAcDbEntity(hatch);
+        hatch->setXData({{1001, "VANTREL"}, {1000, "a large hatch"}});
+        hatch->close();
         for (int i = 0; i < 4000; ++i) {
             auto* l = new Line({double(i), 0, 0}, {double(i), 1.0 / 3, 0});
             ms->appendAcDbEntity(l);
@@ -794,6 +826,58 @@ TEST(DrawingFile, DirectRecordsReadBackAsTheDrawingWritesThem)
         // The DXF's points in the plane of a normal off Z come back a few units in the last place
         // off; the records' do not.
         EXPECT_EQ(realsRounded(fromDwg), realsRounded(fromDxf));
+    }
+}
+
+// A lightweight polyline's record keeps each number as it is, whether it repeats the vertex
+// before, fits a float or needs a double; and a long polyline of short numbers, as drawings hold
+// them, takes less room in the .dwg than in its DXF.
+TEST(DrawingFile, PolylineRecordsKeepEveryNumberInLessRoomThanTheirDxf)
+{
+    const double forms[] = {0.0, -0.0, 0.5, -3.25, 0.1, 1.0 / 3, 16777217.0, 1e20, 3.0e38, 1e-310, -1e300};
+    std::vector<Polyline::Vertex> odd;
+    for (double x : forms)
+        for (double y : forms) {
+            const size_t k = odd.size();
+            const double width = k % 7 == 0 ? 1.0 / 3 : 0;
+            odd.push_back({{x, y}, k % 5 == 0 ? 0.25 * double(k % 3) - 0.1 : 0, width, width / 2});
+        }
+    std::vector<Polyline::Vertex> plain;
+    for (int i = 0; i < 10000; ++i)
+        plain.push_back({{i % 1000 / 2 + (i % 2 ? 0.5 : 0.0), double(i / 1000 % 10)}, 0, 0, 0});
+    Database db;
+    {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        for (const auto* vertices : {&odd, &plain}) {
+            auto* pl = new Polyline;
+            for (const Polyline::Vertex& v : *vertices)
+                pl->addVertexAt(pl->numVerts(), v.point, v.bulge, v.startWidth, v.endWidth);
+            ASSERT_EQ(ms->appendAcDbEntity(pl), ES::eOk);
+            pl->close();
+        }
+    }
+    const std::string dwg = workPath("polylines.dwg"), dxf = workPath("polylines.dxf");
+    ASSERT_EQ(db.saveAs(dwg), ES::eOk);
+    ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+    EXPECT_LT(u32(readBytes(dwg), 21), uint32_t(readBytes(dxf).size()));
+
+    Database back(false);
+    ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
+    ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
+    ASSERT_EQ(ms->entityIds().size(), 2u);
+    const auto bits = [](const Polyline::Vertex& v) {
+        return std::array<uint64_t, 5>{std::bit_cast<uint64_t>(v.point.x), std::bit_cast<uint64_t>(v.point.y),
+                                       std::bit_cast<uint64_t>(v.bulge), std::bit_cast<uint64_t>(v.startWidth),
+                                       std::bit_cast<uint64_t>(v.endWidth)};
+    };
+    for (size_t n = 0; n < 2; ++n) {
+        const std::vector<Polyline::Vertex>& written = n == 0 ? odd : plain;
+        ObjectPtr<Entity> e(ms->entityIds()[n], OpenMode::ForRead);
+        const auto* pl = dynamic_cast<const Polyline*>(e.get());
+        ASSERT_TRUE(pl);
+        ASSERT_EQ(pl->numVerts(), written.size());
+        for (size_t i = 0; i < written.size(); ++i)
+            ASSERT_EQ(bits(pl->vertices()[i]), bits(written[i])) << "polyline " << n << ", vertex " << i;
     }
 }
 

@@ -146,7 +146,7 @@ std::string entityLine(const Entity& e, const std::string& indent)
             s += " at=" + pt(Point3d(group(10), group(20), group(30)));
         for (const auto& [code, value] : o->groups())
             if (code == 2 && e.dxfName() == std::string("HATCH"))
-                s += " pattern=" + value;
+                s += " pattern=" + std::string(value);
     } else if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
         ObjectPtr<BlockTableRecord> b(r->blockTableRecord(), OpenMode::ForRead);
         const Scale3d sc = r->scaleFactors();

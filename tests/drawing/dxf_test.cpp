@@ -381,6 +381,103 @@ TEST(Dxf, ReadIntoAnEmptyDatabaseAsIntoAnyOther)
     }
 }
 
+// The reader takes a lightweight polyline's vertices as it reads them: they come out as its
+// groups give them to the entity, in the forms other writers give them.
+TEST(Dxf, PolylineVerticesReadAsTheirGroupsGiveThem)
+{
+    using G = DxfGroups;
+    const G head = {{100, "AcDbEntity"}, {8, "0"}, {100, "AcDbPolyline"}, {90, "3"}};
+    const G three = {{10, "1.5"}, {20, "2"}, {10, "3"}, {20, "-4"}, {42, "0.5"}, {10, "5"}, {20, "6"}};
+    const auto cat = [](G a, const G& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case { const char* name; G groups; size_t vertices; };
+    const Case cases[] = {
+        {"plain", three, 3},
+        {"bulges and widths, some below 0", {{10, "0"}, {20, "0"}, {40, "-1"}, {41, "2"}, {42, "-0.25"},
+                                            {10, "1"}, {20, "1"}, {40, "0.5"}, {41, "-0.5"}}, 2},
+        {"groups of a vertex before the first", cat({{20, "9"}, {40, "1"}, {42, "1"}}, three), 3},
+        {"vertex ids and a missing y", {{10, "1"}, {91, "7"}, {20, "2"}, {10, "3"}, {91, "8"}, {10, "4"}, {20, "5"}}, 3},
+        {"a constant width after the vertices", cat(three, {{43, "0.75"}, {210, "0"}, {220, "0"}, {230, "-1"}}), 3},
+        {"more vertices than the count says", cat(three, three), 6},
+        {"extended data after the vertices", cat(three, {{1001, "ACAD"}, {1010, "7"}, {1020, "8"}, {1040, "9"}}), 3},
+        {"an embedded object's points", cat(three, {{101, "Embedded Object"}, {10, "7"}, {20, "8"}}), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const G groups = cat(head, c.groups);
+        std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n0\nAPPID\n2\nACAD\n70\n0\n0\nENDTAB\n"
+                           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n";
+        for (const DxfGroup& g : groups)
+            text += std::to_string(g.code) + "\n" + g.value + "\n";
+        text += "0\nENDSEC\n0\nEOF\n";
+        Database db(false);
+        ASSERT_EQ(readDxf(db, text), ES::eOk);
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        ASSERT_EQ(ms->entityIds().size(), 1u);
+        ObjectPtr<Polyline> read(ms->entityIds()[0], OpenMode::ForRead);
+        ASSERT_TRUE(read);
+        Polyline given;
+        ASSERT_EQ(applyDxfGroups(given, groups, &db), ES::eOk);
+        EXPECT_EQ(read->numVerts(), c.vertices);
+        EXPECT_EQ(read->vertices(), given.vertices());
+        EXPECT_EQ(read->constantWidth(), given.constantWidth());
+        EXPECT_EQ(read->normal(), given.normal());
+    }
+}
+
+// The reader takes the groups of an entity the host keeps as groups as it reads them: the entity
+// comes out as newOtherEntity makes it of all its groups, names and colour as applying them gives.
+TEST(Dxf, OtherEntitiesReadAsTheirGroupsGiveThem)
+{
+    using G = DxfGroups;
+    const auto cat = [](G a, const G& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const G head = {{5, "2A"}, {100, "AcDbEntity"}, {8, "Walls"}};
+    const G hatch = {{100, "AcDbHatch"}, {10, "0"}, {20, "0"}, {30, "0"}, {2, "SOLID"}, {91, "1"}, {10, "1.5"},
+                     {20, "-2"}, {10, "3"}, {20, "4"}};
+    struct Case { const char* type; G groups; };
+    const Case cases[] = {
+        {"HATCH", cat(head, hatch)},
+        {"HATCH", cat(cat(head, hatch), {{1001, "ACAD"}, {1000, "x"}, {1070, "3"}})},
+        {"HATCH", cat(cat(head, hatch), {{101, "Embedded Object"}, {10, "7"}, {20, "8"}})},
+        {"HATCH", cat(cat({{5, "2B"}, {102, "{ACAD_REACTORS"}, {330, "1F"}, {102, "}"}}, {{100, "AcDbEntity"}}),
+                      cat(hatch, {{102, "{ACAD_XDICTIONARY"}, {360, "20"}, {102, "}"}, {62, "3"}, {8, "Late"}, {6, "DASHED"}}))},
+        {"SOLID", cat(cat(head, {{100, "AcDbEntity"}}), {{100, "AcDbTrace"}, {10, "1"}, {20, "2"}, {1, "t^Jx"}})},
+        {"POINT", {{8, "R12"}, {62, "5"}, {10, "1"}, {20, "2"}, {30, "3"}}},  // no markers
+        {"POINT", cat(head, {{10, "1"}, {20, "2"}})},                          // only the common marker
+    };
+    for (const Case& c : cases) {
+        std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n0\nAPPID\n2\nACAD\n70\n0\n0\nENDTAB\n"
+                           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\n" + std::string(c.type) + "\n";
+        for (const DxfGroup& g : c.groups)
+            text += std::to_string(g.code) + "\n" + g.value + "\n";
+        text += "0\nENDSEC\n0\nEOF\n";
+        SCOPED_TRACE(text);
+        Database db(false);
+        ASSERT_EQ(readDxf(db, text), ES::eOk);
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        ASSERT_EQ(ms->entityIds().size(), 1u);
+        ObjectPtr<Entity> read(ms->entityIds()[0], OpenMode::ForRead);
+        const auto* other = dynamic_cast<const OtherEntity*>(read.get());
+        ASSERT_TRUE(other);
+        G decoded = c.groups;
+        for (DxfGroup& g : decoded)
+            if (g.value == "t^Jx")
+                g.value = "t\nx";
+        const std::unique_ptr<Entity> given = newOtherEntity(c.type, decoded);
+        ASSERT_EQ(applyDxfGroups(*given, decoded, &db), ES::eOk);
+        EXPECT_EQ(other->groups(), static_cast<const OtherEntity&>(*given).groups());
+        EXPECT_EQ(read->layer(), given->layer());
+        EXPECT_EQ(read->colorIndex(), given->colorIndex());
+        EXPECT_EQ(read->linetype(), given->linetype());
+        EXPECT_EQ(read->xData().size(), given->xData().size());
+    }
+}
+
 TEST(Dxf, EntityGroupsForLispLists)
 {
     Database db;

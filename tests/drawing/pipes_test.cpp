@@ -190,7 +190,7 @@ TEST(PipeDrawings, ABlockFromADrawingOfAnotherCodePageArrivesAsItsCharacters)
             if (auto* other = dynamic_cast<const OtherEntity*>(entity.get()))
                 for (const auto& [code, value] : other->groups())
                     if (code == 1)
-                        inside += hostText(&target, value).toStdString() + ";";
+                        inside += hostText(&target, std::string(value)).toStdString() + ";";
         }
         EXPECT_EQ(inside, "編號=閘閥-2;VANTREL;P閥1;閘閥;鋼管;管線;公差 閥;");
         EXPECT_EQ(pipeLayerLinetype(target), "虛線");

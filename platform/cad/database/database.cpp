@@ -343,15 +343,6 @@ ErrorStatus DbObject::checkNewOwned(const DbObject* object) const
 // The packed form of extended data: see xdatapacker.h.
 namespace {
 
-template <class T>
-T take(const char*& p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    p += sizeof v;
-    return v;
-}
-
 char* copyOfBlock(std::string_view block)
 {
     char* p = newXDataBlock(block.size());
@@ -377,21 +368,21 @@ bool XDataPart::next(XDataItemView& item)
 {
     if (m_at == m_end)
         return false;
-    item.code = take<int16_t>(m_at);
+    item.code = takePacked<int16_t>(m_at);
     switch (*m_at++) {
     case 0: {
-        const auto size = take<uint32_t>(m_at);
+        const auto size = takePacked<uint32_t>(m_at);
         item.value = std::string_view(m_at, size);
         m_at += size;
         break;
     }
-    case 1: item.value = take<double>(m_at); break;
-    case 2: item.value = take<int32_t>(m_at); break;
+    case 1: item.value = takePacked<double>(m_at); break;
+    case 2: item.value = takePacked<int32_t>(m_at); break;
     default: {
         Point3d pt;
-        pt.x = take<double>(m_at);
-        pt.y = take<double>(m_at);
-        pt.z = take<double>(m_at);
+        pt.x = takePacked<double>(m_at);
+        pt.y = takePacked<double>(m_at);
+        pt.z = takePacked<double>(m_at);
         item.value = pt;
     }
     }
@@ -404,7 +395,7 @@ XDataPart DbObject::xDataBytesPart(std::string_view appBytes) const
     if (!m_xdata)
         return part;
     const char* p = m_xdata.get();
-    const char* const end = p + take<uint32_t>(p);
+    const char* const end = p + takePacked<uint32_t>(p);
     if (appBytes.empty()) {
         part.m_at = p;
         part.m_end = end;

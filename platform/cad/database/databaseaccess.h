@@ -2,6 +2,7 @@
 // Inside access to the database for the library's own readers, copiers and entities; not for
 // the host's users.
 #include "cad/database.h"
+#include "cad/entities.h"
 
 #include <algorithm>
 #include <span>
@@ -49,6 +50,8 @@ public:
     static std::vector<ObjectId>& attributes(class BlockReference& r);
     // Room for n vertices in all (a reader that knows how many follow).
     static void reserveVertices(class Polyline& p, size_t n);
+    // The vertices of a polyline being read (moved in).
+    static void setVertices(Polyline& p, Polyline::Vertices&& vertices);
     // The arena of the objects a reader makes (objectarena.h): emptied when the database is.
     static ObjectArena& arena(Database& db);
     static std::string& preview(Database& db) { return db.m_preview; }

@@ -16,9 +16,13 @@ namespace cad {
         return ErrorStatus::eOk;                   \
     }
 CAD_MTEXT_SETTER(setLocation, const Point3d&, m_location)
-CAD_MTEXT_SETTER(setContentsBytes, const std::string&, m_contents)
 CAD_MTEXT_SETTER(setTextStyleBytes, const std::string&, m_style)
 #undef CAD_MTEXT_SETTER
+
+ErrorStatus MText::setContentsBytes(std::string s)
+{
+    return setMember(m_contents, std::move(s));
+}
 
 ErrorStatus MText::setNormal(const Vector3d& n)
 {

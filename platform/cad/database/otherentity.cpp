@@ -1,21 +1,104 @@
 #include "cad/database/dxfformat.h"
 #include "cad/drawingtext.h"
 #include "cad/entities.h"
+#include "cad/database/xdatapacker.h"
+
+#include <cstring>
 
 namespace cad {
+
+namespace {
+
+// A packed group: its code (u16, or 0xFFFF and an i32), its value's length (u8, or 0xFF and a
+// u32), then the value's bytes. Blocks are filled up to this size (a larger group has a block of
+// its own).
+constexpr size_t kGroupBlock = size_t(1) << 16;
+constexpr uint16_t kLongCode = 0xFFFF;
+constexpr uint8_t kLongValue = 0xFF;
+
+}  // namespace
+
+OtherEntity::Groups::Groups(std::initializer_list<std::pair<int, std::string>> groups)
+{
+    for (const auto& [code, value] : groups)
+        push_back(code, value);
+}
+
+void OtherEntity::Groups::push_back(int code, std::string_view value)
+{
+    const bool longCode = code < 0 || code >= kLongCode, longValue = value.size() >= kLongValue;
+    const size_t size = (longCode ? 6 : 2) + (longValue ? 5 : 1) + value.size();
+    if (m_blocks.empty() || m_blocks.back().size() + size > m_blocks.back().capacity())
+        m_blocks.emplace_back().reserve(std::max(kGroupBlock, size));
+    std::string& b = m_blocks.back();
+    const auto put = [&b](const auto& v) { b.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(longCode ? kLongCode : uint16_t(code));
+    if (longCode)
+        put(int32_t(code));
+    put(longValue ? kLongValue : uint8_t(value.size()));
+    if (longValue)
+        put(uint32_t(value.size()));
+    b += value;
+    ++m_count;
+}
+
+OtherEntity::Groups::value_type OtherEntity::Groups::const_iterator::operator*() const
+{
+    const char* p = m_groups->m_blocks[m_block].data() + m_at;
+    const uint16_t shortCode = takePacked<uint16_t>(p);
+    const int code = shortCode == kLongCode ? takePacked<int32_t>(p) : shortCode;
+    const uint8_t shortSize = takePacked<uint8_t>(p);
+    const size_t size = shortSize == kLongValue ? takePacked<uint32_t>(p) : shortSize;
+    return {code, std::string_view(p, size)};
+}
+
+OtherEntity::Groups::const_iterator& OtherEntity::Groups::const_iterator::operator++()
+{
+    const char* const start = m_groups->m_blocks[m_block].data() + m_at;
+    const std::string_view value = (**this).second;
+    m_at = size_t(value.data() + value.size() - start) + m_at;
+    settle();
+    return *this;
+}
+
+void OtherEntity::Groups::const_iterator::settle()
+{
+    while (m_block < m_groups->m_blocks.size() && m_at >= m_groups->m_blocks[m_block].size()) {
+        ++m_block;
+        m_at = 0;
+    }
+}
+
+void OtherEntity::Groups::shrink_to_fit()
+{
+    if (!m_blocks.empty())
+        m_blocks.back().shrink_to_fit();
+    m_blocks.shrink_to_fit();
+}
+
+bool OtherEntity::Groups::operator==(const Groups& o) const
+{
+    if (m_count != o.m_count)
+        return false;
+    for (auto a = begin(), b = o.begin(); a != end(); ++a, ++b)
+        if (*a != *b)
+            return false;
+    return true;
+}
 
 ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
 {
     // Points are groups 10 to 18, their Y 10 codes later and their Z 20 codes later.
     ext = {};
-    const auto number = [](const std::string& s) { return dxf::toDouble(s); };
-    for (size_t i = 0; i < m_groups.size(); ++i) {
-        const int code = m_groups[i].first;
-        if (code < 10 || code > 18 || i + 1 >= m_groups.size() || m_groups[i + 1].first != code + 10)
+    const auto number = [](std::string_view s) { return dxf::toDouble(s); };
+    for (auto it = m_groups.begin(); it != m_groups.end(); ++it) {
+        const auto [code, x] = *it;
+        auto next = it;
+        if (code < 10 || code > 18 || ++next == m_groups.end() || (*next).first != code + 10)
             continue;
-        Point3d p(number(m_groups[i].second), number(m_groups[i + 1].second), 0);
-        if (i + 2 < m_groups.size() && m_groups[i + 2].first == code + 20)
-            p.z = number(m_groups[i + 2].second);
+        Point3d p(number(x), number((*next).second), 0);
+        if (++next != m_groups.end() && (*next).first == code + 20)
+            p.z = number((*next).second);
         ext.addPoint(p);
     }
     return ext.isValid() ? ErrorStatus::eOk : ErrorStatus::eInvalidInput;
@@ -40,9 +123,10 @@ bool isTextGroup(int code)
 void OtherEntity::recodeTexts(int from, int to)
 {
     Entity::recodeTexts(from, to);
-    for (auto& [code, value] : m_groups)
-        if (isTextGroup(code))
-            value = recodeText(value, from, to);
+    Groups recoded;
+    for (const auto& [code, value] : m_groups)
+        recoded.push_back(code, isTextGroup(code) ? recodeText(std::string(value), from, to) : std::string(value));
+    m_groups = std::move(recoded);
 }
 
 }  // namespace cad

@@ -23,6 +23,69 @@ Point3d Polyline::toWorld(const Point2d& p) const
 }
 
 void DatabaseAccess::reserveVertices(Polyline& p, size_t n) { p.m_verts.reserve(n); }
+void DatabaseAccess::setVertices(Polyline& p, Polyline::Vertices&& vertices) { p.m_verts = std::move(vertices); }
+
+void Polyline::Vertices::setBulge(size_t i, double bulge)
+{
+    if (m_bulges.empty() && bulge == 0)
+        return;
+    if (m_bulges.empty())
+        m_bulges.assign(m_points.size(), 0);
+    m_bulges[i] = bulge;
+}
+
+void Polyline::Vertices::setWidths(size_t i, double startWidth, double endWidth)
+{
+    if (m_widths.empty() && startWidth == 0 && endWidth == 0)
+        return;
+    if (m_widths.empty())
+        m_widths.assign(m_points.size(), {0, 0});
+    m_widths[i] = {startWidth, endWidth};
+}
+
+void Polyline::Vertices::insert(size_t i, const Vertex& v)
+{
+    m_points.insert(m_points.begin() + std::ptrdiff_t(i), v.point);
+    if (!m_bulges.empty())
+        m_bulges.insert(m_bulges.begin() + std::ptrdiff_t(i), 0.0);
+    if (!m_widths.empty())
+        m_widths.insert(m_widths.begin() + std::ptrdiff_t(i), {0, 0});
+    setBulge(i, v.bulge);
+    setWidths(i, v.startWidth, v.endWidth);
+}
+
+void Polyline::Vertices::erase(size_t i)
+{
+    m_points.erase(m_points.begin() + std::ptrdiff_t(i));
+    if (!m_bulges.empty())
+        m_bulges.erase(m_bulges.begin() + std::ptrdiff_t(i));
+    if (!m_widths.empty())
+        m_widths.erase(m_widths.begin() + std::ptrdiff_t(i));
+}
+
+void Polyline::Vertices::clear()
+{
+    m_points.clear();
+    m_bulges.clear();
+    m_widths.clear();
+}
+
+void Polyline::Vertices::shrink_to_fit()
+{
+    m_points.shrink_to_fit();
+    m_bulges.shrink_to_fit();
+    m_widths.shrink_to_fit();
+}
+
+bool Polyline::Vertices::operator==(const Vertices& o) const
+{
+    if (size() != o.size())
+        return false;
+    for (size_t i = 0; i < size(); ++i)
+        if ((*this)[i] != o[i])
+            return false;
+    return true;
+}
 
 ErrorStatus Polyline::addVertexAt(unsigned index, const Point2d& pt, double bulge, double startWidth, double endWidth)
 {
@@ -35,7 +98,7 @@ ErrorStatus Polyline::addVertexAt(unsigned index, const Point2d& pt, double bulg
     v.bulge = bulge;
     v.startWidth = startWidth < 0 ? 0 : startWidth;
     v.endWidth = endWidth < 0 ? 0 : endWidth;
-    m_verts.insert(m_verts.begin() + index, v);
+    m_verts.insert(index, v);
     return ErrorStatus::eOk;
 }
 
@@ -45,7 +108,7 @@ ErrorStatus Polyline::removeVertexAt(unsigned index)
         return ErrorStatus::eInvalidIndex;
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
-    m_verts.erase(m_verts.begin() + index);
+    m_verts.erase(index);
     return ErrorStatus::eOk;
 }
 
@@ -53,7 +116,7 @@ ErrorStatus Polyline::getPointAt(unsigned index, Point2d& pt) const
 {
     if (index >= m_verts.size())
         return ErrorStatus::eInvalidIndex;
-    pt = m_verts[index].point;
+    pt = m_verts.point(index);
     return ErrorStatus::eOk;
 }
 
@@ -61,7 +124,7 @@ ErrorStatus Polyline::getPointAt(unsigned index, Point3d& pt) const
 {
     if (index >= m_verts.size())
         return ErrorStatus::eInvalidIndex;
-    pt = toWorld(m_verts[index].point);
+    pt = toWorld(m_verts.point(index));
     return ErrorStatus::eOk;
 }
 
@@ -71,7 +134,7 @@ ErrorStatus Polyline::setPointAt(unsigned index, const Point2d& pt)
         return ErrorStatus::eInvalidIndex;
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
-    m_verts[index].point = pt;
+    m_verts.setPoint(index, pt);
     return ErrorStatus::eOk;
 }
 
@@ -79,7 +142,7 @@ ErrorStatus Polyline::getBulgeAt(unsigned index, double& bulge) const
 {
     if (index >= m_verts.size())
         return ErrorStatus::eInvalidIndex;
-    bulge = m_verts[index].bulge;
+    bulge = m_verts.bulge(index);
     return ErrorStatus::eOk;
 }
 
@@ -89,7 +152,7 @@ ErrorStatus Polyline::setBulgeAt(unsigned index, double bulge)
         return ErrorStatus::eInvalidIndex;
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
-    m_verts[index].bulge = bulge;
+    m_verts.setBulge(index, bulge);
     return ErrorStatus::eOk;
 }
 
@@ -97,8 +160,8 @@ ErrorStatus Polyline::getWidthsAt(unsigned index, double& startWidth, double& en
 {
     if (index >= m_verts.size())
         return ErrorStatus::eInvalidIndex;
-    startWidth = m_verts[index].startWidth;
-    endWidth = m_verts[index].endWidth;
+    startWidth = m_verts.startWidth(index);
+    endWidth = m_verts.endWidth(index);
     return ErrorStatus::eOk;
 }
 
@@ -110,8 +173,7 @@ ErrorStatus Polyline::setWidthsAt(unsigned index, double startWidth, double endW
         return ErrorStatus::eInvalidInput;
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
-    m_verts[index].startWidth = startWidth;
-    m_verts[index].endWidth = endWidth;
+    m_verts.setWidths(index, startWidth, endWidth);
     return ErrorStatus::eOk;
 }
 
@@ -134,9 +196,11 @@ double Polyline::constantWidth() const
 {
     if (m_verts.empty())
         return 0;
-    const double w = m_verts.front().startWidth;
-    for (const Vertex& v : m_verts)
-        if (v.startWidth != w || v.endWidth != w)
+    if (!m_verts.anyWidth())
+        return 0;
+    const double w = m_verts.startWidth(0);
+    for (size_t i = 0; i < m_verts.size(); ++i)
+        if (m_verts.startWidth(i) != w || m_verts.endWidth(i) != w)
             return -1;
     return w;
 }
@@ -147,8 +211,8 @@ ErrorStatus Polyline::setConstantWidth(double w)
         return ErrorStatus::eInvalidInput;
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
-    for (Vertex& v : m_verts)
-        v.startWidth = v.endWidth = w;
+    for (size_t i = 0; i < m_verts.size(); ++i)
+        m_verts.setWidths(i, w, w);
     return ErrorStatus::eOk;
 }
 
@@ -166,19 +230,17 @@ Polyline::SegType Polyline::segType(unsigned index) const
         return SegType::Point;
     if (index >= numSegments())
         return SegType::Empty;
-    const Vertex& a = m_verts[index];
-    const Vertex& b = m_verts[(index + 1) % m_verts.size()];
-    if (a.point.isEqualTo(b.point, 1e-12))
+    if (m_verts.point(index).isEqualTo(m_verts.point((index + 1) % m_verts.size()), 1e-12))
         return SegType::Coincident;
-    return a.bulge != 0 ? SegType::Arc : SegType::Line;
+    return m_verts.bulge(index) != 0 ? SegType::Arc : SegType::Line;
 }
 
 ErrorStatus Polyline::getLineSegAt(unsigned index, LineSeg3d& seg) const
 {
     if (index >= numSegments())
         return ErrorStatus::eInvalidIndex;
-    seg.start = toWorld(m_verts[index].point);
-    seg.end = toWorld(m_verts[(index + 1) % m_verts.size()].point);
+    seg.start = toWorld(m_verts.point(index));
+    seg.end = toWorld(m_verts.point((index + 1) % m_verts.size()));
     return ErrorStatus::eOk;
 }
 
@@ -186,8 +248,8 @@ ErrorStatus Polyline::getArcSegAt(unsigned index, CircArc3d& arc) const
 {
     if (segType(index) != SegType::Arc)
         return ErrorStatus::eInvalidInput;
-    const Vertex& a = m_verts[index];
-    const Vertex& b = m_verts[(index + 1) % m_verts.size()];
+    const Vertex a = m_verts[index];
+    const Vertex b = m_verts[(index + 1) % m_verts.size()];
     const Point2d c = bulgeCenter(a.point, b.point, a.bulge);
     arc.center = toWorld(c);
     arc.radius = c.distanceTo(a.point);
@@ -222,7 +284,7 @@ Point3d Polyline::pointAtParam(double param) const
 {
     const unsigned n = numSegments();
     if (n == 0)
-        return m_verts.empty() ? Point3d{} : toWorld(m_verts.front().point);
+        return m_verts.empty() ? Point3d{} : toWorld(m_verts.point(0));
     const double t = std::clamp(param, 0.0, double(n));
     const unsigned i = std::min(unsigned(std::floor(t)), n - 1);
     const double f = t - i;
@@ -240,8 +302,8 @@ ErrorStatus Polyline::getParamAtPoint(const Point3d& p, double& param) const
 {
     const unsigned n = numSegments();
     double size = 1;
-    for (const Vertex& v : m_verts)
-        size = std::max({size, std::fabs(v.point.x), std::fabs(v.point.y)});
+    for (size_t i = 0; i < m_verts.size(); ++i)
+        size = std::max({size, std::fabs(m_verts.point(i).x), std::fabs(m_verts.point(i).y)});
     const double tol = 1e-9 * size;
     for (unsigned i = 0; i < n; ++i) {
         const SegType st = segType(i);
@@ -268,12 +330,12 @@ ErrorStatus Polyline::getParamAtPoint(const Point3d& p, double& param) const
                 u = u > e.endParam + tol / a.radius ? e.startParam : e.endParam;
             param = i + (u - e.startParam) / (e.endParam - e.startParam);
             return ErrorStatus::eOk;
-        } else if (st == SegType::Coincident && toWorld(m_verts[i].point).distanceTo(p) <= tol) {
+        } else if (st == SegType::Coincident && toWorld(m_verts.point(i)).distanceTo(p) <= tol) {
             param = i;
             return ErrorStatus::eOk;
         }
     }
-    if (n == 0 && !m_verts.empty() && toWorld(m_verts.front().point).distanceTo(p) <= tol) {
+    if (n == 0 && !m_verts.empty() && toWorld(m_verts.point(0)).distanceTo(p) <= tol) {
         param = 0;
         return ErrorStatus::eOk;
     }
@@ -298,8 +360,8 @@ ErrorStatus Polyline::getGeomExtents(Extents3d& ext) const
     ext = {};
     if (m_verts.empty())
         return ErrorStatus::eInvalidInput;
-    for (const Vertex& v : m_verts)
-        ext.addPoint(toWorld(v.point));
+    for (size_t i = 0; i < m_verts.size(); ++i)
+        ext.addPoint(toWorld(m_verts.point(i)));
     for (unsigned i = 0; i < numSegments(); ++i)
         if (segType(i) == SegType::Arc) {
             CircArc3d a;
@@ -314,7 +376,9 @@ ErrorStatus Polyline::transformBy(const Matrix3d& m)
     // The plane's new axes; arcs stay arcs only when the plane keeps its shape.
     const Matrix3d p2w = Matrix3d::planeToWorld(m_normal);
     const Vector3d xw = p2w.column(0).transformBy(m), yw = p2w.column(1).transformBy(m);
-    const bool hasArcs = std::any_of(m_verts.begin(), m_verts.end(), [](const Vertex& v) { return v.bulge != 0; });
+    bool hasArcs = false;
+    for (size_t i = 0; m_verts.anyBulge() && i < m_verts.size() && !hasArcs; ++i)
+        hasArcs = m_verts.bulge(i) != 0;
     const double lx = xw.length(), ly = yw.length();
     if (hasArcs && (std::fabs(lx - ly) > 1e-10 * std::max(lx, ly) || !xw.isPerpendicularTo(yw, 1e-10)))
         return ErrorStatus::eCannotScaleNonUniformly;
@@ -332,16 +396,15 @@ ErrorStatus Polyline::transformBy(const Matrix3d& m)
     const double widthScale = std::sqrt(xw.length() * yw.length());
     double elevation = m_elevation;
     bool first = true;
-    for (Vertex& v : m_verts) {
-        const Point3d p = toWorld(v.point).transformBy(m).transformBy(w2p);
+    for (size_t i = 0; i < m_verts.size(); ++i) {
+        const Point3d p = toWorld(m_verts.point(i)).transformBy(m).transformBy(w2p);
         if (first)
             elevation = p.z;
         first = false;
-        v.point = {p.x, p.y};
+        m_verts.setPoint(i, {p.x, p.y});
         if (flip)
-            v.bulge = -v.bulge;
-        v.startWidth *= widthScale;
-        v.endWidth *= widthScale;
+            m_verts.setBulge(i, -m_verts.bulge(i));
+        m_verts.setWidths(i, m_verts.startWidth(i) * widthScale, m_verts.endWidth(i) * widthScale);
     }
     if (m_verts.empty())
         elevation = Point3d(0, 0, m_elevation).transformBy(p2w).transformBy(m).transformBy(w2p).z;
@@ -420,7 +483,7 @@ std::unique_ptr<Curve> Polyline::subCurve(double a, double b) const
         const double p = cuts[i], q = cuts[i + 1];
         const unsigned seg = unsigned(std::floor(p + 1e-12)) % n;
         const double f0 = p - std::floor(p + 1e-12), f1 = q - std::floor(p + 1e-12);
-        const Vertex& sv = m_verts[seg];
+        const Vertex sv = m_verts[seg];
         const double theta = 4 * std::atan(sv.bulge);
         Vertex v;
         v.point = local(param(p));

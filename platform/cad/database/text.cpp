@@ -23,13 +23,21 @@ Text::Text(const Point3d& position, const std::string& text, double height, doub
 
 CAD_TEXT_SETTER(setPosition, const Point3d&, m_position, updatePosition())
 CAD_TEXT_SETTER(setAlignmentPoint, const Point3d&, m_alignment, updatePosition())
-CAD_TEXT_SETTER(setTextStringBytes, const std::string&, m_text, updatePosition())
 CAD_TEXT_SETTER(setHorizontalMode, TextHorzMode, m_hmode, updatePosition())
 CAD_TEXT_SETTER(setVerticalMode, TextVertMode, m_vmode, updatePosition())
 CAD_TEXT_SETTER(setTextStyleBytes, const std::string&, m_style, (void)0)
 CAD_TEXT_SETTER(setOblique, double, m_oblique, (void)0)
 CAD_TEXT_SETTER(setGenerationFlags, int, m_genFlags, updatePosition())
 #undef CAD_TEXT_SETTER
+
+ErrorStatus Text::setTextStringBytes(std::string s)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_text = std::move(s);
+    updatePosition();
+    return ErrorStatus::eOk;
+}
 
 ErrorStatus Text::setHeight(double h)
 {

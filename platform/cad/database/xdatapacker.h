@@ -82,4 +82,14 @@ private:
     size_t m_size = 4;  // the size comes first
 };
 
+// A number of a packed form, read where it lies (unaligned); p moves past it.
+template <class T>
+T takePacked(const char*& p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
 }  // namespace cad

@@ -111,24 +111,24 @@ TextSpan textSpanWithin(const std::string& bytes, int codePage, double from, dou
 // A box that holds a polyline of these vertices (in the plane of the normal at the elevation)
 // with its width: each arc segment lies within its chord's box grown by its height off the
 // chord (bulge times half the chord), or, past a half circle, by its diameter.
-bool polylineBox(const std::vector<Polyline::Vertex>& vertices, bool closed, double elevation, const Vector3d& normal,
+bool polylineBox(const Polyline::Vertices& vertices, bool closed, double elevation, const Vector3d& normal,
                  double width, Extents3d& box)
 {
     box = {};
     if (vertices.empty())
         return false;
     double grow = width > 0 ? width / 2 : 0;
-    double x0 = vertices[0].point.x, x1 = x0, y0 = vertices[0].point.y, y1 = y0;
+    double x0 = vertices.point(0).x, x1 = x0, y0 = vertices.point(0).y, y1 = y0;
     for (size_t i = 0; i < vertices.size(); ++i) {
-        const Point2d& a = vertices[i].point;
+        const Point2d& a = vertices.point(i);
         x0 = std::min(x0, a.x);
         x1 = std::max(x1, a.x);
         y0 = std::min(y0, a.y);
         y1 = std::max(y1, a.y);
-        const double bulge = std::fabs(vertices[i].bulge);
+        const double bulge = std::fabs(vertices.bulge(i));
         if (bulge == 0 || (i + 1 == vertices.size() && !closed))
             continue;
-        const Point2d& b = vertices[(i + 1) % vertices.size()].point;
+        const Point2d& b = vertices.point((i + 1) % vertices.size());
         const double chord = std::hypot(b.x - a.x, b.y - a.y);
         const double off = bulge <= 1 ? bulge * chord / 2 : chord * (1 + bulge * bulge) / (2 * bulge);
         grow = std::max(grow, off + (width > 0 ? width / 2 : 0));

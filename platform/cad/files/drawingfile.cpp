@@ -27,9 +27,9 @@ void putU32(QByteArray& b, int at, uint32_t v)
 }
 
 // The layout versions of the drawing after the header: DXF text (files of earlier hosts), binary
-// groups (read twice), binary groups with their scan ahead (read once), and those with the common
-// entities as direct records (dwgrecord.h).
-constexpr uint8_t kTextLayout = 0, kBinaryLayout = 1, kScannedLayout = 2, kRecordLayout = 3;
+// groups (read twice), binary groups with their scan ahead (read once), those with the common
+// entities as direct records (dwgrecord.h), and those whose polylines are packed records.
+constexpr uint8_t kTextLayout = 0, kBinaryLayout = 1, kScannedLayout = 2, kRecordLayout = 3, kPackedLayout = 4;
 constexpr int kLayoutVersionAt = 25;
 
 uint32_t getU32(const QByteArray& b, qsizetype at)
@@ -212,7 +212,7 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
         return es;
     QByteArray out(int(kPreviewAddress), '\0');
     std::memcpy(out.data(), tag.data(), 6);
-    out[kLayoutVersionAt] = char(kRecordLayout);
+    out[kLayoutVersionAt] = char(kPackedLayout);
     if (options.withPreview) {
         const QByteArray bmp = previewBitmap(makePreviewImage(db));
         const uint32_t p = kPreviewAddress, s = p + 19, l = kPreviewHeaderLength;
@@ -271,7 +271,7 @@ ErrorStatus readDrawingFile(Database& db, const std::string& path)
         return refuse(ErrorStatus::eBadDwgHeader);
     // The version byte is the header's only when the drawing starts after it.
     const uint8_t layout = d > uint32_t(kLayoutVersionAt) ? uint8_t(head[kLayoutVersionAt]) : kTextLayout;
-    if (layout > kRecordLayout) {
+    if (layout > kPackedLayout) {
         print(QStringLiteral("\nThe drawing %1 is in version %2 of the host's .dwg layout, which this host does not read.")
                   .arg(QString::fromStdString(path))
                   .arg(layout));

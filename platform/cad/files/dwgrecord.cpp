@@ -11,11 +11,27 @@ namespace cad {
 
 namespace {
 
-enum class RecordKind : uint8_t { Line = 1, Circle, Arc, Polyline, Text, Insert };
+// Polyline is the record of version 3 of the layout, read still; PackedPolyline the one written.
+enum class RecordKind : uint8_t { Line = 1, Circle, Arc, Polyline, Text, Insert, PackedPolyline };
 
 constexpr uint8_t kInPaperSpace = 1;
 constexpr size_t kCommonSize = 1 + 1 + 8 + 4 + 4 + 4 + 8 + 24;
 constexpr size_t kVertexSize = 5 * 8;
+
+// The packed vertex: a byte that says how its coordinates are held and what follows them. A
+// coordinate is the previous vertex's (0 for the first vertex's), a float that holds it exactly
+// or a double; bulge and widths are there only when they are not 0.
+constexpr uint8_t kSameNumber = 0, kFloatNumber = 1, kDoubleNumber = 2;
+constexpr uint8_t kVertexBulge = 1 << 4, kVertexWidths = 1 << 5;
+constexpr uint8_t kVertexFormBits = 0x3F;
+size_t packedNumberSize(uint8_t form) { return form == kFloatNumber ? 4 : form == kDoubleNumber ? 8 : 0; }
+// The bytes a packed vertex takes after its form byte; 0 with ok false for a form not so written.
+size_t packedVertexSize(uint8_t form, bool& ok)
+{
+    ok = (form & ~kVertexFormBits) == 0 && (form & 3) != 3 && (form >> 2 & 3) != 3;
+    return packedNumberSize(form & 3) + packedNumberSize(form >> 2 & 3) + (form & kVertexBulge ? 8 : 0) +
+           (form & kVertexWidths ? 16 : 0);
+}
 
 class RecordOut {
 public:
@@ -148,6 +164,7 @@ size_t fixedSize(RecordKind kind)
     case RecordKind::Circle: return 4 * 8;
     case RecordKind::Arc: return 6 * 8;
     case RecordKind::Polyline: return 8 + 1 + 4;
+    case RecordKind::PackedPolyline: return 8 + 1 + 4;
     case RecordKind::Text: return 10 * 8 + 4 + 4 + 1 + 1 + 4;
     case RecordKind::Insert: return 4 + 7 * 8;
     }
@@ -199,7 +216,7 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
     else if (type == "ARC")
         kind = RecordKind::Arc;
     else if (type == "LWPOLYLINE")
-        kind = RecordKind::Polyline;
+        kind = RecordKind::PackedPolyline;
     else if (type == "TEXT")
         kind = RecordKind::Text;
     else if (type == "INSERT")
@@ -251,18 +268,41 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
         }
         break;
     }
-    case RecordKind::Polyline: {
+    case RecordKind::Polyline:
+    case RecordKind::PackedPolyline: {
         const auto& pl = static_cast<const Polyline&>(e);
         o.vector(pl.normal());
         o.put(pl.elevation());
         o.put(uint8_t(pl.isClosed() ? 1 : 0));
         o.put(uint32_t(pl.numVerts()));
-        for (const Polyline::Vertex& v : pl.vertices()) {
-            o.put(v.point.x);
-            o.put(v.point.y);
-            o.put(v.bulge);
-            o.put(v.startWidth);
-            o.put(v.endWidth);
+        const Polyline::Vertices& vertices = pl.vertices();
+        Point2d previous(0, 0);
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            const Point2d& p = vertices.point(i);
+            const double bulge = vertices.bulge(i), sw = vertices.startWidth(i), ew = vertices.endWidth(i);
+            // Bits compared, so that -0 and 0 stay apart.
+            const auto formOf = [](double v, double before) {
+                if (std::memcmp(&v, &before, sizeof v) == 0)
+                    return kSameNumber;
+                const double f = double(float(v));
+                return std::memcmp(&f, &v, sizeof v) == 0 ? kFloatNumber : kDoubleNumber;
+            };
+            const uint8_t fx = formOf(p.x, previous.x), fy = formOf(p.y, previous.y);
+            const bool zero = bulge == 0, noWidths = sw == 0 && ew == 0;
+            o.put(uint8_t(fx | fy << 2 | (zero ? 0 : kVertexBulge) | (noWidths ? 0 : kVertexWidths)));
+            for (const auto& [form, v] : {std::pair{fx, p.x}, std::pair{fy, p.y}}) {
+                if (form == kFloatNumber)
+                    o.put(float(v));
+                else if (form == kDoubleNumber)
+                    o.put(v);
+            }
+            if (!zero)
+                o.put(bulge);
+            if (!noWidths) {
+                o.put(sw);
+                o.put(ew);
+            }
+            previous = p;
         }
         break;
     }
@@ -328,6 +368,19 @@ size_t fieldsEnd(std::string_view record, size_t names)
         if (count > in.left() / kVertexSize)
             return 0;
         in.skip(count * kVertexSize);
+        break;
+    }
+    case RecordKind::PackedPolyline: {
+        in.skip(8 + 1);
+        const uint32_t count = in.take<uint32_t>();
+        if (count > in.left())
+            return 0;
+        for (uint32_t k = 0; k < count && in.ok(); ++k) {
+            bool ok = false;
+            in.skip(packedVertexSize(in.take<uint8_t>(), ok));
+            if (!ok)
+                return 0;
+        }
         break;
     }
     case RecordKind::Text: {
@@ -440,7 +493,8 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
     case RecordKind::Line: e = std::make_unique<Line>(); break;
     case RecordKind::Circle: e = std::make_unique<Circle>(); break;
     case RecordKind::Arc: e = std::make_unique<Arc>(); break;
-    case RecordKind::Polyline: e = std::make_unique<Polyline>(); break;
+    case RecordKind::Polyline:
+    case RecordKind::PackedPolyline: e = std::make_unique<Polyline>(); break;
     case RecordKind::Text: e = std::make_unique<Text>(); break;
     case RecordKind::Insert: e = std::make_unique<BlockReference>(); break;
     default: return nullptr;
@@ -480,7 +534,8 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         }
         break;
     }
-    case RecordKind::Polyline: {
+    case RecordKind::Polyline:
+    case RecordKind::PackedPolyline: {
         auto& pl = static_cast<Polyline&>(*e);
         const double elevation = in.f();
         const bool closed = in.take<uint8_t>() & 1;
@@ -489,11 +544,24 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
             CAD_RECORD_TRY(pl.setNormal(normal));
         CAD_RECORD_TRY(pl.setElevation(elevation));
         CAD_RECORD_TRY(pl.setClosed(closed));
-        // Room for the vertices the record holds (five numbers each), not for what its count says.
-        DatabaseAccess::reserveVertices(pl, std::min<size_t>(count, in.left() / (5 * sizeof(double))));
+        // Room for the vertices the record holds (five numbers each, packed a byte at least), not
+        // for what its count says.
+        const bool packed = kind == RecordKind::PackedPolyline;
+        DatabaseAccess::reserveVertices(pl, std::min<size_t>(count, in.left() / (packed ? 1 : kVertexSize)));
+        Point2d p(0, 0);
+        const auto number = [&](uint8_t form, double& v) {
+            if (form == kFloatNumber)
+                v = double(in.take<float>());
+            else if (form == kDoubleNumber)
+                v = in.f();
+        };
         for (uint32_t k = 0; k < count; ++k) {
-            const double x = in.f(), y = in.f(), bulge = in.f(), sw = in.f(), ew = in.f();
-            CAD_RECORD_TRY(pl.addVertexAt(k, {x, y}, bulge, std::max(0.0, sw), std::max(0.0, ew)));
+            const uint8_t form = packed ? in.take<uint8_t>() : uint8_t(kDoubleNumber | kDoubleNumber << 2 | kVertexBulge | kVertexWidths);
+            number(form & 3, p.x);
+            number(form >> 2 & 3, p.y);
+            const double bulge = form & kVertexBulge ? in.f() : 0;
+            const double sw = form & kVertexWidths ? in.f() : 0, ew = form & kVertexWidths ? in.f() : 0;
+            CAD_RECORD_TRY(pl.addVertexAt(k, p, bulge, std::max(0.0, sw), std::max(0.0, ew)));
         }
         break;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The direct records of the host's .dwg layout (version 3): lines, circles, arcs, lightweight
+// The direct records of the host's .dwg layout (versions 3 and 4): lines, circles, arcs, lightweight
 // polylines, texts and block references without attributes (of one copy) as their fields in a fixed order,
 // read straight into a new object instead of through DXF groups. Layer, linetype, text style and
 // block names are indices into a table of names written once ahead of the records; the extended
@@ -11,7 +11,12 @@
 //     LINE        start 3 x f64, end 3 x f64
 //     CIRCLE      centre 3 x f64, radius f64
 //     ARC         centre 3 x f64, radius f64, start angle f64, end angle f64
-//     LWPOLYLINE  elevation f64, closed u8, count u32, per vertex x, y, bulge, start and end width f64
+//     LWPOLYLINE  elevation f64, closed u8, count u32, then per vertex
+//                 of version 3 (kind 4): x, y, bulge, start and end width f64;
+//                 of version 4 (kind 7, packed): a form u8, whose bits 0-1 say how x is held and
+//                 bits 2-3 how y is (0 the previous vertex's, 0 for the first; 1 f32, which holds
+//                 it exactly; 2 f64), bit 4 that a bulge f64 follows, bit 5 that start and end
+//                 width f64 follow (not there: 0); then those numbers in that order
 //     TEXT        position 3 x f64, alignment point 3 x f64, height, rotation, width factor,
 //                 oblique f64, style u32, generation flags i32, horizontal u8, vertical u8,
 //                 text length u32 and bytes

@@ -192,7 +192,7 @@ DxfGroups entityToDxf(const Entity& e)
 
     if (auto* other = dynamic_cast<const OtherEntity*>(&e)) {
         for (const auto& [code, value] : other->groups())
-            o.s(code, value);
+            o.s(code, std::string(value));
     } else if (auto* l = dynamic_cast<const Line*>(&e)) {
         o.s(100, "AcDbLine");
         o.thickness(e);
@@ -613,7 +613,7 @@ ErrorStatus applyDxfGroups(Entity& e, const DxfGroups& groups, const Database* d
     return applyDxfValues(e, dxfValuesOf(groups), db);
 }
 
-ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
+ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db, Polyline::Vertices* vertices)
 {
     if (!e.isWriteEnabled())
         return ErrorStatus::eNotOpenForWrite;
@@ -668,8 +668,11 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
         CAD_TRY(pl->setNormal(n));
         CAD_TRY(pl->setElevation(in.d(38)));
         CAD_TRY(pl->setClosed(in.i(70) & 1));
-        DatabaseAccess::reserveVertices(
-            *pl, size_t(std::count_if(in.g.begin(), in.g.end(), [](const DxfValue& x) { return x.code == 10; })));
+        if (vertices)
+            DatabaseAccess::setVertices(*pl, std::move(*vertices));
+        else
+            DatabaseAccess::reserveVertices(
+                *pl, size_t(std::count_if(in.g.begin(), in.g.end(), [](const DxfValue& x) { return x.code == 10; })));
         std::optional<Polyline::Vertex> cur;
         auto flush = [&] {
             if (cur)
@@ -726,12 +729,21 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db)
         CAD_TRY(m->setWidth(std::max(0.0, in.d(41))));
         const long att = in.i(71, 1);
         CAD_TRY(m->setAttachment(att >= 1 && att <= 9 ? MText::Attachment(att) : MText::TopLeft));
+        // Its pieces joined in a string of their size (a text of 100 MB is not copied again).
         std::string contents, scratch;
+        size_t size = 0;
+        for (const DxfValue& x : in.g)
+            if (x.code == 3)
+                size += x.textIn(scratch).size();
+        if (const DxfValue* last = in.find(1))
+            size += last->textIn(scratch).size();
+        contents.reserve(size);
         for (const DxfValue& x : in.g)
             if (x.code == 3)
                 contents += x.textIn(scratch);
-        contents += in.str(1);
-        CAD_TRY(m->setContentsBytes(contents));
+        if (const DxfValue* last = in.find(1))
+            contents += last->textIn(scratch);
+        CAD_TRY(m->setContentsBytes(std::move(contents)));
         if (in.has(7))
             CAD_TRY(m->setTextStyleBytes(in.str(7)));
         // The direction wins over the angle; files disagree whether the angle is in degrees
@@ -910,7 +922,7 @@ std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups&
         }
         if (inSection || (!markers && common(x.code)))
             continue;
-        kept.emplace_back(x.code, x.value);
+        kept.push_back(x.code, x.value);
     }
     return std::make_unique<OtherEntity>(type, std::move(kept));
 }

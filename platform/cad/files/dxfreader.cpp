@@ -96,6 +96,8 @@ public:
     }
     // Lets go of the bytes before offset.
     void release(size_t offset) { m_begin += std::min(offset, size()); }
+    // The bytes kept and those still to read.
+    uint64_t total() const { return size() + uint64_t(std::max<qint64>(0, m_left)); }
 
 private:
     std::string_view m_view;
@@ -113,6 +115,7 @@ struct Group {
     int code = 0;
     DxfValue::Kind kind = DxfValue::Text;
     bool caret = false;
+    bool held = false;  // its bytes copied out of the input (at: which copy)
     size_t at = 0;  // of the value's bytes
     size_t size = 0;
     double number = 0;
@@ -175,6 +178,8 @@ public:
         m_searched -= std::min(at, m_searched);
     }
     size_t position() const { return m_pos; }
+    // How many bytes from the next group on, at most.
+    uint64_t bytesLeft() const { return m_in.total() - std::min<uint64_t>(m_pos, m_in.total()); }
     // Where the next group starts, from the start of the input.
     uint64_t offset() const { return m_released + m_pos; }
 
@@ -726,17 +731,22 @@ public:
 
     // An entity with the records that follow it (the attributes of an INSERT, the vertices of a
     // POLYLINE).
-    void addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children)
+    // vertices: those of a lightweight polyline, read apart from its groups.
+    // other: the groups of an entity the host keeps as groups, read apart from g.
+    void addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
+                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr)
     {
         std::unique_ptr<Entity> e = newEntityOfType(type, g);
-        if (!e && children.empty()) {
+        if (!e && children.empty() && other) {
+            e = std::make_unique<OtherEntity>(std::string(type), std::move(*other));
+        } else if (!e && children.empty()) {
             dxfGroupsOf(g, m_entity);
             e = newOtherEntity(std::string(type), m_entity);  // kept as it is
         }
         if (!e)
             return;  // a kind the host does not hold
         ensureNames(type, g);
-        if (applyDxfValues(*e, g, &m_db) != ErrorStatus::eOk)
+        if (applyDxfValues(*e, g, &m_db, vertices) != ErrorStatus::eOk)
             return;
         if (!children.empty() && hasVertexRecords(*e)) {
             m_vertices.resize(children.size());
@@ -1154,8 +1164,17 @@ private:
     // The next group. Bytes that no kept group refers to are let go first.
     void advance()
     {
-        if (m_kept.empty() && m_in.position() >= kReleaseBy)
+        if (m_in.position() >= kReleaseBy && (m_kept.empty() || m_vertices || m_takingOther)) {
+            // The few groups kept around a polyline's vertices or another entity's own groups
+            // hold copies of their bytes.
+            for (Group& g : m_kept)
+                if (!g.held) {
+                    g.held = true;
+                    m_decoded.emplace_back(m_in.bytes(g));
+                    g.at = m_decoded.size() - 1;
+                }
             m_in.releaseBefore(m_in.position());
+        }
         m_has = m_in.next(m_cur);
         // A value of DXF text that is not a number of its group's kind is malformed as a line
         // that is not a group: checked once, by the pass that notes what it reads.
@@ -1166,9 +1185,10 @@ private:
                 m_has = false;
             }
     }
+    std::string_view bytesOf(const Group& g) const { return g.held ? std::string_view(m_decoded[g.at]) : m_in.bytes(g); }
     std::string_view text(const Group& g)
     {
-        const std::string_view raw = m_in.bytes(g);
+        const std::string_view raw = bytesOf(g);
         if (g.kind != DxfValue::Text) {
             DxfValue v;
             v.kind = g.kind;
@@ -1189,35 +1209,112 @@ private:
             m_scan.maxHandle = std::max(m_scan.maxHandle, dxf::toHandle(text(g)));
     }
     // The groups of one object, up to the next group 0: kept when building (or when keep says).
-    Range object(bool keep = false)
+    // With vertices, the vertices of a lightweight polyline go there instead of being kept.
+    // With other, the groups of an entity the host keeps as groups go there from its first subclass
+    // marker past the common one (m_otherTaken says whether one came), as newOtherEntity takes
+    // them; those that give it its names, space and handle are kept as well.
+    Range object(bool keep = false, Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr)
     {
         keep = keep || m_builder;
         const size_t begin = m_kept.size();
+        m_vertices = vertices;
+        m_otherTaken = m_takingOther = false;
+        bool inSection = false;  // of a 102 section, whose groups name objects that are not kept
+        std::optional<Polyline::Vertex> vertex;  // the one being read
         advance();
         while (!atZero()) {
+            if (other && !m_otherTaken && m_cur.code == 100 && text(m_cur) != "AcDbEntity")
+                m_otherTaken = m_takingOther = true;
+            if (m_takingOther && (m_cur.code >= 1000 || m_cur.code == 101))
+                m_takingOther = false;  // extended data or an embedded object: not its own
+            if (m_takingOther) {
+                const int code = m_cur.code;
+                if (code == 102) {
+                    const std::string_view v = text(m_cur);
+                    inSection = !v.empty() && v.front() == '{';
+                } else if (!inSection) {
+                    other->push_back(code, valueOf(m_cur).textIn(m_scratch));
+                }
+                if (code == 5 || code == 6 || code == 7 || code == 8 || code == 62 || code == 67)
+                    m_kept.push_back(m_cur);
+                if (m_noting)
+                    noteHandle(m_cur);
+                advance();
+                continue;
+            }
+            if (vertices && (m_cur.code == 1001 || m_cur.code == 101)) {
+                if (vertex)
+                    vertices->push_back(*vertex);
+                vertex.reset();
+                m_vertices = vertices = nullptr;  // extended data or an embedded object: not ours
+            }
+            if (vertices && (m_cur.code == 10 || (vertex && isVertexCode(m_cur.code)))) {
+                addVertexGroup(begin, vertex);
+                advance();
+                continue;
+            }
             if (keep)
                 m_kept.push_back(m_cur);
             if (m_noting)
                 noteHandle(m_cur);
             advance();
         }
+        if (vertices && vertex)
+            vertices->push_back(*vertex);
+        m_vertices = nullptr;
+        m_takingOther = false;
         ++m_scan.objects;
         return {begin, m_kept.size()};
+    }
+    // The groups of a vertex of a lightweight polyline after its first 10; its vertex id (91) is
+    // not kept.
+    static bool isVertexCode(int code) { return code == 20 || (code >= 40 && code <= 42) || code == 91; }
+    // A group of a polyline's vertices, as applyDxfValues reads them from groups: 10 starts a
+    // vertex, widths below 0 are 0. The first makes room for the vertices that group 90 counts
+    // (and that the input can hold).
+    void addVertexGroup(size_t begin, std::optional<Polyline::Vertex>& vertex)
+    {
+        const double v = valueOf(m_cur).toDouble();
+        switch (m_cur.code) {
+        case 10:
+            if (vertex) {
+                m_vertices->push_back(*vertex);
+            } else {
+                for (size_t i = begin; i < m_kept.size(); ++i)
+                    if (m_kept[i].code == 90) {
+                        const long count = valueOf(m_kept[i]).toLong();
+                        if (count > 0)
+                            m_vertices->reserve(size_t(std::min<uint64_t>(uint64_t(count), m_in.bytesLeft() / 8 + 1)));
+                        break;
+                    }
+            }
+            vertex = Polyline::Vertex{{v, 0}, 0, 0, 0};
+            break;
+        case 20: vertex->point.y = v; break;
+        case 40: vertex->startWidth = std::max(0.0, v); break;
+        case 41: vertex->endWidth = std::max(0.0, v); break;
+        case 42: vertex->bulge = v; break;
+        default: break;
+        }
+    }
+    // A group's value, texts decoded (in storage kept until done() is called).
+    DxfValue valueOf(const Group& g)
+    {
+        DxfValue v;
+        v.code = g.code;
+        v.kind = g.kind;
+        v.number = g.number;
+        v.text = bytesOf(g);
+        if (g.caret)
+            v.text = m_decoded.emplace_back(decodeDxfText(std::string(v.text), m_codePage));
+        return v;
     }
     // The values of kept groups, texts decoded (in storage kept until done() is called).
     DxfValues values(Range r, std::vector<DxfValue>& out)
     {
         out.resize(r.end - r.begin);
-        for (size_t i = r.begin; i < r.end; ++i) {
-            const Group& g = m_kept[i];
-            DxfValue& v = out[i - r.begin];
-            v.code = g.code;
-            v.kind = g.kind;
-            v.number = g.number;
-            v.text = m_in.bytes(g);
-            if (g.caret)
-                v.text = m_decoded.emplace_back(decodeDxfText(std::string(v.text), m_codePage));
-        }
+        for (size_t i = r.begin; i < r.end; ++i)
+            out[i - r.begin] = valueOf(m_kept[i]);
         return out;
     }
     void done()
@@ -1331,7 +1428,16 @@ private:
                 continue;
             }
             const std::string type(trimmedText(m_cur));
-            const Range main = object();
+            // A lightweight polyline's vertices go straight to the room it keeps them in.
+            const bool lightweight = m_builder && type == "LWPOLYLINE";
+            m_polylineVertices.clear();
+            // So do the groups of an entity the host keeps as groups.
+            auto kind = m_typeIsOther.find(type);
+            if (kind == m_typeIsOther.end())
+                kind = m_typeIsOther.emplace(type, !newEntityOfType(std::string_view(type), DxfValues{})).first;
+            const bool other = m_builder && kind->second;
+            m_otherGroups = {};
+            const Range main = object(false, lightweight ? &m_polylineVertices : nullptr, other ? &m_otherGroups : nullptr);
             m_children.clear();
             if (type == "INSERT" || type == "POLYLINE") {
                 // Its attributes or vertices follow up to the sequence end.
@@ -1345,7 +1451,7 @@ private:
                 continue;  // strays without a reference
             }
             if (m_builder)
-                build(ofBlock, block, type, main);
+                build(ofBlock, block, type, main, lightweight ? &m_polylineVertices : nullptr);
             done();
             if (m_noting && m_giveUpWhen && m_giveUpWhen(m_scan)) {
                 m_gaveUp = true;
@@ -1353,7 +1459,8 @@ private:
             }
         }
     }
-    void build(bool ofBlock, BlockTableRecord* block, const std::string& type, Range main)
+    void build(bool ofBlock, BlockTableRecord* block, const std::string& type, Range main,
+               Polyline::Vertices* vertices)
     {
         const DxfValues g = values(main, m_values);
         BlockTableRecord* btr = ofBlock ? block : m_builder->spaceOf(g);
@@ -1363,7 +1470,7 @@ private:
         m_childSpans.clear();
         for (size_t k = 0; k < m_children.size(); ++k)
             m_childSpans.push_back(values(m_children[k], m_childValues[k]));
-        m_builder->addEntity(*btr, type, g, m_childSpans);
+        m_builder->addEntity(*btr, type, g, m_childSpans, vertices, m_otherTaken ? &m_otherGroups : nullptr);
     }
 
     Groups& m_in;
@@ -1372,7 +1479,15 @@ private:
     Group m_cur;
     bool m_has = false;
     std::vector<Group> m_kept;          // the groups of the object being read
-    std::deque<std::string> m_decoded;  // their texts with ^-pairs decoded
+    std::deque<std::string> m_decoded;  // their texts with ^-pairs decoded, and bytes held
+    Polyline::Vertices m_polylineVertices;       // of the lightweight polyline being read
+    Polyline::Vertices* m_vertices = nullptr;    // where its vertices go while it is read
+    OtherEntity::Groups m_otherGroups;           // of an entity the host keeps as groups
+    bool m_otherTaken = false;                   // whether they are there
+    bool m_takingOther = false;                  // while they go there
+    // Whether an entity of a type is such, by the types met (asked once a type: what is made to
+    // ask comes from the drawing's arena).
+    std::map<std::string, bool, std::less<>> m_typeIsOther;
     std::vector<Range> m_children;
     std::vector<DxfValue> m_values;
     std::vector<std::vector<DxfValue>> m_childValues;

@@ -3,6 +3,7 @@
 // with the numbers already read where the file held them as numbers (the host's .dwg layout).
 // The public forms of dxf.h (DxfGroups) go through the same code.
 #include "cad/dxf.h"
+#include "cad/entities.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -71,8 +72,9 @@ bool openDrawingForReading(QFile& file, const std::string& path, ErrorStatus& st
 // Replaces a drawing file with its content (os::replaceFile), the outcome noted.
 ErrorStatus writeFileNoted(const std::string& path, const QByteArray& content);
 
-// applyDxfGroups and newEntityOfType on values.
-ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db);
+// applyDxfGroups and newEntityOfType on values. A lightweight polyline given vertices takes them
+// (moved) instead of those of its groups.
+ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db, Polyline::Vertices* vertices = nullptr);
 std::unique_ptr<Entity> newEntityOfType(std::string_view type, DxfValues groups);
 
 }  // namespace cad
