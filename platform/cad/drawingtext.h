@@ -25,6 +25,8 @@ int codePageOfName(const std::string& name);
 // The code page of a drawing's texts: 65001 (UTF-8) for a drawing of R2007 or later, else that
 // of its $DWGCODEPAGE (0 when unknown); the system's for no drawing.
 int textCodePage(const Database* db);
+// The same of a drawing's $ACADVER and $DWGCODEPAGE, for a reader that has no database yet.
+int textCodePage(const std::string& dxfVersion, const std::string& dwgCodePage);
 
 // A text made in the host, as the drawing stores it: in its code page, each character that the
 // code page cannot hold as a \U+XXXX sequence (as ASCII and \U+XXXX for an unknown code page).

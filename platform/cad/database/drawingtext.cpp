@@ -140,9 +140,12 @@ int textCodePage(const Database* db)
 {
     if (!db)
         return os::codePageOfLanguage(os::systemDefaultLanguage());
-    if (db->dxfVersion() >= "AC1021")
-        return os::CP_UTF8;
-    return codePageOfName(db->dwgCodePage());
+    return textCodePage(db->dxfVersion(), db->dwgCodePage());
+}
+
+int textCodePage(const std::string& dxfVersion, const std::string& dwgCodePage)
+{
+    return dxfVersion >= "AC1021" ? os::CP_UTF8 : codePageOfName(dwgCodePage);
 }
 
 size_t textCharacterLength(const std::string& bytes, size_t at, int codePage)

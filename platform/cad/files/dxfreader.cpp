@@ -1497,7 +1497,7 @@ private:
     // (textCodePage): carets are decoded by characters, not bytes.
     std::string m_version, m_codePageName = systemDwgCodePage();
     int m_codePage = codePageOfName(m_codePageName);
-    int textCodePageOf() const { return m_version >= "AC1021" ? os::CP_UTF8 : codePageOfName(m_codePageName); }
+    int textCodePageOf() const { return textCodePage(m_version, m_codePageName); }
     std::string m_tableName;  // of the table being read (first pass)
     bool m_foreign = false;
     bool m_ended = false;  // at the group that ends the drawing
