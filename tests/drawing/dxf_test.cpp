@@ -187,6 +187,8 @@ TEST(Dxf, LineFormsOfTheGroups)
         {"a whole number beyond 64 bits in an integer's group", replaced("\n8\nPipe\n", "\n62\n1e19\n8\nPipe\n"),
          ES::eBadDwgHeader},
         {"a sign before a sign", replaced("\n10\n1.5\n", "\n10\n+-1.5\n"), ES::eBadDwgHeader},
+        {"not a number before the first entity", replaced("ENTITIES\n0\nLINE\n", "ENTITIES\n66\nXYZ\n0\nLINE\n"),
+         ES::eBadDwgHeader},
     };
     for (const Case& c : cases) {
         Database db(false);

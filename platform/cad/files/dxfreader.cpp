@@ -1121,8 +1121,9 @@ public:
             const std::string name(trimmedText(m_cur));
             advance();
             if (name == "ENTITIES" && m_stopAtEntities) {
+                // The group after the name is read, and checked, by this pass alone.
                 m_stopped = true;
-                return m_in.bad() ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
+                return m_refused || m_in.bad() ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
             }
             if (m_learn && name == "ENTITIES") {
                 m_noting = true;
