@@ -1,5 +1,6 @@
 // Drawing files: the .dwg layout with its preview, older version tags, inserting a drawing as a
 // block and writing out a selection.
+#include "cad/database/dxfformat.h"
 #include "cad/drawingfile.h"
 #include "cad/dxf.h"
 #include "cad/editor.h"
@@ -878,6 +879,59 @@ TEST(DrawingFile, PolylineRecordsKeepEveryNumberInLessRoomThanTheirDxf)
         ASSERT_EQ(pl->numVerts(), written.size());
         for (size_t i = 0; i < written.size(); ++i)
             ASSERT_EQ(bits(pl->vertices()[i]), bits(written[i])) << "polyline " << n << ", vertex " << i;
+    }
+}
+
+// The groups of an entity kept as groups (a hatch of many points, a solid) come back from a .dwg
+// as they went, every number to the bit and every text as it was, in less room than their DXF.
+TEST(DrawingFile, PackedGroupsKeepEveryValueInLessRoomThanTheirDxf)
+{
+    const double forms[] = {0.5, -3.25, 0.1, 1.0 / 3, 16777217.0, 1e20, 3.0e38, 1e-310, -1e300};
+    OtherEntity::Groups odd{{100, "AcDbHatch"}, {2, "SOLID"}, {70, "1"}, {91, "-2147483648"}, {1, std::string(300, 'w')},
+                            {1, ""}, {10, "1.50"}, {20, " 2"}};
+    for (double x : forms)
+        for (double y : forms) {
+            odd.push_back(10, dxf::num(x));
+            odd.push_back(20, dxf::num(y));
+            odd.push_back(40, dxf::num(x * y));
+        }
+    // A boundary as a writer of short numbers gives it, which repeats many of them.
+    OtherEntity::Groups plain{{100, "AcDbHatch"}, {2, "SOLID"}, {93, "10000"}};
+    for (int i = 0; i < 10000; ++i) {
+        plain.push_back(10, std::to_string(i % 1000 / 2) + (i % 2 ? ".5" : ""));
+        plain.push_back(20, std::to_string(i / 1000 % 10) + (i % 3 ? ".0" : ""));
+    }
+    Database db;
+    db.registerApplication("VANTREL");
+    {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        for (const auto* groups : {&odd, &plain, &odd}) {
+            auto* e = new OtherEntity(groups == &plain ? "SOLID" : "HATCH", *groups);
+            ASSERT_EQ(ms->appendAcDbEntity(e), ES::eOk);
+            ASSERT_EQ(e->setXData({{1001, "VANTREL"}, {1040, 0.1}, {1040, 0.1}, {1071, 7}, {1000, "x"}}), ES::eOk);
+            e->close();
+        }
+    }
+    const std::string dwg = workPath("hatches.dwg"), dxf = workPath("hatches.dxf");
+    ASSERT_EQ(db.saveAs(dwg), ES::eOk);
+    ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+    EXPECT_LT(u32(readBytes(dwg), 21), uint32_t(readBytes(dxf).size()));
+
+    Database back(false);
+    ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
+    ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
+    ASSERT_EQ(ms->entityIds().size(), 3u);
+    size_t n = 0;
+    for (const auto* groups : {&odd, &plain, &odd}) {
+        ObjectPtr<Entity> e(ms->entityIds()[n++], OpenMode::ForRead);
+        const auto* other = dynamic_cast<const OtherEntity*>(e.get());
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(std::equal(other->groups().begin(), other->groups().end(), groups->begin(), groups->end()))
+            << "entity " << n;
+        const XData xdata = e->xData();
+        ASSERT_EQ(xdata.size(), 5u);
+        EXPECT_EQ(std::bit_cast<uint64_t>(xdata[2].real()), std::bit_cast<uint64_t>(0.1));
+        EXPECT_EQ(xdata[3].integer(), 7);
     }
 }
 

@@ -174,6 +174,7 @@ public:
         m_in.release(at);
         m_released += at;
         m_pos -= at;
+        m_runEnd -= std::min(at, m_runEnd);
         m_complete -= std::min(at, m_complete);
         m_searched -= std::min(at, m_searched);
     }
@@ -440,6 +441,8 @@ private:
     }
     bool nextBinary(Group& g)
     {
+        if (m_pos < m_runEnd)
+            return nextPacked(g);
         if (nextBinarySimple(g))
             return true;
         if (!need(1))
@@ -474,6 +477,19 @@ private:
             m_pos += size;
             return true;
         }
+        case DxfValue::Packed: {
+            // Its groups are read from the next one on.
+            uint32_t size = 0;
+            if (!m_records || !need(4))
+                return fail();
+            std::memcpy(&size, m_in.data() + m_pos, 4);
+            if (size == 0)
+                return fail();
+            m_pos += 4;
+            m_runEnd = m_pos + size;
+            m_run = PackedGroupReader();
+            return nextPacked(g);
+        }
         case DxfValue::Real:
             if (!need(8))
                 return fail();
@@ -494,6 +510,36 @@ private:
         }
         return fail();
     }
+    // A group of the packed run the input is in.
+    bool nextPacked(Group& g)
+    {
+        for (;;) {
+            PackedGroupReader::Group packed;
+            size_t used = 0;
+            const size_t there = std::min(m_in.size(), m_runEnd) - m_pos;
+            switch (m_run.read(m_in.data() + m_pos, there, packed, used)) {
+            case PackedGroupReader::Read:
+                if (packed.textSize > kMaxValueLine)
+                    return fail();
+                g.code = packed.code;
+                g.caret = false;
+                g.kind = packed.kind == PackedGroupReader::Group::Real      ? DxfValue::Real
+                         : packed.kind == PackedGroupReader::Group::Integer ? DxfValue::Integer
+                                                                            : DxfValue::Text;
+                g.number = packed.number;
+                g.at = m_pos + packed.textAt;
+                g.size = packed.textSize;
+                m_pos += used;
+                return true;
+            case PackedGroupReader::More:
+                // A group beyond the run's end, or the input's.
+                if (m_in.size() >= m_runEnd || !m_in.more())
+                    return fail();
+                break;
+            case PackedGroupReader::Bad: return fail();
+            }
+        }
+    }
     bool fail()
     {
         m_bad = true;
@@ -509,6 +555,8 @@ private:
     const bool m_binary;
     const bool m_records;
     size_t m_pos = 0;
+    size_t m_runEnd = 0;      // of the packed run the input is in, while it is
+    PackedGroupReader m_run;
     uint64_t m_released = 0;  // bytes let go of before m_pos counts
     size_t m_complete = 0;  // just after the last line end read (DXF text)
     struct CodeLine {
