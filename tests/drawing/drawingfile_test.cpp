@@ -830,6 +830,21 @@ TEST(DrawingFile, DirectRecordsReadBackAsTheDrawingWritesThem)
     }
 }
 
+namespace {
+
+// Saves a drawing as .dwg and as DXF, the .dwg's drawing in less room than the DXF, and reads the
+// .dwg back into another.
+void saveSmallerDwgAndReadBack(Database& db, const std::string& name, Database& back)
+{
+    const std::string dwg = workPath(name + ".dwg"), dxf = workPath(name + ".dxf");
+    ASSERT_EQ(db.saveAs(dwg), ES::eOk);
+    ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+    EXPECT_LT(u32(readBytes(dwg), 21), uint32_t(readBytes(dxf).size()));
+    ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
+}
+
+}  // namespace
+
 // A lightweight polyline's record keeps each number as it is, whether it repeats the vertex
 // before, fits a float or needs a double; and a long polyline of short numbers, as drawings hold
 // them, takes less room in the .dwg than in its DXF.
@@ -857,13 +872,8 @@ TEST(DrawingFile, PolylineRecordsKeepEveryNumberInLessRoomThanTheirDxf)
             pl->close();
         }
     }
-    const std::string dwg = workPath("polylines.dwg"), dxf = workPath("polylines.dxf");
-    ASSERT_EQ(db.saveAs(dwg), ES::eOk);
-    ASSERT_EQ(db.saveAs(dxf), ES::eOk);
-    EXPECT_LT(u32(readBytes(dwg), 21), uint32_t(readBytes(dxf).size()));
-
     Database back(false);
-    ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
+    ASSERT_NO_FATAL_FAILURE(saveSmallerDwgAndReadBack(db, "polylines", back));
     ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
     ASSERT_EQ(ms->entityIds().size(), 2u);
     const auto bits = [](const Polyline::Vertex& v) {
@@ -912,13 +922,8 @@ TEST(DrawingFile, PackedGroupsKeepEveryValueInLessRoomThanTheirDxf)
             e->close();
         }
     }
-    const std::string dwg = workPath("hatches.dwg"), dxf = workPath("hatches.dxf");
-    ASSERT_EQ(db.saveAs(dwg), ES::eOk);
-    ASSERT_EQ(db.saveAs(dxf), ES::eOk);
-    EXPECT_LT(u32(readBytes(dwg), 21), uint32_t(readBytes(dxf).size()));
-
     Database back(false);
-    ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
+    ASSERT_NO_FATAL_FAILURE(saveSmallerDwgAndReadBack(db, "hatches", back));
     ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
     ASSERT_EQ(ms->entityIds().size(), 3u);
     size_t n = 0;
