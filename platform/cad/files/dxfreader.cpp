@@ -116,6 +116,7 @@ struct Group {
     DxfValue::Kind kind = DxfValue::Text;
     bool caret = false;
     bool held = false;  // its bytes copied out of the input (at: which copy)
+    bool read = false;  // of DXF text, a number's text read already (number: its value)
     size_t at = 0;  // of the value's bytes
     size_t size = 0;
     double number = 0;
@@ -1224,15 +1225,21 @@ private:
             m_in.releaseBefore(m_in.position());
         }
         m_has = m_in.next(m_cur);
+        m_cur.read = false;
         // A value of DXF text that is not a number of its group's kind is malformed as a line
-        // that is not a group: checked once, by the pass that notes what it reads.
+        // that is not a group: checked once, by the pass that notes what it reads, which keeps
+        // the number.
         if (m_has && m_noting && !m_in.binary())
-            if (const NumberKind kind = numberKindOf(m_cur.code);
-                kind != NumberKind::None && !dxf::isNumberText(m_in.bytes(m_cur), kind == NumberKind::Integer)) {
-                m_refused = true;
-                m_has = false;
+            if (const NumberKind kind = numberKindOf(m_cur.code); kind != NumberKind::None) {
+                m_cur.read = dxf::readNumberText(m_in.bytes(m_cur), kind == NumberKind::Integer, m_cur.number);
+                if (!m_cur.read) {
+                    m_refused = true;
+                    m_has = false;
+                }
             }
     }
+    // A number's value, as DxfValue::toDouble gives it.
+    double numberOf(const Group& g) { return g.read ? g.number : valueOf(g).toDouble(); }
     std::string_view bytesOf(const Group& g) const { return g.held ? std::string_view(m_decoded[g.at]) : m_in.bytes(g); }
     std::string_view text(const Group& g)
     {
@@ -1253,8 +1260,13 @@ private:
     bool atZero() const { return !m_has || m_cur.code == 0; }
     void noteHandle(const Group& g)
     {
-        if (g.code == 5 || g.code == 105)
-            m_scan.maxHandle = std::max(m_scan.maxHandle, dxf::toHandle(text(g)));
+        if (g.code != 5 && g.code != 105)
+            return;
+        m_scan.maxHandle = std::max(m_scan.maxHandle, dxf::toHandle(text(g)));
+        // A handle that makes the pass give up makes it give up at once, not after the rest of
+        // its object (a polyline of millions of vertices) was read for nothing.
+        if (m_giveUpWhen && m_giveUpWhen(m_scan))
+            m_gaveUp = true;
     }
     // The groups of one object, up to the next group 0: kept when building (or when keep says).
     // With vertices, the vertices of a lightweight polyline go there instead of being kept.
@@ -1270,7 +1282,7 @@ private:
         bool inSection = false;  // of a 102 section, whose groups name objects that are not kept
         std::optional<Polyline::Vertex> vertex;  // the one being read
         advance();
-        while (!atZero()) {
+        while (!atZero() && !m_gaveUp) {
             if (other && !m_otherTaken && m_cur.code == 100 && text(m_cur) != "AcDbEntity")
                 m_otherTaken = m_takingOther = true;
             if (m_takingOther && (m_cur.code >= 1000 || m_cur.code == 101))
@@ -1322,7 +1334,7 @@ private:
     // (and that the input can hold).
     void addVertexGroup(size_t begin, std::optional<Polyline::Vertex>& vertex)
     {
-        const double v = valueOf(m_cur).toDouble();
+        const double v = numberOf(m_cur);
         switch (m_cur.code) {
         case 10:
             if (vertex) {
@@ -1486,6 +1498,8 @@ private:
             const bool other = m_builder && kind->second;
             m_otherGroups = {};
             const Range main = object(false, lightweight ? &m_polylineVertices : nullptr, other ? &m_otherGroups : nullptr);
+            if (m_gaveUp)
+                return;
             m_children.clear();
             if (type == "INSERT" || type == "POLYLINE") {
                 // Its attributes or vertices follow up to the sequence end.
@@ -1498,6 +1512,8 @@ private:
                 done();
                 continue;  // strays without a reference
             }
+            if (m_gaveUp)
+                return;
             if (m_builder)
                 build(ofBlock, block, type, main, lightweight ? &m_polylineVertices : nullptr);
             done();
