@@ -270,8 +270,9 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
             bt->add(block, b);
             b->close();
             ObjectPtr<BlockTableRecord> ms(small.modelSpaceId(), OpenMode::ForWrite);
-            for (Entity* e : std::initializer_list<Entity*>{new Line({0, 0, 0}, {1, 1, 0}), new Text({0, 0, 0}, "t", 1),
-                                                             new BlockReference({2, 2, 0}, block)}) {
+            for (Entity* e : std::initializer_list<Entity*>{
+                     new Line({0, 0, 0}, {1, 1, 0}), new Text({0, 0, 0}, "t", 1), new BlockReference({2, 2, 0}, block),
+                     new OtherEntity("POINT", {{100, "AcDbPoint"}, {10, "7.5"}, {20, "-8.25"}, {30, "0.0"}})}) {
                 ms->appendAcDbEntity(e);
                 e->close();
             }
@@ -291,8 +292,21 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
             b.replace(*record + field, 4, b.mid(groups.names, 4));  // the number of names
         return b;
     };
+    // A run of packed groups whose last group goes on past the run's end.
+    const auto packedPastItsRun = [&names] {
+        QByteArray b = names;
+        const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(b);
+        EXPECT_FALSE(groups.packed.empty());
+        if (!groups.packed.empty()) {
+            const qsizetype run = groups.packed.front();
+            const uint32_t size = dwgtest::U32At(b, run - 4) - 1;
+            b.replace(run - 4, 4, QByteArray(reinterpret_cast<const char*>(&size), 4));
+        }
+        return b;
+    };
     const Bad bad[] = {
         {"groups cut short", shortened, ES::eBadDwgHeader},
+        {"packed group past its run", packedPastItsRun(), ES::eBadDwgHeader},
         {"record naming past the names", misnamed, ES::eBadDwgHeader},
         {"record naming a layer one past the names", pastTheNames(1, 10), ES::eBadDwgHeader},
         {"record naming a style one past the names", pastTheNames(5, 134), ES::eBadDwgHeader},
