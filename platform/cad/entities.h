@@ -12,6 +12,7 @@
 // accessors are the bytes as kept.
 #include "cad/database.h"
 #include "cad/geometry.h"
+#include "os/heap.h"
 
 #include <array>
 #include <cstddef>
@@ -373,9 +374,12 @@ public:
         bool operator==(const Vertices& o) const;
 
     private:
-        std::vector<Point2d> m_points;
-        std::vector<double> m_bulges;                 // empty: every bulge 0
-        std::vector<std::array<double, 2>> m_widths;  // start and end; empty: every width 0
+        // Millions of them read from a file take room in huge pages, not a page fault each 4 KB.
+        template <class T>
+        using Room = std::vector<T, os::HugePageAllocator<T>>;
+        Room<Point2d> m_points;
+        Room<double> m_bulges;                 // empty: every bulge 0
+        Room<std::array<double, 2>> m_widths;  // start and end; empty: every width 0
     };
 
     Polyline() = default;

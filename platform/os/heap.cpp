@@ -39,4 +39,17 @@ bool useHugePagesForHeap(size_t bytes)
 #endif
 }
 
+void* allocateInHugePages(size_t bytes)
+{
+    if (bytes > SIZE_MAX - kHugePageBytes)
+        return nullptr;
+    const size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    void* p = std::aligned_alloc(kHugePageBytes, rounded);
+#if defined(MADV_HUGEPAGE)
+    if (p)
+        madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
 }  // namespace os

@@ -10,15 +10,12 @@
 
 namespace os {
 
-namespace {
-
-// The common form of a number in a file, "-12.375": a sign, digits, a point and digits, no
-// exponent, and few enough digits that they make an integer a double holds exactly. Its value is
-// that integer divided by a power of ten that a double holds exactly too, which one correctly
-// rounded division gives, as strtod would. Returns how many characters it read; 0 for any
-// other form, left to the general way.
-size_t readPlainDecimal(const char* p, const char* end, double& value)
+// Its value is the integer of its digits divided by a power of ten that a double holds exactly
+// too, which one correctly rounded division gives, as strtod would.
+size_t readPlainDecimal(std::string_view text, double& value)
 {
+    const char* const p = text.data();
+    const char* const end = p + text.size();
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr uint64_t kExact = uint64_t(1) << 53;
@@ -53,8 +50,6 @@ size_t readPlainDecimal(const char* p, const char* end, double& value)
     return size_t(q - p);
 }
 
-}  // namespace
-
 size_t readNumber(std::string_view text, double& value)
 {
     const char* begin = text.data();
@@ -67,7 +62,7 @@ size_t readNumber(std::string_view text, double& value)
         if (p < end && *p == '-')
             return 0;
     }
-    if (const size_t n = readPlainDecimal(p, end, value))
+    if (const size_t n = readPlainDecimal(std::string_view(p, size_t(end - p)), value))
         return size_t(p - begin) + n;
     const auto r = std::from_chars(p, end, value);
     if (r.ec == std::errc::invalid_argument)

@@ -13,6 +13,10 @@ namespace os {
 // decimal or hexadecimal digits, an exponent, inf, nan; out of range gives inf or 0 as strtod
 // does). Returns how many characters it read, blanks included; 0 when no number starts the text.
 size_t readNumber(std::string_view text, double& value);
+// The common form of a number in a file, "-12.375" (a sign, digits, perhaps a point and digits,
+// no exponent, few enough digits for a double to hold them as an integer), read exactly as strtod
+// would read it. Returns how many characters it read; 0 for any other form.
+size_t readPlainDecimal(std::string_view text, double& value);
 
 // A number as a person types or pastes it into a dialog, in one of two forms: the C form that
 // the dialogs show ("-1234.5", "1e3"), or the locale's form with its decimal separator and its

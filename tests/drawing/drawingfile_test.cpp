@@ -1,5 +1,6 @@
 // Drawing files: the .dwg layout with its preview, older version tags, inserting a drawing as a
 // block and writing out a selection.
+#include "cad/database/dxfformat.h"
 #include "cad/drawingfile.h"
 #include "cad/dxf.h"
 #include "cad/editor.h"
@@ -269,8 +270,9 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
             bt->add(block, b);
             b->close();
             ObjectPtr<BlockTableRecord> ms(small.modelSpaceId(), OpenMode::ForWrite);
-            for (Entity* e : std::initializer_list<Entity*>{new Line({0, 0, 0}, {1, 1, 0}), new Text({0, 0, 0}, "t", 1),
-                                                             new BlockReference({2, 2, 0}, block)}) {
+            for (Entity* e : std::initializer_list<Entity*>{
+                     new Line({0, 0, 0}, {1, 1, 0}), new Text({0, 0, 0}, "t", 1), new BlockReference({2, 2, 0}, block),
+                     new OtherEntity("POINT", {{100, "AcDbPoint"}, {10, "7.5"}, {20, "-8.25"}, {30, "0.0"}})}) {
                 ms->appendAcDbEntity(e);
                 e->close();
             }
@@ -290,8 +292,21 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
             b.replace(*record + field, 4, b.mid(groups.names, 4));  // the number of names
         return b;
     };
+    // A run of packed groups whose last group goes on past the run's end.
+    const auto packedPastItsRun = [&names] {
+        QByteArray b = names;
+        const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(b);
+        EXPECT_FALSE(groups.packed.empty());
+        if (!groups.packed.empty()) {
+            const qsizetype run = groups.packed.front();
+            const uint32_t size = dwgtest::U32At(b, run - 4) - 1;
+            b.replace(run - 4, 4, QByteArray(reinterpret_cast<const char*>(&size), 4));
+        }
+        return b;
+    };
     const Bad bad[] = {
         {"groups cut short", shortened, ES::eBadDwgHeader},
+        {"packed group past its run", packedPastItsRun(), ES::eBadDwgHeader},
         {"record naming past the names", misnamed, ES::eBadDwgHeader},
         {"record naming a layer one past the names", pastTheNames(1, 10), ES::eBadDwgHeader},
         {"record naming a style one past the names", pastTheNames(5, 134), ES::eBadDwgHeader},
@@ -829,6 +844,21 @@ TEST(DrawingFile, DirectRecordsReadBackAsTheDrawingWritesThem)
     }
 }
 
+namespace {
+
+// Saves a drawing as .dwg and as DXF, the .dwg's drawing in less room than the DXF, and reads the
+// .dwg back into another.
+void saveSmallerDwgAndReadBack(Database& db, const std::string& name, Database& back)
+{
+    const std::string dwg = workPath(name + ".dwg"), dxf = workPath(name + ".dxf");
+    ASSERT_EQ(db.saveAs(dwg), ES::eOk);
+    ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+    EXPECT_LT(u32(readBytes(dwg), 21), uint32_t(readBytes(dxf).size()));
+    ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
+}
+
+}  // namespace
+
 // A lightweight polyline's record keeps each number as it is, whether it repeats the vertex
 // before, fits a float or needs a double; and a long polyline of short numbers, as drawings hold
 // them, takes less room in the .dwg than in its DXF.
@@ -856,13 +886,8 @@ TEST(DrawingFile, PolylineRecordsKeepEveryNumberInLessRoomThanTheirDxf)
             pl->close();
         }
     }
-    const std::string dwg = workPath("polylines.dwg"), dxf = workPath("polylines.dxf");
-    ASSERT_EQ(db.saveAs(dwg), ES::eOk);
-    ASSERT_EQ(db.saveAs(dxf), ES::eOk);
-    EXPECT_LT(u32(readBytes(dwg), 21), uint32_t(readBytes(dxf).size()));
-
     Database back(false);
-    ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
+    ASSERT_NO_FATAL_FAILURE(saveSmallerDwgAndReadBack(db, "polylines", back));
     ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
     ASSERT_EQ(ms->entityIds().size(), 2u);
     const auto bits = [](const Polyline::Vertex& v) {
@@ -878,6 +903,54 @@ TEST(DrawingFile, PolylineRecordsKeepEveryNumberInLessRoomThanTheirDxf)
         ASSERT_EQ(pl->numVerts(), written.size());
         for (size_t i = 0; i < written.size(); ++i)
             ASSERT_EQ(bits(pl->vertices()[i]), bits(written[i])) << "polyline " << n << ", vertex " << i;
+    }
+}
+
+// The groups of an entity kept as groups (a hatch of many points, a solid) come back from a .dwg
+// as they went, every number to the bit and every text as it was, in less room than their DXF.
+TEST(DrawingFile, PackedGroupsKeepEveryValueInLessRoomThanTheirDxf)
+{
+    const double forms[] = {0.5, -3.25, 0.1, 1.0 / 3, 16777217.0, 1e20, 3.0e38, 1e-310, -1e300};
+    OtherEntity::Groups odd{{100, "AcDbHatch"}, {2, "SOLID"}, {70, "1"}, {91, "-2147483648"}, {1, std::string(300, 'w')},
+                            {1, ""}, {10, "1.50"}, {20, " 2"}};
+    for (double x : forms)
+        for (double y : forms) {
+            odd.push_back(10, dxf::num(x));
+            odd.push_back(20, dxf::num(y));
+            odd.push_back(40, dxf::num(x * y));
+        }
+    // A boundary as a writer of short numbers gives it, which repeats many of them.
+    OtherEntity::Groups plain{{100, "AcDbHatch"}, {2, "SOLID"}, {93, "10000"}};
+    for (int i = 0; i < 10000; ++i) {
+        plain.push_back(10, std::to_string(i % 1000 / 2) + (i % 2 ? ".5" : ""));
+        plain.push_back(20, std::to_string(i / 1000 % 10) + (i % 3 ? ".0" : ""));
+    }
+    Database db;
+    db.registerApplication("VANTREL");
+    {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        for (const auto* groups : {&odd, &plain, &odd}) {
+            auto* e = new OtherEntity(groups == &plain ? "SOLID" : "HATCH", *groups);
+            ASSERT_EQ(ms->appendAcDbEntity(e), ES::eOk);
+            ASSERT_EQ(e->setXData({{1001, "VANTREL"}, {1040, 0.1}, {1040, 0.1}, {1071, 7}, {1000, "x"}}), ES::eOk);
+            e->close();
+        }
+    }
+    Database back(false);
+    ASSERT_NO_FATAL_FAILURE(saveSmallerDwgAndReadBack(db, "hatches", back));
+    ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
+    ASSERT_EQ(ms->entityIds().size(), 3u);
+    size_t n = 0;
+    for (const auto* groups : {&odd, &plain, &odd}) {
+        ObjectPtr<Entity> e(ms->entityIds()[n++], OpenMode::ForRead);
+        const auto* other = dynamic_cast<const OtherEntity*>(e.get());
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(std::equal(other->groups().begin(), other->groups().end(), groups->begin(), groups->end()))
+            << "entity " << n;
+        const XData xdata = e->xData();
+        ASSERT_EQ(xdata.size(), 5u);
+        EXPECT_EQ(std::bit_cast<uint64_t>(xdata[2].real()), std::bit_cast<uint64_t>(0.1));
+        EXPECT_EQ(xdata[3].integer(), 7);
     }
 }
 

@@ -21,6 +21,7 @@ struct DrawingGroups {
     qsizetype names = -1;               // the table of names' payload (its count first)
     std::vector<qsizetype> recordGroups;  // where each direct record's group starts
     std::vector<qsizetype> records;       // and its record (the kind byte first)
+    std::vector<qsizetype> packed;        // where each run of packed groups starts (its size before)
 };
 
 inline DrawingGroups DrawingGroupsOf(const QByteArray& file)
@@ -40,6 +41,8 @@ inline DrawingGroups DrawingGroupsOf(const QByteArray& file)
             g.records.push_back(at + 4);
         } else if (kind == 4) {
             g.names = at + 4;
+        } else if (kind == 5) {
+            g.packed.push_back(at + 4);
         }
         at += 4 + qsizetype(U32At(file, at));
     }

@@ -53,8 +53,8 @@ inline long toLong(std::string_view s, long fallback = 0)
 // Whether a group's value is a number as files write it: the whole text (blanks around it aside)
 // in the C locale's decimal form, finite and in a double's range; of an integer's group, a whole
 // number in 64 bits ("1.0" too, as some writers put it). NaN, infinities, hexadecimal numbers,
-// decimal commas and numbers out of range are not.
-inline bool isNumberText(std::string_view s, bool integer)
+// decimal commas and numbers out of range are not. value: the number, as toDouble reads it.
+inline bool readNumberText(std::string_view s, bool integer, double& value)
 {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t'))
@@ -67,16 +67,24 @@ inline bool isNumberText(std::string_view s, bool integer)
     const char* const end = s.data() + e;
     if (p == end)
         return false;
+    // Most values of a file are of the plain form, whose value is exact.
+    double v = 0;
+    if (os::readPlainDecimal(std::string_view(p, e - b), v) == e - b) {
+        value = v;
+        return !integer || v == std::floor(v);
+    }
     if (integer) {
         int64_t n = 0;
         const auto r = std::from_chars(p, end, n);
-        if (r.ec == std::errc() && r.ptr == end)
+        if (r.ec == std::errc() && r.ptr == end) {
+            value = double(n);
             return true;
+        }
     }
-    double v = 0;
     const auto r = std::from_chars(p, end, v);
     if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
         return false;
+    value = v;
     return !integer || (v == std::floor(v) && std::fabs(v) < 9.2e18);
 }
 

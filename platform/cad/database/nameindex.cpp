@@ -1,6 +1,6 @@
 #include "cad/database/nameindex.h"
 
-#include <sys/mman.h>
+#include "os/heap.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,12 +9,6 @@
 #include <new>
 
 namespace cad {
-
-namespace {
-
-constexpr size_t kHugePage = size_t(1) << 21;
-
-}  // namespace
 
 uint32_t NameIndex::hashOf(std::string_view name)
 {
@@ -55,13 +49,11 @@ std::unique_ptr<NameIndex::Slot[], NameIndex::Free> NameIndex::newSlots(size_t c
 {
     const size_t bytes = capacity * sizeof(Slot);
     void* p = nullptr;
-    if (bytes >= kHugePage) {
+    if (bytes >= os::kHugePageBytes) {
         // Fresh pages are zero; touched one at a time they would cost a fault each.
-        p = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
-        if (p) {
-            madvise(p, bytes, MADV_HUGEPAGE);
+        p = os::allocateInHugePages(bytes);
+        if (p)
             std::memset(p, 0, bytes);
-        }
     } else {
         p = std::calloc(capacity, sizeof(Slot));
     }

@@ -2,6 +2,7 @@
 
 #include "cad/database/databaseaccess.h"
 #include "cad/database/objectarena.h"
+#include "cad/database/xdatapacker.h"
 #include "cad/entities.h"
 
 #include <algorithm>
@@ -19,12 +20,10 @@ constexpr size_t kCommonSize = 1 + 1 + 8 + 4 + 4 + 4 + 8 + 24;
 constexpr size_t kVertexSize = 5 * 8;
 
 // The packed vertex: a byte that says how its coordinates are held and what follows them. A
-// coordinate is the previous vertex's (0 for the first vertex's), a float that holds it exactly
-// or a double; bulge and widths are there only when they are not 0.
-constexpr uint8_t kSameNumber = 0, kFloatNumber = 1, kDoubleNumber = 2;
+// coordinate is a packed number, the previous vertex's before it (0 for the first vertex's);
+// bulge and widths are there only when they are not 0.
 constexpr uint8_t kVertexBulge = 1 << 4, kVertexWidths = 1 << 5;
 constexpr uint8_t kVertexFormBits = 0x3F;
-size_t packedNumberSize(uint8_t form) { return form == kFloatNumber ? 4 : form == kDoubleNumber ? 8 : 0; }
 // The bytes a packed vertex takes after its form byte; 0 with ok false for a form not so written.
 size_t packedVertexSize(uint8_t form, bool& ok)
 {
@@ -32,6 +31,11 @@ size_t packedVertexSize(uint8_t form, bool& ok)
     return packedNumberSize(form & 3) + packedNumberSize(form >> 2 & 3) + (form & kVertexBulge ? 8 : 0) +
            (form & kVertexWidths ? 16 : 0);
 }
+
+// A packed group's form byte: how its value is held, where its code is.
+constexpr uint8_t kGroupInteger = 3, kGroupText = 4;
+constexpr uint8_t kGroupCodeTwoBefore = 0, kGroupCodeBefore = 1, kGroupCode16 = 2, kGroupCode32 = 3;
+constexpr uint8_t kGroupLongText = 255;
 
 class RecordOut {
 public:
@@ -173,6 +177,158 @@ size_t fixedSize(RecordKind kind)
 
 }  // namespace
 
+uint8_t packedNumberForm(double v, double before)
+{
+    if (std::memcmp(&v, &before, sizeof v) == 0)
+        return kSamePackedNumber;
+    const double f = double(float(v));
+    return std::memcmp(&f, &v, sizeof v) == 0 ? kFloatPackedNumber : kDoublePackedNumber;
+}
+
+size_t packedNumberSize(uint8_t form)
+{
+    return form == kFloatPackedNumber ? 4 : form == kDoublePackedNumber ? 8 : 0;
+}
+
+void appendPackedNumber(std::string& out, uint8_t form, double v)
+{
+    RecordOut o(out);
+    if (form == kFloatPackedNumber)
+        o.put(float(v));
+    else if (form == kDoublePackedNumber)
+        o.put(v);
+}
+
+double packedNumberAt(const char* p, uint8_t form, double before)
+{
+    if (form == kFloatPackedNumber)
+        return double(takePacked<float>(p));
+    if (form == kDoublePackedNumber)
+        return takePacked<double>(p);
+    return before;
+}
+
+bool PackedGroupContext::lastReal(int code, double& v) const
+{
+    const Last& last = m_reals[unsigned(code) % std::size(m_reals)];
+    if (last.code != code)
+        return false;
+    v = last.value;
+    return true;
+}
+
+void PackedGroupContext::add(int code)
+{
+    m_codes[1] = m_codes[0];
+    m_codes[0] = code;
+}
+
+void PackedGroupContext::addReal(int code, double v)
+{
+    m_reals[unsigned(code) % std::size(m_reals)] = {code, v};
+}
+
+void PackedGroupWriter::head(int code, uint8_t valueForm)
+{
+    RecordOut o(m_out);
+    const uint8_t codeForm = code == m_context.codeBefore(2) ? kGroupCodeTwoBefore
+                             : code == m_context.codeBefore(1) ? kGroupCodeBefore
+                             : code == int16_t(code)           ? kGroupCode16
+                                                               : kGroupCode32;
+    o.put(uint8_t(valueForm | codeForm << 3));
+    if (codeForm == kGroupCode16)
+        o.put(int16_t(code));
+    else if (codeForm == kGroupCode32)
+        o.put(int32_t(code));
+    m_context.add(code);
+}
+
+void PackedGroupWriter::real(int code, double v)
+{
+    double before = 0;
+    m_context.lastReal(code, before);
+    const uint8_t form = packedNumberForm(v, before);
+    head(code, form);
+    appendPackedNumber(m_out, form, v);
+    m_context.addReal(code, v);
+}
+
+void PackedGroupWriter::integer(int code, int32_t v)
+{
+    head(code, kGroupInteger);
+    RecordOut(m_out).put(v);
+}
+
+void PackedGroupWriter::text(int code, std::string_view v)
+{
+    head(code, kGroupText);
+    RecordOut o(m_out);
+    if (v.size() < kGroupLongText) {
+        o.put(uint8_t(v.size()));
+    } else {
+        o.put(kGroupLongText);
+        o.put(uint32_t(v.size()));
+    }
+    m_out += v;
+}
+
+PackedGroupReader::Outcome PackedGroupReader::read(const char* p, size_t left, Group& g, size_t& used)
+{
+    if (left < 1)
+        return More;
+    const uint8_t form = uint8_t(p[0]), valueForm = form & 7, codeForm = form >> 3 & 3;
+    if (form >> 5 != 0 || valueForm > kGroupText)
+        return Bad;
+    const size_t codeSize = codeForm == kGroupCode16 ? 2 : codeForm == kGroupCode32 ? 4 : 0;
+    size_t at = 1 + codeSize;
+    if (left < at)
+        return More;
+    const char* q = p + 1;
+    const int code = codeForm == kGroupCodeTwoBefore ? m_context.codeBefore(2)
+                     : codeForm == kGroupCodeBefore  ? m_context.codeBefore(1)
+                     : codeForm == kGroupCode16      ? takePacked<int16_t>(q)
+                                                     : takePacked<int32_t>(q);
+    g.code = code;
+    if (valueForm <= kDoublePackedNumber) {
+        const size_t size = packedNumberSize(valueForm);
+        if (left < at + size)
+            return More;
+        double before = 0;
+        m_context.lastReal(code, before);
+        g.kind = Group::Real;
+        g.number = packedNumberAt(p + at, valueForm, before);
+        m_context.addReal(code, g.number);
+        at += size;
+    } else if (valueForm == kGroupInteger) {
+        if (left < at + 4)
+            return More;
+        q = p + at;
+        g.kind = Group::Integer;
+        g.number = takePacked<int32_t>(q);
+        at += 4;
+    } else {
+        if (left < at + 1)
+            return More;
+        size_t size = uint8_t(p[at++]);
+        if (size == kGroupLongText) {
+            if (left < at + 4)
+                return More;
+            q = p + at;
+            size = takePacked<uint32_t>(q);
+            at += 4;
+        }
+        if (left - at < size)
+            return More;
+        g.kind = Group::Text;
+        g.textAt = at;
+        g.textSize = size;
+        at += size;
+    }
+    m_context.add(code);
+    used = at;
+    return Read;
+}
+
 uint32_t RecordNameTable::indexOf(const std::string& name)
 {
     auto [it, added] = m_index.try_emplace(name, uint32_t(m_names.size()));
@@ -280,22 +436,11 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
         for (size_t i = 0; i < vertices.size(); ++i) {
             const Point2d& p = vertices.point(i);
             const double bulge = vertices.bulge(i), sw = vertices.startWidth(i), ew = vertices.endWidth(i);
-            // Bits compared, so that -0 and 0 stay apart.
-            const auto formOf = [](double v, double before) {
-                if (std::memcmp(&v, &before, sizeof v) == 0)
-                    return kSameNumber;
-                const double f = double(float(v));
-                return std::memcmp(&f, &v, sizeof v) == 0 ? kFloatNumber : kDoubleNumber;
-            };
-            const uint8_t fx = formOf(p.x, previous.x), fy = formOf(p.y, previous.y);
+            const uint8_t fx = packedNumberForm(p.x, previous.x), fy = packedNumberForm(p.y, previous.y);
             const bool zero = bulge == 0, noWidths = sw == 0 && ew == 0;
             o.put(uint8_t(fx | fy << 2 | (zero ? 0 : kVertexBulge) | (noWidths ? 0 : kVertexWidths)));
-            for (const auto& [form, v] : {std::pair{fx, p.x}, std::pair{fy, p.y}}) {
-                if (form == kFloatNumber)
-                    o.put(float(v));
-                else if (form == kDoubleNumber)
-                    o.put(v);
-            }
+            appendPackedNumber(out, fx, p.x);
+            appendPackedNumber(out, fy, p.y);
             if (!zero)
                 o.put(bulge);
             if (!noWidths) {
@@ -550,13 +695,12 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
         DatabaseAccess::reserveVertices(pl, std::min<size_t>(count, in.left() / (packed ? 1 : kVertexSize)));
         Point2d p(0, 0);
         const auto number = [&](uint8_t form, double& v) {
-            if (form == kFloatNumber)
-                v = double(in.take<float>());
-            else if (form == kDoubleNumber)
-                v = in.f();
+            const std::string_view b = in.bytes(packedNumberSize(form));
+            if (in.ok())
+                v = packedNumberAt(b.data(), form, v);
         };
         for (uint32_t k = 0; k < count; ++k) {
-            const uint8_t form = packed ? in.take<uint8_t>() : uint8_t(kDoubleNumber | kDoubleNumber << 2 | kVertexBulge | kVertexWidths);
+            const uint8_t form = packed ? in.take<uint8_t>() : uint8_t(kDoublePackedNumber | kDoublePackedNumber << 2 | kVertexBulge | kVertexWidths);
             number(form & 3, p.x);
             number(form >> 2 & 3, p.y);
             const double bulge = form & kVertexBulge ? in.f() : 0;

@@ -23,6 +23,14 @@
 //     INSERT      block u32, position 3 x f64, scale 3 x f64, rotation f64
 //   and, when the object has extended data, its packed block up to the record's end.
 // Points are world points and angles radians, as the objects hold them.
+//
+// Version 4 also packs the groups of an entity kept as groups (a hatch, a solid) in a run
+// (DxfValue::Packed, of code 0 with the run's size after it, as a record's): each group a form u8,
+// whose bits 0-2 say how its value is held (0-2 a real as a packed number, the number before it
+// being the last real of its code in the run, 0 when none; 3 an integer i32; 4 a text as its length, u8 below
+// 255 else 255 and u32, and bytes) and bits 3-4 where its code is (0 the code of the group two
+// before, 1 the code of the group before, 0 at the run's start; 2 an i16 follows; 3 an i32), then
+// the code and the value.
 #include "cad/database.h"
 #include "cad/database/byteviewset.h"
 
@@ -37,6 +45,68 @@
 namespace cad {
 
 class Entity;
+
+// The numbers of the packed forms: the number before (bits compared, so that -0 and 0 stay apart),
+// a float that holds it exactly, or a double, in 0, 4 or 8 bytes.
+constexpr uint8_t kSamePackedNumber = 0, kFloatPackedNumber = 1, kDoublePackedNumber = 2;
+uint8_t packedNumberForm(double v, double before);
+size_t packedNumberSize(uint8_t form);
+void appendPackedNumber(std::string& out, uint8_t form, double v);
+// The number of a form where it lies (packedNumberSize(form) bytes at p).
+double packedNumberAt(const char* p, uint8_t form, double before);
+
+// What the groups of a run before a group give it: the codes of the two groups before and the
+// last real of a few codes.
+class PackedGroupContext {
+public:
+    int codeBefore(int back) const { return m_codes[back - 1]; }
+    // The last real of the code, when the context holds it (it holds one a code of those that
+    // share a place).
+    bool lastReal(int code, double& v) const;
+    void add(int code);
+    void addReal(int code, double v);
+
+private:
+    int m_codes[2] = {0, 0};
+    struct Last {
+        int code = -1;
+        double value = 0;
+    };
+    Last m_reals[16];
+};
+
+// Appends groups to a run in the packed form.
+class PackedGroupWriter {
+public:
+    explicit PackedGroupWriter(std::string& out) : m_out(out) {}
+    void real(int code, double v);
+    void integer(int code, int32_t v);
+    void text(int code, std::string_view v);
+
+private:
+    void head(int code, uint8_t valueForm);
+    std::string& m_out;
+    PackedGroupContext m_context;
+};
+
+// Reads the groups of a run one after the other.
+class PackedGroupReader {
+public:
+    enum Outcome { Read, More, Bad };
+    struct Group {
+        int code = 0;
+        enum Kind { Real, Integer, Text } kind = Real;
+        double number = 0;    // of a real or an integer
+        size_t textAt = 0;    // of a text: where its bytes start after the group's, and how many
+        size_t textSize = 0;
+    };
+    // The group at p, of which left bytes are there: Read with used its size, More when it goes
+    // on beyond them (nothing read), Bad when it is not of the form.
+    Outcome read(const char* p, size_t left, Group& g, size_t& used);
+
+private:
+    PackedGroupContext m_context;
+};
 
 // The names that records give by index, as the writer collects them.
 class RecordNameTable {

@@ -336,7 +336,8 @@ std::string_view DxfValue::textIn(std::string& scratch) const
     case Real: scratch = num(number); return scratch;
     case Integer: scratch = std::to_string(long(number)); return scratch;
     case Record:
-    case Names: break;  // no text
+    case Names:
+    case Packed: break;  // no text
     }
     return text;
 }

@@ -116,6 +116,7 @@ struct Group {
     DxfValue::Kind kind = DxfValue::Text;
     bool caret = false;
     bool held = false;  // its bytes copied out of the input (at: which copy)
+    bool read = false;  // of DXF text, a number's text read already (number: its value)
     size_t at = 0;  // of the value's bytes
     size_t size = 0;
     double number = 0;
@@ -174,6 +175,7 @@ public:
         m_in.release(at);
         m_released += at;
         m_pos -= at;
+        m_runEnd -= std::min(at, m_runEnd);
         m_complete -= std::min(at, m_complete);
         m_searched -= std::min(at, m_searched);
     }
@@ -440,6 +442,8 @@ private:
     }
     bool nextBinary(Group& g)
     {
+        if (m_pos < m_runEnd)
+            return nextPacked(g);
         if (nextBinarySimple(g))
             return true;
         if (!need(1))
@@ -474,6 +478,19 @@ private:
             m_pos += size;
             return true;
         }
+        case DxfValue::Packed: {
+            // Its groups are read from the next one on.
+            uint32_t size = 0;
+            if (!m_records || !need(4))
+                return fail();
+            std::memcpy(&size, m_in.data() + m_pos, 4);
+            if (size == 0)
+                return fail();
+            m_pos += 4;
+            m_runEnd = m_pos + size;
+            m_run = PackedGroupReader();
+            return nextPacked(g);
+        }
         case DxfValue::Real:
             if (!need(8))
                 return fail();
@@ -494,6 +511,36 @@ private:
         }
         return fail();
     }
+    // A group of the packed run the input is in.
+    bool nextPacked(Group& g)
+    {
+        for (;;) {
+            PackedGroupReader::Group packed;
+            size_t used = 0;
+            const size_t there = std::min(m_in.size(), m_runEnd) - m_pos;
+            switch (m_run.read(m_in.data() + m_pos, there, packed, used)) {
+            case PackedGroupReader::Read:
+                if (packed.textSize > kMaxValueLine)
+                    return fail();
+                g.code = packed.code;
+                g.caret = false;
+                g.kind = packed.kind == PackedGroupReader::Group::Real      ? DxfValue::Real
+                         : packed.kind == PackedGroupReader::Group::Integer ? DxfValue::Integer
+                                                                            : DxfValue::Text;
+                g.number = packed.number;
+                g.at = m_pos + packed.textAt;
+                g.size = packed.textSize;
+                m_pos += used;
+                return true;
+            case PackedGroupReader::More:
+                // A group beyond the run's end, or the input's.
+                if (m_in.size() >= m_runEnd || !m_in.more())
+                    return fail();
+                break;
+            case PackedGroupReader::Bad: return fail();
+            }
+        }
+    }
     bool fail()
     {
         m_bad = true;
@@ -509,6 +556,8 @@ private:
     const bool m_binary;
     const bool m_records;
     size_t m_pos = 0;
+    size_t m_runEnd = 0;      // of the packed run the input is in, while it is
+    PackedGroupReader m_run;
     uint64_t m_released = 0;  // bytes let go of before m_pos counts
     size_t m_complete = 0;  // just after the last line end read (DXF text)
     struct CodeLine {
@@ -1177,15 +1226,21 @@ private:
             m_in.releaseBefore(m_in.position());
         }
         m_has = m_in.next(m_cur);
+        m_cur.read = false;
         // A value of DXF text that is not a number of its group's kind is malformed as a line
-        // that is not a group: checked once, by the pass that notes what it reads.
+        // that is not a group: checked once, by the pass that notes what it reads, which keeps
+        // the number.
         if (m_has && m_noting && !m_in.binary())
-            if (const NumberKind kind = numberKindOf(m_cur.code);
-                kind != NumberKind::None && !dxf::isNumberText(m_in.bytes(m_cur), kind == NumberKind::Integer)) {
-                m_refused = true;
-                m_has = false;
+            if (const NumberKind kind = numberKindOf(m_cur.code); kind != NumberKind::None) {
+                m_cur.read = dxf::readNumberText(m_in.bytes(m_cur), kind == NumberKind::Integer, m_cur.number);
+                if (!m_cur.read) {
+                    m_refused = true;
+                    m_has = false;
+                }
             }
     }
+    // A number's value, as DxfValue::toDouble gives it.
+    double numberOf(const Group& g) { return g.read ? g.number : valueOf(g).toDouble(); }
     std::string_view bytesOf(const Group& g) const { return g.held ? std::string_view(m_decoded[g.at]) : m_in.bytes(g); }
     std::string_view text(const Group& g)
     {
@@ -1206,8 +1261,13 @@ private:
     bool atZero() const { return !m_has || m_cur.code == 0; }
     void noteHandle(const Group& g)
     {
-        if (g.code == 5 || g.code == 105)
-            m_scan.maxHandle = std::max(m_scan.maxHandle, dxf::toHandle(text(g)));
+        if (g.code != 5 && g.code != 105)
+            return;
+        m_scan.maxHandle = std::max(m_scan.maxHandle, dxf::toHandle(text(g)));
+        // A handle that makes the pass give up makes it give up at once, not after the rest of
+        // its object (a polyline of millions of vertices) was read for nothing.
+        if (m_giveUpWhen && m_giveUpWhen(m_scan))
+            m_gaveUp = true;
     }
     // The groups of one object, up to the next group 0: kept when building (or when keep says).
     // With vertices, the vertices of a lightweight polyline go there instead of being kept.
@@ -1223,7 +1283,7 @@ private:
         bool inSection = false;  // of a 102 section, whose groups name objects that are not kept
         std::optional<Polyline::Vertex> vertex;  // the one being read
         advance();
-        while (!atZero()) {
+        while (!atZero() && !m_gaveUp) {
             if (other && !m_otherTaken && m_cur.code == 100 && text(m_cur) != "AcDbEntity")
                 m_otherTaken = m_takingOther = true;
             if (m_takingOther && (m_cur.code >= 1000 || m_cur.code == 101))
@@ -1275,7 +1335,7 @@ private:
     // (and that the input can hold).
     void addVertexGroup(size_t begin, std::optional<Polyline::Vertex>& vertex)
     {
-        const double v = valueOf(m_cur).toDouble();
+        const double v = numberOf(m_cur);
         switch (m_cur.code) {
         case 10:
             if (vertex) {
@@ -1439,6 +1499,8 @@ private:
             const bool other = m_builder && kind->second;
             m_otherGroups = {};
             const Range main = object(false, lightweight ? &m_polylineVertices : nullptr, other ? &m_otherGroups : nullptr);
+            if (m_gaveUp)
+                return;
             m_children.clear();
             if (type == "INSERT" || type == "POLYLINE") {
                 // Its attributes or vertices follow up to the sequence end.
@@ -1451,6 +1513,8 @@ private:
                 done();
                 continue;  // strays without a reference
             }
+            if (m_gaveUp)
+                return;
             if (m_builder)
                 build(ofBlock, block, type, main, lightweight ? &m_polylineVertices : nullptr);
             done();

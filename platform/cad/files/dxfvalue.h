@@ -21,8 +21,9 @@ namespace cad {
 
 struct DxfValue {
     // Record and Names: the direct records of the host's .dwg layout and their table of names
-    // (dwgrecord.h), as groups of code 0 whose bytes are the record's.
-    enum Kind : uint8_t { Text, Real, Integer, Record, Names };
+    // (dwgrecord.h), as groups of code 0 whose bytes are the record's; Packed: a run of groups
+    // packed (dwgrecord.h) that the reader gives as the groups it holds, never as itself.
+    enum Kind : uint8_t { Text, Real, Integer, Record, Names, Packed };
     int code = 0;
     Kind kind = Text;
     double number = 0;      // of Real and Integer

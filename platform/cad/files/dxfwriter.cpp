@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace cad {
 
@@ -64,18 +65,27 @@ private:
             m_out.resize(head);
             return false;
         }
+        recordHead(head, DxfValue::Record);
+        return true;
+    }
+    // The head of a group of code 0 whose bytes were appended after the nine left for it at head.
+    void recordHead(size_t head, DxfValue::Kind kind)
+    {
         const int32_t code = 0;
         const auto size = uint32_t(m_out.size() - head - 9);
         std::memcpy(m_out.data() + head, &code, 4);
-        m_out[head + 4] = char(DxfValue::Record);
+        m_out[head + 4] = char(kind);
         std::memcpy(m_out.data() + head + 5, &size, 4);
-        return true;
     }
     void g(int code, const std::string& v)
     {
         if (m_binary) {
             if (numberInBinary(code, v))
                 return;
+            if (m_run) {
+                m_run->text(code, v);
+                return;
+            }
             binary(code, DxfValue::Text, v.data(), 0);
             const auto size = uint32_t(v.size());
             m_out.append(reinterpret_cast<const char*>(&size), 4);
@@ -92,7 +102,10 @@ private:
     {
         if (m_binary && v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
             const auto n = int32_t(v);
-            binary(code, DxfValue::Integer, &n, 4);
+            if (m_run)
+                m_run->integer(code, n);
+            else
+                binary(code, DxfValue::Integer, &n, 4);
             return;
         }
         g(code, std::to_string(v));
@@ -106,7 +119,10 @@ private:
         // What the text form reads back as.
         if (!std::isfinite(v) || v == 0)
             v = 0;
-        binary(code, DxfValue::Real, &v, 8);
+        if (m_run)
+            m_run->real(code, v);
+        else
+            binary(code, DxfValue::Real, &v, 8);
     }
     // A text of a number's group (an entity's groups come as texts) as the number, when the
     // number gives back the very same text.
@@ -194,12 +210,20 @@ private:
     const int m_codePage;  // of the texts, whose double-byte characters are written as they are
     RecordNameTable m_names;
     std::string m_out;
+    std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
 };
 
 void Writer::entity(const Entity& e)
 {
     if (m_records && entityRecord(e))
         return;
+    // The groups of an entity kept as groups (a hatch of millions of points) go packed.
+    const bool packed = m_records && dynamic_cast<const OtherEntity*>(&e);
+    const size_t head = m_out.size();
+    if (packed) {
+        m_out.append(9, '\0');
+        m_run.emplace(m_out);
+    }
     for (const DxfGroup& x : entityToDxf(e))
         g(x.code, x.value);
     for (const XDataItem& x : e.xDataBytes()) {
@@ -209,6 +233,10 @@ void Writer::entity(const Entity& e)
         case XDataItem::Kind::Integer: i(x.code, x.integer()); break;
         case XDataItem::Kind::Point: p(x.code, x.point()); break;
         }
+    }
+    if (packed) {
+        m_run.reset();
+        recordHead(head, DxfValue::Packed);
     }
     if (hasVertexRecords(e)) {
         for (const DxfGroups& vertex : vertexRecordsOf(e)) {

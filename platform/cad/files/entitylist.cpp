@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -35,7 +36,9 @@ GroupKind groupKindOf(int code)
     return GroupKind::String;
 }
 
-NumberKind numberKindOf(int code)
+namespace {
+
+NumberKind numberKindOfCodeUncached(int code)
 {
     switch (groupKindOf(code)) {
     case GroupKind::Point:
@@ -50,6 +53,20 @@ NumberKind numberKindOf(int code)
     if (code >= 160 && code <= 169)
         return NumberKind::Integer;
     return NumberKind::None;
+}
+
+}  // namespace
+
+NumberKind numberKindOf(int code)
+{
+    // Asked of every group a file holds: the codes files use, from a table made once.
+    static const auto kinds = [] {
+        std::array<NumberKind, 1072> k{};
+        for (int c = 0; c < int(k.size()); ++c)
+            k[size_t(c)] = numberKindOfCodeUncached(c);
+        return k;
+    }();
+    return code >= 0 && code < int(kinds.size()) ? kinds[size_t(code)] : numberKindOfCodeUncached(code);
 }
 
 const EntityGroup* findGroup(const EntityList& list, int code)
