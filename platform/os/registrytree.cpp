@@ -288,11 +288,15 @@ public:
     {
         for (;;) {
             if (m_q->next()) {
-                m_last = m_q->integer(0);
-                return true;
-            }
-            if (!m_q->failed())
+                // A damaged page may give an id out of order: taken as damage, or each search
+                // for what follows it would begin again below it, without end.
+                if (const int64_t id = m_q->integer(0); id > m_last) {
+                    m_last = id;
+                    return true;
+                }
+            } else if (!m_q->failed()) {
                 return false;
+            }
             if (!m_throughDamage) {
                 m_failed = true;
                 return false;
@@ -329,11 +333,11 @@ private:
         m_q->bind(1, id);
         m_unprepared = !m_q->ok();
     }
-    // A start that reads a row, or the end.
+    // A start that reads a row at or after it, or the end.
     bool probe(int64_t id)
     {
         startAt(id);
-        const bool ok = m_q->next() || !m_q->failed();
+        const bool ok = m_q->next() ? m_q->integer(0) >= id : !m_q->failed();
         m_q.reset();
         return ok;
     }

@@ -924,6 +924,19 @@ TEST(RegistryFile, AKeyTreeThatLoopsIsReadOnceAndItsStoreReplaced)
     setRegistryPath(QString());
 }
 
+// A store whose damaged page gives a key's id after a higher one: reading on past the damage from
+// there would find that id again, and again, without end.
+TEST(RegistryFile, AStoreWhoseIdsComeOutOfOrderIsReadOnceAndReplaced)
+{
+    const QString path = ostest::freshFolder() + QStringLiteral("ids-out-of-order.db");
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/os/ids-out-of-order.db"),
+                            path));
+    setRegistryPath(path);
+    EXPECT_EQ(ostest::dumpRegistry(), (QStringList{"[]", "[\\Software]", "[\\Software\\Tolven]"}));
+    expectNotice(RegistryTrouble::Damaged, path + QStringLiteral(".damaged"));
+    setRegistryPath(QString());
+}
+
 // A store whose schema cannot be read again once a read of its keys failed: no try to read on
 // past the damage can succeed, and each would read the damaged schema anew (SQLite logs each such
 // read), some 200 reads of a costly schema for a 4 KB file where 20 do.
