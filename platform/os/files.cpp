@@ -160,6 +160,14 @@ bool writeBeside(const QString& target, mode_t mode, const std::function<bool(in
 
 std::function<bool(const QString&)> g_renameFault;
 
+// The name still names the file open as `fd` (it was neither removed nor replaced meanwhile).
+bool stillNamed(int folderFd, const char* name, int fd)
+{
+    struct stat byName, byFd;
+    return ::fstatat(folderFd, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &byFd) == 0 &&
+           byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
+}
+
 // While replaceFiles puts several files in place it keeps a record beside the first target: for
 // each target whether it existed, the device, the inodes of its old and new files, its path and
 // the temporary one (fields ended by NUL). A writer killed before its last target was in place
@@ -190,9 +198,7 @@ int lockReplaceRecord(const QByteArray& path, bool create, bool wait)
             return -1;
         }
         // The one who held it before may have settled it and taken it away meanwhile.
-        struct stat held, named;
-        if (::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino)
+        if (stillNamed(AT_FDCWD, path.constData(), fd))
             return fd;
         ::close(fd);
         if (!create)
@@ -728,14 +734,6 @@ bool isTempNameOf(const char* name, const QByteArray& prefix)
             return false;
     }
     return true;
-}
-
-// The name still names the file open as `fd` (it was neither removed nor replaced meanwhile).
-bool stillNamed(int folderFd, const char* name, int fd)
-{
-    struct stat byName, byFd;
-    return ::fstatat(folderFd, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &byFd) == 0 &&
-           byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
 }
 
 QByteArray tempCandidate(const QByteArray& prefix)
