@@ -65,20 +65,77 @@ struct EntryPath {
     QByteArray fileName;  // empty for a folder entry
 };
 
-// The entry's name as UTF-8: kept when flagged as UTF-8 or valid UTF-8, else decoded from the
-// system language's code page. Nothing when it is no text of that encoding. Decoded before any
-// backslash is taken for a separator: in Big5 and GBK that byte ends many characters.
-std::optional<QByteArray> entryNameText(const QByteArray& raw, const unz_file_info64& info)
+quint64 littleEndian(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | uchar(bytes[at + i]);
+    return value;
+}
+
+// The data of the first field `id` of an entry's extra data (fields of a 2-byte id and a 2-byte
+// size); nothing when there is none, or the fields run past the end before it.
+std::optional<QByteArray> extraField(const QByteArray& extra, quint64 id)
+{
+    for (qsizetype field = 0; field + 4 <= extra.size();) {
+        const qsizetype end = field + 4 + qsizetype(littleEndian(extra, field + 2, 2));
+        if (end > extra.size())
+            break;
+        if (littleEndian(extra, field, 2) == id)
+            return extra.mid(field + 4, end - field - 4);
+        field = end;
+    }
+    return std::nullopt;
+}
+
+// The name that Info-ZIP's Unicode path field (0x7075: version 1, the CRC of the name as stored,
+// the name in UTF-8) gives, when its CRC is that of the stored name: a program that renamed the
+// entry without knowing the field left it standing for the old name.
+std::optional<QByteArray> unicodePathName(const QByteArray& raw, const QByteArray& extra)
+{
+    constexpr quint64 kUnicodePath = 0x7075;
+    const std::optional<QByteArray> field = extraField(extra, kUnicodePath);
+    if (!field || field->size() < 5 || field->at(0) != 1 ||
+        littleEndian(*field, 1, 4) != crc32(0, reinterpret_cast<const Bytef*>(raw.constData()), uInt(raw.size())))
+        return std::nullopt;
+    const QByteArray name = field->mid(5);
+    if (!os::isValidUtf8(std::string_view(name.constData(), size_t(name.size()))))
+        return std::nullopt;
+    return name;
+}
+
+// Whether the entry was made on MS-DOS or Windows ("version made by", high byte: FAT, OS/2 HPFS,
+// NTFS, VFAT), whose zip writers store names in the system's code page.
+bool madeOnWindows(const unz_file_info64& info)
+{
+    const uLong host = info.version >> 8;
+    return host == 0 || host == 6 || host == 10 || host == 14;
+}
+
+// The entry's name as UTF-8, by what the archive says of it before any guess: a name flagged as
+// UTF-8 is UTF-8; else the Unicode path field stands for it; else a name made on MS-DOS or Windows
+// is in the code page of the system's language, one made elsewhere (Unix) in UTF-8. Many Big5 and
+// GBK names are valid UTF-8 too (禮 is "§", 水平 "ˮƽ"), and a name that is no text of the
+// encoding its system gives is read in the other. Nothing when it is text of neither. Decoded
+// before any backslash is taken for a separator: in Big5 and GBK that byte ends many characters.
+std::optional<QByteArray> entryNameText(const QByteArray& raw, const unz_file_info64& info, const QByteArray& extra)
 {
     const std::string_view bytes(raw.constData(), size_t(raw.size()));
-    if (os::isValidUtf8(bytes))
-        return raw;
+    const bool utf8 = os::isValidUtf8(bytes);
     if (info.flag & kUtf8NameFlag)
-        return std::nullopt;
-    const std::optional<std::string> text = os::toUtf8(bytes, os::codePageOfLanguage(os::systemDefaultLanguage()));
-    if (!text)
-        return std::nullopt;
-    return QByteArray::fromStdString(*text);
+        return utf8 ? std::optional<QByteArray>(raw) : std::nullopt;
+    if (std::optional<QByteArray> unicode = unicodePathName(raw, extra))
+        return unicode;
+    const auto inCodePage = [&]() -> std::optional<QByteArray> {
+        const std::optional<std::string> text = os::toUtf8(bytes, os::codePageOfLanguage(os::systemDefaultLanguage()));
+        return text ? std::optional<QByteArray>(QByteArray::fromStdString(*text)) : std::nullopt;
+    };
+    if (madeOnWindows(info)) {
+        if (std::optional<QByteArray> text = inCodePage())
+            return text;
+        return utf8 ? std::optional<QByteArray>(raw) : std::nullopt;
+    }
+    return utf8 ? std::optional<QByteArray>(raw) : inCodePage();
 }
 
 // The path of an entry below the target folder, or nothing when the entry is to be skipped.
@@ -182,14 +239,6 @@ struct MemoryFile {
     quint64 archiveStart = 0;
 };
 
-quint64 littleEndian(const QByteArray& bytes, qsizetype at, int size)
-{
-    quint64 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | uchar(bytes[at + i]);
-    return value;
-}
-
 // The archives open now, with the bytes each reads: the entries' data are read from there, by the
 // sizes and offsets of the central directory's zip64 fields, which the system's minizip leaves at
 // 0xFFFFFFFF (it tests them against a 64-bit -1).
@@ -238,24 +287,15 @@ std::optional<EntryData> currentEntryData(const MemoryFile& package, unzFile arc
     const quint64 extraSize = littleEndian(bytes, header + 30, 2);
     if (extraAt > size || size - extraAt < extraSize)
         return std::nullopt;
-    const QByteArray extra = bytes.mid(qsizetype(extraAt), qsizetype(extraSize));
-    for (qsizetype field = 0; field + 4 <= extra.size();) {
-        const qsizetype end = field + 4 + qsizetype(littleEndian(extra, field + 2, 2));
-        if (end > extra.size())
+    const std::optional<QByteArray> zip64 = extraField(bytes.mid(qsizetype(extraAt), qsizetype(extraSize)), 0x0001);
+    qsizetype value = 0;
+    for (quint64* wide : {&data.uncompressed, &data.compressed, &data.localHeader}) {
+        if (!zip64 || *wide != kInZip64Field)
+            continue;
+        if (value + 8 > zip64->size())
             break;
-        if (littleEndian(extra, field, 2) == 0x0001) {
-            qsizetype value = field + 4;
-            for (quint64* wide : {&data.uncompressed, &data.compressed, &data.localHeader}) {
-                if (*wide != kInZip64Field)
-                    continue;
-                if (value + 8 > end)
-                    break;
-                *wide = littleEndian(extra, value, 8);
-                value += 8;
-            }
-            break;
-        }
-        field = end;
+        *wide = littleEndian(*zip64, value, 8);
+        value += 8;
     }
     return data;
 }
@@ -464,6 +504,17 @@ quint64 archiveStartIn(const QByteArray& bytes)
     return record - directorySize - directoryOffset;
 }
 
+// Whether the end record that the reader takes (the last one near the end) is cut short: the
+// reader would take its missing fields for zeros, and the package for an archive of no entries.
+bool endRecordCut(const QByteArray& bytes)
+{
+    constexpr qsizetype kEndSize = 22;
+    for (qsizetype at = bytes.size() - 4; at >= 0 && at > bytes.size() - kEndSize; --at)
+        if (std::memcmp(bytes.constData() + at, "PK\x05\x06", 4) == 0)
+            return true;
+    return false;
+}
+
 // Opens the package read whole into memory; `opened` (the functions' opaque pointer, only used while
 // the archive is being opened) is where it is put.
 voidpf ZCALLBACK memoryOpen(voidpf opened, const void* path, int mode)
@@ -475,7 +526,7 @@ voidpf ZCALLBACK memoryOpen(voidpf opened, const void* path, int mode)
         return nullptr;
     auto* memory = new MemoryFile;
     memory->bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    if (file.error() != QFileDevice::NoError || endRecordCut(memory->bytes)) {
         delete memory;
         return nullptr;
     }
@@ -518,9 +569,12 @@ long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
     case ZLIB_FILEFUNC_SEEK_END: base = quint64(memory->bytes.size()); break;
     default: return -1;
     }
-    if (offset > quint64(memory->bytes.size()) - base)
+    // A step back from the current place comes as its two's complement (minizip steps back over
+    // the extra data it has just read when it looks for the zip64 field): the sum wraps to it.
+    const quint64 to = base + offset;
+    if (to > quint64(memory->bytes.size()))
         return -1;
-    memory->pos = base + offset;
+    memory->pos = to;
     return 0;
 }
 
@@ -619,14 +673,19 @@ int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const Extr
     // Room for the name and the NUL that minizip writes after it, always an allocation of our
     // own (an empty QByteArray's data is shared and read-only).
     QByteArray raw(qsizetype(info.size_filename) + 1, '\0');
-    rc = unzGetCurrentFileInfo64(archive, &info, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0);
+    QByteArray extra(qsizetype(info.size_file_extra) + 1, '\0');
+    rc = unzGetCurrentFileInfo64(archive, &info, raw.data(), uLong(raw.size()), extra.data(), uLong(extra.size()),
+                                 nullptr, 0);
     if (rc != UNZ_OK) {
         said.archiveError = rc;
         return rc;
     }
     raw.truncate(qsizetype(info.size_filename));
-    const std::optional<QByteArray> text = entryNameText(raw, info);
-    if (!text) {
+    extra.truncate(qsizetype(info.size_file_extra));
+    const std::optional<QByteArray> text = entryNameText(raw, info, extra);
+    // A name that reads as a folder's while the entry holds data was read in the wrong encoding
+    // (a Big5 "許" ends in the byte of a backslash): the data would never be written.
+    if (!text || ((text->endsWith('/') || text->endsWith('\\')) && info.uncompressed_size > 0)) {
         said.undecodableName = raw;
         return UNZ_BADZIPFILE;
     }

@@ -1,9 +1,12 @@
 #pragma once
 // Extraction of the package's archive into the target folder.
 //
-// Entry names are read as the registry text is: a name flagged as UTF-8, or valid UTF-8, is kept;
-// any other is in the code page of the system's language (as the zip writers of that system store
-// names). A name that is no text of its encoding fails the extraction there, named by its bytes.
+// Entry names are read by what the archive says of them: a name flagged as UTF-8 is UTF-8; else
+// Info-ZIP's Unicode path field gives it (when its CRC is the stored name's); else a name made on
+// MS-DOS or Windows is in the code page of the system's language, one made elsewhere in UTF-8,
+// and only a name that is no text of that encoding is read in the other. A name that is no text
+// of either, or that reads as a folder's while its entry holds data, fails the extraction there,
+// named by its bytes.
 // Once decoded, names use '/' or '\'; a name ending in one is a folder. Every entry lands below the
 // target folder or nowhere: a name with a drive ("C:"), a leading separator, a ".." part or a
 // NUL, or whose path runs through a link already on disk, is skipped (and named in the report),

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace setup;
@@ -177,7 +178,8 @@ TEST(Extraction, NamesInTheCodePageOfTheSystemsLanguage)
         }
         const QByteArray name = page.bytesOf許功蓋;
         entries.push_back({"Container\\" + name + "\\Blocks\\" + name + ".dwg", "dwg", 0, Z_DEFLATED, false});
-        entries.push_back({QString("utf8/閥門.dwg").toUtf8(), "u", 0, Z_DEFLATED, false});  // valid UTF-8, no flag
+        // Valid UTF-8 with no flag, made on Unix.
+        entries.push_back({QString("utf8/閥門.dwg").toUtf8(), "u", 0, Z_DEFLATED, false, {}, 3});
         entries.push_back({"flagged.dwg", "f"});
         ASSERT_TRUE(writeArchive(dir + "a.zip", entries));
         const QString target = dir + page.locale + "/";
@@ -216,6 +218,184 @@ TEST(Extraction, NamesInTheCodePageOfTheSystemsLanguage)
         EXPECT_EQ(report.undecodableName, c.entry.name);
         EXPECT_EQ(treeOf(target), QStringList{"first.txt"});
     }
+}
+
+// Many Big5 and GBK names are valid UTF-8 as well (禮 is "§" read so, 水平 "ˮƽ"). The archive says
+// which reading is meant: the Unicode path field when its CRC is the stored name's, else the
+// system an entry was made on (MS-DOS and Windows write the code page, Unix UTF-8). Under a
+// Western system a Big5 name may read as one ending in a backslash: an entry with data is then
+// refused, named, and never made as a folder.
+TEST(Extraction, NamesValidInTwoReadingsAreReadAsTheArchiveSays)
+{
+    const QString dir = freshFolder();
+    constexpr int kDos = 0, kUnix = 3;
+    const QByteArray big5禮 = "\xC2\xA7", gbk水平 = "\xCB\xAE\xC6\xBD", big5許 = "\xB3\x5C";
+    const struct {
+        const char* what;
+        const char* locale;
+        Entry entry;
+        QStringList tree;  // empty: refused
+    } cases[] = {
+        {"Big5 made on Windows", "zh_TW.UTF-8", {big5禮 + ".bmp", "d", 0, Z_DEFLATED, false, {}, kDos}, {"禮.bmp"}},
+        {"GBK made on Windows", "zh_CN.UTF-8", {"Container/" + gbk水平 + "/", {}, 0, Z_DEFLATED, false, {}, kDos},
+         {"Container/", "Container/水平/"}},
+        {"GBK made on NTFS", "zh_CN.UTF-8", {gbk水平 + "\\a.dwg", "d", 0, Z_DEFLATED, false, {}, 10},
+         {"水平/", "水平/a.dwg"}},
+        {"the same bytes as UTF-8 made on Unix", "zh_CN.UTF-8",
+         {"Container/" + gbk水平 + "/a.dwg", "d", 0, Z_DEFLATED, false, {}, kUnix},
+         {"Container/", "Container/ˮƽ/", "Container/ˮƽ/a.dwg"}},
+        {"UTF-8 made on Unix under zh_TW", "zh_TW.UTF-8", {big5禮 + ".bmp", "d", 0, Z_DEFLATED, false, {}, kUnix},
+         {"§.bmp"}},
+        {"Big5 made on Unix, no UTF-8", "zh_TW.UTF-8", {big5許 + ".bmp", "d", 0, Z_DEFLATED, false, {}, kUnix},
+         {"許.bmp"}},
+        {"Unicode path field, made on Unix", "zh_CN.UTF-8",
+         {gbk水平 + ".dwg", "d", 0, Z_DEFLATED, false, unicodePathField(gbk水平 + ".dwg", "水平.dwg"), kUnix},
+         {"水平.dwg"}},
+        {"Unicode path field, made on a GBK Windows, read under zh_TW", "zh_TW.UTF-8",
+         {gbk水平 + ".dwg", "d", 0, Z_DEFLATED, false, unicodePathField(gbk水平 + ".dwg", "水平.dwg"), kDos},
+         {"水平.dwg"}},
+        {"Unicode path field of another name (renamed since)", "zh_TW.UTF-8",
+         {big5禮 + ".bmp", "d", 0, Z_DEFLATED, false, unicodePathField(big5禮 + ".bmp", "舊.bmp", "old.bmp"), kDos},
+         {"禮.bmp"}},
+        {"the UTF-8 flag before the field", "zh_TW.UTF-8",
+         {big5禮 + ".bmp", "d", 0, Z_DEFLATED, true, unicodePathField(big5禮 + ".bmp", "禮.bmp"), kDos}, {"§.bmp"}},
+        {"Western: made on Windows", "C", {"\xC3\xA9.txt", "d", 0, Z_DEFLATED, false, {}, kDos}, {"Ã©.txt"}},
+        {"Western: made on Unix", "C", {"\xC3\xA9.txt", "d", 0, Z_DEFLATED, false, {}, kUnix}, {"é.txt"}},
+        {"Western: Big5 ending in a backslash, made on Windows", "C",
+         {"file" + big5許, "data", 0, Z_DEFLATED, false, {}, kDos}, {}},
+        {"Western: Big5 ending in a backslash, made on Unix", "C",
+         {"file" + big5許, "data", 0, Z_DEFLATED, false, {}, kUnix}, {}},
+        {"Western: Big5 with its Unicode path field", "C",
+         {"file" + big5許, "data", 0, Z_DEFLATED, false, unicodePathField("file" + big5許, "file許"), kDos},
+         {"file許"}},
+    };
+    const QByteArray saved = qgetenv("LC_ALL");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeArchive(dir + "a.zip", {{"first.txt", "1"}, c.entry, {"after.txt", "2"}}));
+        const QString target = dir + "t/";
+        QDir(target).removeRecursively();
+        ExtractReport report;
+        unzFile archive = OpenArchive(dir + "a.zip");
+        ASSERT_NE(archive, nullptr);
+        qputenv("LC_ALL", c.locale);
+        const ExtractResult result = ExtractAllEntries(nullptr, target, archive, true, true, false, &report);
+        qputenv("LC_ALL", saved);
+        unzClose(archive);
+        if (c.tree.isEmpty()) {
+            EXPECT_EQ(result, ExtractResult::EntryFailed);
+            EXPECT_EQ(report.undecodableName, c.entry.name);
+            EXPECT_EQ(treeOf(target), QStringList{"first.txt"});
+            continue;
+        }
+        EXPECT_EQ(result, ExtractResult::Done) << report.unreadEntry.toStdString() << " " << report.archiveError << " "
+                                               << report.undecodableName.toStdString();
+        QStringList tree = c.tree + QStringList{"after.txt", "first.txt"};
+        tree.sort();
+        EXPECT_EQ(treeOf(target), tree);
+        if (!c.entry.data.isEmpty())
+            EXPECT_EQ(readFile(target + c.tree.last()), c.entry.data);
+    }
+}
+
+// The installer copies an entry in blocks of 64 KiB and leaves a block of zeros as a hole, the
+// file's size set at its end: every byte lands, at each side of a block, whether the zeros end
+// the file or the last byte of a block is the only one that is not zero; stored and deflated.
+TEST(Extraction, BlocksOfZerosLandAsHolesAndEveryByteStays)
+{
+    const QString dir = freshFolder();
+    constexpr int kBlock = 65536;
+    const QByteArray data(kBlock, 'x'), zeros(2 * kBlock + 1, '\0');
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"data, then zeros of a block less one", data + zeros.left(kBlock - 1)},
+        {"data, then zeros of a block", data + zeros.left(kBlock)},
+        {"data, then zeros of a block and one", data + zeros.left(kBlock + 1)},
+        {"zeros, the last byte of the block not", zeros.left(kBlock - 1) + '\1'},
+        {"zeros, the last byte of a block less one not", zeros.left(kBlock - 2) + '\1'},
+        {"zeros, the first byte after the block not", zeros.left(kBlock) + '\1'},
+        {"zeros, data, zeros", zeros.left(kBlock) + "data" + zeros.left(kBlock)},
+        {"zeros only", zeros.left(2 * kBlock)},
+        {"one zero", zeros.left(1)},
+        {"empty", QByteArray("")},
+    };
+    std::vector<Entry> entries;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        entries.push_back({"stored" + QByteArray::number(qulonglong(i)), cases[i].bytes, 0, 0});
+        entries.push_back({"deflated" + QByteArray::number(qulonglong(i)), cases[i].bytes});
+    }
+    ASSERT_TRUE(writeArchive(dir + "a.zip", entries));
+    ASSERT_EQ(extract(dir + "a.zip", dir + "t/"), ExtractResult::Done);
+    // Where the file system keeps holes, a block of zeros takes no room.
+    ASSERT_TRUE(writeFile(dir + "probe", {}));
+    ASSERT_EQ(::truncate(QFile::encodeName(dir + "probe").constData(), 4 * kBlock), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(dir + "probe").constData(), &st), 0);
+    const bool holes = st.st_blocks == 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        for (const QString& name : {"stored" + QString::number(i), "deflated" + QString::number(i)}) {
+            SCOPED_TRACE(name.toStdString());
+            const QByteArray installed = readFile(dir + "t/" + name);
+            EXPECT_EQ(installed.size(), cases[i].bytes.size());
+            EXPECT_TRUE(installed == cases[i].bytes);
+            ASSERT_EQ(::stat(QFile::encodeName(dir + "t/" + name).constData(), &st), 0);
+            if (holes && cases[i].bytes == zeros.left(2 * kBlock))
+                EXPECT_EQ(st.st_blocks, 0);
+        }
+    }
+}
+
+// A package cut inside its last entry, its directory behind the cut (as a copy that lost a piece
+// keeps it): the entry would run into the directory or past the package's end. It is refused,
+// named, after the entries before it, and nothing is read beyond the package (the sanitizer build
+// sees that). Cut with its directory, or inside its end record, the package is no archive.
+TEST(Extraction, APackageCutInsideAnEntryIsRefused)
+{
+    const QString dir = freshFolder();
+    QByteArray pattern;
+    for (int i = 0; i < 200000; ++i)
+        pattern += char('a' + (i * 7 + i / 13) % 26);
+    ASSERT_TRUE(writeArchive(dir + "a.zip", {{"first.txt", "first", 0, 0}, {"last.bin", pattern, 0, 0}}));
+    const QByteArray whole = readFile(dir + "a.zip");
+    const QByteArray program = "MZ a program in front";
+    const qsizetype header = whole.lastIndexOf("PK\x03\x04");
+    const qsizetype directory = whole.indexOf("PK\x01\x02");
+    const qsizetype end = whole.lastIndexOf("PK\x05\x06");
+    const qsizetype dataAt = header + 30 + qsizetype(sizeof "last.bin") - 1;
+    ASSERT_GT(header, 0);
+    ASSERT_EQ(whole.mid(dataAt, 5), pattern.left(5));
+    ASSERT_EQ(directory, dataAt + pattern.size());
+    for (const qsizetype cut : {header, header + 3, header + 4, header + 29, header + 30, dataAt - 1, dataAt,
+                                dataAt + 1, dataAt + pattern.size() / 2, directory - 1}) {
+        SCOPED_TRACE(cut - header);
+        QByteArray bytes = whole.left(cut) + whole.mid(directory);
+        const qsizetype newEnd = end - (directory - cut);
+        for (int i = 0; i < 4; ++i)
+            bytes[newEnd + 16 + i] = char((quint64(cut) >> (8 * i)) & 0xff);  // the directory's new place
+        ASSERT_TRUE(writeFile(dir + "cut.exe", program + bytes));
+        const QString target = dir + "t/";
+        QDir(target).removeRecursively();
+        ExtractReport report;
+        unzFile archive = OpenArchive(dir + "cut.exe");
+        ASSERT_NE(archive, nullptr);
+        EXPECT_EQ(ExtractAllEntries(nullptr, target, archive, true, true, false, &report), ExtractResult::EntryFailed);
+        unzClose(archive);
+        EXPECT_EQ(report.unreadEntry, "last.bin");
+        EXPECT_NE(report.archiveError, UNZ_OK);
+        EXPECT_EQ(treeOf(target), QStringList{"first.txt"});
+    }
+    for (const qsizetype cut : {dataAt + 1, directory - 1, directory, end, end + 4, end + 21}) {
+        SCOPED_TRACE(cut - end);
+        ASSERT_TRUE(writeFile(dir + "cut.exe", program + whole.left(cut)));
+        unzFile archive = OpenArchive(dir + "cut.exe");
+        EXPECT_EQ(archive, nullptr);
+        if (archive)
+            unzClose(archive);
+    }
+    ASSERT_EQ(whole.size(), end + 22);
 }
 
 TEST(Extraction, NameWithANulIsSkipped)

@@ -721,6 +721,29 @@ TEST(InstallDialog, EntriesLeftOutForTheirNamesAreSaidInOneLine)
     EXPECT_EQ(readFile(dir + "target/TvTavelin.arx"), "plug-in");
 }
 
+// The line names five entries, each of up to 301 characters, and an ellipsis for more.
+TEST(Installer, TheLineOfEntriesLeftOutAtItsBounds)
+{
+    const QString head = "Left out, their names lead outside the folder: ";
+    const QString a300 = "../" + QString(297, u'名'), a301 = a300 + "x", a302 = a301 + "y";
+    const QString elided302 = a302.left(150) + QChar(0x2026) + a302.right(150);
+    const struct {
+        const char* what;
+        QStringList names;
+        QString said;
+    } cases[] = {
+        {"none", {}, ""},
+        {"four", {"../1", "../2", "../3", "../4"}, head + "../1, ../2, ../3, ../4"},
+        {"five", {"../1", "../2", "../3", "../4", "../5"}, head + "../1, ../2, ../3, ../4, ../5"},
+        {"six", {"../1", "../2", "../3", "../4", "../5", "../6"}, head + "../1, ../2, ../3, ../4, ../5, \u2026"},
+        {"names of 300, 301 and 302 characters", {a300, a301, a302}, head + a300 + ", " + a301 + ", " + elided302},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(UnsafeEntriesLine(c.names), c.said);
+    }
+}
+
 TEST(InstallDialog, CancelFailureAndUninstallEndWithoutAnInstall)
 {
     const QString dir = freshFolder();

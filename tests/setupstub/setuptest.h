@@ -65,7 +65,27 @@ struct Entry {
     unsigned mode = 0;  // Unix mode with its type bits; 0 writes the entry as from a system without modes
     int method = Z_DEFLATED;
     bool utf8Name = true;  // the name flagged as UTF-8; else its bytes are in the writer's code page
+    QByteArray extra = {};  // extra fields, in the local and the central header
+    int madeOn = -1;       // the system in "version made by" (0 MS-DOS, 3 Unix); -1: Unix with a mode, else MS-DOS
 };
+
+// Info-ZIP's Unicode path field for a name stored as `stored`: version 1, the CRC of `crcOf`
+// (the stored name unless a test says otherwise), the name in UTF-8.
+inline QByteArray unicodePathField(const QByteArray& stored, const QString& name, QByteArray crcOf = {})
+{
+    if (crcOf.isNull())
+        crcOf = stored;
+    const QByteArray utf8 = name.toUtf8();
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(crcOf.constData()), uInt(crcOf.size()));
+    QByteArray field("\x75\x70", 2);
+    const int size = 5 + int(utf8.size());
+    field += char(size & 0xff);
+    field += char(size >> 8);
+    field += char(1);
+    for (int i = 0; i < 4; ++i)
+        field += char((crc >> (8 * i)) & 0xff);
+    return field + utf8;
+}
 
 // Writes the entries as a zip archive; behind the bytes of `prefix` (a program) when given, the
 // archive's offsets then counting from the file's first byte. Dated 2005-07-30 14:25:36.
@@ -82,9 +102,12 @@ inline bool writeArchive(const QString& path, const std::vector<Entry>& entries,
         zip_fileinfo info{};
         info.tmz_date = {36, 25, 14, 30, 6, 2005};
         info.external_fa = uLong(e.mode) << 16;
-        const uLong madeBy = e.mode ? (3u << 8) | 20 : 20;
+        const uLong madeOn = e.madeOn >= 0 ? uLong(e.madeOn) : (e.mode ? 3u : 0u);
+        const uLong madeBy = (madeOn << 8) | 20;
+        const uInt extraSize = uInt(e.extra.size());
+        const char* extra = e.extra.isEmpty() ? nullptr : e.extra.constData();
         ok = ok &&
-             zipOpenNewFileInZip4_64(zip, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, e.method,
+             zipOpenNewFileInZip4_64(zip, e.name.constData(), &info, extra, extraSize, extra, extraSize, nullptr, e.method,
                                      e.method ? 6 : 0, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy,
                                      e.utf8Name ? 1u << 11 : 0, 0) == ZIP_OK &&
              zipWriteInFileInZip(zip, e.data.constData(), unsigned(e.data.size())) == ZIP_OK &&
