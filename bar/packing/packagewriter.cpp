@@ -62,12 +62,15 @@ qint64 nextPackedPiece(int fd, qint64 pos, qint64 size, std::vector<char>& buffe
     }
 }
 
-// Adds one file; false when it failed after it was opened. `skipped` when it could not be opened
-// or is no regular file. The open does not wait for a FIFO's writer, and the kind is taken from
-// the descriptor opened, so nothing that could block is ever read.
+// Adds one file; false when it failed after it was opened, or could not be opened for want of a
+// descriptor or memory (the packing's lack, not the file's). `skipped` when it could not be opened
+// otherwise or is no regular file. The open does not wait for a FIFO's writer, and the kind is
+// taken from the descriptor opened, so nothing that could block is ever read.
 bool addFile(zipFile zip, const PackEntry& entry, std::vector<char>& buffer, bool* skipped)
 {
     const int fd = ::open(QFile::encodeName(entry.path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE || errno == ENOMEM))
+        return false;
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0)

@@ -29,7 +29,8 @@ struct PackResult {
 // Writes the archive to `zipPath` (made anew). Only regular files go in: a listed entry that
 // cannot be opened, or is a FIFO, a device or a socket (a read from it could block for ever),
 // is left out and named in `skipped`, and the packing goes on. A file that fails while it is
-// read, or any write, fails the archive and removes it.
+// read, or that cannot be opened because the process has no descriptor or memory left, or any
+// write, fails the archive and removes it.
 PackResult WriteArchive(const QString& zipPath, const QList<PackEntry>& entries, const PackProgress& progress = {});
 
 // The deflate level of the entries written from now on (6 unless a test says otherwise: a test

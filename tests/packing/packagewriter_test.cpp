@@ -11,7 +11,9 @@
 
 #include <QDateTime>
 #include <minizip/unzip.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nodetest;
 
@@ -193,6 +195,122 @@ TEST_F(PackageWriter, AFileOfMoreThan4GiBInstallsWhole)
     EXPECT_EQ(ReadFile(target + "Container/G/after.txt"), "after");
     QDir(target).removeRecursively();
     QFile::remove(Dir() + "Big.exe");
+}
+
+// Bytes that deflate hardly shrinks, none of them zero.
+QByteArray NoiseOf(qint64 size)
+{
+    QByteArray bytes(size, '\0');
+    quint32 state = 12345;
+    for (qint64 i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = char(1 + (state >> 16) % 255);
+    }
+    return bytes;
+}
+
+// The packer reads a file in pieces of 65,535 bytes, a hole's zeros without reading them; the
+// installer writes it in blocks of 64 KiB: files at each side of both, holes at their start and
+// end, come out of the package byte for byte, under names the installer reads as packed (水平 and
+// 禮 are valid UTF-8 too) in either Chinese system and a Western one.
+TEST_F(PackageWriter, EveryByteAndNameComesBackAtEachSideOfTheBuffers)
+{
+    struct Case {
+        const char* file;
+        qint64 hole;  // zeros at the start, a hole in the file packed
+        QByteArray data;
+        qint64 size;  // a hole after the data up to this size
+    };
+    const QByteArray z("z");
+    const Case cases[] = {
+        {"data-65534", 0, NoiseOf(65534), 65534},  {"data-65535", 0, NoiseOf(65535), 65535},
+        {"data-65536", 0, NoiseOf(65536), 65536},  {"data-65537", 0, NoiseOf(65537), 65537},
+        {"hole-65534", 65534, z, 65535},           {"hole-65535", 65535, z, 65536},
+        {"hole-65536", 65536, z, 65537},           {"tail-65535", 0, z, 65535},
+        {"tail-65536", 0, z, 65536},               {"tail-65537", 0, z, 65537},
+        {"tail-131071", 0, NoiseOf(65535), 131071}, {"tail-131072", 0, NoiseOf(65536), 131072},
+    };
+    const QString group = QString::fromUtf8("Container/水平/禮/");
+    QList<PackEntry> listed;
+    for (const Case& c : cases) {
+        const QString path = Dir() + "src/" + c.file;
+        QDir().mkpath(Dir() + "src");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.seek(c.hole) && file.write(c.data) == c.data.size() && file.resize(c.size));
+        listed.append({path, group + c.file});
+    }
+    ASSERT_TRUE(WriteArchive(Dir() + "a.zip", listed).ok);
+    ASSERT_TRUE(WritePackage(Dir() + "Vantrel.exe", InstallerStub(), Dir() + "a.zip").ok);
+    EXPECT_TRUE(ReadFile(Dir() + "Vantrel.exe") == InstallerStub() + ReadFile(Dir() + "a.zip"));
+    for (const ArchiveEntry& e : ReadArchive(Dir() + "a.zip"))
+        EXPECT_TRUE(e.utf8) << e.name.toStdString();
+
+    const QByteArray saved = qgetenv("LC_ALL");
+    for (const char* locale : {"zh_TW.UTF-8", "zh_CN.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        const QString target = Dir() + "installed/";
+        QDir(target).removeRecursively();
+        unzFile archive = setup::OpenArchive(Dir() + "Vantrel.exe");
+        ASSERT_NE(archive, nullptr);
+        qputenv("LC_ALL", locale);
+        const setup::ExtractResult result = setup::ExtractAllEntries(nullptr, target, archive, true, true, false);
+        qputenv("LC_ALL", saved);
+        unzClose(archive);
+        ASSERT_EQ(result, setup::ExtractResult::Done);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file);
+            const QByteArray expected = QByteArray(c.hole, '\0') + c.data + QByteArray(c.size - c.hole - c.data.size(), '\0');
+            EXPECT_TRUE(ReadFile(target + group + c.file) == expected);
+        }
+    }
+}
+
+// The process may hold few descriptors: with one left for the files, every file still goes in
+// (each is closed once packed); with none left for a file, or for the archive, the packing fails
+// naming it and leaves nothing.
+TEST_F(PackageWriter, PackingAtTheLimitOfDescriptors)
+{
+    QList<PackEntry> listed;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("f%1.txt").arg(i);
+        WriteFile(Dir() + name, name.toUtf8());
+        listed.append({Dir() + name, name});
+    }
+    // The lowest descriptors free now: the archive takes the first, each file the next.
+    const int first = ::dup(0), second = ::dup(0);
+    ::close(first);
+    ::close(second);
+    ASSERT_LT(first, second);
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    const struct {
+        const char* what;
+        rlim_t limit;
+        QString failed;  // empty: packed
+    } cases[] = {
+        {"none for the archive", rlim_t(first), Dir() + "a.zip"},
+        {"none for a file", rlim_t(second), listed.first().path},
+        {"one for the files", rlim_t(second) + 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Dir() + "a.zip");
+        struct rlimit low = old;
+        low.rlim_cur = c.limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        const PackResult result = WriteArchive(Dir() + "a.zip", listed);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+        EXPECT_EQ(result.skipped, QStringList());
+        if (c.failed.isEmpty()) {
+            EXPECT_TRUE(result.ok) << result.failedPath.toStdString();
+            EXPECT_EQ(ReadArchive(Dir() + "a.zip").size(), listed.size());
+        } else {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.failedPath, c.failed);
+            EXPECT_FALSE(QFile::exists(Dir() + "a.zip"));
+        }
+    }
 }
 
 // A packing killed while it writes the package or the registry text leaves its file behind; the
