@@ -564,12 +564,16 @@ TEST(Installer, WhatCannotBeWrittenFailsTheInstallAndIsNamed)
         std::vector<Entry> entries;
         QString target;
         QString said;
+        const char* locale = nullptr;  // the system's language, when not the test's
     } cases[] = {
         {"a target below a file", kPackage, dir + "file.txt/target/",
          "Can't write into the folder " + dir + "file.txt/target/: "},
         {"a target that is a file", kPackage, dir + "file.txt/", "Can't write into the folder " + dir + "file.txt/: "},
         {"a name that is no text of the system's language", {{"Container/\x81.dwg", "x", 0, Z_DEFLATED, false}},
          dir + "t/", "Can't read the name Container/\\x81.dwg in Vantrel.exe: "},
+        {"a Big5 name that a Western system reads as a folder's, with data",
+         {{"Container/file\xB3\x5C", "data", 0, Z_DEFLATED, false}}, dir + "t/",
+         "Can't read the name Container/file\\xB3\\x5C in Vantrel.exe: ", "C"},
         {"a name too long for the file system", {{"../outside", "x"}, {"Container/" + longName, "x"}}, dir + "t/",
          "Can't write " + (dir + "t/Container/" + QString(longName)).left(150) + QChar(0x2026)},
     };
@@ -581,7 +585,11 @@ TEST(Installer, WhatCannotBeWrittenFailsTheInstallAndIsNamed)
         state.packagePath = dir + "Vantrel.exe";
         state.packageName = "Vantrel.exe";
         state.targetFolder = c.target;
+        const QByteArray saved = qgetenv("LC_ALL");
+        if (c.locale)
+            qputenv("LC_ALL", c.locale);
         EXPECT_FALSE(InstallPackage(state, nullptr));
+        qputenv("LC_ALL", saved);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_TRUE(boxes.shown()[0].text.startsWith(c.said)) << boxes.shown()[0].text.toStdString();
         EXPECT_FALSE(keyExists(kOwn));
