@@ -37,6 +37,21 @@ ExtractResult extract(const QString& archivePath, const QString& target, bool da
     return result;
 }
 
+// The archive extracted anew into `target` with the system's language of `locale`.
+ExtractResult extractUnder(const char* locale, const QString& archivePath, const QString& target, ExtractReport* report)
+{
+    QDir(target).removeRecursively();
+    unzFile archive = OpenArchive(archivePath);
+    if (!archive)
+        return ExtractResult::ArchiveUnreadable;
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", locale);
+    const ExtractResult result = ExtractAllEntries(nullptr, target, archive, true, true, false, report);
+    qputenv("LC_ALL", saved);
+    unzClose(archive);
+    return result;
+}
+
 TEST(Extraction, FoldersAndFilesLandBelowTheTargetWithTheirDates)
 {
     const QString dir = freshFolder();
@@ -163,7 +178,6 @@ TEST(Extraction, NamesInTheCodePageOfTheSystemsLanguage)
         {"zh_TW.UTF-8", os::CP_BIG5, '\xA4', "\xB3\x5C\xA5\x5C\xBB\x5C"},
         {"zh_CN.UTF-8", os::CP_GBK, '\x81', "\xD4\x53\xB9\xA6\xC9\x77"},
     };
-    const QByteArray saved = qgetenv("LC_ALL");
     for (const auto& page : pages) {
         SCOPED_TRACE(page.locale);
         std::vector<Entry> entries;
@@ -183,10 +197,7 @@ TEST(Extraction, NamesInTheCodePageOfTheSystemsLanguage)
         entries.push_back({"flagged.dwg", "f"});
         ASSERT_TRUE(writeArchive(dir + "a.zip", entries));
         const QString target = dir + page.locale + "/";
-        qputenv("LC_ALL", page.locale);
-        const ExtractResult result = extract(dir + "a.zip", target);
-        qputenv("LC_ALL", saved);
-        ASSERT_EQ(result, ExtractResult::Done);
+        ASSERT_EQ(extractUnder(page.locale, dir + "a.zip", target, nullptr), ExtractResult::Done);
         expected.sort();
         EXPECT_EQ(treeOf(target), expected);
         EXPECT_EQ(readFile(target + "Container/許功蓋/Blocks/許功蓋.dwg"), "dwg");
@@ -206,15 +217,8 @@ TEST(Extraction, NamesInTheCodePageOfTheSystemsLanguage)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(writeArchive(dir + "b.zip", {{"first.txt", "1"}, c.entry, {"after.txt", "never"}}));
         const QString target = dir + "undecodable/";
-        QDir(target).removeRecursively();
         ExtractReport report;
-        unzFile archive = OpenArchive(dir + "b.zip");
-        ASSERT_NE(archive, nullptr);
-        qputenv("LC_ALL", c.locale);
-        const ExtractResult result = ExtractAllEntries(nullptr, target, archive, true, true, false, &report);
-        qputenv("LC_ALL", saved);
-        unzClose(archive);
-        EXPECT_EQ(result, ExtractResult::EntryFailed);
+        EXPECT_EQ(extractUnder(c.locale, dir + "b.zip", target, &report), ExtractResult::EntryFailed);
         EXPECT_EQ(report.undecodableName, c.entry.name);
         EXPECT_EQ(treeOf(target), QStringList{"first.txt"});
     }
@@ -269,19 +273,12 @@ TEST(Extraction, NamesValidInTwoReadingsAreReadAsTheArchiveSays)
          {"file" + big5許, "data", 0, Z_DEFLATED, false, unicodePathField("file" + big5許, "file許"), kDos},
          {"file許"}},
     };
-    const QByteArray saved = qgetenv("LC_ALL");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(writeArchive(dir + "a.zip", {{"first.txt", "1"}, c.entry, {"after.txt", "2"}}));
         const QString target = dir + "t/";
-        QDir(target).removeRecursively();
         ExtractReport report;
-        unzFile archive = OpenArchive(dir + "a.zip");
-        ASSERT_NE(archive, nullptr);
-        qputenv("LC_ALL", c.locale);
-        const ExtractResult result = ExtractAllEntries(nullptr, target, archive, true, true, false, &report);
-        qputenv("LC_ALL", saved);
-        unzClose(archive);
+        const ExtractResult result = extractUnder(c.locale, dir + "a.zip", target, &report);
         if (c.tree.isEmpty()) {
             EXPECT_EQ(result, ExtractResult::EntryFailed);
             EXPECT_EQ(report.undecodableName, c.entry.name);
@@ -293,8 +290,9 @@ TEST(Extraction, NamesValidInTwoReadingsAreReadAsTheArchiveSays)
         QStringList tree = c.tree + QStringList{"after.txt", "first.txt"};
         tree.sort();
         EXPECT_EQ(treeOf(target), tree);
-        if (!c.entry.data.isEmpty())
+        if (!c.entry.data.isEmpty()) {
             EXPECT_EQ(readFile(target + c.tree.last()), c.entry.data);
+        }
     }
 }
 
@@ -342,8 +340,9 @@ TEST(Extraction, BlocksOfZerosLandAsHolesAndEveryByteStays)
             EXPECT_EQ(installed.size(), cases[i].bytes.size());
             EXPECT_TRUE(installed == cases[i].bytes);
             ASSERT_EQ(::stat(QFile::encodeName(dir + "t/" + name).constData(), &st), 0);
-            if (holes && cases[i].bytes == zeros.left(2 * kBlock))
+            if (holes && cases[i].bytes == zeros.left(2 * kBlock)) {
                 EXPECT_EQ(st.st_blocks, 0);
+            }
         }
     }
 }
