@@ -276,6 +276,9 @@ TEST_F(TwoHosts, AStoreThatAnotherProcessWritesIsSaidToBeBusy)
         EXPECT_TRUE(boxes[0].contains("another process is writing it")) << boxes[0].toStdString();
         EXPECT_FALSE(boxes[0].contains("cannot be used")) << boxes[0].toStdString();
     }
+    // Nothing of the rename was done without the store's transaction: the folder is where it was.
+    EXPECT_TRUE(QFile::exists(Container() + "G1/P1/p1.txt"));
+    EXPECT_FALSE(QFileInfo::exists(Container() + "Tools"));
     holder->closeWriteChannel();
     EXPECT_EQ(FinishSecondHost(*holder), 0);
     EXPECT_EQ(StoredNames(kBase + "Container\\"), (QStringList{"G1", "G2"}));

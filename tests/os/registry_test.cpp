@@ -702,6 +702,54 @@ TEST(RegistryFile, ADamagedStoreIsKeptBesideAndReplacedWithWhatCanBeRead)
     }
 }
 
+// Values about a page in size, each side of where a value's end goes to a page of its own (a
+// payload of 4061 bytes on pages of 4096), are read whole from their pages when the upper pages of
+// the values are lost, where only the pages reach them.
+TEST(RegistryFile, ValuesAboutAPageInSizeAreSalvagedWhole)
+{
+    const QString dir = ostest::freshFolder();
+    const QString path = dir + QStringLiteral("registry.db");
+    setRegistryPath(path);
+    {
+        RegTransaction tx;
+        HKEY key = 0;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Tolven\\Sizes"), &key), ERROR_SUCCESS);
+        // A value's payload is its bytes and about a dozen more: these sizes span the limit.
+        for (int size = 4030; size <= 4070; ++size) {
+            QByteArray bytes(size, '\0');
+            for (int i = 0; i < size; ++i)
+                bytes[i] = char(i * 7 + size);
+            ASSERT_EQ(RegSetValueEx(key, QStringLiteral("B%1").arg(size), REG_BINARY, bytes.constData(), uint32_t(size)),
+                      ERROR_SUCCESS);
+        }
+        RegCloseKey(key);
+        ASSERT_EQ(tx.commit(), ERROR_SUCCESS);
+    }
+    const QStringList original = ostest::dumpRegistry();
+    setRegistryPath(QString());
+    const std::vector<int> upper = valuePages(path, "internal");
+    ASSERT_FALSE(upper.empty());
+    QByteArray bytes = ostest::readFile(path);
+    for (const int page : upper)
+        bytes.replace(4096 * qsizetype(page - 1), 4096, QByteArray(4096, '\0'));
+    ASSERT_TRUE(ostest::writeFile(path, bytes));
+    setRegistryPath(path);
+    const QStringList read = ostest::dumpRegistry();
+    // Told by name: a value's bytes fill a page.
+    QStringList lost, changed;
+    for (const QString& line : original)
+        if (!read.contains(line))
+            (read.filter(QRegularExpression(QStringLiteral("^") + line.section(u'|', 0, 0) + QStringLiteral("\\|"))).isEmpty()
+                 ? lost
+                 : changed)
+                << line.section(u'|', 0, 0);
+    EXPECT_EQ(lost, QStringList());
+    EXPECT_EQ(changed, QStringList());
+    EXPECT_EQ(read.size(), original.size());
+    expectNotice(RegistryTrouble::Damaged, path + QStringLiteral(".damaged"));
+    setRegistryPath(QString());
+}
+
 // A damaged store's latest changes, still in its WAL, are kept with the copy beside it and read
 // into the new store.
 TEST(RegistryFile, TheWalOfADamagedStoreIsKeptAndRead)
