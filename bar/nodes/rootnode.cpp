@@ -310,7 +310,8 @@ void CRootNode::PurgeFolders()
         return;
     // Another host on the same store may have made groups, pages and folders since this one read
     // its tree: what belongs to nothing is decided from the store as it is now, under its write
-    // lock, so that no Paste is half way while the folders go.
+    // lock, so that no Paste is half way while the folders go. A move whose folder may not have
+    // followed its key is settled first; while one cannot be, no folder goes.
     os::RegTransaction lock;
     QStringList keep;
     if (!lock.active() || !SettleNodeMoves() || !ReadStoredChildNames(GetChildKey(), keep))

@@ -702,9 +702,10 @@ TEST(RegistryFile, ADamagedStoreIsKeptBesideAndReplacedWithWhatCanBeRead)
     }
 }
 
-// Values about a page in size, each side of where a value's end goes to a page of its own (a
-// payload of 4061 bytes on pages of 4096), are read whole from their pages when the upper pages of
-// the values are lost, where only the pages reach them.
+// Values about one and two pages in size are read whole from their pages when the upper pages of
+// the values are lost, where only the pages reach them: each side of where a value's end goes to
+// pages of its own (a payload of 4061 bytes on pages of 4096), and of where the share kept on its
+// own page is the most it may be (4061 + 4092 bytes: its one page of the end then full).
 TEST(RegistryFile, ValuesAboutAPageInSizeAreSalvagedWhole)
 {
     const QString dir = ostest::freshFolder();
@@ -714,8 +715,11 @@ TEST(RegistryFile, ValuesAboutAPageInSizeAreSalvagedWhole)
         RegTransaction tx;
         HKEY key = 0;
         ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Tolven\\Sizes"), &key), ERROR_SUCCESS);
-        // A value's payload is its bytes and about a dozen more: these sizes span the limit.
-        for (int size = 4030; size <= 4070; ++size) {
+        // A value's payload is its bytes and about a dozen more: these sizes span both limits.
+        QList<int> sizes;
+        for (int size = 4030; size <= 4070; ++size)
+            sizes << size << size + 4090;
+        for (const int size : sizes) {
             QByteArray bytes(size, '\0');
             for (int i = 0; i < size; ++i)
                 bytes[i] = char(i * 7 + size);
