@@ -137,6 +137,10 @@ const CMessageTable::AddedText kAdded[] = {
      "The registry store is busy: another process is writing it. Try again when it is done.",
      "登錄存放區忙碌中：另一個處理程序正在寫入。請在其完成後再試一次。",
      "注册表存储区忙：另一个进程正在写入。请在其完成后重试。"},
+    {265,
+     "The name is too long: a name may be at most 255 bytes, and a Chinese character takes 3 of them.",
+     "名稱太長：名稱最多 255 個位元組，一個中文字佔其中 3 個。",
+     "名称太长：名称最多 255 个字节，一个中文字符占其中 3 个。"},
 };
 
 }  // namespace

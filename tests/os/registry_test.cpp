@@ -340,6 +340,24 @@ TEST_F(Registry, ReadsFollowOtherProcessesAndRollbacks)
     EXPECT_EQ(value(k, QStringLiteral("a")), QByteArray("changed\0", 8));
     EXPECT_EQ(valueNames(k), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
     EXPECT_EQ(subKeys(k), (QStringList{QStringLiteral("L"), QStringLiteral("m")}));
+
+    {   // read at one moment, but written on the file as it is: another process's key is taken
+        // as it is now, with its value, not made again or written past
+        RegReadSnapshot snapshot;
+        other("Seen\\N", "theirs", "1");
+        EXPECT_EQ(subKeys(k), (QStringList{QStringLiteral("L"), QStringLiteral("m")}));
+        HKEY n = 0;
+        bool made = true;
+        ASSERT_EQ(RegCreateKeyEx(k, QStringLiteral("N"), &n, &made), ERROR_SUCCESS);
+        EXPECT_FALSE(made);
+        ASSERT_EQ(RegSetString(n, QStringLiteral("mine"), QStringLiteral("2")), ERROR_SUCCESS);
+        RegCloseKey(n);
+    }
+    HKEY n = 0;
+    ASSERT_EQ(RegOpenKeyEx(k, QStringLiteral("N"), &n), ERROR_SUCCESS);
+    EXPECT_EQ(valueNames(n), (QStringList{QStringLiteral("theirs"), QStringLiteral("mine")}));
+    RegCloseKey(n);
+    EXPECT_EQ(subKeys(k), (QStringList{QStringLiteral("L"), QStringLiteral("m"), QStringLiteral("N")}));
     RegCloseKey(k);
 
     // More keys than the store holds the values of: each still reads its own.
@@ -682,6 +700,58 @@ TEST(RegistryFile, ADamagedStoreIsKeptBesideAndReplacedWithWhatCanBeRead)
         EXPECT_EQ(takeRegistryNotice().trouble, RegistryTrouble::None);
         setRegistryPath(QString());
     }
+}
+
+// Values about one and two pages in size are read whole from their pages when the upper pages of
+// the values are lost, where only the pages reach them: each side of where a value's end goes to
+// pages of its own (a payload of 4061 bytes on pages of 4096), and of where the share kept on its
+// own page is the most it may be (4061 + 4092 bytes: its one page of the end then full).
+TEST(RegistryFile, ValuesAboutAPageInSizeAreSalvagedWhole)
+{
+    const QString dir = ostest::freshFolder();
+    const QString path = dir + QStringLiteral("registry.db");
+    setRegistryPath(path);
+    {
+        RegTransaction tx;
+        HKEY key = 0;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Tolven\\Sizes"), &key), ERROR_SUCCESS);
+        // A value's payload is its bytes and about a dozen more: these sizes span both limits.
+        QList<int> sizes;
+        for (int size = 4030; size <= 4070; ++size)
+            sizes << size << size + 4090;
+        for (const int size : sizes) {
+            QByteArray bytes(size, '\0');
+            for (int i = 0; i < size; ++i)
+                bytes[i] = char(i * 7 + size);
+            ASSERT_EQ(RegSetValueEx(key, QStringLiteral("B%1").arg(size), REG_BINARY, bytes.constData(), uint32_t(size)),
+                      ERROR_SUCCESS);
+        }
+        RegCloseKey(key);
+        ASSERT_EQ(tx.commit(), ERROR_SUCCESS);
+    }
+    const QStringList original = ostest::dumpRegistry();
+    setRegistryPath(QString());
+    const std::vector<int> upper = valuePages(path, "internal");
+    ASSERT_FALSE(upper.empty());
+    QByteArray bytes = ostest::readFile(path);
+    for (const int page : upper)
+        bytes.replace(4096 * qsizetype(page - 1), 4096, QByteArray(4096, '\0'));
+    ASSERT_TRUE(ostest::writeFile(path, bytes));
+    setRegistryPath(path);
+    const QStringList read = ostest::dumpRegistry();
+    // Told by name: a value's bytes fill a page.
+    QStringList lost, changed;
+    for (const QString& line : original)
+        if (!read.contains(line))
+            (read.filter(QRegularExpression(QStringLiteral("^") + line.section(u'|', 0, 0) + QStringLiteral("\\|"))).isEmpty()
+                 ? lost
+                 : changed)
+                << line.section(u'|', 0, 0);
+    EXPECT_EQ(lost, QStringList());
+    EXPECT_EQ(changed, QStringList());
+    EXPECT_EQ(read.size(), original.size());
+    expectNotice(RegistryTrouble::Damaged, path + QStringLiteral(".damaged"));
+    setRegistryPath(QString());
 }
 
 // A damaged store's latest changes, still in its WAL, are kept with the copy beside it and read
