@@ -141,3 +141,6 @@ inline constexpr int MSG_PACKAGE_NOT_MAILED = 263;
 // Below a message about a change the registry store did not take, when another process kept its
 // write lock past the wait: the store is whole and the change may be made again.
 inline constexpr int MSG_STORE_BUSY = 264;
+// A dialog's text field of a fixed number of bytes (in the encoding it is written in), with the
+// field's name and the number: what was typed beyond it was refused.
+inline constexpr int MSG_TEXT_BEYOND_FIELD = 265;

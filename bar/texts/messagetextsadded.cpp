@@ -137,6 +137,10 @@ const CMessageTable::AddedText kAdded[] = {
      "The registry store is busy: another process is writing it. Try again when it is done.",
      "登錄存放區忙碌中：另一個處理程序正在寫入。請在其完成後再試一次。",
      "注册表存储区忙：另一个进程正在写入。请在其完成后重试。"},
+    {265,
+     "%s holds at most %s bytes: what was typed beyond them was not taken.",
+     "%s 最多只能容納 %s 個位元組：超出的輸入未被接受。",
+     "%s 最多只能容纳 %s 个字节：超出的输入未被接受。"},
 };
 
 }  // namespace
