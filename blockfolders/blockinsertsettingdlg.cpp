@@ -9,6 +9,7 @@
 #include "bar/drawing/launchers.h"
 #include "bar/texts/messagetable.h"
 
+#include "ui/bytelimitvalidator.h"
 #include "ui/dialogbuttons.h"
 #include "ui/messagebox.h"
 
@@ -86,9 +87,27 @@ CBlockInsertSettingDlg::CBlockInsertSettingDlg(QWidget* parent) : QDialog(parent
     m_scriptEdit = NewEdit(this, "scriptEdit", 128);
     m_scriptSameCheck = NewCheck(tr("Same With BOM Name"), this, "scriptSameCheck");
     m_bomCheck = NewCheck(tr("This Block Using In Bill Of Material Page"), this, "bomCheck");
-    m_idEdit = NewEdit(this, "idEdit", 128);
-    m_nameEdit = NewEdit(this, "nameEdit", 128);
-    m_memoEdit = NewEdit(this, "memoEdit", 256);
+    m_idEdit = NewEdit(this, "idEdit");
+    m_nameEdit = NewEdit(this, "nameEdit");
+    m_memoEdit = NewEdit(this, "memoEdit");
+    // The BOM texts hold what the fields of the .bom record hold in UTF-8, as it is written; what
+    // is typed beyond is refused and the note below them says so.
+    m_bomNote = new QLabel(this);
+    m_bomNote->setObjectName(QStringLiteral("bomNote"));
+    m_bomNote->setWordWrap(true);
+    m_bomNote->hide();
+    const std::pair<QLineEdit*, QString> bomEdits[] = {{m_idEdit, tr("ID:")}, {m_nameEdit, tr("Name:")}, {m_memoEdit, tr("Memo:")}};
+    const int bomBytes[] = {int(sizeof BomTag::id) - 1, int(sizeof BomTag::name) - 1, int(sizeof BomTag::memo) - 1};
+    for (int i = 0; i < 3; ++i) {
+        auto* limit = new ui::ByteLimitValidator(bomBytes[i], bomEdits[i].first);
+        bomEdits[i].first->setValidator(limit);
+        QString field = bomEdits[i].second;
+        field.remove(u':').remove(QChar(0xFF1A));
+        connect(limit, &ui::ByteLimitValidator::refused, this, [this, field = field.trimmed(), bytes = bomBytes[i]] {
+            m_bomNote->setText(g_messageTable.Format(MSG_TEXT_BEYOND_FIELD, field, QString::number(bytes)));
+            m_bomNote->show();
+        });
+    }
     m_wizardButton = new QPushButton(tr("Wizard"), this);
     m_wizardButton->setObjectName(QStringLiteral("wizardButton"));
     m_insertModeList = new QComboBox(this);
@@ -112,6 +131,7 @@ CBlockInsertSettingDlg::CBlockInsertSettingDlg(QWidget* parent) : QDialog(parent
     bomLayout->addWidget(m_nameEdit, 2, 1, 1, 2);
     bomLayout->addWidget(new QLabel(tr("Memo:"), bomBox), 3, 0);
     bomLayout->addWidget(m_memoEdit, 3, 1, 1, 2);
+    bomLayout->addWidget(m_bomNote, 4, 0, 1, 3);
     left->addWidget(bomBox, 2, 0, 1, 3);
     left->addWidget(new QLabel(tr("Insert Mode:"), this), 3, 0);
     left->addWidget(m_insertModeList, 3, 1, 1, 2);

@@ -71,6 +71,7 @@ private:
     bool SaveFiles();
 
     QLabel* m_blockNameText;
+    QLabel* m_bomNote = nullptr;  // why a BOM text was refused
     QLineEdit* m_scriptEdit;
     QCheckBox* m_scriptSameCheck;
     QCheckBox* m_bomCheck;

@@ -1,5 +1,6 @@
 #include "blockfolders/previewratiodlg.h"
 
+#include "os/numbers.h"
 #include "ui/dialogbuttons.h"
 #include "ui/messagebox.h"
 
@@ -42,14 +43,14 @@ CPreviewRatioDlg::CPreviewRatioDlg(QWidget* parent) : QDialog(parent)
 
 bool CPreviewRatioDlg::ReadRatio()
 {
-    bool ok = false;
-    const int value = m_edit->text().trimmed().toInt(&ok);
+    qlonglong value = 0;
+    const bool ok = os::readTypedInteger(m_edit->text().trimmed(), value);
     if (!ok || value < kMinRatio || value > kMaxRatio) {
         ui::MessageBox(this, tr("Please enter an integer between %1 and %2.").arg(kMinRatio).arg(kMaxRatio));
         m_edit->setFocus();
         return false;
     }
-    m_ratio = value;
+    m_ratio = int(value);
     return true;
 }
 

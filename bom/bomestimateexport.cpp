@@ -1,5 +1,6 @@
 // The export to the estimation program: fixed-width records in its exchange file, then the
-// program started on the file.
+// program started on the file. The program reads its fields at fixed offsets in the system's code
+// page, so the records are written in it, not in UTF-8.
 #include "bom/bomexport.h"
 #include "bom/exportbomestimatedlg.h"
 
@@ -7,7 +8,9 @@
 #include "bar/drawing/launchers.h"
 #include "bar/texts/messagetable.h"
 
+#include "os/codepage.h"
 #include "os/files.h"
+#include "os/language.h"
 #include "os/paths.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
@@ -22,10 +25,20 @@ constexpr int kInstallEstimation = 192;
 constexpr int kEstimationMissing = 193;
 constexpr int kCannotSave = 246;  // "Can't save the file %s"
 
-// The value right-aligned in a field of `width` bytes; a longer value whole.
+// The value as the estimation program reads it, in the code page of the system's language; a
+// character that code page lacks becomes "?".
+QByteArray SystemCodePageBytes(const QString& value)
+{
+    const std::string utf8 = value.toStdString();
+    const int codePage = os::codePageOfLanguage(os::systemDefaultLanguage());
+    return QByteArray::fromStdString(os::convertCodePageReplacing(utf8, os::CP_UTF8, codePage).value_or(utf8));
+}
+
+// The value right-aligned in a field of `width` bytes of the system's code page; a longer value
+// whole.
 QByteArray Field(const QString& value, int width)
 {
-    const QByteArray bytes = value.toUtf8();
+    const QByteArray bytes = SystemCodePageBytes(value);
     return bytes.size() >= width ? bytes : QByteArray(width - bytes.size(), ' ') + bytes;
 }
 

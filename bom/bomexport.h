@@ -36,8 +36,9 @@ QString BomTextFileOf(const QString& label, int mode, const QString& directory);
 
 // Estimation export. The exchange file "TVTL_KV.TXB" in the user's private temporary folder.
 QString BomEstimateFilePath();
-// One record: five right-aligned fields of 128, 128, 10, 16 and 256 bytes and CR LF; a value
-// longer than its field is written whole and moves the later ones right.
+// One record: five right-aligned fields of 128, 128, 10, 16 and 256 bytes of the system language's
+// code page and CR LF; a value longer than its field is written whole and moves the later ones
+// right.
 QByteArray BomEstimateLine(const QString& id, const QString& name, const QString& count, const QString& length,
                            const QString& memo);
 // Exactly eight decimals: zeros appended after the first dot (more stay), ".00000000" without one.

@@ -1,9 +1,10 @@
 #include "bom/genbomrule.h"
 
-#include "bar/base/recordfields.h"
+#include "bar/drawing/bomxdata.h"
 
 #include "os/profile.h"
 
+#include "cad/drawingtext.h"
 #include "cad/entities.h"
 
 #include <QRegularExpression>
@@ -23,10 +24,10 @@ bool Same(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A text cut to what a field of the BOM record holds.
-QString CutBytes(const QString& text, size_t bytes)
+// A text cut to what a BOM field holds in the drawing's code page, as the drawing would keep it.
+QString CutBytes(const QString& text, int codePage, size_t bytes)
 {
-    return QString::fromStdString(CutUtf8(text.toStdString(), bytes));
+    return QString::fromStdString(cad::fitText(codePage, text.toStdString(), bytes));
 }
 
 }  // namespace
@@ -135,11 +136,12 @@ bool MatchRule(const QList<GenBomRule>& rules, const cad::Entity& entity, BomGro
     RuleKindOf(entity, kind, blockName);
     const QString layer = QString::fromStdString(entity.layer());
     const QString linetype = QString::fromStdString(entity.linetype());
+    const int codePage = cad::textCodePage(entity.database());
     for (const GenBomRule& rule : rules) {
         if (rule.byBlock) {
             if (kind != QLatin1String("BLOCK") || blockName.isEmpty())
                 continue;
-            const QString name = CutBytes(blockName, 127);
+            const QString name = CutBytes(blockName, codePage, kBomIdBytes);
             group = {name, name, {}};
             return true;
         }
@@ -150,7 +152,8 @@ bool MatchRule(const QList<GenBomRule>& rules, const cad::Entity& entity, BomGro
             continue;
         if (!rule.color.isEmpty() && os::profileToInt(rule.color) != entity.colorIndex())
             continue;
-        group = {CutBytes(rule.bomId, 127), CutBytes(rule.bomName, 127), CutBytes(rule.bomMemo, 255)};
+        group = {CutBytes(rule.bomId, codePage, kBomIdBytes), CutBytes(rule.bomName, codePage, kBomNameBytes),
+                 CutBytes(rule.bomMemo, codePage, kBomMemoBytes)};
         return true;
     }
     return false;

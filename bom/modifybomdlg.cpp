@@ -1,37 +1,52 @@
 #include "bom/modifybomdlg.h"
 
 #include "bar/app/globals.h"
+#include "bar/drawing/bomxdata.h"
 #include "bar/drawing/launchers.h"
+#include "bar/texts/messagetable.h"
+
+#include "cad/drawingtext.h"
 
 #include "ui/dialogbuttons.h"
-#include "ui/utf8limitvalidator.h"
+#include "ui/bytelimitvalidator.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* NewEdit(QWidget* parent, const char* name, int maxBytes)
+QLineEdit* CModifyBomDlg::NewEdit(const char* name, const QString& label, int maxBytes)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new QLineEdit(this);
     edit->setObjectName(QLatin1String(name));
-    edit->setValidator(new ui::Utf8LimitValidator(maxBytes, edit));
+    // Counted as the drawing will hold the text, in the code page the caller names.
+    auto* limit = new ui::ByteLimitValidator(
+        maxBytes, [this](QStringView text) { return qsizetype(cad::encodeText(m_codePage, text.toString()).size()); },
+        edit);
+    edit->setValidator(limit);
+    connect(limit, &ui::ByteLimitValidator::refused, this, [this, label, maxBytes] {
+        m_note->setText(g_messageTable.Format(MSG_TEXT_BEYOND_FIELD, label, QString::number(maxBytes)));
+        m_note->show();
+    });
     edit->setMinimumWidth(240);
     return edit;
 }
 
-}  // namespace
-
 CModifyBomDlg::CModifyBomDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Modify BOM "));
-    m_idEdit = NewEdit(this, "id", kIdBytes);
-    m_nameEdit = NewEdit(this, "name", kNameBytes);
-    m_memoEdit = NewEdit(this, "memo", kMemoBytes);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    const QString id = tr("ID:"), name = tr("Name:"), memo = tr("Memo:");
+    auto bare = [](QString label) { return label.remove(u':').remove(QChar(0xFF1A)).trimmed(); };
+    m_idEdit = NewEdit("id", bare(id), kBomIdBytes);
+    m_nameEdit = NewEdit("name", bare(name), kBomNameBytes);
+    m_memoEdit = NewEdit("memo", bare(memo), kBomMemoBytes);
     m_wizard = new QPushButton(tr("Wizard"), this);
     m_wizard->setObjectName(QStringLiteral("wizard"));
     m_wizard->setAutoDefault(false);
@@ -40,27 +55,30 @@ CModifyBomDlg::CModifyBomDlg(QWidget* parent) : QDialog(parent)
     idRow->addWidget(m_idEdit, 1);
     idRow->addWidget(m_wizard);
     auto* form = new QFormLayout;
-    form->addRow(tr("ID:"), idRow);
-    form->addRow(tr("Name:"), m_nameEdit);
-    form->addRow(tr("Memo:"), m_memoEdit);
+    form->addRow(id, idRow);
+    form->addRow(name, m_nameEdit);
+    form->addRow(memo, m_memoEdit);
     QDialogButtonBox* buttons = ui::okCancelButtons(*this, tr("OK"), tr("CANCEL"));
     m_ok = buttons->button(QDialogButtonBox::Ok);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(m_note);
     layout->addWidget(buttons);
 
     connect(m_idEdit, &QLineEdit::textChanged, this, &CModifyBomDlg::ApplyLockRule);
     connect(m_wizard, &QPushButton::clicked, this, &CModifyBomDlg::OnWizard);
 }
 
+QString CModifyBomDlg::Note() const { return m_note->isHidden() ? QString() : m_note->text(); }
+
 void CModifyBomDlg::showEvent(QShowEvent* event)
 {
     if (!m_shown) {
         m_shown = true;
-        // Texts longer than their field are cut as typing would cut them.
-        m_idEdit->setText(ui::Utf8LimitValidator::cut(m_id, kIdBytes));
-        m_nameEdit->setText(ui::Utf8LimitValidator::cut(m_name, kNameBytes));
-        m_memoEdit->setText(ui::Utf8LimitValidator::cut(m_memo, kMemoBytes));
+        // The texts come from the drawing and fit; one that does not is cut and the note says so.
+        m_idEdit->setText(m_id);
+        m_nameEdit->setText(m_name);
+        m_memoEdit->setText(m_memo);
         m_wizard->setEnabled(IsOrdavexInstalled());
         ApplyLockRule();
     }
@@ -84,9 +102,9 @@ void CModifyBomDlg::OnWizard()
     QString memo = m_memoEdit->text();
     if (!RunOrdavexWizard(id, name, memo))
         return;
-    m_idEdit->setText(ui::Utf8LimitValidator::cut(id, kIdBytes));
-    m_nameEdit->setText(ui::Utf8LimitValidator::cut(name, kNameBytes));
-    m_memoEdit->setText(ui::Utf8LimitValidator::cut(memo, kMemoBytes));
+    m_idEdit->setText(id);
+    m_nameEdit->setText(name);
+    m_memoEdit->setText(memo);
     for (QLineEdit* edit : {m_idEdit, m_nameEdit, m_memoEdit})
         edit->setEnabled(false);
 }

@@ -2,6 +2,7 @@
 
 #include "bomwizard/wizardmessagetable.h"
 #include "cad/lisp.h"
+#include "os/codepage.h"
 #include "os/numbers.h"
 
 #include <QFile>
@@ -349,18 +350,19 @@ QByteArray DataMapText(const KeyValues& pairs)
 
 KeyValues ReadDataMapPairs(const QByteArray& fileText)
 {
+    // A routine the user saved elsewhere may be in UTF-16 or in the system's code page: it is
+    // read as every text file from outside is, as (load ...) reads it.
+    const QStringList lines = os::decodeTextLines(fileText);
+    const QLatin1StringView begin(kDataMapBegin), end(kDataMapEnd);
     KeyValues pairs;
     bool inside = false;
-    for (QByteArray line : fileText.split('\n')) {
-        while (line.endsWith('\r') || line.endsWith('\n'))
-            line.chop(1);
+    for (const QString& text : lines) {
         if (!inside) {
-            inside = line == kDataMapBegin;
+            inside = text == begin;
             continue;
         }
-        if (line == kDataMapEnd)
+        if (text == end)
             break;
-        const QString text = QString::fromUtf8(line);
         const qsizetype eq = text.indexOf(u'=');
         if (eq < 0) {
             pairs.emplace_back(QString(), QString());

@@ -19,6 +19,7 @@
 #include "os/files.h"
 #include "plineoptionspage.h"
 #include "textoptionspage.h"
+#include "ui/bytelimitvalidator.h"
 #include "ui/messagebox.h"
 #include "bomwizard/controls/wizardcolorcombo.h"
 #include "wizardmessagetable.h"
@@ -40,17 +41,16 @@
 
 namespace {
 
-// The BOM texts hold as many UTF-8 bytes as their record fields, less the terminator, in whole
-// characters.
-void LimitBytes(QLineEdit* edit, int maxBytes)
+// The BOM texts hold as many bytes as their fields of the BOM record (UTF-8, as the record is
+// written), less the terminator, in whole characters; what is typed beyond is refused and the note
+// below them says so.
+void LimitBytes(QLineEdit* edit, int maxBytes, const QString& field, QLabel* note)
 {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, maxBytes](const QString& text) {
-        const std::string bytes = text.toStdString();
-        if (bytes.size() <= size_t(maxBytes))
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(QString::fromStdString(CutUtf8(bytes, size_t(maxBytes))));
-        edit->setCursorPosition(std::min(cursor, int(edit->text().size())));
+    auto* limit = new ui::ByteLimitValidator(maxBytes, edit);
+    edit->setValidator(limit);
+    QObject::connect(limit, &ui::ByteLimitValidator::refused, note, [note, field, maxBytes] {
+        note->setText(g_wizardMessageTable.Get(CWizardMessageTable::TextBeyondField).arg(field).arg(maxBytes));
+        note->show();
     });
 }
 
@@ -168,19 +168,27 @@ void CLumekoDlg::BuildControls()
     m_nameEdit->setObjectName(QStringLiteral("id238"));
     m_memoEdit = new QLineEdit(bom);
     m_memoEdit->setObjectName(QStringLiteral("id239"));
-    LimitBytes(m_idEdit, 127);
-    LimitBytes(m_nameEdit, 127);
-    LimitBytes(m_memoEdit, 255);
+    m_bomNote = new QLabel(bom);
+    m_bomNote->setObjectName(QStringLiteral("bomNote"));
+    m_bomNote->setWordWrap(true);
+    m_bomNote->hide();
     m_wizardButton = new QPushButton(tr("Wizard"), bom);
     m_wizardButton->setObjectName(QStringLiteral("id292"));
     m_wizardButton->setAutoDefault(false);
-    bg->addWidget(Label(tr("ID:"), bom), 0, 0);
+    QLabel* idLabel = Label(tr("ID:"), bom);
+    QLabel* nameLabel = Label(tr("Name:"), bom);
+    QLabel* memoLabel = Label(tr("Memo:"), bom);
+    LimitBytes(m_idEdit, sizeof BomTag::id - 1, FieldName(idLabel), m_bomNote);
+    LimitBytes(m_nameEdit, sizeof BomTag::name - 1, FieldName(nameLabel), m_bomNote);
+    LimitBytes(m_memoEdit, sizeof BomTag::memo - 1, FieldName(memoLabel), m_bomNote);
+    bg->addWidget(idLabel, 0, 0);
     bg->addWidget(m_idEdit, 0, 1);
-    bg->addWidget(Label(tr("Name:"), bom), 1, 0);
+    bg->addWidget(nameLabel, 1, 0);
     bg->addWidget(m_nameEdit, 1, 1);
     bg->addWidget(m_wizardButton, 1, 2);
-    bg->addWidget(Label(tr("Memo:"), bom), 2, 0);
+    bg->addWidget(memoLabel, 2, 0);
     bg->addWidget(m_memoEdit, 2, 1, 1, 2);
+    bg->addWidget(m_bomNote, 3, 0, 1, 3);
     top->addWidget(bom);
 
     // The frame of the page area; every page lies in it, only the command's is shown.
@@ -203,6 +211,22 @@ void CLumekoDlg::BuildControls()
         pages->addWidget(m_pages[i]);
     }
     top->addWidget(frame, 1);
+
+    // A number field left without a number in its range is named here; OK names it again.
+    m_numberNote = new QLabel(this);
+    m_numberNote->setObjectName(QStringLiteral("numberNote"));
+    m_numberNote->setWordWrap(true);
+    m_numberNote->hide();
+    top->addWidget(m_numberNote);
+    QList<COptionsPage::NumberField> numbers = m_commonNumbers;
+    for (COptionsPage* page : m_pages)
+        numbers += page->NumberFields();
+    for (const COptionsPage::NumberField& field : numbers)
+        connect(field.edit, &QLineEdit::editingFinished, this, [this, field] {
+            const QString message = NumberMessage(field);
+            m_numberNote->setText(message);
+            m_numberNote->setVisible(!message.isEmpty());
+        });
 
     auto* buttons = new QHBoxLayout;
     m_okButton = new CIconPushButton(tr("OK"), this);
@@ -389,25 +413,30 @@ bool CLumekoDlg::CheckNumbers()
     QList<COptionsPage::NumberField> fields = m_commonNumbers;
     if (m_command >= 0 && m_command < kCommandCount)
         fields += m_pages[m_command]->NumberFields();
-    for (const auto& [label, edit] : fields) {
-        const int validity = edit->IsValid();
-        if (validity == CNumEdit::Valid)
+    for (const COptionsPage::NumberField& field : fields) {
+        const QString message = NumberMessage(field);
+        if (message.isEmpty())
             continue;
-        float minimum = 0, maximum = 0;
-        edit->GetRange(minimum, maximum);
-        const QString name = FieldName(label);
-        const QString message =
-            validity == CNumEdit::OutOfRange
-                ? g_wizardMessageTable.Get(CWizardMessageTable::NumberRangeMessage)
-                      .arg(name, RangeText(minimum), RangeText(maximum))
-                : g_wizardMessageTable.Get(CWizardMessageTable::NoNumberMessage).arg(name);
         ui::MessageBox(this, message, g_wizardMessageTable.Get(CWizardMessageTable::WarningCaption),
                        ui::MB_OK | ui::MB_ICONWARNING);
-        edit->setFocus();
-        edit->selectAll();
+        field.edit->setFocus();
+        field.edit->selectAll();
         return false;
     }
     return true;
+}
+
+QString CLumekoDlg::NumberMessage(const COptionsPage::NumberField& field)
+{
+    const int validity = field.edit->IsValid();
+    if (validity == CNumEdit::Valid)
+        return {};
+    float minimum = 0, maximum = 0;
+    field.edit->GetRange(minimum, maximum);
+    const QString name = FieldName(field.label);
+    return validity == CNumEdit::OutOfRange ? g_wizardMessageTable.Get(CWizardMessageTable::NumberRangeMessage)
+                                                  .arg(name, RangeText(minimum), RangeText(maximum))
+                                            : g_wizardMessageTable.Get(CWizardMessageTable::NoNumberMessage).arg(name);
 }
 
 void CLumekoDlg::accept()

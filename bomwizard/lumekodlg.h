@@ -22,6 +22,7 @@ class CPLineOptionsPage;
 class CTextOptionsPage;
 class CWizardColorCombo;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -77,6 +78,8 @@ private:
     // True when the common numeric fields and those of the command's page hold numbers in their
     // ranges; else the first that does not is named in a message and gets the focus.
     bool CheckNumbers();
+    // Why the field holds no number in its range (empty when it holds one).
+    static QString NumberMessage(const COptionsPage::NumberField& field);
     // The .BOM record and the Lisp file together, through temporary files; false, with nothing
     // changed on disk, when either cannot be written.
     bool WriteFiles(const WizardSettings& settings);
@@ -98,6 +101,8 @@ private:
     QLineEdit* m_idEdit = nullptr;
     QLineEdit* m_nameEdit = nullptr;
     QLineEdit* m_memoEdit = nullptr;
+    QLabel* m_bomNote = nullptr;     // why a BOM text was refused
+    QLabel* m_numberNote = nullptr;  // the number field last left without a number in its range
     QPushButton* m_wizardButton = nullptr;
     CIconPushButton* m_okButton = nullptr;
     CIconPushButton* m_cancelButton = nullptr;

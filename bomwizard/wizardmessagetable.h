@@ -19,6 +19,7 @@ public:
         NoBomFile,         // ... given a folder without its BOM record: drawn without BOM data
         NoNumberMessage,   // OK with a numeric field that holds no number (%1 the field)
         NumberRangeMessage,  // ... with one whose number lies outside its range (%2 to %3)
+        TextBeyondField,     // a BOM text typed beyond the bytes of its record field (%1 the field, %2 the bytes)
         SlotCount
     };
 

@@ -6,27 +6,13 @@
 #include <QFile>
 #include <cstring>
 
-std::string CutUtf8(const std::string& bytes, size_t maxBytes)
-{
-    if (bytes.size() <= maxBytes)
-        return bytes;
-    if (!os::isValidUtf8(bytes))
-        return bytes.substr(0, maxBytes);
-    return os::leftUtf8(QByteArray::fromStdString(bytes), qsizetype(maxBytes)).toStdString();
-}
-
-void SetTextFieldBytes(char* field, size_t size, const std::string& bytes)
+void SetTextField(char* field, size_t size, const QString& text)
 {
     std::memset(field, 0, size);
     if (size == 0)
         return;
-    const std::string cut = CutUtf8(bytes, size - 1);
-    std::memcpy(field, cut.data(), cut.size());
-}
-
-void SetTextField(char* field, size_t size, const QString& text)
-{
-    SetTextFieldBytes(field, size, text.toStdString());
+    const QByteArray cut = os::leftUtf8(text.toUtf8(), qsizetype(size - 1));
+    std::memcpy(field, cut.constData(), size_t(cut.size()));
 }
 
 std::string TextFieldBytes(const char* field, size_t size)

@@ -7,14 +7,9 @@
 #include <cstddef>
 #include <string>
 
-// The longest start of `bytes` that fits `maxBytes` without cutting a UTF-8 character. Bytes that
-// are not UTF-8 (a drawing's Big5 or GBK texts) are cut at the byte.
-std::string CutUtf8(const std::string& bytes, size_t maxBytes);
-
-// Zero-fills the field and puts the text's UTF-8 into it, cut to size - 1 bytes.
+// Zero-fills the field and puts the text's UTF-8 into it, cut to size - 1 bytes between
+// characters. The dialogs that fill records refuse longer texts (ui::ByteLimitValidator).
 void SetTextField(char* field, size_t size, const QString& text);
-// The same for bytes that are already the field's content.
-void SetTextFieldBytes(char* field, size_t size, const std::string& bytes);
 template <size_t N>
 void SetTextField(char (&field)[N], const QString& text)
 {

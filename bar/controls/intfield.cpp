@@ -1,5 +1,6 @@
 #include "bar/controls/intfield.h"
 
+#include "os/numbers.h"
 #include "ui/messagebox.h"
 
 #include <QCoreApplication>
@@ -9,9 +10,7 @@ namespace {
 
 bool ParseInt(const QString& text, qlonglong& number)
 {
-    bool ok = false;
-    number = text.trimmed().toLongLong(&ok, 10);
-    return ok;
+    return os::readTypedInteger(text.trimmed(), number);
 }
 
 }  // namespace

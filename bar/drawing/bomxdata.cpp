@@ -235,13 +235,23 @@ int StoreXData(cad::ObjectId id, const cad::XData& list)
 
 }  // namespace
 
+int SetBomXData(cad::ObjectId id, const QString& bomId, const QString& name, const QString& memo)
+{
+    // The fields count the bytes of the object's own drawing, as a reader cuts them.
+    const int codePage = cad::textCodePage(id.database());
+    auto fit = [codePage](const QString& text, size_t width) {
+        return cad::fitText(codePage, text.toStdString(), width);
+    };
+    const cad::XData list{{1001, kBomApplication},
+                          {1000, fit(bomId, kBomIdBytes)},
+                          {1000, fit(name, kBomNameBytes)},
+                          {1000, fit(memo, kBomMemoBytes)}};
+    return StoreXData<cad::DbObject>(id, list);
+}
+
 int SetBomXData(cad::ObjectId id, BomTag record)
 {
-    const cad::XData list{{1001, kBomApplication},
-                          {1000, TextFieldBytes(record.id)},
-                          {1000, TextFieldBytes(record.name)},
-                          {1000, TextFieldBytes(record.memo)}};
-    return StoreXData<cad::DbObject>(id, list);
+    return SetBomXData(id, BomTagId(record), BomTagName(record), BomTagMemo(record));
 }
 
 int RemoveBomXData(cad::ObjectId id)

@@ -22,6 +22,11 @@
 #include <vector>
 
 inline constexpr const char* kBomApplication = "VANTREL";
+// The bytes that the ID, the name and the memo hold, in the code page of the drawing that keeps
+// them: the fields of the BOM record less their terminators.
+inline constexpr int kBomIdBytes = 127;
+inline constexpr int kBomNameBytes = 127;
+inline constexpr int kBomMemoBytes = 255;
 
 // Texts are the bytes stored in the drawing.
 struct BomXData {
@@ -93,6 +98,9 @@ private:
 // object's own drawing. RTNORM when stored; RTFAIL when the object cannot be opened or the data
 // was not stored (the application is not registered in its drawing).
 int SetBomXData(cad::ObjectId id, BomTag record);
+// The same with the three texts, each as much of it as its field (kBom...Bytes) holds in the bytes
+// of the object's drawing, cut between characters. Dialogs refuse longer texts before they come here.
+int SetBomXData(cad::ObjectId id, const QString& bomId, const QString& name, const QString& memo);
 // Removes the "VANTREL" data of a block reference, the same way. RTFAIL for any other object.
 int RemoveBomXData(cad::ObjectId id);
 

@@ -141,6 +141,10 @@ const CMessageTable::AddedText kAdded[] = {
      "The name is too long: a name may be at most 255 bytes, and a Chinese character takes 3 of them.",
      "名稱太長：名稱最多 255 個位元組，一個中文字佔其中 3 個。",
      "名称太长：名称最多 255 个字节，一个中文字符占其中 3 个。"},
+    {267,
+     "%s holds at most %s bytes: what was typed beyond them was not taken.",
+     "%s 最多只能容納 %s 個位元組：超出的輸入未被接受。",
+     "%s 最多只能容纳 %s 个字节：超出的输入未被接受。"},
 };
 
 }  // namespace

@@ -1,5 +1,4 @@
 // The commands of the BOM tree list's menu that change BOM data or export the counts.
-#include "bar/drawing/bomtag.h"
 #include "bar/drawing/bomxdata.h"
 #include "bar/texts/messagetable.h"
 #include "bom/bomexport.h"
@@ -10,6 +9,7 @@
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
 
+#include "cad/drawingtext.h"
 #include "cad/editor.h"
 #include "cad/result.h"
 
@@ -53,6 +53,10 @@ void CColumnTree::OnModifyBom()
     const QString memo = group->GetColumnText(4);
 
     CModifyBomDlg dialog(this);
+    // The texts are written into the drawing of the row's entities: its code page counts.
+    const QStringList entities = EntityKeysOf(row);
+    dialog.m_codePage =
+        cad::textCodePage(entities.isEmpty() ? nullptr : ObjectIdOfHandleText(entities.front()).database());
     dialog.m_id = place.id;
     dialog.m_name = place.name;
     dialog.m_memo = memo;
@@ -70,10 +74,9 @@ void CColumnTree::OnModifyBom()
     // No row is held across a write: the entity's change reaches the pages first, and may move
     // or delete rows. Rows are found again by their keys afterwards.
     const QStringList keys = EntityKeysOf(row);
-    const BomTag tag = MakeBomTag(dialog.m_id, dialog.m_name, dialog.m_memo);
     QStringList moved;
     for (const QString& key : keys)
-        if (Written(SetBomXData(ObjectIdOfHandleText(key), tag), key))
+        if (Written(SetBomXData(ObjectIdOfHandleText(key), dialog.m_id, dialog.m_name, dialog.m_memo), key))
             moved << key;
     if (level == 1 && sameId && sameName) {
         // The entities stay in their group, which shows the new memo.

@@ -94,18 +94,27 @@ void CNumEdit::keyPressEvent(QKeyEvent* event)
     }
     if (typed == u" ")
         return;
-    const float before = GetValue();
+    const QString before = text();
+    const int cursor = cursorPosition();
     QLineEdit::keyPressEvent(event);
-    switch (IsValid()) {
-    case Valid:
+    const int validity = IsValid();
+    if (validity == Valid) {
         ConstructFormat(GetValue());
-        break;
-    case OutOfRange:
-    case NotANumber:
-        SetValue(before);
-        selectAll();
-        break;
-    default:
-        break;  // a lone sign, while the number is being typed
+    } else if (validity == NotANumber && !MayBecomeNumber(text())) {
+        // The keystroke alone is undone; a text on its way to a number ("1,", "1e", "-", ".")
+        // stays, and is judged whole when the field is left or at OK.
+        setText(before);
+        setCursorPosition(cursor);
     }
+}
+
+bool CNumEdit::MayBecomeNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    // Digits still to come make it one: a decimal, the rest of a group of three, an exponent's.
+    for (const char* more : {"0", "00", "000"})
+        if (double value = 0; os::readTypedNumber(text + QLatin1String(more), value))
+            return true;
+    return false;
 }

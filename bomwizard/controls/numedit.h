@@ -1,9 +1,11 @@
 #pragma once
 // The numeric edit of the wizard: a single-precision number within a range, shown with as many
 // decimals as the most precise value it has shown (never fewer), stepped by its spin control.
-// Typing keeps it a number: a keystroke that makes the text no number, or one out of range,
-// is undone; a lone sign is let through while typing. Numbers are read as the dialogs read typed
-// numbers, in the C form or the locale's (os::readTypedNumber), and shown with a point.
+// Typing keeps it on the way to a number: a keystroke after which no further digits could make
+// the text a number is undone; a text that may still become one ("1,", "1e", "-", ".") or a
+// number out of range stays while it is typed, and the dialog judges it whole when the field is
+// left or at OK. Numbers are read as the dialogs read typed numbers, in the C form or the
+// locale's (os::readTypedNumber), and shown with a point.
 #include <QLineEdit>
 #include <QString>
 #include <cstdint>
@@ -32,6 +34,8 @@ public:
     virtual QString ConstructFormat(float value);
 
     int Decimals() const { return m_decimals; }
+    // Whether digits typed after the text could make it a number.
+    static bool MayBecomeNumber(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -98,8 +98,12 @@ CWordBankManageDlg::CWordBankManageDlg(QWidget* parent) : QDialog(parent)
     connect(add, &QPushButton::clicked, this, &CWordBankManageDlg::OnAdd);
     connect(remove, &QPushButton::clicked, this, &CWordBankManageDlg::OnRemove);
     connect(addAll, &QPushButton::clicked, this, &CWordBankManageDlg::OnAddAll);
-    connect(m_heightEdit, &QLineEdit::textChanged, this, &CWordBankManageDlg::OnDefaultsEdited);
-    connect(m_rotationEdit, &QLineEdit::textChanged, this, &CWordBankManageDlg::OnDefaultsEdited);
+    // A default is judged whole, when its edit is left: what is typed on the way to a number
+    // ("1.234" of "1.234,5", "1e40" of "1e400") is no value of its own.
+    for (QLineEdit* edit : {m_heightEdit, m_rotationEdit}) {
+        connect(edit, &QLineEdit::textEdited, this, [this] { m_defaultsEdited = true; });
+        connect(edit, &QLineEdit::editingFinished, this, &CWordBankManageDlg::OnDefaultsEdited);
+    }
 }
 
 void CWordBankManageDlg::SetDefaults(double height, double rotation)
@@ -135,12 +139,13 @@ void CWordBankManageDlg::LoadFile()
 
 void CWordBankManageDlg::OnDefaultsEdited()
 {
-    if (m_loading)
+    if (m_loading || !m_defaultsEdited)
         return;
     double height = m_defaultHeight;
     double rotation = m_defaultRotation;
     if (!EditNumber(m_heightEdit, height) || !EditNumber(m_rotationEdit, rotation))
         return;
+    m_defaultsEdited = false;
     m_defaultHeight = height;
     m_defaultRotation = rotation;
     WriteWordDefaults(m_file, height, rotation);
@@ -251,6 +256,13 @@ void CWordBankManageDlg::OnRemove()
 void CWordBankManageDlg::OnAddAll()
 {
     TransferRows(m_imported, m_defined, false, true);
+}
+
+void CWordBankManageDlg::reject()
+{
+    // Closed while a default is still being edited: it is taken as when its edit is left.
+    OnDefaultsEdited();
+    QDialog::reject();
 }
 
 void CWordBankManageDlg::accept()

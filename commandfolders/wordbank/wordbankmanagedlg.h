@@ -2,8 +2,8 @@
 // "WordBank Management": the word file of one category as a whole. The defined words (list 501)
 // are what OK writes to the file; words come in one at a time (Input, Modify) or many at once
 // from a drawing or a text file (Import, into list 505, from where Add < and Add All << take
-// them over). The category's default height and rotation are written at each change, and stay
-// when the dialog is cancelled.
+// them over). The category's default height and rotation are written when their edit is left
+// holding a number, and stay when the dialog is cancelled.
 #include <QDialog>
 #include <QString>
 
@@ -44,14 +44,15 @@ public:
 public slots:
     // Writes the defined words, the count and the defaults to the file, then closes.
     void accept() override;
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void LoadFile();
-    // A default edit changed: both defaults go to the file at once and the rows that show them
-    // follow. Nothing is written while an edit holds no number.
+    // A default edit was changed and left: both defaults go to the file at once and the rows that
+    // show them follow. Nothing is written while an edit holds no whole number.
     void OnDefaultsEdited();
     // The row a word makes when it comes from Input, Modify or Import: its numbers trimmed of
     // trailing zeros; a "*" word shows the defaults, a "u" word nothing.
@@ -65,6 +66,7 @@ private:
     int m_heightDecimals = 1;
     int m_angleDecimals = 1;
     bool m_loading = false;
+    bool m_defaultsEdited = false;  // typed into since the defaults were last written
     QLineEdit* m_heightEdit = nullptr;
     QLineEdit* m_rotationEdit = nullptr;
     QTreeWidget* m_defined = nullptr;

@@ -83,6 +83,17 @@ namespace os {
 
 namespace {
 
+// A Chinese input method types the full-width forms (１２３．５, －, ｅ, ，): they are the
+// characters they stand for.
+QString halfWidth(const QString& typed)
+{
+    QString text = typed;
+    for (QChar& c : text)
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+            c = QChar(char16_t(c.unicode() - 0xFEE0));
+    return text;
+}
+
 bool isTypedDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -120,8 +131,9 @@ bool isTypedCForm(QStringView t)
 
 }  // namespace
 
-QString typedNumberText(const QString& text, const QLocale& locale)
+QString typedNumberText(const QString& typed, const QLocale& locale)
 {
+    const QString text = halfWidth(typed);
     if (isTypedCForm(text))
         return text;
     const QStringView t(text);
@@ -196,6 +208,15 @@ bool readTypedNumber(const QString& text, double& value, const QLocale& locale)
         return false;
     value = number;
     return true;
+}
+
+bool readTypedInteger(const QString& text, qlonglong& value)
+{
+    bool ok = false;
+    const qlonglong number = halfWidth(text).toLongLong(&ok, 10);
+    if (ok)
+        value = number;
+    return ok;
 }
 
 }  // namespace os

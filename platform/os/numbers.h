@@ -22,12 +22,16 @@ size_t readPlainDecimal(std::string_view text, double& value);
 // the dialogs show ("-1234.5", "1e3"), or the locale's form with its decimal separator and its
 // digit grouping, groups of three ("1.234,5" in Germany; "1 234,5" in France, with a blank, a
 // no-break or a narrow no-break space; "1,234.5" in Taiwan). A text that is both ("1.234" in
-// Germany) is taken in the C form. The whole text is the number: no blank around it, no unit
+// Germany) is taken in the C form. Full-width digits, signs, points and commas of an input method
+// ("１２３．５") are their ASCII characters. The whole text is the number: no blank around it, no unit
 // after it. Returns the number in the C form ("1234.5", "2." while "2," is being typed), empty
 // when the text holds none.
 QString typedNumberText(const QString& text, const QLocale& locale = QLocale());
 // The value of a typed number: false when the text holds none, or only one out of a double's
 // range.
 bool readTypedNumber(const QString& text, double& value, const QLocale& locale = QLocale());
+// An integer as a person types it: a sign and decimal digits, full-width forms as their ASCII
+// characters; false for anything else or one beyond a long long.
+bool readTypedInteger(const QString& text, qlonglong& value);
 
 }  // namespace os

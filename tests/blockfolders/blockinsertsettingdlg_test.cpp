@@ -2,6 +2,7 @@
 // rules, the numbers it refuses, and a save that fails keeping the dialog open.
 #include "blockfolders/blockinsertsettingdlg.h"
 
+#include "../support/dialogscript.h"
 #include "bar/app/globals.h"
 #include "bar/base/recordfields.h"
 #include "bar/drawing/bomtag.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +122,33 @@ TEST_F(InsertSettingDialog, ANewBlockFollowsTheBomNameAndWritesBothRecords)
     const QByteArray name = QStringLiteral("管 Pipe").toUtf8();
     bom.replace(128, name.size(), name);
     EXPECT_EQ(ReadAll(dlg.m_bomPath), bom);
+}
+
+// The .bom record holds UTF-8: 127 bytes of a name are 42 Chinese characters and one ASCII
+// character more. What is typed beyond is refused with a note, and OK writes what the edits show.
+TEST_F(InsertSettingDialog, BomTextsHoldTheRecordsBytesAndRefuseTheRest)
+{
+    dlg.InitDialog();
+    Check("bomCheck")->click();
+    Edit("idEdit")->setText("A1");
+    QString chinese;
+    for (int i = 0; i < 85; ++i)
+        chinese += QStringLiteral("許功蓋回英")[i % 5];
+    const QLabel* note = Child<QLabel>("bomNote");
+    dialogtest::KeyClicks(Edit("nameEdit"), chinese.left(42) + "A");  // 127 bytes: N
+    EXPECT_TRUE(note->isHidden());
+    dialogtest::KeyClicks(Edit("nameEdit"), "B");  // N + 1
+    EXPECT_EQ(Edit("nameEdit")->text(), chinese.left(42) + "A");
+    EXPECT_FALSE(note->isHidden());
+    const QString name = QCoreApplication::translate("CBlockInsertSettingDlg", "Name:").remove(u':').remove(QChar(0xFF1A));
+    EXPECT_EQ(note->text(), g_messageTable.Format(MSG_TEXT_BEYOND_FIELD, name.trimmed(), "127"));
+    dialogtest::KeyClicks(Edit("memoEdit"), chinese + "A");  // 255 bytes and one more
+    EXPECT_EQ(Edit("memoEdit")->text(), chinese);
+    ASSERT_TRUE(PressOk());
+    BomTag record;
+    ASSERT_TRUE(ReadBomRecordFile(dlg.m_bomPath, record));
+    EXPECT_EQ(BomTagName(record), chinese.left(42) + "A");
+    EXPECT_EQ(BomTagMemo(record), chinese);
 }
 
 TEST_F(InsertSettingDialog, OkDeletesAllDefaultSettingsAndAnUnmarkedBom)

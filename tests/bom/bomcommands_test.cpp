@@ -115,6 +115,102 @@ TEST_F(BomCommands, EraseBomOnABlockReferenceTakesItsRows)
     EXPECT_EQ(Rows(tree), QStringList({"dwg||0||"}));
 }
 
+// Chinese names as drafters type them into Modify BOM, in a drawing of Big5 or GBK (second
+// bytes a backslash or a caret among them): the ID and the name hold 127 bytes of the drawing's
+// code page, so 63 characters and one ASCII character more; the dialog opens with what the
+// drawing holds, takes up to that, refuses the rest with a note, and every entity gets it whole.
+struct DrawingCodePage {
+    const char* codePage;
+    const char* characters;
+};
+
+class ModifyBomInCodePage : public BomCommands, public ::testing::WithParamInterface<DrawingCodePage> {
+protected:
+    QString Chinese(int count) const
+    {
+        const QString unit = QString::fromUtf8(GetParam().characters);
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += unit[i % unit.size()];
+        return text;
+    }
+    static QString NameOf(cad::ObjectId id)
+    {
+        cad::ObjectPtr<cad::Entity> entity(id, cad::OpenMode::ForRead);
+        BomXData record;
+        return entity && ReadEntityBomXData(*entity, record) ? QString::fromStdString(record.name) : QString("<none>");
+    }
+    static QString MemoOf(cad::ObjectId id)
+    {
+        cad::ObjectPtr<cad::Entity> entity(id, cad::OpenMode::ForRead);
+        BomXData record;
+        return entity && ReadEntityBomXData(*entity, record) ? QString::fromStdString(record.memo) : QString("<none>");
+    }
+};
+
+TEST_P(ModifyBomInCodePage, TheFieldsHoldWhatTheDrawingHoldsAndRefuseTheRest)
+{
+    cad::Database* db = cad::curDoc()->database();
+    db->setDxfVersion("AC1015");
+    db->setDwgCodePage(GetParam().codePage);
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    const cad::ObjectId first = Append(NewLine(), Bom("A1", "Pipe", "m"));
+    const cad::ObjectId second = Append(NewLine(2), Bom("A1", "Pipe", "m"));
+    const struct {
+        QString typed;
+        QString kept;
+        bool refused;
+    } names[] = {
+        {Chinese(42), Chinese(42), false},
+        {Chinese(46), Chinese(46), false},
+        {Chinese(60), Chinese(60), false},
+        {Chinese(63), Chinese(63), false},                 // 126 bytes
+        {Chinese(63) + "A", Chinese(63) + "A", false},     // 127 bytes: N
+        {Chinese(64), Chinese(63), true},                  // 128 bytes: N + 1
+        {"B" + Chinese(63) + "C", "B" + Chinese(63), true},
+    };
+    const QString name =
+        QCoreApplication::translate("CModifyBomDlg", "Name:").remove(u':').remove(QChar(0xFF1A)).trimmed();
+    QString shown = "Pipe";
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.typed.size());
+        At([&] { return tree->TopRow(0)->child(0); });
+        DialogScript script;
+        script.Then<CModifyBomDlg>([&](CModifyBomDlg& d) {
+            EXPECT_EQ(d.NameEdit()->text(), shown);
+            d.NameEdit()->clear();
+            dialogtest::KeyClicks(d.NameEdit(), n.typed);
+            EXPECT_EQ(d.NameEdit()->text(), n.kept);
+            EXPECT_EQ(d.Note().isEmpty(), !n.refused) << d.Note().toStdString();
+            if (n.refused) {
+                EXPECT_EQ(d.Note(), g_messageTable.Format(MSG_TEXT_BEYOND_FIELD, name, "127"));
+            }
+            d.accept();
+        });
+        tree->RunCommand(CColumnTree::ID_MODIFY_BOM);
+        EXPECT_EQ(NameOf(first), n.kept);
+        EXPECT_EQ(NameOf(second), n.kept);
+        shown = n.kept;
+    }
+    // The memo holds 255 bytes: 127 characters and one ASCII character more.
+    At([&] { return tree->TopRow(0)->child(0); });
+    DialogScript script;
+    script.Then<CModifyBomDlg>([&](CModifyBomDlg& d) {
+        d.MemoEdit()->clear();
+        dialogtest::KeyClicks(d.MemoEdit(), Chinese(127) + "AB");
+        EXPECT_FALSE(d.Note().isEmpty());
+        d.accept();
+    });
+    tree->RunCommand(CColumnTree::ID_MODIFY_BOM);
+    EXPECT_EQ(MemoOf(first), Chinese(127) + "A");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BigFiveAndGbk, ModifyBomInCodePage,
+                         ::testing::Values(DrawingCodePage{"ANSI_950", "許功蓋回英管線"},
+                                           DrawingCodePage{"ANSI_936", "區過管线"}));
+
 TEST_F(BomCommands, TheMenuGreysWhatTheTreeCannotDo)
 {
     CColumnTree* tree = Open();

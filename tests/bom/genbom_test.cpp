@@ -124,13 +124,81 @@ TEST_F(GenBomTest, TheFirstRuleAnEntityMeetsDecidesItsGroup)
     BomGroupRef group;
     ASSERT_TRUE(MatchRule({colourRule, layerRule}, *line, group));
     EXPECT_EQ(group.id, "R");
-    // The group's texts are cut to the BOM record's fields, never inside a character.
-    const QString a126(126, u'a'), a254(254, u'a');
-    const GenBomRule longTexts{"", "walls", "", "", a126 + QChar(0xe9), a126 + "bc", a254 + QChar(0x20ac), false};
-    ASSERT_TRUE(MatchRule({longTexts}, *line, group));
-    EXPECT_EQ(group.id, a126);
-    EXPECT_EQ(group.name, a126 + "b");
-    EXPECT_EQ(group.memo, a254);
+}
+
+// Blocks whose Chinese names differ only past their 42nd character are groups of their own: the
+// names count the bytes of the drawing's code page (Big5, GBK, or UTF-8 from R2007 on), so a
+// name holds 127 bytes of it, cut between characters; so do a rule's texts.
+TEST_F(GenBomTest, GroupsHoldTheBytesOfTheDrawingsCodePage)
+{
+    const struct {
+        const char* version;
+        const char* codePage;
+        const char* characters;
+        int width;  // bytes of one character
+    } drawings[] = {{"AC1015", "ANSI_950", "許功蓋回英管線", 2},
+                    {"AC1015", "ANSI_936", "區過管线", 2},
+                    {"AC1021", "ANSI_950", "許功蓋回英", 3}};
+    GenBomRule byBlock;
+    byBlock.byBlock = true;
+    for (const auto& d : drawings) {
+        SCOPED_TRACE(std::string(d.codePage) + " " + d.version);
+        cad::documentManager().closeAllDocuments();
+        cad::Database* db = cad::documentManager().createNewDocument()->database();
+        db->setDxfVersion(d.version);
+        db->setDwgCodePage(d.codePage);
+        const QString unit = QString::fromUtf8(d.characters);
+        auto chinese = [&](int count) {
+            QString text;
+            for (int i = 0; i < count; ++i)
+                text += unit[i % unit.size()];
+            return text;
+        };
+        // The longest start that fits `bytes` of the drawing.
+        auto fit = [&](const QString& text, int bytes) {
+            QString kept;
+            for (QChar c : text) {
+                bytes -= c.unicode() < 0x80 ? 1 : d.width;
+                if (bytes < 0)
+                    break;
+                kept += c;
+            }
+            return kept;
+        };
+        const int fitting = 127 / d.width;
+        const QString blocks[] = {
+            chinese(44) + unit[3] + unit[4], chinese(44) + unit[4] + unit[3],  // 46 characters
+            chinese(fitting) + "A",                                            // 127 bytes: N
+            chinese(fitting) + "AB",                                           // N + 1
+            chinese(fitting + 1),
+        };
+        for (const QString& name : blocks) {
+            {
+                cad::DocumentLock lock(cad::curDoc());
+                cad::ObjectPtr<cad::BlockTable> table(db->blockTableId(), cad::OpenMode::ForWrite);
+                auto* block = new cad::BlockTableRecord;
+                block->setName(name.toStdString());
+                ASSERT_EQ(table->add(block), cad::Es::eOk);
+                block->close();
+            }
+            const cad::ObjectId id = Append(std::make_unique<cad::BlockReference>(
+                cad::Point3d(0, 0, 0), db->blockId(name.toStdString())));
+            cad::ObjectPtr<cad::Entity> reference(id, cad::OpenMode::ForRead);
+            BomGroupRef group;
+            ASSERT_TRUE(MatchRule({byBlock}, *reference, group));
+            EXPECT_EQ(group.id, fit(name, 127));
+            EXPECT_EQ(group.name, fit(name, 127));
+        }
+        const GenBomRule longTexts{"", "", "", "", chinese(fitting + 1), chinese(fitting) + "AB", chinese(128) + "AB", false};
+        auto line = std::make_unique<cad::Line>(cad::Point3d(0, 0, 0), cad::Point3d(1, 0, 0));
+        const cad::ObjectId id = Append(std::move(line));
+        cad::ObjectPtr<cad::Entity> appended(id, cad::OpenMode::ForRead);
+        BomGroupRef group;
+        ASSERT_TRUE(MatchRule({longTexts}, *appended, group));
+        EXPECT_EQ(group.id, chinese(fitting));
+        EXPECT_EQ(group.name, chinese(fitting) + "A");
+        EXPECT_EQ(group.memo, fit(chinese(128) + "AB", 255));
+    }
 }
 
 // Rules meet the layer and block names of a drawing as their characters, whatever its code

@@ -7,7 +7,9 @@
 #include "bar/base/registrykey.h"
 #include "bom/bomexport.h"
 #include "bom/exportbomestimatedlg.h"
+#include "os/codepage.h"
 #include "os/paths.h"
+#include "../support/pipedrawings.h"
 
 #include "bar/controls/checktreebox.h"
 #include "bar/controls/checktreepane.h"
@@ -39,8 +41,48 @@ TEST(BomEstimateLine, FieldsStandRightAlignedInTheirWidths)
     ASSERT_EQ(wide.size(), 541);
     EXPECT_EQ(wide.mid(266, 17), "12345678.50000000");
     EXPECT_EQ(wide.mid(283, 256), QByteArray(255, ' ') + "m");
-    // Widths count UTF-8 bytes.
-    EXPECT_EQ(BomEstimateLine("", "管線", "", "", "").mid(128, 128), QByteArray(122, ' ') + "管線");
+}
+
+// The estimation program reads its fields at fixed offsets in the system's code page: a name of
+// 63 Chinese characters (126 bytes of Big5 or GBK, second bytes a backslash or a caret among them)
+// fits its 128 bytes and leaves the quantity at offset 256; only a name past 128 bytes moves it.
+TEST(BomEstimateLine, WidthsCountTheBytesOfTheSystemsCodePage)
+{
+    const struct {
+        const char* system;
+        QString characters;
+        int codePage;
+    } systems[] = {{"zh_TW.UTF-8", QStringLiteral("許功蓋回英"), os::CP_BIG5},
+                   {"zh_CN.UTF-8", QStringLiteral("區過許功"), os::CP_GBK}};
+    const struct {
+        int characters;
+        const char* after;
+        int bytes;
+    } names[] = {{42, "", 84}, {46, "", 92}, {63, "", 126}, {63, "A", 127}, {64, "", 128}, {64, "A", 129}};
+    for (const auto& system : systems) {
+        const pipetest::SystemLanguage language(system.system);
+        for (const auto& n : names) {
+            SCOPED_TRACE(std::string(system.system) + " " + std::to_string(n.bytes) + " bytes");
+            QString name;
+            for (int i = 0; i < n.characters; ++i)
+                name += system.characters[i % system.characters.size()];
+            name += QLatin1String(n.after);
+            const auto encoded = os::fromUtf8(name.toStdString(), system.codePage);
+            ASSERT_TRUE(encoded);
+            const QByteArray bytes = QByteArray::fromStdString(*encoded);
+            ASSERT_EQ(bytes.size(), n.bytes);
+            const QByteArray line = BomEstimateLine("A1", name, "3", "2.50000000", "管線");
+            const int excess = std::max(0, n.bytes - 128);
+            EXPECT_EQ(line.size(), 540 + excess);
+            EXPECT_EQ(line.mid(128, 128 + excess), QByteArray(128 + excess - n.bytes, ' ') + bytes);
+            EXPECT_EQ(line.mid(256 + excess, 10), "         3");
+            EXPECT_EQ(line.mid(282 + excess, 256).trimmed(),
+                      QByteArray::fromStdString(*os::fromUtf8("管線", system.codePage)));
+        }
+    }
+    // Under a Western system a Chinese character is one "?", as that code page cannot hold it.
+    const pipetest::SystemLanguage western("C");
+    EXPECT_EQ(BomEstimateLine("", "管線", "", "", "").mid(252, 4), "  ??");
 }
 
 TEST(NormaliseBomLength, EightDecimals)

@@ -78,7 +78,8 @@ TEST(NumEdit, TypingKeepsANumber)
     EXPECT_EQ(edit.text(), u"5");  // a letter is undone
     edit.end(false);
     QTest::keyClicks(&edit, QStringLiteral("0"));
-    EXPECT_EQ(edit.text(), u"5");  // 50 is out of range
+    EXPECT_EQ(edit.text(), u"50");  // out of range, judged when the field is left ("50e-1" is in it)
+    EXPECT_EQ(edit.IsValid(), CNumEdit::OutOfRange);
     edit.clear();
     QTest::keyClick(&edit, Qt::Key_Minus);
     EXPECT_EQ(edit.text(), u"-");  // a lone sign while typing
@@ -86,6 +87,21 @@ TEST(NumEdit, TypingKeepsANumber)
     EXPECT_EQ(edit.text(), u"-3");
     QTest::keyClick(&edit, Qt::Key_Space);
     EXPECT_EQ(edit.text(), u"-3");
+    // Texts on their way to a number stay as typed; a key that no digits could mend is undone
+    // where it was typed.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"1e", "1e"}, {"1e-", "1e-"}, {".", "."}, {"-.", "-."}, {"1,", "1,"}, {"1,2", "1,2"},
+                 {"1,234", "1234"}, {"1.2.", "1.2"}, {"1e+x", "1e+"}, {"x1", "1"}};
+    for (const auto& c : cases) {
+        edit.clear();
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(ColorList, ChoosesByIndexAndThroughTheSelectColorDialog)

@@ -14,13 +14,17 @@
 #include "bomwizard/lumekoapp.h"
 #include "bomwizard/plineoptionspage.h"
 #include "bomwizard/textoptionspage.h"
+#include "os/codepage.h"
 #include "os/files.h"
 #include "ui/messagebox.h"
+#include "../support/dialogscript.h"
+#include "../support/pipedrawings.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -299,6 +303,74 @@ TEST_F(WizardFiles, ANumberWithTheLocalesGroupingReachesTheRoutine)
     QLocale::setDefault(before);
 }
 
+// Numbers typed key by key: a text on its way to a number ("1,", "1e", "-", ".", "1.234,") stays
+// in the field while it is typed, full-width digits of an input method are their digits, and the
+// whole is judged when the field is left (a note names it) and at OK.
+TEST_F(WizardFiles, NumbersTypedKeyByKeyReachTheRoutine)
+{
+    QStringList messages;
+    const ui::MessageBoxAnswerer old = ui::setMessageBoxAnswerer([&](const ui::MessageBoxRequest& r) {
+        messages << r.text;
+        return ui::IDOK;
+    });
+    const QLocale before;
+    const QLocale english(QLocale::English, QLocale::UnitedStates), taiwan(QLocale::Chinese, QLocale::Taiwan),
+        german(QLocale::German, QLocale::Germany);
+    QString elev = QCoreApplication::translate("CLumekoDlg", "Elev:");
+    elev.chop(1);
+    const QString noNumber = g_wizardMessageTable.Get(CWizardMessageTable::NoNumberMessage).arg(elev);
+    const struct {
+        const QLocale& locale;
+        const char16_t* typed;
+        const char16_t* shown;
+        const char* routine;  // the elevation the routine sets; null: no number, OK refused
+    } cases[] = {
+        {taiwan, u"1,234.5", u"1234.5", "1234.50000"},
+        {english, u"1,234.5", u"1234.5", "1234.50000"},
+        {english, u"1e3", u"1e3", "1000.00000"},
+        {english, u"-.5", u"-.5", "-0.50000"},
+        {german, u"1.234,5", u"1234.5", "1234.50000"},
+        {german, u"-1,25", u"-1.25", "-1.25000"},
+        {taiwan, u"１２３．５", u"123.5", "123.50000"},
+        {german, u"1,234.5", u"1.234.5", nullptr},
+        {english, u"1e", u"1e", nullptr},
+        {english, u"12x", u"12", "12.00000"},  // a keystroke that no digits can mend is undone
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString() + " in " + c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        messages.clear();
+        QFile::remove(Path("k.lsp"));
+        CLumekoDlg dialog(Path("k.lsp"), Path("k.BOM"), QStringLiteral("fn"));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QLineEdit* elevation = Control<QLineEdit>(dialog, 250);
+        elevation->setFocus(Qt::TabFocusReason);
+        elevation->selectAll();
+        dialogtest::KeyClicks(elevation, typed);
+        EXPECT_EQ(elevation->text(), QString::fromUtf16(c.shown));
+        // Left: judged whole.
+        Control<QWidget>(dialog, 237)->setFocus(Qt::TabFocusReason);
+        const QLabel* note = dialog.findChild<QLabel*>(QStringLiteral("numberNote"));
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->isVisible() ? note->text() : QString(), c.routine ? QString() : noNumber);
+        dialog.accept();
+        if (!c.routine) {
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(messages, QStringList{noNumber});
+            EXPECT_FALSE(QFile::exists(Path("k.lsp")));
+            continue;
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(messages.isEmpty());
+        const QByteArray routine = ReadAll(Path("k.lsp"));
+        EXPECT_TRUE(routine.contains(QByteArray("(setvar \"elevation\" ") + c.routine + ")")) << routine.toStdString();
+    }
+    QLocale::setDefault(before);
+    ui::setMessageBoxAnswerer(old);
+}
+
 // OK with a field that holds no number in its range names the field and keeps the dialog open;
 // nothing is written, least of all the field's minimum.
 TEST_F(WizardFiles, AFieldWithoutANumberKeepsTheDialogOpen)
@@ -371,6 +443,51 @@ TEST_F(WizardFiles, DataMapReadsOnlyItsBlock)
     EXPECT_EQ(dialog.ArcPage()->Mode(), 3);
     EXPECT_EQ(dialog.Settings().color, 8);
     EXPECT_EQ(Control<QComboBox>(dialog, 229)->currentText(), u"Color 8");
+}
+
+TEST_F(WizardFiles, ARoutineSavedInTheSystemsCodePageOrInUtf16OpensWithItsTexts)
+{
+    // Routines saved by an editor of the system: Big5 and GBK whose second bytes are a backslash
+    // or a caret (許 功 蓋 回 英, 區 過), and UTF-16 with its byte-order mark in either order.
+    auto routine = [](const QString& layer, const QString& text) {
+        return QStringLiteral(";;BOMLumeko\r\n;;{{BOMLUMEKO_DATA_MAP\r\n;; LMCOMMAND = 4\r\n;; LMLAYER = %1\r\n"
+                              ";; LTTXT = %2\r\n;;}}BOMLUMEKO_DATA_MAP\r\n")
+            .arg(layer, text);
+    };
+    auto codePage = [](const QString& text, int cp) {
+        const auto bytes = os::fromUtf8(text.toStdString(), cp);
+        EXPECT_TRUE(bytes.has_value());
+        return QByteArray::fromStdString(bytes.value_or(std::string()));
+    };
+    auto utf16 = [](const QString& text, bool little) {
+        QByteArray out = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            out.append(little ? lo : hi).append(little ? hi : lo);
+        }
+        return out;
+    };
+    const QString big5Layer = QStringLiteral("管線許功蓋"), big5Text = QStringLiteral("閥門回英");
+    const QString gbkLayer = QStringLiteral("管线區過"), gbkText = QStringLiteral("阀门过区");
+    const struct {
+        const char* system;
+        QString layer, text;
+        QByteArray bytes;
+    } cases[] = {
+        {"zh_TW.UTF-8", big5Layer, big5Text, codePage(routine(big5Layer, big5Text), os::CP_BIG5)},
+        {"zh_CN.UTF-8", gbkLayer, gbkText, codePage(routine(gbkLayer, gbkText), os::CP_GBK)},
+        {"C", big5Layer, big5Text, utf16(routine(big5Layer, big5Text), true)},
+        {"zh_CN.UTF-8", gbkLayer, gbkText, utf16(routine(gbkLayer, gbkText), false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        const pipetest::SystemLanguage system(c.system);
+        WriteAll(Path("w.lsp"), c.bytes);
+        CLumekoDlg dialog(Path("w.lsp"), Path("w.BOM"), QStringLiteral("fn"));
+        EXPECT_EQ(dialog.CommandIndex(), kCommandText);
+        EXPECT_EQ(dialog.Settings().layer, c.layer);
+        EXPECT_EQ(dialog.TextPage()->Text(), c.text);
+    }
 }
 
 TEST_F(WizardFiles, AFailedConfirmationLeavesTheOldFiles)

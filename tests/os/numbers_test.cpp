@@ -105,7 +105,13 @@ TEST(Numbers, TypedAsPeopleWriteThem)
         {c, u"0x10", none},
         {c, u"inf", none},
         {c, u"1e400", none},
-        {c, u"１２", none},
+        // A Chinese input method's full-width forms are their digits, signs, points and commas.
+        {c, u"１２", 12, u"12"},
+        {taiwan, u"１２３．５", 123.5, u"123.5"},
+        {taiwan, u"－１，２３４．５", -1234.5, u"-1234.5"},
+        {german, u"１．２３４，５", 1234.5, u"1234.5"},
+        {c, u"１ｅ３", 1000, u"1e3"},
+        {c, u"１２　", none},  // an ideographic space after it
     };
     for (const auto& t : cases) {
         const QString text = QString::fromUtf16(t.text);

@@ -104,6 +104,18 @@ template <class W> W* Child(QWidget& parent, const char* name)
     return widget;
 }
 
+// Key by key, as a keyboard or an input method types them: an ASCII character as its key, any
+// other (a Chinese character, a full-width digit) as a key that carries the character.
+inline void KeyClicks(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), {});
+    }
+}
+
 // Types the text into the named edit as a user does (replacing what it held).
 inline void Type(QWidget& parent, const char* name, const QString& text)
 {
@@ -114,7 +126,7 @@ inline void Type(QWidget& parent, const char* name, const QString& text)
         if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; }))
             edit->insert(text);
         else
-            QTest::keyClicks(edit, text);
+            KeyClicks(edit, text);
         return;
     }
     if (auto* edit = parent.findChild<QPlainTextEdit*>(QString::fromLatin1(name))) {

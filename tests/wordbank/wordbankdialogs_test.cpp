@@ -19,6 +19,7 @@
 #include "folderpanes/blockdrag.h"
 #include "folderpanes/dirtree.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -110,18 +111,32 @@ TEST_F(WordDialogs, ManageKeepsTheNumbersItRoundsForShow)
     EXPECT_DOUBLE_EQ(list->EntryOfRow(2).height, 10);
 }
 
+// Moves the focus from the dialog's default height to its word list, as a click there does.
+void LeaveHeight(CWordBankManageDlg& d)
+{
+    QApplication::setActiveWindow(&d);
+    d.HeightEdit()->setFocus(Qt::OtherFocusReason);
+    d.DefinedList()->setFocus(Qt::MouseFocusReason);
+}
+
 TEST_F(WordDialogs, ManageDefaultsAreWrittenAtOnceAndStayOnCancel)
 {
     Write("[WORDBANK_INFO]\r\nITEMNUM=2\r\nDEFHEIGHT=1.0\r\n[ITEM0]\r\nSTRING=Star\r\nDEFINE=*\r\n"
           "[ITEM1]\r\nSTRING=Own\r\nDEFINE=v\r\nHEIGHT=3\r\n");
     MakeList();
     DialogScript script;
-    Manage([](CWordBankManageDlg& d) {
+    Manage([this](CWordBankManageDlg& d) {
         EXPECT_EQ(RowsOf(d.DefinedList()), (QStringList{"Star|*|1.0|0.0", "Own|v|3.0|0.0"}));
+        d.HeightEdit()->setFocus();
         dialogtest::Type(d, "defaultHeight", "2.5");
+        EXPECT_EQ(Value("WORDBANK_INFO", "DEFHEIGHT"), "1.0");  // being typed
+        LeaveHeight(d);
+        EXPECT_EQ(Value("WORDBANK_INFO", "DEFHEIGHT"), "2.500000");
         EXPECT_EQ(RowsOf(d.DefinedList()), (QStringList{"Star|*|2.5|0.0", "Own|v|3.0|0.0"}));
-        dialogtest::Type(d, "defaultHeight", "not a number");  // nothing written meanwhile
+        dialogtest::Type(d, "defaultHeight", "not a number");  // nothing written
+        LeaveHeight(d);
         dialogtest::Type(d, "defaultHeight", "2.5");
+        LeaveHeight(d);
         d.DefinedList()->topLevelItem(1)->setSelected(true);
         d.OnRemove();
         d.reject();
@@ -130,6 +145,57 @@ TEST_F(WordDialogs, ManageDefaultsAreWrittenAtOnceAndStayOnCancel)
     EXPECT_EQ(Value("WORDBANK_INFO", "ITEMNUM"), "2");
     list->LoadWords();
     EXPECT_EQ(Rows(), (QStringList{"Own|v|3.0|0.0", "Star|*|2.5|0.0"}));
+}
+
+// A default height is written only when the whole text is a number: what is typed on the way to
+// one ("1.234" of a Taiwanese "1.234,5", "1e40" of "1e400") never reaches the file, neither when
+// the edit is left nor when the dialog is cancelled; a number in the locale's form or in an input
+// method's full-width digits is written as its value.
+TEST_F(WordDialogs, ManageWritesADefaultOnlyWhenTheWholeTextIsANumber)
+{
+    const QLocale before;
+    const QLocale taiwan(QLocale::Chinese, QLocale::Taiwan), german(QLocale::German, QLocale::Germany);
+    const struct {
+        const QLocale& locale;
+        const char16_t* typed;
+        const char* written;  // DEFHEIGHT afterwards
+    } cases[] = {
+        {taiwan, u"1.234,5", "1.0"},      {taiwan, u"1e400", "1.0"},          {german, u"1,234.5", "1.0"},
+        {taiwan, u"1,234.5", "1234.500000"}, {german, u"1.234,5", "1234.500000"}, {taiwan, u"１２３．５", "123.500000"},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString() + " in " + c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        boxes.clear();
+        for (const bool leave : {true, false}) {
+            Write("[WORDBANK_INFO]\r\nITEMNUM=1\r\nDEFHEIGHT=1.0\r\n[ITEM0]\r\nSTRING=Star\r\nDEFINE=*\r\n");
+            MakeList();
+            DialogScript script;
+            Manage([&](CWordBankManageDlg& d) {
+                d.HeightEdit()->setFocus();
+                dialogtest::Type(d, "defaultHeight", typed);
+                if (leave)
+                    LeaveHeight(d);
+                EXPECT_EQ(Value("WORDBANK_INFO", "DEFHEIGHT"), leave ? c.written : "1.0");
+                d.reject();
+            }, script);
+            EXPECT_EQ(Value("WORDBANK_INFO", "DEFHEIGHT"), c.written);
+        }
+        if (QString(c.written) != "1.0")
+            continue;
+        // OK with what is not a number says so and keeps the dialog.
+        DialogScript script;
+        Manage([&](CWordBankManageDlg& d) {
+            dialogtest::Type(d, "defaultHeight", typed);
+            d.accept();
+            EXPECT_NE(d.result(), QDialog::Accepted);
+            d.reject();
+        }, script);
+        EXPECT_EQ(boxes, QStringList{"Please enter a number."});
+        EXPECT_EQ(Value("WORDBANK_INFO", "DEFHEIGHT"), "1.0");
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(WordDialogs, ImportFromATextFileSplitsAndAddAllCopies)

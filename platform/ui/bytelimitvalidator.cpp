@@ -1,4 +1,6 @@
-#include "utf8limitvalidator.h"
+#include "bytelimitvalidator.h"
+
+#include "os/codepage.h"
 
 #include <QTextBoundaryFinder>
 
@@ -34,41 +36,63 @@ qsizetype boundaryAtOrBefore(const QString& text, qsizetype pos)
 
 }  // namespace
 
-Utf8LimitValidator::Utf8LimitValidator(int maxBytes, QObject* parent) : QValidator(parent), m_maxBytes(maxBytes) {}
+ByteLimitValidator::Measure ByteLimitValidator::utf8() { return utf8Size; }
 
-QValidator::State Utf8LimitValidator::validate(QString& input, int& pos) const
+ByteLimitValidator::Measure ByteLimitValidator::inCodePage(int codePage)
 {
-    const qsizetype excess = utf8Size(input) - m_maxBytes;
-    if (excess <= 0)
+    if (codePage == os::CP_UTF8)
+        return utf8Size;
+    return [codePage](QStringView text) -> qsizetype {
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            return text.size();
+        const std::string utf8 = text.toUtf8().toStdString();
+        return qsizetype(os::convertCodePageReplacing(utf8, os::CP_UTF8, codePage).value_or(utf8).size());
+    };
+}
+
+ByteLimitValidator::ByteLimitValidator(int maxBytes, Measure measure, QObject* parent)
+    : QValidator(parent), m_maxBytes(maxBytes), m_measure(std::move(measure))
+{
+}
+
+ByteLimitValidator::ByteLimitValidator(int maxBytes, QObject* parent) : ByteLimitValidator(maxBytes, utf8(), parent) {}
+
+QValidator::State ByteLimitValidator::validate(QString& input, int& pos) const
+{
+    if (fits(input))
         return Acceptable;
     // Drop whole characters just before the cursor (what was typed or pasted) until the rest
     // fits; the text after the cursor stays.
     const qsizetype end = qBound<qsizetype>(0, boundaryAtOrBefore(input, pos), input.size());
     const QString after = input.mid(end);
-    const qsizetype room = m_maxBytes - utf8Size(after);
+    const qsizetype room = m_maxBytes - m_measure(after);
     if (room < 0) {
         // Even the text after the cursor is too long: keep the start of the whole text.
-        input = cut(input, m_maxBytes);
+        input = cut(input, m_maxBytes, m_measure);
         pos = int(input.size());
-        return Acceptable;
+    } else {
+        const QString before = cut(input.left(end), int(room), m_measure);
+        input = before + after;
+        pos = int(before.size());
     }
-    const QString before = cut(input.left(end), int(room));
-    input = before + after;
-    pos = int(before.size());
+    emit const_cast<ByteLimitValidator*>(this)->refused();
     return Acceptable;
 }
 
-void Utf8LimitValidator::fixup(QString& input) const { input = cut(input, m_maxBytes); }
+void ByteLimitValidator::fixup(QString& input) const { input = cut(input, m_maxBytes, m_measure); }
 
-QString Utf8LimitValidator::cut(const QString& text, int maxBytes)
+QString ByteLimitValidator::cut(const QString& text, int maxBytes, const Measure& measure)
 {
-    if (utf8Size(text) <= maxBytes)
+    if (measure(text) <= maxBytes)
         return text;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype fits = 0;
     qsizetype bytes = 0;
     for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
-        bytes += utf8Size(QStringView(text).sliced(fits, at - fits));
+        bytes += measure(QStringView(text).sliced(fits, at - fits));
         if (bytes > maxBytes)
             break;
         fits = at;
