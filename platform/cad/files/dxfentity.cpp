@@ -891,7 +891,7 @@ ErrorStatus applyDxfVertices(Entity& e, const DxfGroups& polyline, const std::ve
     return ErrorStatus::eNotApplicable;
 }
 
-std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups& groups)
+std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups& groups, bool whole)
 {
     // The entity's own data begins at its first subclass marker past the common one; a file
     // without markers (R12) has only the common groups to leave out. Reactor and dictionary
@@ -900,23 +900,27 @@ std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups&
         return code == 0 || code == 5 || code == 105 || code == 330 || code == 67 || code == 8 || code == 6 ||
                code == 62 || code == 100;
     };
+    // A file whose only marker is the common one (as R12 groups are written again) has the
+    // entity's data after it, among common groups.
     size_t begin = 0;
     bool markers = false;
-    for (size_t i = 0; i < groups.size(); ++i)
-        if (groups[i].code == 100) {
+    for (size_t i = 0; i < groups.size() && (i == 0 || groups[i].code != 0); ++i)
+        if (groups[i].code == 100 && groups[i].value != "AcDbEntity") {
             markers = true;
-            if (groups[i].value != "AcDbEntity") {
-                begin = i;
-                break;
-            }
-            begin = groups.size();
+            begin = i;
+            break;
         }
     OtherEntity::Groups kept;
-    bool inSection = false;
-    for (size_t i = markers ? begin : 0; i < groups.size() && groups[i].code < 1000; ++i) {
+    bool inSection = false, records = false;
+    for (size_t i = markers ? begin : 0; i < groups.size() && (whole || groups[i].code < 1000); ++i) {
         const DxfGroup& x = groups[i];
-        if (x.code == 101)
+        if (x.code == 101 && !whole)
             break;  // an embedded object: not the entity's own data
+        records = records || x.code == 0;  // the records that follow are kept as they are
+        if (records) {
+            kept.push_back(x.code, x.value);
+            continue;
+        }
         if (x.code == 102) {
             inSection = !x.value.empty() && x.value.front() == '{';
             continue;

@@ -782,7 +782,9 @@ public:
     // POLYLINE).
     // vertices: those of a lightweight polyline, read apart from its groups.
     // other: the groups of an entity the host keeps as groups, read apart from g.
-    void addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
+    // An entity whose values the model has no place for (a mesh, a circle of radius 0) is kept as
+    // its groups; false when not even those can be kept.
+    bool addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
                    Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr)
     {
         std::unique_ptr<Entity> e = newEntityOfType(type, g);
@@ -793,25 +795,28 @@ public:
             e = newOtherEntity(std::string(type), m_entity);  // kept as it is
         }
         if (!e)
-            return;  // a kind the host does not hold
+            return true;  // a kind the host does not hold
         ensureNames(type, g);
-        if (applyDxfValues(*e, g, &m_db, vertices) != ErrorStatus::eOk)
-            return;
-        if (!children.empty() && hasVertexRecords(*e)) {
+        bool applied = applyDxfValues(*e, g, &m_db, vertices) == ErrorStatus::eOk;
+        if (applied && !children.empty() && hasVertexRecords(*e)) {
             m_vertices.resize(children.size());
             for (size_t k = 0; k < children.size(); ++k)
                 dxfGroupsOf(children[k], m_vertices[k]);
             dxfGroupsOf(g, m_entity);
-            if (applyDxfVertices(*e, m_entity, m_vertices) != ErrorStatus::eOk)
-                return;
+            applied = applyDxfVertices(*e, m_entity, m_vertices) == ErrorStatus::eOk;
+        }
+        if (!applied) {
+            e = keptAsGroups(type, g, children, vertices);
+            if (!e)
+                return false;
         }
         // An INSERT is always made a reference (newEntityOfType), and nothing else is one.
-        auto* ref = type == "INSERT" ? static_cast<BlockReference*>(e.get()) : nullptr;
+        auto* ref = applied && type == "INSERT" ? static_cast<BlockReference*>(e.get()) : nullptr;
         if (ref)
             m_references.emplace_back(btr.handle(), ref->blockTableRecord().handle());
         const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(g));
         if (!ref || children.empty())
-            return;
+            return true;
         for (DxfValues ag : children) {
             auto att = std::make_unique<Attribute>();
             ensureNames("ATTRIB", ag);
@@ -820,6 +825,42 @@ public:
             if (const ObjectId a = m_db.addObjectRaw(std::move(att), id, handleOf(ag)); !a.isNull())
                 DatabaseAccess::attributes(*ref).push_back(a);
         }
+        return true;
+    }
+
+    // An entity of a kind the host models as the groups the file gives it: its own, those of its
+    // vertices or attributes and its sequence end after them. Its names, colour and space come
+    // from the groups before its extended data, as of any entity kept as groups.
+    std::unique_ptr<Entity> keptAsGroups(std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
+                                         const Polyline::Vertices* vertices)
+    {
+        dxfGroupsOf(g, m_entity);
+        if (vertices)
+            for (const Polyline::Vertex& v : *vertices) {
+                m_entity.push_back({10, dxf::num(v.point.x)});
+                m_entity.push_back({20, dxf::num(v.point.y)});
+                if (v.startWidth != 0 || v.endWidth != 0) {
+                    m_entity.push_back({40, dxf::num(v.startWidth)});
+                    m_entity.push_back({41, dxf::num(v.endWidth)});
+                }
+                if (v.bulge != 0)
+                    m_entity.push_back({42, dxf::num(v.bulge)});
+            }
+        DxfGroups child;
+        for (DxfValues c : children) {
+            m_entity.push_back({0, type == "POLYLINE" ? "VERTEX" : "ATTRIB"});
+            dxfGroupsOf(c, child);
+            m_entity.insert(m_entity.end(), child.begin(), child.end());
+        }
+        if (!children.empty())
+            m_entity.push_back({0, "SEQEND"});
+        std::unique_ptr<Entity> e = newOtherEntity(std::string(type), m_entity, true);
+        size_t own = 0;
+        while (own < g.size() && g[own].code != 1001 && g[own].code != 101)
+            ++own;
+        if (applyDxfValues(*e, g.first(own), &m_db) != ErrorStatus::eOk)
+            return nullptr;
+        return e;
     }
 
     // The table of names that the direct records that follow give by index.
@@ -1127,6 +1168,9 @@ private:
 // section starts (stopAtEntities): the pass that builds then learns on the way what the first
 // pass would have learnt of the rest (learnFromEntities), for the caller to tell whether the
 // drawing came out as two whole passes make it.
+// The largest code of a group (an extended data's 32-bit integer).
+constexpr int kLastGroupCode = 1071;
+
 class Parser {
 public:
     Parser(Groups& groups, Scan& scan, Builder* builder)
@@ -1180,6 +1224,7 @@ public:
                 m_gaveUp = true;
                 return ErrorStatus::eOk;
             }
+            m_inTables = name == "TABLES";
             if (name == "HEADER")
                 header();
             else if (name == "TABLES")
@@ -1208,7 +1253,7 @@ public:
     // Of a failed run over DXF text, the line where the input ends before the drawing does
     // (cut), else the line found wrong.
     bool cut() const { return !m_refused && (!m_in.bad() || m_in.cut()); }
-    uint64_t line() const { return m_in.lines(); }
+    uint64_t line() const { return m_refusedLine ? m_refusedLine : m_in.lines(); }
 
 private:
     // The next group. Bytes that no kept group refers to are let go first.
@@ -1230,14 +1275,28 @@ private:
         // A value of DXF text that is not a number of its group's kind is malformed as a line
         // that is not a group: checked once, by the pass that notes what it reads, which keeps
         // the number.
+        // So is a code that no group has.
+        if (m_has && m_noting && (m_cur.code < 0 || m_cur.code > kLastGroupCode)) {
+            m_refused = true;
+            m_has = false;
+        }
         if (m_has && m_noting && !m_in.binary())
             if (const NumberKind kind = numberKindOf(m_cur.code); kind != NumberKind::None) {
-                m_cur.read = dxf::readNumberText(m_in.bytes(m_cur), kind == NumberKind::Integer, m_cur.number);
+                m_cur.read = dxf::readNumberText(m_in.bytes(m_cur), kind == NumberKind::Integer, m_cur.number) &&
+                             fits(m_cur.code, m_cur.number);
                 if (!m_cur.read) {
                     m_refused = true;
                     m_has = false;
                 }
             }
+    }
+    // Whether a number fits its group where it stands: an entity's colour is one of 0 (by block)
+    // to 256 (by layer), a layer's is negative when the layer is off.
+    bool fits(int code, double v) const
+    {
+        if (code == 62)
+            return v >= (m_inTables ? -256 : 0) && v <= 256;
+        return numberFitsGroup(code, v);
     }
     // A number's value, as DxfValue::toDouble gives it.
     double numberOf(const Group& g) { return g.read ? g.number : valueOf(g).toDouble(); }
@@ -1489,6 +1548,7 @@ private:
                 continue;
             }
             const std::string type(trimmedText(m_cur));
+            m_entityLine = m_in.lines();
             // A lightweight polyline's vertices go straight to the room it keeps them in.
             const bool lightweight = m_builder && type == "LWPOLYLINE";
             m_polylineVertices.clear();
@@ -1535,7 +1595,31 @@ private:
         m_childSpans.clear();
         for (size_t k = 0; k < m_children.size(); ++k)
             m_childSpans.push_back(values(m_children[k], m_childValues[k]));
-        m_builder->addEntity(*btr, type, g, m_childSpans, vertices, m_otherTaken ? &m_otherGroups : nullptr);
+        if (!m_builder->addEntity(*btr, type, ownGroupsFirst(m_values), m_childSpans, vertices,
+                                  m_otherTaken ? &m_otherGroups : nullptr))
+            refuseAt(m_entityLine);
+    }
+    // Ends the run: the drawing is refused at a line.
+    void refuseAt(uint64_t line)
+    {
+        m_refused = true;
+        m_has = false;
+        m_refusedLine = line;
+    }
+    // The groups of an entity with those of its own that a writer put after its extended data
+    // moved before it (and before an embedded object), where they are read as the entity's.
+    static DxfValues ownGroupsFirst(std::vector<DxfValue>& g)
+    {
+        const auto x = std::find_if(g.begin(), g.end(), [](const DxfValue& v) { return v.code == 1001; });
+        if (std::none_of(x, g.end(), [](const DxfValue& v) { return v.code < 1000; }))
+            return g;
+        const auto start = std::find_if(g.begin(), x, [](const DxfValue& v) { return v.code == 101; });
+        std::vector<DxfValue> late;
+        std::copy_if(x, g.end(), std::back_inserter(late), [](const DxfValue& v) { return v.code < 1000; });
+        const auto rest = std::remove_if(x, g.end(), [](const DxfValue& v) { return v.code < 1000; });
+        g.erase(rest, g.end());
+        g.insert(start, late.begin(), late.end());
+        return g;
     }
 
     Groups& m_in;
@@ -1565,8 +1649,11 @@ private:
     int textCodePageOf() const { return textCodePage(m_version, m_codePageName); }
     std::string m_tableName;  // of the table being read (first pass)
     bool m_foreign = false;
+    bool m_inTables = false;  // in the TABLES section
     bool m_ended = false;  // at the group that ends the drawing
-    bool m_refused = false;  // at a value that is not a number of its group's kind
+    bool m_refused = false;  // at a value that is not a number of its group's kind, or an entity
+    uint64_t m_refusedLine = 0;  // of an entity refused (0: where the input stopped)
+    uint64_t m_entityLine = 0;   // of the type of the entity being read
     bool m_noting;  // whether handles are noted in the scan
     bool m_stopAtEntities = false, m_stopped = false;
     bool m_learn = false;
