@@ -415,6 +415,14 @@ void Writer::tables()
             return false;
         g(0, "TABLE");
         std::string type, recordName;
+        // A table of an R12 file has no handle: it takes one after its name, as the form written
+        // wants.
+        bool handled = false;
+        for (const auto& [code, v] : *kept) {
+            if (code == 0)
+                break;
+            handled |= code == 5 || code == 105;
+        }
         for (const auto& [code, v] : *kept) {
             if (code == 0)
                 type = v;
@@ -422,6 +430,12 @@ void Writer::tables()
                 recordName = v;
             if (!value(type, recordName, code, v))
                 g(code, std::string(v));
+            if (!handled && code == 2) {
+                h(5, fresh());
+                h(330, 0);
+                g(100, "AcDbSymbolTable");
+                handled = true;
+            }
         }
         return true;
     };

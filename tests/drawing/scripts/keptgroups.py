@@ -3,7 +3,8 @@
 Usage: keptgroups.py make R12|R2000|R2018 FILE.dxf
        keptgroups.py compare SOURCE.dxf SAVED.dxf
 
-compare reads both drawings with ezdxf and prints one line for each difference, nothing when
+compare reads both drawings with ezdxf and prints one line for each difference (and for each
+fault ezdxf's audit finds in the saved one), nothing when
 the saved drawing holds what the source holds: every header variable; the classes; each table
 record by name (its handle and owner too); every entity and object by handle, as the groups
 ezdxf writes for it at the source's version (its owner, reactors, extension dictionary and
@@ -244,6 +245,10 @@ def compare(source_path, saved_path):
                 lines.append("changed: %s: lost %s, got %s" % (key, gone[:6], new[:6]))
             else:
                 lines.append("changed: %s: %r -> %r" % (key, value, b[key]))
+    # What ezdxf's audit finds wrong in the saved drawing (an owner or a link to nothing, a table
+    # without its handle) it names too.
+    auditor = saved.audit()
+    lines += ["audit: %s" % entry.message for entry in auditor.errors + auditor.fixes]
     sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
 
 
