@@ -116,9 +116,18 @@ private:
     // The code line of a group of the text form, its code right-aligned in three places.
     void codeLine(int code)
     {
+        std::string& out = m_sink->buffer();
+        if (code >= 0 && code < 1000) {
+            char line[4] = {' ', ' ', char('0' + code % 10), '\n'};
+            if (code >= 10)
+                line[1] = char('0' + code / 10 % 10);
+            if (code >= 100)
+                line[0] = char('0' + code / 100);
+            out.append(line, 4);
+            return;
+        }
         char buf[16];
         char* const end = std::to_chars(buf, buf + sizeof buf, code).ptr;
-        std::string& out = m_sink->buffer();
         if (end - buf < 3)
             out.append(size_t(3 - (end - buf)), ' ');
         out.append(buf, end);
