@@ -10,7 +10,8 @@
 // OPEN. Each figure is the best of the runs (one unless --runs says).
 //   build/bench/bench_drawingsave [--full] [--runs N] [--only NAME] [--keep DIR]
 // Goals: SAVEAS .dxf writes 100 MB/s or more, the .dwg twice that (of the file written); a save
-// adds at most half of what the OPEN took; the multiline text opens within 4 times its file.
+// adds at most half of what the OPEN took; the multiline text opens within 4 times its file. The
+// save's processor time is given beside its wall time: on a busy machine it is the steadier one.
 #include "args.h"
 #include "bomdrawing.h"
 #include "largedrawings.h"
@@ -29,13 +30,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
 double Seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
 
+// The processor time the process has taken so far, in seconds.
+double CpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 struct Steps {
-    double open = -1, save = -1;
+    double open = -1, save = -1, saveCpu = -1;
     int64_t openPeak = 0, savePeak = 0, saved = 0;
 };
 
@@ -56,15 +66,17 @@ int RunInChild(const QString& path, const QString& saved)
         s.openPeak = peak.bytes();
     }
     const PeakGrowth peak;
+    const double cpu = CpuSeconds();
     timer.restart();
     if (db.saveAs(saved.toStdString()) != cad::Es::eOk) {
         std::fprintf(stderr, "bench_drawingsave: cannot save %s\n", qPrintable(saved));
         return 1;
     }
     s.save = Seconds(timer);
+    s.saveCpu = CpuSeconds() - cpu;
     s.savePeak = peak.bytes();
-    std::printf("%.6f %lld %.6f %lld %lld\n", s.open, (long long)s.openPeak, s.save, (long long)s.savePeak,
-                (long long)QFileInfo(saved).size());
+    std::printf("%.6f %lld %.6f %.6f %lld %lld\n", s.open, (long long)s.openPeak, s.save, s.saveCpu,
+                (long long)s.savePeak, (long long)QFileInfo(saved).size());
     return 0;
 }
 
@@ -78,12 +90,13 @@ bool RunBest(const QString& path, const QString& saved, int runs, Steps& best)
             return false;
         Steps s;
         long long openPeak = 0, savePeak = 0, bytes = 0;
-        if (std::sscanf(child.readAllStandardOutput().constData(), "%lf %lld %lf %lld %lld", &s.open, &openPeak,
-                        &s.save, &savePeak, &bytes) != 5)
+        if (std::sscanf(child.readAllStandardOutput().constData(), "%lf %lld %lf %lf %lld %lld", &s.open, &openPeak,
+                        &s.save, &s.saveCpu, &savePeak, &bytes) != 6)
             return false;
         const auto better = [run](auto& b, auto v) { b = run == 0 ? v : std::min(b, v); };
         better(best.open, s.open);
         better(best.save, s.save);
+        better(best.saveCpu, s.saveCpu);
         better(best.openPeak, int64_t(openPeak));
         better(best.savePeak, int64_t(savePeak));
         best.saved = bytes;
@@ -126,8 +139,8 @@ int main(int argc, char** argv)
         {"mtext", [&](const QString& p) { return WriteLongText(p, "MTEXT", scale * (size_t(10) << 20)), true; }},
         {"bom", [&](const QString& p) { return GenerateBomDrawing(p, int(scale) * 10000); }},
     };
-    std::printf("%-9s %7s %7s %8s %6s | %-4s %7s %7s %7s %8s %6s  %s\n", "drawing", "DXF MB", "open s", "peak MB",
-                "x file", "save", "MB", "s", "MB/s", "peak MB", "x open", "goals");
+    std::printf("%-9s %7s %7s %8s %6s | %-4s %7s %7s %7s %7s %7s %8s %6s  %s\n", "drawing", "DXF MB", "open s",
+                "peak MB", "x file", "save", "MB", "s", "MB/s", "cpu s", "MB/cpu", "peak MB", "x open", "goals");
     for (const Row& row : rows) {
         if (!only.isEmpty() && only != QLatin1String(row.name))
             continue;
@@ -149,9 +162,10 @@ int main(int argc, char** argv)
             const double added = s.openPeak > 0 ? double(s.savePeak) / double(s.openPeak) : 0.0;
             const bool met =
                 rate >= (dxf ? 100 : 200) && added <= 0.5 && (row.name != std::string("mtext") || openMb <= 4 * mb);
-            std::printf("%-9s %7.1f %7.3f %8.1f %6.2f | %-4s %7.1f %7.3f %7.1f %8.1f %6.2f  %s\n", row.name, mb, s.open,
-                        openMb, openMb / mb, layout, double(s.saved) / 1e6, s.save, rate, double(s.savePeak) / 1e6,
-                        added, met ? "met" : "MISSED");
+            std::printf("%-9s %7.1f %7.3f %8.1f %6.2f | %-4s %7.1f %7.3f %7.1f %7.3f %7.1f %8.1f %6.2f  %s\n", row.name,
+                        mb, s.open, openMb, openMb / mb, layout, double(s.saved) / 1e6, s.save, rate, s.saveCpu,
+                        MegabytesPerSecond(s.saved, s.saveCpu), double(s.savePeak) / 1e6, added,
+                        met ? "met" : "MISSED");
             std::fflush(stdout);
             QFile::remove(saved);
         }
