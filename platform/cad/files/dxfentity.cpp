@@ -32,11 +32,20 @@ long polylineFlags(DxfValues groups)
 
 const double kDeg = dxf::kRadToDeg;
 
-struct Out {
+// Groups collected as the texts a file holds.
+struct Collected final : DxfGroupSink {
+    explicit Collected(DxfGroups& groups) : g(groups) {}
+    void text(int code, std::string_view v) override { g.push_back({code, std::string(v)}); }
+    void integer(int code, long v) override { g.push_back({code, std::to_string(v)}); }
+    void real(int code, double v) override { g.push_back({code, num(v)}); }
     DxfGroups& g;
-    void s(int code, const std::string& v) { g.push_back({code, v}); }
-    void i(int code, long v) { g.push_back({code, std::to_string(v)}); }
-    void d(int code, double v) { g.push_back({code, num(v)}); }
+};
+
+struct Out {
+    DxfGroupSink& g;
+    void s(int code, std::string_view v) { g.text(code, v); }
+    void i(int code, long v) { g.integer(code, v); }
+    void d(int code, double v) { g.real(code, v); }
     void p(int code, const Point3d& v, bool z = true)
     {
         d(code, v.x);
@@ -96,22 +105,22 @@ void textGroups(const Text& t, Out& o)
 
 // Cuts contents into pieces whose written form is at most 250 bytes, never inside a character
 // of the drawing's code page or an escape sequence.
-std::vector<std::string> mtextPieces(const std::string& raw, int codePage)
+std::vector<std::string_view> mtextPieces(const std::string& raw, int codePage)
 {
-    std::vector<std::string> pieces(1);
-    size_t written = 0;
+    std::vector<std::string_view> pieces;
+    size_t start = 0, written = 0;
     for (size_t i = 0; i < raw.size();) {
         const size_t len = textCharacterLength(raw, i, codePage);
-        const std::string unit = raw.substr(i, len);
-        const size_t size = encodeDxfText(unit, codePage).size();
-        if (written + size > 250 && !pieces.back().empty()) {
-            pieces.emplace_back();
+        const size_t size = dxfTextSize(std::string_view(raw).substr(i, len), codePage);
+        if (written + size > 250 && i > start) {
+            pieces.push_back(std::string_view(raw).substr(start, i - start));
+            start = i;
             written = 0;
         }
-        pieces.back() += unit;
         written += size;
         i += len;
     }
+    pieces.push_back(std::string_view(raw).substr(start));
     return pieces;
 }
 
@@ -176,6 +185,13 @@ void dimensionGroups(const Dimension& dim, Out& o)
 DxfGroups entityToDxf(const Entity& e)
 {
     DxfGroups g;
+    Collected collected(g);
+    writeEntityGroups(e, collected);
+    return g;
+}
+
+void writeEntityGroups(const Entity& e, DxfGroupSink& g)
+{
     Out o{g};
     o.s(0, e.dxfName());
     if (e.database()) {
@@ -193,7 +209,7 @@ DxfGroups entityToDxf(const Entity& e)
 
     if (auto* other = dynamic_cast<const OtherEntity*>(&e)) {
         for (const auto& [code, value] : other->groups())
-            o.s(code, std::string(value));
+            o.s(code, value);
     } else if (auto* l = dynamic_cast<const Line*>(&e)) {
         o.s(100, "AcDbLine");
         o.thickness(e);
@@ -289,7 +305,7 @@ DxfGroups entityToDxf(const Entity& e)
         o.i(71, int(m->attachment()));
         o.i(72, 1);
         // Long contents go in pieces of at most 250 bytes as written.
-        const std::vector<std::string> pieces = mtextPieces(m->contentsBytes(), m->bytesCodePage());
+        const std::vector<std::string_view> pieces = mtextPieces(m->contentsBytes(), m->bytesCodePage());
         for (size_t k = 0; k + 1 < pieces.size(); ++k)
             o.s(3, pieces[k]);
         o.s(1, pieces.back());
@@ -327,7 +343,6 @@ DxfGroups entityToDxf(const Entity& e)
         }
         o.normal(r->normal());
     }
-    return g;
 }
 
 std::string_view DxfValue::textIn(std::string& scratch) const
@@ -814,7 +829,7 @@ std::vector<DxfGroups> polylineVertexRecords(const Polyline2d& pl)
 {
     std::vector<DxfGroups> records;
     for (const Polyline2d::Vertex& v : pl.vertices()) {
-        DxfGroups& g = records.emplace_back();
+        Collected g(records.emplace_back());
         Out o{g};
         o.s(100, "AcDbEntity");
         o.s(8, pl.layerBytes());
@@ -856,7 +871,7 @@ std::vector<DxfGroups> polylineVertexRecords(const Polyline3d& pl)
 {
     std::vector<DxfGroups> records;
     for (const Point3d& v : pl.vertices()) {
-        DxfGroups& g = records.emplace_back();
+        Collected g(records.emplace_back());
         Out o{g};
         o.s(100, "AcDbEntity");
         o.s(8, pl.layerBytes());

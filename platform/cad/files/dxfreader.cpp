@@ -2089,6 +2089,18 @@ ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& out)
     return ErrorStatus::eOk;
 }
 
+ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& out)
+{
+    Scan scan;
+    Input::Room room;
+    Input in(device, length, room);
+    Groups groups(in, true, true);
+    if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
+        return es;
+    scanToGroups(scan, out);
+    return ErrorStatus::eOk;
+}
+
 ErrorStatus readDxf(Database& db, std::string_view text) { return readDxfGroups(db, text, GroupForm::Text); }
 
 ErrorStatus readDxfFile(Database& db, const std::string& path)

@@ -6,11 +6,13 @@
 #include "cad/database/dxfformat.h"
 #include "cad/database/keptgroups.h"
 #include "cad/files/dwgrecord.h"
+#include "cad/files/dxfsink.h"
 #include "cad/files/dxfvalue.h"
 
 #include "os/files.h"
 
-#include <QByteArray>
+#include <QBuffer>
+#include <QFile>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -18,28 +20,57 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace cad {
 
 namespace {
 
-class Writer {
+// Two devices read one after the other.
+class JoinedDevice final : public QIODevice {
+public:
+    JoinedDevice(QIODevice& first, QIODevice& second) : m_first(first), m_second(second)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 n = m_first.atEnd() ? 0 : m_first.read(data, max);
+        if (n < 0 || n == max)
+            return n;
+        const qint64 m = m_second.read(data + n, max - n);
+        return m < 0 ? (n > 0 ? n : -1) : n + m;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& m_first;
+    QIODevice& m_second;
+};
+
+class Writer final : DxfGroupSink {
 public:
     // binary: the groups of the host's .dwg layout instead of text lines (dxfvalue.h); records:
-    // with the common entities as direct records (dwgrecord.h).
-    Writer(const Database& db, bool binary, bool records = false)
+    // with the common entities as direct records (dwgrecord.h). The groups go to body, or are
+    // kept for groups().
+    Writer(const Database& db, bool binary, bool records = false, DxfSink* body = nullptr)
         : m_db(db), m_next(db.handseed()), m_binary(binary), m_records(binary && records),
-          m_codePage(textCodePage(&db)), m_kept(DatabaseAccess::kept(db))
+          m_codePage(textCodePage(&db)), m_sink(body ? body : &m_kept)
     {
     }
 
+    // Writes the drawing from its tables on to the sink; its header, which says what handles they
+    // took, is given back, for the caller to put ahead of them.
     std::string run();
     // Groups alone, as run() writes them.
     std::string groups(const DxfGroups& groups)
     {
         for (const DxfGroup& x : groups)
             g(x.code, x.value);
-        return std::move(m_out);
+        return m_kept.take();
     }
     // The group of the names that the records written so far give by index.
     std::string namesGroup() const
@@ -62,44 +93,79 @@ private:
     // An entity of the direct kinds as its record; false for the others.
     bool entityRecord(const Entity& e)
     {
-        const size_t head = m_out.size();
-        m_out.append(9, '\0');
-        if (!appendEntityRecord(e, e.ownerId() == m_db.paperSpaceId(), m_names, m_out)) {
-            m_out.resize(head);
+        std::string& out = m_sink->buffer();
+        const size_t at = out.size();
+        const uint64_t head = m_sink->size();
+        out.append(9, '\0');
+        if (!appendEntityRecord(e, e.ownerId() == m_db.paperSpaceId(), m_names, out)) {
+            out.resize(at);
             return false;
         }
         recordHead(head, DxfValue::Record);
         return true;
     }
-    // The head of a group of code 0 whose bytes were appended after the nine left for it at head.
-    void recordHead(size_t head, DxfValue::Kind kind)
+    // The head of a group of code 0 whose bytes were written after the nine left for it at head.
+    void recordHead(uint64_t head, DxfValue::Kind kind)
     {
         const int32_t code = 0;
-        const auto size = uint32_t(m_out.size() - head - 9);
-        std::memcpy(m_out.data() + head, &code, 4);
-        m_out[head + 4] = char(kind);
-        std::memcpy(m_out.data() + head + 5, &size, 4);
+        const auto size = uint32_t(m_sink->size() - head - 9);
+        char bytes[9];
+        std::memcpy(bytes, &code, 4);
+        bytes[4] = char(kind);
+        std::memcpy(bytes + 5, &size, 4);
+        m_sink->patch(head, bytes, 9);
+        m_sink->spill();
     }
-    void g(int code, const std::string& v)
+    // The code line of a group of the text form, its code right-aligned in three places.
+    void codeLine(int code)
     {
+        std::string& out = m_sink->buffer();
+        if (code >= 0 && code < 1000) {
+            char line[4] = {' ', ' ', char('0' + code % 10), '\n'};
+            if (code >= 10)
+                line[1] = char('0' + code / 10 % 10);
+            if (code >= 100)
+                line[0] = char('0' + code / 100);
+            out.append(line, 4);
+            return;
+        }
+        char buf[16];
+        char* const end = std::to_chars(buf, buf + sizeof buf, code).ptr;
+        if (end - buf < 3)
+            out.append(size_t(3 - (end - buf)), ' ');
+        out.append(buf, end);
+        out += '\n';
+    }
+    // A group of the text form whose value is written as it is.
+    void plainGroup(int code, std::string_view v)
+    {
+        codeLine(code);
+        std::string& out = m_sink->buffer();
+        out += v;
+        out += '\n';
+        m_sink->spill();
+    }
+    void g(int code, std::string_view v)
+    {
+        std::string& out = m_sink->buffer();
         if (m_binary) {
             if (numberInBinary(code, v))
                 return;
             if (m_run) {
                 m_run->text(code, v);
-                return;
+            } else {
+                binary(code, DxfValue::Text, v.data(), 0);
+                const auto size = uint32_t(v.size());
+                out.append(reinterpret_cast<const char*>(&size), 4);
+                out += v;
             }
-            binary(code, DxfValue::Text, v.data(), 0);
-            const auto size = uint32_t(v.size());
-            m_out.append(reinterpret_cast<const char*>(&size), 4);
-            m_out += v;
+            m_sink->spill();
             return;
         }
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%3d\n", code);
-        m_out += buf;
-        m_out += encodeDxfText(v, m_codePage);
-        m_out += '\n';
+        codeLine(code);
+        appendDxfText(out, v, m_codePage);
+        out += '\n';
+        m_sink->spill();
     }
     void i(int code, long v)
     {
@@ -109,14 +175,21 @@ private:
                 m_run->integer(code, n);
             else
                 binary(code, DxfValue::Integer, &n, 4);
+            m_sink->spill();
             return;
         }
-        g(code, std::to_string(v));
+        char buf[24];
+        const char* const end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        if (m_binary)
+            g(code, std::string_view(buf, size_t(end - buf)));
+        else
+            plainGroup(code, std::string_view(buf, size_t(end - buf)));
     }
     void d(int code, double v)
     {
         if (!m_binary) {
-            g(code, dxf::num(v));
+            char buf[dxf::kNumSize];
+            plainGroup(code, std::string_view(buf, size_t(dxf::numTo(buf, v) - buf)));
             return;
         }
         // What the text form reads back as.
@@ -126,10 +199,32 @@ private:
             m_run->real(code, v);
         else
             binary(code, DxfValue::Real, &v, 8);
+        m_sink->spill();
+    }
+    // The groups of an entity (DxfGroupSink) as it gives them. Of the binary groups, numbers go
+    // as their texts would: the texts decide whether they are held as numbers.
+    void text(int code, std::string_view v) override { g(code, v); }
+    void integer(int code, long v) override
+    {
+        if (!m_binary) {
+            i(code, v);
+            return;
+        }
+        char buf[24];
+        g(code, std::string_view(buf, size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf)));
+    }
+    void real(int code, double v) override
+    {
+        if (!m_binary) {
+            d(code, v);
+            return;
+        }
+        char buf[dxf::kNumSize];
+        g(code, std::string_view(buf, size_t(dxf::numTo(buf, v) - buf)));
     }
     // A text of a number's group (an entity's groups come as texts) as the number, when the
     // number gives back the very same text.
-    bool numberInBinary(int code, const std::string& v)
+    bool numberInBinary(int code, std::string_view v)
     {
         const char* const end = v.data() + v.size();
         switch (groupKindOf(code)) {
@@ -137,7 +232,8 @@ private:
         case GroupKind::Real: {
             double x = 0;
             const auto r = std::from_chars(v.data(), end, x);
-            if (r.ec != std::errc() || r.ptr != end || dxf::num(x) != v)
+            char text[dxf::kNumSize];
+            if (r.ec != std::errc() || r.ptr != end || std::string_view(text, size_t(dxf::numTo(text, x) - text)) != v)
                 return false;
             d(code, x);
             return true;
@@ -145,7 +241,9 @@ private:
         case GroupKind::Integer: {
             int32_t n = 0;
             const auto r = std::from_chars(v.data(), end, n);
-            if (r.ec != std::errc() || r.ptr != end || std::to_string(n) != v)
+            char text[16];
+            if (r.ec != std::errc() || r.ptr != end
+                || std::string_view(text, size_t(std::to_chars(text, text + sizeof text, n).ptr - text)) != v)
                 return false;
             i(code, n);
             return true;
@@ -158,9 +256,10 @@ private:
     void binary(int code, DxfValue::Kind kind, const void* value, size_t size)
     {
         const auto c = int32_t(code);
-        m_out.append(reinterpret_cast<const char*>(&c), 4);
-        m_out += char(kind);
-        m_out.append(static_cast<const char*>(value), size);
+        std::string& out = m_sink->buffer();
+        out.append(reinterpret_cast<const char*>(&c), 4);
+        out += char(kind);
+        out.append(static_cast<const char*>(value), size);
     }
     void p(int code, const Point3d& v)
     {
@@ -168,7 +267,11 @@ private:
         d(code + 10, v.y);
         d(code + 20, v.z);
     }
-    void h(int code, uint64_t v) { g(code, dxf::hex(v)); }
+    void h(int code, uint64_t v)
+    {
+        char buf[dxf::kNumSize];
+        g(code, std::string_view(buf, size_t(dxf::hexTo(buf, v) - buf)));
+    }
     // A handle for what the file holds and the drawing keeps no object for (tables, block ends,
     // vertices): one no object has, above theirs, or from the lowest free one once the top is
     // reached.
@@ -182,7 +285,7 @@ private:
     // wrapped past the top meets those).
     bool keptHandle(uint64_t handle) const
     {
-        return m_kept && (m_db.handseed() == 0 || handle < m_db.handseed()) && m_kept->uses(handle);
+        return m_keptGroups && (m_db.handseed() == 0 || handle < m_db.handseed()) && m_keptGroups->uses(handle);
     }
     template <class T>
     const T* get(ObjectId id) const
@@ -204,24 +307,24 @@ private:
     // The groups of an object the host kept that no field of it holds (keptgroups.h), or null.
     const KeptGroups::Groups* extrasOf(uint64_t handle) const
     {
-        if (!m_kept)
+        if (!m_keptGroups)
             return nullptr;
-        const auto it = m_kept->extras.find(handle);
-        return it == m_kept->extras.end() ? nullptr : &it->second;
+        const auto it = m_keptGroups->extras.find(handle);
+        return it == m_keptGroups->extras.end() ? nullptr : &it->second;
     }
     // A handle the file gave what the host keeps no object for, else a fresh one.
     uint64_t keptOr(uint64_t handle) { return handle != 0 && m_db.objectIdOfHandle(handle).isNull() ? handle : fresh(); }
     const std::vector<uint64_t>* sequenceOf(uint64_t handle) const
     {
-        if (!m_kept)
+        if (!m_keptGroups)
             return nullptr;
-        const auto it = m_kept->sequences.find(handle);
-        return it == m_kept->sequences.end() ? nullptr : &it->second;
+        const auto it = m_keptGroups->sequences.find(handle);
+        return it == m_keptGroups->sequences.end() ? nullptr : &it->second;
     }
     void withKept(const DxfGroups& own, const KeptGroups::Groups* extras);
     const KeptGroups::Groups* keptTable(const std::string& name) const;
     void keptTableRecords(const std::string& name);
-    void header(const std::string& body);
+    void header();
     void tables();
     void tableStart(const char* name, uint64_t handle, size_t count);
     void blocks();
@@ -236,9 +339,10 @@ private:
     const bool m_records;
     const int m_codePage;  // of the texts, whose double-byte characters are written as they are
     RecordNameTable m_names;
-    std::string m_out;
+    DxfSink m_kept;    // the groups when no sink is given
+    DxfSink* m_sink;   // where the groups go
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
-    const KeptGroups* m_kept;  // what the file read held and the host does not model
+    const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);  // what the file read held and the host does not model
 };
 
 void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
@@ -288,8 +392,8 @@ void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
 
 const KeptGroups::Groups* Writer::keptTable(const std::string& name) const
 {
-    if (m_kept)
-        for (const auto& [table, groups] : m_kept->tables)
+    if (m_keptGroups)
+        for (const auto& [table, groups] : m_keptGroups->tables)
             if (table == name && !groups.empty() && (*groups.begin()).first != 0)
                 return &groups;  // a whole table, its own groups first
     return nullptr;
@@ -298,8 +402,8 @@ const KeptGroups::Groups* Writer::keptTable(const std::string& name) const
 // The records kept whole of a table the host keeps (those it makes no record of).
 void Writer::keptTableRecords(const std::string& name)
 {
-    if (m_kept)
-        for (const auto& [table, groups] : m_kept->tables)
+    if (m_keptGroups)
+        for (const auto& [table, groups] : m_keptGroups->tables)
             if (table == name && !groups.empty() && (*groups.begin()).first == 0)
                 for (const auto& [code, value] : groups)
                     g(code, std::string(value));
@@ -312,12 +416,15 @@ void Writer::entity(const Entity& e)
         return;
     // The groups of an entity kept as groups (a hatch of millions of points) go packed.
     const bool packed = m_records && dynamic_cast<const OtherEntity*>(&e);
-    const size_t head = m_out.size();
+    const uint64_t head = m_sink->size();
     if (packed) {
-        m_out.append(9, '\0');
-        m_run.emplace(m_out);
+        m_sink->buffer().append(9, '\0');
+        m_run.emplace(m_sink->buffer());
     }
-    withKept(entityToDxf(e), extras);
+    if (extras)
+        withKept(entityToDxf(e), extras);
+    else
+        writeEntityGroups(e, *this);
     for (const XDataItem& x : e.xDataBytes()) {
         switch (XDataItem::kindOf(x.code)) {
         case XDataItem::Kind::String: g(x.code, x.string() ? *x.string() : std::string()); break;
@@ -645,8 +752,8 @@ void Writer::tables()
     keptTableRecords("BLOCK_RECORD");
     g(0, "ENDTAB");
     // Tables of other names the file gave.
-    if (m_kept)
-        for (const auto& [name, groups] : m_kept->tables) {
+    if (m_keptGroups)
+        for (const auto& [name, groups] : m_keptGroups->tables) {
             static const std::set<std::string> known{"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW",
                                                      "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"};
             if (known.count(name) || keptTable(name) != &groups)
@@ -666,8 +773,8 @@ void Writer::blocks()
     for (const auto* b : records<BlockTableRecord>(m_db.blockTableId())) {
         const bool paper = sameName(b->getNameBytes(), kPaperSpace);
         std::pair<uint64_t, uint64_t> ends{0, 0};
-        if (m_kept)
-            if (const auto it = m_kept->blockEnds.find(b->handle()); it != m_kept->blockEnds.end())
+        if (m_keptGroups)
+            if (const auto it = m_keptGroups->blockEnds.find(b->handle()); it != m_keptGroups->blockEnds.end())
                 ends = it->second;
         const auto line = [&](const char* type, uint64_t kept, const char* subclass, bool begin) {
             const uint64_t handle = keptOr(kept);
@@ -718,9 +825,9 @@ void Writer::entities()
 
 void Writer::objects()
 {
-    if (m_kept && !m_kept->objects.empty()) {
+    if (m_keptGroups && !m_keptGroups->objects.empty()) {
         // The file's objects, but those owned by an entity the host erased, and those owned by them.
-        std::vector<std::pair<int, std::string_view>> all(m_kept->objects.begin(), m_kept->objects.end());
+        std::vector<std::pair<int, std::string_view>> all(m_keptGroups->objects.begin(), m_keptGroups->objects.end());
         std::set<uint64_t> dropped;
         std::vector<std::pair<size_t, size_t>> spans;  // [begin, end) of each object
         for (size_t k = 0; k < all.size(); ++k)
@@ -776,9 +883,8 @@ void Writer::objects()
     g(0, "ENDSEC");
 }
 
-void Writer::header(const std::string& body)
+void Writer::header()
 {
-    m_out.clear();
     g(0, "SECTION");
     g(2, "HEADER");
     // The variables the host keeps, with their values now; the file's others where they stood.
@@ -809,8 +915,8 @@ void Writer::header(const std::string& body)
         return -1;
     };
     bool skipping = false;
-    if (m_kept)
-        for (const auto& [code, v] : m_kept->header) {
+    if (m_keptGroups)
+        for (const auto& [code, v] : m_keptGroups->header) {
             if (code == 9) {
                 const int k = variable(v);
                 skipping = k >= 0;
@@ -833,11 +939,10 @@ void Writer::header(const std::string& body)
     g(0, "ENDSEC");
     g(0, "SECTION");
     g(2, "CLASSES");
-    if (m_kept)
-        for (const auto& [code, v] : m_kept->classes)
+    if (m_keptGroups)
+        for (const auto& [code, v] : m_keptGroups->classes)
             g(code, std::string(v));
     g(0, "ENDSEC");
-    m_out += body;
 }
 
 std::string Writer::run()
@@ -847,9 +952,11 @@ std::string Writer::run()
     entities();
     objects();
     g(0, "EOF");
-    const std::string body = std::move(m_out);
-    header(body);
-    return std::move(m_out);
+    DxfSink head;
+    DxfSink* const body = std::exchange(m_sink, &head);
+    header();
+    m_sink = body;
+    return head.take();
 }
 
 }  // namespace
@@ -858,32 +965,69 @@ ErrorStatus writeDxf(const Database& db, std::string& out)
 {
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
-    out = Writer(db, false).run();
+    DxfSink body;
+    out = Writer(db, false, false, &body).run();
+    out += body.buffer();
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head, std::string& ahead)
+{
+    if (db.blockTableId().isNull())
+        return ErrorStatus::eInvalidInput;
+    Writer writer(db, true, true, &body);
+    head = writer.run();
+    if (!body.finish())
+        return ErrorStatus::eFileAccessErr;
+    // The scan reads the groups in their order: the header, then the rest.
+    DxfGroups scan;
+    ErrorStatus es = ErrorStatus::eOk;
+    if (!body.spilled()) {
+        es = scanDxfBinary(head + body.buffer(), scan);
+    } else {
+        QFile rest;
+        if (!body.openForReading(rest))
+            return ErrorStatus::eFileAccessErr;
+        QBuffer first;
+        first.setData(head.data(), qsizetype(head.size()));
+        first.open(QIODevice::ReadOnly);
+        JoinedDevice both(first, rest);
+        es = scanDxfBinary(both, qint64(head.size() + body.size()), scan);
+    }
+    if (es != ErrorStatus::eOk)
+        return es;
+    ahead = Writer(db, true).groups(scan);
+    ahead += writer.namesGroup();
     return ErrorStatus::eOk;
 }
 
 ErrorStatus writeDxfBinary(const Database& db, std::string& out)
 {
-    if (db.blockTableId().isNull())
-        return ErrorStatus::eInvalidInput;
-    Writer writer(db, true, true);
-    const std::string body = writer.run();
-    DxfGroups scan;
-    if (ErrorStatus es = scanDxfBinary(body, scan); es != ErrorStatus::eOk)
+    DxfSink body;
+    std::string head;
+    if (ErrorStatus es = writeDxfBinary(db, body, head, out); es != ErrorStatus::eOk)
         return es;
-    out = Writer(db, true).groups(scan);
-    out += writer.namesGroup();
-    out += body;
+    out += head;
+    out += body.buffer();
     return ErrorStatus::eOk;
 }
 
 ErrorStatus writeDxfFile(const Database& db, const std::string& path)
 {
     noteFileProblem(FileProblem::None);
-    std::string text;
-    if (ErrorStatus es = writeDxf(db, text); es != ErrorStatus::eOk)
-        return es;
-    return writeFileNoted(path, QByteArray::fromStdString(text));
+    if (db.blockTableId().isNull())
+        return ErrorStatus::eInvalidInput;
+    // The header comes first and says what handles the rest took: the rest waits in a scratch
+    // file beside the drawing (when it is large), and follows the header into the file.
+    return writeFileNoted(path, [&db, &path](int fd) {
+        DxfSink body([&path] { return os::openScratchBeside(QString::fromStdString(path)); });
+        const std::string head = Writer(db, false, false, &body).run();
+        if (!body.finish()) {
+            errno = body.error();
+            return false;
+        }
+        return os::writeAll(fd, head.data(), head.size()) && body.copyTo(fd);
+    });
 }
 
 }  // namespace cad
