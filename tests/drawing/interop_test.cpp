@@ -212,3 +212,33 @@ TEST(Interop, WhatTheHostDoesNotModelIsKept)
             << ".dwg";
     }
 }
+
+// What the host changes takes along what refers to it: a line erased takes its extension
+// dictionary and the record in it out of the saved drawing (nothing else goes, and nothing is
+// left owned by what is gone).
+TEST(Interop, AnErasedEntityTakesItsExtensionDictionary)
+{
+    const QString source = QString::fromStdString(workPath("kept-erased.dxf"));
+    runScript("keptgroups.py", {QStringLiteral("make"), QStringLiteral("R2018"), source});
+    Database db(false);
+    ASSERT_EQ(readDxfFile(db, source.toStdString()), ES::eOk) << drawingFileProblem().toStdString();
+    {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        ObjectId walls;
+        for (ObjectId id : ms->entityIds())
+            if (ObjectPtr<Line> line(id, OpenMode::ForRead); line && line->layerBytes() == "Walls")
+                walls = id;
+        ms.close();
+        ObjectPtr<Line> line(walls, OpenMode::ForWrite);
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->erase(), ES::eOk);
+    }
+    const std::string dxf = workPath("kept-erased-saved.dxf");
+    ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+    std::string gone;
+    for (const QString& line : QString::fromStdString(runScript("keptgroups.py", {QStringLiteral("compare"), source,
+                                                                                   QString::fromStdString(dxf)}))
+                                   .split('\n', Qt::SkipEmptyParts))
+        gone += line.section(QLatin1Char(' '), 0, 1).toStdString() + "\n";
+    EXPECT_EQ(gone, "lost: DICTIONARY\nlost: LINE\nlost: XRECORD\n");
+}

@@ -15,6 +15,9 @@
 
 namespace cad {
 
+// The groups' texts (by their codes) from bytes of one code page into bytes of another.
+void recodeGroups(OtherEntity::Groups& groups, int from, int to);
+
 struct KeptGroups {
     using Groups = OtherEntity::Groups;
 
@@ -43,6 +46,8 @@ struct KeptGroups {
     // Whether the file gave the handle to something kept here. They lie below the drawing's next
     // handle: only a search for a free handle that wrapped past the top meets them, and asks.
     bool uses(uint64_t handle) const;
+    // Turns the texts kept from bytes of one code page into bytes of another.
+    void recode(int from, int to);
 
 private:
     mutable std::unordered_set<uint64_t> m_handles;  // made when first asked

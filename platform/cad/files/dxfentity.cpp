@@ -1009,8 +1009,8 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
                 OtherEntity::Groups& out)
 {
     std::vector<std::pair<int, int>> seen;  // (code, how many held groups of it so far)
-    std::string subclass;                   // the marker read last
-    std::string place = "0 0", scratch;
+    std::string subclass, scratch;          // the marker read last
+    int lastCode = 0, lastCount = 0;        // the held group read last: which of its code it is
     bool section = false, embedded = false, run = false;
     for (const DxfValue& x : g) {
         if (x.code >= 1000 && xdataHeld && !section && !embedded)
@@ -1023,7 +1023,7 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
             // An embedded object goes at the end, as it stood.
             embedded = true;
             run = false;
-            place = "0 0";
+            lastCode = lastCount = 0;
         } else if (!section && !embedded) {
             if (x.code == 100)
                 subclass = x.textIn(scratch);
@@ -1034,11 +1034,12 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
             auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == x.code; });
             if (it == seen.end())
                 it = seen.insert(seen.end(), {x.code, 0});
-            place = std::to_string(x.code) + ' ' + std::to_string(++it->second);
+            lastCode = x.code;
+            lastCount = ++it->second;
             continue;
         }
         if (!run) {
-            out.push_back(KeptGroups::kPlace, place);
+            out.push_back(KeptGroups::kPlace, std::to_string(lastCode) + ' ' + std::to_string(lastCount));
             run = true;
         }
         out.push_back(x.code, x.textIn(scratch));
