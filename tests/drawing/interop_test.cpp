@@ -6,6 +6,7 @@
 #include "drawingfixture.h"
 #include "os/codepage.h"
 
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -215,7 +216,7 @@ TEST(Interop, WhatTheHostDoesNotModelIsKept)
 
 // What the host changes takes along what refers to it: a line erased takes its extension
 // dictionary and the record in it out of the saved drawing (nothing else goes, and nothing is
-// left owned by what is gone).
+// left owned by what is gone). A line drawn takes a handle at or above the file's next one.
 TEST(Interop, AnErasedEntityTakesItsExtensionDictionary)
 {
     const QString source = QString::fromStdString(workPath("kept-erased.dxf"));
@@ -232,6 +233,19 @@ TEST(Interop, AnErasedEntityTakesItsExtensionDictionary)
         ObjectPtr<Line> line(walls, OpenMode::ForWrite);
         ASSERT_TRUE(line);
         ASSERT_EQ(line->erase(), ES::eOk);
+    }
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        const qsizetype seed = lines.indexOf(QByteArray("$HANDSEED"));
+        ASSERT_GT(seed, 0);
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        auto* drawn = new Line({0, 0, 0}, {1, 1, 0});
+        ObjectId id;
+        ASSERT_EQ(ms->appendAcDbEntity(id, drawn), ES::eOk);
+        drawn->close();
+        EXPECT_GE(id.handle(), lines.at(seed + 2).trimmed().toULongLong(nullptr, 16));
     }
     const std::string dxf = workPath("kept-erased-saved.dxf");
     ASSERT_EQ(db.saveAs(dxf), ES::eOk);

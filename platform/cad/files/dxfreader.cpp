@@ -696,6 +696,10 @@ public:
             m_keptVariable = var;
         }
         kept.header.push_back(code, value);
+        // A new object takes a handle at or above the file's next handle, as its program would.
+        if (var == "$HANDSEED" && code == 5)
+            if (const uint64_t seed = dxf::toHandle(value); seed > 1)
+                DatabaseAccess::reserveHandles(m_db, seed - 1);
     }
 
     // A group of a section the host keeps whole (CLASSES, OBJECTS).
