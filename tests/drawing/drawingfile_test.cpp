@@ -1105,3 +1105,49 @@ TEST(DrawingFile, HandlesAtTheTopLeaveRoomForNewObjects)
         EXPECT_FALSE(runScript("describe.py", {QString::fromStdString(workPath("saved.dxf")), QStringLiteral("--audit")}).empty());
     }
 }
+
+// A line with a coordinate far from the others keeps every digit of both ends, saved as DXF and
+// as .dwg; a .dwg whose real is no number (NaN, an infinity) is refused as the DXF is.
+TEST(DrawingFile, HugeCoordinatesKeepEveryDigitAndNoNumberIsRefused)
+{
+    for (const double huge : {1e15, 1e16, 1e17, 1e300, 1e308, -1.7976931348623157e308}) {
+        SCOPED_TRACE(huge);
+        Database db;
+        addLine(db, {huge, 2, 0}, {3, 4, 5});
+        addLine(db, {3, 4, 5}, {1, 2, huge});
+        for (const char* saved : {"huge.dwg", "huge.dxf"}) {
+            ASSERT_EQ(db.saveAs(workPath(saved)), ES::eOk);
+            Database back(false);
+            ASSERT_EQ(back.readDwgFile(workPath(saved)), ES::eOk) << saved;
+            ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
+            ASSERT_EQ(ms->entityIds().size(), 2u);
+            ObjectPtr<Line> a(ms->entityIds()[0], OpenMode::ForRead), b(ms->entityIds()[1], OpenMode::ForRead);
+            EXPECT_EQ(a->startPoint(), Point3d(huge, 2, 0)) << saved;
+            EXPECT_EQ(a->endPoint(), Point3d(3, 4, 5)) << saved;
+            EXPECT_EQ(b->startPoint(), Point3d(3, 4, 5)) << saved;
+            EXPECT_EQ(b->endPoint(), Point3d(1, 2, huge)) << saved;
+        }
+    }
+    // A line as groups (a reference array goes as groups) whose real is made no number.
+    Database db;
+    addLine(db, {1.5, 2, 0}, {3, 4, 0});
+    SaveOptions plain;
+    plain.withPreview = false;
+    ASSERT_EQ(db.saveAs(workPath("nan.dwg"), plain), ES::eOk);
+    const QByteArray file = readBytes(workPath("nan.dwg"));
+    const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(file);
+    ASSERT_EQ(groups.records.size(), 1u);
+    // The record holds 1.5 as its first coordinate.
+    const double given = 1.5;
+    const qsizetype at = file.indexOf(QByteArray(reinterpret_cast<const char*>(&given), 8), groups.records[0]);
+    ASSERT_GT(at, 0);
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        QByteArray damaged = file;
+        damaged.replace(at, 8, QByteArray(reinterpret_cast<const char*>(&bad), 8));
+        writeBytes(workPath("nan.dwg"), damaged);
+        Database back(false);
+        EXPECT_EQ(back.readDwgFile(workPath("nan.dwg")), ES::eBadDwgHeader) << bad;
+        EXPECT_EQ(drawingFileProblem().toStdString(),
+                  "the drawing is damaged (its record at byte " + std::to_string(groups.recordGroups[0]) + " is refused)");
+    }
+}

@@ -6,6 +6,7 @@
 #include "cad/entities.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace cad {
@@ -555,10 +556,38 @@ uint32_t indexAt(std::string_view record, size_t at)
 
 }  // namespace
 
+// Whether the reals of a record's common fields and of its kind's fixed ones are numbers: a
+// record holds no NaN or infinity, as a DXF holds none.
+bool realsFinite(std::string_view record)
+{
+    const auto kind = RecordKind(uint8_t(record[0]));
+    constexpr size_t kThickness = kCommonSize - 4 * 8;  // the thickness and the normal before the fixed fields
+    size_t from = kCommonSize, count = 0;
+    switch (kind) {
+    case RecordKind::Line: count = 6; break;
+    case RecordKind::Circle: count = 4; break;
+    case RecordKind::Arc: count = 6; break;
+    case RecordKind::Polyline:
+    case RecordKind::PackedPolyline: count = 1; break;
+    case RecordKind::Text: count = 10; break;
+    case RecordKind::Insert: from += 4, count = 7; break;
+    }
+    const auto finite = [&](size_t at, size_t n) {
+        for (size_t k = 0; k < n; ++k) {
+            double v = 0;
+            std::memcpy(&v, record.data() + at + 8 * k, 8);
+            if (!std::isfinite(v))
+                return false;
+        }
+        return true;
+    };
+    return finite(kThickness, 4) && finite(from, count);
+}
+
 bool recordWellFormed(std::string_view record, size_t names)
 {
     const size_t end = fieldsEnd(record, names);
-    if (end == 0)
+    if (end == 0 || !realsFinite(record))
         return false;
     // The extended data's items are walked as the record is read (a record whose items are not
     // well formed gives no entity); here only its size.

@@ -1240,10 +1240,7 @@ public:
             if (is(0, "ENDSEC"))
                 advance();
         }
-        // What follows the end must still be well formed.
-        if (m_noting)
-            while (m_has)
-                advance();
+        // What follows the end (a ^Z of older writers, NULs) is not the drawing's.
         // A drawing without its end was cut short (a copy that stopped, a writer that crashed):
         // what came before the cut is not the whole drawing.
         return m_refused || m_in.bad() || !m_ended ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
@@ -1776,6 +1773,9 @@ bool wellFormed(Groups& in, const std::vector<std::string>& names, int64_t& refu
             return false;
         }
         if ((first && g.code != 0 && g.code != 999) || (section && g.code != 2) || g.kind == DxfValue::Names)
+            return false;
+        // A number is one of its group, as of DXF text.
+        if ((g.kind == DxfValue::Real || g.kind == DxfValue::Integer) && !numberFitsGroup(g.code, g.number))
             return false;
         section = g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "SECTION";
         ended |= g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "EOF";
