@@ -317,6 +317,26 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
         {"header only", QByteArray("AC1018\0\0\0", 9), ES::eBadDwgHeader},
         {"not a drawing", QByteArray("PK\3\4 a zip file"), ES::eBadDwgHeader},
     };
+    // Cut at each boundary of its groups, the file itself or the length its header gives: the
+    // drawing without its last groups is refused, never opened as whole.
+    std::vector<Bad> cuts;
+    const QByteArray whole = readBytes(path);
+    const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(whole);
+    ASSERT_GT(groups.starts.size(), 100u);
+    const qsizetype start = groups.starts.front();
+    for (size_t k = 0; k + 1 < groups.starts.size(); ++k) {
+        const qsizetype at = groups.starts[k];
+        cuts.push_back({"file cut between groups", whole.left(at), ES::eBadDwgHeader});
+        QByteArray shorter = whole;
+        const uint32_t n = uint32_t(at - start);
+        shorter.replace(21, 4, QByteArray(reinterpret_cast<const char*>(&n), 4));
+        cuts.push_back({"length ending between groups", shorter, ES::eBadDwgHeader});
+    }
+    for (const Bad& b : cuts) {
+        writeBytes(workPath("cut.dwg"), b.bytes);
+        Database other(false);
+        EXPECT_EQ(other.readDwgFile(workPath("cut.dwg")), b.status) << b.name << " at " << b.bytes.size();
+    }
     for (const Bad& b : bad) {
         const std::string p = workPath("bad.dwg");
         writeBytes(p, b.bytes);
@@ -911,7 +931,9 @@ TEST(DrawingFile, PolylineRecordsKeepEveryNumberInLessRoomThanTheirDxf)
 TEST(DrawingFile, PackedGroupsKeepEveryValueInLessRoomThanTheirDxf)
 {
     const double forms[] = {0.5, -3.25, 0.1, 1.0 / 3, 16777217.0, 1e20, 3.0e38, 1e-310, -1e300};
+    // Texts each side of the longest that a byte gives the size of.
     OtherEntity::Groups odd{{100, "AcDbHatch"}, {2, "SOLID"}, {70, "1"}, {91, "-2147483648"}, {1, std::string(300, 'w')},
+                            {1, std::string(254, 'a')}, {1, std::string(255, 'b')}, {1, std::string(256, 'c')},
                             {1, ""}, {10, "1.50"}, {20, " 2"}};
     for (double x : forms)
         for (double y : forms) {
