@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <gtest/gtest.h>
 
 using namespace cad;
@@ -1171,5 +1172,43 @@ TEST(DrawingFile, HugeCoordinatesKeepEveryDigitAndNoNumberIsRefused)
         EXPECT_EQ(back.readDwgFile(workPath("nan.dwg")), ES::eBadDwgHeader) << bad;
         EXPECT_EQ(drawingFileProblem().toStdString(),
                   "the drawing is damaged (its record at byte " + std::to_string(groups.recordGroups[0]) + " is refused)");
+    }
+}
+
+// After a read, every handle is one object's: those the reader makes on the way (tables, records
+// of blocks that only entities name) never take one that a later object of the file has.
+TEST(DrawingFile, EveryHandleIsOneObjectsAfterTheRead)
+{
+    // Blocks and a layer known only from entities, whose handles lie just above the few the file
+    // gives before them.
+    const std::string made = "0\nSECTION\n2\nENTITIES\n0\nINSERT\n5\n1\n8\nNEW\n2\nB1\n0\nINSERT\n5\n2\n2\nB2\n"
+                             "0\nLINE\n5\n3\n8\nL\n0\nLINE\n5\n4\n0\nLINE\n5\n5\n0\nLINE\n5\n6\n0\nLINE\n5\n7\n"
+                             "0\nLINE\n5\n8\n0\nLINE\n5\n9\n0\nLINE\n5\nA\n0\nLINE\n5\nB\n0\nLINE\n5\nC\n0\nENDSEC\n"
+                             "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\nD\n2\nB3\n0\nLINE\n5\nE\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n";
+    writeBytes(workPath("made.dxf"), QByteArray::fromStdString(made));
+    Database db(false);
+    ASSERT_EQ(readDxfFile(db, workPath("made.dxf")), ES::eOk);
+    ASSERT_EQ(db.saveAs(workPath("made.dwg")), ES::eOk);
+    for (const std::string& path :
+         {workPath("made.dxf"), workPath("made.dwg"), dataPath("pipes-950.dxf"), dataPath("pipes-2018.dxf"),
+          dataPath("r12.dxf"), dataPath("polylines.dxf"), dataPath("selfinsert.dxf"), dataPath("old-layout.dwg"),
+          dataPath("binary-layout.dwg"), dataPath("scanned-layout.dwg"), dataPath("record-layout.dwg")}) {
+        SCOPED_TRACE(path);
+        Database read(false);
+        ASSERT_EQ(read.readDwgFile(path), ES::eOk);
+        std::string dxf;
+        ASSERT_EQ(writeDxf(read, dxf), ES::eOk);
+        std::set<std::string> handles;
+        std::istringstream in(dxf);
+        std::string code, value;
+        size_t lines = 0;
+        while (std::getline(in, code) && std::getline(in, value)) {
+            lines += 2;
+            if (const int c = std::stoi(code); c == 5 || c == 105)
+                EXPECT_TRUE(handles.insert(value).second) << value << " at line " << lines;
+        }
+        if (path == workPath("made.dxf") || path == workPath("made.dwg"))
+            for (const char* h : {"1", "2", "3", "C", "E"})
+                EXPECT_TRUE(handles.count(h)) << h;
     }
 }
