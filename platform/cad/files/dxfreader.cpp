@@ -18,11 +18,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <functional>
 #include <optional>
 #include <set>
@@ -55,7 +57,10 @@ public:
     // The room holds the bytes read; it is kept for the next pass over the file, so that the pass
     // does not touch fresh pages again.
     struct Room {
-        std::unique_ptr<char[]> data;
+        struct Free {
+            void operator()(char* p) const { std::free(p); }
+        };
+        std::unique_ptr<char[], Free> data;
         size_t capacity = 0;
     };
     Input(QIODevice& file, qint64 length, Room& room)
@@ -79,12 +84,14 @@ public:
         const size_t want = size_t(std::min<qint64>(m_left, qint64(std::max(kPiece, m_size / 2))));
         Room& room = *m_room;
         if (m_size + want > room.capacity) {
-            // Not cleared first: read() fills it.
+            // Grown where it lies when the system can (a large room's pages are moved, not copied):
+            // a value of 100 MB does not have its old room and its new one at once.
             const size_t capacity = std::max(m_size + want, room.capacity * 2);
-            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            if (m_size > 0)
-                std::memcpy(grown.get(), room.data.get(), m_size);
-            room.data = std::move(grown);
+            char* const grown = static_cast<char*>(std::realloc(room.data.get(), capacity));
+            if (!grown)
+                throw std::bad_alloc();
+            (void)room.data.release();
+            room.data.reset(grown);
             room.capacity = capacity;
         }
         const qint64 got = m_file->read(room.data.get() + m_size, qint64(want));
