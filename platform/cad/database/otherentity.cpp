@@ -1,6 +1,7 @@
 #include "cad/database/dxfformat.h"
 #include "cad/drawingtext.h"
 #include "cad/entities.h"
+#include "cad/database/keptgroups.h"
 #include "cad/database/xdatapacker.h"
 
 #include <cstring>
@@ -144,10 +145,26 @@ bool isTextGroup(int code)
 void OtherEntity::recodeTexts(int from, int to)
 {
     Entity::recodeTexts(from, to);
-    Groups recoded;
-    for (const auto& [code, value] : m_groups)
+    recodeGroups(m_groups, from, to);
+}
+
+void recodeGroups(OtherEntity::Groups& groups, int from, int to)
+{
+    OtherEntity::Groups recoded;
+    for (const auto& [code, value] : groups)
         recoded.push_back(code, isTextGroup(code) ? recodeText(std::string(value), from, to) : std::string(value));
-    m_groups = std::move(recoded);
+    groups = std::move(recoded);
+}
+
+void KeptGroups::recode(int from, int to)
+{
+    // (A 9 group names a header variable: no text of the drawing's.)
+    for (Groups* groups : {&header, &classes, &objects})
+        recodeGroups(*groups, from, to);
+    for (auto& [name, groups] : tables)
+        recodeGroups(groups, from, to);
+    for (auto& [handle, groups] : extras)
+        recodeGroups(groups, from, to);
 }
 
 }  // namespace cad

@@ -1,5 +1,6 @@
 // Entities to DXF groups and back.
 #include "cad/database/databaseaccess.h"
+#include "cad/database/keptgroups.h"
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "cad/database/dxfformat.h"
@@ -612,8 +613,22 @@ ErrorStatus applyText(Text& t, const In& in, bool attribute)
     CAD_TRY(t.setTextStringBytes(in.str(1)));
     if (in.has(7))
         CAD_TRY(t.setTextStyleBytes(in.str(7)));
-    CAD_TRY(t.setGenerationFlags(int(in.i(71))));
-    const long h = in.i(72), v = attribute ? in.i(74) : in.i(73);
+    // Of an attribute written with subclass markers, a 71 or 72 after its own marker is not the
+    // text's (later versions give other values there).
+    const auto textGroup = [&](int code) -> long {
+        if (!attribute)
+            return in.i(code);
+        std::string scratch;
+        for (const DxfValue& x : in.g) {
+            if (x.code == 100 && x.textIn(scratch).starts_with("AcDbAttribute"))
+                return 0;
+            if (x.code == code)
+                return x.toLong();
+        }
+        return 0;
+    };
+    CAD_TRY(t.setGenerationFlags(int(textGroup(71))));
+    const long h = textGroup(72), v = attribute ? in.i(74) : in.i(73);
     CAD_TRY(t.setHorizontalMode(h >= 0 && h <= 5 ? TextHorzMode(h) : TextHorzMode::Left));
     CAD_TRY(t.setVerticalMode(v >= 0 && v <= 3 ? TextVertMode(v) : TextVertMode::Base));
     const Point3d pos = in.p(10).transformBy(p2w);
@@ -906,7 +921,7 @@ ErrorStatus applyDxfVertices(Entity& e, const DxfGroups& polyline, const std::ve
     return ErrorStatus::eNotApplicable;
 }
 
-std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups& groups)
+std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups& groups, bool whole)
 {
     // The entity's own data begins at its first subclass marker past the common one; a file
     // without markers (R12) has only the common groups to leave out. Reactor and dictionary
@@ -915,23 +930,27 @@ std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups&
         return code == 0 || code == 5 || code == 105 || code == 330 || code == 67 || code == 8 || code == 6 ||
                code == 62 || code == 100;
     };
+    // A file whose only marker is the common one (as R12 groups are written again) has the
+    // entity's data after it, among common groups.
     size_t begin = 0;
     bool markers = false;
-    for (size_t i = 0; i < groups.size(); ++i)
-        if (groups[i].code == 100) {
+    for (size_t i = 0; i < groups.size() && (i == 0 || groups[i].code != 0); ++i)
+        if (groups[i].code == 100 && groups[i].value != "AcDbEntity") {
             markers = true;
-            if (groups[i].value != "AcDbEntity") {
-                begin = i;
-                break;
-            }
-            begin = groups.size();
+            begin = i;
+            break;
         }
     OtherEntity::Groups kept;
-    bool inSection = false;
-    for (size_t i = markers ? begin : 0; i < groups.size() && groups[i].code < 1000; ++i) {
+    bool inSection = false, records = false;
+    for (size_t i = markers ? begin : 0; i < groups.size() && (whole || groups[i].code < 1000); ++i) {
         const DxfGroup& x = groups[i];
-        if (x.code == 101)
+        if (x.code == 101 && !whole)
             break;  // an embedded object: not the entity's own data
+        records = records || x.code == 0;  // the records that follow are kept as they are
+        if (records) {
+            kept.push_back(x.code, x.value);
+            continue;
+        }
         if (x.code == 102) {
             inSection = !x.value.empty() && x.value.front() == '{';
             continue;
@@ -941,6 +960,90 @@ std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups&
         kept.push_back(x.code, x.value);
     }
     return std::make_unique<OtherEntity>(type, std::move(kept));
+}
+
+}  // namespace cad
+
+namespace cad {
+
+bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool taken)
+{
+    // The groups every entity's fields hold, then those of each kind (what entityToDxf writes,
+    // defaults it leaves out included).
+    switch (code) {
+    case 0: case 5: case 105: case 330: case 100: case 67: case 8: case 6: case 62: return true;
+    default: break;
+    }
+    const auto any = [code](std::initializer_list<int> codes) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    const bool normal = code == 210 || code == 220 || code == 230;
+    switch (e.entityType()) {
+    case EntityType::Line: return normal || any({39, 10, 20, 30, 11, 21, 31});
+    case EntityType::Circle: return normal || any({39, 10, 20, 30, 40});
+    case EntityType::Arc: return normal || any({39, 10, 20, 30, 40, 50, 51});
+    case EntityType::Ellipse: return normal || any({10, 20, 30, 11, 21, 31, 40, 41, 42});
+    case EntityType::Polyline: return normal || any({90, 70, 43, 38, 39, 10, 20, 40, 41, 42});
+    case EntityType::Polyline2d: return normal || any({66, 39, 10, 20, 30, 70});
+    case EntityType::Polyline3d: return any({66, 10, 20, 30, 70});
+    case EntityType::Text:
+    case EntityType::AttributeDefinition:
+    case EntityType::Attribute:
+        // (An attribute of a later version has a 71 and a 72 of its own.)
+        return normal || any({39, 10, 20, 30, 40, 1, 50, 41, 51, 7, 11, 21, 31, 73}) ||
+               ((code == 71 || code == 72) && !subclass.starts_with("AcDbAttribute")) ||
+               (e.entityType() != EntityType::Text && any({2, 70, 74})) ||
+               (e.entityType() == EntityType::AttributeDefinition && code == 3);
+    case EntityType::MText: return normal || any({10, 20, 30, 40, 41, 71, 72, 1, 3, 7, 11, 21, 31, 50});
+    case EntityType::BlockReference: return normal || any({66, 2, 10, 20, 30, 41, 42, 43, 50, 70, 71, 44, 45});
+    case EntityType::Dimension:
+        return normal || any({2, 10, 20, 30, 11, 21, 31, 70, 1, 3, 13, 23, 33, 14, 24, 34, 15, 25, 35, 16, 26, 36, 50, 40});
+    case EntityType::Other:
+        // Its own groups are held whole; those around them when they were read apart.
+        return !taken;
+    }
+    return false;
+}
+
+void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
+                OtherEntity::Groups& out)
+{
+    std::vector<std::pair<int, int>> seen;  // (code, how many held groups of it so far)
+    std::string subclass, scratch;          // the marker read last
+    int lastCode = 0, lastCount = 0;        // the held group read last: which of its code it is
+    bool section = false, embedded = false, run = false;
+    for (const DxfValue& x : g) {
+        if (x.code >= 1000 && xdataHeld && !section && !embedded)
+            break;
+        bool extra = true;
+        if (x.code == 102) {
+            const std::string_view v = x.textIn(scratch);
+            section = !v.empty() && v.front() == '{';
+        } else if (x.code == 101) {
+            // An embedded object goes at the end, as it stood.
+            embedded = true;
+            run = false;
+            lastCode = lastCount = 0;
+        } else if (!section && !embedded) {
+            if (x.code == 100)
+                subclass = x.textIn(scratch);
+            extra = !held(x.code, subclass);
+        }
+        if (!extra) {
+            run = false;
+            auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == x.code; });
+            if (it == seen.end())
+                it = seen.insert(seen.end(), {x.code, 0});
+            lastCode = x.code;
+            lastCount = ++it->second;
+            continue;
+        }
+        if (!run) {
+            out.push_back(KeptGroups::kPlace, std::to_string(lastCode) + ' ' + std::to_string(lastCount));
+            run = true;
+        }
+        out.push_back(x.code, x.textIn(scratch));
+    }
 }
 
 }  // namespace cad

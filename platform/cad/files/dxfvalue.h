@@ -104,4 +104,15 @@ ErrorStatus writeFileNoted(const std::string& path, const std::function<bool(int
 ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db, Polyline::Vertices* vertices = nullptr);
 std::unique_ptr<Entity> newEntityOfType(std::string_view type, DxfValues groups);
 
+// Whether a group of an entity's is one that a field of the entity holds (entityToDxf writes it
+// from that field). taken: an entity kept as groups whose own groups were read apart (the groups
+// asked about are then those around them).
+// subclass: the marker the group follows.
+bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool taken);
+// The groups of an object that no field holds, as KeptGroups::extras keeps them (keptgroups.h):
+// each run after the group that places it. held says which codes the object's fields hold;
+// its extended data (from the first 1001 on) is held too when xdataHeld.
+void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
+                OtherEntity::Groups& out);
+
 }  // namespace cad

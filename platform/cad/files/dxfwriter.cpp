@@ -4,6 +4,7 @@
 #include "cad/dxf.h"
 #include "cad/entitylist.h"
 #include "cad/database/dxfformat.h"
+#include "cad/database/keptgroups.h"
 #include "cad/files/dwgrecord.h"
 #include "cad/files/dxfsink.h"
 #include "cad/files/dxfvalue.h"
@@ -15,8 +16,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace cad {
@@ -274,9 +277,15 @@ private:
     // reached.
     uint64_t fresh()
     {
-        while (m_next == 0 || !m_db.objectIdOfHandle(m_next).isNull())
+        while (m_next == 0 || !m_db.objectIdOfHandle(m_next).isNull() || keptHandle(m_next))
             ++m_next;
         return m_next++;
+    }
+    // Whether the file gave the handle to what the host keeps no object for (a search that
+    // wrapped past the top meets those).
+    bool keptHandle(uint64_t handle) const
+    {
+        return m_keptGroups && (m_db.handseed() == 0 || handle < m_db.handseed()) && m_keptGroups->uses(handle);
     }
     template <class T>
     const T* get(ObjectId id) const
@@ -295,11 +304,29 @@ private:
         return r;
     }
 
+    // The groups of an object the host kept that no field of it holds (keptgroups.h), or null.
+    const KeptGroups::Groups* extrasOf(uint64_t handle) const
+    {
+        if (!m_keptGroups)
+            return nullptr;
+        const auto it = m_keptGroups->extras.find(handle);
+        return it == m_keptGroups->extras.end() ? nullptr : &it->second;
+    }
+    // A handle the file gave what the host keeps no object for, else a fresh one.
+    uint64_t keptOr(uint64_t handle) { return handle != 0 && m_db.objectIdOfHandle(handle).isNull() ? handle : fresh(); }
+    const std::vector<uint64_t>* sequenceOf(uint64_t handle) const
+    {
+        if (!m_keptGroups)
+            return nullptr;
+        const auto it = m_keptGroups->sequences.find(handle);
+        return it == m_keptGroups->sequences.end() ? nullptr : &it->second;
+    }
+    void withKept(const DxfGroups& own, const KeptGroups::Groups* extras);
+    const KeptGroups::Groups* keptTable(const std::string& name) const;
+    void keptTableRecords(const std::string& name);
     void header();
     void tables();
     void tableStart(const char* name, uint64_t handle, size_t count);
-    void recordStart(const char* type, const DbObject& rec, uint64_t tableHandle, const char* subclass,
-                     const std::string& name, int flags = 0);
     void blocks();
     void entities();
     void entity(const Entity& e);
@@ -315,11 +342,77 @@ private:
     DxfSink m_kept;    // the groups when no sink is given
     DxfSink* m_sink;   // where the groups go
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
+    const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);  // what the file read held and the host does not model
 };
+
+void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
+{
+    if (!extras) {
+        for (const DxfGroup& x : own)
+            g(x.code, x.value);
+        return;
+    }
+    // The runs of kept groups, each with the group it stood after.
+    struct Run {
+        int code = 0, n = 0;
+        std::vector<std::pair<int, std::string_view>> groups;
+        bool written = false;
+    };
+    std::vector<Run> runs;
+    for (const auto& [code, value] : *extras) {
+        if (code == KeptGroups::kPlace) {
+            Run& run = runs.emplace_back();
+            const size_t blank = value.find(' ');
+            run.code = dxf::toLong(std::string(value.substr(0, blank)));
+            run.n = blank == std::string_view::npos ? 0 : dxf::toLong(std::string(value.substr(blank + 1)));
+        } else if (!runs.empty()) {
+            runs.back().groups.emplace_back(code, value);
+        }
+    }
+    const auto write = [this](Run& run) {
+        for (const auto& [code, value] : run.groups)
+            g(code, std::string(value));
+        run.written = true;
+    };
+    std::vector<std::pair<int, int>> seen;
+    for (const DxfGroup& x : own) {
+        g(x.code, x.value);
+        auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == x.code; });
+        if (it == seen.end())
+            it = seen.insert(seen.end(), {x.code, 0});
+        ++it->second;
+        for (Run& run : runs)
+            if (!run.written && run.code == x.code && run.n == it->second)
+                write(run);
+    }
+    for (Run& run : runs)
+        if (!run.written)
+            write(run);
+}
+
+const KeptGroups::Groups* Writer::keptTable(const std::string& name) const
+{
+    if (m_keptGroups)
+        for (const auto& [table, groups] : m_keptGroups->tables)
+            if (table == name && !groups.empty() && (*groups.begin()).first != 0)
+                return &groups;  // a whole table, its own groups first
+    return nullptr;
+}
+
+// The records kept whole of a table the host keeps (those it makes no record of).
+void Writer::keptTableRecords(const std::string& name)
+{
+    if (m_keptGroups)
+        for (const auto& [table, groups] : m_keptGroups->tables)
+            if (table == name && !groups.empty() && (*groups.begin()).first == 0)
+                for (const auto& [code, value] : groups)
+                    g(code, std::string(value));
+}
 
 void Writer::entity(const Entity& e)
 {
-    if (m_records && entityRecord(e))
+    const KeptGroups::Groups* extras = extrasOf(e.handle());
+    if (m_records && !extras && entityRecord(e))
         return;
     // The groups of an entity kept as groups (a hatch of millions of points) go packed.
     const bool packed = m_records && dynamic_cast<const OtherEntity*>(&e);
@@ -328,7 +421,10 @@ void Writer::entity(const Entity& e)
         m_sink->buffer().append(9, '\0');
         m_run.emplace(m_sink->buffer());
     }
-    writeEntityGroups(e, *this);
+    if (extras)
+        withKept(entityToDxf(e), extras);
+    else
+        writeEntityGroups(e, *this);
     // The extended data read where the entity keeps it, as XDataItem would give it.
     XDataPart part = e.xDataBytesPart({});
     XDataItemView x;
@@ -350,13 +446,17 @@ void Writer::entity(const Entity& e)
         m_run.reset();
         recordHead(head, DxfValue::Packed);
     }
+    const std::vector<uint64_t>* sequence = sequenceOf(e.handle());
     if (hasVertexRecords(e)) {
+        size_t k = 0;
         for (const DxfGroups& vertex : vertexRecordsOf(e)) {
             g(0, "VERTEX");
-            h(5, fresh());
+            const uint64_t kept = sequence && k + 1 < sequence->size() ? (*sequence)[k] : 0;
+            const uint64_t handle = keptOr(kept);
+            ++k;
+            h(5, handle);
             h(330, e.handle());
-            for (const DxfGroup& x : vertex)
-                g(x.code, x.value);
+            withKept(vertex, handle == kept ? extrasOf(kept) : nullptr);
         }
         seqend(e);
     }
@@ -375,7 +475,8 @@ void Writer::entity(const Entity& e)
 void Writer::seqend(const Entity& owner)
 {
     g(0, "SEQEND");
-    h(5, fresh());
+    const std::vector<uint64_t>* sequence = sequenceOf(owner.handle());
+    h(5, sequence && !sequence->empty() ? keptOr(sequence->back()) : fresh());
     h(330, owner.handle());
     g(100, "AcDbEntity");
     g(8, owner.layerBytes());
@@ -391,30 +492,121 @@ void Writer::tableStart(const char* name, uint64_t handle, size_t count)
     i(70, long(count));
 }
 
-void Writer::recordStart(const char* type, const DbObject& rec, uint64_t tableHandle, const char* subclass,
-                         const std::string& name, int flags)
-{
-    g(0, type);
-    h(5, rec.handle());
-    h(330, tableHandle);
-    g(100, "AcDbSymbolTableRecord");
-    g(100, subclass);
-    g(2, name);
-    i(70, flags);
-}
+namespace {
+
+// A record's groups as the writer gives them, before the kept ones are placed among them.
+struct RecordGroups {
+    DxfGroups groups;
+    void s(int code, std::string v) { groups.push_back({code, std::move(v)}); }
+    void n(int code, long v) { s(code, std::to_string(v)); }
+    void d(int code, double v) { s(code, dxf::num(v)); }
+};
+
+}  // namespace
 
 void Writer::tables()
 {
     g(0, "SECTION");
     g(2, "TABLES");
 
-    // The view saved with the drawing, as the active viewport.
-    const uint64_t vportTable = fresh();
-    if (const auto& view = m_db.viewWindow(); view && view->isValid()) {
+    // A record's own groups and the kept ones among them.
+    const auto record = [&](const char* type, const DbObject& rec, uint64_t tableHandle, const char* subclass,
+                            const std::string& name, int flags, auto&& rest) {
+        RecordGroups r;
+        r.s(0, type);
+        r.s(5, dxf::hex(rec.handle()));
+        r.s(330, dxf::hex(tableHandle));
+        r.s(100, "AcDbSymbolTableRecord");
+        r.s(100, subclass);
+        r.s(2, name);
+        r.n(70, flags);
+        const KeptGroups::Groups* extras = extrasOf(rec.handle());
+        rest(r, extras);
+        withKept(r.groups, extras);
+    };
+    // A table the host keeps no table of, as the file gave it; null when the file gave none.
+    const auto whole = [&](const char* name, auto&& value) {
+        const KeptGroups::Groups* kept = keptTable(name);
+        if (!kept)
+            return false;
+        g(0, "TABLE");
+        std::string type, recordName;
+        // A table of an R12 file has no handle: it takes one after its name, as the form written
+        // wants.
+        bool handled = false;
+        for (const auto& [code, v] : *kept) {
+            if (code == 0)
+                break;
+            handled |= code == 5 || code == 105;
+        }
+        for (const auto& [code, v] : *kept) {
+            if (code == 0)
+                type = v;
+            if (code == 2)
+                recordName = v;
+            if (!value(type, recordName, code, v))
+                g(code, std::string(v));
+            if (!handled && code == 2) {
+                h(5, fresh());
+                h(330, 0);
+                g(100, "AcDbSymbolTable");
+                handled = true;
+            }
+        }
+        return true;
+    };
+
+    // The view saved with the drawing, as the active viewport; the file's viewports as it gave
+    // them, the active one's view where the host's is another.
+    const auto& view = m_db.viewWindow();
+    std::optional<Extents3d> keptView;
+    bool active = false, activeSeen = false;
+    double center[2] = {0, 0}, height = 0, aspect = 1;
+    if (const KeptGroups::Groups* kept = keptTable("VPORT")) {
+        for (const auto& [code, v] : *kept) {
+            if (code == 0)
+                active = false;
+            else if (code == 2)
+                active = !activeSeen && sameName(std::string(v), "*Active"), activeSeen |= active;
+            else if (active && (code == 12 || code == 22))
+                center[code == 22] = dxf::toDouble(std::string(v));
+            else if (active && code == 40)
+                height = dxf::toDouble(std::string(v));
+            else if (active && code == 41)
+                aspect = dxf::toDouble(std::string(v));
+        }
+        if (height > 0 && aspect > 0)
+            keptView = Extents3d(Point3d(center[0] - height * aspect / 2, center[1] - height / 2),
+                                 Point3d(center[0] + height * aspect / 2, center[1] + height / 2));
+    }
+    const bool sameView = !view || !view->isValid() ||
+                          (keptView && keptView->minPoint.isEqualTo(view->minPoint, 1e-9 * (1 + view->minPoint.asVector().length())) &&
+                           keptView->maxPoint.isEqualTo(view->maxPoint, 1e-9 * (1 + view->maxPoint.asVector().length())));
+    const double hgt = view ? std::max(view->maxPoint.y - view->minPoint.y, 1e-9) : 1;
+    const double w = view ? std::max(view->maxPoint.x - view->minPoint.x, 1e-9) : 1;
+    const Point3d c = view ? Point3d((view->minPoint.x + view->maxPoint.x) / 2, (view->minPoint.y + view->maxPoint.y) / 2)
+                           : Point3d();
+    activeSeen = false;
+    const bool vports = whole("VPORT", [&](const std::string&, const std::string& name, int code, std::string_view) {
+        if (code == 2)
+            active = !activeSeen && sameName(name, "*Active"), activeSeen |= active;
+        if (code == 0)
+            active = false;
+        if (sameView || !active)
+            return false;
+        switch (code) {
+        case 12: d(12, c.x); return true;
+        case 22: d(22, c.y); return true;
+        case 40: d(40, hgt); return true;
+        case 41: d(41, w / hgt); return true;
+        default: return false;
+        }
+    });
+    if (vports) {
+        g(0, "ENDTAB");
+    } else if (view && view->isValid()) {
+        const uint64_t vportTable = fresh();
         tableStart("VPORT", vportTable, 1);
-        const Point3d c((view->minPoint.x + view->maxPoint.x) / 2, (view->minPoint.y + view->maxPoint.y) / 2);
-        const double hgt = std::max(view->maxPoint.y - view->minPoint.y, 1e-9);
-        const double w = std::max(view->maxPoint.x - view->minPoint.x, 1e-9);
         g(0, "VPORT");
         h(5, fresh());
         h(330, vportTable);
@@ -432,53 +624,69 @@ void Writer::tables()
         d(41, w / hgt);
         g(0, "ENDTAB");
     } else {
-        tableStart("VPORT", vportTable, 0);
+        tableStart("VPORT", fresh(), 0);
         g(0, "ENDTAB");
     }
+    const auto asGiven = [](const std::string&, const std::string&, int, std::string_view) { return false; };
 
     const uint64_t ltTable = m_db.linetypeTableId().handle();
     const auto lts = records<LinetypeTableRecord>(m_db.linetypeTableId());
     tableStart("LTYPE", ltTable, lts.size());
-    for (const auto* lt : lts) {
-        recordStart("LTYPE", *lt, ltTable, "AcDbLinetypeTableRecord", lt->getNameBytes());
-        g(3, lt->commentsBytes());
-        i(72, 65);
-        i(73, long(lt->dashes().size()));
-        d(40, lt->patternLength());
-        for (double dash : lt->dashes()) {
-            d(49, dash);
-            i(74, 0);
-        }
-    }
+    for (const auto* lt : lts)
+        record("LTYPE", *lt, ltTable, "AcDbLinetypeTableRecord", lt->getNameBytes(), 0,
+               [&](RecordGroups& r, const KeptGroups::Groups* extras) {
+                   r.s(3, lt->commentsBytes());
+                   r.n(72, 65);
+                   r.n(73, long(lt->dashes().size()));
+                   r.d(40, lt->patternLength());
+                   // The kinds of the dashes (shapes and texts in them) are the file's.
+                   const bool kinds = KeptGroups::holds(extras, 74);
+                   for (double dash : lt->dashes()) {
+                       r.d(49, dash);
+                       if (!kinds)
+                           r.n(74, 0);
+                   }
+               });
+    keptTableRecords("LTYPE");
     g(0, "ENDTAB");
 
     const uint64_t layerTable = m_db.layerTableId().handle();
     const auto layers = records<LayerTableRecord>(m_db.layerTableId());
     tableStart("LAYER", layerTable, layers.size());
-    for (const auto* l : layers) {
-        recordStart("LAYER", *l, layerTable, "AcDbLayerTableRecord", l->getNameBytes(),
-                    (l->isFrozen() ? 1 : 0) | (l->isLocked() ? 4 : 0));
-        i(62, l->isOff() ? -l->colorIndex() : l->colorIndex());
-        g(6, l->linetypeBytes());
-    }
+    for (const auto* l : layers)
+        record("LAYER", *l, layerTable, "AcDbLayerTableRecord", l->getNameBytes(),
+               (l->isFrozen() ? 1 : 0) | (l->isLocked() ? 4 : 0), [&](RecordGroups& r, const KeptGroups::Groups*) {
+                   r.n(62, l->isOff() ? -l->colorIndex() : l->colorIndex());
+                   r.s(6, l->linetypeBytes());
+               });
+    keptTableRecords("LAYER");
     g(0, "ENDTAB");
 
     const uint64_t styleTable = m_db.textStyleTableId().handle();
     const auto styles = records<TextStyleTableRecord>(m_db.textStyleTableId());
     tableStart("STYLE", styleTable, styles.size());
-    for (const auto* s : styles) {
-        recordStart("STYLE", *s, styleTable, "AcDbTextStyleTableRecord", s->getNameBytes());
-        d(40, s->textSize());
-        d(41, s->xScale());
-        d(50, s->obliquingAngle() * dxf::kRadToDeg);
-        i(71, 0);
-        d(42, s->textSize() > 0 ? s->textSize() : 2.5);
-        g(3, s->fileNameBytes());
-        g(4, s->bigFontFileNameBytes());
-    }
+    for (const auto* st : styles)
+        record("STYLE", *st, styleTable, "AcDbTextStyleTableRecord", st->getNameBytes(), 0,
+               [&](RecordGroups& r, const KeptGroups::Groups* extras) {
+                   r.d(40, st->textSize());
+                   r.d(41, st->xScale());
+                   r.d(50, st->obliquingAngle() * dxf::kRadToDeg);
+                   // The generation flags and the last height used are the file's where it gave them.
+                   if (!KeptGroups::holds(extras, 71))
+                       r.n(71, 0);
+                   if (!KeptGroups::holds(extras, 42))
+                       r.d(42, st->textSize() > 0 ? st->textSize() : 2.5);
+                   r.s(3, st->fileNameBytes());
+                   r.s(4, st->bigFontFileNameBytes());
+               });
+    keptTableRecords("STYLE");
     g(0, "ENDTAB");
 
     for (const char* empty : {"VIEW", "UCS"}) {
+        if (whole(empty, asGiven)) {
+            g(0, "ENDTAB");
+            continue;
+        }
         tableStart(empty, fresh(), 0);
         g(0, "ENDTAB");
     }
@@ -487,27 +695,52 @@ void Writer::tables()
     const auto apps = records<RegAppTableRecord>(m_db.regAppTableId());
     tableStart("APPID", appTable, apps.size());
     for (const auto* a : apps)
-        recordStart("APPID", *a, appTable, "AcDbRegAppTableRecord", a->getNameBytes());
+        record("APPID", *a, appTable, "AcDbRegAppTableRecord", a->getNameBytes(), 0,
+               [](RecordGroups&, const KeptGroups::Groups*) {});
+    keptTableRecords("APPID");
     g(0, "ENDTAB");
 
-    // The dimension styles that dimensions name: by name only, the host keeps no settings of them.
-    std::vector<std::string> dimStyles{kStandardStyle};
+    // The dimension styles of the file as it gave them, and those that dimensions name that it
+    // lacks: by name only, the host keeps no settings of them.
+    std::vector<std::string> dimStyles;
+    if (const KeptGroups::Groups* kept = keptTable("DIMSTYLE")) {
+        std::string type;
+        for (const auto& [code, v] : *kept) {
+            if (code == 0)
+                type = v;
+            else if (code == 2 && type == "DIMSTYLE")
+                dimStyles.emplace_back(v);
+        }
+    }
+    const size_t given = dimStyles.size();
+    if (given == 0)
+        dimStyles.push_back(kStandardStyle);
     for (const auto* b : records<BlockTableRecord>(m_db.blockTableId()))
         for (ObjectId id : b->entityIds())
             if (const auto* dim = get<Dimension>(id))
                 if (std::none_of(dimStyles.begin(), dimStyles.end(),
                                  [&](const std::string& n) { return sameName(n, dim->dimensionStyleNameBytes()); }))
                     dimStyles.push_back(dim->dimensionStyleNameBytes());
-    const uint64_t dimStyleTable = fresh();
-    tableStart("DIMSTYLE", dimStyleTable, dimStyles.size());
-    g(100, "AcDbDimStyleTable");
-    for (const std::string& name : dimStyles) {
+    uint64_t dimStyleTable = 0;
+    std::string tableHandle;
+    if (whole("DIMSTYLE", [&](const std::string& type, const std::string&, int code, std::string_view v) {
+            if (type.empty() && code == 5)
+                tableHandle = v;
+            return false;
+        })) {
+        dimStyleTable = dxf::toHandle(tableHandle);
+    } else {
+        dimStyleTable = fresh();
+        tableStart("DIMSTYLE", dimStyleTable, dimStyles.size());
+        g(100, "AcDbDimStyleTable");
+    }
+    for (size_t k = given; k < dimStyles.size(); ++k) {
         g(0, "DIMSTYLE");
         h(105, fresh());
         h(330, dimStyleTable);
         g(100, "AcDbSymbolTableRecord");
         g(100, "AcDbDimStyleTableRecord");
-        g(2, name);
+        g(2, dimStyles[k]);
         i(70, 0);
     }
     g(0, "ENDTAB");
@@ -516,14 +749,29 @@ void Writer::tables()
     const auto blocks = records<BlockTableRecord>(m_db.blockTableId());
     tableStart("BLOCK_RECORD", blockTable, blocks.size());
     for (const auto* b : blocks) {
-        g(0, "BLOCK_RECORD");
-        h(5, b->handle());
-        h(330, blockTable);
-        g(100, "AcDbSymbolTableRecord");
-        g(100, "AcDbBlockTableRecord");
-        g(2, b->getNameBytes());
+        RecordGroups r;
+        r.s(0, "BLOCK_RECORD");
+        r.s(5, dxf::hex(b->handle()));
+        r.s(330, dxf::hex(blockTable));
+        r.s(100, "AcDbSymbolTableRecord");
+        r.s(100, "AcDbBlockTableRecord");
+        r.s(2, b->getNameBytes());
+        withKept(r.groups, extrasOf(b->handle()));
     }
+    keptTableRecords("BLOCK_RECORD");
     g(0, "ENDTAB");
+    // Tables of other names the file gave.
+    if (m_keptGroups)
+        for (const auto& [name, groups] : m_keptGroups->tables) {
+            static const std::set<std::string> known{"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW",
+                                                     "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+            if (known.count(name) || keptTable(name) != &groups)
+                continue;
+            g(0, "TABLE");
+            for (const auto& [code, v] : groups)
+                g(code, std::string(v));
+            g(0, "ENDTAB");
+        }
     g(0, "ENDSEC");
 }
 
@@ -533,33 +781,41 @@ void Writer::blocks()
     g(2, "BLOCKS");
     for (const auto* b : records<BlockTableRecord>(m_db.blockTableId())) {
         const bool paper = sameName(b->getNameBytes(), kPaperSpace);
-        g(0, "BLOCK");
-        h(5, fresh());
-        h(330, b->handle());
-        g(100, "AcDbEntity");
-        if (paper)
-            i(67, 1);
-        g(8, kLayerZero);
-        g(100, "AcDbBlockBegin");
-        g(2, b->getNameBytes());
-        i(70, (b->isAnonymous() ? 1 : 0) | (b->hasAttributeDefinitions() ? 2 : 0));
-        p(10, b->origin());
-        g(3, b->getNameBytes());
-        g(1, "");
-        if (!b->commentsBytes().empty())
-            g(4, b->commentsBytes());
+        std::pair<uint64_t, uint64_t> ends{0, 0};
+        if (m_keptGroups)
+            if (const auto it = m_keptGroups->blockEnds.find(b->handle()); it != m_keptGroups->blockEnds.end())
+                ends = it->second;
+        const auto line = [&](const char* type, uint64_t kept, const char* subclass, bool begin) {
+            const uint64_t handle = keptOr(kept);
+            RecordGroups r;
+            r.s(0, type);
+            r.s(5, dxf::hex(handle));
+            r.s(330, dxf::hex(b->handle()));
+            r.s(100, "AcDbEntity");
+            // A file's BLOCK line says whether it is of paper space itself (67 kept with it).
+            if (paper && kept == 0)
+                r.n(67, 1);
+            r.s(8, kLayerZero);
+            r.s(100, subclass);
+            if (begin) {
+                r.s(2, b->getNameBytes());
+                r.n(70, (b->isAnonymous() ? 1 : 0) | (b->hasAttributeDefinitions() ? 2 : 0));
+                r.d(10, b->origin().x);
+                r.d(20, b->origin().y);
+                r.d(30, b->origin().z);
+                r.s(3, b->getNameBytes());
+                r.s(1, "");
+                if (!b->commentsBytes().empty())
+                    r.s(4, b->commentsBytes());
+            }
+            withKept(r.groups, kept == handle ? extrasOf(kept) : nullptr);
+        };
+        line("BLOCK", ends.first, "AcDbBlockBegin", true);
         if (!paper && !sameName(b->getNameBytes(), kModelSpace))
             for (ObjectId id : b->entityIds())
                 if (const auto* e = get<Entity>(id))
                     entity(*e);
-        g(0, "ENDBLK");
-        h(5, fresh());
-        h(330, b->handle());
-        g(100, "AcDbEntity");
-        if (paper)
-            i(67, 1);
-        g(8, kLayerZero);
-        g(100, "AcDbBlockEnd");
+        line("ENDBLK", ends.second, "AcDbBlockEnd", false);
     }
     g(0, "ENDSEC");
 }
@@ -578,6 +834,46 @@ void Writer::entities()
 
 void Writer::objects()
 {
+    if (m_keptGroups && !m_keptGroups->objects.empty()) {
+        // The file's objects, but those owned by an entity the host erased, and those owned by them.
+        std::vector<std::pair<int, std::string_view>> all(m_keptGroups->objects.begin(), m_keptGroups->objects.end());
+        std::set<uint64_t> dropped;
+        std::vector<std::pair<size_t, size_t>> spans;  // [begin, end) of each object
+        for (size_t k = 0; k < all.size(); ++k)
+            if (all[k].first == 0 || spans.empty())
+                spans.emplace_back(k, k + 1);
+            else
+                spans.back().second = k + 1;
+        std::vector<bool> keep(spans.size(), true);
+        for (size_t s = 0; s < spans.size(); ++s) {
+            uint64_t handle = 0, owner = 0;
+            bool section = false, owned = false;
+            for (size_t k = spans[s].first; k < spans[s].second; ++k) {
+                const auto& [code, v] = all[k];
+                if (code == 102)
+                    section = !v.empty() && v.front() == '{';
+                else if (code == 5 && handle == 0)
+                    handle = dxf::toHandle(std::string(v));
+                else if (code == 330 && !section && !owned) {
+                    owner = dxf::toHandle(std::string(v));
+                    owned = true;
+                }
+            }
+            const ObjectId ownerId = m_db.objectIdOfHandle(owner);
+            if (dropped.count(owner) || (!ownerId.isNull() && !get<DbObject>(ownerId))) {
+                dropped.insert(handle);
+                keep[s] = false;
+            }
+        }
+        g(0, "SECTION");
+        g(2, "OBJECTS");
+        for (size_t s = 0; s < spans.size(); ++s)
+            if (keep[s])
+                for (size_t k = spans[s].first; k < spans[s].second; ++k)
+                    g(all[k].first, std::string(all[k].second));
+        g(0, "ENDSEC");
+        return;
+    }
     const uint64_t root = fresh(), groups = fresh();
     g(0, "SECTION");
     g(2, "OBJECTS");
@@ -600,42 +896,61 @@ void Writer::header()
 {
     g(0, "SECTION");
     g(2, "HEADER");
-    auto var = [&](const char* name) { g(9, name); };
-    var("$ACADVER");
-    // A drawing of R2007 or later holds UTF-8 texts: it stays at its version.
-    g(1, m_db.dxfVersion() >= "AC1021" ? m_db.dxfVersion() : std::string("AC1015"));
-    var("$ACADMAINTVER");
-    i(70, 6);
-    var("$DWGCODEPAGE");
-    g(3, m_db.dwgCodePage());
-    var("$INSBASE");
-    p(10, m_db.insbase());
+    // The variables the host keeps, with their values now; the file's others where they stood.
     const Extents3d ext = m_db.extents();
-    var("$EXTMIN");
-    p(10, ext.isValid() ? ext.minPoint : Point3d(1e20, 1e20, 1e20));
-    var("$EXTMAX");
-    p(10, ext.isValid() ? ext.maxPoint : Point3d(-1e20, -1e20, -1e20));
-    var("$CLAYER");
-    g(8, m_db.clayerBytes());
-    var("$CELTYPE");
-    g(6, m_db.celtypeBytes());
-    var("$CECOLOR");
-    i(62, m_db.cecolor());
-    var("$TEXTSTYLE");
-    g(7, m_db.textstyleBytes());
-    var("$TEXTSIZE");
-    d(40, m_db.textsize());
-    var("$UCSORG");
-    p(10, m_db.ucs().origin);
-    var("$UCSXDIR");
-    p(10, Point3d::kOrigin + m_db.ucs().xAxis);
-    var("$UCSYDIR");
-    p(10, Point3d::kOrigin + m_db.ucs().yAxis);
-    var("$HANDSEED");
-    h(5, m_next);
+    const std::pair<const char*, std::function<void()>> own[] = {
+        // A drawing of R2007 or later holds UTF-8 texts: it stays at its version.
+        {"$ACADVER", [&] { g(1, m_db.dxfVersion() >= "AC1021" ? m_db.dxfVersion() : std::string("AC1015")); }},
+        {"$ACADMAINTVER", [&] { i(70, 6); }},
+        {"$DWGCODEPAGE", [&] { g(3, m_db.dwgCodePage()); }},
+        {"$INSBASE", [&] { p(10, m_db.insbase()); }},
+        {"$EXTMIN", [&] { p(10, ext.isValid() ? ext.minPoint : Point3d(1e20, 1e20, 1e20)); }},
+        {"$EXTMAX", [&] { p(10, ext.isValid() ? ext.maxPoint : Point3d(-1e20, -1e20, -1e20)); }},
+        {"$CLAYER", [&] { g(8, m_db.clayerBytes()); }},
+        {"$CELTYPE", [&] { g(6, m_db.celtypeBytes()); }},
+        {"$CECOLOR", [&] { i(62, m_db.cecolor()); }},
+        {"$TEXTSTYLE", [&] { g(7, m_db.textstyleBytes()); }},
+        {"$TEXTSIZE", [&] { d(40, m_db.textsize()); }},
+        {"$UCSORG", [&] { p(10, m_db.ucs().origin); }},
+        {"$UCSXDIR", [&] { p(10, Point3d::kOrigin + m_db.ucs().xAxis); }},
+        {"$UCSYDIR", [&] { p(10, Point3d::kOrigin + m_db.ucs().yAxis); }},
+        {"$HANDSEED", [&] { h(5, m_next); }},
+    };
+    std::vector<bool> written(std::size(own), false);
+    const auto variable = [&](std::string_view name) -> int {
+        for (size_t k = 0; k < std::size(own); ++k)
+            if (name == own[k].first)
+                return int(k);
+        return -1;
+    };
+    bool skipping = false;
+    if (m_keptGroups)
+        for (const auto& [code, v] : m_keptGroups->header) {
+            if (code == 9) {
+                const int k = variable(v);
+                skipping = k >= 0;
+                if (skipping && written[size_t(k)])
+                    continue;
+                g(9, std::string(v));
+                if (skipping) {
+                    own[k].second();
+                    written[size_t(k)] = true;
+                }
+            } else if (!skipping) {
+                g(code, std::string(v));
+            }
+        }
+    for (size_t k = 0; k < std::size(own); ++k)
+        if (!written[k]) {
+            g(9, own[k].first);
+            own[k].second();
+        }
     g(0, "ENDSEC");
     g(0, "SECTION");
     g(2, "CLASSES");
+    if (m_keptGroups)
+        for (const auto& [code, v] : m_keptGroups->classes)
+            g(code, std::string(v));
     g(0, "ENDSEC");
 }
 
