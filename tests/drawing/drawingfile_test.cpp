@@ -4,9 +4,12 @@
 #include "cad/drawingfile.h"
 #include "cad/dxf.h"
 #include "cad/editor.h"
+#include "cad/files/dxfvalue.h"
 #include "drawingfixture.h"
 #include "../support/dwggroups.h"
+#include "../support/faultshim.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -483,6 +486,72 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
     EXPECT_TRUE(describe(back) == expected);
     ASSERT_EQ(readDxf(back, text), ES::eOk);
     EXPECT_TRUE(describe(back) == expected);
+}
+
+// A drawing larger than the writer's buffer waits in a scratch file beside its file until what goes
+// ahead of it is written: the file holds the bytes a save in memory gives, and a save that fails on
+// the way (the disk full while the scratch file or the file is written, a failing sync) leaves the
+// old file as it was and nothing beside it.
+TEST(DrawingFile, LargeDrawingsSaveAllOrNothingThroughAScratchFile)
+{
+    Database db;
+    {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        OtherEntity::Groups boundary{{100, "AcDbHatch"}, {2, "SOLID"}, {93, "250000"}};
+        for (int i = 0; i < 250000; ++i) {
+            boundary.push_back(10, std::to_string(i) + ".5");
+            boundary.push_back(20, std::to_string(i % 7));
+        }
+        auto* hatch = new OtherEntity("HATCH", std::move(boundary));
+        ms->appendAcDbEntity(hatch);
+        hatch->close();
+        for (int i = 0; i < 5000; ++i) {
+            auto* l = new Line({double(i), 0, 0}, {double(i), 1.0 / 3, 0});
+            ms->appendAcDbEntity(l);
+            l->setXData({{1001, "VANTREL"}, {1000, "part " + std::to_string(i)}});
+            l->close();
+        }
+    }
+    std::string text, groups;
+    ASSERT_EQ(writeDxf(db, text), ES::eOk);
+    ASSERT_EQ(writeDxfBinary(db, groups), ES::eOk);
+    const QString folder = QString::fromStdString(workPath("scratch saves"));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"large.dxf", "large.dwg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (folder + u'/' + QLatin1String(name)).toStdString();
+        SaveOptions plain;
+        plain.withPreview = false;
+        ASSERT_EQ(db.saveAs(path, plain), ES::eOk);
+        const QByteArray saved = readBytes(path);
+        if (QByteArray(name).endsWith(".dxf")) {
+            EXPECT_TRUE(saved.toStdString() == text);
+        } else {
+            ASSERT_GT(saved.size(), 25);
+            uint32_t at = 0, size = 0;
+            std::memcpy(&at, saved.constData() + 17, 4);
+            std::memcpy(&size, saved.constData() + 21, 4);
+            EXPECT_TRUE(saved.mid(at, size).toStdString() == groups);
+        }
+        ASSERT_GT(saved.size(), 2 << 20);
+        const QByteArray old("the drawing as it was");
+        writeBytes(path, old);
+        const QString faults[] = {QStringLiteral("ops=write;after=%1").arg(saved.size() / 2),
+                                  QStringLiteral("ops=write;after=%1").arg(saved.size() + saved.size() / 2),
+                                  QStringLiteral("ops=fsync;errno=EIO")};
+        for (const QString& fault : faults) {
+            SCOPED_TRACE(fault.toStdString());
+            {
+                faultshim::Armed armed(QStringLiteral("path=%1/;%2").arg(folder, fault));
+                EXPECT_EQ(db.saveAs(path, plain), ES::eFileAccessErr);
+            }
+            EXPECT_EQ(readBytes(path), old);
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' '),
+                      QLatin1String(name));
+        }
+        QFile::remove(QString::fromStdString(path));
+    }
 }
 
 // Many entities of a large drawing carry equal extended data: after a read from either layout,

@@ -7,6 +7,7 @@
 #include "cad/editor.h"
 #include "cad/entitylist.h"
 #include "cad/database/dxfformat.h"
+#include "cad/database/keptgroups.h"
 #include "cad/database/nameindex.h"
 #include "cad/database/objectarena.h"
 #include "cad/files/dwgrecord.h"
@@ -18,11 +19,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <functional>
 #include <optional>
 #include <set>
@@ -55,7 +58,10 @@ public:
     // The room holds the bytes read; it is kept for the next pass over the file, so that the pass
     // does not touch fresh pages again.
     struct Room {
-        std::unique_ptr<char[]> data;
+        struct Free {
+            void operator()(char* p) const { std::free(p); }
+        };
+        std::unique_ptr<char[], Free> data;
         size_t capacity = 0;
     };
     Input(QIODevice& file, qint64 length, Room& room)
@@ -79,12 +85,14 @@ public:
         const size_t want = size_t(std::min<qint64>(m_left, qint64(std::max(kPiece, m_size / 2))));
         Room& room = *m_room;
         if (m_size + want > room.capacity) {
-            // Not cleared first: read() fills it.
+            // Grown where it lies when the system can (a large room's pages are moved, not copied):
+            // a value of 100 MB does not have its old room and its new one at once.
             const size_t capacity = std::max(m_size + want, room.capacity * 2);
-            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            if (m_size > 0)
-                std::memcpy(grown.get(), room.data.get(), m_size);
-            room.data = std::move(grown);
+            char* const grown = static_cast<char*>(std::realloc(room.data.get(), capacity));
+            if (!grown)
+                throw std::bad_alloc();
+            (void)room.data.release();
+            room.data.reset(grown);
             room.capacity = capacity;
         }
         const qint64 got = m_file->read(room.data.get() + m_size, qint64(want));
@@ -688,9 +696,91 @@ public:
         DxfGroup& x = m_header[var].emplace_back();
         x.code = code;
         x.value = value;
+        // Every variable is kept, in the file's order.
+        KeptGroups& kept = DatabaseAccess::kept(m_db);
+        if (var != m_keptVariable) {
+            kept.header.push_back(9, var);
+            m_keptVariable = var;
+        }
+        kept.header.push_back(code, value);
     }
 
-    void record(std::string_view type, DxfValues values) { makeRecord(type, values); }
+    // A group of a section the host keeps whole (CLASSES, OBJECTS).
+    void sectionGroup(std::string_view section, int code, std::string_view value)
+    {
+        KeptGroups& kept = DatabaseAccess::kept(m_db);
+        (section == "CLASSES" ? kept.classes : kept.objects).push_back(code, value);
+    }
+
+    // Whether the host keeps a table of the kind (the others are kept whole).
+    static bool isModelledTable(std::string_view name)
+    {
+        return name == kLayerTableName || name == kLinetypeTableName || name == kTextStyleTableName ||
+               name == kRegAppTableName || name == kBlockTableName;
+    }
+    // A table's groups after its 0 group: its records follow (keptRecord).
+    void keptTable(const std::string& name, DxfValues values)
+    {
+        auto& table = DatabaseAccess::kept(m_db).tables.emplace_back(name, KeptGroups::Groups());
+        std::string scratch;
+        for (const DxfValue& x : values)
+            table.second.push_back(x.code, x.textIn(scratch));
+    }
+    // A record kept whole, of the table kept last, or of a table the host keeps that has no room
+    // for it (a shape file's STYLE, a second record of a name).
+    void keptRecord(const std::string& table, std::string_view type, DxfValues values)
+    {
+        auto& tables = DatabaseAccess::kept(m_db).tables;
+        auto it = std::find_if(tables.rbegin(), tables.rend(), [&](const auto& t) { return t.first == table; });
+        KeptGroups::Groups& groups = it == tables.rend() ? tables.emplace_back(table, KeptGroups::Groups()).second : it->second;
+        groups.push_back(0, type);
+        std::string scratch;
+        for (const DxfValue& x : values)
+            groups.push_back(x.code, x.textIn(scratch));
+    }
+
+    void record(const std::string& table, std::string_view type, DxfValues values)
+    {
+        if (!isModelledTable(table)) {
+            makeRecord(type, values);  // the view of a VPORT
+            keptRecord(table, type, values);
+        } else if (!makeRecord(type, values)) {
+            keptRecord(table, type, values);
+        }
+    }
+
+    // A block's BLOCK line (end: its ENDBLK): its handle and the groups no field holds.
+    void blockLine(DxfValues values, bool end)
+    {
+        const uint64_t h = handleOf(values);
+        if (!end) {
+            const DxfValue* x = findValue(values, 2);
+            const BlockTableRecord* btr = x ? block(spaceName(x->string())) : nullptr;
+            m_lastBlockRecord = btr ? btr->handle() : 0;
+        }
+        if (m_lastBlockRecord == 0 || h == 0)
+            return;
+        KeptGroups& kept = DatabaseAccess::kept(m_db);
+        auto& ends = kept.blockEnds[m_lastBlockRecord];
+        (end ? ends.second : ends.first) = h;
+        const auto held = [end](int code, std::string_view) {
+            switch (code) {
+            case 5: case 330: case 100: case 8: return true;
+            case 2: case 70: case 10: case 20: case 30: case 3: case 1: case 4: return !end;
+            default: return false;
+            }
+        };
+        keepExtrasOf(h, values, held, false);
+    }
+
+    // The groups of an object that no field holds, kept by its handle.
+    void keepExtrasOf(uint64_t handle, DxfValues values, const std::function<bool(int, std::string_view)>& held, bool xdataHeld)
+    {
+        KeptGroups::Groups extras;
+        keepExtras(values, held, xdataHeld, extras);
+        if (!extras.empty() && handle != 0)
+            DatabaseAccess::kept(m_db).extras[handle] = std::move(extras);
+    }
 
     // The blocks of the file (and the records of blocks without one), then the standard records.
     void makeBlocks()
@@ -785,8 +875,9 @@ public:
     // An entity whose values the model has no place for (a mesh, a circle of radius 0) is kept as
     // its groups; false when not even those can be kept.
     bool addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
-                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr)
+                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr, uint64_t seqend = 0)
     {
+        const bool taken = other != nullptr;
         std::unique_ptr<Entity> e = newEntityOfType(type, g);
         if (!e && children.empty() && other) {
             e = std::make_unique<OtherEntity>(std::string(type), std::move(*other));
@@ -806,7 +897,7 @@ public:
             applied = applyDxfVertices(*e, m_entity, m_vertices) == ErrorStatus::eOk;
         }
         if (!applied) {
-            e = keptAsGroups(type, g, children, vertices);
+            e = keptAsGroups(type, g, children, vertices, seqend);
             if (!e)
                 return false;
         }
@@ -814,7 +905,31 @@ public:
         auto* ref = applied && type == "INSERT" ? static_cast<BlockReference*>(e.get()) : nullptr;
         if (ref)
             m_references.emplace_back(btr.handle(), ref->blockTableRecord().handle());
+        const Entity& made = *e;
         const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(g));
+        if (id.isNull())
+            return true;
+        keepExtrasOf(id.handle(), g, [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true);
+        // (Of an entity kept as groups, its vertices and sequence end are among them.)
+        if (applied && (seqend != 0 || !children.empty())) {
+            // The handles of the vertices and the sequence end, which are no objects here.
+            std::vector<uint64_t> handles;
+            // A vertex's groups that no field holds (its linetype, a mesh's flags) are its own.
+            const auto vertexHeld = [](int code, std::string_view) {
+                switch (code) {
+                case 5: case 330: case 100: case 8: case 10: case 20: case 30: case 40: case 41: case 42: case 70:
+                    return true;
+                default: return false;
+                }
+            };
+            if (!ref)
+                for (DxfValues v : children) {
+                    handles.push_back(handleOf(v));
+                    keepExtrasOf(handles.back(), v, vertexHeld, true);
+                }
+            handles.push_back(seqend);
+            DatabaseAccess::kept(m_db).sequences[id.handle()] = std::move(handles);
+        }
         if (!ref || children.empty())
             return true;
         for (DxfValues ag : children) {
@@ -822,8 +937,11 @@ public:
             ensureNames("ATTRIB", ag);
             if (applyDxfValues(*att, ag, &m_db) != ErrorStatus::eOk)
                 continue;
-            if (const ObjectId a = m_db.addObjectRaw(std::move(att), id, handleOf(ag)); !a.isNull())
-                DatabaseAccess::attributes(*ref).push_back(a);
+            const Attribute& a = *att;
+            if (const ObjectId aid = m_db.addObjectRaw(std::move(att), id, handleOf(ag)); !aid.isNull()) {
+                DatabaseAccess::attributes(*ref).push_back(aid);
+                keepExtrasOf(aid.handle(), ag, [&](int code, std::string_view subclass) { return isHeldGroup(a, code, subclass, false); }, true);
+            }
         }
         return true;
     }
@@ -832,7 +950,7 @@ public:
     // vertices or attributes and its sequence end after them. Its names, colour and space come
     // from the groups before its extended data, as of any entity kept as groups.
     std::unique_ptr<Entity> keptAsGroups(std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
-                                         const Polyline::Vertices* vertices)
+                                         const Polyline::Vertices* vertices, uint64_t seqend)
     {
         dxfGroupsOf(g, m_entity);
         if (vertices)
@@ -852,8 +970,11 @@ public:
             dxfGroupsOf(c, child);
             m_entity.insert(m_entity.end(), child.begin(), child.end());
         }
-        if (!children.empty())
+        if (!children.empty()) {
             m_entity.push_back({0, "SEQEND"});
+            if (seqend != 0)
+                m_entity.push_back({5, dxf::hex(seqend)});
+        }
         std::unique_ptr<Entity> e = newOtherEntity(std::string(type), m_entity, true);
         size_t own = 0;
         while (own < g.size() && g[own].code != 1001 && g[own].code != 101)
@@ -950,17 +1071,19 @@ private:
         DatabaseAccess::addRecord(m_db, *t, std::move(r), 0);
     }
 
-    void add(ObjectId tableId, std::unique_ptr<SymbolTableRecord> r, const std::string& name, uint64_t handle)
+    ObjectId add(ObjectId tableId, std::unique_ptr<SymbolTableRecord> r, const std::string& name, uint64_t handle)
     {
         auto* t = table<SymbolTable>(tableId);
         ObjectId known;
         if (!t || name.empty() || t->getAtBytes(name, known) == ErrorStatus::eOk)
-            return;
+            return {};
         DatabaseAccess::setName(*r, name);
-        DatabaseAccess::addRecord(m_db, *t, std::move(r), handle);
+        return DatabaseAccess::addRecord(m_db, *t, std::move(r), handle);
     }
 
-    void makeRecord(std::string_view type, DxfValues g)
+    // A record of a table the host keeps, with the groups no field of it holds; false when the
+    // host makes no record of it.
+    bool makeRecord(std::string_view type, DxfValues g)
     {
         const auto str = [&](int code, const char* def = "") {
             const DxfValue* x = findValue(g, code);
@@ -977,6 +1100,16 @@ private:
         const std::string name = str(2);
         const uint64_t h = handleOf(g);
         const long flags = integer(70, 0);
+        // What the records' fields hold: the name and flags, and of each kind its own.
+        const auto kept = [&](ObjectId id, std::initializer_list<int> own) {
+            if (id.isNull())
+                return false;
+            keepExtrasOf(id.handle(), g, [own](int code, std::string_view) {
+                return code == 5 || code == 105 || code == 330 || code == 100 || code == 2 || code == 70 ||
+                       std::find(own.begin(), own.end(), code) != own.end();
+            }, false);
+            return true;
+        };
         if (type == "LAYER") {
             auto l = std::make_unique<LayerTableRecord>();
             const long c = integer(62, 7);
@@ -985,7 +1118,7 @@ private:
             l->setIsFrozen(flags & 1);
             l->setIsLocked(flags & 4);
             l->setLinetypeBytes(str(6, kContinuous));
-            add(m_db.layerTableId(), std::move(l), name, h);
+            return kept(add(m_db.layerTableId(), std::move(l), name, h), {62, 6});
         } else if (type == "LTYPE") {
             auto lt = std::make_unique<LinetypeTableRecord>();
             lt->setCommentsBytes(str(3));
@@ -994,21 +1127,22 @@ private:
                 if (x.code == 49)
                     dashes.push_back(x.toDouble());
             lt->setDashes(dashes);
-            add(m_db.linetypeTableId(), std::move(lt), name, h);
+            return kept(add(m_db.linetypeTableId(), std::move(lt), name, h), {3, 72, 73, 40, 49});
         } else if (type == "STYLE") {
             if (flags & 1)
-                return;  // a shape file, not a text style
+                return false;  // a shape file, not a text style
             auto s = std::make_unique<TextStyleTableRecord>();
             s->setTextSize(num(40));
             s->setXScale(num(41, 1) > 0 ? num(41, 1) : 1);
             s->setObliquingAngle(num(50) / dxf::kRadToDeg);
             s->setFileNameBytes(str(3));
             s->setBigFontFileNameBytes(str(4));
-            add(m_db.textStyleTableId(), std::move(s), name, h);
+            return kept(add(m_db.textStyleTableId(), std::move(s), name, h), {40, 41, 50, 3, 4});
         } else if (type == "APPID") {
-            add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), name, h);
+            return kept(add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), name, h), {});
         } else if (type == "BLOCK_RECORD") {
             m_blockHandles.emplace_back(name, h);
+            kept(ObjectId(m_db.serial(), h), {});
         } else if (type == "VPORT" && sameName(name, "*Active") && !m_view) {
             const double hgt = num(40), aspect = num(41, 1);
             if (hgt > 0 && aspect > 0) {
@@ -1017,6 +1151,7 @@ private:
                 m_view = Extents3d(Point3d(c.x - w / 2, c.y - hgt / 2), Point3d(c.x + w / 2, c.y + hgt / 2));
             }
         }
+        return true;
     }
 
     // Layers, linetypes, styles, blocks and applications that an entity names exist afterwards.
@@ -1146,6 +1281,8 @@ private:
     Database& m_db;
     const Scan& m_scan;
     std::map<std::string, DxfGroups> m_header;
+    std::string m_keptVariable;       // the header variable kept last
+    uint64_t m_lastBlockRecord = 0;   // the block of the BLOCK line read last
     DxfGroups m_entity;                 // the groups of a record or of an entity kept as groups
     std::vector<DxfGroups> m_vertices;  // and those of a polyline's vertices
     std::vector<std::pair<std::string, uint64_t>> m_blockHandles;  // of the BLOCK_RECORD records
@@ -1225,6 +1362,7 @@ public:
                 return ErrorStatus::eOk;
             }
             m_inTables = name == "TABLES";
+            m_inObjects = name == "OBJECTS";
             if (name == "HEADER")
                 header();
             else if (name == "TABLES")
@@ -1233,6 +1371,8 @@ public:
                 blocks();
             else if (name == "ENTITIES")
                 entitiesUntil("ENDSEC", false, nullptr);
+            else if (m_builder && (name == "CLASSES" || name == "OBJECTS"))
+                keepSection(name);
             else
                 skipSection();
             if (m_gaveUp)
@@ -1291,7 +1431,8 @@ private:
     // to 256 (by layer), a layer's is negative when the layer is off.
     bool fits(int code, double v) const
     {
-        if (code == 62)
+        // (An object's colour is its own: a visual style's 257, say, which is kept as it stands.)
+        if (code == 62 && !m_inObjects)
             return v >= (m_inTables ? -256 : 0) && v <= 256;
         return numberFitsGroup(code, v);
     }
@@ -1439,10 +1580,25 @@ private:
         m_kept.clear();
         m_decoded.clear();
     }
+    // A section the host keeps as its groups.
+    void keepSection(const std::string& name)
+    {
+        while (m_has && !is(0, "ENDSEC")) {
+            if (m_noting)
+                noteHandle(m_cur);
+            m_builder->sectionGroup(name, m_cur.code, valueOf(m_cur).textIn(m_scratch));
+            done();
+            advance();
+        }
+    }
     void skipSection()
     {
-        while (m_has && !is(0, "ENDSEC"))
+        // The objects' handles are the drawing's as well: new ones go above them.
+        while (m_has && !is(0, "ENDSEC")) {
+            if (m_noting)
+                noteHandle(m_cur);
             advance();
+        }
     }
     void header()
     {
@@ -1474,26 +1630,27 @@ private:
                 continue;
             }
             const Range t = object(true);
-            if (!m_builder) {
-                std::string& name = m_tableName;
-                name.clear();
-                uint64_t handle = 0;
-                for (size_t i = t.begin; i < t.end; ++i) {
-                    const int code = m_kept[i].code;
-                    if (code == 2 && name.empty())
-                        name = trimmedText(m_kept[i]);
-                    if ((code == 5 || code == 105) && !handle)
-                        handle = dxf::toHandle(text(m_kept[i]));
-                }
-                m_scan.tableHandles[name] = handle;
+            std::string& name = m_tableName;
+            name.clear();
+            uint64_t handle = 0;
+            for (size_t i = t.begin; i < t.end; ++i) {
+                const int code = m_kept[i].code;
+                if (code == 2 && name.empty())
+                    name = trimmedText(m_kept[i]);
+                if ((code == 5 || code == 105) && !handle)
+                    handle = dxf::toHandle(text(m_kept[i]));
             }
+            if (!m_builder)
+                m_scan.tableHandles[name] = handle;
+            else if (!Builder::isModelledTable(name))
+                m_builder->keptTable(name, values(t, m_values));
             done();
             size_t* count = m_builder ? nullptr : &m_scan.tableRecords[m_tableName];
             while (m_has && !is(0, "ENDTAB") && !is(0, "ENDSEC")) {
                 const std::string type(trimmedText(m_cur));
                 const Range r = object();
                 if (m_builder)
-                    m_builder->record(type, values(r, m_values));
+                    m_builder->record(m_tableName, type, values(r, m_values));
                 if (count)
                     ++*count;
                 done();
@@ -1513,13 +1670,16 @@ private:
             BlockTableRecord* target = nullptr;
             if (m_builder) {
                 target = m_builder->blockOf(values(r, m_values));
+                m_builder->blockLine(values(r, m_values), false);
             } else {
                 blockLineOf(values(r, m_values), m_scan.blocks.emplace_back());
             }
             done();
             entitiesUntil("ENDBLK", true, target);
             if (is(0, "ENDBLK")) {
-                object();
+                const Range end = object();
+                if (m_builder)
+                    m_builder->blockLine(values(end, m_values), true);
                 done();
             }
         }
@@ -1559,13 +1719,19 @@ private:
             if (m_gaveUp)
                 return;
             m_children.clear();
+            m_seqend = 0;
             if (type == "INSERT" || type == "POLYLINE") {
                 // Its attributes or vertices follow up to the sequence end.
                 const char* child = type == "INSERT" ? "ATTRIB" : "VERTEX";
                 while (is(0, child))
                     m_children.push_back(object());
-                if (is(0, "SEQEND"))
-                    object();
+                if (is(0, "SEQEND")) {
+                    const Range end = object();
+                    if (m_builder) {
+                        std::vector<DxfValue> scratch;
+                        m_seqend = handleOf(values(end, scratch));
+                    }
+                }
             } else if (type == "ATTRIB" || type == "VERTEX" || type == "SEQEND") {
                 done();
                 continue;  // strays without a reference
@@ -1593,7 +1759,7 @@ private:
         for (size_t k = 0; k < m_children.size(); ++k)
             m_childSpans.push_back(values(m_children[k], m_childValues[k]));
         if (!m_builder->addEntity(*btr, type, ownGroupsFirst(m_values), m_childSpans, vertices,
-                                  m_otherTaken ? &m_otherGroups : nullptr))
+                                  m_otherTaken ? &m_otherGroups : nullptr, m_seqend))
             refuseAt(m_entityLine);
     }
     // Ends the run: the drawing is refused at a line.
@@ -1635,6 +1801,7 @@ private:
     // ask comes from the drawing's arena).
     std::map<std::string, bool, std::less<>> m_typeIsOther;
     std::vector<Range> m_children;
+    uint64_t m_seqend = 0;  // the handle of the sequence end of the entity being read
     std::vector<DxfValue> m_values;
     std::vector<std::vector<DxfValue>> m_childValues;
     std::vector<DxfValues> m_childSpans;
@@ -1647,6 +1814,7 @@ private:
     std::string m_tableName;  // of the table being read (first pass)
     bool m_foreign = false;
     bool m_inTables = false;  // in the TABLES section
+    bool m_inObjects = false;  // in the OBJECTS section
     bool m_ended = false;  // at the group that ends the drawing
     bool m_refused = false;  // at a value that is not a number of its group's kind, or an entity
     uint64_t m_refusedLine = 0;  // of an entity refused (0: where the input stopped)
@@ -1921,6 +2089,18 @@ ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& out)
 {
     Scan scan;
     Input in(binary);
+    Groups groups(in, true, true);
+    if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
+        return es;
+    scanToGroups(scan, out);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& out)
+{
+    Scan scan;
+    Input::Room room;
+    Input in(device, length, room);
     Groups groups(in, true, true);
     if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
         return es;
