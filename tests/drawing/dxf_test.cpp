@@ -638,9 +638,13 @@ TEST(Dxf, EveryEntityOpensOrTheLineIsNamed)
         {"a line whose handle follows its other groups", "0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n5\n2B\n", "LINE"},
         {"a line whose handle follows its extended data",
          "0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n1001\nOTHER\n1000\nx\n5\n2C\n", "LINE"},
+        {"a text of height -5", "0\nTEXT\n8\n0\n10\n1\n20\n2\n30\n0\n40\n-5\n1\nx\n", "TEXT"},
+        {"an array of 65535 columns and 65534 rows, spaced unequally",
+         "0\nINSERT\n8\n0\n2\nB\n10\n1\n20\n2\n30\n0\n70\n65535\n71\n65534\n44\n10\n45\n50\n", "INSERT"},
         // Numbers that do not fit their group.
         {"a colour past 16 bits", "0\nLINE\n8\n0\n62\n40000\n", nullptr, 6},
         {"a negative colour of an entity", "0\nLINE\n8\n0\n62\n-5\n", nullptr, 6},
+        {"an array of 65536 columns", "0\nINSERT\n8\n0\n2\nB\n70\n65536\n", nullptr, 8},
         {"a 16-bit flag of 2^31", "0\nLWPOLYLINE\n8\n0\n70\n2147483648\n", nullptr, 6},
         {"a 32-bit count of 2^32 + 1", "0\nLWPOLYLINE\n8\n0\n90\n4294967297\n", nullptr, 6},
         {"a 16-bit item of extended data of 2^63 - 1",
@@ -664,6 +668,13 @@ TEST(Dxf, EveryEntityOpensOrTheLineIsNamed)
         ASSERT_EQ(ms->entityIds().size(), 1u);
         ObjectPtr<Entity> e(ms->entityIds()[0], OpenMode::ForRead);
         EXPECT_EQ(std::string(e->dxfName()), c.type);
+        if (const auto* r = dynamic_cast<const BlockReference*>(e.get()); r && r->copies() > 1) {
+            EXPECT_EQ(r->columns(), 65535);
+            EXPECT_EQ(r->rows(), 65534);
+            EXPECT_EQ(r->copies(), 65535L * 65534);
+            EXPECT_EQ(r->columnSpacing(), 10);
+            EXPECT_EQ(r->rowSpacing(), 50);
+        }
         // Saved, every group of the entity is there again; read again, the same.
         std::string saved;
         ASSERT_EQ(writeDxf(db, saved), ES::eOk);
@@ -679,4 +690,17 @@ TEST(Dxf, EveryEntityOpensOrTheLineIsNamed)
     };
     for (const Case& c : cases)
         check(c);
+}
+
+// What follows the end of a drawing (a ^Z of older writers, NULs of a padded copy) is not read.
+TEST(Dxf, WhatFollowsTheEndIsNotRead)
+{
+    const std::string text = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n0\nENDSEC\n0\nEOF\n";
+    for (const std::string& after : {std::string("\x1A"), std::string(64, '\0'), std::string("\r\n\x1A"),
+                                     std::string("garbage\nno group\n")}) {
+        Database db(false);
+        ASSERT_EQ(readDxf(db, text + after), ES::eOk) << after.size();
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        EXPECT_EQ(ms->entityIds().size(), 1u);
+    }
 }

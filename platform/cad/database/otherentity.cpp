@@ -56,8 +56,12 @@ OtherEntity::Groups::value_type OtherEntity::Groups::const_iterator::operator*()
 OtherEntity::Groups::const_iterator& OtherEntity::Groups::const_iterator::operator++()
 {
     const char* const start = m_groups->m_blocks[m_block].data() + m_at;
-    const std::string_view value = (**this).second;
-    m_at = size_t(value.data() + value.size() - start) + m_at;
+    const char* p = start;
+    if (takePacked<uint16_t>(p) == kLongCode)
+        p += sizeof(int32_t);
+    const uint8_t shortSize = takePacked<uint8_t>(p);
+    const size_t size = shortSize == kLongValue ? takePacked<uint32_t>(p) : shortSize;
+    m_at += size_t(p - start) + size;
     settle();
     return *this;
 }
@@ -92,16 +96,33 @@ ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
     // Points are groups 10 to 18, their Y 10 codes later and their Z 20 codes later.
     ext = {};
     const auto number = [](std::string_view s) { return dxf::toDouble(s); };
-    for (auto it = m_groups.begin(); it != m_groups.end(); ++it) {
-        const auto [code, x] = *it;
-        auto next = it;
-        if (code < 10 || code > 18 || ++next == m_groups.end() || (*next).first != code + 10)
-            continue;
-        Point3d p(number(x), number((*next).second), 0);
-        if (++next != m_groups.end() && (*next).first == code + 20)
-            p.z = number((*next).second);
-        ext.addPoint(p);
+    // One walk over the groups: a point's X waits for its Y, then for its Z.
+    int start = 0;  // the code of the X that waits, 0 for none
+    std::string_view x, y;
+    bool hasY = false;
+    for (const auto& [code, value] : m_groups) {
+        if (start != 0 && hasY) {
+            const bool z = code == start + 20;
+            ext.addPoint(Point3d(number(x), number(y), z ? number(value) : 0));
+            start = 0;
+            if (z)
+                continue;
+        } else if (start != 0) {
+            if (code == start + 10) {
+                y = value;
+                hasY = true;
+                continue;
+            }
+            start = 0;
+        }
+        if (code >= 10 && code <= 18) {
+            start = code;
+            x = value;
+            hasY = false;
+        }
     }
+    if (start != 0 && hasY)
+        ext.addPoint(Point3d(number(x), number(y), 0));
     return ext.isValid() ? ErrorStatus::eOk : ErrorStatus::eInvalidInput;
 }
 

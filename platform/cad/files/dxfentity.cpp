@@ -605,7 +605,7 @@ ErrorStatus applyText(Text& t, const In& in, bool attribute)
     const Vector3d n = in.normal();
     const Matrix3d p2w = Matrix3d::planeToWorld(n);
     CAD_TRY(t.setNormal(n));
-    CAD_TRY(t.setHeight(std::max(0.0, in.d(40, t.height()))));
+    CAD_TRY(t.setHeight(in.d(40, t.height())));
     CAD_TRY(t.setRotation(in.d(50) / kDeg));
     const double wf = in.d(41, 1);
     CAD_TRY(t.setWidthFactor(wf > 0 ? wf : 1));

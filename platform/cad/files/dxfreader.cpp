@@ -19,11 +19,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <functional>
 #include <optional>
 #include <set>
@@ -56,7 +58,10 @@ public:
     // The room holds the bytes read; it is kept for the next pass over the file, so that the pass
     // does not touch fresh pages again.
     struct Room {
-        std::unique_ptr<char[]> data;
+        struct Free {
+            void operator()(char* p) const { std::free(p); }
+        };
+        std::unique_ptr<char[], Free> data;
         size_t capacity = 0;
     };
     Input(QIODevice& file, qint64 length, Room& room)
@@ -80,12 +85,14 @@ public:
         const size_t want = size_t(std::min<qint64>(m_left, qint64(std::max(kPiece, m_size / 2))));
         Room& room = *m_room;
         if (m_size + want > room.capacity) {
-            // Not cleared first: read() fills it.
+            // Grown where it lies when the system can (a large room's pages are moved, not copied):
+            // a value of 100 MB does not have its old room and its new one at once.
             const size_t capacity = std::max(m_size + want, room.capacity * 2);
-            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            if (m_size > 0)
-                std::memcpy(grown.get(), room.data.get(), m_size);
-            room.data = std::move(grown);
+            char* const grown = static_cast<char*>(std::realloc(room.data.get(), capacity));
+            if (!grown)
+                throw std::bad_alloc();
+            (void)room.data.release();
+            room.data.reset(grown);
             room.capacity = capacity;
         }
         const qint64 got = m_file->read(room.data.get() + m_size, qint64(want));
@@ -1377,10 +1384,7 @@ public:
             if (is(0, "ENDSEC"))
                 advance();
         }
-        // What follows the end must still be well formed.
-        if (m_noting)
-            while (m_has)
-                advance();
+        // What follows the end (a ^Z of older writers, NULs) is not the drawing's.
         // A drawing without its end was cut short (a copy that stopped, a writer that crashed):
         // what came before the cut is not the whole drawing.
         return m_refused || m_in.bad() || !m_ended ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
@@ -1941,6 +1945,9 @@ bool wellFormed(Groups& in, const std::vector<std::string>& names, int64_t& refu
             return false;
         }
         if ((first && g.code != 0 && g.code != 999) || (section && g.code != 2) || g.kind == DxfValue::Names)
+            return false;
+        // A number is one of its group, as of DXF text.
+        if ((g.kind == DxfValue::Real || g.kind == DxfValue::Integer) && !numberFitsGroup(g.code, g.number))
             return false;
         section = g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "SECTION";
         ended |= g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "EOF";

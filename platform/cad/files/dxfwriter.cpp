@@ -97,7 +97,7 @@ private:
         const size_t at = out.size();
         const uint64_t head = m_sink->size();
         out.append(9, '\0');
-        if (!appendEntityRecord(e, e.ownerId() == m_db.paperSpaceId(), m_names, out)) {
+        if (!appendEntityRecord(e, e.ownerId() == m_db.paperSpaceId(), m_names, out, [this] { m_sink->spill(); })) {
             out.resize(at);
             return false;
         }
@@ -425,12 +425,21 @@ void Writer::entity(const Entity& e)
         withKept(entityToDxf(e), extras);
     else
         writeEntityGroups(e, *this);
-    for (const XDataItem& x : e.xDataBytes()) {
+    // The extended data read where the entity keeps it, as XDataItem would give it.
+    XDataPart part = e.xDataBytesPart({});
+    XDataItemView x;
+    while (part.next(x)) {
+        const auto* real = std::get_if<double>(&x.value);
+        const auto* integer = std::get_if<int32_t>(&x.value);
         switch (XDataItem::kindOf(x.code)) {
-        case XDataItem::Kind::String: g(x.code, x.string() ? *x.string() : std::string()); break;
-        case XDataItem::Kind::Real: d(x.code, x.real()); break;
-        case XDataItem::Kind::Integer: i(x.code, x.integer()); break;
-        case XDataItem::Kind::Point: p(x.code, x.point()); break;
+        case XDataItem::Kind::String: g(x.code, x.bytes() ? *x.bytes() : std::string_view()); break;
+        case XDataItem::Kind::Real: d(x.code, real ? *real : integer ? *integer : 0); break;
+        case XDataItem::Kind::Integer: i(x.code, integer ? *integer : real ? int32_t(*real) : 0); break;
+        case XDataItem::Kind::Point: {
+            const auto* point = std::get_if<Point3d>(&x.value);
+            p(x.code, point ? *point : Point3d());
+            break;
+        }
         }
     }
     if (packed) {
