@@ -251,7 +251,7 @@ TEST(Interop, AnErasedEntityTakesItsExtensionDictionary)
     ASSERT_EQ(db.saveAs(dxf), ES::eOk);
     std::string gone;
     for (const QString& line : QString::fromStdString(runScript("keptgroups.py", {QStringLiteral("compare"), source,
-                                                                                   QString::fromStdString(dxf)}))
+                                                                                  QString::fromStdString(dxf)}))
                                    .split('\n', Qt::SkipEmptyParts))
         gone += line.section(QLatin1Char(' '), 0, 1).toStdString() + "\n";
     EXPECT_EQ(gone, "lost: DICTIONARY\nlost: LINE\nlost: XRECORD\n");

@@ -971,7 +971,15 @@ bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool take
     // The groups every entity's fields hold, then those of each kind (what entityToDxf writes,
     // defaults it leaves out included).
     switch (code) {
-    case 0: case 5: case 105: case 330: case 100: case 67: case 8: case 6: case 62: return true;
+    case 0:
+    case 5:
+    case 105:
+    case 330:
+    case 100:
+    case 67:
+    case 8:
+    case 6:
+    case 62: return true;
     default: break;
     }
     const auto any = [code](std::initializer_list<int> codes) {
@@ -997,7 +1005,8 @@ bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool take
     case EntityType::MText: return normal || any({10, 20, 30, 40, 41, 71, 72, 1, 3, 7, 11, 21, 31, 50});
     case EntityType::BlockReference: return normal || any({66, 2, 10, 20, 30, 41, 42, 43, 50, 70, 71, 44, 45});
     case EntityType::Dimension:
-        return normal || any({2, 10, 20, 30, 11, 21, 31, 70, 1, 3, 13, 23, 33, 14, 24, 34, 15, 25, 35, 16, 26, 36, 50, 40});
+        return normal ||
+               any({2, 10, 20, 30, 11, 21, 31, 70, 1, 3, 13, 23, 33, 14, 24, 34, 15, 25, 35, 16, 26, 36, 50, 40});
     case EntityType::Other:
         // Its own groups are held whole; those around them when they were read apart.
         return !taken;

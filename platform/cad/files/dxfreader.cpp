@@ -736,7 +736,8 @@ public:
     {
         auto& tables = DatabaseAccess::kept(m_db).tables;
         auto it = std::find_if(tables.rbegin(), tables.rend(), [&](const auto& t) { return t.first == table; });
-        KeptGroups::Groups& groups = it == tables.rend() ? tables.emplace_back(table, KeptGroups::Groups()).second : it->second;
+        KeptGroups::Groups& groups =
+            it == tables.rend() ? tables.emplace_back(table, KeptGroups::Groups()).second : it->second;
         groups.push_back(0, type);
         std::string scratch;
         for (const DxfValue& x : values)
@@ -769,8 +770,18 @@ public:
         (end ? ends.second : ends.first) = h;
         const auto held = [end](int code, std::string_view) {
             switch (code) {
-            case 5: case 330: case 100: case 8: return true;
-            case 2: case 70: case 10: case 20: case 30: case 3: case 1: case 4: return !end;
+            case 5:
+            case 330:
+            case 100:
+            case 8: return true;
+            case 2:
+            case 70:
+            case 10:
+            case 20:
+            case 30:
+            case 3:
+            case 1:
+            case 4: return !end;
             default: return false;
             }
         };
@@ -778,7 +789,8 @@ public:
     }
 
     // The groups of an object that no field holds, kept by its handle.
-    void keepExtrasOf(uint64_t handle, DxfValues values, const std::function<bool(int, std::string_view)>& held, bool xdataHeld)
+    void keepExtrasOf(uint64_t handle, DxfValues values, const std::function<bool(int, std::string_view)>& held,
+                      bool xdataHeld)
     {
         KeptGroups::Groups extras;
         keepExtras(values, held, xdataHeld, extras);
@@ -913,7 +925,9 @@ public:
         const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(g));
         if (id.isNull())
             return true;
-        keepExtrasOf(id.handle(), g, [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true);
+        keepExtrasOf(
+            id.handle(), g,
+            [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true);
         // (Of an entity kept as groups, its vertices and sequence end are among them.)
         if (applied && (seqend != 0 || !children.empty())) {
             // The handles of the vertices and the sequence end, which are no objects here.
@@ -921,8 +935,17 @@ public:
             // A vertex's groups that no field holds (its linetype, a mesh's flags) are its own.
             const auto vertexHeld = [](int code, std::string_view) {
                 switch (code) {
-                case 5: case 330: case 100: case 8: case 10: case 20: case 30: case 40: case 41: case 42: case 70:
-                    return true;
+                case 5:
+                case 330:
+                case 100:
+                case 8:
+                case 10:
+                case 20:
+                case 30:
+                case 40:
+                case 41:
+                case 42:
+                case 70: return true;
                 default: return false;
                 }
             };
@@ -944,7 +967,9 @@ public:
             const Attribute& a = *att;
             if (const ObjectId aid = m_db.addObjectRaw(std::move(att), id, handleOf(ag)); !aid.isNull()) {
                 DatabaseAccess::attributes(*ref).push_back(aid);
-                keepExtrasOf(aid.handle(), ag, [&](int code, std::string_view subclass) { return isHeldGroup(a, code, subclass, false); }, true);
+                keepExtrasOf(
+                    aid.handle(), ag,
+                    [&](int code, std::string_view subclass) { return isHeldGroup(a, code, subclass, false); }, true);
             }
         }
         return true;
@@ -1108,10 +1133,13 @@ private:
         const auto kept = [&](ObjectId id, std::initializer_list<int> own) {
             if (id.isNull())
                 return false;
-            keepExtrasOf(id.handle(), g, [own](int code, std::string_view) {
-                return code == 5 || code == 105 || code == 330 || code == 100 || code == 2 || code == 70 ||
-                       std::find(own.begin(), own.end(), code) != own.end();
-            }, false);
+            keepExtrasOf(
+                id.handle(), g,
+                [own](int code, std::string_view) {
+                    return code == 5 || code == 105 || code == 330 || code == 100 || code == 2 || code == 70 ||
+                           std::find(own.begin(), own.end(), code) != own.end();
+                },
+                false);
             return true;
         };
         if (type == "LAYER") {
@@ -1285,8 +1313,8 @@ private:
     Database& m_db;
     const Scan& m_scan;
     std::map<std::string, DxfGroups> m_header;
-    std::string m_keptVariable;       // the header variable kept last
-    uint64_t m_lastBlockRecord = 0;   // the block of the BLOCK line read last
+    std::string m_keptVariable;         // the header variable kept last
+    uint64_t m_lastBlockRecord = 0;     // the block of the BLOCK line read last
     DxfGroups m_entity;                 // the groups of a record or of an entity kept as groups
     std::vector<DxfGroups> m_vertices;  // and those of a polyline's vertices
     std::vector<std::pair<std::string, uint64_t>> m_blockHandles;  // of the BLOCK_RECORD records

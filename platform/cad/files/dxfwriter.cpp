@@ -313,7 +313,10 @@ private:
         return it == m_keptGroups->extras.end() ? nullptr : &it->second;
     }
     // A handle the file gave what the host keeps no object for, else a fresh one.
-    uint64_t keptOr(uint64_t handle) { return handle != 0 && m_db.objectIdOfHandle(handle).isNull() ? handle : fresh(); }
+    uint64_t keptOr(uint64_t handle)
+    {
+        return handle != 0 && m_db.objectIdOfHandle(handle).isNull() ? handle : fresh();
+    }
     const std::vector<uint64_t>* sequenceOf(uint64_t handle) const
     {
         if (!m_keptGroups)
@@ -342,7 +345,8 @@ private:
     DxfSink m_kept;    // the groups when no sink is given
     DxfSink* m_sink;   // where the groups go
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
-    const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);  // what the file read held and the host does not model
+    // What the file read held and the host does not model.
+    const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);
 };
 
 void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
@@ -579,13 +583,15 @@ void Writer::tables()
             keptView = Extents3d(Point3d(center[0] - height * aspect / 2, center[1] - height / 2),
                                  Point3d(center[0] + height * aspect / 2, center[1] + height / 2));
     }
-    const bool sameView = !view || !view->isValid() ||
-                          (keptView && keptView->minPoint.isEqualTo(view->minPoint, 1e-9 * (1 + view->minPoint.asVector().length())) &&
-                           keptView->maxPoint.isEqualTo(view->maxPoint, 1e-9 * (1 + view->maxPoint.asVector().length())));
+    const bool sameView =
+        !view || !view->isValid() ||
+        (keptView && keptView->minPoint.isEqualTo(view->minPoint, 1e-9 * (1 + view->minPoint.asVector().length())) &&
+         keptView->maxPoint.isEqualTo(view->maxPoint, 1e-9 * (1 + view->maxPoint.asVector().length())));
     const double hgt = view ? std::max(view->maxPoint.y - view->minPoint.y, 1e-9) : 1;
     const double w = view ? std::max(view->maxPoint.x - view->minPoint.x, 1e-9) : 1;
-    const Point3d c = view ? Point3d((view->minPoint.x + view->maxPoint.x) / 2, (view->minPoint.y + view->maxPoint.y) / 2)
-                           : Point3d();
+    const Point3d c =
+        view ? Point3d((view->minPoint.x + view->maxPoint.x) / 2, (view->minPoint.y + view->maxPoint.y) / 2)
+             : Point3d();
     activeSeen = false;
     const bool vports = whole("VPORT", [&](const std::string&, const std::string& name, int code, std::string_view) {
         if (code == 2)
