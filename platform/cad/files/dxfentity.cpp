@@ -110,8 +110,11 @@ std::vector<std::string_view> mtextPieces(const std::string& raw, int codePage)
     std::vector<std::string_view> pieces;
     size_t start = 0, written = 0;
     for (size_t i = 0; i < raw.size();) {
-        const size_t len = textCharacterLength(raw, i, codePage);
-        const size_t size = dxfTextSize(std::string_view(raw).substr(i, len), codePage);
+        // Most bytes are printable ASCII, each a character written as it is.
+        const auto c = static_cast<unsigned char>(raw[i]);
+        const bool plain = c >= 0x20 && c < 0x80 && c != '^' && c != '\\';
+        const size_t len = plain ? 1 : textCharacterLength(raw, i, codePage);
+        const size_t size = plain ? 1 : dxfTextSize(std::string_view(raw).substr(i, len), codePage);
         if (written + size > 250 && i > start) {
             pieces.push_back(std::string_view(raw).substr(start, i - start));
             start = i;
