@@ -16,6 +16,7 @@
 // says).
 //   build/bench/bench_drawingsize [--runs N] [--only NAME] [--keep DIR]
 #include "args.h"
+#include "largedrawings.h"
 #include "memory.h"
 
 #include "cad/database.h"
@@ -40,99 +41,6 @@
 namespace {
 
 double Seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
-
-// A DXF text written straight to a file, with handles counted up.
-class DxfOut {
-public:
-    explicit DxfOut(const QString& path) : m_file(path) { m_file.open(QIODevice::WriteOnly); }
-    ~DxfOut() { flush(); }
-    void g(int code, const std::string& value)
-    {
-        m_buffer += std::to_string(code);
-        m_buffer += '\n';
-        m_buffer += value;
-        m_buffer += '\n';
-        if (m_buffer.size() > (1 << 20))
-            flush();
-    }
-    std::string handle()
-    {
-        char buf[24];
-        const auto r = std::to_chars(buf, buf + sizeof buf, ++m_handle, 16);
-        return std::string(buf, r.ptr);
-    }
-    void line(const std::string& layer)
-    {
-        g(0, "LINE");
-        g(5, handle());
-        g(8, layer);
-        for (int code : {10, 20, 30, 11, 21, 31})
-            g(code, code == 11 ? "1.0" : "0.0");
-    }
-    void begin(const char* section)
-    {
-        g(0, "SECTION");
-        g(2, section);
-    }
-    void end() { g(0, "ENDSEC"); }
-    void table(const char* name, size_t count)
-    {
-        g(0, "TABLE");
-        g(2, name);
-        g(5, handle());
-        g(70, std::to_string(count));
-    }
-    void block(const std::string& name, const std::function<void()>& content)
-    {
-        g(0, "BLOCK");
-        g(5, handle());
-        g(8, "0");
-        g(2, name);
-        g(70, "0");
-        for (int code : {10, 20, 30})
-            g(code, "0.0");
-        g(3, name);
-        content();
-        g(0, "ENDBLK");
-        g(5, handle());
-        g(8, "0");
-    }
-    void blockRecords(size_t count, const std::function<std::string(size_t)>& name)
-    {
-        table("BLOCK_RECORD", count);
-        for (size_t i = 0; i < count; ++i) {
-            g(0, "BLOCK_RECORD");
-            g(5, handle());
-            g(2, name(i));
-        }
-        g(0, "ENDTAB");
-    }
-    void header()
-    {
-        begin("HEADER");
-        g(9, "$ACADVER");
-        g(1, "AC1015");
-        end();
-    }
-    void finish() { g(0, "EOF"); }
-    // A value written as it is, a piece at a time.
-    void raw(const std::string& bytes)
-    {
-        m_buffer += bytes;
-        if (m_buffer.size() > (1 << 20))
-            flush();
-    }
-
-private:
-    void flush()
-    {
-        m_file.write(m_buffer.data(), qint64(m_buffer.size()));
-        m_buffer.clear();
-    }
-    QFile m_file;
-    std::string m_buffer;
-    uint64_t m_handle = 0x20;
-};
 
 std::string Name(const char* prefix, size_t i) { return prefix + std::to_string(i); }
 
@@ -216,114 +124,13 @@ void WriteNested(const QString& path)
     o.finish();
 }
 
-// The head of a text of the only entity: at the origin, 2.5 high.
-void BeginText(DxfOut& o, const char* type)
-{
-    o.header();
-    o.begin("ENTITIES");
-    o.g(0, type);
-    o.g(5, o.handle());
-    o.g(8, "0");
-    for (int code : {10, 20, 30})
-        o.g(code, "0.0");
-    o.g(40, "2.5");
-}
-
-void WriteText(const QString& path)
-{
-    constexpr size_t kBytes = size_t(100) << 20;
-    DxfOut o(path);
-    BeginText(o, "TEXT");
-    o.raw("1\n");
-    const std::string piece = "a text of one hundred megabytes, ";
-    for (size_t n = 0; n < kBytes; n += piece.size())
-        o.raw(piece);
-    o.raw("\n");
-    o.end();
-    o.finish();
-}
-
-void WriteMText(const QString& path)
-{
-    constexpr size_t kBytes = size_t(100) << 20;
-    DxfOut o(path);
-    BeginText(o, "MTEXT");
-    // Paragraphs of 28 bytes, in groups 3 of 250 bytes and a last group 1: 3,500 bytes are 125
-    // paragraphs and 14 groups.
-    std::string contents;
-    for (int i = 0; i < 125; ++i)
-        contents += "a paragraph of 28 bytes...\\P";
-    for (size_t n = 0; n < kBytes / 250; ++n)
-        o.raw("3\n" + contents.substr((n % 14) * 250, 250) + "\n");
-    o.g(1, "end");
-    o.end();
-    o.finish();
-}
-
-// The vertices of the polyline and hatch rows, as a writer of short numbers gives them.
-void WriteVertices(DxfOut& o, size_t count)
-{
-    std::string piece;
-    for (size_t i = 0; i < count; ++i) {
-        piece += "10\n" + std::to_string(i % 1000 / 2) + (i % 2 ? ".5" : "") + "\n20\n" + std::to_string(i / 1000 % 10) + "\n";
-        if (piece.size() > (1 << 16)) {
-            o.raw(piece);
-            piece.clear();
-        }
-    }
-    o.raw(piece);
-}
-
+constexpr size_t kTextBytes = size_t(100) << 20;
 constexpr size_t kVertices = 10000000;
 
-// The head of the only entity, with its subclass markers.
-void BeginEntity(DxfOut& o, const char* type, const char* subclass)
-{
-    o.header();
-    o.begin("ENTITIES");
-    o.g(0, type);
-    o.g(5, o.handle());
-    o.g(100, "AcDbEntity");
-    o.g(8, "0");
-    o.g(100, subclass);
-}
-
-void WritePolyline(const QString& path)
-{
-    DxfOut o(path);
-    BeginEntity(o, "LWPOLYLINE", "AcDbPolyline");
-    o.g(90, std::to_string(kVertices));
-    o.g(70, "0");
-    WriteVertices(o, kVertices);
-    o.end();
-    o.finish();
-}
-
-void WriteHatch(const QString& path)
-{
-    DxfOut o(path);
-    BeginEntity(o, "HATCH", "AcDbHatch");
-    for (int code : {10, 20, 30})
-        o.g(code, "0.0");
-    o.g(210, "0.0");
-    o.g(220, "0.0");
-    o.g(230, "1.0");
-    o.g(2, "SOLID");
-    o.g(70, "1");
-    o.g(71, "0");
-    o.g(91, "1");
-    o.g(92, "2");  // a polyline path
-    o.g(72, "0");
-    o.g(73, "1");
-    o.g(93, std::to_string(kVertices));
-    WriteVertices(o, kVertices);
-    o.g(97, "0");
-    o.g(75, "0");
-    o.g(76, "1");
-    o.g(98, "0");
-    o.end();
-    o.finish();
-}
+void WriteText(const QString& path) { WriteLongText(path, "TEXT", kTextBytes); }
+void WriteMText(const QString& path) { WriteLongText(path, "MTEXT", kTextBytes); }
+void WritePolyline(const QString& path) { WriteLargePolyline(path, kVertices); }
+void WriteHatch(const QString& path) { WriteLargeHatch(path, kVertices); }
 
 void WriteApplications(const QString& path)
 {

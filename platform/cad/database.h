@@ -43,6 +43,7 @@ class BlockTableRecord;
 class NameIndex;
 class ObjectArena;
 class ObjectTable;
+struct KeptGroups;
 
 enum class OpenMode { ForRead, ForWrite, ForNotify };
 
@@ -713,6 +714,7 @@ private:
     std::string m_fileName, m_version;
     std::string m_dwgCodePage, m_dxfVersion;
     std::string m_preview;  // the preview picture's data (drawingfile.h)
+    std::unique_ptr<KeptGroups> m_kept;  // what the file read holds and the host does not model
     std::unique_ptr<UndoGroup> m_undoOpen;             // the group being recorded
     std::vector<std::unique_ptr<UndoGroup>> m_undoGroups;  // closed groups, the last one last
     int m_undoCommandDepth = 0;

@@ -53,8 +53,10 @@ DxfGroups entityToDxf(const Entity& e);
 // A new entity of a DXF type name ("LINE", ...); null for a kind the host does not hold. The
 // groups tell the kinds that share a name: a POLYLINE with flag 8 is a 3D polyline.
 std::unique_ptr<Entity> newEntityOfType(const std::string& type, const DxfGroups& groups = {});
-// An entity of a kind the host does not model, kept with the groups of its own data.
-std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups& groups);
+// An entity of a kind the host does not model, kept with the groups of its own data. whole: with
+// its extended data, embedded object and whatever follows them as well (an entity of a kind the
+// host models whose values the model has no place for, its records after it).
+std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups& groups, bool whole = false);
 // The vertices of a 2D polyline as the VERTEX records that follow it in a file (each from its
 // subclass marker on: no type, handle or owner), and the vertices back from such records, with
 // the widths of the POLYLINE's own groups where a vertex gives none. The entity groups of a 2D

@@ -782,8 +782,8 @@ public:
     int rows() const { return m_rows; }
     double columnSpacing() const { return m_columnSpacing; }
     double rowSpacing() const { return m_rowSpacing; }
-    // At least one column and one row, at most kMaxArraySide (what the file's 16-bit groups hold).
-    static constexpr int kMaxArraySide = 32767;
+    // At least one column and one row, at most kMaxArraySide (what the file's 16-bit groups hold, read unsigned).
+    static constexpr int kMaxArraySide = 65535;
     ErrorStatus setColumns(int n);
     ErrorStatus setRows(int n);
     ErrorStatus setColumnSpacing(double d);

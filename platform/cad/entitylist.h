@@ -55,6 +55,10 @@ GroupKind groupKindOf(int code);
 // an integer, or neither.
 enum class NumberKind { None, Real, Integer };
 NumberKind numberKindOf(int code);
+// Whether a number fits the group of the code as files hold it: a real is finite, an integer
+// of a 16-bit group (counts and flags, read signed or not) lies in [-32768, 65535], of a 32-bit
+// group in the range of a signed 32-bit number.
+bool numberFitsGroup(int code, double value);
 
 // The first group of a code, or null.
 const EntityGroup* findGroup(const EntityList& list, int code);

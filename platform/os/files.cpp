@@ -50,21 +50,6 @@ bool insideCanonical(const QString& path, const QString& root)
     return path.size() > root.size() + 1 && path.startsWith(root) && path.at(root.size()) == u'/';
 }
 
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 QString folderOf(const QString& target)
 {
     const qsizetype slash = target.lastIndexOf(u'/');
@@ -91,6 +76,14 @@ struct FirstError {
     }
 };
 
+// The name of files beside a target, before their six letters: "." + the target's name + ".tmp",
+// the name cut at a character so that the whole fits the file system's 255 bytes.
+QByteArray besidePrefix(const QString& base)
+{
+    constexpr qsizetype kNameMax = 255, kAround = 1 + 4 + 6;
+    return '.' + leftUtf8(enc(base), kNameMax - kAround) + ".tmp";
+}
+
 // Writes a new file beside `target` through `fill` (mode given, synced, closed); its path, or empty
 // when it could not be written (nothing is left then, and error says why). `held` keeps a copy of
 // its descriptor, and so its lock, until the caller has put it in place.
@@ -113,8 +106,7 @@ QByteArray makeBeside(const QString& target, mode_t mode, const std::function<bo
         error.fail();
         return {};
     }
-    constexpr qsizetype kNameMax = 255, kAround = 1 + 4 + 6;
-    const QByteArray prefix = '.' + leftUtf8(enc(base), kNameMax - kAround) + ".tmp";
+    const QByteArray prefix = besidePrefix(base);
     removeStaleTempFilesAt(dir, prefix);
     ::close(dir);
     QByteArray temp;
@@ -381,6 +373,48 @@ bool replaceFile(const QString& target, const QByteArray& content)
     return writeBeside(target, modeFor(target), [&content](int fd) {
         return writeAll(fd, content.constData(), size_t(content.size()));
     });
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool replaceFileWith(const QString& target, const std::function<bool(int fd)>& fill)
+{
+    if (target.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    return writeBeside(target, modeFor(target), fill);
+}
+
+int openScratchBeside(const QString& target)
+{
+    const QString base = target.mid(target.lastIndexOf(u'/') + 1);
+    if (base.isEmpty()) {
+        errno = EISDIR;
+        return -1;
+    }
+    QByteArray name;
+    const int fd = makeLockedTempFileAt(AT_FDCWD, enc(folderOf(target) + u'/') + besidePrefix(base), 0600, &name);
+    if (fd >= 0 && ::unlink(name.constData()) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
 }
 
 bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files)

@@ -28,6 +28,19 @@ bool copyFile(const QString& from, const QString& to, bool overwrite = true);
 // left behind are removed (a writer at work holds a lock on its own).
 bool replaceFile(const QString& target, const QByteArray& content);
 
+// Writes all the bytes to a descriptor, again after an interruption or a short write; false with
+// errno set when a write fails.
+bool writeAll(int fd, const char* data, size_t size);
+
+// replaceFile with the content that `fill` writes to the descriptor of the new file (false, with
+// errno set, when it cannot), for a content too large to be held whole.
+bool replaceFileWith(const QString& target, const std::function<bool(int fd)>& fill);
+// A file for what a writer of `target` puts aside on its way (written, read back, then closed):
+// in the target's folder, so on the disk the target goes to, named as replaceFile's file beside it
+// and removed at once, so that nothing of it stays once closed or killed. -1 with errno set when
+// none can be made.
+int openScratchBeside(const QString& target);
+
 // Replaces (or makes) several files as one: every new content is first written beside its
 // target; only when all are written are they put in place. When one cannot be put in place, the
 // targets already replaced get their old files back; no temporary file is left either way. A

@@ -4,9 +4,12 @@
 #include "cad/drawingfile.h"
 #include "cad/dxf.h"
 #include "cad/editor.h"
+#include "cad/files/dxfvalue.h"
 #include "drawingfixture.h"
 #include "../support/dwggroups.h"
+#include "../support/faultshim.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <gtest/gtest.h>
 
 using namespace cad;
@@ -317,6 +321,26 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
         {"header only", QByteArray("AC1018\0\0\0", 9), ES::eBadDwgHeader},
         {"not a drawing", QByteArray("PK\3\4 a zip file"), ES::eBadDwgHeader},
     };
+    // Cut at each boundary of its groups, the file itself or the length its header gives: the
+    // drawing without its last groups is refused, never opened as whole.
+    std::vector<Bad> cuts;
+    const QByteArray whole = readBytes(path);
+    const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(whole);
+    ASSERT_GT(groups.starts.size(), 100u);
+    const qsizetype start = groups.starts.front();
+    for (size_t k = 0; k + 1 < groups.starts.size(); ++k) {
+        const qsizetype at = groups.starts[k];
+        cuts.push_back({"file cut between groups", whole.left(at), ES::eBadDwgHeader});
+        QByteArray shorter = whole;
+        const uint32_t n = uint32_t(at - start);
+        shorter.replace(21, 4, QByteArray(reinterpret_cast<const char*>(&n), 4));
+        cuts.push_back({"length ending between groups", shorter, ES::eBadDwgHeader});
+    }
+    for (const Bad& b : cuts) {
+        writeBytes(workPath("cut.dwg"), b.bytes);
+        Database other(false);
+        EXPECT_EQ(other.readDwgFile(workPath("cut.dwg")), b.status) << b.name << " at " << b.bytes.size();
+    }
     for (const Bad& b : bad) {
         const std::string p = workPath("bad.dwg");
         writeBytes(p, b.bytes);
@@ -462,6 +486,72 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
     EXPECT_TRUE(describe(back) == expected);
     ASSERT_EQ(readDxf(back, text), ES::eOk);
     EXPECT_TRUE(describe(back) == expected);
+}
+
+// A drawing larger than the writer's buffer waits in a scratch file beside its file until what goes
+// ahead of it is written: the file holds the bytes a save in memory gives, and a save that fails on
+// the way (the disk full while the scratch file or the file is written, a failing sync) leaves the
+// old file as it was and nothing beside it.
+TEST(DrawingFile, LargeDrawingsSaveAllOrNothingThroughAScratchFile)
+{
+    Database db;
+    {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        OtherEntity::Groups boundary{{100, "AcDbHatch"}, {2, "SOLID"}, {93, "250000"}};
+        for (int i = 0; i < 250000; ++i) {
+            boundary.push_back(10, std::to_string(i) + ".5");
+            boundary.push_back(20, std::to_string(i % 7));
+        }
+        auto* hatch = new OtherEntity("HATCH", std::move(boundary));
+        ms->appendAcDbEntity(hatch);
+        hatch->close();
+        for (int i = 0; i < 5000; ++i) {
+            auto* l = new Line({double(i), 0, 0}, {double(i), 1.0 / 3, 0});
+            ms->appendAcDbEntity(l);
+            l->setXData({{1001, "VANTREL"}, {1000, "part " + std::to_string(i)}});
+            l->close();
+        }
+    }
+    std::string text, groups;
+    ASSERT_EQ(writeDxf(db, text), ES::eOk);
+    ASSERT_EQ(writeDxfBinary(db, groups), ES::eOk);
+    const QString folder = QString::fromStdString(workPath("scratch saves"));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"large.dxf", "large.dwg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (folder + u'/' + QLatin1String(name)).toStdString();
+        SaveOptions plain;
+        plain.withPreview = false;
+        ASSERT_EQ(db.saveAs(path, plain), ES::eOk);
+        const QByteArray saved = readBytes(path);
+        if (QByteArray(name).endsWith(".dxf")) {
+            EXPECT_TRUE(saved.toStdString() == text);
+        } else {
+            ASSERT_GT(saved.size(), 25);
+            uint32_t at = 0, size = 0;
+            std::memcpy(&at, saved.constData() + 17, 4);
+            std::memcpy(&size, saved.constData() + 21, 4);
+            EXPECT_TRUE(saved.mid(at, size).toStdString() == groups);
+        }
+        ASSERT_GT(saved.size(), 2 << 20);
+        const QByteArray old("the drawing as it was");
+        writeBytes(path, old);
+        const QString faults[] = {QStringLiteral("ops=write;after=%1").arg(saved.size() / 2),
+                                  QStringLiteral("ops=write;after=%1").arg(saved.size() + saved.size() / 2),
+                                  QStringLiteral("ops=fsync;errno=EIO")};
+        for (const QString& fault : faults) {
+            SCOPED_TRACE(fault.toStdString());
+            {
+                faultshim::Armed armed(QStringLiteral("path=%1/;%2").arg(folder, fault));
+                EXPECT_EQ(db.saveAs(path, plain), ES::eFileAccessErr);
+            }
+            EXPECT_EQ(readBytes(path), old);
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' '),
+                      QLatin1String(name));
+        }
+        QFile::remove(QString::fromStdString(path));
+    }
 }
 
 // Many entities of a large drawing carry equal extended data: after a read from either layout,
@@ -911,7 +1001,9 @@ TEST(DrawingFile, PolylineRecordsKeepEveryNumberInLessRoomThanTheirDxf)
 TEST(DrawingFile, PackedGroupsKeepEveryValueInLessRoomThanTheirDxf)
 {
     const double forms[] = {0.5, -3.25, 0.1, 1.0 / 3, 16777217.0, 1e20, 3.0e38, 1e-310, -1e300};
+    // Texts each side of the longest that a byte gives the size of.
     OtherEntity::Groups odd{{100, "AcDbHatch"}, {2, "SOLID"}, {70, "1"}, {91, "-2147483648"}, {1, std::string(300, 'w')},
+                            {1, std::string(254, 'a')}, {1, std::string(255, 'b')}, {1, std::string(256, 'c')},
                             {1, ""}, {10, "1.50"}, {20, " 2"}};
     for (double x : forms)
         for (double y : forms) {
@@ -1103,5 +1195,89 @@ TEST(DrawingFile, HandlesAtTheTopLeaveRoomForNewObjects)
             if (const QByteArray code = lines[i].trimmed(); code == "5" || code == "105")
                 EXPECT_TRUE(written.insert(lines[i + 1].trimmed().toStdString()).second) << lines[i + 1].toStdString();
         EXPECT_FALSE(runScript("describe.py", {QString::fromStdString(workPath("saved.dxf")), QStringLiteral("--audit")}).empty());
+    }
+}
+
+// A line with a coordinate far from the others keeps every digit of both ends, saved as DXF and
+// as .dwg; a .dwg whose real is no number (NaN, an infinity) is refused as the DXF is.
+TEST(DrawingFile, HugeCoordinatesKeepEveryDigitAndNoNumberIsRefused)
+{
+    for (const double huge : {1e15, 1e16, 1e17, 1e300, 1e308, -1.7976931348623157e308}) {
+        SCOPED_TRACE(huge);
+        Database db;
+        addLine(db, {huge, 2, 0}, {3, 4, 5});
+        addLine(db, {3, 4, 5}, {1, 2, huge});
+        for (const char* saved : {"huge.dwg", "huge.dxf"}) {
+            ASSERT_EQ(db.saveAs(workPath(saved)), ES::eOk);
+            Database back(false);
+            ASSERT_EQ(back.readDwgFile(workPath(saved)), ES::eOk) << saved;
+            ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
+            ASSERT_EQ(ms->entityIds().size(), 2u);
+            ObjectPtr<Line> a(ms->entityIds()[0], OpenMode::ForRead), b(ms->entityIds()[1], OpenMode::ForRead);
+            EXPECT_EQ(a->startPoint(), Point3d(huge, 2, 0)) << saved;
+            EXPECT_EQ(a->endPoint(), Point3d(3, 4, 5)) << saved;
+            EXPECT_EQ(b->startPoint(), Point3d(3, 4, 5)) << saved;
+            EXPECT_EQ(b->endPoint(), Point3d(1, 2, huge)) << saved;
+        }
+    }
+    // A line as groups (a reference array goes as groups) whose real is made no number.
+    Database db;
+    addLine(db, {1.5, 2, 0}, {3, 4, 0});
+    SaveOptions plain;
+    plain.withPreview = false;
+    ASSERT_EQ(db.saveAs(workPath("nan.dwg"), plain), ES::eOk);
+    const QByteArray file = readBytes(workPath("nan.dwg"));
+    const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(file);
+    ASSERT_EQ(groups.records.size(), 1u);
+    // The record holds 1.5 as its first coordinate.
+    const double given = 1.5;
+    const qsizetype at = file.indexOf(QByteArray(reinterpret_cast<const char*>(&given), 8), groups.records[0]);
+    ASSERT_GT(at, 0);
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        QByteArray damaged = file;
+        damaged.replace(at, 8, QByteArray(reinterpret_cast<const char*>(&bad), 8));
+        writeBytes(workPath("nan.dwg"), damaged);
+        Database back(false);
+        EXPECT_EQ(back.readDwgFile(workPath("nan.dwg")), ES::eBadDwgHeader) << bad;
+        EXPECT_EQ(drawingFileProblem().toStdString(),
+                  "the drawing is damaged (its record at byte " + std::to_string(groups.recordGroups[0]) + " is refused)");
+    }
+}
+
+// After a read, every handle is one object's: those the reader makes on the way (tables, records
+// of blocks that only entities name) never take one that a later object of the file has.
+TEST(DrawingFile, EveryHandleIsOneObjectsAfterTheRead)
+{
+    // Blocks and a layer known only from entities, whose handles lie just above the few the file
+    // gives before them.
+    const std::string made = "0\nSECTION\n2\nENTITIES\n0\nINSERT\n5\n1\n8\nNEW\n2\nB1\n0\nINSERT\n5\n2\n2\nB2\n"
+                             "0\nLINE\n5\n3\n8\nL\n0\nLINE\n5\n4\n0\nLINE\n5\n5\n0\nLINE\n5\n6\n0\nLINE\n5\n7\n"
+                             "0\nLINE\n5\n8\n0\nLINE\n5\n9\n0\nLINE\n5\nA\n0\nLINE\n5\nB\n0\nLINE\n5\nC\n0\nENDSEC\n"
+                             "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\nD\n2\nB3\n0\nLINE\n5\nE\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n";
+    writeBytes(workPath("made.dxf"), QByteArray::fromStdString(made));
+    Database db(false);
+    ASSERT_EQ(readDxfFile(db, workPath("made.dxf")), ES::eOk);
+    ASSERT_EQ(db.saveAs(workPath("made.dwg")), ES::eOk);
+    for (const std::string& path :
+         {workPath("made.dxf"), workPath("made.dwg"), dataPath("pipes-950.dxf"), dataPath("pipes-2018.dxf"),
+          dataPath("r12.dxf"), dataPath("polylines.dxf"), dataPath("selfinsert.dxf"), dataPath("old-layout.dwg"),
+          dataPath("binary-layout.dwg"), dataPath("scanned-layout.dwg"), dataPath("record-layout.dwg")}) {
+        SCOPED_TRACE(path);
+        Database read(false);
+        ASSERT_EQ(read.readDwgFile(path), ES::eOk);
+        std::string dxf;
+        ASSERT_EQ(writeDxf(read, dxf), ES::eOk);
+        std::set<std::string> handles;
+        std::istringstream in(dxf);
+        std::string code, value;
+        size_t lines = 0;
+        while (std::getline(in, code) && std::getline(in, value)) {
+            lines += 2;
+            if (const int c = std::stoi(code); c == 5 || c == 105)
+                EXPECT_TRUE(handles.insert(value).second) << value << " at line " << lines;
+        }
+        if (path == workPath("made.dxf") || path == workPath("made.dwg"))
+            for (const char* h : {"1", "2", "3", "C", "E"})
+                EXPECT_TRUE(handles.count(h)) << h;
     }
 }

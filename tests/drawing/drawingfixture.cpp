@@ -291,12 +291,12 @@ void buildSampleDrawing(Database& db)
     }
     ref->setXData({{1001, "VANTREL"}, {1000, "D"}, {1000, "Door"}, {1000, ""}});
     ref->close();
-    // An array of doors: 3 columns and 4 rows, 30 apart, turned a quarter.
+    // An array of doors: 3 columns 10 apart and 4 rows 50 apart, turned a quarter.
     auto* array = new BlockReference({100, -60}, door);
     array->setColumns(3);
     array->setRows(4);
-    array->setColumnSpacing(30);
-    array->setRowSpacing(30);
+    array->setColumnSpacing(10);
+    array->setRowSpacing(50);
     array->setRotation(kPi / 2);
     add(ms.get(), array);
     // A dimension with the anonymous block that shows it.

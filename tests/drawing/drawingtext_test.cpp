@@ -122,3 +122,35 @@ TEST(DrawingText, LongMtextIsCutBetweenCharacters)
         EXPECT_EQ(joined, text) << codePage;
     }
 }
+
+// A drawing's texts, ^-pairs too, are read in the code page its $DWGCODEPAGE names, whatever the
+// system's: a Big5 second byte that is a caret (英 回) is no ^-pair on a Western system, nor a
+// GBK one (區 過) on a Big5 system, and a Western caret is one on a Chinese system.
+TEST(DrawingText, TheDrawingsCodePageReadsItsTextsWhateverTheSystems)
+{
+    const QByteArray saved = qgetenv("LC_ALL");
+    struct Case { const char* locale; const char* codePage; std::string bytes; const char16_t* shown; };
+    const Case cases[] = {
+        {"C", "ANSI_950", "\xAD\x5E" "A \xA6\x5E" "B", u"英A 回B"},
+        {"de_DE", "ANSI_950", "\xAD\x5E" "A \xA6\x5E" "B", u"英A 回B"},
+        {"zh_TW.UTF-8", "ANSI_936", "\x85\x5E" "A \xDF\x5E" "B", u"區A 過B"},
+        {"zh_CN.UTF-8", "ANSI_1252", "\xAD^A \xE9", u"\u00AD\u0001 é"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        qputenv("LC_ALL", c.locale);
+        Database db(false);
+        ASSERT_EQ(readDxf(db, std::string("0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\n") + c.codePage +
+                                  "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n" +
+                                  c.bytes + "\n0\nENDSEC\n0\nEOF\n"),
+                  ErrorStatus::eOk);
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        ASSERT_EQ(ms->entityIds().size(), 1u);
+        ObjectPtr<Text> text(ms->entityIds()[0], OpenMode::ForRead);
+        EXPECT_EQ(hostText(&db, text->textStringBytes()), QString::fromUtf16(c.shown));
+    }
+    if (saved.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", saved);
+}

@@ -1,5 +1,8 @@
 // The DXF reader and writer on their own: text forms, round trips, old and foreign forms.
+#include "cad/drawingfile.h"
 #include "cad/dxf.h"
+#include "cad/database/dxfformat.h"
+#include "cad/entitylist.h"
 #include "drawingfixture.h"
 
 #include <QDir>
@@ -527,8 +530,7 @@ TEST(Dxf, EntityGroupsForLispLists)
 TEST(Dxf, ExtendedDataReadAsSettingThemWouldKeepThem)
 {
     // Each entity's extended data read from a file are what setting the same items gives: a part
-    // given twice replaces the first in its place, a name without items keeps nothing, a code
-    // that is no extended data's leaves the entity out.
+    // given twice replaces the first in its place, a name without items keeps nothing.
     struct Case { const char* name; std::string groups; XData kept; };
     // Twenty applications, the fourth given again at the end: it keeps its place.
     std::string many;
@@ -565,10 +567,140 @@ TEST(Dxf, ExtendedDataReadAsSettingThemWouldKeepThem)
         ObjectPtr<Line> line(ms->entityIds()[0], OpenMode::ForRead);
         EXPECT_EQ(line->xDataBytes(), c.kept) << c.name;
     }
-    Database db(false);
-    ASSERT_EQ(readDxf(db, "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n1001\nVANTREL\n1100\nx\n0\nLINE\n8\n0\n"
-                          "0\nENDSEC\n0\nEOF\n"),
-              ES::eOk);
-    ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
-    EXPECT_EQ(ms->entityIds().size(), 1u);
+}
+
+namespace {
+
+// The groups of a DXF text from its first entity to its end, numbers as their values.
+std::vector<std::pair<int, std::string>> entityGroupsOf(const std::string& dxf)
+{
+    const auto number = [](int code, std::string v) {
+        double x = 0;
+        if (numberKindOf(code) != NumberKind::None && dxf::readNumberText(v, false, x)) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.17g", x);
+            return std::string(buf);
+        }
+        return v;
+    };
+    std::vector<std::pair<int, std::string>> out;
+    std::istringstream in(dxf);
+    std::string code, value;
+    bool inside = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const int c = std::stoi(code);
+        if (c == 2 && value == "ENTITIES")
+            inside = true;
+        else if (inside && c == 0 && value == "ENDSEC")
+            break;
+        else if (inside)
+            out.emplace_back(c, number(c, value));
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every entity of a file opens: as what the host models, or kept as its groups where the model has
+// no place for it, and saved again as it came; or the file is refused with the line named. A
+// drawing never comes out smaller than its file.
+TEST(Dxf, EveryEntityOpensOrTheLineIsNamed)
+{
+    const std::string head = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n0\nAPPID\n2\nOTHER\n70\n0\n0\nENDTAB\n"
+                             "0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n"
+                             "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    const auto vertex = [](int x, int y, int flags) {
+        return "0\nVERTEX\n8\n0\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n30\n0\n70\n" +
+               std::to_string(flags) + "\n";
+    };
+    const std::string mesh = "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n16\n71\n2\n72\n2\n" + vertex(0, 0, 64) +
+                             vertex(5, 0, 64) + vertex(0, 7, 64) + vertex(5, 7, 64) + "0\nSEQEND\n8\n0\n";
+    const std::string face = "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n64\n71\n3\n72\n1\n" + vertex(0, 0, 192) +
+                             vertex(5, 0, 192) + vertex(0, 7, 192) +
+                             "0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n2\n73\n3\n0\nSEQEND\n8\n0\n";
+    const auto circle = [](const char* radius) {
+        return std::string("0\nCIRCLE\n5\n2A\n8\n0\n10\n1\n20\n2\n30\n0\n40\n") + radius + "\n";
+    };
+    struct Case {
+        const char* name;
+        std::string entities;
+        const char* type;  // of the one entity read; null: the file is refused at the entities' line
+        long line = 0;
+    };
+    const Case cases[] = {
+        {"a polygon mesh", mesh, "POLYLINE"},
+        {"a polyface mesh", face, "POLYLINE"},
+        {"a circle of radius 0", circle("0"), "CIRCLE"},
+        {"a circle of radius -0", circle("-0"), "CIRCLE"},
+        {"a circle of radius -5", circle("-5"), "CIRCLE"},
+        {"a reference whose colour follows its extended data",
+         "0\nINSERT\n8\n0\n2\nB\n10\n1\n20\n2\n30\n0\n1001\nOTHER\n1000\nx\n62\n3\n", "INSERT"},
+        {"a line whose handle follows its other groups", "0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n5\n2B\n", "LINE"},
+        {"a line whose handle follows its extended data",
+         "0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n1001\nOTHER\n1000\nx\n5\n2C\n", "LINE"},
+        {"a text of height -5", "0\nTEXT\n8\n0\n10\n1\n20\n2\n30\n0\n40\n-5\n1\nx\n", "TEXT"},
+        {"an array of 65535 columns and 65534 rows, spaced unequally",
+         "0\nINSERT\n8\n0\n2\nB\n10\n1\n20\n2\n30\n0\n70\n65535\n71\n65534\n44\n10\n45\n50\n", "INSERT"},
+        // Numbers that do not fit their group.
+        {"a colour past 16 bits", "0\nLINE\n8\n0\n62\n40000\n", nullptr, 6},
+        {"a negative colour of an entity", "0\nLINE\n8\n0\n62\n-5\n", nullptr, 6},
+        {"an array of 65536 columns", "0\nINSERT\n8\n0\n2\nB\n70\n65536\n", nullptr, 8},
+        {"a 16-bit flag of 2^31", "0\nLWPOLYLINE\n8\n0\n70\n2147483648\n", nullptr, 6},
+        {"a 32-bit count of 2^32 + 1", "0\nLWPOLYLINE\n8\n0\n90\n4294967297\n", nullptr, 6},
+        {"a 16-bit item of extended data of 2^63 - 1",
+         "0\nLINE\n8\n0\n1001\nOTHER\n1070\n9223372036854775807\n", nullptr, 8},
+        {"a 32-bit item of extended data of 2^31", "0\nLINE\n8\n0\n1001\nOTHER\n1071\n2147483648\n", nullptr, 8},
+        {"an item of extended data of no kind", "0\nLINE\n8\n0\n1001\nOTHER\n1100\nx\n", nullptr, 8},
+    };
+    const auto check = [&](const Case& c) {
+        SCOPED_TRACE(c.name);
+        const std::string text = head + c.entities + "0\nENDSEC\n0\nEOF\n";
+        Database db(false);
+        if (!c.type) {
+            EXPECT_EQ(readDxf(db, text), ES::eBadDwgHeader);
+            EXPECT_EQ(drawingFileProblem().toStdString(),
+                      "the drawing is damaged (its line " + std::to_string(std::count(head.begin(), head.end(), '\n') + c.line) +
+                          " is refused)");
+            return;
+        }
+        ASSERT_EQ(readDxf(db, text), ES::eOk);
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        ASSERT_EQ(ms->entityIds().size(), 1u);
+        ObjectPtr<Entity> e(ms->entityIds()[0], OpenMode::ForRead);
+        EXPECT_EQ(std::string(e->dxfName()), c.type);
+        if (const auto* r = dynamic_cast<const BlockReference*>(e.get()); r && r->copies() > 1) {
+            EXPECT_EQ(r->columns(), 65535);
+            EXPECT_EQ(r->rows(), 65534);
+            EXPECT_EQ(r->copies(), 65535L * 65534);
+            EXPECT_EQ(r->columnSpacing(), 10);
+            EXPECT_EQ(r->rowSpacing(), 50);
+        }
+        // Saved, every group of the entity is there again; read again, the same.
+        std::string saved;
+        ASSERT_EQ(writeDxf(db, saved), ES::eOk);
+        const auto given = entityGroupsOf(text), written = entityGroupsOf(saved);
+        for (const auto& g : given)
+            EXPECT_GE(std::count(written.begin(), written.end(), g), g.first == 0 || g.first == 8 ? 1 : std::count(given.begin(), given.end(), g))
+                << g.first << " " << g.second << "\n" << saved;
+        Database back(false);
+        ASSERT_EQ(readDxf(back, saved), ES::eOk);
+        std::string again;
+        ASSERT_EQ(writeDxf(back, again), ES::eOk);
+        EXPECT_EQ(entityGroupsOf(again), written);
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+// What follows the end of a drawing (a ^Z of older writers, NULs of a padded copy) is not read.
+TEST(Dxf, WhatFollowsTheEndIsNotRead)
+{
+    const std::string text = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n0\nENDSEC\n0\nEOF\n";
+    for (const std::string& after : {std::string("\x1A"), std::string(64, '\0'), std::string("\r\n\x1A"),
+                                     std::string("garbage\nno group\n")}) {
+        Database db(false);
+        ASSERT_EQ(readDxf(db, text + after), ES::eOk) << after.size();
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        EXPECT_EQ(ms->entityIds().size(), 1u);
+    }
 }

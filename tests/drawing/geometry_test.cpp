@@ -176,6 +176,30 @@ TEST(Geometry, TransformOfEveryKind)
     EXPECT_TRUE(near(pl.pointAtParam(0.5), mid.transformBy(kMirrorY)));
     EXPECT_EQ(pl.transformBy(Matrix3d::scaling(2, 1, 1)), ES::eCannotScaleNonUniformly);
 
+    // A tapered polyline moved keeps both widths of each segment; a vertex removed takes its
+    // bulge and widths along, and the arcs after it stay theirs.
+    Polyline tapered;
+    tapered.addVertexAt(0, {0, 0}, 0.25, 0.5, 2.0);
+    tapered.addVertexAt(1, {4, 0}, -0.75, 1.5, 0.125);
+    tapered.addVertexAt(2, {8, 0}, 0.5, 3.0, 4.0);
+    tapered.addVertexAt(3, {8, 8});
+    ASSERT_EQ(tapered.transformBy(Matrix3d::translation({5, 6, 0})), ES::eOk);
+    double start = 0, end = 0;
+    tapered.getWidthsAt(0, start, end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0.5, 2.0));
+    tapered.getWidthsAt(1, start, end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1.5, 0.125));
+    ASSERT_EQ(tapered.removeVertexAt(1), ES::eOk);
+    ASSERT_EQ(tapered.numVerts(), 3u);
+    const double bulges[] = {0.25, 0.5, 0};
+    const std::pair<double, double> widths[] = {{0.5, 2.0}, {3.0, 4.0}, {0, 0}};
+    for (unsigned i = 0; i < 3; ++i) {
+        tapered.getBulgeAt(i, bulge);
+        EXPECT_EQ(bulge, bulges[i]) << i;
+        tapered.getWidthsAt(i, start, end);
+        EXPECT_EQ(std::pair(start, end), widths[i]) << i;
+    }
+
     // Texts: the corners of the box go where the matrix sends them (an uneven scale only when it
     // keeps the text's right angles).
     struct Move { Matrix3d m; double rotation; };
@@ -389,5 +413,11 @@ TEST(Geometry, AnArrayIsMeasuredAndMovedAsItsCopies)
             EXPECT_TRUE(near(ext.minPoint, expected.minPoint));
             EXPECT_TRUE(near(ext.maxPoint, expected.maxPoint));
         }
+        // An array is not exploded: taking the first copy's pieces would lose every other copy.
+        ObjectPtr<BlockReference> ref(array, OpenMode::ForRead);
+        std::vector<std::unique_ptr<Entity>> out;
+        EXPECT_EQ(ref->explode(out), ES::eNotApplicable);
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(ref->copies(), 12);
     }
 }

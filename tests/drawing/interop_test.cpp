@@ -1,10 +1,12 @@
 // DXF against an outside implementation: Debian's ezdxf reads our files, and we read its files,
 // with the same content (compared through the same text description on both sides).
+#include "cad/drawingfile.h"
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "drawingfixture.h"
 #include "os/codepage.h"
 
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -180,4 +182,77 @@ TEST(Interop, EveryTextGroupKeepsItsBytes)
         EXPECT_EQ(runScript("textgroups.py", {QStringLiteral("list"), QString::fromStdString(again)}), expected)
             << ".dwg";
     }
+}
+
+// Drawings of every kind ezdxf writes (R12, R2000, R2018: splines, ellipses, every dimension
+// kind, leaders, multileaders, hatches with spline edges and holes, images, wipeouts, underlays,
+// meshes, ACIS bodies, MLINEs, 3D faces, viewports of a layout, extension dictionaries, XRECORDs,
+// extended data of several applications, a dimension style and a layer of their own): saved as
+// DXF, and through the .dwg layout, they hold every header variable, class, table record, entity
+// and object the source holds, with its handle, owner and links, but for the values a save sets
+// anew (keptgroups.py names them).
+TEST(Interop, WhatTheHostDoesNotModelIsKept)
+{
+    for (const char* version : {"R12", "R2000", "R2018"}) {
+        SCOPED_TRACE(version);
+        const QString source = QString::fromStdString(workPath(std::string("kept-") + version + ".dxf"));
+        runScript("keptgroups.py", {QStringLiteral("make"), QString::fromLatin1(version), source});
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, source.toStdString()), ES::eOk) << drawingFileProblem().toStdString();
+        const std::string dxf = workPath(std::string("kept-saved-") + version + ".dxf");
+        const std::string dwg = dxf + ".dwg";
+        ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+        ASSERT_EQ(db.saveAs(dwg), ES::eOk);
+        EXPECT_EQ(runScript("keptgroups.py", {QStringLiteral("compare"), source, QString::fromStdString(dxf)}), "")
+            << "DXF";
+        Database back(false);
+        ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
+        const std::string again = workPath(std::string("kept-again-") + version + ".dxf");
+        ASSERT_EQ(back.saveAs(again), ES::eOk);
+        EXPECT_EQ(runScript("keptgroups.py", {QStringLiteral("compare"), source, QString::fromStdString(again)}), "")
+            << ".dwg";
+    }
+}
+
+// What the host changes takes along what refers to it: a line erased takes its extension
+// dictionary and the record in it out of the saved drawing (nothing else goes, and nothing is
+// left owned by what is gone). A line drawn takes a handle at or above the file's next one.
+TEST(Interop, AnErasedEntityTakesItsExtensionDictionary)
+{
+    const QString source = QString::fromStdString(workPath("kept-erased.dxf"));
+    runScript("keptgroups.py", {QStringLiteral("make"), QStringLiteral("R2018"), source});
+    Database db(false);
+    ASSERT_EQ(readDxfFile(db, source.toStdString()), ES::eOk) << drawingFileProblem().toStdString();
+    {
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
+        ObjectId walls;
+        for (ObjectId id : ms->entityIds())
+            if (ObjectPtr<Line> line(id, OpenMode::ForRead); line && line->layerBytes() == "Walls")
+                walls = id;
+        ms.close();
+        ObjectPtr<Line> line(walls, OpenMode::ForWrite);
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->erase(), ES::eOk);
+    }
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        const qsizetype seed = lines.indexOf(QByteArray("$HANDSEED"));
+        ASSERT_GT(seed, 0);
+        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+        auto* drawn = new Line({0, 0, 0}, {1, 1, 0});
+        ObjectId id;
+        ASSERT_EQ(ms->appendAcDbEntity(id, drawn), ES::eOk);
+        drawn->close();
+        EXPECT_GE(id.handle(), lines.at(seed + 2).trimmed().toULongLong(nullptr, 16));
+    }
+    const std::string dxf = workPath("kept-erased-saved.dxf");
+    ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+    std::string gone;
+    for (const QString& line : QString::fromStdString(runScript("keptgroups.py", {QStringLiteral("compare"), source,
+                                                                                  QString::fromStdString(dxf)}))
+                                   .split('\n', Qt::SkipEmptyParts))
+        gone += line.section(QLatin1Char(' '), 0, 1).toStdString() + "\n";
+    EXPECT_EQ(gone, "lost: DICTIONARY\nlost: LINE\nlost: XRECORD\n");
 }

@@ -116,11 +116,11 @@ TEST(Render, PaintsEveryKindWithBlocksExpanded)
         return found;
     };
     EXPECT_TRUE(near(a, qRgb(255, 255, 255)));
-    // Every copy of the array of doors (3 columns, 4 rows, 30 apart, turned a quarter) shows its
-    // door's line along the turned X axis, and the view holds them all.
+    // Every copy of the array of doors (3 columns 10 apart, 4 rows 50 apart, turned a quarter)
+    // shows its door's line along the turned X axis, and the view holds them all.
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 3; ++column)
-            EXPECT_TRUE(near(view.toPixel(Point3d(100 - 30 * row, -60 + 30 * column + 5, 0)), qRgb(255, 255, 255)))
+            EXPECT_TRUE(near(view.toPixel(Point3d(100 - 50 * row, -60 + 10 * column + 5, 0)), qRgb(255, 255, 255)))
                 << column << "," << row;
 }
 

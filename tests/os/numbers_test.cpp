@@ -42,6 +42,12 @@ TEST(Numbers, ReadAsStrtodReadsThem)
                              "1.5e", "0x1A", "0X10", "1.5x", "inf", "-nan", "1.5abc", "12,5", "1_000", ".", "-",
                              "+-1", "", "  ", "1e400", "-1e-400", "00012.50"})
         expectAsStrtod(text);
+    // Around the most decimals read the plain way: each side of that limit.
+    for (int decimals = 20; decimals <= 25; ++decimals)
+        for (const char* last : {"1", "5", "9"}) {
+            expectAsStrtod("0." + std::string(size_t(decimals - 1), '0') + last);
+            expectAsStrtod("-3." + std::string(size_t(decimals - 1), '0') + last);
+        }
     // Decimals of every length, up to more digits than a double holds exactly.
     std::mt19937_64 random(7);
     for (int i = 0; i < 20000; ++i) {

@@ -22,6 +22,7 @@ struct DrawingGroups {
     std::vector<qsizetype> recordGroups;  // where each direct record's group starts
     std::vector<qsizetype> records;       // and its record (the kind byte first)
     std::vector<qsizetype> packed;        // where each run of packed groups starts (its size before)
+    std::vector<qsizetype> starts;        // where each group starts, and where the last ends
 };
 
 inline DrawingGroups DrawingGroupsOf(const QByteArray& file)
@@ -30,6 +31,7 @@ inline DrawingGroups DrawingGroupsOf(const QByteArray& file)
     const qsizetype end = qsizetype(U32At(file, 17)) + qsizetype(U32At(file, 21));
     for (qsizetype at = U32At(file, 17); at + 5 <= end && end <= file.size();) {
         const qsizetype group = at;
+        g.starts.push_back(group);
         const int kind = file.at(at + 4);
         at += 5;
         if (kind == 1 || kind == 2) {  // a real, an integer
@@ -45,6 +47,8 @@ inline DrawingGroups DrawingGroupsOf(const QByteArray& file)
             g.packed.push_back(at + 4);
         }
         at += 4 + qsizetype(U32At(file, at));
+        if (at == end)
+            g.starts.push_back(at);
     }
     return g;
 }

@@ -1,4 +1,5 @@
 // A drawing given another code page: its texts recoded in place, and taken back by undo.
+#include "cad/database/keptgroups.h"
 #include "cad/database/objecttable.h"
 #include "cad/database/undogroup.h"
 #include "cad/drawingtext.h"
@@ -11,6 +12,8 @@ void Database::recodeAll(int from, int to)
         return;
     m_objects->forEach([from, to](DbObject& o) { o.recodeTexts(from, to); });
     recodeEach(from, to, m_clayer, m_celtype, m_textstyle);
+    if (m_kept)
+        m_kept->recode(from, to);
 }
 
 ErrorStatus Database::changeCodePage(const std::string& name)

@@ -2,6 +2,8 @@
 
 #include "cad/app/reactorlist.h"
 #include "cad/database/databaseaccess.h"
+#include "cad/database/dxfformat.h"
+#include "cad/database/keptgroups.h"
 #include "cad/database/nameindex.h"
 #include "cad/database/objectarena.h"
 #include "cad/database/objecttable.h"
@@ -931,7 +933,7 @@ ObjectId Database::newId(uint64_t wanted)
             return {m_serial, m_nextHandle++};
         }
     for (; m_lowHandle != 0; ++m_lowHandle)
-        if (free(m_lowHandle)) {
+        if (free(m_lowHandle) && !(m_kept && m_kept->uses(m_lowHandle))) {
             ++m_handlesMade;
             return {m_serial, m_lowHandle++};
         }
@@ -1151,10 +1153,47 @@ void Database::clear()
     m_ucs = {};
     m_view.reset();
     m_preview.clear();
+    m_kept.reset();
     m_dwgCodePage = systemDwgCodePage();
     m_dxfVersion.clear();
     m_subHandles.clear();
     m_subentities.clear();
+}
+
+KeptGroups& DatabaseAccess::kept(Database& db)
+{
+    if (!db.m_kept)
+        db.m_kept = std::make_unique<KeptGroups>();
+    return *db.m_kept;
+}
+
+bool KeptGroups::holds(const Groups* extras, int code)
+{
+    if (extras)
+        for (const auto& [c, v] : *extras)
+            if (c == code)
+                return true;
+    return false;
+}
+
+bool KeptGroups::uses(uint64_t handle) const
+{
+    if (m_handles.empty()) {
+        m_handles.insert(0);
+        for (const auto& [block, ends] : blockEnds)
+            m_handles.insert({ends.first, ends.second});
+        for (const auto& [owner, handles] : sequences)
+            m_handles.insert(handles.begin(), handles.end());
+        const auto add = [&](const Groups& groups) {
+            for (const auto& [code, v] : groups)
+                if (code == 5 || code == 105)
+                    m_handles.insert(dxf::toHandle(std::string(v)));
+        };
+        add(objects);
+        for (const auto& [name, groups] : tables)
+            add(groups);
+    }
+    return m_handles.count(handle) != 0;
 }
 
 void DatabaseAccess::setTable(Database& db, const std::string& kind, ObjectId id)

@@ -10,6 +10,8 @@
 
 namespace cad {
 
+struct KeptGroups;
+
 class DatabaseAccess {
 public:
     static DbObject* lookup(const Database& db, ObjectId id) { return db.lookup(id); }
@@ -55,6 +57,10 @@ public:
     // The arena of the objects a reader makes (objectarena.h): emptied when the database is.
     static ObjectArena& arena(Database& db);
     static std::string& preview(Database& db) { return db.m_preview; }
+    // What the file read holds and the host does not model (keptgroups.h): made when asked for;
+    // null for a drawing that keeps nothing.
+    static KeptGroups& kept(Database& db);
+    static const KeptGroups* kept(const Database& db) { return db.m_kept.get(); }
     static const std::string& preview(const Database& db) { return db.m_preview; }
     // New handles start above h (a file's handles are kept where they are free).
     static void reserveHandles(Database& db, uint64_t h) { db.noteHandle(h); }

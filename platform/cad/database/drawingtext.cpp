@@ -152,6 +152,9 @@ size_t textCharacterLength(const std::string& bytes, size_t at, int codePage)
 {
     if (at >= bytes.size())
         return 0;
+    // Most characters are ASCII, which no code page joins with another.
+    if (const auto c = static_cast<unsigned char>(bytes[at]); c < 0x80 && c != '\\')
+        return 1;
     if (const size_t n = escapeLength(bytes, at))
         return n;
     const auto c = static_cast<unsigned char>(bytes[at]);

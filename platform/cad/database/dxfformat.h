@@ -11,29 +11,44 @@
 
 namespace cad::dxf {
 
-// The shortest text that reads back as the same double, always with a decimal point.
-inline std::string num(double v)
+// The shortest text that reads back as the same double, always with a decimal point, written at
+// `buf` (of kNumSize bytes); returns its end.
+inline constexpr size_t kNumSize = 64;
+inline char* numTo(char* buf, double v)
 {
     if (!std::isfinite(v))
         v = 0;
     if (v == 0)
         v = 0;  // no "-0.0"
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    std::string s(buf, r.ptr);
-    if (s.find_first_of(".e") == std::string::npos)
-        s += ".0";
-    return s;
+    char* const end = std::to_chars(buf, buf + kNumSize - 2, v).ptr;
+    for (const char* p = buf; p < end; ++p)
+        if (*p == '.' || *p == 'e')
+            return end;
+    end[0] = '.';
+    end[1] = '0';
+    return end + 2;
+}
+
+inline std::string num(double v)
+{
+    char buf[kNumSize];
+    return std::string(buf, numTo(buf, v));
+}
+
+// A handle in upper-case hexadecimal, written at `buf` (of kNumSize bytes); returns its end.
+inline char* hexTo(char* buf, uint64_t h)
+{
+    char* const end = std::to_chars(buf, buf + kNumSize, h, 16).ptr;
+    for (char* p = buf; p < end; ++p)
+        if (*p >= 'a')
+            *p = char(*p - 'a' + 'A');
+    return end;
 }
 
 inline std::string hex(uint64_t h)
 {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
-    std::string s(buf, r.ptr);
-    for (char& c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    char buf[kNumSize];
+    return std::string(buf, hexTo(buf, h));
 }
 
 inline double toDouble(std::string_view s, double fallback = 0)

@@ -238,6 +238,12 @@ double textWidthInHeights(int codePage, const std::string& s)
             return last.width;
     }
     double w = 0;
+    // Printable ASCII is one narrow character a byte in every code page: no need to decode it.
+    if (std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; })) {
+        for (size_t i = 0; i < s.size(); ++i)
+            w += 0.6;
+        return w;
+    }
     const QString text = decodeText(codePage, s);
     for (qsizetype i = 0; i < text.size(); ++i) {
         uint32_t cp = text.at(i).unicode();

@@ -19,9 +19,12 @@ ErrorStatus Line::setNormal(const Vector3d& n)
 
 Point3d Line::pointAtParam(double param) const
 {
+    // The ends as they are: a start far from the end would move the end by its rounding.
     const Vector3d d = m_end - m_start;
     const double l = d.length();
-    return l > 0 ? m_start + d * (param / l) : m_start;
+    if (param <= 0 || !(l > 0))
+        return m_start;
+    return param >= l ? m_end : m_start + d * (param / l);
 }
 
 ErrorStatus Line::getParamAtPoint(const Point3d& p, double& param) const

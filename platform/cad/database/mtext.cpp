@@ -98,6 +98,12 @@ void MText::recodeTexts(int from, int to)
 
 namespace {
 
+// A byte that is a character of its own and no format code or line break.
+bool plainByte(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80 && c != '\\' && c != '{' && c != '}' && c != '\n';
+}
+
 // Gives each paragraph of contents as plain text (format codes removed) to `line`, one after the
 // other in one buffer: a text of millions of paragraphs is measured without a string for each.
 template <class Line>
@@ -169,8 +175,12 @@ void walkPlainLines(const std::string& s, int codePage, Line&& line)
             cur.clear();
             ++i;
         } else {
-            cur += c;
-            ++i;
+            // The ASCII characters up to the next one that means more, at once.
+            size_t end = i + 1;
+            while (end < s.size() && plainByte(s[end]))
+                ++end;
+            cur.append(s, i, end - i);
+            i = end;
         }
     }
     line(cur);

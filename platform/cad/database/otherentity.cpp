@@ -1,6 +1,7 @@
 #include "cad/database/dxfformat.h"
 #include "cad/drawingtext.h"
 #include "cad/entities.h"
+#include "cad/database/keptgroups.h"
 #include "cad/database/xdatapacker.h"
 
 #include <cstring>
@@ -55,8 +56,12 @@ OtherEntity::Groups::value_type OtherEntity::Groups::const_iterator::operator*()
 OtherEntity::Groups::const_iterator& OtherEntity::Groups::const_iterator::operator++()
 {
     const char* const start = m_groups->m_blocks[m_block].data() + m_at;
-    const std::string_view value = (**this).second;
-    m_at = size_t(value.data() + value.size() - start) + m_at;
+    const char* p = start;
+    if (takePacked<uint16_t>(p) == kLongCode)
+        p += sizeof(int32_t);
+    const uint8_t shortSize = takePacked<uint8_t>(p);
+    const size_t size = shortSize == kLongValue ? takePacked<uint32_t>(p) : shortSize;
+    m_at += size_t(p - start) + size;
     settle();
     return *this;
 }
@@ -91,16 +96,33 @@ ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
     // Points are groups 10 to 18, their Y 10 codes later and their Z 20 codes later.
     ext = {};
     const auto number = [](std::string_view s) { return dxf::toDouble(s); };
-    for (auto it = m_groups.begin(); it != m_groups.end(); ++it) {
-        const auto [code, x] = *it;
-        auto next = it;
-        if (code < 10 || code > 18 || ++next == m_groups.end() || (*next).first != code + 10)
-            continue;
-        Point3d p(number(x), number((*next).second), 0);
-        if (++next != m_groups.end() && (*next).first == code + 20)
-            p.z = number((*next).second);
-        ext.addPoint(p);
+    // One walk over the groups: a point's X waits for its Y, then for its Z.
+    int start = 0;  // the code of the X that waits, 0 for none
+    std::string_view x, y;
+    bool hasY = false;
+    for (const auto& [code, value] : m_groups) {
+        if (start != 0 && hasY) {
+            const bool z = code == start + 20;
+            ext.addPoint(Point3d(number(x), number(y), z ? number(value) : 0));
+            start = 0;
+            if (z)
+                continue;
+        } else if (start != 0) {
+            if (code == start + 10) {
+                y = value;
+                hasY = true;
+                continue;
+            }
+            start = 0;
+        }
+        if (code >= 10 && code <= 18) {
+            start = code;
+            x = value;
+            hasY = false;
+        }
     }
+    if (start != 0 && hasY)
+        ext.addPoint(Point3d(number(x), number(y), 0));
     return ext.isValid() ? ErrorStatus::eOk : ErrorStatus::eInvalidInput;
 }
 
@@ -123,10 +145,26 @@ bool isTextGroup(int code)
 void OtherEntity::recodeTexts(int from, int to)
 {
     Entity::recodeTexts(from, to);
-    Groups recoded;
-    for (const auto& [code, value] : m_groups)
+    recodeGroups(m_groups, from, to);
+}
+
+void recodeGroups(OtherEntity::Groups& groups, int from, int to)
+{
+    OtherEntity::Groups recoded;
+    for (const auto& [code, value] : groups)
         recoded.push_back(code, isTextGroup(code) ? recodeText(std::string(value), from, to) : std::string(value));
-    m_groups = std::move(recoded);
+    groups = std::move(recoded);
+}
+
+void KeptGroups::recode(int from, int to)
+{
+    // (A 9 group names a header variable: no text of the drawing's.)
+    for (Groups* groups : {&header, &classes, &objects})
+        recodeGroups(*groups, from, to);
+    for (auto& [name, groups] : tables)
+        recodeGroups(groups, from, to);
+    for (auto& [handle, groups] : extras)
+        recodeGroups(groups, from, to);
 }
 
 }  // namespace cad

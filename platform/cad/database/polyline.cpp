@@ -360,9 +360,12 @@ ErrorStatus Polyline::getGeomExtents(Extents3d& ext) const
     ext = {};
     if (m_verts.empty())
         return ErrorStatus::eInvalidInput;
-    for (size_t i = 0; i < m_verts.size(); ++i)
-        ext.addPoint(toWorld(m_verts.point(i)));
-    for (unsigned i = 0; i < numSegments(); ++i)
+    const Matrix3d p2w = Matrix3d::planeToWorld(m_normal);
+    for (size_t i = 0; i < m_verts.size(); ++i) {
+        const Point2d p = m_verts.point(i);
+        ext.addPoint(Point3d(p.x, p.y, m_elevation).transformBy(p2w));
+    }
+    for (unsigned i = 0; m_verts.anyBulge() && i < numSegments(); ++i)
         if (segType(i) == SegType::Arc) {
             CircArc3d a;
             getArcSegAt(i, a);

@@ -3,6 +3,7 @@
 #include "cad/database/databaseaccess.h"
 #include "cad/dxf.h"
 #include "cad/editor.h"
+#include "cad/files/dxfsink.h"
 #include "cad/files/dxfvalue.h"
 #include "cad/render.h"
 #include "os/files.h"
@@ -201,15 +202,13 @@ ErrorStatus makeDrawingPreview(Database* db)
 
 QByteArray drawingPreview(const Database& db) { return QByteArray::fromStdString(DatabaseAccess::preview(db)); }
 
-ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const SaveOptions& options)
+namespace {
+
+// What goes ahead of a drawing's groups of `size` bytes in the host's .dwg layout: the version,
+// the addresses and the preview.
+QByteArray layoutHead(const Database& db, const SaveOptions& options, uint64_t size)
 {
-    noteFileProblem(FileProblem::None);
     const std::string& tag = options.versionTag;
-    if (tag.size() != 6 || tag.compare(0, 4, "AC10") != 0)
-        return ErrorStatus::eInvalidDwgVersion;
-    std::string dxf;
-    if (ErrorStatus es = writeDxfBinary(db, dxf); es != ErrorStatus::eOk)
-        return es;
     QByteArray out(int(kPreviewAddress), '\0');
     std::memcpy(out.data(), tag.data(), 6);
     out[kLayoutVersionAt] = char(kPackedLayout);
@@ -229,13 +228,50 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
         putU32(out, 13, p);
     }
     const uint32_t d = uint32_t(out.size());
-    out.append(dxf.data(), qsizetype(dxf.size()));
     if (!options.withPreview)
-        putU32(out, 13, uint32_t(out.size()));  // no preview: the address is the end of the file
+        putU32(out, 13, uint32_t(uint64_t(out.size()) + size));  // no preview: the address is the end of the file
     putU32(out, 17, d);
-    putU32(out, 21, uint32_t(dxf.size()));
-    return writeFileNoted(path, out);
+    putU32(out, 21, uint32_t(size));
+    return out;
 }
+
+}  // namespace
+
+ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const SaveOptions& options)
+{
+    noteFileProblem(FileProblem::None);
+    const std::string& tag = options.versionTag;
+    if (tag.size() != 6 || tag.compare(0, 4, "AC10") != 0)
+        return ErrorStatus::eInvalidDwgVersion;
+    if (db.blockTableId().isNull())
+        return ErrorStatus::eInvalidInput;
+    // The groups wait in a scratch file beside the drawing (when they are large) until what goes
+    // ahead of them is known.
+    ErrorStatus refused = ErrorStatus::eOk;
+    const ErrorStatus es = writeFileNoted(path, [&](int fd) {
+        DxfSink body([&path] { return os::openScratchBeside(QString::fromStdString(path)); });
+        std::string head, ahead;
+        const ErrorStatus groups = writeDxfBinary(db, body, head, ahead);
+        if (body.failed()) {
+            errno = body.error();
+            return false;
+        }
+        if (groups != ErrorStatus::eOk) {
+            refused = groups;
+            errno = EINVAL;
+            return false;
+        }
+        const QByteArray out = layoutHead(db, options, ahead.size() + head.size() + body.size());
+        return os::writeAll(fd, out.constData(), size_t(out.size())) && os::writeAll(fd, ahead.data(), ahead.size())
+               && os::writeAll(fd, head.data(), head.size()) && body.copyTo(fd);
+    });
+    if (refused != ErrorStatus::eOk) {
+        noteFileProblem(FileProblem::None);
+        return refused;
+    }
+    return es;
+}
+
 
 ErrorStatus readDrawingFile(Database& db, const std::string& path)
 {
@@ -306,7 +342,12 @@ void noteFileProblem(FileProblem kind, int error, int64_t at) { t_problem = {kin
 
 ErrorStatus writeFileNoted(const std::string& path, const QByteArray& content)
 {
-    if (!os::replaceFile(QString::fromStdString(path), content)) {
+    return writeFileNoted(path, [&content](int fd) { return os::writeAll(fd, content.constData(), size_t(content.size())); });
+}
+
+ErrorStatus writeFileNoted(const std::string& path, const std::function<bool(int fd)>& fill)
+{
+    if (!os::replaceFileWith(QString::fromStdString(path), fill)) {
         noteFileProblem(FileProblem::System, errno);
         return ErrorStatus::eFileAccessErr;
     }

@@ -6,6 +6,7 @@
 #include "cad/entities.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace cad {
@@ -190,13 +191,24 @@ size_t packedNumberSize(uint8_t form)
     return form == kFloatPackedNumber ? 4 : form == kDoublePackedNumber ? 8 : 0;
 }
 
+size_t packedNumberTo(char* at, uint8_t form, double v)
+{
+    if (form == kFloatPackedNumber) {
+        const auto f = float(v);
+        std::memcpy(at, &f, sizeof f);
+        return sizeof f;
+    }
+    if (form == kDoublePackedNumber) {
+        std::memcpy(at, &v, sizeof v);
+        return sizeof v;
+    }
+    return 0;
+}
+
 void appendPackedNumber(std::string& out, uint8_t form, double v)
 {
-    RecordOut o(out);
-    if (form == kFloatPackedNumber)
-        o.put(float(v));
-    else if (form == kDoublePackedNumber)
-        o.put(v);
+    char bytes[8];
+    out.append(bytes, packedNumberTo(bytes, form, v));
 }
 
 double packedNumberAt(const char* p, uint8_t form, double before)
@@ -361,7 +373,8 @@ bool readRecordNames(std::string_view payload, std::vector<std::string>& names)
     return in.ok() && in.left() == 0;
 }
 
-bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names, std::string& out)
+bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names, std::string& out,
+                        const std::function<void()>& between)
 {
     const std::string_view type = e.dxfName();
     RecordKind kind;
@@ -438,16 +451,21 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
             const double bulge = vertices.bulge(i), sw = vertices.startWidth(i), ew = vertices.endWidth(i);
             const uint8_t fx = packedNumberForm(p.x, previous.x), fy = packedNumberForm(p.y, previous.y);
             const bool zero = bulge == 0, noWidths = sw == 0 && ew == 0;
-            o.put(uint8_t(fx | fy << 2 | (zero ? 0 : kVertexBulge) | (noWidths ? 0 : kVertexWidths)));
-            appendPackedNumber(out, fx, p.x);
-            appendPackedNumber(out, fy, p.y);
+            // A vertex's bytes together, then appended at once.
+            char bytes[1 + 5 * sizeof(double)];
+            bytes[0] = char(fx | fy << 2 | (zero ? 0 : kVertexBulge) | (noWidths ? 0 : kVertexWidths));
+            size_t size = 1 + packedNumberTo(bytes + 1, fx, p.x);
+            size += packedNumberTo(bytes + size, fy, p.y);
             if (!zero)
-                o.put(bulge);
+                size += packedNumberTo(bytes + size, kDoublePackedNumber, bulge);
             if (!noWidths) {
-                o.put(sw);
-                o.put(ew);
+                size += packedNumberTo(bytes + size, kDoublePackedNumber, sw);
+                size += packedNumberTo(bytes + size, kDoublePackedNumber, ew);
             }
+            out.append(bytes, size);
             previous = p;
+            if (between && i % 4096 == 4095)
+                between();
         }
         break;
     }
@@ -555,10 +573,38 @@ uint32_t indexAt(std::string_view record, size_t at)
 
 }  // namespace
 
+// Whether the reals of a record's common fields and of its kind's fixed ones are numbers: a
+// record holds no NaN or infinity, as a DXF holds none.
+bool realsFinite(std::string_view record)
+{
+    const auto kind = RecordKind(uint8_t(record[0]));
+    constexpr size_t kThickness = kCommonSize - 4 * 8;  // the thickness and the normal before the fixed fields
+    size_t from = kCommonSize, count = 0;
+    switch (kind) {
+    case RecordKind::Line: count = 6; break;
+    case RecordKind::Circle: count = 4; break;
+    case RecordKind::Arc: count = 6; break;
+    case RecordKind::Polyline:
+    case RecordKind::PackedPolyline: count = 1; break;
+    case RecordKind::Text: count = 10; break;
+    case RecordKind::Insert: from += 4, count = 7; break;
+    }
+    const auto finite = [&](size_t at, size_t n) {
+        for (size_t k = 0; k < n; ++k) {
+            double v = 0;
+            std::memcpy(&v, record.data() + at + 8 * k, 8);
+            if (!std::isfinite(v))
+                return false;
+        }
+        return true;
+    };
+    return finite(kThickness, 4) && finite(from, count);
+}
+
 bool recordWellFormed(std::string_view record, size_t names)
 {
     const size_t end = fieldsEnd(record, names);
-    if (end == 0)
+    if (end == 0 || !realsFinite(record))
         return false;
     // The extended data's items are walked as the record is read (a record whose items are not
     // well formed gives no entity); here only its size.

@@ -35,6 +35,7 @@
 #include "cad/database/byteviewset.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ constexpr uint8_t kSamePackedNumber = 0, kFloatPackedNumber = 1, kDoublePackedNu
 uint8_t packedNumberForm(double v, double before);
 size_t packedNumberSize(uint8_t form);
 void appendPackedNumber(std::string& out, uint8_t form, double v);
+// The same written at `at` (room for 8 bytes); how many were written.
+size_t packedNumberTo(char* at, uint8_t form, double v);
 // The number of a form where it lies (packedNumberSize(form) bytes at p).
 double packedNumberAt(const char* p, uint8_t form, double before);
 
@@ -121,8 +124,10 @@ private:
 };
 
 // The record of an entity of the direct kinds (appended to out); false for any other entity,
-// which is written as groups.
-bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names, std::string& out);
+// which is written as groups. `between` is called now and then while a polyline's vertices are
+// appended, once nothing can make the record fail: what is in out may go on meanwhile.
+bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names, std::string& out,
+                        const std::function<void()>& between = {});
 
 // The names of a name table's payload; false when it is not well formed.
 bool readRecordNames(std::string_view payload, std::vector<std::string>& names);

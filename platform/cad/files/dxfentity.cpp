@@ -1,5 +1,6 @@
 // Entities to DXF groups and back.
 #include "cad/database/databaseaccess.h"
+#include "cad/database/keptgroups.h"
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "cad/database/dxfformat.h"
@@ -31,11 +32,20 @@ long polylineFlags(DxfValues groups)
 
 const double kDeg = dxf::kRadToDeg;
 
-struct Out {
+// Groups collected as the texts a file holds.
+struct Collected final : DxfGroupSink {
+    explicit Collected(DxfGroups& groups) : g(groups) {}
+    void text(int code, std::string_view v) override { g.push_back({code, std::string(v)}); }
+    void integer(int code, long v) override { g.push_back({code, std::to_string(v)}); }
+    void real(int code, double v) override { g.push_back({code, num(v)}); }
     DxfGroups& g;
-    void s(int code, const std::string& v) { g.push_back({code, v}); }
-    void i(int code, long v) { g.push_back({code, std::to_string(v)}); }
-    void d(int code, double v) { g.push_back({code, num(v)}); }
+};
+
+struct Out {
+    DxfGroupSink& g;
+    void s(int code, std::string_view v) { g.text(code, v); }
+    void i(int code, long v) { g.integer(code, v); }
+    void d(int code, double v) { g.real(code, v); }
     void p(int code, const Point3d& v, bool z = true)
     {
         d(code, v.x);
@@ -95,22 +105,25 @@ void textGroups(const Text& t, Out& o)
 
 // Cuts contents into pieces whose written form is at most 250 bytes, never inside a character
 // of the drawing's code page or an escape sequence.
-std::vector<std::string> mtextPieces(const std::string& raw, int codePage)
+std::vector<std::string_view> mtextPieces(const std::string& raw, int codePage)
 {
-    std::vector<std::string> pieces(1);
-    size_t written = 0;
+    std::vector<std::string_view> pieces;
+    size_t start = 0, written = 0;
     for (size_t i = 0; i < raw.size();) {
-        const size_t len = textCharacterLength(raw, i, codePage);
-        const std::string unit = raw.substr(i, len);
-        const size_t size = encodeDxfText(unit, codePage).size();
-        if (written + size > 250 && !pieces.back().empty()) {
-            pieces.emplace_back();
+        // Most bytes are printable ASCII, each a character written as it is.
+        const auto c = static_cast<unsigned char>(raw[i]);
+        const bool plain = c >= 0x20 && c < 0x80 && c != '^' && c != '\\';
+        const size_t len = plain ? 1 : textCharacterLength(raw, i, codePage);
+        const size_t size = plain ? 1 : dxfTextSize(std::string_view(raw).substr(i, len), codePage);
+        if (written + size > 250 && i > start) {
+            pieces.push_back(std::string_view(raw).substr(start, i - start));
+            start = i;
             written = 0;
         }
-        pieces.back() += unit;
         written += size;
         i += len;
     }
+    pieces.push_back(std::string_view(raw).substr(start));
     return pieces;
 }
 
@@ -175,6 +188,13 @@ void dimensionGroups(const Dimension& dim, Out& o)
 DxfGroups entityToDxf(const Entity& e)
 {
     DxfGroups g;
+    Collected collected(g);
+    writeEntityGroups(e, collected);
+    return g;
+}
+
+void writeEntityGroups(const Entity& e, DxfGroupSink& g)
+{
     Out o{g};
     o.s(0, e.dxfName());
     if (e.database()) {
@@ -192,7 +212,7 @@ DxfGroups entityToDxf(const Entity& e)
 
     if (auto* other = dynamic_cast<const OtherEntity*>(&e)) {
         for (const auto& [code, value] : other->groups())
-            o.s(code, std::string(value));
+            o.s(code, value);
     } else if (auto* l = dynamic_cast<const Line*>(&e)) {
         o.s(100, "AcDbLine");
         o.thickness(e);
@@ -288,7 +308,7 @@ DxfGroups entityToDxf(const Entity& e)
         o.i(71, int(m->attachment()));
         o.i(72, 1);
         // Long contents go in pieces of at most 250 bytes as written.
-        const std::vector<std::string> pieces = mtextPieces(m->contentsBytes(), m->bytesCodePage());
+        const std::vector<std::string_view> pieces = mtextPieces(m->contentsBytes(), m->bytesCodePage());
         for (size_t k = 0; k + 1 < pieces.size(); ++k)
             o.s(3, pieces[k]);
         o.s(1, pieces.back());
@@ -326,7 +346,6 @@ DxfGroups entityToDxf(const Entity& e)
         }
         o.normal(r->normal());
     }
-    return g;
 }
 
 std::string_view DxfValue::textIn(std::string& scratch) const
@@ -589,7 +608,7 @@ ErrorStatus applyText(Text& t, const In& in, bool attribute)
     const Vector3d n = in.normal();
     const Matrix3d p2w = Matrix3d::planeToWorld(n);
     CAD_TRY(t.setNormal(n));
-    CAD_TRY(t.setHeight(std::max(0.0, in.d(40, t.height()))));
+    CAD_TRY(t.setHeight(in.d(40, t.height())));
     CAD_TRY(t.setRotation(in.d(50) / kDeg));
     const double wf = in.d(41, 1);
     CAD_TRY(t.setWidthFactor(wf > 0 ? wf : 1));
@@ -597,8 +616,22 @@ ErrorStatus applyText(Text& t, const In& in, bool attribute)
     CAD_TRY(t.setTextStringBytes(in.str(1)));
     if (in.has(7))
         CAD_TRY(t.setTextStyleBytes(in.str(7)));
-    CAD_TRY(t.setGenerationFlags(int(in.i(71))));
-    const long h = in.i(72), v = attribute ? in.i(74) : in.i(73);
+    // Of an attribute written with subclass markers, a 71 or 72 after its own marker is not the
+    // text's (later versions give other values there).
+    const auto textGroup = [&](int code) -> long {
+        if (!attribute)
+            return in.i(code);
+        std::string scratch;
+        for (const DxfValue& x : in.g) {
+            if (x.code == 100 && x.textIn(scratch).starts_with("AcDbAttribute"))
+                return 0;
+            if (x.code == code)
+                return x.toLong();
+        }
+        return 0;
+    };
+    CAD_TRY(t.setGenerationFlags(int(textGroup(71))));
+    const long h = textGroup(72), v = attribute ? in.i(74) : in.i(73);
     CAD_TRY(t.setHorizontalMode(h >= 0 && h <= 5 ? TextHorzMode(h) : TextHorzMode::Left));
     CAD_TRY(t.setVerticalMode(v >= 0 && v <= 3 ? TextVertMode(v) : TextVertMode::Base));
     const Point3d pos = in.p(10).transformBy(p2w);
@@ -799,7 +832,7 @@ std::vector<DxfGroups> polylineVertexRecords(const Polyline2d& pl)
 {
     std::vector<DxfGroups> records;
     for (const Polyline2d::Vertex& v : pl.vertices()) {
-        DxfGroups& g = records.emplace_back();
+        Collected g(records.emplace_back());
         Out o{g};
         o.s(100, "AcDbEntity");
         o.s(8, pl.layerBytes());
@@ -841,7 +874,7 @@ std::vector<DxfGroups> polylineVertexRecords(const Polyline3d& pl)
 {
     std::vector<DxfGroups> records;
     for (const Point3d& v : pl.vertices()) {
-        DxfGroups& g = records.emplace_back();
+        Collected g(records.emplace_back());
         Out o{g};
         o.s(100, "AcDbEntity");
         o.s(8, pl.layerBytes());
@@ -891,7 +924,7 @@ ErrorStatus applyDxfVertices(Entity& e, const DxfGroups& polyline, const std::ve
     return ErrorStatus::eNotApplicable;
 }
 
-std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups& groups)
+std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups& groups, bool whole)
 {
     // The entity's own data begins at its first subclass marker past the common one; a file
     // without markers (R12) has only the common groups to leave out. Reactor and dictionary
@@ -900,23 +933,27 @@ std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups&
         return code == 0 || code == 5 || code == 105 || code == 330 || code == 67 || code == 8 || code == 6 ||
                code == 62 || code == 100;
     };
+    // A file whose only marker is the common one (as R12 groups are written again) has the
+    // entity's data after it, among common groups.
     size_t begin = 0;
     bool markers = false;
-    for (size_t i = 0; i < groups.size(); ++i)
-        if (groups[i].code == 100) {
+    for (size_t i = 0; i < groups.size() && (i == 0 || groups[i].code != 0); ++i)
+        if (groups[i].code == 100 && groups[i].value != "AcDbEntity") {
             markers = true;
-            if (groups[i].value != "AcDbEntity") {
-                begin = i;
-                break;
-            }
-            begin = groups.size();
+            begin = i;
+            break;
         }
     OtherEntity::Groups kept;
-    bool inSection = false;
-    for (size_t i = markers ? begin : 0; i < groups.size() && groups[i].code < 1000; ++i) {
+    bool inSection = false, records = false;
+    for (size_t i = markers ? begin : 0; i < groups.size() && (whole || groups[i].code < 1000); ++i) {
         const DxfGroup& x = groups[i];
-        if (x.code == 101)
+        if (x.code == 101 && !whole)
             break;  // an embedded object: not the entity's own data
+        records = records || x.code == 0;  // the records that follow are kept as they are
+        if (records) {
+            kept.push_back(x.code, x.value);
+            continue;
+        }
         if (x.code == 102) {
             inSection = !x.value.empty() && x.value.front() == '{';
             continue;
@@ -926,6 +963,99 @@ std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups&
         kept.push_back(x.code, x.value);
     }
     return std::make_unique<OtherEntity>(type, std::move(kept));
+}
+
+}  // namespace cad
+
+namespace cad {
+
+bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool taken)
+{
+    // The groups every entity's fields hold, then those of each kind (what entityToDxf writes,
+    // defaults it leaves out included).
+    switch (code) {
+    case 0:
+    case 5:
+    case 105:
+    case 330:
+    case 100:
+    case 67:
+    case 8:
+    case 6:
+    case 62: return true;
+    default: break;
+    }
+    const auto any = [code](std::initializer_list<int> codes) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    const bool normal = code == 210 || code == 220 || code == 230;
+    switch (e.entityType()) {
+    case EntityType::Line: return normal || any({39, 10, 20, 30, 11, 21, 31});
+    case EntityType::Circle: return normal || any({39, 10, 20, 30, 40});
+    case EntityType::Arc: return normal || any({39, 10, 20, 30, 40, 50, 51});
+    case EntityType::Ellipse: return normal || any({10, 20, 30, 11, 21, 31, 40, 41, 42});
+    case EntityType::Polyline: return normal || any({90, 70, 43, 38, 39, 10, 20, 40, 41, 42});
+    case EntityType::Polyline2d: return normal || any({66, 39, 10, 20, 30, 70});
+    case EntityType::Polyline3d: return any({66, 10, 20, 30, 70});
+    case EntityType::Text:
+    case EntityType::AttributeDefinition:
+    case EntityType::Attribute:
+        // (An attribute of a later version has a 71 and a 72 of its own.)
+        return normal || any({39, 10, 20, 30, 40, 1, 50, 41, 51, 7, 11, 21, 31, 73}) ||
+               ((code == 71 || code == 72) && !subclass.starts_with("AcDbAttribute")) ||
+               (e.entityType() != EntityType::Text && any({2, 70, 74})) ||
+               (e.entityType() == EntityType::AttributeDefinition && code == 3);
+    case EntityType::MText: return normal || any({10, 20, 30, 40, 41, 71, 72, 1, 3, 7, 11, 21, 31, 50});
+    case EntityType::BlockReference: return normal || any({66, 2, 10, 20, 30, 41, 42, 43, 50, 70, 71, 44, 45});
+    case EntityType::Dimension:
+        return normal ||
+               any({2, 10, 20, 30, 11, 21, 31, 70, 1, 3, 13, 23, 33, 14, 24, 34, 15, 25, 35, 16, 26, 36, 50, 40});
+    case EntityType::Other:
+        // Its own groups are held whole; those around them when they were read apart.
+        return !taken;
+    }
+    return false;
+}
+
+void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
+                OtherEntity::Groups& out)
+{
+    std::vector<std::pair<int, int>> seen;  // (code, how many held groups of it so far)
+    std::string subclass, scratch;          // the marker read last
+    int lastCode = 0, lastCount = 0;        // the held group read last: which of its code it is
+    bool section = false, embedded = false, run = false;
+    for (const DxfValue& x : g) {
+        if (x.code >= 1000 && xdataHeld && !section && !embedded)
+            break;
+        bool extra = true;
+        if (x.code == 102) {
+            const std::string_view v = x.textIn(scratch);
+            section = !v.empty() && v.front() == '{';
+        } else if (x.code == 101) {
+            // An embedded object goes at the end, as it stood.
+            embedded = true;
+            run = false;
+            lastCode = lastCount = 0;
+        } else if (!section && !embedded) {
+            if (x.code == 100)
+                subclass = x.textIn(scratch);
+            extra = !held(x.code, subclass);
+        }
+        if (!extra) {
+            run = false;
+            auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == x.code; });
+            if (it == seen.end())
+                it = seen.insert(seen.end(), {x.code, 0});
+            lastCode = x.code;
+            lastCount = ++it->second;
+            continue;
+        }
+        if (!run) {
+            out.push_back(KeptGroups::kPlace, std::to_string(lastCode) + ' ' + std::to_string(lastCount));
+            run = true;
+        }
+        out.push_back(x.code, x.textIn(scratch));
+    }
 }
 
 }  // namespace cad

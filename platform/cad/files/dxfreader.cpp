@@ -7,6 +7,7 @@
 #include "cad/editor.h"
 #include "cad/entitylist.h"
 #include "cad/database/dxfformat.h"
+#include "cad/database/keptgroups.h"
 #include "cad/database/nameindex.h"
 #include "cad/database/objectarena.h"
 #include "cad/files/dwgrecord.h"
@@ -18,11 +19,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <functional>
 #include <optional>
 #include <set>
@@ -55,7 +58,10 @@ public:
     // The room holds the bytes read; it is kept for the next pass over the file, so that the pass
     // does not touch fresh pages again.
     struct Room {
-        std::unique_ptr<char[]> data;
+        struct Free {
+            void operator()(char* p) const { std::free(p); }
+        };
+        std::unique_ptr<char[], Free> data;
         size_t capacity = 0;
     };
     Input(QIODevice& file, qint64 length, Room& room)
@@ -79,12 +85,14 @@ public:
         const size_t want = size_t(std::min<qint64>(m_left, qint64(std::max(kPiece, m_size / 2))));
         Room& room = *m_room;
         if (m_size + want > room.capacity) {
-            // Not cleared first: read() fills it.
+            // Grown where it lies when the system can (a large room's pages are moved, not copied):
+            // a value of 100 MB does not have its old room and its new one at once.
             const size_t capacity = std::max(m_size + want, room.capacity * 2);
-            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            if (m_size > 0)
-                std::memcpy(grown.get(), room.data.get(), m_size);
-            room.data = std::move(grown);
+            char* const grown = static_cast<char*>(std::realloc(room.data.get(), capacity));
+            if (!grown)
+                throw std::bad_alloc();
+            (void)room.data.release();
+            room.data.reset(grown);
             room.capacity = capacity;
         }
         const qint64 got = m_file->read(room.data.get() + m_size, qint64(want));
@@ -688,9 +696,107 @@ public:
         DxfGroup& x = m_header[var].emplace_back();
         x.code = code;
         x.value = value;
+        // Every variable is kept, in the file's order.
+        KeptGroups& kept = DatabaseAccess::kept(m_db);
+        if (var != m_keptVariable) {
+            kept.header.push_back(9, var);
+            m_keptVariable = var;
+        }
+        kept.header.push_back(code, value);
+        // A new object takes a handle at or above the file's next handle, as its program would.
+        if (var == "$HANDSEED" && code == 5)
+            if (const uint64_t seed = dxf::toHandle(value); seed > 1)
+                DatabaseAccess::reserveHandles(m_db, seed - 1);
     }
 
-    void record(std::string_view type, DxfValues values) { makeRecord(type, values); }
+    // A group of a section the host keeps whole (CLASSES, OBJECTS).
+    void sectionGroup(std::string_view section, int code, std::string_view value)
+    {
+        KeptGroups& kept = DatabaseAccess::kept(m_db);
+        (section == "CLASSES" ? kept.classes : kept.objects).push_back(code, value);
+    }
+
+    // Whether the host keeps a table of the kind (the others are kept whole).
+    static bool isModelledTable(std::string_view name)
+    {
+        return name == kLayerTableName || name == kLinetypeTableName || name == kTextStyleTableName ||
+               name == kRegAppTableName || name == kBlockTableName;
+    }
+    // A table's groups after its 0 group: its records follow (keptRecord).
+    void keptTable(const std::string& name, DxfValues values)
+    {
+        auto& table = DatabaseAccess::kept(m_db).tables.emplace_back(name, KeptGroups::Groups());
+        std::string scratch;
+        for (const DxfValue& x : values)
+            table.second.push_back(x.code, x.textIn(scratch));
+    }
+    // A record kept whole, of the table kept last, or of a table the host keeps that has no room
+    // for it (a shape file's STYLE, a second record of a name).
+    void keptRecord(const std::string& table, std::string_view type, DxfValues values)
+    {
+        auto& tables = DatabaseAccess::kept(m_db).tables;
+        auto it = std::find_if(tables.rbegin(), tables.rend(), [&](const auto& t) { return t.first == table; });
+        KeptGroups::Groups& groups =
+            it == tables.rend() ? tables.emplace_back(table, KeptGroups::Groups()).second : it->second;
+        groups.push_back(0, type);
+        std::string scratch;
+        for (const DxfValue& x : values)
+            groups.push_back(x.code, x.textIn(scratch));
+    }
+
+    void record(const std::string& table, std::string_view type, DxfValues values)
+    {
+        if (!isModelledTable(table)) {
+            makeRecord(type, values);  // the view of a VPORT
+            keptRecord(table, type, values);
+        } else if (!makeRecord(type, values)) {
+            keptRecord(table, type, values);
+        }
+    }
+
+    // A block's BLOCK line (end: its ENDBLK): its handle and the groups no field holds.
+    void blockLine(DxfValues values, bool end)
+    {
+        const uint64_t h = handleOf(values);
+        if (!end) {
+            const DxfValue* x = findValue(values, 2);
+            const BlockTableRecord* btr = x ? block(spaceName(x->string())) : nullptr;
+            m_lastBlockRecord = btr ? btr->handle() : 0;
+        }
+        if (m_lastBlockRecord == 0 || h == 0)
+            return;
+        KeptGroups& kept = DatabaseAccess::kept(m_db);
+        auto& ends = kept.blockEnds[m_lastBlockRecord];
+        (end ? ends.second : ends.first) = h;
+        const auto held = [end](int code, std::string_view) {
+            switch (code) {
+            case 5:
+            case 330:
+            case 100:
+            case 8: return true;
+            case 2:
+            case 70:
+            case 10:
+            case 20:
+            case 30:
+            case 3:
+            case 1:
+            case 4: return !end;
+            default: return false;
+            }
+        };
+        keepExtrasOf(h, values, held, false);
+    }
+
+    // The groups of an object that no field holds, kept by its handle.
+    void keepExtrasOf(uint64_t handle, DxfValues values, const std::function<bool(int, std::string_view)>& held,
+                      bool xdataHeld)
+    {
+        KeptGroups::Groups extras;
+        keepExtras(values, held, xdataHeld, extras);
+        if (!extras.empty() && handle != 0)
+            DatabaseAccess::kept(m_db).extras[handle] = std::move(extras);
+    }
 
     // The blocks of the file (and the records of blocks without one), then the standard records.
     void makeBlocks()
@@ -782,9 +888,12 @@ public:
     // POLYLINE).
     // vertices: those of a lightweight polyline, read apart from its groups.
     // other: the groups of an entity the host keeps as groups, read apart from g.
-    void addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
-                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr)
+    // An entity whose values the model has no place for (a mesh, a circle of radius 0) is kept as
+    // its groups; false when not even those can be kept.
+    bool addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
+                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr, uint64_t seqend = 0)
     {
+        const bool taken = other != nullptr;
         std::unique_ptr<Entity> e = newEntityOfType(type, g);
         if (!e && children.empty() && other) {
             e = std::make_unique<OtherEntity>(std::string(type), std::move(*other));
@@ -793,33 +902,115 @@ public:
             e = newOtherEntity(std::string(type), m_entity);  // kept as it is
         }
         if (!e)
-            return;  // a kind the host does not hold
+            return true;  // a kind the host does not hold
         ensureNames(type, g);
-        if (applyDxfValues(*e, g, &m_db, vertices) != ErrorStatus::eOk)
-            return;
-        if (!children.empty() && hasVertexRecords(*e)) {
+        bool applied = applyDxfValues(*e, g, &m_db, vertices) == ErrorStatus::eOk;
+        if (applied && !children.empty() && hasVertexRecords(*e)) {
             m_vertices.resize(children.size());
             for (size_t k = 0; k < children.size(); ++k)
                 dxfGroupsOf(children[k], m_vertices[k]);
             dxfGroupsOf(g, m_entity);
-            if (applyDxfVertices(*e, m_entity, m_vertices) != ErrorStatus::eOk)
-                return;
+            applied = applyDxfVertices(*e, m_entity, m_vertices) == ErrorStatus::eOk;
+        }
+        if (!applied) {
+            e = keptAsGroups(type, g, children, vertices, seqend);
+            if (!e)
+                return false;
         }
         // An INSERT is always made a reference (newEntityOfType), and nothing else is one.
-        auto* ref = type == "INSERT" ? static_cast<BlockReference*>(e.get()) : nullptr;
+        auto* ref = applied && type == "INSERT" ? static_cast<BlockReference*>(e.get()) : nullptr;
         if (ref)
             m_references.emplace_back(btr.handle(), ref->blockTableRecord().handle());
+        const Entity& made = *e;
         const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(g));
+        if (id.isNull())
+            return true;
+        keepExtrasOf(
+            id.handle(), g,
+            [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true);
+        // (Of an entity kept as groups, its vertices and sequence end are among them.)
+        if (applied && (seqend != 0 || !children.empty())) {
+            // The handles of the vertices and the sequence end, which are no objects here.
+            std::vector<uint64_t> handles;
+            // A vertex's groups that no field holds (its linetype, a mesh's flags) are its own.
+            const auto vertexHeld = [](int code, std::string_view) {
+                switch (code) {
+                case 5:
+                case 330:
+                case 100:
+                case 8:
+                case 10:
+                case 20:
+                case 30:
+                case 40:
+                case 41:
+                case 42:
+                case 70: return true;
+                default: return false;
+                }
+            };
+            if (!ref)
+                for (DxfValues v : children) {
+                    handles.push_back(handleOf(v));
+                    keepExtrasOf(handles.back(), v, vertexHeld, true);
+                }
+            handles.push_back(seqend);
+            DatabaseAccess::kept(m_db).sequences[id.handle()] = std::move(handles);
+        }
         if (!ref || children.empty())
-            return;
+            return true;
         for (DxfValues ag : children) {
             auto att = std::make_unique<Attribute>();
             ensureNames("ATTRIB", ag);
             if (applyDxfValues(*att, ag, &m_db) != ErrorStatus::eOk)
                 continue;
-            if (const ObjectId a = m_db.addObjectRaw(std::move(att), id, handleOf(ag)); !a.isNull())
-                DatabaseAccess::attributes(*ref).push_back(a);
+            const Attribute& a = *att;
+            if (const ObjectId aid = m_db.addObjectRaw(std::move(att), id, handleOf(ag)); !aid.isNull()) {
+                DatabaseAccess::attributes(*ref).push_back(aid);
+                keepExtrasOf(
+                    aid.handle(), ag,
+                    [&](int code, std::string_view subclass) { return isHeldGroup(a, code, subclass, false); }, true);
+            }
         }
+        return true;
+    }
+
+    // An entity of a kind the host models as the groups the file gives it: its own, those of its
+    // vertices or attributes and its sequence end after them. Its names, colour and space come
+    // from the groups before its extended data, as of any entity kept as groups.
+    std::unique_ptr<Entity> keptAsGroups(std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
+                                         const Polyline::Vertices* vertices, uint64_t seqend)
+    {
+        dxfGroupsOf(g, m_entity);
+        if (vertices)
+            for (const Polyline::Vertex& v : *vertices) {
+                m_entity.push_back({10, dxf::num(v.point.x)});
+                m_entity.push_back({20, dxf::num(v.point.y)});
+                if (v.startWidth != 0 || v.endWidth != 0) {
+                    m_entity.push_back({40, dxf::num(v.startWidth)});
+                    m_entity.push_back({41, dxf::num(v.endWidth)});
+                }
+                if (v.bulge != 0)
+                    m_entity.push_back({42, dxf::num(v.bulge)});
+            }
+        DxfGroups child;
+        for (DxfValues c : children) {
+            m_entity.push_back({0, type == "POLYLINE" ? "VERTEX" : "ATTRIB"});
+            dxfGroupsOf(c, child);
+            m_entity.insert(m_entity.end(), child.begin(), child.end());
+        }
+        if (!children.empty()) {
+            m_entity.push_back({0, "SEQEND"});
+            if (seqend != 0)
+                m_entity.push_back({5, dxf::hex(seqend)});
+        }
+        std::unique_ptr<Entity> e = newOtherEntity(std::string(type), m_entity, true);
+        size_t own = 0;
+        while (own < g.size() && g[own].code != 1001 && g[own].code != 101)
+            ++own;
+        if (applyDxfValues(*e, g.first(own), &m_db) != ErrorStatus::eOk)
+            return nullptr;
+        return e;
     }
 
     // The table of names that the direct records that follow give by index.
@@ -909,17 +1100,19 @@ private:
         DatabaseAccess::addRecord(m_db, *t, std::move(r), 0);
     }
 
-    void add(ObjectId tableId, std::unique_ptr<SymbolTableRecord> r, const std::string& name, uint64_t handle)
+    ObjectId add(ObjectId tableId, std::unique_ptr<SymbolTableRecord> r, const std::string& name, uint64_t handle)
     {
         auto* t = table<SymbolTable>(tableId);
         ObjectId known;
         if (!t || name.empty() || t->getAtBytes(name, known) == ErrorStatus::eOk)
-            return;
+            return {};
         DatabaseAccess::setName(*r, name);
-        DatabaseAccess::addRecord(m_db, *t, std::move(r), handle);
+        return DatabaseAccess::addRecord(m_db, *t, std::move(r), handle);
     }
 
-    void makeRecord(std::string_view type, DxfValues g)
+    // A record of a table the host keeps, with the groups no field of it holds; false when the
+    // host makes no record of it.
+    bool makeRecord(std::string_view type, DxfValues g)
     {
         const auto str = [&](int code, const char* def = "") {
             const DxfValue* x = findValue(g, code);
@@ -936,6 +1129,19 @@ private:
         const std::string name = str(2);
         const uint64_t h = handleOf(g);
         const long flags = integer(70, 0);
+        // What the records' fields hold: the name and flags, and of each kind its own.
+        const auto kept = [&](ObjectId id, std::initializer_list<int> own) {
+            if (id.isNull())
+                return false;
+            keepExtrasOf(
+                id.handle(), g,
+                [own](int code, std::string_view) {
+                    return code == 5 || code == 105 || code == 330 || code == 100 || code == 2 || code == 70 ||
+                           std::find(own.begin(), own.end(), code) != own.end();
+                },
+                false);
+            return true;
+        };
         if (type == "LAYER") {
             auto l = std::make_unique<LayerTableRecord>();
             const long c = integer(62, 7);
@@ -944,7 +1150,7 @@ private:
             l->setIsFrozen(flags & 1);
             l->setIsLocked(flags & 4);
             l->setLinetypeBytes(str(6, kContinuous));
-            add(m_db.layerTableId(), std::move(l), name, h);
+            return kept(add(m_db.layerTableId(), std::move(l), name, h), {62, 6});
         } else if (type == "LTYPE") {
             auto lt = std::make_unique<LinetypeTableRecord>();
             lt->setCommentsBytes(str(3));
@@ -953,21 +1159,22 @@ private:
                 if (x.code == 49)
                     dashes.push_back(x.toDouble());
             lt->setDashes(dashes);
-            add(m_db.linetypeTableId(), std::move(lt), name, h);
+            return kept(add(m_db.linetypeTableId(), std::move(lt), name, h), {3, 72, 73, 40, 49});
         } else if (type == "STYLE") {
             if (flags & 1)
-                return;  // a shape file, not a text style
+                return false;  // a shape file, not a text style
             auto s = std::make_unique<TextStyleTableRecord>();
             s->setTextSize(num(40));
             s->setXScale(num(41, 1) > 0 ? num(41, 1) : 1);
             s->setObliquingAngle(num(50) / dxf::kRadToDeg);
             s->setFileNameBytes(str(3));
             s->setBigFontFileNameBytes(str(4));
-            add(m_db.textStyleTableId(), std::move(s), name, h);
+            return kept(add(m_db.textStyleTableId(), std::move(s), name, h), {40, 41, 50, 3, 4});
         } else if (type == "APPID") {
-            add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), name, h);
+            return kept(add(m_db.regAppTableId(), std::make_unique<RegAppTableRecord>(), name, h), {});
         } else if (type == "BLOCK_RECORD") {
             m_blockHandles.emplace_back(name, h);
+            kept(ObjectId(m_db.serial(), h), {});
         } else if (type == "VPORT" && sameName(name, "*Active") && !m_view) {
             const double hgt = num(40), aspect = num(41, 1);
             if (hgt > 0 && aspect > 0) {
@@ -976,6 +1183,7 @@ private:
                 m_view = Extents3d(Point3d(c.x - w / 2, c.y - hgt / 2), Point3d(c.x + w / 2, c.y + hgt / 2));
             }
         }
+        return true;
     }
 
     // Layers, linetypes, styles, blocks and applications that an entity names exist afterwards.
@@ -1105,6 +1313,8 @@ private:
     Database& m_db;
     const Scan& m_scan;
     std::map<std::string, DxfGroups> m_header;
+    std::string m_keptVariable;         // the header variable kept last
+    uint64_t m_lastBlockRecord = 0;     // the block of the BLOCK line read last
     DxfGroups m_entity;                 // the groups of a record or of an entity kept as groups
     std::vector<DxfGroups> m_vertices;  // and those of a polyline's vertices
     std::vector<std::pair<std::string, uint64_t>> m_blockHandles;  // of the BLOCK_RECORD records
@@ -1127,6 +1337,9 @@ private:
 // section starts (stopAtEntities): the pass that builds then learns on the way what the first
 // pass would have learnt of the rest (learnFromEntities), for the caller to tell whether the
 // drawing came out as two whole passes make it.
+// The largest code of a group (an extended data's 32-bit integer).
+constexpr int kLastGroupCode = 1071;
+
 class Parser {
 public:
     Parser(Groups& groups, Scan& scan, Builder* builder)
@@ -1180,6 +1393,8 @@ public:
                 m_gaveUp = true;
                 return ErrorStatus::eOk;
             }
+            m_inTables = name == "TABLES";
+            m_inObjects = name == "OBJECTS";
             if (name == "HEADER")
                 header();
             else if (name == "TABLES")
@@ -1188,6 +1403,8 @@ public:
                 blocks();
             else if (name == "ENTITIES")
                 entitiesUntil("ENDSEC", false, nullptr);
+            else if (m_builder && (name == "CLASSES" || name == "OBJECTS"))
+                keepSection(name);
             else
                 skipSection();
             if (m_gaveUp)
@@ -1195,10 +1412,7 @@ public:
             if (is(0, "ENDSEC"))
                 advance();
         }
-        // What follows the end must still be well formed.
-        if (m_noting)
-            while (m_has)
-                advance();
+        // What follows the end (a ^Z of older writers, NULs) is not the drawing's.
         // A drawing without its end was cut short (a copy that stopped, a writer that crashed):
         // what came before the cut is not the whole drawing.
         return m_refused || m_in.bad() || !m_ended ? ErrorStatus::eBadDwgHeader : ErrorStatus::eOk;
@@ -1208,7 +1422,7 @@ public:
     // Of a failed run over DXF text, the line where the input ends before the drawing does
     // (cut), else the line found wrong.
     bool cut() const { return !m_refused && (!m_in.bad() || m_in.cut()); }
-    uint64_t line() const { return m_in.lines(); }
+    uint64_t line() const { return m_refusedLine ? m_refusedLine : m_in.lines(); }
 
 private:
     // The next group. Bytes that no kept group refers to are let go first.
@@ -1230,14 +1444,29 @@ private:
         // A value of DXF text that is not a number of its group's kind is malformed as a line
         // that is not a group: checked once, by the pass that notes what it reads, which keeps
         // the number.
+        // So is a code that no group has.
+        if (m_has && m_noting && (m_cur.code < 0 || m_cur.code > kLastGroupCode)) {
+            m_refused = true;
+            m_has = false;
+        }
         if (m_has && m_noting && !m_in.binary())
             if (const NumberKind kind = numberKindOf(m_cur.code); kind != NumberKind::None) {
-                m_cur.read = dxf::readNumberText(m_in.bytes(m_cur), kind == NumberKind::Integer, m_cur.number);
+                m_cur.read = dxf::readNumberText(m_in.bytes(m_cur), kind == NumberKind::Integer, m_cur.number) &&
+                             fits(m_cur.code, m_cur.number);
                 if (!m_cur.read) {
                     m_refused = true;
                     m_has = false;
                 }
             }
+    }
+    // Whether a number fits its group where it stands: an entity's colour is one of 0 (by block)
+    // to 256 (by layer), a layer's is negative when the layer is off.
+    bool fits(int code, double v) const
+    {
+        // (An object's colour is its own: a visual style's 257, say, which is kept as it stands.)
+        if (code == 62 && !m_inObjects)
+            return v >= (m_inTables ? -256 : 0) && v <= 256;
+        return numberFitsGroup(code, v);
     }
     // A number's value, as DxfValue::toDouble gives it.
     double numberOf(const Group& g) { return g.read ? g.number : valueOf(g).toDouble(); }
@@ -1383,10 +1612,25 @@ private:
         m_kept.clear();
         m_decoded.clear();
     }
+    // A section the host keeps as its groups.
+    void keepSection(const std::string& name)
+    {
+        while (m_has && !is(0, "ENDSEC")) {
+            if (m_noting)
+                noteHandle(m_cur);
+            m_builder->sectionGroup(name, m_cur.code, valueOf(m_cur).textIn(m_scratch));
+            done();
+            advance();
+        }
+    }
     void skipSection()
     {
-        while (m_has && !is(0, "ENDSEC"))
+        // The objects' handles are the drawing's as well: new ones go above them.
+        while (m_has && !is(0, "ENDSEC")) {
+            if (m_noting)
+                noteHandle(m_cur);
             advance();
+        }
     }
     void header()
     {
@@ -1418,26 +1662,27 @@ private:
                 continue;
             }
             const Range t = object(true);
-            if (!m_builder) {
-                std::string& name = m_tableName;
-                name.clear();
-                uint64_t handle = 0;
-                for (size_t i = t.begin; i < t.end; ++i) {
-                    const int code = m_kept[i].code;
-                    if (code == 2 && name.empty())
-                        name = trimmedText(m_kept[i]);
-                    if ((code == 5 || code == 105) && !handle)
-                        handle = dxf::toHandle(text(m_kept[i]));
-                }
-                m_scan.tableHandles[name] = handle;
+            std::string& name = m_tableName;
+            name.clear();
+            uint64_t handle = 0;
+            for (size_t i = t.begin; i < t.end; ++i) {
+                const int code = m_kept[i].code;
+                if (code == 2 && name.empty())
+                    name = trimmedText(m_kept[i]);
+                if ((code == 5 || code == 105) && !handle)
+                    handle = dxf::toHandle(text(m_kept[i]));
             }
+            if (!m_builder)
+                m_scan.tableHandles[name] = handle;
+            else if (!Builder::isModelledTable(name))
+                m_builder->keptTable(name, values(t, m_values));
             done();
             size_t* count = m_builder ? nullptr : &m_scan.tableRecords[m_tableName];
             while (m_has && !is(0, "ENDTAB") && !is(0, "ENDSEC")) {
                 const std::string type(trimmedText(m_cur));
                 const Range r = object();
                 if (m_builder)
-                    m_builder->record(type, values(r, m_values));
+                    m_builder->record(m_tableName, type, values(r, m_values));
                 if (count)
                     ++*count;
                 done();
@@ -1457,13 +1702,16 @@ private:
             BlockTableRecord* target = nullptr;
             if (m_builder) {
                 target = m_builder->blockOf(values(r, m_values));
+                m_builder->blockLine(values(r, m_values), false);
             } else {
                 blockLineOf(values(r, m_values), m_scan.blocks.emplace_back());
             }
             done();
             entitiesUntil("ENDBLK", true, target);
             if (is(0, "ENDBLK")) {
-                object();
+                const Range end = object();
+                if (m_builder)
+                    m_builder->blockLine(values(end, m_values), true);
                 done();
             }
         }
@@ -1489,6 +1737,7 @@ private:
                 continue;
             }
             const std::string type(trimmedText(m_cur));
+            m_entityLine = m_in.lines();
             // A lightweight polyline's vertices go straight to the room it keeps them in.
             const bool lightweight = m_builder && type == "LWPOLYLINE";
             m_polylineVertices.clear();
@@ -1502,13 +1751,19 @@ private:
             if (m_gaveUp)
                 return;
             m_children.clear();
+            m_seqend = 0;
             if (type == "INSERT" || type == "POLYLINE") {
                 // Its attributes or vertices follow up to the sequence end.
                 const char* child = type == "INSERT" ? "ATTRIB" : "VERTEX";
                 while (is(0, child))
                     m_children.push_back(object());
-                if (is(0, "SEQEND"))
-                    object();
+                if (is(0, "SEQEND")) {
+                    const Range end = object();
+                    if (m_builder) {
+                        std::vector<DxfValue> scratch;
+                        m_seqend = handleOf(values(end, scratch));
+                    }
+                }
             } else if (type == "ATTRIB" || type == "VERTEX" || type == "SEQEND") {
                 done();
                 continue;  // strays without a reference
@@ -1535,7 +1790,31 @@ private:
         m_childSpans.clear();
         for (size_t k = 0; k < m_children.size(); ++k)
             m_childSpans.push_back(values(m_children[k], m_childValues[k]));
-        m_builder->addEntity(*btr, type, g, m_childSpans, vertices, m_otherTaken ? &m_otherGroups : nullptr);
+        if (!m_builder->addEntity(*btr, type, ownGroupsFirst(m_values), m_childSpans, vertices,
+                                  m_otherTaken ? &m_otherGroups : nullptr, m_seqend))
+            refuseAt(m_entityLine);
+    }
+    // Ends the run: the drawing is refused at a line.
+    void refuseAt(uint64_t line)
+    {
+        m_refused = true;
+        m_has = false;
+        m_refusedLine = line;
+    }
+    // The groups of an entity with those of its own that a writer put after its extended data
+    // moved before it (and before an embedded object), where they are read as the entity's.
+    static DxfValues ownGroupsFirst(std::vector<DxfValue>& g)
+    {
+        const auto x = std::find_if(g.begin(), g.end(), [](const DxfValue& v) { return v.code == 1001; });
+        if (std::none_of(x, g.end(), [](const DxfValue& v) { return v.code < 1000; }))
+            return g;
+        const auto start = std::find_if(g.begin(), x, [](const DxfValue& v) { return v.code == 101; });
+        std::vector<DxfValue> late;
+        std::copy_if(x, g.end(), std::back_inserter(late), [](const DxfValue& v) { return v.code < 1000; });
+        const auto rest = std::remove_if(x, g.end(), [](const DxfValue& v) { return v.code < 1000; });
+        g.erase(rest, g.end());
+        g.insert(start, late.begin(), late.end());
+        return g;
     }
 
     Groups& m_in;
@@ -1554,6 +1833,7 @@ private:
     // ask comes from the drawing's arena).
     std::map<std::string, bool, std::less<>> m_typeIsOther;
     std::vector<Range> m_children;
+    uint64_t m_seqend = 0;  // the handle of the sequence end of the entity being read
     std::vector<DxfValue> m_values;
     std::vector<std::vector<DxfValue>> m_childValues;
     std::vector<DxfValues> m_childSpans;
@@ -1565,8 +1845,12 @@ private:
     int textCodePageOf() const { return textCodePage(m_version, m_codePageName); }
     std::string m_tableName;  // of the table being read (first pass)
     bool m_foreign = false;
+    bool m_inTables = false;  // in the TABLES section
+    bool m_inObjects = false;  // in the OBJECTS section
     bool m_ended = false;  // at the group that ends the drawing
-    bool m_refused = false;  // at a value that is not a number of its group's kind
+    bool m_refused = false;  // at a value that is not a number of its group's kind, or an entity
+    uint64_t m_refusedLine = 0;  // of an entity refused (0: where the input stopped)
+    uint64_t m_entityLine = 0;   // of the type of the entity being read
     bool m_noting;  // whether handles are noted in the scan
     bool m_stopAtEntities = false, m_stopped = false;
     bool m_learn = false;
@@ -1689,6 +1973,9 @@ bool wellFormed(Groups& in, const std::vector<std::string>& names, int64_t& refu
             return false;
         }
         if ((first && g.code != 0 && g.code != 999) || (section && g.code != 2) || g.kind == DxfValue::Names)
+            return false;
+        // A number is one of its group, as of DXF text.
+        if ((g.kind == DxfValue::Real || g.kind == DxfValue::Integer) && !numberFitsGroup(g.code, g.number))
             return false;
         section = g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "SECTION";
         ended |= g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "EOF";
@@ -1834,6 +2121,18 @@ ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& out)
 {
     Scan scan;
     Input in(binary);
+    Groups groups(in, true, true);
+    if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
+        return es;
+    scanToGroups(scan, out);
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& out)
+{
+    Scan scan;
+    Input::Room room;
+    Input in(device, length, room);
     Groups groups(in, true, true);
     if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
         return es;

@@ -4,27 +4,69 @@
 // may be 0x5E (英, 回, 區 ...), and it is written and read as it stands.
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
+#include "cad/files/dxfvalue.h"
 
 namespace cad {
+
+namespace {
+
+// Bytes that the text form writes otherwise than as they are, or that may start a double-byte
+// character.
+bool special(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == '^' || static_cast<unsigned char>(c) >= 0x81;
+}
+
+// Gives the text form to `plain` (a run of bytes written as they are) and `pair` (two bytes).
+template <class Plain, class Pair>
+void walkDxfText(std::string_view bytes, int codePage, Plain plain, Pair pair)
+{
+    size_t run = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (!special(c))
+            continue;
+        if (isDoubleByteAt(bytes, i, codePage)) {
+            ++i;
+            continue;
+        }
+        if (static_cast<unsigned char>(c) >= 0x20 && c != '^')
+            continue;
+        plain(bytes.substr(run, i - run));
+        if (c == '^')
+            pair('^', ' ');  // a caret of the text, which "^L" and the like would turn into a control character
+        else
+            pair('^', char(c + 0x40));
+        run = i + 1;
+    }
+    plain(bytes.substr(run));
+}
+
+}  // namespace
+
+void appendDxfText(std::string& out, std::string_view bytes, int codePage)
+{
+    walkDxfText(
+        bytes, codePage, [&out](std::string_view run) { out.append(run); },
+        [&out](char a, char b) {
+            out += a;
+            out += b;
+        });
+}
+
+size_t dxfTextSize(std::string_view bytes, int codePage)
+{
+    size_t size = 0;
+    walkDxfText(
+        bytes, codePage, [&size](std::string_view run) { size += run.size(); }, [&size](char, char) { size += 2; });
+    return size;
+}
 
 std::string encodeDxfText(const std::string& bytes, int codePage)
 {
     std::string out;
     out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (isDoubleByteAt(bytes, i, codePage)) {
-            out += c;
-            out += bytes[++i];
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            out += '^';
-            out += char(c + 0x40);
-        } else if (c == '^') {
-            out += "^ ";  // a caret of the text, which "^L" and the like would turn into a control character
-        } else {
-            out += c;
-        }
-    }
+    appendDxfText(out, bytes, codePage);
     return out;
 }
 

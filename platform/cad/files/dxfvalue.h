@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,8 +59,31 @@ ErrorStatus readDxfGroups(Database& db, std::string_view bytes, GroupForm form);
 ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, GroupForm form);
 // writeDxf in binary groups, scanned, with direct records (GroupForm::Records).
 ErrorStatus writeDxfBinary(const Database& db, std::string& out);
-// What the first pass learns of binary groups, as groups to write ahead of them.
+// The same a piece at a time: the drawing's groups go to `body` (of which the first bytes are
+// given back in head), what goes ahead of them to `ahead`.
+class DxfSink;
+ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head, std::string& ahead);
+// What the first pass learns of binary groups, as groups to write ahead of them; from bytes, or
+// from the next length bytes of a device.
 ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& scan);
+ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& scan);
+
+// Where the groups of an entity go as they are made: collected (entityToDxf), or written.
+class DxfGroupSink {
+public:
+    virtual void text(int code, std::string_view value) = 0;
+    virtual void integer(int code, long value) = 0;
+    virtual void real(int code, double value) = 0;
+
+protected:
+    ~DxfGroupSink() = default;
+};
+// entityToDxf, group by group.
+void writeEntityGroups(const Entity& e, DxfGroupSink& out);
+
+// encodeDxfText appended to out, and the size it has.
+void appendDxfText(std::string& out, std::string_view bytes, int codePage);
+size_t dxfTextSize(std::string_view bytes, int codePage);
 
 // What the last read or write of a drawing file found wrong (drawingFileProblem(), drawingfile.h):
 // a system error (its errno), a file that is not a drawing the host reads, or a damaged drawing
@@ -70,12 +94,25 @@ void noteFileProblem(FileProblem kind, int error = 0, int64_t at = -1);
 // Opens a drawing file for reading; false with the problem noted and status eFileNotFound or
 // eFileAccessErr.
 bool openDrawingForReading(QFile& file, const std::string& path, ErrorStatus& status);
-// Replaces a drawing file with its content (os::replaceFile), the outcome noted.
+// Replaces a drawing file with its content (os::replaceFile), the outcome noted; or with what
+// fill writes to the new file's descriptor (os::replaceFileWith).
 ErrorStatus writeFileNoted(const std::string& path, const QByteArray& content);
+ErrorStatus writeFileNoted(const std::string& path, const std::function<bool(int fd)>& fill);
 
 // applyDxfGroups and newEntityOfType on values. A lightweight polyline given vertices takes them
 // (moved) instead of those of its groups.
 ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db, Polyline::Vertices* vertices = nullptr);
 std::unique_ptr<Entity> newEntityOfType(std::string_view type, DxfValues groups);
+
+// Whether a group of an entity's is one that a field of the entity holds (entityToDxf writes it
+// from that field). taken: an entity kept as groups whose own groups were read apart (the groups
+// asked about are then those around them).
+// subclass: the marker the group follows.
+bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool taken);
+// The groups of an object that no field holds, as KeptGroups::extras keeps them (keptgroups.h):
+// each run after the group that places it. held says which codes the object's fields hold;
+// its extended data (from the first 1001 on) is held too when xdataHeld.
+void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
+                OtherEntity::Groups& out);
 
 }  // namespace cad

@@ -4,39 +4,73 @@
 #include "cad/dxf.h"
 #include "cad/entitylist.h"
 #include "cad/database/dxfformat.h"
+#include "cad/database/keptgroups.h"
 #include "cad/files/dwgrecord.h"
+#include "cad/files/dxfsink.h"
 #include "cad/files/dxfvalue.h"
 
 #include "os/files.h"
 
-#include <QByteArray>
+#include <QBuffer>
+#include <QFile>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace cad {
 
 namespace {
 
-class Writer {
+// Two devices read one after the other.
+class JoinedDevice final : public QIODevice {
+public:
+    JoinedDevice(QIODevice& first, QIODevice& second) : m_first(first), m_second(second)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 n = m_first.atEnd() ? 0 : m_first.read(data, max);
+        if (n < 0 || n == max)
+            return n;
+        const qint64 m = m_second.read(data + n, max - n);
+        return m < 0 ? (n > 0 ? n : -1) : n + m;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& m_first;
+    QIODevice& m_second;
+};
+
+class Writer final : DxfGroupSink {
 public:
     // binary: the groups of the host's .dwg layout instead of text lines (dxfvalue.h); records:
-    // with the common entities as direct records (dwgrecord.h).
-    Writer(const Database& db, bool binary, bool records = false)
+    // with the common entities as direct records (dwgrecord.h). The groups go to body, or are
+    // kept for groups().
+    Writer(const Database& db, bool binary, bool records = false, DxfSink* body = nullptr)
         : m_db(db), m_next(db.handseed()), m_binary(binary), m_records(binary && records),
-          m_codePage(textCodePage(&db))
+          m_codePage(textCodePage(&db)), m_sink(body ? body : &m_kept)
     {
     }
 
+    // Writes the drawing from its tables on to the sink; its header, which says what handles they
+    // took, is given back, for the caller to put ahead of them.
     std::string run();
     // Groups alone, as run() writes them.
     std::string groups(const DxfGroups& groups)
     {
         for (const DxfGroup& x : groups)
             g(x.code, x.value);
-        return std::move(m_out);
+        return m_kept.take();
     }
     // The group of the names that the records written so far give by index.
     std::string namesGroup() const
@@ -59,44 +93,79 @@ private:
     // An entity of the direct kinds as its record; false for the others.
     bool entityRecord(const Entity& e)
     {
-        const size_t head = m_out.size();
-        m_out.append(9, '\0');
-        if (!appendEntityRecord(e, e.ownerId() == m_db.paperSpaceId(), m_names, m_out)) {
-            m_out.resize(head);
+        std::string& out = m_sink->buffer();
+        const size_t at = out.size();
+        const uint64_t head = m_sink->size();
+        out.append(9, '\0');
+        if (!appendEntityRecord(e, e.ownerId() == m_db.paperSpaceId(), m_names, out, [this] { m_sink->spill(); })) {
+            out.resize(at);
             return false;
         }
         recordHead(head, DxfValue::Record);
         return true;
     }
-    // The head of a group of code 0 whose bytes were appended after the nine left for it at head.
-    void recordHead(size_t head, DxfValue::Kind kind)
+    // The head of a group of code 0 whose bytes were written after the nine left for it at head.
+    void recordHead(uint64_t head, DxfValue::Kind kind)
     {
         const int32_t code = 0;
-        const auto size = uint32_t(m_out.size() - head - 9);
-        std::memcpy(m_out.data() + head, &code, 4);
-        m_out[head + 4] = char(kind);
-        std::memcpy(m_out.data() + head + 5, &size, 4);
+        const auto size = uint32_t(m_sink->size() - head - 9);
+        char bytes[9];
+        std::memcpy(bytes, &code, 4);
+        bytes[4] = char(kind);
+        std::memcpy(bytes + 5, &size, 4);
+        m_sink->patch(head, bytes, 9);
+        m_sink->spill();
     }
-    void g(int code, const std::string& v)
+    // The code line of a group of the text form, its code right-aligned in three places.
+    void codeLine(int code)
     {
+        std::string& out = m_sink->buffer();
+        if (code >= 0 && code < 1000) {
+            char line[4] = {' ', ' ', char('0' + code % 10), '\n'};
+            if (code >= 10)
+                line[1] = char('0' + code / 10 % 10);
+            if (code >= 100)
+                line[0] = char('0' + code / 100);
+            out.append(line, 4);
+            return;
+        }
+        char buf[16];
+        char* const end = std::to_chars(buf, buf + sizeof buf, code).ptr;
+        if (end - buf < 3)
+            out.append(size_t(3 - (end - buf)), ' ');
+        out.append(buf, end);
+        out += '\n';
+    }
+    // A group of the text form whose value is written as it is.
+    void plainGroup(int code, std::string_view v)
+    {
+        codeLine(code);
+        std::string& out = m_sink->buffer();
+        out += v;
+        out += '\n';
+        m_sink->spill();
+    }
+    void g(int code, std::string_view v)
+    {
+        std::string& out = m_sink->buffer();
         if (m_binary) {
             if (numberInBinary(code, v))
                 return;
             if (m_run) {
                 m_run->text(code, v);
-                return;
+            } else {
+                binary(code, DxfValue::Text, v.data(), 0);
+                const auto size = uint32_t(v.size());
+                out.append(reinterpret_cast<const char*>(&size), 4);
+                out += v;
             }
-            binary(code, DxfValue::Text, v.data(), 0);
-            const auto size = uint32_t(v.size());
-            m_out.append(reinterpret_cast<const char*>(&size), 4);
-            m_out += v;
+            m_sink->spill();
             return;
         }
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%3d\n", code);
-        m_out += buf;
-        m_out += encodeDxfText(v, m_codePage);
-        m_out += '\n';
+        codeLine(code);
+        appendDxfText(out, v, m_codePage);
+        out += '\n';
+        m_sink->spill();
     }
     void i(int code, long v)
     {
@@ -106,14 +175,21 @@ private:
                 m_run->integer(code, n);
             else
                 binary(code, DxfValue::Integer, &n, 4);
+            m_sink->spill();
             return;
         }
-        g(code, std::to_string(v));
+        char buf[24];
+        const char* const end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        if (m_binary)
+            g(code, std::string_view(buf, size_t(end - buf)));
+        else
+            plainGroup(code, std::string_view(buf, size_t(end - buf)));
     }
     void d(int code, double v)
     {
         if (!m_binary) {
-            g(code, dxf::num(v));
+            char buf[dxf::kNumSize];
+            plainGroup(code, std::string_view(buf, size_t(dxf::numTo(buf, v) - buf)));
             return;
         }
         // What the text form reads back as.
@@ -123,10 +199,32 @@ private:
             m_run->real(code, v);
         else
             binary(code, DxfValue::Real, &v, 8);
+        m_sink->spill();
+    }
+    // The groups of an entity (DxfGroupSink) as it gives them. Of the binary groups, numbers go
+    // as their texts would: the texts decide whether they are held as numbers.
+    void text(int code, std::string_view v) override { g(code, v); }
+    void integer(int code, long v) override
+    {
+        if (!m_binary) {
+            i(code, v);
+            return;
+        }
+        char buf[24];
+        g(code, std::string_view(buf, size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf)));
+    }
+    void real(int code, double v) override
+    {
+        if (!m_binary) {
+            d(code, v);
+            return;
+        }
+        char buf[dxf::kNumSize];
+        g(code, std::string_view(buf, size_t(dxf::numTo(buf, v) - buf)));
     }
     // A text of a number's group (an entity's groups come as texts) as the number, when the
     // number gives back the very same text.
-    bool numberInBinary(int code, const std::string& v)
+    bool numberInBinary(int code, std::string_view v)
     {
         const char* const end = v.data() + v.size();
         switch (groupKindOf(code)) {
@@ -134,7 +232,8 @@ private:
         case GroupKind::Real: {
             double x = 0;
             const auto r = std::from_chars(v.data(), end, x);
-            if (r.ec != std::errc() || r.ptr != end || dxf::num(x) != v)
+            char text[dxf::kNumSize];
+            if (r.ec != std::errc() || r.ptr != end || std::string_view(text, size_t(dxf::numTo(text, x) - text)) != v)
                 return false;
             d(code, x);
             return true;
@@ -142,7 +241,9 @@ private:
         case GroupKind::Integer: {
             int32_t n = 0;
             const auto r = std::from_chars(v.data(), end, n);
-            if (r.ec != std::errc() || r.ptr != end || std::to_string(n) != v)
+            char text[16];
+            if (r.ec != std::errc() || r.ptr != end
+                || std::string_view(text, size_t(std::to_chars(text, text + sizeof text, n).ptr - text)) != v)
                 return false;
             i(code, n);
             return true;
@@ -155,9 +256,10 @@ private:
     void binary(int code, DxfValue::Kind kind, const void* value, size_t size)
     {
         const auto c = int32_t(code);
-        m_out.append(reinterpret_cast<const char*>(&c), 4);
-        m_out += char(kind);
-        m_out.append(static_cast<const char*>(value), size);
+        std::string& out = m_sink->buffer();
+        out.append(reinterpret_cast<const char*>(&c), 4);
+        out += char(kind);
+        out.append(static_cast<const char*>(value), size);
     }
     void p(int code, const Point3d& v)
     {
@@ -165,15 +267,25 @@ private:
         d(code + 10, v.y);
         d(code + 20, v.z);
     }
-    void h(int code, uint64_t v) { g(code, dxf::hex(v)); }
+    void h(int code, uint64_t v)
+    {
+        char buf[dxf::kNumSize];
+        g(code, std::string_view(buf, size_t(dxf::hexTo(buf, v) - buf)));
+    }
     // A handle for what the file holds and the drawing keeps no object for (tables, block ends,
     // vertices): one no object has, above theirs, or from the lowest free one once the top is
     // reached.
     uint64_t fresh()
     {
-        while (m_next == 0 || !m_db.objectIdOfHandle(m_next).isNull())
+        while (m_next == 0 || !m_db.objectIdOfHandle(m_next).isNull() || keptHandle(m_next))
             ++m_next;
         return m_next++;
+    }
+    // Whether the file gave the handle to what the host keeps no object for (a search that
+    // wrapped past the top meets those).
+    bool keptHandle(uint64_t handle) const
+    {
+        return m_keptGroups && (m_db.handseed() == 0 || handle < m_db.handseed()) && m_keptGroups->uses(handle);
     }
     template <class T>
     const T* get(ObjectId id) const
@@ -192,11 +304,32 @@ private:
         return r;
     }
 
-    void header(const std::string& body);
+    // The groups of an object the host kept that no field of it holds (keptgroups.h), or null.
+    const KeptGroups::Groups* extrasOf(uint64_t handle) const
+    {
+        if (!m_keptGroups)
+            return nullptr;
+        const auto it = m_keptGroups->extras.find(handle);
+        return it == m_keptGroups->extras.end() ? nullptr : &it->second;
+    }
+    // A handle the file gave what the host keeps no object for, else a fresh one.
+    uint64_t keptOr(uint64_t handle)
+    {
+        return handle != 0 && m_db.objectIdOfHandle(handle).isNull() ? handle : fresh();
+    }
+    const std::vector<uint64_t>* sequenceOf(uint64_t handle) const
+    {
+        if (!m_keptGroups)
+            return nullptr;
+        const auto it = m_keptGroups->sequences.find(handle);
+        return it == m_keptGroups->sequences.end() ? nullptr : &it->second;
+    }
+    void withKept(const DxfGroups& own, const KeptGroups::Groups* extras);
+    const KeptGroups::Groups* keptTable(const std::string& name) const;
+    void keptTableRecords(const std::string& name);
+    void header();
     void tables();
     void tableStart(const char* name, uint64_t handle, size_t count);
-    void recordStart(const char* type, const DbObject& rec, uint64_t tableHandle, const char* subclass,
-                     const std::string& name, int flags = 0);
     void blocks();
     void entities();
     void entity(const Entity& e);
@@ -209,42 +342,125 @@ private:
     const bool m_records;
     const int m_codePage;  // of the texts, whose double-byte characters are written as they are
     RecordNameTable m_names;
-    std::string m_out;
+    DxfSink m_kept;    // the groups when no sink is given
+    DxfSink* m_sink;   // where the groups go
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
+    // What the file read held and the host does not model.
+    const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);
 };
+
+void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
+{
+    if (!extras) {
+        for (const DxfGroup& x : own)
+            g(x.code, x.value);
+        return;
+    }
+    // The runs of kept groups, each with the group it stood after.
+    struct Run {
+        int code = 0, n = 0;
+        std::vector<std::pair<int, std::string_view>> groups;
+        bool written = false;
+    };
+    std::vector<Run> runs;
+    for (const auto& [code, value] : *extras) {
+        if (code == KeptGroups::kPlace) {
+            Run& run = runs.emplace_back();
+            const size_t blank = value.find(' ');
+            run.code = dxf::toLong(std::string(value.substr(0, blank)));
+            run.n = blank == std::string_view::npos ? 0 : dxf::toLong(std::string(value.substr(blank + 1)));
+        } else if (!runs.empty()) {
+            runs.back().groups.emplace_back(code, value);
+        }
+    }
+    const auto write = [this](Run& run) {
+        for (const auto& [code, value] : run.groups)
+            g(code, std::string(value));
+        run.written = true;
+    };
+    std::vector<std::pair<int, int>> seen;
+    for (const DxfGroup& x : own) {
+        g(x.code, x.value);
+        auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == x.code; });
+        if (it == seen.end())
+            it = seen.insert(seen.end(), {x.code, 0});
+        ++it->second;
+        for (Run& run : runs)
+            if (!run.written && run.code == x.code && run.n == it->second)
+                write(run);
+    }
+    for (Run& run : runs)
+        if (!run.written)
+            write(run);
+}
+
+const KeptGroups::Groups* Writer::keptTable(const std::string& name) const
+{
+    if (m_keptGroups)
+        for (const auto& [table, groups] : m_keptGroups->tables)
+            if (table == name && !groups.empty() && (*groups.begin()).first != 0)
+                return &groups;  // a whole table, its own groups first
+    return nullptr;
+}
+
+// The records kept whole of a table the host keeps (those it makes no record of).
+void Writer::keptTableRecords(const std::string& name)
+{
+    if (m_keptGroups)
+        for (const auto& [table, groups] : m_keptGroups->tables)
+            if (table == name && !groups.empty() && (*groups.begin()).first == 0)
+                for (const auto& [code, value] : groups)
+                    g(code, std::string(value));
+}
 
 void Writer::entity(const Entity& e)
 {
-    if (m_records && entityRecord(e))
+    const KeptGroups::Groups* extras = extrasOf(e.handle());
+    if (m_records && !extras && entityRecord(e))
         return;
     // The groups of an entity kept as groups (a hatch of millions of points) go packed.
     const bool packed = m_records && dynamic_cast<const OtherEntity*>(&e);
-    const size_t head = m_out.size();
+    const uint64_t head = m_sink->size();
     if (packed) {
-        m_out.append(9, '\0');
-        m_run.emplace(m_out);
+        m_sink->buffer().append(9, '\0');
+        m_run.emplace(m_sink->buffer());
     }
-    for (const DxfGroup& x : entityToDxf(e))
-        g(x.code, x.value);
-    for (const XDataItem& x : e.xDataBytes()) {
+    if (extras)
+        withKept(entityToDxf(e), extras);
+    else
+        writeEntityGroups(e, *this);
+    // The extended data read where the entity keeps it, as XDataItem would give it.
+    XDataPart part = e.xDataBytesPart({});
+    XDataItemView x;
+    while (part.next(x)) {
+        const auto* real = std::get_if<double>(&x.value);
+        const auto* integer = std::get_if<int32_t>(&x.value);
         switch (XDataItem::kindOf(x.code)) {
-        case XDataItem::Kind::String: g(x.code, x.string() ? *x.string() : std::string()); break;
-        case XDataItem::Kind::Real: d(x.code, x.real()); break;
-        case XDataItem::Kind::Integer: i(x.code, x.integer()); break;
-        case XDataItem::Kind::Point: p(x.code, x.point()); break;
+        case XDataItem::Kind::String: g(x.code, x.bytes() ? *x.bytes() : std::string_view()); break;
+        case XDataItem::Kind::Real: d(x.code, real ? *real : integer ? *integer : 0); break;
+        case XDataItem::Kind::Integer: i(x.code, integer ? *integer : real ? int32_t(*real) : 0); break;
+        case XDataItem::Kind::Point: {
+            const auto* point = std::get_if<Point3d>(&x.value);
+            p(x.code, point ? *point : Point3d());
+            break;
+        }
         }
     }
     if (packed) {
         m_run.reset();
         recordHead(head, DxfValue::Packed);
     }
+    const std::vector<uint64_t>* sequence = sequenceOf(e.handle());
     if (hasVertexRecords(e)) {
+        size_t k = 0;
         for (const DxfGroups& vertex : vertexRecordsOf(e)) {
             g(0, "VERTEX");
-            h(5, fresh());
+            const uint64_t kept = sequence && k + 1 < sequence->size() ? (*sequence)[k] : 0;
+            const uint64_t handle = keptOr(kept);
+            ++k;
+            h(5, handle);
             h(330, e.handle());
-            for (const DxfGroup& x : vertex)
-                g(x.code, x.value);
+            withKept(vertex, handle == kept ? extrasOf(kept) : nullptr);
         }
         seqend(e);
     }
@@ -263,7 +479,8 @@ void Writer::entity(const Entity& e)
 void Writer::seqend(const Entity& owner)
 {
     g(0, "SEQEND");
-    h(5, fresh());
+    const std::vector<uint64_t>* sequence = sequenceOf(owner.handle());
+    h(5, sequence && !sequence->empty() ? keptOr(sequence->back()) : fresh());
     h(330, owner.handle());
     g(100, "AcDbEntity");
     g(8, owner.layerBytes());
@@ -279,30 +496,123 @@ void Writer::tableStart(const char* name, uint64_t handle, size_t count)
     i(70, long(count));
 }
 
-void Writer::recordStart(const char* type, const DbObject& rec, uint64_t tableHandle, const char* subclass,
-                         const std::string& name, int flags)
-{
-    g(0, type);
-    h(5, rec.handle());
-    h(330, tableHandle);
-    g(100, "AcDbSymbolTableRecord");
-    g(100, subclass);
-    g(2, name);
-    i(70, flags);
-}
+namespace {
+
+// A record's groups as the writer gives them, before the kept ones are placed among them.
+struct RecordGroups {
+    DxfGroups groups;
+    void s(int code, std::string v) { groups.push_back({code, std::move(v)}); }
+    void n(int code, long v) { s(code, std::to_string(v)); }
+    void d(int code, double v) { s(code, dxf::num(v)); }
+};
+
+}  // namespace
 
 void Writer::tables()
 {
     g(0, "SECTION");
     g(2, "TABLES");
 
-    // The view saved with the drawing, as the active viewport.
-    const uint64_t vportTable = fresh();
-    if (const auto& view = m_db.viewWindow(); view && view->isValid()) {
+    // A record's own groups and the kept ones among them.
+    const auto record = [&](const char* type, const DbObject& rec, uint64_t tableHandle, const char* subclass,
+                            const std::string& name, int flags, auto&& rest) {
+        RecordGroups r;
+        r.s(0, type);
+        r.s(5, dxf::hex(rec.handle()));
+        r.s(330, dxf::hex(tableHandle));
+        r.s(100, "AcDbSymbolTableRecord");
+        r.s(100, subclass);
+        r.s(2, name);
+        r.n(70, flags);
+        const KeptGroups::Groups* extras = extrasOf(rec.handle());
+        rest(r, extras);
+        withKept(r.groups, extras);
+    };
+    // A table the host keeps no table of, as the file gave it; null when the file gave none.
+    const auto whole = [&](const char* name, auto&& value) {
+        const KeptGroups::Groups* kept = keptTable(name);
+        if (!kept)
+            return false;
+        g(0, "TABLE");
+        std::string type, recordName;
+        // A table of an R12 file has no handle: it takes one after its name, as the form written
+        // wants.
+        bool handled = false;
+        for (const auto& [code, v] : *kept) {
+            if (code == 0)
+                break;
+            handled |= code == 5 || code == 105;
+        }
+        for (const auto& [code, v] : *kept) {
+            if (code == 0)
+                type = v;
+            if (code == 2)
+                recordName = v;
+            if (!value(type, recordName, code, v))
+                g(code, std::string(v));
+            if (!handled && code == 2) {
+                h(5, fresh());
+                h(330, 0);
+                g(100, "AcDbSymbolTable");
+                handled = true;
+            }
+        }
+        return true;
+    };
+
+    // The view saved with the drawing, as the active viewport; the file's viewports as it gave
+    // them, the active one's view where the host's is another.
+    const auto& view = m_db.viewWindow();
+    std::optional<Extents3d> keptView;
+    bool active = false, activeSeen = false;
+    double center[2] = {0, 0}, height = 0, aspect = 1;
+    if (const KeptGroups::Groups* kept = keptTable("VPORT")) {
+        for (const auto& [code, v] : *kept) {
+            if (code == 0)
+                active = false;
+            else if (code == 2)
+                active = !activeSeen && sameName(std::string(v), "*Active"), activeSeen |= active;
+            else if (active && (code == 12 || code == 22))
+                center[code == 22] = dxf::toDouble(std::string(v));
+            else if (active && code == 40)
+                height = dxf::toDouble(std::string(v));
+            else if (active && code == 41)
+                aspect = dxf::toDouble(std::string(v));
+        }
+        if (height > 0 && aspect > 0)
+            keptView = Extents3d(Point3d(center[0] - height * aspect / 2, center[1] - height / 2),
+                                 Point3d(center[0] + height * aspect / 2, center[1] + height / 2));
+    }
+    const bool sameView =
+        !view || !view->isValid() ||
+        (keptView && keptView->minPoint.isEqualTo(view->minPoint, 1e-9 * (1 + view->minPoint.asVector().length())) &&
+         keptView->maxPoint.isEqualTo(view->maxPoint, 1e-9 * (1 + view->maxPoint.asVector().length())));
+    const double hgt = view ? std::max(view->maxPoint.y - view->minPoint.y, 1e-9) : 1;
+    const double w = view ? std::max(view->maxPoint.x - view->minPoint.x, 1e-9) : 1;
+    const Point3d c =
+        view ? Point3d((view->minPoint.x + view->maxPoint.x) / 2, (view->minPoint.y + view->maxPoint.y) / 2)
+             : Point3d();
+    activeSeen = false;
+    const bool vports = whole("VPORT", [&](const std::string&, const std::string& name, int code, std::string_view) {
+        if (code == 2)
+            active = !activeSeen && sameName(name, "*Active"), activeSeen |= active;
+        if (code == 0)
+            active = false;
+        if (sameView || !active)
+            return false;
+        switch (code) {
+        case 12: d(12, c.x); return true;
+        case 22: d(22, c.y); return true;
+        case 40: d(40, hgt); return true;
+        case 41: d(41, w / hgt); return true;
+        default: return false;
+        }
+    });
+    if (vports) {
+        g(0, "ENDTAB");
+    } else if (view && view->isValid()) {
+        const uint64_t vportTable = fresh();
         tableStart("VPORT", vportTable, 1);
-        const Point3d c((view->minPoint.x + view->maxPoint.x) / 2, (view->minPoint.y + view->maxPoint.y) / 2);
-        const double hgt = std::max(view->maxPoint.y - view->minPoint.y, 1e-9);
-        const double w = std::max(view->maxPoint.x - view->minPoint.x, 1e-9);
         g(0, "VPORT");
         h(5, fresh());
         h(330, vportTable);
@@ -320,53 +630,69 @@ void Writer::tables()
         d(41, w / hgt);
         g(0, "ENDTAB");
     } else {
-        tableStart("VPORT", vportTable, 0);
+        tableStart("VPORT", fresh(), 0);
         g(0, "ENDTAB");
     }
+    const auto asGiven = [](const std::string&, const std::string&, int, std::string_view) { return false; };
 
     const uint64_t ltTable = m_db.linetypeTableId().handle();
     const auto lts = records<LinetypeTableRecord>(m_db.linetypeTableId());
     tableStart("LTYPE", ltTable, lts.size());
-    for (const auto* lt : lts) {
-        recordStart("LTYPE", *lt, ltTable, "AcDbLinetypeTableRecord", lt->getNameBytes());
-        g(3, lt->commentsBytes());
-        i(72, 65);
-        i(73, long(lt->dashes().size()));
-        d(40, lt->patternLength());
-        for (double dash : lt->dashes()) {
-            d(49, dash);
-            i(74, 0);
-        }
-    }
+    for (const auto* lt : lts)
+        record("LTYPE", *lt, ltTable, "AcDbLinetypeTableRecord", lt->getNameBytes(), 0,
+               [&](RecordGroups& r, const KeptGroups::Groups* extras) {
+                   r.s(3, lt->commentsBytes());
+                   r.n(72, 65);
+                   r.n(73, long(lt->dashes().size()));
+                   r.d(40, lt->patternLength());
+                   // The kinds of the dashes (shapes and texts in them) are the file's.
+                   const bool kinds = KeptGroups::holds(extras, 74);
+                   for (double dash : lt->dashes()) {
+                       r.d(49, dash);
+                       if (!kinds)
+                           r.n(74, 0);
+                   }
+               });
+    keptTableRecords("LTYPE");
     g(0, "ENDTAB");
 
     const uint64_t layerTable = m_db.layerTableId().handle();
     const auto layers = records<LayerTableRecord>(m_db.layerTableId());
     tableStart("LAYER", layerTable, layers.size());
-    for (const auto* l : layers) {
-        recordStart("LAYER", *l, layerTable, "AcDbLayerTableRecord", l->getNameBytes(),
-                    (l->isFrozen() ? 1 : 0) | (l->isLocked() ? 4 : 0));
-        i(62, l->isOff() ? -l->colorIndex() : l->colorIndex());
-        g(6, l->linetypeBytes());
-    }
+    for (const auto* l : layers)
+        record("LAYER", *l, layerTable, "AcDbLayerTableRecord", l->getNameBytes(),
+               (l->isFrozen() ? 1 : 0) | (l->isLocked() ? 4 : 0), [&](RecordGroups& r, const KeptGroups::Groups*) {
+                   r.n(62, l->isOff() ? -l->colorIndex() : l->colorIndex());
+                   r.s(6, l->linetypeBytes());
+               });
+    keptTableRecords("LAYER");
     g(0, "ENDTAB");
 
     const uint64_t styleTable = m_db.textStyleTableId().handle();
     const auto styles = records<TextStyleTableRecord>(m_db.textStyleTableId());
     tableStart("STYLE", styleTable, styles.size());
-    for (const auto* s : styles) {
-        recordStart("STYLE", *s, styleTable, "AcDbTextStyleTableRecord", s->getNameBytes());
-        d(40, s->textSize());
-        d(41, s->xScale());
-        d(50, s->obliquingAngle() * dxf::kRadToDeg);
-        i(71, 0);
-        d(42, s->textSize() > 0 ? s->textSize() : 2.5);
-        g(3, s->fileNameBytes());
-        g(4, s->bigFontFileNameBytes());
-    }
+    for (const auto* st : styles)
+        record("STYLE", *st, styleTable, "AcDbTextStyleTableRecord", st->getNameBytes(), 0,
+               [&](RecordGroups& r, const KeptGroups::Groups* extras) {
+                   r.d(40, st->textSize());
+                   r.d(41, st->xScale());
+                   r.d(50, st->obliquingAngle() * dxf::kRadToDeg);
+                   // The generation flags and the last height used are the file's where it gave them.
+                   if (!KeptGroups::holds(extras, 71))
+                       r.n(71, 0);
+                   if (!KeptGroups::holds(extras, 42))
+                       r.d(42, st->textSize() > 0 ? st->textSize() : 2.5);
+                   r.s(3, st->fileNameBytes());
+                   r.s(4, st->bigFontFileNameBytes());
+               });
+    keptTableRecords("STYLE");
     g(0, "ENDTAB");
 
     for (const char* empty : {"VIEW", "UCS"}) {
+        if (whole(empty, asGiven)) {
+            g(0, "ENDTAB");
+            continue;
+        }
         tableStart(empty, fresh(), 0);
         g(0, "ENDTAB");
     }
@@ -375,27 +701,52 @@ void Writer::tables()
     const auto apps = records<RegAppTableRecord>(m_db.regAppTableId());
     tableStart("APPID", appTable, apps.size());
     for (const auto* a : apps)
-        recordStart("APPID", *a, appTable, "AcDbRegAppTableRecord", a->getNameBytes());
+        record("APPID", *a, appTable, "AcDbRegAppTableRecord", a->getNameBytes(), 0,
+               [](RecordGroups&, const KeptGroups::Groups*) {});
+    keptTableRecords("APPID");
     g(0, "ENDTAB");
 
-    // The dimension styles that dimensions name: by name only, the host keeps no settings of them.
-    std::vector<std::string> dimStyles{kStandardStyle};
+    // The dimension styles of the file as it gave them, and those that dimensions name that it
+    // lacks: by name only, the host keeps no settings of them.
+    std::vector<std::string> dimStyles;
+    if (const KeptGroups::Groups* kept = keptTable("DIMSTYLE")) {
+        std::string type;
+        for (const auto& [code, v] : *kept) {
+            if (code == 0)
+                type = v;
+            else if (code == 2 && type == "DIMSTYLE")
+                dimStyles.emplace_back(v);
+        }
+    }
+    const size_t given = dimStyles.size();
+    if (given == 0)
+        dimStyles.push_back(kStandardStyle);
     for (const auto* b : records<BlockTableRecord>(m_db.blockTableId()))
         for (ObjectId id : b->entityIds())
             if (const auto* dim = get<Dimension>(id))
                 if (std::none_of(dimStyles.begin(), dimStyles.end(),
                                  [&](const std::string& n) { return sameName(n, dim->dimensionStyleNameBytes()); }))
                     dimStyles.push_back(dim->dimensionStyleNameBytes());
-    const uint64_t dimStyleTable = fresh();
-    tableStart("DIMSTYLE", dimStyleTable, dimStyles.size());
-    g(100, "AcDbDimStyleTable");
-    for (const std::string& name : dimStyles) {
+    uint64_t dimStyleTable = 0;
+    std::string tableHandle;
+    if (whole("DIMSTYLE", [&](const std::string& type, const std::string&, int code, std::string_view v) {
+            if (type.empty() && code == 5)
+                tableHandle = v;
+            return false;
+        })) {
+        dimStyleTable = dxf::toHandle(tableHandle);
+    } else {
+        dimStyleTable = fresh();
+        tableStart("DIMSTYLE", dimStyleTable, dimStyles.size());
+        g(100, "AcDbDimStyleTable");
+    }
+    for (size_t k = given; k < dimStyles.size(); ++k) {
         g(0, "DIMSTYLE");
         h(105, fresh());
         h(330, dimStyleTable);
         g(100, "AcDbSymbolTableRecord");
         g(100, "AcDbDimStyleTableRecord");
-        g(2, name);
+        g(2, dimStyles[k]);
         i(70, 0);
     }
     g(0, "ENDTAB");
@@ -404,14 +755,29 @@ void Writer::tables()
     const auto blocks = records<BlockTableRecord>(m_db.blockTableId());
     tableStart("BLOCK_RECORD", blockTable, blocks.size());
     for (const auto* b : blocks) {
-        g(0, "BLOCK_RECORD");
-        h(5, b->handle());
-        h(330, blockTable);
-        g(100, "AcDbSymbolTableRecord");
-        g(100, "AcDbBlockTableRecord");
-        g(2, b->getNameBytes());
+        RecordGroups r;
+        r.s(0, "BLOCK_RECORD");
+        r.s(5, dxf::hex(b->handle()));
+        r.s(330, dxf::hex(blockTable));
+        r.s(100, "AcDbSymbolTableRecord");
+        r.s(100, "AcDbBlockTableRecord");
+        r.s(2, b->getNameBytes());
+        withKept(r.groups, extrasOf(b->handle()));
     }
+    keptTableRecords("BLOCK_RECORD");
     g(0, "ENDTAB");
+    // Tables of other names the file gave.
+    if (m_keptGroups)
+        for (const auto& [name, groups] : m_keptGroups->tables) {
+            static const std::set<std::string> known{"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW",
+                                                     "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+            if (known.count(name) || keptTable(name) != &groups)
+                continue;
+            g(0, "TABLE");
+            for (const auto& [code, v] : groups)
+                g(code, std::string(v));
+            g(0, "ENDTAB");
+        }
     g(0, "ENDSEC");
 }
 
@@ -421,33 +787,41 @@ void Writer::blocks()
     g(2, "BLOCKS");
     for (const auto* b : records<BlockTableRecord>(m_db.blockTableId())) {
         const bool paper = sameName(b->getNameBytes(), kPaperSpace);
-        g(0, "BLOCK");
-        h(5, fresh());
-        h(330, b->handle());
-        g(100, "AcDbEntity");
-        if (paper)
-            i(67, 1);
-        g(8, kLayerZero);
-        g(100, "AcDbBlockBegin");
-        g(2, b->getNameBytes());
-        i(70, (b->isAnonymous() ? 1 : 0) | (b->hasAttributeDefinitions() ? 2 : 0));
-        p(10, b->origin());
-        g(3, b->getNameBytes());
-        g(1, "");
-        if (!b->commentsBytes().empty())
-            g(4, b->commentsBytes());
+        std::pair<uint64_t, uint64_t> ends{0, 0};
+        if (m_keptGroups)
+            if (const auto it = m_keptGroups->blockEnds.find(b->handle()); it != m_keptGroups->blockEnds.end())
+                ends = it->second;
+        const auto line = [&](const char* type, uint64_t kept, const char* subclass, bool begin) {
+            const uint64_t handle = keptOr(kept);
+            RecordGroups r;
+            r.s(0, type);
+            r.s(5, dxf::hex(handle));
+            r.s(330, dxf::hex(b->handle()));
+            r.s(100, "AcDbEntity");
+            // A file's BLOCK line says whether it is of paper space itself (67 kept with it).
+            if (paper && kept == 0)
+                r.n(67, 1);
+            r.s(8, kLayerZero);
+            r.s(100, subclass);
+            if (begin) {
+                r.s(2, b->getNameBytes());
+                r.n(70, (b->isAnonymous() ? 1 : 0) | (b->hasAttributeDefinitions() ? 2 : 0));
+                r.d(10, b->origin().x);
+                r.d(20, b->origin().y);
+                r.d(30, b->origin().z);
+                r.s(3, b->getNameBytes());
+                r.s(1, "");
+                if (!b->commentsBytes().empty())
+                    r.s(4, b->commentsBytes());
+            }
+            withKept(r.groups, kept == handle ? extrasOf(kept) : nullptr);
+        };
+        line("BLOCK", ends.first, "AcDbBlockBegin", true);
         if (!paper && !sameName(b->getNameBytes(), kModelSpace))
             for (ObjectId id : b->entityIds())
                 if (const auto* e = get<Entity>(id))
                     entity(*e);
-        g(0, "ENDBLK");
-        h(5, fresh());
-        h(330, b->handle());
-        g(100, "AcDbEntity");
-        if (paper)
-            i(67, 1);
-        g(8, kLayerZero);
-        g(100, "AcDbBlockEnd");
+        line("ENDBLK", ends.second, "AcDbBlockEnd", false);
     }
     g(0, "ENDSEC");
 }
@@ -466,6 +840,46 @@ void Writer::entities()
 
 void Writer::objects()
 {
+    if (m_keptGroups && !m_keptGroups->objects.empty()) {
+        // The file's objects, but those owned by an entity the host erased, and those owned by them.
+        std::vector<std::pair<int, std::string_view>> all(m_keptGroups->objects.begin(), m_keptGroups->objects.end());
+        std::set<uint64_t> dropped;
+        std::vector<std::pair<size_t, size_t>> spans;  // [begin, end) of each object
+        for (size_t k = 0; k < all.size(); ++k)
+            if (all[k].first == 0 || spans.empty())
+                spans.emplace_back(k, k + 1);
+            else
+                spans.back().second = k + 1;
+        std::vector<bool> keep(spans.size(), true);
+        for (size_t s = 0; s < spans.size(); ++s) {
+            uint64_t handle = 0, owner = 0;
+            bool section = false, owned = false;
+            for (size_t k = spans[s].first; k < spans[s].second; ++k) {
+                const auto& [code, v] = all[k];
+                if (code == 102)
+                    section = !v.empty() && v.front() == '{';
+                else if (code == 5 && handle == 0)
+                    handle = dxf::toHandle(std::string(v));
+                else if (code == 330 && !section && !owned) {
+                    owner = dxf::toHandle(std::string(v));
+                    owned = true;
+                }
+            }
+            const ObjectId ownerId = m_db.objectIdOfHandle(owner);
+            if (dropped.count(owner) || (!ownerId.isNull() && !get<DbObject>(ownerId))) {
+                dropped.insert(handle);
+                keep[s] = false;
+            }
+        }
+        g(0, "SECTION");
+        g(2, "OBJECTS");
+        for (size_t s = 0; s < spans.size(); ++s)
+            if (keep[s])
+                for (size_t k = spans[s].first; k < spans[s].second; ++k)
+                    g(all[k].first, std::string(all[k].second));
+        g(0, "ENDSEC");
+        return;
+    }
     const uint64_t root = fresh(), groups = fresh();
     g(0, "SECTION");
     g(2, "OBJECTS");
@@ -484,49 +898,66 @@ void Writer::objects()
     g(0, "ENDSEC");
 }
 
-void Writer::header(const std::string& body)
+void Writer::header()
 {
-    m_out.clear();
     g(0, "SECTION");
     g(2, "HEADER");
-    auto var = [&](const char* name) { g(9, name); };
-    var("$ACADVER");
-    // A drawing of R2007 or later holds UTF-8 texts: it stays at its version.
-    g(1, m_db.dxfVersion() >= "AC1021" ? m_db.dxfVersion() : std::string("AC1015"));
-    var("$ACADMAINTVER");
-    i(70, 6);
-    var("$DWGCODEPAGE");
-    g(3, m_db.dwgCodePage());
-    var("$INSBASE");
-    p(10, m_db.insbase());
+    // The variables the host keeps, with their values now; the file's others where they stood.
     const Extents3d ext = m_db.extents();
-    var("$EXTMIN");
-    p(10, ext.isValid() ? ext.minPoint : Point3d(1e20, 1e20, 1e20));
-    var("$EXTMAX");
-    p(10, ext.isValid() ? ext.maxPoint : Point3d(-1e20, -1e20, -1e20));
-    var("$CLAYER");
-    g(8, m_db.clayerBytes());
-    var("$CELTYPE");
-    g(6, m_db.celtypeBytes());
-    var("$CECOLOR");
-    i(62, m_db.cecolor());
-    var("$TEXTSTYLE");
-    g(7, m_db.textstyleBytes());
-    var("$TEXTSIZE");
-    d(40, m_db.textsize());
-    var("$UCSORG");
-    p(10, m_db.ucs().origin);
-    var("$UCSXDIR");
-    p(10, Point3d::kOrigin + m_db.ucs().xAxis);
-    var("$UCSYDIR");
-    p(10, Point3d::kOrigin + m_db.ucs().yAxis);
-    var("$HANDSEED");
-    h(5, m_next);
+    const std::pair<const char*, std::function<void()>> own[] = {
+        // A drawing of R2007 or later holds UTF-8 texts: it stays at its version.
+        {"$ACADVER", [&] { g(1, m_db.dxfVersion() >= "AC1021" ? m_db.dxfVersion() : std::string("AC1015")); }},
+        {"$ACADMAINTVER", [&] { i(70, 6); }},
+        {"$DWGCODEPAGE", [&] { g(3, m_db.dwgCodePage()); }},
+        {"$INSBASE", [&] { p(10, m_db.insbase()); }},
+        {"$EXTMIN", [&] { p(10, ext.isValid() ? ext.minPoint : Point3d(1e20, 1e20, 1e20)); }},
+        {"$EXTMAX", [&] { p(10, ext.isValid() ? ext.maxPoint : Point3d(-1e20, -1e20, -1e20)); }},
+        {"$CLAYER", [&] { g(8, m_db.clayerBytes()); }},
+        {"$CELTYPE", [&] { g(6, m_db.celtypeBytes()); }},
+        {"$CECOLOR", [&] { i(62, m_db.cecolor()); }},
+        {"$TEXTSTYLE", [&] { g(7, m_db.textstyleBytes()); }},
+        {"$TEXTSIZE", [&] { d(40, m_db.textsize()); }},
+        {"$UCSORG", [&] { p(10, m_db.ucs().origin); }},
+        {"$UCSXDIR", [&] { p(10, Point3d::kOrigin + m_db.ucs().xAxis); }},
+        {"$UCSYDIR", [&] { p(10, Point3d::kOrigin + m_db.ucs().yAxis); }},
+        {"$HANDSEED", [&] { h(5, m_next); }},
+    };
+    std::vector<bool> written(std::size(own), false);
+    const auto variable = [&](std::string_view name) -> int {
+        for (size_t k = 0; k < std::size(own); ++k)
+            if (name == own[k].first)
+                return int(k);
+        return -1;
+    };
+    bool skipping = false;
+    if (m_keptGroups)
+        for (const auto& [code, v] : m_keptGroups->header) {
+            if (code == 9) {
+                const int k = variable(v);
+                skipping = k >= 0;
+                if (skipping && written[size_t(k)])
+                    continue;
+                g(9, std::string(v));
+                if (skipping) {
+                    own[k].second();
+                    written[size_t(k)] = true;
+                }
+            } else if (!skipping) {
+                g(code, std::string(v));
+            }
+        }
+    for (size_t k = 0; k < std::size(own); ++k)
+        if (!written[k]) {
+            g(9, own[k].first);
+            own[k].second();
+        }
     g(0, "ENDSEC");
     g(0, "SECTION");
     g(2, "CLASSES");
+    if (m_keptGroups)
+        for (const auto& [code, v] : m_keptGroups->classes)
+            g(code, std::string(v));
     g(0, "ENDSEC");
-    m_out += body;
 }
 
 std::string Writer::run()
@@ -536,9 +967,11 @@ std::string Writer::run()
     entities();
     objects();
     g(0, "EOF");
-    const std::string body = std::move(m_out);
-    header(body);
-    return std::move(m_out);
+    DxfSink head;
+    DxfSink* const body = std::exchange(m_sink, &head);
+    header();
+    m_sink = body;
+    return head.take();
 }
 
 }  // namespace
@@ -547,32 +980,69 @@ ErrorStatus writeDxf(const Database& db, std::string& out)
 {
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
-    out = Writer(db, false).run();
+    DxfSink body;
+    out = Writer(db, false, false, &body).run();
+    out += body.buffer();
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head, std::string& ahead)
+{
+    if (db.blockTableId().isNull())
+        return ErrorStatus::eInvalidInput;
+    Writer writer(db, true, true, &body);
+    head = writer.run();
+    if (!body.finish())
+        return ErrorStatus::eFileAccessErr;
+    // The scan reads the groups in their order: the header, then the rest.
+    DxfGroups scan;
+    ErrorStatus es = ErrorStatus::eOk;
+    if (!body.spilled()) {
+        es = scanDxfBinary(head + body.buffer(), scan);
+    } else {
+        QFile rest;
+        if (!body.openForReading(rest))
+            return ErrorStatus::eFileAccessErr;
+        QBuffer first;
+        first.setData(head.data(), qsizetype(head.size()));
+        first.open(QIODevice::ReadOnly);
+        JoinedDevice both(first, rest);
+        es = scanDxfBinary(both, qint64(head.size() + body.size()), scan);
+    }
+    if (es != ErrorStatus::eOk)
+        return es;
+    ahead = Writer(db, true).groups(scan);
+    ahead += writer.namesGroup();
     return ErrorStatus::eOk;
 }
 
 ErrorStatus writeDxfBinary(const Database& db, std::string& out)
 {
-    if (db.blockTableId().isNull())
-        return ErrorStatus::eInvalidInput;
-    Writer writer(db, true, true);
-    const std::string body = writer.run();
-    DxfGroups scan;
-    if (ErrorStatus es = scanDxfBinary(body, scan); es != ErrorStatus::eOk)
+    DxfSink body;
+    std::string head;
+    if (ErrorStatus es = writeDxfBinary(db, body, head, out); es != ErrorStatus::eOk)
         return es;
-    out = Writer(db, true).groups(scan);
-    out += writer.namesGroup();
-    out += body;
+    out += head;
+    out += body.buffer();
     return ErrorStatus::eOk;
 }
 
 ErrorStatus writeDxfFile(const Database& db, const std::string& path)
 {
     noteFileProblem(FileProblem::None);
-    std::string text;
-    if (ErrorStatus es = writeDxf(db, text); es != ErrorStatus::eOk)
-        return es;
-    return writeFileNoted(path, QByteArray::fromStdString(text));
+    if (db.blockTableId().isNull())
+        return ErrorStatus::eInvalidInput;
+    // The header comes first and says what handles the rest took: the rest waits in a scratch
+    // file beside the drawing (when it is large), and follows the header into the file.
+    return writeFileNoted(path, [&db, &path](int fd) {
+        DxfSink body([&path] { return os::openScratchBeside(QString::fromStdString(path)); });
+        const std::string head = Writer(db, false, false, &body).run();
+        if (!body.finish()) {
+            errno = body.error();
+            return false;
+        }
+        return os::writeAll(fd, head.data(), head.size()) && body.copyTo(fd);
+    });
 }
 
 }  // namespace cad

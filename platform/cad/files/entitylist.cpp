@@ -12,6 +12,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -67,6 +68,18 @@ NumberKind numberKindOf(int code)
         return k;
     }();
     return code >= 0 && code < int(kinds.size()) ? kinds[size_t(code)] : numberKindOfCodeUncached(code);
+}
+
+bool numberFitsGroup(int code, double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    const auto in = [&](int from, int to) { return code >= from && code <= to; };
+    if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
+        return value >= -32768 && value <= 65535;
+    if (in(90, 99) || in(420, 429) || in(440, 459) || code == 1071)
+        return value >= -2147483648.0 && value <= 2147483647.0;
+    return true;
 }
 
 const EntityGroup* findGroup(const EntityList& list, int code)

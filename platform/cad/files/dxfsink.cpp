@@ -1,0 +1,98 @@
+#include "cad/files/dxfsink.h"
+
+#include "os/files.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace cad {
+
+DxfSink::~DxfSink()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void DxfSink::fail(int error)
+{
+    if (m_error == 0)
+        m_error = error != 0 ? error : EIO;
+}
+
+bool DxfSink::flush()
+{
+    if (m_error == 0 && m_fd < 0 && (m_fd = m_open()) < 0)
+        fail(errno);
+    // After a failure nothing more is written: the caller gives up at the end.
+    if (m_error == 0 && !os::writeAll(m_fd, m_buffer.data(), m_buffer.size()))
+        fail(errno);
+    m_spilled += m_buffer.size();
+    m_buffer.clear();
+    return m_error == 0;
+}
+
+void DxfSink::patch(uint64_t at, const void* bytes, size_t count)
+{
+    const auto* p = static_cast<const char*>(bytes);
+    // The part still in the buffer, then the part in the file.
+    while (count > 0 && at + count > m_spilled) {
+        --count;
+        m_buffer[size_t(at + count - m_spilled)] = p[count];
+    }
+    while (count > 0 && m_error == 0) {
+        const ssize_t n = ::pwrite(m_fd, p, count, off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            fail(errno);
+            break;
+        }
+        p += n;
+        at += uint64_t(n);
+        count -= size_t(n);
+    }
+}
+
+bool DxfSink::copyTo(int fd)
+{
+    if (m_fd >= 0) {
+        std::string chunk(kChunk, '\0');
+        for (uint64_t at = 0; at < m_spilled && m_error == 0;) {
+            const ssize_t n =
+                ::pread(m_fd, chunk.data(), size_t(std::min<uint64_t>(kChunk, m_spilled - at)), off_t(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                fail(n == 0 ? EIO : errno);
+                break;
+            }
+            if (!os::writeAll(fd, chunk.data(), size_t(n)))
+                return false;
+            at += uint64_t(n);
+        }
+    }
+    if (m_error != 0) {
+        errno = m_error;
+        return false;
+    }
+    return os::writeAll(fd, m_buffer.data(), m_buffer.size());
+}
+
+bool DxfSink::finish()
+{
+    if (m_fd >= 0 && !m_buffer.empty())
+        flush();
+    return m_error == 0;
+}
+
+bool DxfSink::openForReading(QFile& file)
+{
+    return m_fd >= 0 && m_error == 0 && file.open(m_fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) &&
+           file.seek(0);
+}
+
+}  // namespace cad

@@ -1,0 +1,263 @@
+"""Drawings of every kind ezdxf writes, and what of one drawing another one lost or changed.
+
+Usage: keptgroups.py make R12|R2000|R2018 FILE.dxf
+       keptgroups.py compare SOURCE.dxf SAVED.dxf
+
+compare reads both drawings with ezdxf and prints one line for each difference (and for each
+fault ezdxf's audit finds in the saved one), nothing when
+the saved drawing holds what the source holds: every header variable; the classes; each table
+record by name (its handle and owner too); every entity and object by handle, as the groups
+ezdxf writes for it at the source's version (its owner, reactors, extension dictionary and
+extended data among them). Values that a program saving the drawing recomputes are left out:
+RECOMPUTED names them.
+"""
+import math
+import sys
+
+import ezdxf
+from ezdxf.lldxf.tagger import ascii_tags_loader
+from ezdxf.lldxf.tagwriter import TagCollector
+from ezdxf.math import Vec2, Vec3
+
+# Header variables a save sets anew: the next free handle, the extents of what the drawing
+# holds, the times of the save, the version of the program that saved it.
+# (ezdxf itself gives the two GUIDs new values whenever it reads a drawing.)
+RECOMPUTED = {"$HANDSEED", "$EXTMIN", "$EXTMAX", "$TDUPDATE", "$TDUUPDATE", "$ACADMAINTVER", "$FINGERPRINTGUID",
+              "$VERSIONGUID"}
+
+
+def make(version, path):
+    doc = ezdxf.new(version, setup=True)  # linetypes, text styles and dimension styles
+    modern = version != "R12"
+    for app in ("OTHERAPP", "THIRDAPP"):
+        doc.appids.new(app)
+    doc.header["$INSUNITS"] = 4
+    doc.header["$MEASUREMENT"] = 1
+    doc.header["$LTSCALE"] = 2.5
+    doc.header["$DIMSCALE"] = 3.0
+    doc.header["$PDMODE"] = 34
+    layer = doc.layers.new("Walls", dxfattribs={"color": 5})
+    if modern:
+        layer.dxf.lineweight = 50
+    doc.styles.new("Unused", dxfattribs={"font": "romans.shx", "width": 0.8})
+    doc.dimstyles.new("Mine", dxfattribs={"dimtxt": 3.5, "dimasz": 2.0, "dimexe": 1.5, "dimgap": 0.8,
+                                         "dimscale": 2.0, "dimdec": 3, "dimclrd": 1})
+    msp = doc.modelspace()
+    line = msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "Walls"})
+    line.set_xdata("OTHERAPP", [(1000, "one"), (1040, 2.5), (1070, 7)])
+    line.set_xdata("THIRDAPP", [(1000, "two"), (1005, line.dxf.handle), (1010, (1, 2, 3))])
+    msp.add_circle((5, 5), 2)
+    msp.add_arc((5, 5), 3, 10, 170)
+    msp.add_point((1, 1))
+    msp.add_solid([(0, 0), (1, 0), (0, 1), (1, 1)])
+    msp.add_3dface([(0, 0, 0), (1, 0, 1), (1, 1, 2), (0, 1, 1)])
+    msp.add_text("text", dxfattribs={"height": 2.0, "insert": (0, 20)})
+    msp.add_polyline2d([(0, 0), (3, 0), (3, 3)], dxfattribs={"layer": "Walls"})
+    msp.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)])
+    mesh = msp.add_polymesh((3, 3))
+    for m in range(3):
+        for n in range(3):
+            mesh.set_mesh_vertex((m, n), (m, n, m * n))
+    msp.add_polyface().append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
+    block = doc.blocks.new("TAG", base_point=(1, 1))
+    block.add_circle((1, 1), 1)
+    block.add_attdef("NO", (1, 2), dxfattribs={"height": 0.5})
+    msp.add_blockref("TAG", (30, 30)).add_auto_attribs({"NO": "7"})
+    msp.add_linear_dim(base=(0, 60), p1=(0, 50), p2=(20, 50), dimstyle="Mine").render()
+    msp.add_aligned_dim(p1=(0, 70), p2=(10, 80), distance=2).render()
+    msp.add_angular_dim_3p(base=(50, 60), center=(40, 50), p1=(50, 50), p2=(40, 60)).render()
+    msp.add_radius_dim(center=(60, 50), radius=5, angle=45).render()
+    msp.add_diameter_dim(center=(80, 50), radius=5, angle=30).render()
+    if modern:
+        msp.add_angular_dim_2l(base=(100, 60), line1=((90, 50), (100, 50)), line2=((90, 50), (95, 58))).render()
+        msp.add_ordinate_x_dim(feature_location=(110, 50), offset=(0, 5)).render()
+        msp.add_arc_dim_3p(base=(130, 60), center=(120, 50), p1=(125, 50), p2=(120, 55)).render()
+    if not modern:
+        return doc.saveas(path)
+    msp.add_leader([(0, 90), (5, 95), (10, 95)])
+
+    line.set_reactors([doc.rootdict.dxf.handle])
+    xdict = line.new_extension_dict()
+    xdict.add_xrecord("NOTE").reset([(1, "kept"), (40, 1.25), (90, 3)])
+    doc.rootdict.add_new_dict("OTHERAPP_DATA").add_xrecord("SETTINGS").reset([(1, "a"), (70, 2)])
+    doc.rootdict.add_dict_var("OTHERAPP_VAR", "value")
+    msp.add_ellipse((0, -20), major_axis=(6, 2), ratio=0.5, start_param=0.5, end_param=5)
+    msp.add_spline([(0, -30), (5, -25), (10, -32), (15, -28)])
+    msp.add_open_spline([(20, -30), (25, -25), (30, -32), (35, -28)], degree=3)
+    msp.add_lwpolyline([(0, -40, 0.2, 0.3, 0.5), (5, -40, 0, 0, 0)], format="xyseb", close=True)
+    msp.add_mtext("multi\\Pline", dxfattribs={"char_height": 1.5, "insert": (0, -50)})
+    msp.add_blockref("TAG", (40, 40), dxfattribs={"column_count": 2, "row_count": 3,
+                                                  "column_spacing": 5, "row_spacing": 6})
+    hatch = msp.add_hatch(color=3)
+    edges = hatch.paths.add_edge_path()
+    edges.add_line((0, -60), (10, -60))
+    edges.add_spline(fit_points=[(10, -60), (12, -65), (10, -70)])
+    edges.add_line((10, -70), (0, -70))
+    edges.add_arc((0, -65), 5, 90, 270, ccw=True)
+    hatch.paths.add_polyline_path([(2, -62), (4, -62), (4, -64), (2, -64)], is_closed=True)  # a hole
+    hatch.set_pattern_fill("ANSI31", scale=0.5)
+    image_def = doc.add_image_def("photo.png", size_in_pixel=(640, 480))
+    msp.add_image(image_def, insert=(50, -50), size_in_units=(6.4, 4.8))
+    msp.add_wipeout([(60, -60), (70, -60), (70, -50)])
+    pdf = doc.add_underlay_def("plan.pdf", fmt="pdf", name="1")
+    msp.add_underlay(pdf, insert=(80, -60), scale=(1, 1, 1))
+    mesh = msp.add_mesh()
+    with mesh.edit_data() as data:
+        data.vertices = [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 1)]
+        data.faces = [(0, 1, 2, 3)]
+    body = msp.add_3dsolid()
+    body.sat = ["400 0 1 0", "16ASM-BODY 1.0 0", "body $-1 -1 $-1 $-1 $-1 #", "End-of-ACIS-data"]
+    msp.add_mline([(0, -80), (10, -80), (10, -90)])
+    ml = msp.new_entity("XLINE", {"start": (0, 0), "unit_vector": (1, 1, 0)})
+    ml.set_xdata("OTHERAPP", [(1000, "xline")])
+    builder = msp.add_multileader_mtext("Standard")
+    builder.set_content("leader text")
+    builder.add_leader_line(ezdxf.render.mleader.ConnectionSide.left, [Vec3(90, -80)])
+    builder.build(insert=Vec2(100, -70))
+    layout = doc.layouts.new("Plan")
+    layout.add_viewport(center=(100, 100), size=(150, 100), view_center_point=(20, 0), view_height=120)
+    layout.add_line((0, 0), (20, 0))
+    doc.saveas(path)
+
+
+def rounded(value):
+    if isinstance(value, float):
+        if not math.isfinite(value) or value == 0:
+            return value
+        return float("%.9g" % value)
+    if isinstance(value, (tuple, list)) or hasattr(value, "__iter__") and not isinstance(value, (str, bytes)):
+        return tuple(rounded(v) for v in value)
+    return value
+
+
+# Angles that a program keeps in [0, 360).
+ANGLES = ("rotation", "start_angle", "end_angle", "oblique")
+
+
+def normalized(entity):
+    """The entity with the values that equal ones given otherwise made alike: attributes left out
+    take their defaults, angles are in [0, 360), an MTEXT's direction is its rotation, a text's
+    point that its alignment makes the program recompute is left out, and a linetype's pattern
+    length (the sum of its dashes) too."""
+    dxf = entity.dxf
+    kind = entity.dxftype()
+    if kind == "MTEXT":
+        rotation = entity.get_rotation()
+        dxf.discard("text_direction")
+        dxf.rotation = rounded(rotation % 360.0) % 360.0
+        if not dxf.hasattr("width"):
+            dxf.width = 0.0
+    for name, attrib in entity.DXFATTRIBS._attribs.items():
+        if attrib.default is not None and attrib.code > 0 and not dxf.hasattr(name) and dxf.is_supported(name):
+            try:
+                dxf.set(name, attrib.default)
+            except (ezdxf.DXFValueError, ezdxf.DXFAttributeError, TypeError):
+                pass
+    for name in ANGLES:
+        if dxf.hasattr(name) and isinstance(dxf.get(name), float):
+            dxf.set(name, rounded(dxf.get(name) % 360.0) % 360.0)
+    if kind in ("TEXT", "ATTRIB", "ATTDEF"):
+        halign, valign = dxf.get("halign", 0), dxf.get("valign", 0)
+        if halign == 0 and valign == 0:
+            dxf.discard("align_point")
+        elif halign not in (3, 5):
+            dxf.discard("insert")
+    if kind == "DIMENSION" and not dxf.hasattr("leader_length"):
+        dxf.leader_length = 0.0
+    if kind in ("BLOCK", "ENDBLK"):
+        dxf.discard("paperspace")
+    return entity
+
+
+def groups(entity, version):
+    collector = TagCollector(dxfversion=version)
+    entity.export_dxf(collector)
+    # A linetype's pattern length is the sum of its dashes, which a program computes anew.
+    return [(tag.code, rounded(tag.value)) for tag in collector.tags
+            if not (entity.dxftype() == "LTYPE" and tag.code == 40)]
+
+
+def file_handles(path, encoding):
+    """The handles a drawing file gives (those ezdxf makes up when it reads one are not)."""
+    handles = set()
+    section, previous = "", None
+    with open(path, "rt", encoding=encoding, errors="surrogateescape") as stream:
+        for tag in ascii_tags_loader(stream):
+            if tag.code == 2 and previous == (0, "SECTION"):
+                section = tag.value.strip()
+            if tag.code in (5, 105) and section != "HEADER":
+                handles.add(tag.value.strip().upper())
+            previous = (tag.code, tag.value)
+    return handles
+
+
+def described(doc, version, handles):
+    # A vertex without widths has its polyline's: given on the polyline or on each vertex alike.
+    for polyline in doc.entitydb.query("POLYLINE"):
+        for width in ("start_width", "end_width"):
+            default = polyline.dxf.get("default_" + width, 0.0)
+            polyline.dxf.discard("default_" + width)
+            for vertex in polyline.vertices:
+                if not vertex.dxf.hasattr(width):
+                    vertex.dxf.set(width, default)
+    for entity in doc.entitydb.values():
+        normalized(entity)
+    out = {}
+    for name in doc.header.varnames():
+        # An R12 drawing is written back in the R2000 form.
+        if name not in RECOMPUTED and not (name == "$ACADVER" and version == "AC1009"):
+            out["HEADER " + name] = rounded(doc.header[name])
+    for c in doc.classes.classes.values():
+        out["CLASS " + c.dxf.name] = groups(c, version)
+    for table in [doc.layers, doc.linetypes, doc.styles, doc.dimstyles, doc.viewports, doc.ucs, doc.views,
+                  doc.appids] + ([doc.block_records] if version > "AC1009" else []):
+        for record in table:
+            entries = record if isinstance(record, list) else [record]
+            for entry in entries:
+                out["%s %s" % (entry.dxftype(), entry.dxf.name.upper())] = groups(entry, version)
+    for block in doc.blocks:
+        for entity in (block.block, block.endblk):
+            out["%s %s" % (entity.dxftype(), block.name.upper())] = groups(entity, version)
+    for entity in doc.entitydb.values():
+        if entity.dxf.handle not in handles or entity.dxftype() in (
+                "BLOCK", "ENDBLK", "TABLE", "LAYER", "LTYPE", "STYLE", "DIMSTYLE", "VPORT", "UCS", "VIEW",
+                "APPID", "BLOCK_RECORD"):
+            continue
+        out["%s #%s" % (entity.dxftype(), entity.dxf.handle)] = groups(entity, version)
+    return out
+
+
+def compare(source_path, saved_path):
+    source = ezdxf.readfile(source_path)
+    saved = ezdxf.readfile(saved_path)
+    version = source.dxfversion
+    handles = file_handles(source_path, source.encoding)
+    a, b = described(source, version, handles), described(saved, version, handles)
+    lines = []
+    for key, value in a.items():
+        if key not in b:
+            lines.append("lost: %s" % key)
+        elif b[key] != value:
+            if isinstance(value, list):
+                got = b[key]
+                gone = [g for g in value if g not in got]
+                new = [g for g in got if g not in value]
+                lines.append("changed: %s: lost %s, got %s" % (key, gone[:6], new[:6]))
+            else:
+                lines.append("changed: %s: %r -> %r" % (key, value, b[key]))
+    # What ezdxf's audit finds wrong in the saved drawing (an owner or a link to nothing, a table
+    # without its handle) it names too.
+    auditor = saved.audit()
+    lines += ["audit: %s" % entry.message for entry in auditor.errors + auditor.fixes]
+    sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
+
+
+def main():
+    if sys.argv[1] == "make":
+        make(sys.argv[2], sys.argv[3])
+    else:
+        compare(sys.argv[2], sys.argv[3])
+
+
+if __name__ == "__main__":
+    main()
