@@ -281,6 +281,15 @@ private:
             ++m_next;
         return m_next++;
     }
+    // The handle a new object takes next: past the top, the one fresh() would give, never 0.
+    uint64_t seed()
+    {
+        if (m_next != 0)
+            return m_next;
+        const uint64_t next = fresh();
+        m_next = 0;
+        return next;
+    }
     // Whether the file gave the handle to what the host keeps no object for (a search that
     // wrapped past the top meets those).
     bool keptHandle(uint64_t handle) const
@@ -920,7 +929,7 @@ void Writer::header()
         {"$UCSORG", [&] { p(10, m_db.ucs().origin); }},
         {"$UCSXDIR", [&] { p(10, Point3d::kOrigin + m_db.ucs().xAxis); }},
         {"$UCSYDIR", [&] { p(10, Point3d::kOrigin + m_db.ucs().yAxis); }},
-        {"$HANDSEED", [&] { h(5, m_next); }},
+        {"$HANDSEED", [&] { h(5, seed()); }},
     };
     std::vector<bool> written(std::size(own), false);
     const auto variable = [&](std::string_view name) -> int {
