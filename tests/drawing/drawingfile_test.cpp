@@ -1271,9 +1271,14 @@ TEST(DrawingFile, EveryHandleIsOneObjectsAfterTheRead)
         std::istringstream in(dxf);
         std::string code, value;
         size_t lines = 0;
+        bool header = false, section = false;  // the header's $HANDSEED is no object's
         while (std::getline(in, code) && std::getline(in, value)) {
             lines += 2;
-            if (const int c = std::stoi(code); c == 5 || c == 105)
+            const int c = std::stoi(code);
+            if (section || (c == 0 && value == "ENDSEC"))
+                header = section && c == 2 && value == "HEADER";
+            section = c == 0 && value == "SECTION";
+            if ((c == 5 || c == 105) && !header)
                 EXPECT_TRUE(handles.insert(value).second) << value << " at line " << lines;
         }
         if (path == workPath("made.dxf") || path == workPath("made.dwg"))
