@@ -141,3 +141,6 @@ inline constexpr int MSG_PACKAGE_NOT_MAILED = 263;
 // Below a message about a change the registry store did not take, when another process kept its
 // write lock past the wait: the store is whole and the change may be made again.
 inline constexpr int MSG_STORE_BUSY = 264;
+// A change to a group, page or folder that another host renamed or deleted after this host read
+// the store: nothing was written, and the bar reads the store anew.
+inline constexpr int MSG_NODE_GONE = 265;

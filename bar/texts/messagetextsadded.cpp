@@ -114,9 +114,9 @@ const CMessageTable::AddedText kAdded[] = {
      "無法寫入規則檔 %s：變更未保存",
      "无法写入规则文件 %s：更改未保存"},
     {259,
-     "Can't paste %s: the copy could not be made whole, nothing was pasted",
-     "無法貼上 %s：無法完整複製，未貼上任何內容",
-     "无法贴上 %s：无法完整复制，未贴上任何内容"},
+     "Can't paste %s (%s): the copy could not be made whole, nothing was pasted",
+     "無法貼上 %s（%s）：無法完整複製，未貼上任何內容",
+     "无法贴上 %s（%s）：无法完整复制，未贴上任何内容"},
     {260,
      "Packed without the registry text of these application groups (their files are in the package):\n%s",
      "已打包，但下列應用群組的登錄文字未放入（其檔案已打包）：\n%s",
@@ -137,6 +137,10 @@ const CMessageTable::AddedText kAdded[] = {
      "The registry store is busy: another process is writing it. Try again when it is done.",
      "登錄存放區忙碌中：另一個處理程序正在寫入。請在其完成後再試一次。",
      "注册表存储区忙：另一个进程正在写入。请在其完成后重试。"},
+    {265,
+     "%s was renamed or deleted meanwhile by another program; nothing was written, and the bar now shows it as it is.",
+     "%s 已在此期間被另一個程式更名或刪除；未寫入任何內容，工具列現在依其目前狀態顯示。",
+     "%s 已在此期间被另一个程序更名或删除；未写入任何内容，工具栏现在按其当前状态显示。"},
 };
 
 }  // namespace

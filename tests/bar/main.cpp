@@ -6,6 +6,7 @@
 #include "bar/base/registrykey.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/cliprecord.h"
+#include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
 #include "tvtavelin/contentkinds.h"
 #include "ui/messagebox.h"
@@ -23,6 +24,7 @@ namespace {
 // --helper newdefault MODULE NAME: what a New of the default group NAME writes.
 // --helper purge MODULE: a host's quit: reads the tree, prints "ready" and purges the folders.
 // --helper rename MODULE GROUP NAME: a rename of the group GROUP to NAME.
+// --helper renamepage MODULE GROUP PAGE NAME: a rename of the page PAGE of GROUP to NAME.
 // --helper hold MODULE: takes the store's write lock, prints "held" and keeps it until its
 // standard input ends.
 int runHelper(int argc, char** argv)
@@ -52,6 +54,14 @@ int runHelper(int argc, char** argv)
         for (CAppGroupNode* group : root.Groups())
             if (group->GetName() == QString::fromUtf8(argv[2]))
                 return group->Rename(QString::fromUtf8(argv[3])) ? 0 : 1;
+        return 1;
+    }
+    if (mode == u"renamepage" && argc == 5) {
+        CRootNode root(nullptr);
+        for (CAppGroupNode* group : root.Groups())
+            for (CPageNode* page : group->Pages())
+                if (group->GetName() == QString::fromUtf8(argv[2]) && page->GetName() == QString::fromUtf8(argv[3]))
+                    return page->Rename(QString::fromUtf8(argv[4])) ? 0 : 1;
         return 1;
     }
     if (mode == u"hold") {
