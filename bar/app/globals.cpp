@@ -141,6 +141,9 @@ int InvalidItemNameMessage(const QString& name)
     for (QChar c : name)
         if (c.category() == QChar::Other_Control)
             return MSG_ITEM_NAME_FORM;
+    // A folder's name on disk holds at most 255 bytes, and names are UTF-8 there.
+    if (name.toUtf8().size() > kMaxItemNameBytes)
+        return MSG_NAME_TOO_LONG;
     return 0;
 }
 

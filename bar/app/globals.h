@@ -55,10 +55,14 @@ void MakeDirectories(const QString& path);
 // wildcards '*' and '?', which match without regard to case ("*.*" matches every name).
 bool FileExists(const QString& path);
 
+// The most bytes (UTF-8) a name may take: a folder's name on disk can take no more.
+inline constexpr qsizetype kMaxItemNameBytes = 255;
 // True when the name may become a folder, a registry key and a command text: not empty, not
-// "." or "..", none of \ / : * ? " < > |, no control character, no trailing dot or blank.
+// "." or "..", none of \ / : * ? " < > |, no control character, no trailing dot or blank, at
+// most kMaxItemNameBytes bytes.
 bool IsValidItemName(const QString& name);
-// The message entry that explains why a name is refused (26 or MSG_ITEM_NAME_FORM); 0 when valid.
+// The message entry that explains why a name is refused (26, MSG_ITEM_NAME_FORM or
+// MSG_NAME_TOO_LONG); 0 when valid.
 int InvalidItemNameMessage(const QString& name);
 // True for the names of a group's event-list folders, which no page may take (case ignored).
 bool IsReservedPageName(const QString& name);

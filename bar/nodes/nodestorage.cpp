@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QUuid>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,42 +77,157 @@ bool MoveNodeKey(const QString& oldKey, const QString& newKey)
     return transaction.commit() == os::ERROR_SUCCESS;
 }
 
+namespace {
+
+// ---- Recorded moves ----------------------------------------------------------------------------
+
+// A move the store has decided (the key is at its new place) whose folder may not have followed
+// yet: kept below the base key until the folder is where the key says.
+struct RecordedMove {
+    QString id;
+    QString fromFolder;
+    QString toFolder;
+    QString rootFolder;  // both folders lie strictly inside it
+    QString fromKey;
+    QString toKey;
+};
+
+QString MovesKey()
+{
+    return QLatin1String(kRootRegistryKey) + QStringLiteral("PendingMoves\\");
+}
+
+bool PathExists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(Encoded(path).constData(), &st) == 0;
+}
+
+bool ReadMove(const QString& id, RecordedMove& move)
+{
+    CRegistryKey key;
+    if (!key.Open(os::HKEY_LOCAL_MACHINE, MovesKey() + id))
+        return false;
+    move.id = id;
+    return key.GetString(QStringLiteral("FROM"), move.fromFolder) && key.GetString(QStringLiteral("TO"), move.toFolder)
+           && key.GetString(QStringLiteral("ROOT"), move.rootFolder) && key.GetString(QStringLiteral("KEY"), move.fromKey)
+           && key.GetString(QStringLiteral("NEWKEY"), move.toKey);
+}
+
+bool RecordMove(const RecordedMove& move)
+{
+    CRegistryKey key;
+    return key.Create(os::HKEY_LOCAL_MACHINE, MovesKey() + move.id) && key.SetString(QStringLiteral("FROM"), move.fromFolder)
+           && key.SetString(QStringLiteral("TO"), move.toFolder) && key.SetString(QStringLiteral("ROOT"), move.rootFolder)
+           && key.SetString(QStringLiteral("KEY"), move.fromKey) && key.SetString(QStringLiteral("NEWKEY"), move.toKey);
+}
+
+// Puts the folder where the store says it is; true when it is there (or the node has none).
+bool FolderFollows(const RecordedMove& move)
+{
+    if (!PathExists(move.fromFolder))
+        return true;
+    return os::isStrictlyInside(move.fromFolder, move.rootFolder) && os::isStrictlyInside(move.toFolder, move.rootFolder)
+           && !PathExists(move.toFolder)
+           && (os::renameToFreeName(move.fromFolder, move.toFolder) || !PathExists(move.fromFolder));
+}
+
+// Under the store's write lock: the folder follows its key, or, when it cannot, the key goes back;
+// either way the record goes. False when the store could not take it.
+bool Settle(const RecordedMove& move)
+{
+    if (!FolderFollows(move)) {
+        CRegistryKey probe;
+        if (probe.KeyExists(os::HKEY_LOCAL_MACHINE, move.toKey) && !probe.KeyExists(os::HKEY_LOCAL_MACHINE, move.fromKey)
+            && !MoveNodeKey(move.toKey, move.fromKey))
+            return false;
+    }
+    CRegistryKey key;
+    if (!key.DeleteKey(os::HKEY_LOCAL_MACHINE, MovesKey() + move.id) || !key.Open(os::HKEY_LOCAL_MACHINE, MovesKey()))
+        return false;
+    // The last record takes the key of the records with it: a start looks at nothing more.
+    uint32_t records = 0;
+    if (os::RegQueryInfoKey(key.Handle(), &records, nullptr) != os::ERROR_SUCCESS)
+        return false;
+    key.Close();
+    return records > 0 || key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailing(MovesKey(), u'\\'));
+}
+
+}  // namespace
+
+bool SettleNodeMoves()
+{
+    CRegistryKey probe;
+    if (!probe.KeyExists(os::HKEY_LOCAL_MACHINE, MovesKey()))
+        return true;
+    os::RegTransaction transaction;
+    QStringList ids;
+    CRegistryKey key;
+    if (!transaction.active() || !key.Open(os::HKEY_LOCAL_MACHINE, MovesKey()) || !CBarNode::ReadSubKeyNames(key, ids))
+        return false;
+    key.Close();
+    bool settled = true;
+    for (const QString& id : ids) {
+        RecordedMove move;
+        if (!ReadMove(id, move))
+            settled = false;  // its folders are unknown: nothing may be purged
+        else if (!Settle(move))
+            return false;
+    }
+    return transaction.commit() == os::ERROR_SUCCESS && settled;
+}
+
 StorageMove MoveNodeStorage(const QString& oldKey, const QString& newKey, const QString& oldFolder,
                             const QString& newFolder, const QString& rootFolder, const KeyMove& moveKey)
 {
-    const QString from = WithoutTrailing(oldFolder, u'/');
-    const QString to = WithoutTrailing(newFolder, u'/');
-    const QString fromKey = WithoutTrailing(oldKey, u'\\') + u'\\';
-    const QString toKey = WithoutTrailing(newKey, u'\\') + u'\\';
-    if (!BelowBaseKey(fromKey) || !BelowBaseKey(toKey))
+    RecordedMove move{QUuid::createUuid().toString(QUuid::WithoutBraces), WithoutTrailing(oldFolder, u'/'),
+                      WithoutTrailing(newFolder, u'/'), rootFolder, WithoutTrailing(oldKey, u'\\') + u'\\',
+                      WithoutTrailing(newKey, u'\\') + u'\\'};
+    if (!BelowBaseKey(move.fromKey) || !BelowBaseKey(move.toKey))
         return StorageMove::Failed;
 
-    // A purge of another host decides what belongs to nothing under the store's write lock: held
-    // from the folder's move to the key's, it never sees the folder under a name no key gives.
-    os::RegTransaction transaction;
-    if (!transaction.active())
-        return StorageMove::Failed;
-    struct stat st;
-    CRegistryKey probe;
-    // The node is named by what the store holds now: another host may have renamed or deleted it.
-    if (!probe.KeyExists(os::HKEY_LOCAL_MACHINE, fromKey))
-        return probe.LastResult() == os::ERROR_FILE_NOT_FOUND ? StorageMove::SourceGone : StorageMove::Failed;
-    if (::lstat(Encoded(to).constData(), &st) == 0 || probe.KeyExists(os::HKEY_LOCAL_MACHINE, toKey))
-        return StorageMove::TargetExists;
-
-    const bool hasFolder = ::lstat(Encoded(from).constData(), &st) == 0;
-    if (hasFolder) {
-        if (!S_ISDIR(st.st_mode) || !os::isStrictlyInside(from, rootFolder) || !os::isStrictlyInside(to, rootFolder))
+    // The store decides the move: in one transaction the key moves and the folder's move is
+    // recorded. A kill at any moment leaves either nothing done or a record that the next start,
+    // Rename or purge settles (SettleNodeMoves); a purge never sees a folder no key or record names.
+    bool hasFolder = false;
+    {
+        os::RegTransaction transaction;
+        SettleNodeMoves();  // what it cannot settle still names its keys and folders, checked below
+        if (!transaction.active())
             return StorageMove::Failed;
-        if (!os::renameToFreeName(from, to))
+        CRegistryKey probe;
+        // The node is named by what the store holds now: another host may have renamed or deleted it.
+        if (!probe.KeyExists(os::HKEY_LOCAL_MACHINE, move.fromKey))
+            return probe.LastResult() == os::ERROR_FILE_NOT_FOUND ? StorageMove::SourceGone : StorageMove::Failed;
+        if (PathExists(move.toFolder) || probe.KeyExists(os::HKEY_LOCAL_MACHINE, move.toKey))
+            return StorageMove::TargetExists;
+        struct stat st;
+        hasFolder = ::lstat(Encoded(move.fromFolder).constData(), &st) == 0;
+        if (hasFolder
+            && (!S_ISDIR(st.st_mode) || !os::isStrictlyInside(move.fromFolder, rootFolder)
+                || !os::isStrictlyInside(move.toFolder, rootFolder)))
+            return StorageMove::Failed;
+        if (!(moveKey ? moveKey() : MoveNodeKey(move.fromKey, move.toKey)) || (hasFolder && !RecordMove(move))
+            || transaction.commit() != os::ERROR_SUCCESS)
             return StorageMove::Failed;
     }
-    if ((moveKey ? moveKey() : MoveNodeKey(fromKey, toKey)) && transaction.commit() == os::ERROR_SUCCESS)
+    if (!hasFolder)
         return StorageMove::Moved;
-    // The key stays where it was: so does the folder.
-    if (hasFolder)
-        os::renameToFreeName(to, from);
-    return StorageMove::Failed;
+
+    // The folder follows (or the key goes back) and the record goes. When the store cannot take
+    // that now, the folder follows all the same and the record waits for the next settling; when
+    // the record is gone, another process settled it.
+    {
+        os::RegTransaction transaction;
+        RecordedMove recorded;
+        if (!transaction.active())
+            FolderFollows(move);
+        else if (ReadMove(move.id, recorded) && Settle(recorded))
+            transaction.commit();
+    }
+    CRegistryKey probe;
+    return probe.KeyExists(os::HKEY_LOCAL_MACHINE, move.toKey) && !PathExists(move.fromFolder) ? StorageMove::Moved
+                                                                                              : StorageMove::Failed;
 }
 
 bool MoveNodeStorageForRename(const QString& name, const QString& newName, const QString& oldKey,

@@ -8,6 +8,7 @@
 #include "bar/dockbar/maindockbar.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/cliprecord.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/texts/messagetable.h"
 #include "cad/editor.h"
 
@@ -27,6 +28,9 @@ CRootNode::CRootNode(CMainDockBar* bar)
     m_bar = bar;
     m_regKey = QLatin1String(kRootRegistryKey);
     m_folder = GetModuleFolder() + QStringLiteral("Container/");
+    // A move that a killed host left half done is finished or undone before the tree is read, so
+    // that every node finds its folder.
+    SettleNodeMoves();
     // The tree is read in many steps while other hosts may rename or delete groups and pages: it
     // is read as the store was at one moment, never a group whose key went meanwhile.
     const os::RegReadSnapshot snapshot;
@@ -309,7 +313,7 @@ void CRootNode::PurgeFolders()
     // lock, so that no Paste is half way while the folders go.
     os::RegTransaction lock;
     QStringList keep;
-    if (!lock.active() || !ReadStoredChildNames(GetChildKey(), keep))
+    if (!lock.active() || !SettleNodeMoves() || !ReadStoredChildNames(GetChildKey(), keep))
         return;
     for (qsizetype i = m_groups.size() - 1; i >= 0; --i) {
         m_groups[i]->PurgeFolders();

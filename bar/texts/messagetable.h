@@ -141,6 +141,9 @@ inline constexpr int MSG_PACKAGE_NOT_MAILED = 263;
 // Below a message about a change the registry store did not take, when another process kept its
 // write lock past the wait: the store is whole and the change may be made again.
 inline constexpr int MSG_STORE_BUSY = 264;
+// A name for a group, page or folder longer than a folder's name may be on disk (255 bytes of
+// UTF-8, which a Chinese character takes 3 of): refused by the name dialogs.
+inline constexpr int MSG_NAME_TOO_LONG = 265;
 // A change to a group, page or folder that another host renamed or deleted after this host read
 // the store: nothing was written, and the bar reads the store anew.
-inline constexpr int MSG_NODE_GONE = 265;
+inline constexpr int MSG_NODE_GONE = 266;

@@ -119,6 +119,14 @@ TEST(Globals, ItemNames)
         EXPECT_EQ(InvalidItemNameMessage(name), c.message) << c.name;
         EXPECT_EQ(IsValidItemName(name), c.message == 0) << c.name;
     }
+    // A folder's name takes at most 255 bytes on disk: a Chinese character takes 3, a letter 1.
+    struct Length { QString name; int message; };
+    const QString chinese(QStringLiteral("頁"));
+    for (const Length& l : {Length{chinese.repeated(84) + "ab", 0}, Length{chinese.repeated(85), 0},
+                            Length{chinese.repeated(85) + "a", MSG_NAME_TOO_LONG},
+                            Length{chinese.repeated(86), MSG_NAME_TOO_LONG}, Length{QString(254, u'a'), 0},
+                            Length{QString(255, u'a'), 0}, Length{QString(256, u'a'), MSG_NAME_TOO_LONG}})
+        EXPECT_EQ(InvalidItemNameMessage(l.name), l.message) << l.name.toUtf8().size() << " bytes";
 }
 
 class GlobalsFiles : public testing::Test {

@@ -23,8 +23,8 @@ namespace {
 // FOLDER; prints the name pasted (empty when nothing was) and the bytes the fault shim saw written.
 // --helper newdefault MODULE NAME: what a New of the default group NAME writes.
 // --helper purge MODULE: a host's quit: reads the tree, prints "ready" and purges the folders.
-// --helper rename MODULE GROUP NAME: a rename of the group GROUP to NAME.
-// --helper renamepage MODULE GROUP PAGE NAME: a rename of the page PAGE of GROUP to NAME.
+// --helper rename MODULE GROUP NAME: a rename of the group GROUP (or the page GROUP/PAGE) to
+// NAME; prints the bytes the fault shim saw written.
 // --helper hold MODULE: takes the store's write lock, prints "held" and keeps it until its
 // standard input ends.
 int runHelper(int argc, char** argv)
@@ -50,18 +50,21 @@ int runHelper(int argc, char** argv)
         return 0;
     }
     if (mode == u"rename" && argc == 4) {
+        // GROUP, or GROUP/PAGE for a page.
+        const QStringList path = QString::fromUtf8(argv[2]).split(u'/');
         CRootNode root(nullptr);
-        for (CAppGroupNode* group : root.Groups())
-            if (group->GetName() == QString::fromUtf8(argv[2]))
-                return group->Rename(QString::fromUtf8(argv[3])) ? 0 : 1;
-        return 1;
-    }
-    if (mode == u"renamepage" && argc == 5) {
-        CRootNode root(nullptr);
-        for (CAppGroupNode* group : root.Groups())
+        for (CAppGroupNode* group : root.Groups()) {
+            if (group->GetName() != path[0])
+                continue;
+            bool renamed = false;
+            if (path.size() == 1)
+                renamed = group->Rename(QString::fromUtf8(argv[3]));
             for (CPageNode* page : group->Pages())
-                if (group->GetName() == QString::fromUtf8(argv[2]) && page->GetName() == QString::fromUtf8(argv[3]))
-                    return page->Rename(QString::fromUtf8(argv[4])) ? 0 : 1;
+                if (path.size() == 2 && page->GetName() == path[1])
+                    renamed = page->Rename(QString::fromUtf8(argv[3]));
+            std::printf("%lld\n", faultshim_written());
+            return renamed ? 0 : 1;
+        }
         return 1;
     }
     if (mode == u"hold") {

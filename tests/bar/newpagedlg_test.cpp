@@ -113,19 +113,24 @@ TEST_F(NewPageDlg, EachKindShowsItsSettingsPage)
 TEST_F(NewPageDlg, NamesOfSiblingsAndOfTheGroupsListFoldersAreRefused)
 {
     const struct {
-        const char* name;
+        QString name;
         int message;
     } cases[] = {
         {"main", 28},      {"bom", 28},  // a hidden page's name too
         {"startload", 28}, {"DepFiles", 28}, {"", 90}, {"a*b", 26}, {"..", MSG_ITEM_NAME_FORM},
+        {QString(86, QChar(0x9801)), MSG_NAME_TOO_LONG},  // 258 bytes on disk
     };
     for (const auto& c : cases) {
         auto dialog = Open(0);
         dialog->NameEdit()->setText(c.name);
         boxes.clear();
-        EXPECT_FALSE(Confirm(*dialog)) << c.name;
-        EXPECT_EQ(boxes, QStringList{g_messageTable.Get(c.message)}) << c.name;
+        EXPECT_FALSE(Confirm(*dialog)) << c.name.toStdString();
+        EXPECT_EQ(boxes, QStringList{g_messageTable.Get(c.message)}) << c.name.toStdString();
     }
+    // 255 bytes make a name, and a folder.
+    auto longest = Open(0);
+    longest->NameEdit()->setText(QString(85, QChar(0x9801)));
+    EXPECT_TRUE(Confirm(*longest));
     auto dialog = Open(0);
     dialog->NameEdit()->setText("Main 2");
     ASSERT_TRUE(Confirm(*dialog));

@@ -44,6 +44,10 @@ protected:
     void WriteFixture()
     {
         QFile::remove(ClipRecordPath());
+        MakeTree();
+    }
+    void MakeTree()
+    {
         SetText(kBase, "Default", "G1");
         SetOrder(kBase, {"G1", "G2"});
         SetText(GroupKey("G1"), "Company", "Tolven");
@@ -59,6 +63,86 @@ protected:
         return names;
     }
 };
+
+// A rename of a group or a page killed at a write to the store, or failing there, and then a host
+// that starts and quits: every file of the node is in the folder of the name the store gives it,
+// nothing is left under the other name, and no record of the move stays.
+TEST_F(TwoHosts, ARenameKilledOrFailingAtAnyStepKeepsTheNodesFiles)
+{
+    const QString store = os::registryPath();
+    const struct {
+        const char* node;  // as the rename helper names it
+        const char* newName;
+        QString childKey;  // the key and folder that hold the node
+        QString folder;
+        QStringList files;
+    } nodes[] = {
+        {"G1", "Tools", kBase + "Container\\", Container(), {"g1.txt", "P1/p1.txt"}},
+        {"G1/P1", "Q", GroupKey("G1") + "Container\\", Container() + "G1/", {"p1.txt"}},
+    };
+    for (const auto& node : nodes) {
+        const QString oldName = QString::fromLatin1(node.node).section(u'/', -1);
+        auto fresh = [&] {
+            DeleteConfiguration();
+            QDir(Container()).removeRecursively();
+            MakeTree();
+            // Enough values that the key's copy takes many writes.
+            os::RegTransaction transaction;
+            for (int v = 0; v < 300; ++v)
+                SetText(node.childKey + oldName + u'\\', QStringLiteral("V%1").arg(v), QString(40, u'v'));
+            ASSERT_EQ(transaction.commit(), os::ERROR_SUCCESS);
+        };
+        auto check = [&](const QString& how) {
+            SCOPED_TRACE((QLatin1String(node.node) + u' ' + how).toStdString());
+            const QStringList names = StoredNames(node.childKey);
+            const bool renamed = names.contains(node.newName);
+            ASSERT_NE(renamed, names.contains(oldName)) << names.join(u',').toStdString();
+            const QString kept = node.folder + (renamed ? QString::fromLatin1(node.newName) : oldName) + u'/';
+            for (const QString& file : node.files)
+                EXPECT_TRUE(QFile::exists(kept + file)) << (kept + file).toStdString();
+            EXPECT_FALSE(QFileInfo::exists(node.folder + (renamed ? oldName : QString::fromLatin1(node.newName))));
+            EXPECT_EQ(ValueNames(node.childKey + (renamed ? node.newName : oldName) + u'\\').size(), 301);
+            EXPECT_FALSE(HasKey(kBase + "PendingMoves\\"));
+        };
+        // A start and a quit of another host.
+        auto startAndQuit = [] {
+            auto later = StartSecondHost({"purge"});
+            EXPECT_EQ(FinishSecondHost(*later), 0);
+        };
+        const QStringList rename{"rename", QLatin1String(node.node), QLatin1String(node.newName)};
+
+        fresh();
+        auto whole = StartSecondHost(rename, "path=" + store + ";kill=1000000000000");
+        ASSERT_EQ(FinishSecondHost(*whole), 0);
+        const long long written = whole->readAllStandardOutput().trimmed().toLongLong();
+        ASSERT_GT(written, 0);
+        check("unarmed");
+
+        // Kills in the key's copy and in the last writes, about the commit that decides the move
+        // and the record's removal after the folder's move (a WAL frame is a page and its
+        // header); writes failing in the copy and after the commit.
+        constexpr long long kFrame = 4120;
+        QStringList faults;
+        for (const long long at : {written / 3, written * 2 / 3, written - 5 * kFrame, written - 4 * kFrame,
+                                   written - 2 * kFrame, written - 1})
+            faults << QStringLiteral("kill=%1").arg(at);
+        for (const long long at : {written / 2, written - 2 * kFrame})
+            faults << QStringLiteral("ops=write,fsync;errno=EIO;after=%1").arg(at);
+        for (const QString& fault : faults) {
+            fresh();
+            auto host = StartSecondHost(rename, "path=" + store + u';' + fault);
+            FinishSecondHost(*host);
+            startAndQuit();
+            check(fault);
+        }
+        // The folder cannot follow its key: the key goes back.
+        fresh();
+        auto failing = StartSecondHost(rename, "path=" + node.folder + oldName + ";ops=rename;errno=EIO");
+        EXPECT_EQ(FinishSecondHost(*failing), 1);
+        check("rename fails");
+        EXPECT_TRUE(StoredNames(node.childKey).contains(oldName));
+    }
+}
 
 // Host B pastes a group, and a page into a group both hosts know, after host A read the store;
 // A quits, and its purge keeps them, while a folder that belongs to nothing still goes.
@@ -107,6 +191,7 @@ TEST_F(TwoHosts, ARenameRacingAQuitKeepsTheGroupsFiles)
 
 // While host B's Paste copies the group's files (stopped there by the fault shim), this host
 // writes to the store at once: the files are copied before the Paste takes the store's write lock.
+// A quit of this host meanwhile leaves the folder B copies into, which B holds.
 TEST_F(TwoHosts, APasteCopyingItsFilesLetsOtherHostsWrite)
 {
     ASSERT_TRUE(CopyNodeToClip(kClipGroup, "G1", GroupKey("G1"), Container() + "G1/"));
@@ -123,6 +208,10 @@ TEST_F(TwoHosts, APasteCopyingItsFilesLetsOtherHostsWrite)
         SetText(GroupKey("G2"), "Company", "written meanwhile");
         EXPECT_EQ(transaction.commit(), os::ERROR_SUCCESS);
     }
+    const QStringList scratch = QDir(Container()).entryList({".new-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(scratch.size(), 1);
+    CRootNode(nullptr).PurgeFolders();
+    EXPECT_TRUE(QFileInfo(Container() + scratch[0]).isDir());
     ::kill(pid_t(b->processId()), SIGCONT);
     EXPECT_EQ(FinishSecondHost(*b), 0);
     EXPECT_EQ(Text(GroupKey("G2"), "Company"), "written meanwhile");
@@ -332,7 +421,7 @@ TEST_F(TwoHosts, ShowingAGroupWhosePageAnotherHostRenamedWritesNothing)
     SetNumber(kBase, "DYNALOAD", 1);
     SetText(kBase, "Default", "G2");
     CMainDockBar* bar = MakeBar();
-    auto b = StartSecondHost({"renamepage", "G1", "P1", "Q"});
+    auto b = StartSecondHost({"rename", "G1/P1", "Q"});
     ASSERT_EQ(FinishSecondHost(*b), 0);
     CGroupSelector* selector = bar->GetRoot()->Selector();
     selector->setCurrentIndex(int(GroupNames(bar->GetRoot()).indexOf("G1")));

@@ -181,6 +181,47 @@ TEST(Files, ReplaceFilesPutsAllInPlaceOrNone)
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("item.BOM"), QStringLiteral("item.lsp"), QStringLiteral("taken.BOM")}));
 }
 
+// Each step of putting two files in place: an fsync that fails, of either new file or of the
+// record, fails the whole and changes nothing; a kill between the two renames leaves the first
+// new, and a settling (or the next writer) gives it its old file back, as the last still has.
+TEST(Files, ReplaceFilesFailingOrKilledBetweenItsStepsLeavesBothOld)
+{
+    const QString dir = ostest::freshFolder();
+    const QString lsp = dir + QStringLiteral("item.lsp"), bom = dir + QStringLiteral("item.BOM");
+    const auto entries = [&dir] { return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    const QStringList both{QStringLiteral("item.BOM"), QStringLiteral("item.lsp")};
+    ASSERT_TRUE(replaceFiles({{lsp, "lisp 1"}, {bom, "bom 1"}}));
+    for (const char* step : {".item.lsp.tmp", ".item.BOM.tmp", ".item.lsp.replacing"}) {
+        SCOPED_TRACE(step);
+        {
+            const faultshim::Armed fsyncFails(QStringLiteral("path=%1;ops=fsync;errno=EIO").arg(step));
+            EXPECT_FALSE(replaceFiles({{lsp, "lisp 2"}, {bom, "bom 2"}}));
+            EXPECT_EQ(errno, EIO);
+        }
+        EXPECT_EQ(readFile(lsp), "lisp 1");
+        EXPECT_EQ(readFile(bom), "bom 1");
+        EXPECT_EQ(entries(), both);
+    }
+    for (const bool byWriter : {false, true}) {
+        SCOPED_TRACE(byWriter ? "the next writer" : "a reader");
+        const ProcessResult killed =
+            runProgram({ostest::selfProgram(), QStringLiteral("--helper"), QStringLiteral("replacekill"), lsp, bom});
+        ASSERT_TRUE(killed.crashed);
+        ASSERT_EQ(readFile(lsp), "first new");
+        ASSERT_EQ(readFile(bom), "bom 1");
+        if (byWriter) {
+            setRenameFaultForTests([&bom](const QString& target) { return target == bom; });
+            EXPECT_FALSE(replaceFiles({{lsp, "lisp 3"}, {bom, "bom 3"}}));
+            setRenameFaultForTests({});
+        } else {
+            settleReplacedFiles(lsp);
+        }
+        EXPECT_EQ(readFile(lsp), "lisp 1");
+        EXPECT_EQ(readFile(bom), "bom 1");
+        EXPECT_EQ(entries(), both);
+    }
+}
+
 // What a killed writer left goes; what a running writer holds, and every other name, stays.
 TEST(Files, StaleTemporaryFilesOfAKilledWriterGo)
 {

@@ -22,6 +22,7 @@ namespace {
 // --helper set DB KEY NAME TEXT: sets a text value (making the key); TEXT "-" deletes the value.
 // --helper profile FILE VALUE: writes a profile value and ends without flushing it.
 // --helper tempfile FOLDER PREFIX: makes a locked temporary file and is killed holding it.
+// --helper replacekill FIRST LAST: replaceFiles of the two, killed between putting them in place.
 // --helper sections FILE PREFIX COUNT: COUNT times a section PREFIX<n> written and flushed.
 // --helper items FILE PREFIX COUNT: COUNT times the count [INFO] N read and raised, and a section
 // ITEM<N> written beside it, as one update of the file.
@@ -58,6 +59,17 @@ int runHelper(int argc, char** argv)
     if (argc < 3)
         return 2;
     const QString mode = QString::fromUtf8(argv[0]);
+    if (mode == u"replacekill") {
+        // Killed between putting the first file in place and the second.
+        const QString first = QString::fromUtf8(argv[1]), last = QString::fromUtf8(argv[2]);
+        setRenameFaultForTests([&last](const QString& target) {
+            if (target == last)
+                std::raise(SIGKILL);
+            return false;
+        });
+        replaceFiles({{first, "first new"}, {last, "last new"}});
+        return 1;
+    }
     if (mode == u"tempfile") {
         int fd = -1;
         if (makeLockedTempFile(QString::fromUtf8(argv[1]), QString::fromUtf8(argv[2]), 0600, &fd).isEmpty())

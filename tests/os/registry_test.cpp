@@ -340,6 +340,24 @@ TEST_F(Registry, ReadsFollowOtherProcessesAndRollbacks)
     EXPECT_EQ(value(k, QStringLiteral("a")), QByteArray("changed\0", 8));
     EXPECT_EQ(valueNames(k), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
     EXPECT_EQ(subKeys(k), (QStringList{QStringLiteral("L"), QStringLiteral("m")}));
+
+    {   // read at one moment, but written on the file as it is: another process's key is taken
+        // as it is now, with its value, not made again or written past
+        RegReadSnapshot snapshot;
+        other("Seen\\N", "theirs", "1");
+        EXPECT_EQ(subKeys(k), (QStringList{QStringLiteral("L"), QStringLiteral("m")}));
+        HKEY n = 0;
+        bool made = true;
+        ASSERT_EQ(RegCreateKeyEx(k, QStringLiteral("N"), &n, &made), ERROR_SUCCESS);
+        EXPECT_FALSE(made);
+        ASSERT_EQ(RegSetString(n, QStringLiteral("mine"), QStringLiteral("2")), ERROR_SUCCESS);
+        RegCloseKey(n);
+    }
+    HKEY n = 0;
+    ASSERT_EQ(RegOpenKeyEx(k, QStringLiteral("N"), &n), ERROR_SUCCESS);
+    EXPECT_EQ(valueNames(n), (QStringList{QStringLiteral("theirs"), QStringLiteral("mine")}));
+    RegCloseKey(n);
+    EXPECT_EQ(subKeys(k), (QStringList{QStringLiteral("L"), QStringLiteral("m"), QStringLiteral("N")}));
     RegCloseKey(k);
 
     // More keys than the store holds the values of: each still reads its own.
