@@ -14,11 +14,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 
 constexpr int kHeader = 190;
 constexpr int kDwgFile = 191;
-constexpr int kCannotSaveText = 246;  // "Can't save the file %s"
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
@@ -46,7 +47,7 @@ bool WriteFile(QWidget* parent, const QString& path, const QByteArray& content)
 {
     if (os::replaceFile(path, content))
         return true;
-    ui::MessageBox(parent, g_messageTable.Format(kCannotSaveText, path));
+    ui::MessageBox(parent, g_messageTable.Format(MSG_FILE_NOT_SAVED_BECAUSE, path, qt_error_string(errno)));
     return false;
 }
 

@@ -7,6 +7,8 @@
 #include "bar/dockbar/outbarpage.h"
 #include "bar/nodes/cliprecord.h"
 #include "bar/nodes/foldernode.h"
+#include "bar/nodes/nodestorage.h"
+#include "bar/nodes/pagenode.h"
 #include "bar/texts/messagetable.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
@@ -85,6 +87,8 @@ void CGfxOutBarCtrl::OnNewFolder()
         return;
 
     const QString name = dialog.GetName();
+    if (!CreateNewNodeKeyOrSay(m_page->GetRegKey(), m_page->GetPage() ? m_page->GetPage()->GetName() : name, name))
+        return;
     auto* node = new CFolderNode(m_page, name, int32_t(m_page->Folders().size()));
     m_page->Folders().append(node);
     node->SetType(dialog.GetType());

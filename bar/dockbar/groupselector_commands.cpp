@@ -8,6 +8,7 @@
 #include "bar/groupdialog/appgroupdlg.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/cliprecord.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/nodes/rootnode.h"
 #include "bar/texts/messagetable.h"
 #include "ui/execdialog.h"
@@ -174,14 +175,22 @@ void CGroupSelector::OnNew()
 
         // The folder the dialog filled takes the group's name in one transaction with the key
         // that names it: a purge of another host never finds it belonging to nothing.
+        // The name is checked against the store as it is now: another host may have made a group
+        // of that name since this one read it.
+        NewNodeKey made = NewNodeKey::Failed;
         {
             os::RegTransaction transaction;
-            CRegistryKey key;
-            const bool placed = dialog.PutNewFolderInPlace(m_root->GetFolder() + values.name + u'/');
-            if (placed && !(key.Create(os::HKEY_LOCAL_MACHINE, m_root->GetChildKey() + values.name + u'\\')
-                            && transaction.commit() == os::ERROR_SUCCESS))
-                dialog.TakeNewFolderBack();
+            made = CreateNewNodeKey(m_root->GetRegKey(), values.name);
+            const bool placed = made == NewNodeKey::Made
+                                && dialog.PutNewFolderInPlace(m_root->GetFolder() + values.name + u'/');
+            if (made == NewNodeKey::Made && transaction.commit() != os::ERROR_SUCCESS) {
+                made = NewNodeKey::Failed;
+                if (placed)
+                    dialog.TakeNewFolderBack();
+            }
         }
+        if (!SayNewNodeKey(made, m_root->GetRegKey(), QString(), values.name))
+            return;
 
         // Its values are not written yet: the group keeps its defaults.
         auto* group = new CAppGroupNode(m_root, values.name, int32_t(m_root->Groups().size()));

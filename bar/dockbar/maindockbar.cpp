@@ -85,6 +85,22 @@ bool CMainDockBar::onCreate()
     return true;
 }
 
+void CMainDockBar::ReloadTreeLater(std::function<void()> done)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, done = std::move(done)] {
+            if (m_root) {
+                delete m_root;
+                m_root = new CRootNode(this);
+                m_root->BuildGroupSelector();
+                m_root->Layout(Client()->rect(), isFloating());
+            }
+            done();
+        },
+        Qt::QueuedConnection);
+}
+
 bool CMainDockBar::onClosing()
 {
     // The menu file's tool bar brings the bar back with one click.

@@ -8,6 +8,7 @@
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/cliprecord.h"
 #include "bar/nodes/foldernode.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/nodes/pagenode.h"
 #include "bar/texts/messagetable.h"
 
@@ -86,11 +87,10 @@ bool COutBarPage::LoadFolders()
 
 void COutBarPage::SaveValues()
 {
-    CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_regKey)) {
-        ReportCreateKeyFail(m_regKey);
+    NodeKeyChange change(m_regKey, m_page ? m_page->GetName() : m_regKey);
+    if (!change.Held())
         return;
-    }
+    CRegistryKey& key = change.Key();
     if (m_modified)
         key.SetString(QStringLiteral("Default"), m_default);
     key.Close();
@@ -100,6 +100,7 @@ void COutBarPage::SaveValues()
     }
     key.Close();
     SaveOrder();
+    change.Commit();
 }
 
 void COutBarPage::SaveOrder()
@@ -110,15 +111,7 @@ void COutBarPage::SaveOrder()
 
 void COutBarPage::SaveFolders()
 {
-    CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey())) {
-        ReportCreateKeyFail(GetChildKey());
-        return;
-    }
-    key.Close();
-    for (CFolderNode* folder : m_folders)
-        key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey() + folder->GetName() + u'\\');
-    key.Close();
+    // Each folder writes to its own key as the store holds it now.
     for (CFolderNode* folder : m_folders)
         folder->Save();
 }
@@ -161,7 +154,7 @@ int COutBarPage::CreateWindows()
     // On disk now, as the folder bar makes them; the bar itself when it is needed.
     for (CFolderNode* folder : m_folders)
         if (folder->CanGoInBar())
-            CreateModuleSubfolders(folder->GetFolder());
+            CreateShownNodeFolder(folder->GetRegKey(), folder->GetFolder());
     return 0;
 }
 

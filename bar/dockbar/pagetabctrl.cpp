@@ -6,6 +6,7 @@
 #include "bar/drawing/bomscan.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/cliprecord.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/nodes/pagenode.h"
 #include "bar/texts/messagetable.h"
 #include "ui/cellheightfont.h"
@@ -242,6 +243,8 @@ void CPageTabCtrl::OnNewPage()
         return;
 
     const QString name = dialog.GetName();
+    if (!CreateNewNodeKeyOrSay(m_group->GetRegKey(), m_group->GetName(), name))
+        return;
     auto* page = new CPageNode(m_group, name, int32_t(m_group->Pages().size()));
     m_group->Pages().append(page);
     page->SetLockValue(dialog.GetLock());

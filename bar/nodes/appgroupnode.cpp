@@ -177,11 +177,10 @@ bool CAppGroupNode::LoadPages()
 
 void CAppGroupNode::Save()
 {
-    CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_regKey)) {
-        ReportCreateKeyFail(m_regKey);
+    NodeKeyChange change(m_regKey, m_name);
+    if (!change.Held())
         return;
-    }
+    CRegistryKey& key = change.Key();
     if (m_modified) {
         key.SetString(QStringLiteral("Company"), m_company);
         key.SetString(QStringLiteral("TEL"), m_tel);
@@ -225,6 +224,7 @@ void CAppGroupNode::Save()
         key.Close();
     }
     SavePageOrder();
+    change.Commit();
 }
 
 void CAppGroupNode::SavePageOrder()

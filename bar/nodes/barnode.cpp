@@ -63,8 +63,13 @@ void CBarNode::ReadOrderKey(const QString& orderKey, QStringList& order)
 
 bool CBarNode::WriteOrderKey(const QString& orderKey, const QStringList& order)
 {
-    // Deleted and written anew together, so that a failure cannot leave the order half written.
-    os::RegTransaction transaction;
+    // Deleted and written anew together, so that a failure cannot leave the order half written;
+    // below the node's key as the store holds it now, never recreating a node another host renamed
+    // or deleted (that is said, and nothing written).
+    const QString nodeKey = orderKey.left(orderKey.lastIndexOf(u'\\', orderKey.endsWith(u'\\') ? -2 : -1) + 1);
+    NodeKeyChange change(nodeKey, nodeKey.section(u'\\', -2, -2));
+    if (!change.Held())
+        return true;  // said already
     CRegistryKey key;
     key.DeleteKey(os::HKEY_LOCAL_MACHINE, orderKey);
     if (!key.Create(os::HKEY_LOCAL_MACHINE, orderKey))
@@ -73,5 +78,8 @@ bool CBarNode::WriteOrderKey(const QString& orderKey, const QStringList& order)
     for (qsizetype i = 0; written && i < order.size(); ++i)
         written = key.SetString(QStringLiteral("ITEM%1").arg(i), order[i]);
     key.Close();
-    return written && transaction.commit() == os::ERROR_SUCCESS;
+    if (!written)
+        return false;
+    change.Commit();  // a failure is said there
+    return true;
 }

@@ -51,8 +51,10 @@ public:
     // Reads "ITEMNUM" and the texts "ITEM0", "ITEM1", ... of an order key into `order` (emptied
     // first); nothing when the key does not exist.
     static void ReadOrderKey(const QString& orderKey, QStringList& order);
-    // Deletes the order key and writes it anew from `order`, in one transaction. False (and the
-    // stored order as it was) when any of it cannot be written.
+    // Deletes the order key and writes it anew from `order`, in one transaction, below the node's
+    // key as the store holds it now (NodeKeyChange). False (and the stored order as it was) when a
+    // value cannot be written; a node that is gone, or a store that did not take the change, is
+    // said there and answers true.
     static bool WriteOrderKey(const QString& orderKey, const QStringList& order);
 
 protected:

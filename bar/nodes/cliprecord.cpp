@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <fcntl.h>
@@ -215,8 +216,9 @@ QString PasteNodeStorage(const char* tag, const QStringList& taken, const QStrin
     if (PathLiesWithin(containerKey, node.key, u'\\')
         || PathLiesWithin(os::canonicalPath(containerFolder), os::canonicalPath(node.folder), u'/'))
         return QString();
-    auto failed = [&node] {
-        ui::MessageBox(nullptr, StoreFailureMessage(g_messageTable.Format(MSG_PASTE_FAILED, node.name)));
+    // Said with its cause: the system's, or the store's when it did not take the keys.
+    auto failed = [&node](const QString& cause) {
+        ui::MessageBox(nullptr, StoreFailureMessage(g_messageTable.Format(MSG_PASTE_FAILED, node.name, cause)));
         return QString();
     };
     // The files are copied first, into a folder of its own that no purge takes while this Paste
@@ -226,21 +228,47 @@ QString PasteNodeStorage(const char* tag, const QStringList& taken, const QStrin
     std::optional<ScratchFolder> files;
     if (hasFolder) {
         files.emplace(containerFolder);
-        if (!files->IsValid() || !CopyFolderTree(node.folder, files->Path()))
-            return failed();
+        errno = 0;
+        if (!files->IsValid() || !CopyFolderTree(node.folder, files->Path())) {
+            const int why = errno ? errno : EIO;
+            // The folder went while it was copied: another host renamed or deleted the node.
+            CRegistryKey source;
+            if (!source.KeyExists(os::HKEY_LOCAL_MACHINE, node.key) && source.LastResult() == os::ERROR_FILE_NOT_FOUND) {
+                ReportNodeGone(node.name);
+                return QString();
+            }
+            return failed(qt_error_string(why));
+        }
     }
     // The name is chosen, the keys written and the folder renamed into place inside one short
     // write transaction of the store: a Paste of another process waits for it and then finds the
     // name taken, and a Paste that fails or is killed half way leaves no key (a copied folder left
     // by a kill belongs to nothing, and the next purge removes it).
-    os::RegTransaction transaction;
+    std::optional<os::RegTransaction> transaction(std::in_place);
+    CRegistryKey source;
+    if (transaction->active() && !source.KeyExists(os::HKEY_LOCAL_MACHINE, node.key)
+        && source.LastResult() == os::ERROR_FILE_NOT_FOUND) {
+        // Another host renamed or deleted the copied node since the Copy (the copied files go).
+        transaction.reset();
+        ReportNodeGone(node.name);
+        return QString();
+    }
     const QString name = FreePasteName(node.name, taken, containerKey, containerFolder);
     const QString key = containerKey + name + u'\\';
     const QString folder = containerFolder + name + u'/';
-    if (transaction.active() && CopyRegistryTree(node.key, key) && (!files || files->PutInPlace(folder))
-        && transaction.commit() == os::ERROR_SUCCESS)
+    errno = 0;
+    bool copied = transaction->active() && CopyRegistryTree(node.key, key);
+    QString cause = os::registryWriteFailure();
+    if (copied && files && !files->PutInPlace(folder)) {
+        copied = false;
+        cause = qt_error_string(errno ? errno : EIO);
+    }
+    if (copied && transaction->commit() == os::ERROR_SUCCESS)
         return name;
     if (files)
         files->TakeBack();
-    return failed();
+    transaction.reset();  // the store's write lock goes before the message waits for the user
+    if (cause.isEmpty())
+        cause = os::registryWriteFailure();
+    return failed(cause.isEmpty() ? qt_error_string(errno ? errno : EIO) : cause);
 }

@@ -117,11 +117,10 @@ bool CFolderNode::CreateContent()
 
 void CFolderNode::SaveValues()
 {
-    CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_regKey)) {
-        ReportCreateKeyFail(m_regKey);
+    NodeKeyChange change(m_regKey, m_name);
+    if (!change.Held())
         return;
-    }
+    CRegistryKey& key = change.Key();
     if (m_modified) {
         auto number = [&key](const char* name, int32_t value) { key.SetDword(QLatin1String(name), uint32_t(value)); };
         auto text = [&key](const char* name, const QString& value) { key.SetString(QLatin1String(name), value); };
@@ -171,6 +170,8 @@ void CFolderNode::SaveValues()
     key.Close();
     if (!key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey()))
         ReportCreateKeyFail(GetChildKey());
+    else
+        change.Commit();
 }
 
 void CFolderNode::SaveItems()
@@ -284,7 +285,7 @@ int CFolderNode::AddToOutBar(bool open)
     }
     if (open)
         control->OpenFolder(position);
-    CreateModuleSubfolders(m_folder);
+    CreateShownNodeFolder(m_regKey, m_folder);
     return position;
 }
 

@@ -64,11 +64,10 @@ void CPageNode::CreateContent()
 
 void CPageNode::SaveValues()
 {
-    CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_regKey)) {
-        ReportCreateKeyFail(m_regKey);
+    NodeKeyChange change(m_regKey, m_name);
+    if (!change.Held())
         return;
-    }
+    CRegistryKey& key = change.Key();
     if (m_modified) {
         key.SetDword(QStringLiteral("LOCK"), m_lock ? 1 : 0);
         key.SetDword(QStringLiteral("HIDE"), m_hide ? 1 : 0);
@@ -77,6 +76,8 @@ void CPageNode::SaveValues()
     key.Close();
     if (!key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey()))
         ReportCreateKeyFail(GetChildKey());
+    else
+        change.Commit();
 }
 
 void CPageNode::SaveContent()
@@ -162,7 +163,7 @@ int CPageNode::CreateWindows()
         }
         m_windows = true;
     }
-    CreateModuleSubfolders(m_folder);
+    CreateShownNodeFolder(m_regKey, m_folder);
     return 0;
 }
 

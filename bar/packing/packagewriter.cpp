@@ -120,26 +120,33 @@ PackResult WriteArchive(const QString& zipPath, const QList<PackEntry>& entries,
     PackResult result;
     result.failedPath = zipPath;
     // Made anew in place (the file may be the caller's own, which it holds a lock on).
+    errno = 0;
     zipFile zip = zipOpen64(QFile::encodeName(zipPath).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
+    if (!zip) {
+        result.error = errno;
         return result;
+    }
     std::vector<char> buffer(static_cast<size_t>(kBufferSize));
     bool ok = true;
     for (const PackEntry& entry : entries) {
         if (progress)
             progress(entry.path);
         bool skipped = false;
+        errno = 0;
         if (!addFile(zip, entry, buffer, &skipped)) {
             result.failedPath = entry.path;
+            result.error = errno;
             ok = false;
             break;
         }
         if (skipped)
             result.skipped << entry.path;
     }
+    errno = 0;
     if (zipClose(zip, nullptr) != ZIP_OK && ok) {
         ok = false;
         result.failedPath = zipPath;
+        result.error = errno;
     }
     if (!ok) {
         QFile::remove(zipPath);
@@ -159,6 +166,7 @@ PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const
     QFile zip(zipPath);
     if (!zip.open(QIODevice::ReadOnly)) {
         result.failedPath = zipPath;
+        result.error = errno;
         return result;
     }
     const QFileInfo output(outputPath);
@@ -167,23 +175,32 @@ PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const
     os::removeStaleTempFiles(output.absolutePath(), prefix);
     int fd = -1;
     const QString temporary = os::makeLockedTempFile(output.absolutePath(), prefix, 0600, &fd);
-    if (temporary.isEmpty())
+    if (temporary.isEmpty()) {
+        result.error = errno;
         return result;
+    }
     // The descriptor, and with it the lock, stays open until the file is in place.
     QFile file;
     bool ok = file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && file.write(stub) == stub.size();
     std::vector<char> chunk(static_cast<size_t>(kCopyChunk));
+    int why = ok ? 0 : errno;
     while (ok) {
         const qint64 n = zip.read(chunk.data(), kCopyChunk);
         if (n < 0) {
             result.failedPath = zipPath;
+            why = errno;
             ok = false;
         }
         if (n <= 0)
             break;
         ok = file.write(chunk.data(), n) == n;
+        if (!ok)
+            why = errno;
     }
-    ok = file.flush() && ok;
+    if (!file.flush() && ok) {
+        why = errno;
+        ok = false;
+    }
     file.close();
     if (ok) {
         result.failedPath = outputPath;
@@ -191,7 +208,10 @@ PackResult WritePackage(const QString& outputPath, const QByteArray& stub, const
         // the whole new one.
         ok = ::fchmod(fd, 0755) == 0 && ::fsync(fd) == 0 &&
              ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(outputPath).constData()) == 0;
+        if (!ok)
+            why = errno;
     }
+    result.error = why;
     if (!ok)
         QFile::remove(temporary);
     ::close(fd);

@@ -23,6 +23,7 @@ using PackProgress = std::function<void(const QString& path)>;
 struct PackResult {
     bool ok = false;
     QString failedPath;   // the file that could not be written or read
+    int error = 0;        // why (errno), when the system said
     QStringList skipped;  // listed files left out: not there, not readable, or not regular files
 };
 

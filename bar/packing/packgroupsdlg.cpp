@@ -65,9 +65,10 @@ void collect(const QString& folder, const QString& base, QList<PackEntry>& out)
                                                                          : withoutLeadingSeparators(f.path)});
 }
 
-void showCantCreate(QWidget* parent, const QString& path)
+// The file named, and below it why, when the system said.
+void showCantCreate(QWidget* parent, const QString& path, int error = 0)
 {
-    ui::MessageBox(parent, QStringLiteral("Can't Create File\n") + path);
+    ui::MessageBox(parent, QStringLiteral("Can't Create File\n") + path + (error ? u'\n' + qt_error_string(error) : QString()));
 }
 
 // A scratch file of one packing in the plug-in's folder, named by `prefix` and letters only it
@@ -294,7 +295,7 @@ void CPackGroupsDlg::OnOK()
     QFile::remove(zipPath);
     if (!result.ok) {
         ShowStatus(QString());
-        showCantCreate(this, result.failedPath);
+        showCantCreate(this, result.failedPath, result.error);
         return;
     }
     // A package for the mail that cannot be handed over stays where it was built, and no success

@@ -144,6 +144,9 @@ inline constexpr int MSG_STORE_BUSY = 264;
 // A name for a group, page or folder longer than a folder's name may be on disk (255 bytes of
 // UTF-8, which a Chinese character takes 3 of): refused by the name dialogs.
 inline constexpr int MSG_NAME_TOO_LONG = 265;
+// A change to a group, page or folder that another host renamed or deleted after this host read
+// the store: nothing was written, and the bar reads the store anew.
+inline constexpr int MSG_NODE_GONE = 266;
 // A dialog's text field of a fixed number of bytes (in the encoding it is written in), with the
 // field's name and the number: what was typed beyond it was refused.
 inline constexpr int MSG_TEXT_BEYOND_FIELD = 267;

@@ -7,6 +7,7 @@
 
 #include "bar/controls/doublefield.h"
 #include "os/numbers.h"
+#include "os/profile.h"
 #include "ui/dialogbuttons.h"
 #include "ui/execdialog.h"
 
@@ -28,6 +29,26 @@ QPushButton* Button(QWidget* parent, const QString& text, const char* name)
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
+}
+
+// A row that shows a word of the file as the dialog read it carries the word's index there.
+constexpr int kLoadedRole = Qt::UserRole + 40;
+
+bool SameWord(const WordEntry& a, const WordEntry& b)
+{
+    return a.text == b.text && a.definition == b.definition && a.height == b.height && a.angle == b.angle
+           && a.bomId == b.bomId && a.bomName == b.bomName && a.bomMemo == b.bomMemo;
+}
+
+// Takes one word equal to `word` out of `words`; false when there is none.
+bool TakeWord(QList<WordEntry>& words, const WordEntry& word)
+{
+    for (qsizetype i = 0; i < words.size(); ++i)
+        if (SameWord(words[i], word)) {
+            words.removeAt(i);
+            return true;
+        }
+    return false;
 }
 
 // The edit's number, when it holds one.
@@ -130,10 +151,14 @@ void CWordBankManageDlg::LoadFile()
     m_defaultRotation = data.defaultRotation;
     m_heightDecimals = data.heightDecimals;
     m_angleDecimals = data.angleDecimals;
-    for (const WordEntry& word : data.words) {
+    m_loaded = data.words;
+    for (qsizetype i = 0; i < data.words.size(); ++i) {
+        const WordEntry& word = data.words[i];
         const bool shown = !IsAskDefinition(word.definition);
-        m_defined->addTopLevelItem(CWordListCtrl::NewRow(word, shown ? FormatWordNumber(word.height, m_heightDecimals) : QString(),
-                                                         shown ? FormatWordNumber(word.angle, m_angleDecimals) : QString()));
+        QTreeWidgetItem* row = CWordListCtrl::NewRow(word, shown ? FormatWordNumber(word.height, m_heightDecimals) : QString(),
+                                                     shown ? FormatWordNumber(word.angle, m_angleDecimals) : QString());
+        row->setData(0, kLoadedRole, int(i));
+        m_defined->addTopLevelItem(row);
     }
 }
 
@@ -273,20 +298,51 @@ void CWordBankManageDlg::accept()
         return;
     m_defaultHeight = height;
     m_defaultRotation = rotation;
-    const int count = m_defined->topLevelItemCount();
-    WriteWordCount(m_file, count);
-    WriteWordDefaults(m_file, height, rotation);
-    for (int i = 0; i < count; ++i) {
+    // What the rows say, in list order: a row left as read is the word the dialog read.
+    struct Written {
+        WordEntry word;
+        QString heightText, angleText;
+        int loaded = -1;
+    };
+    QList<Written> rows;
+    for (int i = 0; i < m_defined->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = m_defined->topLevelItem(i);
-        const WordEntry word = CWordListCtrl::RowWord(row);
+        Written w;
+        w.word = CWordListCtrl::RowWord(row);
         // A word asked at insertion keeps what it shows; the others their numbers, unrounded.
-        if (IsAskDefinition(word.definition))
-            WriteWordSection(m_file, i, word, row->text(CWordListCtrl::kColHeight), row->text(CWordListCtrl::kColAngle));
-        else
-            WriteWordSection(m_file, i, word, WordFileNumber(word.height), WordFileNumber(word.angle));
+        const bool ask = IsAskDefinition(w.word.definition);
+        w.heightText = ask ? row->text(CWordListCtrl::kColHeight) : WordFileNumber(w.word.height);
+        w.angleText = ask ? row->text(CWordListCtrl::kColAngle) : WordFileNumber(w.word.angle);
+        bool ok = false;
+        const int loaded = row->data(0, kLoadedRole).toInt(&ok);
+        if (ok && loaded >= 0 && loaded < m_loaded.size())
+            w.loaded = loaded;
+        rows << w;
     }
+    const bool written = os::UpdatePrivateProfile(m_file, [&] {
+        // The file as it is now against the file as the dialog read it.
+        QList<WordEntry> addedElsewhere = ReadWordBank(m_file, false).words;
+        QList<WordEntry> removedElsewhere = m_loaded;
+        for (qsizetype i = addedElsewhere.size() - 1; i >= 0; --i)
+            if (TakeWord(removedElsewhere, addedElsewhere[i]))
+                addedElsewhere.removeAt(i);
+        int index = 0;
+        for (const Written& w : rows) {
+            if (w.loaded >= 0 && TakeWord(removedElsewhere, m_loaded[w.loaded]))
+                continue;
+            WriteWordSection(m_file, index++, w.word, w.heightText, w.angleText);
+        }
+        for (const WordEntry& word : addedElsewhere) {
+            const bool ask = IsAskDefinition(word.definition);
+            WriteWordSection(m_file, index++, word, ask ? QString() : WordFileNumber(word.height),
+                             ask ? QString() : WordFileNumber(word.angle));
+        }
+        WriteWordCount(m_file, index);
+        WriteWordDefaults(m_file, height, rotation);
+    });
     // A file that cannot be written is reported; the dialog closes and the list shows what the
     // file holds.
-    CWordListCtrl::SaveWordFile(this, m_file);
+    if (!written)
+        CWordListCtrl::SayWordFileNotWritten(this, m_file);
     QDialog::accept();
 }

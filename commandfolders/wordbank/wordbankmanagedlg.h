@@ -4,14 +4,16 @@
 // from a drawing or a text file (Import, into list 505, from where Add < and Add All << take
 // them over). The category's default height and rotation are written when their edit is left
 // holding a number, and stay when the dialog is cancelled.
+#include "commandfolders/wordbank/wordfile.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-struct WordEntry;
 
 class CWordBankManageDlg : public QDialog {
     Q_OBJECT
@@ -42,7 +44,10 @@ public:
     void OnAddAll();
 
 public slots:
-    // Writes the defined words, the count and the defaults to the file, then closes.
+    // Writes what the user changed, under the file's lock, onto what the file holds at that moment
+    // (another host may have added or removed words since the dialog read it): the defined words,
+    // then the words added elsewhere meanwhile; a word removed elsewhere that the user left as it
+    // was stays removed. Then the count and the defaults, and the dialog closes.
     void accept() override;
     void reject() override;
 
@@ -61,6 +66,9 @@ private:
     static void TransferRows(QTreeWidget* from, QTreeWidget* to, bool selectedOnly, bool keep);
 
     QString m_file;
+    // The words as the dialog read them; a row that still shows one of them unchanged carries its
+    // index (kLoadedRole).
+    QList<WordEntry> m_loaded;
     double m_defaultHeight = 1.0;
     double m_defaultRotation = 0.0;
     int m_heightDecimals = 1;

@@ -28,6 +28,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -155,8 +156,13 @@ bool CWordListCtrl::SaveWordFile(QWidget* parent, const QString& file)
 {
     if (FlushWordBank(file))
         return true;
-    ui::MessageBox(parent, g_messageTable.Format(MSG_WORD_FILE_NOT_WRITTEN, file));
+    SayWordFileNotWritten(parent, file);
     return false;
+}
+
+void CWordListCtrl::SayWordFileNotWritten(QWidget* parent, const QString& file)
+{
+    ui::MessageBox(parent, g_messageTable.Format(MSG_WORD_FILE_NOT_WRITTEN, file, qt_error_string(errno)));
 }
 
 QString CWordListCtrl::CellText(int row, int column) const

@@ -52,6 +52,8 @@ public:
     // Writes a word file's pending changes. A file that cannot be written is named in a message
     // box and its changes are dropped; false then.
     static bool SaveWordFile(QWidget* parent, const QString& file);
+    // The message box of a word file that could not be written, with the cause errno gives.
+    static void SayWordFileNotWritten(QWidget* parent, const QString& file);
 
     double DefaultHeight() const { return m_defaultHeight; }
     double DefaultRotation() const { return m_defaultRotation; }

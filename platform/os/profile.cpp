@@ -9,6 +9,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -252,7 +253,9 @@ public:
         if (it == m_docs.end() || flush(path, it->second))
             return true;
         // What is read afterwards is what the file holds, not changes that never reached it.
+        const int why = errno;
         m_docs.erase(it);
+        errno = why;
         return false;
     }
 
@@ -278,8 +281,12 @@ private:
         reindex(fresh);
         for (const Change& change : doc.pending)
             apply(fresh, change);
-        if (!replaceFile(path, serialize(fresh.sections)))
+        if (!replaceFile(path, serialize(fresh.sections))) {
+            const int why = errno;  // the caller tells the user why
+            lock.reset();
+            errno = why;
             return false;
+        }
         fresh.loaded = true;
         fresh.stamp = stampOf(path);
         doc = std::move(fresh);
@@ -405,7 +412,9 @@ void DiscardPrivateProfile(const QString& file)
     c.discard(file);
 }
 
-bool UpdatePrivateProfile(const QString& file, const std::function<void()>& change)
+namespace {
+
+bool updateProfile(const QString& file, const std::function<void()>& change, int& why)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
     const FolderLock lock(folderOfFile(path));
@@ -428,13 +437,28 @@ bool UpdatePrivateProfile(const QString& file, const std::function<void()>& chan
         // Changes made before go first; then the change reads the file as it is now.
         std::lock_guard guard(c.mutex);
         const bool flushed = c.flush(path);
+        why = errno;
         c.discard(path);
         if (!flushed)
             return false;
     }
     change();
     std::lock_guard guard(c.mutex);
-    return c.flush(path);
+    const bool flushed = c.flush(path);
+    why = errno;
+    return flushed;
+}
+
+}  // namespace
+
+bool UpdatePrivateProfile(const QString& file, const std::function<void()>& change)
+{
+    // errno says why it was not written, past the unlocking of the file.
+    int why = 0;
+    const bool written = updateProfile(file, change, why);
+    if (!written)
+        errno = why;
+    return written;
 }
 
 QList<int> ProfileItemSections(const QString& file, const QString& prefix, int limit)

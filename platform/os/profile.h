@@ -37,8 +37,8 @@ QStringList GetPrivateProfileSectionNames(const QString& file);
 // lock of the file's folder that every writer takes, they are made again on the file as it is on
 // the disk at that moment, so that what another process wrote meanwhile stays. True when nothing
 // was pending or the file was written; when it cannot be written, the pending changes are
-// dropped, so that what is read next is what the file holds. Pending changes of every file are
-// also written when the process ends.
+// dropped, so that what is read next is what the file holds (errno says why). Pending changes of
+// every file are also written when the process ends.
 bool FlushPrivateProfile(const QString& file);
 // Drops the file's pending changes: the next read sees the file as it is on the disk.
 void DiscardPrivateProfile(const QString& file);
@@ -46,7 +46,7 @@ void DiscardPrivateProfile(const QString& file);
 // the reads seeing the file as it is on the disk at that moment, and flushes it before the lock
 // goes: a number read and written back (a count, the next free section) is the file's own even
 // while other processes change it. Pending changes are flushed first. False when the file could
-// not be written.
+// not be written (errno says why).
 bool UpdatePrivateProfile(const QString& file, const std::function<void()>& change);
 
 // The numbers n below `limit` of the file's sections named `prefix` followed by n in decimal

@@ -371,7 +371,10 @@ QString SqliteDb::errorText(int rc) const
     QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     // For a failure of the file system, the system's own words say more ("Read-only file system").
     const int primary = rc & 0xFF;
-    const int error = m_db ? sqlite3_system_errno(m_db) : 0;
+    int error = m_db ? sqlite3_system_errno(m_db) : 0;
+    // SQLite keeps no system error for a write the disk had no room for.
+    if (primary == SQLITE_FULL && !error)
+        error = ENOSPC;
     if (error && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL
                   || primary == SQLITE_READONLY))
         text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));

@@ -104,6 +104,7 @@ TEST_F(FolderNodeTest, ValuesByTypeAreWrittenBackForTheirKindOnly)
         // Written anew into an empty key: only the values of the kind, in their order.
         CRegistryKey k;
         k.DeleteKey(os::HKEY_LOCAL_MACHINE, key.chopped(1));
+        MakeKey(key);
         folder->Save();
         EXPECT_EQ(ValueNames(key), c.written);
         EXPECT_EQ(Number(key, "LOCK"), 1u);

@@ -100,10 +100,10 @@ protected:
 TEST_F(PasteAllOrNothing, APasteThatCannotBeWrittenIsReportedAndLeavesNothing)
 {
     const QString store = QFile::decodeName(qgetenv("CADHOST_REGISTRY"));
-    struct Case { const char* what; QString spec; };
+    struct Case { const char* what; QString spec; int error; };
     const Case cases[] = {
-        {"the store's disk fills up", "path=" + store + ";ops=write;after=40000;errno=ENOSPC"},
-        {"a device error in the folder copy", "path=" + Container() + ";ops=write;after=30000;errno=EIO"},
+        {"the store's disk fills up", "path=" + store + ";ops=write;after=40000;errno=ENOSPC", ENOSPC},
+        {"a device error in the folder copy", "path=" + Container() + ";ops=write;after=30000;errno=EIO", EIO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +114,11 @@ TEST_F(PasteAllOrNothing, APasteThatCannotBeWrittenIsReportedAndLeavesNothing)
             name = Paste();
         }
         EXPECT_EQ(name, "");
-        EXPECT_EQ(boxes, QStringList{"Can't paste G21: the copy could not be made whole, nothing was pasted"});
+        // Said with its cause.
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith("Can't paste G21 (")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].endsWith("): the copy could not be made whole, nothing was pasted")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(qt_error_string(c.error))) << boxes[0].toStdString();
         // Nothing the Paste made is left beside G21, under any name (before TakeCopy tidies up).
         EXPECT_EQ(QDir(Container()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"G21"});

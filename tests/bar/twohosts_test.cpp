@@ -5,6 +5,10 @@
 
 #include "bar/controls/dragorderlistctrl.h"
 #include "bar/dialogs/managegroupsdlg.h"
+#include "bar/dockbar/groupselector.h"
+#include "bar/dockbar/maindockbar.h"
+#include "bar/dockbar/pagetabctrl.h"
+#include "ui/execdialog.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/barnode.h"
 #include "bar/nodes/cliprecord.h"
@@ -13,6 +17,10 @@
 #include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
 
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
 #include <QThread>
 
 #include <csignal>
@@ -31,6 +39,10 @@ protected:
     void SetUp() override
     {
         NodeTest::SetUp();
+        WriteFixture();
+    }
+    void WriteFixture()
+    {
         QFile::remove(ClipRecordPath());
         MakeTree();
     }
@@ -287,6 +299,142 @@ TEST_F(TwoHosts, AStoreThatAnotherProcessWritesIsSaidToBeBusy)
     EXPECT_TRUE(g1->Rename("Tools"));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(QFile::exists(Container() + "Tools/P1/p1.txt"));
+}
+
+// Answers the next dialogs: each fills the named edits and presses the named button.
+class DialogAnswers {
+public:
+    using Fields = std::vector<std::pair<const char*, QString>>;
+    explicit DialogAnswers(Fields fields, const char* button)
+    {
+        m_old = ui::setDialogHook([fields = std::move(fields), button](QDialog& dialog) {
+            for (const auto& [name, text] : fields) {
+                auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(name));
+                ASSERT_NE(edit, nullptr) << name;
+                edit->setText(text);
+            }
+            auto* press = dialog.findChild<QAbstractButton*>(QLatin1String(button));
+            ASSERT_NE(press, nullptr) << button;
+            press->click();
+        });
+    }
+    ~DialogAnswers() { ui::setDialogHook(m_old); }
+
+private:
+    ui::DialogHook m_old;
+};
+
+QStringList GroupNames(CRootNode* root)
+{
+    QStringList names;
+    for (CAppGroupNode* group : root->Groups())
+        names << group->GetName();
+    return names;
+}
+
+// Host B renames G1 to Tools after this host read the store. Each change this host then makes to
+// G1 says that G1 was renamed or deleted meanwhile, writes no key or folder named G1 (nor Ducts,
+// nor a page), leaves Tools as B left it, and the bar then shows the store as it is.
+TEST_F(TwoHosts, AChangeToAGroupAnotherHostRenamedWritesNoGhost)
+{
+    const struct {
+        const char* what;
+        std::function<void(CRootNode*)> change;
+        const char* said;
+    } cases[] = {
+        {"modify",
+         [](CRootNode* root) {
+             DialogAnswers answers({{"company", "Other"}}, "ok");
+             root->Selector()->OnModify();
+         },
+         nullptr},
+        {"rename",
+         [](CRootNode* root) {
+             DialogAnswers answers({{"name", "Ducts"}}, "ok");
+             root->Selector()->OnModify();
+         },
+         "Can't rename G1 to Ducts"},
+        {"new page",
+         [](CRootNode* root) {
+             DialogAnswers answers({{"nameEdit", "P2"}}, "okButton");
+             root->Groups().value(0)->TabStrip()->OnNewPage();
+         },
+         nullptr},
+        {"paste",
+         [](CRootNode* root) { EXPECT_EQ(root->PasteGroup(), nullptr); },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteMainBar();
+        DeleteConfiguration();
+        QDir(Container()).removeRecursively();
+        WriteFixture();
+        CMainDockBar* bar = MakeBar();
+        CRootNode* root = bar->GetRoot();
+        ASSERT_EQ(root->Groups().value(0)->GetName(), "G1");
+        ASSERT_TRUE(root->Groups().value(0)->Copy());
+        auto b = StartSecondHost({"rename", "G1", "Tools"});
+        ASSERT_EQ(FinishSecondHost(*b), 0);
+        boxes.clear();
+
+        root->Selector()->setCurrentIndex(0);
+        c.change(root);
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+        EXPECT_TRUE(boxes[0].contains("G1 was renamed or deleted meanwhile")) << boxes[0].toStdString();
+        EXPECT_FALSE(boxes[0].contains("could not be made whole")) << boxes[0].toStdString();
+        if (c.said)
+            EXPECT_TRUE(boxes[0].startsWith(c.said)) << boxes[0].toStdString();
+        EXPECT_EQ(StoredNames(kBase + "Container\\"), (QStringList{"G2", "Tools"}));
+        EXPECT_EQ(StoredNames(GroupKey("Tools") + "Container\\"), QStringList{"P1"});
+        EXPECT_EQ(Text(GroupKey("Tools"), "Company"), "Tolven");
+        EXPECT_TRUE(QFile::exists(Container() + "Tools/P1/p1.txt"));
+
+        QCoreApplication::processEvents();
+        EXPECT_EQ(GroupNames(bar->GetRoot()), (QStringList{"G2", "Tools"}));
+        // The group dialog's empty list folders are all a change left under the old name, and
+        // they belong to nothing.
+        bar->GetRoot()->PurgeFolders();
+        EXPECT_FALSE(QFileInfo::exists(Container() + "G1"));
+    }
+}
+
+// Host B makes a group X after this host read the store: this host's New of a group X is told
+// the name exists and takes nothing over.
+TEST_F(TwoHosts, ANewGroupOfANameAnotherHostJustMadeIsRefused)
+{
+    CMainDockBar* bar = MakeBar();
+    auto b = StartSecondHost({"newdefault", "X"});
+    ASSERT_EQ(FinishSecondHost(*b), 0);
+    SetText(GroupKey("X"), "Company", "Theirs");
+    boxes.clear();
+    {
+        DialogAnswers answers({{"name", "X"}, {"company", "Mine"}}, "ok");
+        bar->GetRoot()->Selector()->OnNew();
+    }
+    EXPECT_TRUE(boxes.contains("Name exist, Please input another name")) << boxes.join('|').toStdString();
+    EXPECT_EQ(Text(GroupKey("X"), "Company"), "Theirs");
+    EXPECT_EQ(GroupNames(bar->GetRoot()), (QStringList{"G1", "G2"}));
+}
+
+// Host B renames the page P1 of G1 to Q after this host read the store (its groups made only when
+// shown): showing G1 and quitting writes no key P1 beside Q.
+TEST_F(TwoHosts, ShowingAGroupWhosePageAnotherHostRenamedWritesNothing)
+{
+    SetNumber(kBase, "DYNALOAD", 1);
+    SetText(kBase, "Default", "G2");
+    CMainDockBar* bar = MakeBar();
+    auto b = StartSecondHost({"rename", "G1/P1", "Q"});
+    ASSERT_EQ(FinishSecondHost(*b), 0);
+    CGroupSelector* selector = bar->GetRoot()->Selector();
+    selector->setCurrentIndex(int(GroupNames(bar->GetRoot()).indexOf("G1")));
+    selector->OnSelEndOk();
+    QCoreApplication::processEvents();
+    DestroyHostWindow();
+    DeleteMainBar();
+    EXPECT_EQ(StoredNames(GroupKey("G1") + "Container\\"), QStringList{"Q"});
+    EXPECT_TRUE(QFile::exists(Container() + "G1/Q/p1.txt"));
+    EXPECT_FALSE(QFileInfo::exists(Container() + "G1/P1"));
 }
 
 std::function<void()> g_whileTwoHostsLoad;

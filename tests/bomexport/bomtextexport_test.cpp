@@ -3,12 +3,15 @@
 #include "bomexporttest.h"
 
 #include "../support/dialogscript.h"
+#include "../support/faultshim.h"
 #include "bom/bomexport.h"
 #include "bom/exportbomtextdlg.h"
 
 #include "cad/editor.h"
 
 #include <QDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -153,7 +156,7 @@ TEST_F(BomTextExport, AFileThatCannotBeWrittenEndsTheExportNamingIt)
     choices.m_mode = 1;
     choices.m_chosenLabels = labels;
     EXPECT_FALSE(WriteBomTextFiles(nullptr, choices, counts));
-    EXPECT_EQ(boxes, QStringList{"Can't save the file " + folder + "two/B.txt"});
+    EXPECT_EQ(boxes, QStringList{"Can't save the file " + folder + "two/B.txt: " + qt_error_string(EISDIR)});
     // The file before it is whole, the one after it never written, and nothing left beside them.
     EXPECT_TRUE(ReadAll(folder + "one/A.txt").endsWith("\"0.000000\" , \"\"\r\n"));
     EXPECT_FALSE(QFile::exists(folder + "three/Empty.txt"));
@@ -165,7 +168,16 @@ TEST_F(BomTextExport, AFileThatCannotBeWrittenEndsTheExportNamingIt)
     choices.m_mode = 0;
     choices.m_fileName = folder + "missing/all.txt";
     EXPECT_FALSE(WriteBomTextFiles(nullptr, choices, counts));
-    EXPECT_EQ(boxes, QStringList{"Can't save the file " + folder + "missing/all.txt"});
+    EXPECT_EQ(boxes, QStringList{"Can't save the file " + folder + "missing/all.txt: " + qt_error_string(ENOENT)});
+
+    // A full disk: said so.
+    boxes.clear();
+    choices.m_fileName = folder + "full.txt";
+    {
+        faultshim::Armed full("path=" + folder + ";errno=ENOSPC");
+        EXPECT_FALSE(WriteBomTextFiles(nullptr, choices, counts));
+    }
+    EXPECT_EQ(boxes, QStringList{"Can't save the file " + folder + "full.txt: " + qt_error_string(ENOSPC)});
 }
 
 TEST_F(BomTextExport, TheCommandWritesWhatTheDialogChose)

@@ -243,7 +243,7 @@ TEST_F(PackGroups, FailuresWriteNoPackageAndSendNoMail)
         dialog.reject();
     });
     bar->OnMenuCommand(CMainDockBar::ID_BACKUP_SHARE_PACK);
-    EXPECT_EQ(boxes, QStringList{"Can't Create File\n" + taken});
+    EXPECT_EQ(boxes, QStringList{"Can't Create File\n" + taken + "\n" + qt_error_string(EISDIR)});
     EXPECT_FALSE(QFile::exists(GetModuleFolder() + "TVTLSYS/mailed"));
     EXPECT_TRUE(QFileInfo(taken).isDir());
 

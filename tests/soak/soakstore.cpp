@@ -1,8 +1,13 @@
 // A long run of several hosts on one registry store and one plug-in folder: each worker adds,
 // renames, deletes, copies and pastes groups and pages, changes settings, adds words to one Word
-// Bank file and quits (purges) now and then, through the node tree's own operations, while one
-// more process starts and quits in a loop. At the end every folder the store names must hold its
-// files, every word added must be in the word file, and no rename may have been refused.
+// Bank file, opens its Manage dialog (OK with or without a word of its own) and quits (purges) now
+// and then, through the node tree's own operations; it also acts on other workers' groups from a
+// tree it read a while before (a change, a rename, a new page), where a group renamed or deleted
+// meanwhile must be said to be so and nothing written. One more process starts and quits in a
+// loop, and one renames groups of its own in child processes killed at a random point of the
+// rename. At the end every file of every node the store names must be there, no key may be a
+// ghost (a node without its folder), every word told added must be in the word file, and no
+// rename may have been refused but for a node that was gone.
 //
 //   soak_store run FOLDER SECONDS [WORKERS]   a fresh store and plug-in folder in FOLDER, the run,
 //                                             the check; exit 0 when all held
@@ -12,11 +17,15 @@
 #include "bar/base/scratchfolder.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/barnode.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
+#include "commandfolders/wordbank/wordbankmanagedlg.h"
 #include "commandfolders/wordbank/wordfile.h"
+#include "commandfolders/wordbank/wordlistctrl.h"
 #include "os/files.h"
 #include "os/registry.h"
+#include "../support/faultshim.h"
 #include "tvtavelin/contentkinds.h"
 #include "ui/messagebox.h"
 
@@ -27,8 +36,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <map>
@@ -41,6 +52,8 @@ const char kSoakGroupMark[] = "soak-group.txt";
 const char kSoakPageMark[] = "soak-page.txt";
 const char kSoakSharedGroup[] = "Shared";
 const char kSoakWordPage[] = "Words";
+// What a change to a node that another host renamed or deleted meanwhile says.
+const char kSoakGone[] = "was renamed or deleted meanwhile";
 
 struct SoakTally {
     long ok = 0;
@@ -88,6 +101,7 @@ bool SoakSetUp(int workers)
     QStringList groups{QLatin1String(kSoakSharedGroup)};
     for (int w = 0; w < workers; ++w)
         groups << QStringLiteral("W%1-a").arg(w) << QStringLiteral("W%1-b").arg(w);
+    groups << QStringLiteral("K-a") << QStringLiteral("K-b");
     for (const QString& group : groups) {
         const QString page = group == QLatin1String(kSoakSharedGroup) ? QLatin1String(kSoakWordPage) : QStringLiteral("P");
         ok = SoakMakeKey(SoakGroupKey(group) + QStringLiteral("Container\\") + page + u'\\') && ok;
@@ -121,6 +135,7 @@ public:
             {"page add", 8, &SoakWorker::AddPage},        {"page rename", 8, &SoakWorker::RenamePage},
             {"page delete", 5, &SoakWorker::DeletePage},   {"page paste", 5, &SoakWorker::PastePage},
             {"settings", 8, &SoakWorker::Settings},       {"word add", 12, &SoakWorker::AddWord},
+            {"word manage", 5, &SoakWorker::ManageWords}, {"stale act", 10, &SoakWorker::StaleAct},
             {"quit", 2, &SoakWorker::Quit},
         };
         int total = 0;
@@ -138,7 +153,16 @@ public:
             }
             m_messages.clear();
             m_op = QLatin1String(chosen->name);
-            const bool ok = (this->*chosen->run)() && m_messages.isEmpty();
+            bool ok = (this->*chosen->run)();
+            // A node another host renamed or deleted is said so: the host reads its tree anew, as
+            // the bar does. Any other message is a failure.
+            if (TakeGoneMessages()) {
+                Count(QStringLiteral("said gone, tree read anew"), true);
+                m_root = std::make_unique<CRootNode>(nullptr);
+                m_stale.reset();
+                ok = true;
+            }
+            ok = ok && m_messages.isEmpty();
             Count(m_op, ok);
             QThread::msleep(10 + m_random.bounded(20));
         }
@@ -156,6 +180,21 @@ public:
     }
 
 private:
+    // Takes the messages that say a node was gone out of m_messages; true when there were any.
+    bool TakeGoneMessages()
+    {
+        const qsizetype before = m_messages.size();
+        m_messages.removeIf([](const QString& text) { return text.contains(QLatin1String(kSoakGone)); });
+        return m_messages.size() != before;
+    }
+    bool Said(const char* words) const
+    {
+        for (const QString& text : m_messages)
+            if (text.contains(QLatin1String(words)))
+                return true;
+        return false;
+    }
+
     QString NewName(const char* prefix) { return QStringLiteral("%1%2-%3").arg(QLatin1String(prefix)).arg(m_id).arg(++m_serial); }
 
     void Count(const QString& name, bool ok)
@@ -230,7 +269,7 @@ private:
         if (!group)
             return AddGroup();
         const bool ok = group->Rename(NewName("W"));
-        Count(QStringLiteral("rename (all kinds)"), ok);
+        Count(QStringLiteral("rename (all kinds)"), ok || Said(kSoakGone));
         return ok;
     }
     bool DeleteGroup()
@@ -254,7 +293,7 @@ private:
         if (!copy)
             return false;
         const bool renamed = copy->Rename(NewName("W"));
-        Count(QStringLiteral("rename (all kinds)"), renamed);
+        Count(QStringLiteral("rename (all kinds)"), renamed || Said(kSoakGone));
         if (OwnGroups().size() > 6)
             Count(QStringLiteral("group delete"), DeleteGroup());
         return renamed;
@@ -275,7 +314,15 @@ private:
             return AddGroup();
         if (group->Pages().size() >= 4)
             return DeletePage();
+        return NewPage(group);
+    }
+    // As New Page does: its key made where the store still holds the group and no page of the
+    // name, then its values, windows and folder.
+    bool NewPage(CAppGroupNode* group)
+    {
         const QString name = NewName("Q");
+        if (!CreateNewNodeKeyOrSay(group->GetRegKey(), group->GetName(), name))
+            return false;
         auto* page = new CPageNode(group, name, int32_t(group->Pages().size()));
         group->Pages().append(page);
         page->SetType(CPageNode::kOutBar);
@@ -291,7 +338,7 @@ private:
         if (!group)
             return AddPage();
         const bool ok = Any(group->Pages())->Rename(NewName("Q"));
-        Count(QStringLiteral("rename (all kinds)"), ok);
+        Count(QStringLiteral("rename (all kinds)"), ok || Said(kSoakGone));
         return ok;
     }
     bool DeletePage()
@@ -334,6 +381,60 @@ private:
         QFile log(m_folder + QStringLiteral("/words-%1.txt").arg(m_id));
         return log.open(QIODevice::Append) && log.write((word.text + u'\n').toUtf8()) > 0;
     }
+    // The Word Bank's Manage on the shared word file while the others add: read when it opens,
+    // OK a moment later, with a word of its own now and then (told added when nothing was said).
+    bool ManageWords()
+    {
+        CWordBankManageDlg dialog;
+        dialog.SetWordFile(SoakWordFile());
+        dialog.show();
+        QThread::msleep(m_random.bounded(150));
+        WordEntry word;
+        const bool adds = m_random.bounded(2) == 0;
+        if (adds) {
+            word.text = NewName("m");
+            word.definition = QStringLiteral("*");
+            dialog.DefinedList()->addTopLevelItem(CWordListCtrl::NewRow(word, QStringLiteral("1"), QStringLiteral("0")));
+        }
+        dialog.accept();
+        if (!adds || !m_messages.isEmpty())
+            return true;
+        QFile log(m_folder + QStringLiteral("/words-%1.txt").arg(m_id));
+        return log.open(QIODevice::Append) && log.write((word.text + u'\n').toUtf8()) > 0;
+    }
+    // A change to another worker's group from a tree read a while ago (as a host that has been
+    // up for some time): its company, a rename to a name of this worker's, or a new page. A group
+    // renamed or deleted since must be said to be so, and nothing written.
+    bool StaleAct()
+    {
+        if (!m_stale || ++m_staleUses > 6) {
+            m_stale = std::make_unique<CRootNode>(nullptr);
+            m_staleUses = 0;
+        }
+        QList<CAppGroupNode*> others;
+        const QString own = QStringLiteral("W%1-").arg(m_id);
+        for (CAppGroupNode* group : m_stale->Groups())
+            if (group->GetName().startsWith(u'W') && !group->GetName().startsWith(own))
+                others << group;
+        CAppGroupNode* group = Any(others);
+        if (!group)
+            return true;
+        switch (m_random.bounded(3)) {
+        case 0:
+            group->SetCompany(QStringLiteral("Stale %1").arg(++m_serial));
+            group->Save();
+            return true;
+        case 1: {
+            const bool renamed = group->Rename(NewName("W"));
+            Count(QStringLiteral("rename (all kinds)"), renamed || Said(kSoakGone));
+            return renamed || Said(kSoakGone);
+        }
+        default:
+            if (group->Pages().size() >= 4)
+                return true;
+            return NewPage(group) || Said(kSoakGone);
+        }
+    }
     // A quit and a new start: the purge, then the tree as the store has it now.
     bool Quit()
     {
@@ -348,6 +449,8 @@ private:
     QRandomGenerator m_random;
     QString m_folder;
     std::unique_ptr<CRootNode> m_root;
+    std::unique_ptr<CRootNode> m_stale;  // a tree read a while ago
+    int m_staleUses = 0;
     int m_serial = 0;
     QString m_op;
     QStringList m_messages;
@@ -385,6 +488,72 @@ int SoakQuitter(const QString& folder, qint64 until)
     return 0;
 }
 
+// A host that renames a group of its own (K-...) in a child process, killed at a random byte of
+// the store's writes: between the folder's move and the store's commit, or not at all when the
+// rename writes fewer. The next start and purge must lose nothing of the group.
+int SoakKiller(const QString& folder, qint64 until)
+{
+    QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    long killed = 0, renamed = 0, refused = 0;
+    int serial = 0;
+    while (QDateTime::currentMSecsSinceEpoch() < until) {
+        QStringList groups;
+        if (!CBarNode::ReadStoredChildNames(SoakBaseKey() + QStringLiteral("Container\\"), groups))
+            return 1;
+        groups = groups.filter(QRegularExpression(QStringLiteral("^K-")));
+        if (groups.isEmpty())
+            break;
+        const QString from = groups[qsizetype(random.bounded(quint32(groups.size())))];
+        QProcess child;
+        child.setProcessEnvironment(faultshim::environment(
+            QStringLiteral("path=registry.db;kill=%1").arg(1 + random.bounded(40000))));
+        child.start(self, {QStringLiteral("renamechild"), folder, from, QStringLiteral("K-%1").arg(++serial)});
+        child.waitForFinished(-1);
+        if (child.exitStatus() != QProcess::NormalExit)
+            ++killed;
+        else if (child.exitCode() == 0)
+            ++renamed;
+        else {
+            ++refused;
+            QFile log(folder + QStringLiteral("/killer.log"));
+            if (log.open(QIODevice::Append))
+                log.write(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + " refused: " +
+                          child.readAllStandardError());
+        }
+        QThread::msleep(100 + random.bounded(200));
+    }
+    QFile counts(folder + QStringLiteral("/counts-killer.txt"));
+    if (counts.open(QIODevice::WriteOnly))
+        counts.write(QStringLiteral("rename killed\t%1\t0\nrename not killed\t%2\t%3\n")
+                         .arg(killed)
+                         .arg(renamed)
+                         .arg(refused)
+                         .toUtf8());
+    return 0;
+}
+
+// The child of SoakKiller: a start, the rename of one group, and (when not killed) the quit.
+int SoakRenameChild(const QString& from, const QString& to)
+{
+    QStringList messages;
+    ui::setMessageBoxAnswerer([&messages](const ui::MessageBoxRequest& box) {
+        messages << box.text;
+        return ui::defaultAnswer(box.type);
+    });
+    CRootNode root(nullptr);
+    for (CAppGroupNode* group : root.Groups())
+        if (group->GetName() == from) {
+            const bool ok = group->Rename(to);
+            if (!ok)
+                std::fprintf(stderr, "%s\n", messages.join(QStringLiteral(" | ")).toUtf8().constData());
+            root.PurgeFolders();
+            return ok ? 0 : 1;
+        }
+    std::fprintf(stderr, "no group %s\n", from.toUtf8().constData());
+    return 1;
+}
+
 // The check after a run; prints the figures and answers whether everything held.
 bool SoakCheck(const QString& folder)
 {
@@ -419,10 +588,15 @@ bool SoakCheck(const QString& folder)
     bool held = root.IsLoadComplete() && failures == 0;
     QStringList groups;
     held = CBarNode::ReadStoredChildNames(root.GetChildKey(), groups) && held;
-    long files = 0, missing = 0, pagesChecked = 0;
+    long files = 0, missing = 0, pagesChecked = 0, ghosts = 0;
+    // A key whose folder is not there at all is a ghost (written again under a name another host
+    // had left); a folder without its file lost it.
     auto check = [&](const QString& path) {
         ++files;
-        if (!QFileInfo(path).isFile()) {
+        if (!QFileInfo(QFileInfo(path).path()).isDir()) {
+            ++ghosts;
+            std::printf("ghost: %s\n", QFileInfo(path).path().toUtf8().constData());
+        } else if (!QFileInfo(path).isFile()) {
             ++missing;
             std::printf("missing: %s\n", path.toUtf8().constData());
         }
@@ -441,8 +615,8 @@ bool SoakCheck(const QString& folder)
     QStringList strays = QDir(SoakContainer()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& group : groups)
         strays.removeAll(group);
-    std::printf("groups %lld, pages %ld: files checked %ld, missing %ld; entries named by nothing %lld%s%s\n",
-                qlonglong(groups.size()), pagesChecked, files, missing, qlonglong(strays.size()),
+    std::printf("groups %lld, pages %ld: files checked %ld, missing %ld, ghost keys %ld; entries named by nothing %lld%s%s\n",
+                qlonglong(groups.size()), pagesChecked, files, missing, ghosts, qlonglong(strays.size()),
                 strays.isEmpty() ? "" : ": ", strays.join(QStringLiteral(", ")).toUtf8().constData());
 
     // Every word added is in the word file, once.
@@ -464,7 +638,8 @@ bool SoakCheck(const QString& folder)
                 qlonglong(inFile.size()), qlonglong(present.size()), lost);
     const long refused = tallies[QStringLiteral("rename (all kinds)")].failed;
     std::printf("renames refused %ld\n", refused);
-    held = held && missing == 0 && strays.isEmpty() && lost == 0 && present.size() == inFile.size() && refused == 0;
+    held = held && missing == 0 && ghosts == 0 && strays.isEmpty() && lost == 0 && present.size() == inFile.size()
+           && refused == 0;
     std::printf("%s\n", held ? "HELD" : "FAILED");
     return held;
 }
@@ -483,11 +658,12 @@ int SoakRun(const QString& folder, int seconds, int workers)
     const QString until = QString::number(QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000);
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     std::vector<std::unique_ptr<QProcess>> children;
-    for (int w = 0; w <= workers; ++w) {
+    for (int w = 0; w <= workers + 1; ++w) {
         auto child = std::make_unique<QProcess>();
         child->setProcessChannelMode(QProcess::ForwardedChannels);
-        child->start(self, w < workers ? QStringList{QStringLiteral("worker"), folder, QString::number(w), until}
-                                       : QStringList{QStringLiteral("quitter"), folder, until});
+        child->start(self, w < workers    ? QStringList{QStringLiteral("worker"), folder, QString::number(w), until}
+                           : w == workers ? QStringList{QStringLiteral("quitter"), folder, until}
+                                          : QStringList{QStringLiteral("killer"), folder, until});
         children.push_back(std::move(child));
     }
     bool finished = true;
@@ -522,6 +698,14 @@ int main(int argc, char** argv)
         worker.Run(args[3].toLongLong());
         worker.Save();
         return 0;
+    }
+    if (mode == u"killer" && args.size() == 3) {
+        SoakUseFolder(args[1], QStringLiteral("tmp-killer"));
+        return SoakKiller(args[1], args[2].toLongLong());
+    }
+    if (mode == u"renamechild" && args.size() == 4) {
+        SoakUseFolder(args[1], QStringLiteral("tmp-killer"));
+        return SoakRenameChild(args[2], args[3]);
     }
     if (mode == u"quitter" && args.size() == 3) {
         SoakUseFolder(args[1], QStringLiteral("tmp-quitter"));

@@ -10,6 +10,8 @@
 #include "cad/entities.h"
 #include "cad/inputstream.h"
 #include "../support/dialogscript.h"
+#include "../support/faultshim.h"
+#include "bar/texts/messagetable.h"
 #include "commandfolders/wordbank/combineinsertdlg.h"
 #include "commandfolders/wordbank/importtextdlg.h"
 #include "commandfolders/wordbank/wordbankmanagedlg.h"
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -109,6 +112,65 @@ TEST_F(WordDialogs, ManageKeepsTheNumbersItRoundsForShow)
     EXPECT_DOUBLE_EQ(list->EntryOfRow(1).height, 0.4);
     // A shown height is taken as shown when it is not 0.
     EXPECT_DOUBLE_EQ(list->EntryOfRow(2).height, 10);
+}
+
+// Another host adds two words while this host's Manage is open on three: OK writes what its user
+// changed onto what the file holds then, and the words added elsewhere stay, counted; a later add
+// goes after them.
+TEST_F(WordDialogs, ManageKeepsTheWordsAnotherHostAdded)
+{
+    const struct {
+        const char* what;
+        std::function<void(CWordBankManageDlg&)> change;
+        QStringList words;
+    } cases[] = {
+        {"no change", [](CWordBankManageDlg&) {}, {"A", "B", "C", "D", "E"}},
+        {"B removed",
+         [](CWordBankManageDlg& d) {
+             d.DefinedList()->topLevelItem(1)->setSelected(true);
+             d.OnRemove();
+         },
+         {"A", "C", "D", "E"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("[WORDBANK_INFO]\r\nITEMNUM=3\r\n[ITEM0]\r\nSTRING=A\r\nDEFINE=*\r\n[ITEM1]\r\nSTRING=B\r\n"
+              "DEFINE=*\r\n[ITEM2]\r\nSTRING=C\r\nDEFINE=*\r\n");
+        MakeList();
+        DialogScript script;
+        Manage([&](CWordBankManageDlg& d) {
+            ASSERT_EQ(d.DefinedList()->topLevelItemCount(), 3);
+            QProcess other;
+            other.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                        {QStringLiteral("--helper"), QStringLiteral("append"), File(), QStringLiteral("D"), QStringLiteral("E")});
+            ASSERT_TRUE(other.waitForFinished(60000));
+            ASSERT_EQ(other.exitCode(), 0);
+            c.change(d);
+            d.accept();
+        }, script);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        EXPECT_EQ(ReadWordTexts(File()), c.words);
+        EXPECT_EQ(Value("WORDBANK_INFO", "ITEMNUM"), QString::number(c.words.size()));
+        WordEntry word;
+        word.text = QStringLiteral("F");
+        word.definition = QStringLiteral("*");
+        ASSERT_TRUE(AppendWord(File(), word, QStringLiteral("1.0"), QStringLiteral("0.0")));
+        EXPECT_EQ(ReadWordTexts(File()), c.words + QStringList{"F"});
+    }
+}
+
+// A word file that a full disk keeps from being written: Manage's OK says so with the cause.
+TEST_F(WordDialogs, ManageOnAFullDiskSaysWhy)
+{
+    Write("[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=A\r\nDEFINE=*\r\n");
+    MakeList();
+    DialogScript script;
+    Manage([this](CWordBankManageDlg& d) {
+        faultshim::Armed full("path=" + folder + ";ops=write;errno=ENOSPC");
+        d.accept();
+    }, script);
+    EXPECT_EQ(boxes, QStringList{g_messageTable.Format(MSG_WORD_FILE_NOT_WRITTEN, File(), qt_error_string(ENOSPC))});
+    EXPECT_EQ(ReadWordTexts(File()), QStringList{"A"});
 }
 
 // Moves the focus from the dialog's default height to its word list, as a click there does.

@@ -226,7 +226,7 @@ TEST_F(WordBankFrame, AWordFileThatCannotBeWrittenIsReportedAndShowsNoPhantomWor
     frame.ShowListFolder(blocked);
     AddWord(list, "Phantom");
     const QString file = blocked + kWordBankFile;
-    EXPECT_EQ(boxes, QStringList{g_messageTable.Format(MSG_WORD_FILE_NOT_WRITTEN, file)});
+    EXPECT_EQ(boxes, QStringList{g_messageTable.Format(MSG_WORD_FILE_NOT_WRITTEN, file, qt_error_string(ENOTDIR))});
     EXPECT_EQ(Words(list), QStringList());
     EXPECT_TRUE(ReadWordTexts(file).isEmpty());
 }
