@@ -55,6 +55,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace groupstest;
@@ -378,10 +379,12 @@ TEST_F(SmallDialogs, EveryDialogShowsItsTextsWhole)
             const QStringList cut = textroom::CutTexts(*dialog) + textroom::RoomTrouble(*dialog);
             EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
             // The screen as a person sees it, where VANTREL_DIALOG_SHOTS names a folder for it.
-            if (const QString shots = qEnvironmentVariable("VANTREL_DIALOG_SHOTS"); !shots.isEmpty())
-                dialog->screen()->grabWindow(0).save(QStringLiteral("%1/%2-%3.png")
-                                                         .arg(shots, QString::fromLatin1(name))
-                                                         .arg(language, 4, 16, QLatin1Char('0')));
+            const QString shots = qEnvironmentVariable("VANTREL_DIALOG_SHOTS");
+            if (!shots.isEmpty() && QTest::qWaitForWindowExposed(dialog.get())) {
+                QTest::qWait(200);  // painted
+                const QString file = QStringLiteral("%1/%2-%3.png").arg(shots, QString::fromLatin1(name));
+                dialog->screen()->grabWindow(0).save(file.arg(language, 4, 16, QLatin1Char('0')));
+            }
         }
     }
     g_messageTable = english;
