@@ -102,17 +102,6 @@ std::string AskAttributeValue(const cad::AttributeDefinition& def)
     return def.textString();
 }
 
-// Keeps the view where it is while a new entity waits at the parking point: a drawing shown by
-// its extents would otherwise zoom out to take the far point in.
-void HoldView()
-{
-    cad::Document* doc = cad::curDoc();
-    QWidget* view = cad::acadDwgView();
-    if (!doc || !view || doc->database()->viewWindow())
-        return;
-    doc->database()->setViewWindow(cad::viewOf(*doc->database(), view->size()).window());
-}
-
 }  // namespace
 
 InsertSetting DefaultInsertSetting()
@@ -132,7 +121,8 @@ QString InsertCommandText(const QString& drawingPath)
     path.replace(u'\\', u'/');
     if (!IsPathSafeForCommand(path))
         return {};
-    return QStringLiteral("\x1c\x1c\x1c(command \"insert\" \"%1\" PAUSE PAUSE PAUSE )\n").arg(path);
+    // (princ) last: the command line shows no "nil" for the call once the insertion is done.
+    return QStringLiteral("\x1c\x1c\x1c(progn (command \"insert\" \"%1\" PAUSE PAUSE PAUSE) (princ))\n").arg(path);
 }
 
 void GetOrLoadBlockDefinition(cad::ObjectId& blockId, const QString& folder, const QString& name)
@@ -385,7 +375,6 @@ void InsertDroppedBlock(int x, int y, const QString& bidPath, const QString& fol
         PrintMessage(156);
         return;
     }
-    HoldView();
 
     // 6. One reference a pass.
     for (;;) {

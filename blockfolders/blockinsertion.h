@@ -27,7 +27,8 @@ void InsertDroppedBlock(int x, int y, const QString& bidPath, const QString& fol
 InsertSetting DefaultInsertSetting();
 
 // The text posted for a block without settings or BOM record: three file separators (they
-// clear the command line) and the host's INSERT through Lisp. Empty when the path cannot go into
+// clear the command line) and the host's INSERT through Lisp, which leaves no value on the
+// command line. Empty when the path cannot go into
 // a Lisp string (a double quote, a line break or a control character).
 QString InsertCommandText(const QString& drawingPath);
 

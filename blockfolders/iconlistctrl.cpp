@@ -201,6 +201,8 @@ CIconListCtrl::CIconListCtrl(const QString& defaultFilter, QWidget* parent) : QW
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         view->viewport()->installEventFilter(this);
+        // The menu of a right click opens from the keyboard too.
+        ui::openMenuFromKeys(view, [this, view](const QPoint& point) { OnRButtonDown(view->mapTo(this, point)); });
         SetListBackground(view);
     }
     m_report->setItemDelegate(m_smallDelegate);
@@ -254,10 +256,10 @@ void CIconListCtrl::SetColumns(const QStringList& captions, const QList<int>& wi
     m_model->setHorizontalHeaderLabels(captions);
     m_report->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_report->header()->setStretchLastSection(false);
-    // The widths were given for the platform's font.
+    // The widths were given for the platform's font; no caption is cut.
     const ui::DialogUnits units(m_report->font());
     for (int column = 0; column < widths.size(); ++column)
-        m_report->setColumnWidth(column, units.ScaledX(widths[column]));
+        m_report->setColumnWidth(column, units.ColumnWidth(*m_report->header(), column, widths[column]));
 }
 
 void CIconListCtrl::CreateImageLists(QSize small, QSize large)

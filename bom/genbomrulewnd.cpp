@@ -38,10 +38,10 @@ CGenBomRuleList::CGenBomRuleList(CGenBomRuleWnd* owner) : QTreeWidget(owner), m_
     for (int i = 0; i < 8; ++i)
         titles << g_messageTable.Get(222 + i);
     setHeaderLabels(titles);
-    // The widths were given for the platform's font.
+    // The widths were given for the platform's font; no caption is cut.
     const ui::DialogUnits units(font());
     for (int i = 0; i < 8; ++i)
-        setColumnWidth(i, units.ScaledX(kWidths[i]));
+        setColumnWidth(i, units.ColumnWidth(*header(), i, kWidths[i]));
     SetListBackground(this);
     setSortingEnabled(true);
     sortByColumn(0, Qt::AscendingOrder);

@@ -105,6 +105,9 @@ cad::Point3d ParkingPoint()
 
 void SetDragParking(const cad::Point3d& parkingPoint, const cad::Point3d& basePointUcs)
 {
+    // A drawing shown by its extents would zoom out to the parking point: the view holds.
+    if (cad::Document* doc = cad::curDoc())
+        cad::holdView(*doc->database());
     CDocData& state = g_docDataMgr.DocData();
     state.m_parkPoint = parkingPoint;
     state.m_parkOffset = parkingPoint - cad::ucsToWorld(basePointUcs);

@@ -18,7 +18,8 @@ bool PixelToUcsPoint(int x, int y, cad::Point3d& point);
 cad::Point3d ParkingPoint();
 
 // Before each drag the caller stores the parking point and the parking offset (parking point -
-// base point in world coordinates) in the current drawing's record.
+// base point in world coordinates) in the current drawing's record; the drawing's view holds
+// where it is from then on, whatever the parked entity does to its extents.
 void SetDragParking(const cad::Point3d& parkingPoint, const cad::Point3d& basePointUcs);
 
 // Drags the entity from its parking point to the cursor, with a rubber band from the base point

@@ -77,6 +77,8 @@ bool ExistsOnDisk(const QString& path)
 
 CDirTree::CDirTree(QWidget* parent) : QTreeWidget(parent)
 {
+    // The menu of a right click opens from the keyboard too (its handler takes viewport points).
+    ui::openMenuFromKeys(this, [this](const QPoint& point) { OnRButtonDown(viewport()->mapFrom(this, point)); });
     setObjectName(QStringLiteral("dirtree"));
     setColumnCount(1);
     header()->hide();

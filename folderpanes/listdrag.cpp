@@ -1,5 +1,6 @@
 #include "folderpanes/listdrag.h"
 
+#include "cad/commands.h"
 #include "cad/editor.h"
 #include "cad/inputstream.h"
 
@@ -83,9 +84,10 @@ void CListDrag::End(const QPoint& globalPos)
     QPoint pixel = globalPos;
     if (QWidget* view = cad::acadDwgView())
         pixel = view->mapFromGlobal(globalPos);
-    // The drop may run for long and take the list down with it: nothing here is used after it.
+    // The drop is a command of its own (one undo group), as the command it stands for would be.
+    // It may run for long and take the list down with it: nothing here is used after it.
     if (m_drop)
-        m_drop(pixel);
+        cad::commandProcessor().runAsCommand(QStringLiteral("DROP"), [drop = m_drop, pixel] { drop(pixel); });
 }
 
 bool CListDrag::eventFilter(QObject* watched, QEvent* event)

@@ -4,7 +4,8 @@
 // press point: the list says what the drag carries, its picture follows the cursor, an escape
 // ends whatever the host's command line is asking, and the list holds the mouse. The release
 // ends the drag; released outside the list's rectangle it is a drop, handed over with the point
-// in the drawing view's own pixels (a release on the list itself does nothing).
+// in the drawing view's own pixels (a release on the list itself does nothing); the drop runs as
+// a command of its own, which U takes back as a whole.
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>

@@ -3,6 +3,7 @@
 #include "hostoptions.h"
 
 #include "os/heap.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -30,5 +31,8 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cadhost"));
+    // The host has no texts of its own to translate; Qt's (its file dialogs and buttons) follow
+    // the system's language.
+    ui::installQtTranslations();
     return Host(options).run();
 }

@@ -20,7 +20,9 @@ CDragOrderListCtrl::CDragOrderListCtrl(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(false);
     setColumnCount(0);
-    header()->setStretchLastSection(false);
+    // The last column (the names) takes the list's width that the others leave: a name is not
+    // cut while the list has room for it.
+    header()->setStretchLastSection(true);
     header()->setSectionsMovable(false);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         try {

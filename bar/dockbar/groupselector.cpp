@@ -3,6 +3,7 @@
 #include "bar/drawing/bomscan.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/rootnode.h"
+#include "ui/commandmenu.h"
 
 #include <QIcon>
 #include <QImage>
@@ -11,6 +12,13 @@
 
 CGroupSelector::CGroupSelector(QWidget* parent) : QComboBox(parent)
 {
+    // The menu of a right click opens from the keyboard too.
+    ui::openMenuFromKeys(this, [this](const QPoint& point) {
+        try {
+            OnRButtonDown(mapToGlobal(point));
+        } catch (...) {
+        }
+    });
     setIconSize(QSize(kImageWidth, kImageHeight));
     setMaxVisibleItems(10);
     connect(this, &QComboBox::activated, this, [this](int) {

@@ -5,14 +5,15 @@
 #include "bar/base/loadbmpfile.h"
 #include "bar/base/registrykey.h"
 #include "bar/dialogs/managegroupsdlg.h"
+#include "bar/drawing/bomscan.h"
 #include "bar/groupdialog/appgroupdlg.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/cliprecord.h"
 #include "bar/nodes/nodestorage.h"
 #include "bar/nodes/rootnode.h"
 #include "bar/texts/messagetable.h"
-#include "ui/execdialog.h"
 #include "os/registry.h"
+#include "ui/execdialog.h"
 #include "ui/messagebox.h"
 
 #include <QMenu>
@@ -348,6 +349,8 @@ void CGroupSelector::OnPaste()
             return;
         group->Activate();
         group->SetActivated(true);
+        // Its BOM and General BOM pages count the open drawings, as a group activated by a switch.
+        ScanDrawingsForBom();
         AppendAndShow(group);
     });
 }

@@ -15,8 +15,10 @@
 #include "ui/syscolors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QFont>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
@@ -38,7 +40,13 @@ CPageTabCtrl::CPageTabCtrl(QWidget* parent) : QTabBar(parent)
 {
     // The strip font: the face of message 2 at the table's small height (a cell height).
     const int height = g_messageTable.FontHeight() > 0 ? g_messageTable.FontHeight() : 11;
-    setFont(ui::cellHeightFont(QFont(g_messageTable.Get(2)), height));
+    QFont strip = ui::cellHeightFont(QFont(g_messageTable.Get(2)), height);
+    // Chinese names are never smaller than the desktop's own font: the Simplified table's cell of
+    // 9 pixels gives glyphs of 7, which no one reads. Latin letters stay readable in the cell.
+    const int desktop = QFontInfo(QApplication::font()).pixelSize();
+    if (g_messageTable.language() != CMessageTable::Language::English && strip.pixelSize() < desktop)
+        strip.setPixelSize(desktop);
+    setFont(strip);
     setFocusPolicy(Qt::ClickFocus);
     setExpanding(false);
     setDrawBase(false);

@@ -1,8 +1,11 @@
 #include "bar/drawing/lisputils.h"
 
+#include "bar/texts/messagetable.h"
 #include "cad/editor.h"
 #include "cad/lisp.h"
 #include "cad/result.h"
+
+#include "ui/messagebox.h"
 
 #include <QDate>
 
@@ -20,7 +23,11 @@ bool InvokeKodrinLsp()
 {
     const QDate today = QDate::currentDate();
     const int32_t date = today.year() * 10000 + today.month() * 100 + today.day();
-    cad::invokeLisp(QStringLiteral("tvkodrinlsp"), {cad::LispValue::integer(date)});
+    const QString function = QStringLiteral("tvkodrinlsp");
+    // Its module is not loaded (or the call failed): said, as for the other outside programs.
+    if (cad::invokeLisp(function, {cad::LispValue::integer(date)}) != cad::RTNORM)
+        ui::MessageBox(nullptr, QString::asprintf(g_messageTable.Get(MSG_PROGRAM_NOT_RUN).toUtf8().constData(),
+                                                  function.toUtf8().constData()));
     cad::print(QStringLiteral("\nCommand:"));
     return true;
 }

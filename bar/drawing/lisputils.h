@@ -9,8 +9,8 @@
 // user cancelled).
 bool InvokeLumeko(const QString& lispFile, const QString& functionName);
 
-// Invokes "tvkodrinlsp" with the date's number (yyyymmdd), ignores its answer and prints
-// "\nCommand:". Always true.
+// Invokes "tvkodrinlsp" with the date's number (yyyymmdd) and prints "\nCommand:"; a call that
+// does not answer (no module defines the function) is named in a message box. Always true.
 bool InvokeKodrinLsp();
 
 // The text as it goes between the double quotes of a Lisp string in a folder item's command.

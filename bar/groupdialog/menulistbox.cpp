@@ -1,10 +1,19 @@
 #include "bar/groupdialog/menulistbox.h"
 
+#include "ui/commandmenu.h"
+
 #include <QMenu>
 #include <QMouseEvent>
 
 CMenuListBox::CMenuListBox(QWidget* parent) : QListWidget(parent)
 {
+    // The menu of a right click opens from the keyboard too.
+    ui::openMenuFromKeys(this, [this](const QPoint& point) {
+        try {
+            OnRButtonDown(mapToGlobal(point));
+        } catch (...) {
+        }
+    });
     setSortingEnabled(true);
     setSelectionMode(QAbstractItemView::MultiSelection);
 }

@@ -6,6 +6,7 @@
 #include "bar/drawing/runners.h"
 #include "bar/nodes/foldernode.h"
 #include "commandfolders/items/itemstorage.h"
+#include "ui/commandmenu.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -13,6 +14,13 @@
 CCommandListCtrl::CCommandListCtrl(int32_t index, const QString& childKey, QWidget* owner)
     : CBkImgListCtrl(owner), m_index(index), m_regKey(childKey), m_owner(owner)
 {
+    // The menu of a right click opens from the keyboard too (its handler takes viewport points).
+    ui::openMenuFromKeys(this, [this](const QPoint& point) {
+        try {
+            OnRButtonDown(viewport()->mapFrom(this, point));
+        } catch (...) {
+        }
+    });
     setObjectName(QStringLiteral("folder%1").arg(6000 + index));
     SetListBackground(this);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,6 +8,7 @@
 #include "bar/nodes/foldernode.h"
 #include "commandfolders/items/itemnames.h"
 #include "commandfolders/items/itemstorage.h"
+#include "ui/commandmenu.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -22,6 +23,13 @@ constexpr int kTreeImageRole = Qt::UserRole + 2;
 CCommandTreeCtrl::CCommandTreeCtrl(int32_t index, const QString& childKey, QWidget* owner)
     : QTreeWidget(owner), m_index(index), m_regKey(childKey), m_owner(owner)
 {
+    // The menu of a right click opens from the keyboard too (its handler takes viewport points).
+    ui::openMenuFromKeys(this, [this](const QPoint& point) {
+        try {
+            OnRButtonDown(viewport()->mapFrom(this, point));
+        } catch (...) {
+        }
+    });
     setObjectName(QStringLiteral("folder%1").arg(6000 + index));
     SetListBackground(this);
     setHeaderHidden(true);

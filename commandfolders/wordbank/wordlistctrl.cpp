@@ -50,6 +50,8 @@ constexpr ui::MenuEntry kMenu[] = {
 
 CWordListCtrl::CWordListCtrl(QWidget* parent) : QTreeWidget(parent)
 {
+    // The menu of a right click opens from the keyboard too.
+    ui::openMenuFromKeys(this, [this](const QPoint& point) { OnRButtonDown(point); });
     setObjectName(QStringLiteral("wordlist"));
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);

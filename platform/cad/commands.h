@@ -99,6 +99,11 @@ public:
     // Runs a command by name as if it had been typed; its prompts read from the input. Prints
     // the "Unknown command" line and answers false for a name that is no command.
     bool runCommand(const QString& name);
+    // Runs the function as a command of that name, as runCommand runs one: under the current
+    // document's write lock, as one undo group of its own, the editor reactors told. What a
+    // person does outside the command line that changes the drawing (a drop from the bar) runs
+    // through it, so that U takes it back as a whole, and only it.
+    void runAsCommand(const QString& name, const CommandFunction& function);
     // True for a name (with its leading "'") of a command that may run while another command
     // waits at a prompt: a registered transparent command, or ZOOM.
     bool isTransparentCommand(const QString& name) const;
@@ -117,6 +122,7 @@ private:
     friend CommandProcessor& commandProcessor();
     CommandProcessor();
     void evaluateLisp(const QString& expression);
+    void runAs(const QString& globalName, const CommandFunction& function, bool typedByPerson);
 
     bool m_busy = false;
     std::vector<bool> m_cancelled;  // of each command running, innermost last

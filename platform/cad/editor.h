@@ -194,11 +194,16 @@ std::vector<TemporaryVector> temporaryVectors();
 // ---- The drawing views --------------------------------------------------------------------
 // The host's drawing view shows the current document's model space seen from above, through the
 // database's view window (letter-boxed to the view's shape); a drawing without one shows its
-// extents until it is zoomed or panned. Zooming and panning change the view window, which is
-// saved with the drawing and which its preview shows.
+// extents. A drawing that opens with entities and no view window gets that of its extents then,
+// so that a pixel means the same point before and after it grows (an entity parked far away for
+// a drag); only zooming and panning change the window afterwards. The view window is saved with
+// the drawing and its preview shows it.
 
 // The view of a database in a view of `size` pixels: its view window, else its extents with a margin.
 ViewTransform viewOf(const Database& db, const QSize& size);
+// Gives a drawing without a view window the one it shows now (in the current view's size): from
+// then on it no longer follows its extents.
+void holdView(Database& db);
 // Zooms the current view (of the size of the current document's view): to the extents with a
 // margin, by a factor about the centre (a factor below 1 shows more), or to a window (world).
 void zoomExtents(Database& db);

@@ -1,5 +1,7 @@
 #include "commandmenu.h"
 
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
@@ -86,6 +88,52 @@ void popupMenu(QPointer<QMenu>& open, QMenu* menu, const QPoint& globalPos)
         open->deleteLater();
     open = menu;
     popupMenu(menu, globalPos);
+}
+
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+class KeyMenuFilter : public QObject {
+public:
+    KeyMenuFilter(QWidget* widget, std::function<void(const QPoint&)> open)
+        : QObject(widget),
+          m_widget(widget),
+          m_open(std::move(open))
+    {
+        widget->installEventFilter(this);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+            area->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ContextMenu ||
+            static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard)
+            return false;
+        QPoint point = m_widget->rect().center();
+        if (auto* view = qobject_cast<QAbstractItemView*>(m_widget); view && view->currentIndex().isValid()) {
+            const QRect item = view->visualRect(view->currentIndex()) & view->viewport()->rect();
+            if (!item.isEmpty())
+                point = view->viewport()->mapTo(m_widget, item.center());
+        }
+        m_open(point);
+        return true;
+    }
+
+private:
+    QWidget* m_widget;
+    std::function<void(const QPoint&)> m_open;
+};
+
+}  // namespace
+
+void openMenuFromKeys(QWidget* widget, const std::function<void(const QPoint&)>& open)
+{
+    if (widget && open)
+        new KeyMenuFilter(widget, open);
 }
 
 }  // namespace ui

@@ -37,4 +37,10 @@ void popupMenu(QMenu* menu, const QPoint& globalPos);
 // The same in place of the menu that `open` still holds (that one goes); `open` then holds this one.
 void popupMenu(QPointer<QMenu>& open, QMenu* menu, const QPoint& globalPos);
 
+// Opens the widget's context menu from the keyboard (the Menu key, Shift+F10) as its right click
+// does: `open` gets the point, in the widget's coordinates, of the current item of an item view
+// (the middle of its visible part, where a click would have chosen it), else of the widget's
+// middle. A right click still goes the widget's own way.
+void openMenuFromKeys(QWidget* widget, const std::function<void(const QPoint&)>& open);
+
 }  // namespace ui

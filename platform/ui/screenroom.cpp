@@ -1,14 +1,17 @@
 #include "screenroom.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 namespace {
@@ -81,7 +84,9 @@ public:
         if (!page || !m_dialog)
             return QScrollArea::sizeHint();
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        const QSize whole = page->sizeHint().expandedTo(page->minimumSizeHint()) + QSize(bar, bar);
+        // A page of a dialog laid out by positions has no hint, only its size.
+        const QSize whole =
+            page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize()) + QSize(bar, bar);
         return whole.boundedTo(contentRoom(*m_dialog).size());
     }
 
@@ -100,6 +105,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched != &m_dialog && watched->objectName() == QLatin1String("screenRoomPage"))
+            return PassClick(event);
         if (watched == &m_dialog && !m_wrapped && !m_pending
             && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
             const QRect room = contentRoom(m_dialog);
@@ -128,17 +135,46 @@ protected:
     }
 
 private:
+    // A mouse event on the page of a dialog laid out by positions goes to the dialog, at the same
+    // point (the page holds the controls where the dialog held them).
+    bool PassClick(QEvent* event)
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QMouseEvent copy(type, mouse->position(), mouse->scenePosition(), mouse->globalPosition(), mouse->button(),
+                         mouse->buttons(), mouse->modifiers());
+        QCoreApplication::sendEvent(&m_dialog, &copy);
+        return true;
+    }
+
     void Wrap()
     {
         m_pending = false;
-        QLayout* layout = m_dialog.layout();
-        if (!layout || m_wrapped)
+        if (m_wrapped)
             return;
         m_wrapped = true;
-        // The layout and its widgets move onto the scroll area's page, keeping their own sizing.
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("screenRoomPage"));
-        page->setLayout(layout);
+        if (QLayout* layout = m_dialog.layout()) {
+            // The layout and its widgets move onto the scroll area's page, keeping their own sizing.
+            page->setLayout(layout);
+        } else {
+            // A dialog laid out by positions: its controls move onto a page of its size, each in
+            // its place, and the clicks that the dialog takes itself reach it there as before.
+            page->setFixedSize(m_dialog.size());
+            for (QObject* child : m_dialog.children()) {
+                auto* control = qobject_cast<QWidget*>(child);
+                if (!control || control->isWindow())
+                    continue;
+                const bool shown = !control->isHidden();
+                control->setParent(page);
+                control->setVisible(shown);
+            }
+            page->installEventFilter(this);
+        }
         auto* scroll = new RoomScrollArea(m_dialog);
         scroll->setObjectName(QStringLiteral("screenRoomScroll"));
         scroll->setWidgetResizable(true);
@@ -167,9 +203,12 @@ QMargins frameMargins(const QWidget& window)
     if (!frame.isNull())
         return frame;
     // Not told yet: a title bar of the style's height and thin borders, as most window managers
-    // draw them.
-    const int border = 4;
-    const int title = std::max(24, window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    // draw them. The window manager draws them in the screen's pixels, whatever the scale of our
+    // windows: at a scale of 2 the frame takes half as many of our pixels.
+    const qreal ratio = std::max<qreal>(1, window.devicePixelRatioF());
+    const auto ours = [ratio](int screenPixels) { return int(std::ceil(screenPixels / ratio)); };
+    const int border = ours(4);
+    const int title = ours(std::max(24, window.style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     return QMargins(border, title + border, border, border);
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <memory>
@@ -22,6 +23,31 @@ QHash<QString, QList<QTranslator*>>& installed()
 {
     static QHash<QString, QList<QTranslator*>> translators;
     return translators;
+}
+
+// Qt's own texts (the standard buttons, the file dialogs) in the language: one translator for the
+// whole program, whichever deliverable installs its texts.
+void installQtTexts(UiLanguage language)
+{
+    static QTranslator* qtTexts = nullptr;
+    static UiLanguage qtLanguage = UiLanguage::English;
+    if (qtTexts && qtLanguage == language)
+        return;
+    if (qtTexts) {
+        QCoreApplication::removeTranslator(qtTexts);
+        delete qtTexts;
+        qtTexts = nullptr;
+    }
+    qtLanguage = language;
+    if (language == UiLanguage::English)
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    const QString file =
+        language == UiLanguage::Traditional ? QStringLiteral("qtbase_zh_TW") : QStringLiteral("qtbase_zh_CN");
+    if (!translator->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    qtTexts = translator.release();
 }
 
 }  // namespace
@@ -50,6 +76,7 @@ bool installTranslations(const QString& name, uint16_t languageId)
     }
     const UiLanguage language = uiLanguageOf(languageId);
     current() = language;
+    installQtTexts(language);
     if (language == UiLanguage::English)
         return true;
     // One file per area of the deliverable: "<name>_zh_TW.qm", "<name>-<area>_zh_TW.qm", ...
@@ -72,6 +99,8 @@ bool installTranslations(const QString& name, uint16_t languageId)
     installed().insert(name, loaded);
     return true;
 }
+
+void installQtTranslations() { installQtTexts(uiLanguageOf(os::systemDefaultLanguage())); }
 
 UiLanguage uiLanguage()
 {

@@ -15,10 +15,14 @@ enum class UiLanguage { English, Traditional, Simplified };
 UiLanguage uiLanguageOf(uint16_t languageId);
 
 // Installs the deliverable's translation for the system's default language (or the language
-// given); a translation this call installed before is removed first. False when the language
-// needs a translation that is not there (the texts stay English).
+// given), and Qt's own (its standard buttons and file dialogs, from Qt's translations folder) for
+// that language; a translation this call installed before is removed first. False when the
+// language needs a translation of the deliverable that is not there (its texts stay English).
 bool installTranslations(const QString& name);
 bool installTranslations(const QString& name, uint16_t languageId);
+
+// Qt's own texts alone in the system's language, for a program without translations of its own.
+void installQtTranslations();
 
 // The language of the templates in use: that of the last installation, English before any.
 UiLanguage uiLanguage();

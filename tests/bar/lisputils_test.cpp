@@ -5,6 +5,7 @@
 #include "cad/documents.h"
 #include "cad/editor.h"
 #include "cad/lisp.h"
+#include "ui/messagebox.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -58,8 +59,15 @@ TEST_F(LispUtils, TheWizardsAnswerDecides)
 TEST_F(LispUtils, TheConversionGetsTheDate)
 {
     cad::clearCommandLineText();
-    EXPECT_TRUE(InvokeKodrinLsp());  // not defined: only the line
+    QStringList boxes;
+    const ui::MessageBoxAnswerer old = ui::setMessageBoxAnswerer([&](const ui::MessageBoxRequest& r) {
+        boxes << r.text;
+        return ui::IDOK;
+    });
+    EXPECT_TRUE(InvokeKodrinLsp());  // not defined: said in a box, then the line
     EXPECT_EQ(cad::commandLineText(), "\nCommand:");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("tvkodrinlsp")) << boxes[0].toStdString();
 
     std::vector<cad::LispValue> got;
     cad::defineLispFunction("tvkodrinlsp", [&](const std::vector<cad::LispValue>& args) {
@@ -71,6 +79,8 @@ TEST_F(LispUtils, TheConversionGetsTheDate)
     EXPECT_TRUE(got[0].isInteger());
     const QDate today = QDate::currentDate();
     EXPECT_EQ(got[0].toInt(), today.year() * 10000 + today.month() * 100 + today.day());
+    EXPECT_EQ(boxes.size(), 1);  // it ran: nothing more said
+    ui::setMessageBoxAnswerer(old);
 }
 
 }  // namespace

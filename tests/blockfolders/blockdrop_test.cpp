@@ -116,6 +116,7 @@ TEST_F(Drop, BlockWithoutSettingsRunsTheHostsInsert)
     cad::ObjectPtr<cad::BlockReference> ref(ModelSpace("INSERT")[0], cad::OpenMode::ForRead);
     ExpectNear(ref->position(), cad::Point3d(7, 8, 0));
     ref.close();
+    EXPECT_FALSE(Printed().contains(QStringLiteral("\nnil"))) << Printed().toStdString();
 
     // A name that would end the Lisp string early is not posted.
     cad::clearCommandLineText();

@@ -299,11 +299,15 @@ TEST_F(Insert, BlockWithoutSettingsOrBomGoesToTheHostsInsert)
         QString text;
     };
     const Case cases[] = {
-        {QStringLiteral("/blocks/door.dwg"), QStringLiteral("\x1c\x1c\x1c(command \"insert\" \"/blocks/door.dwg\" PAUSE PAUSE PAUSE )\n")},
-        {QStringLiteral("C:\\blocks\\door.dwg"), QStringLiteral("\x1c\x1c\x1c(command \"insert\" \"C:/blocks/door.dwg\" PAUSE PAUSE PAUSE )\n")},
+        {QStringLiteral("/blocks/door.dwg"),
+         QStringLiteral("\x1c\x1c\x1c(progn (command \"insert\" \"/blocks/door.dwg\" PAUSE PAUSE PAUSE) (princ))\n")},
+        {QStringLiteral("C:\\blocks\\door.dwg"),
+         QStringLiteral("\x1c\x1c\x1c(progn (command \"insert\" \"C:/blocks/door.dwg\" PAUSE PAUSE PAUSE) (princ))\n")},
         {QStringLiteral("/blocks/a\"b.dwg"), {}},
         {QStringLiteral("/blocks/a\nb.dwg"), {}},
-        {QStringLiteral("/blocks/a\x01" "b.dwg"), {}},
+        {QStringLiteral("/blocks/a\x01"
+                        "b.dwg"),
+         {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(InsertCommandText(c.path), c.text) << c.path.toStdString();

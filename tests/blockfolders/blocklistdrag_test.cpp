@@ -6,6 +6,7 @@
 #include "blockfolders/blockinsertion.h"
 #include "blockfolders/blocklistctrl.h"
 #include "blockfolders/insertsetting.h"
+#include "cad/commands.h"
 #include "ui/messagebox.h"
 
 #include <QAbstractItemView>
@@ -145,4 +146,24 @@ TEST_F(ListDrop, DragStartCancelsThePromptAndNoDragStartsWhileInserting)
     EXPECT_TRUE(checked);
     EXPECT_FALSE(list->IsInserting());
     EXPECT_EQ(ModelSpace("INSERT").size(), 1u);
+}
+
+// A drop with the mouse is one undo step of its own: after a LINE and a dropped block, U takes
+// the block back and leaves the line, and the next U takes the line.
+TEST_F(ListDrop, UTakesBackTheDropAloneAsOneStep)
+{
+    cad::queueInput({QStringLiteral("0,0"), QStringLiteral("50,50"), QString()});
+    ASSERT_TRUE(cad::commandProcessor().runCommand(QStringLiteral("LINE")));
+    ASSERT_EQ(ModelSpace("LINE").size(), 1u);
+    StartDrag(QStringLiteral("box"));
+    cad::queueInput({QStringLiteral("@"), QStringLiteral("N")});
+    Release(QPoint(600, 50));
+    ASSERT_EQ(ModelSpace("INSERT").size(), 1u) << Printed().toStdString();
+
+    cad::commandProcessor().runCommand(QStringLiteral("U"));
+    EXPECT_EQ(ModelSpace("INSERT").size(), 0u);
+    EXPECT_EQ(ModelSpace("LINE").size(), 1u);
+    cad::commandProcessor().runCommand(QStringLiteral("U"));
+    EXPECT_EQ(ModelSpace("LINE").size(), 0u);
+    EXPECT_FALSE(Printed().contains(QStringLiteral("Everything has been undone"))) << Printed().toStdString();
 }

@@ -45,6 +45,7 @@
 #include "bar/groupdialog/appgroupdlg.h"
 #include "bar/groupdialog/newcommanddlg.h"
 #include "bar/texts/messagetable.h"
+#include "ui/screenroom.h"
 #include "ui/translations.h"
 
 #include <QCheckBox>
@@ -53,6 +54,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace groupstest;
@@ -316,7 +319,10 @@ TEST_F(SmallDialogs, DialogsAndTheGroupMenuSpeakTheSystemLanguage)
 }
 
 // Every dialog of the bar, in each language, shows its texts whole: no label, button, check box,
-// group box title, list header or tab is narrower than its text.
+// group box title, list header or tab is narrower than its text, no tab's letters smaller than the
+// desktop's. Kept on its screen as every modal dialog is, it lies within the screen with its
+// frame and scrolls only where the screen has no more room (the screen's size and scale are those
+// of the run).
 TEST_F(SmallDialogs, EveryDialogShowsItsTextsWhole)
 {
     using Make = std::function<QDialog*()>;
@@ -366,10 +372,19 @@ TEST_F(SmallDialogs, EveryDialogShowsItsTextsWhole)
         for (const auto& [name, make] : dialogs) {
             SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QString::fromLatin1(name)).arg(language, 4, 16).toStdString());
             std::unique_ptr<QDialog> dialog(make());
+            ui::keepDialogOnScreen(*dialog);
             dialog->show();
-            QCoreApplication::processEvents();
-            const QStringList cut = textroom::CutTexts(*dialog);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();  // the room's wrap and placement come queued
+            const QStringList cut = textroom::CutTexts(*dialog) + textroom::RoomTrouble(*dialog);
             EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+            // The screen as a person sees it, where VANTREL_DIALOG_SHOTS names a folder for it.
+            const QString shots = qEnvironmentVariable("VANTREL_DIALOG_SHOTS");
+            if (!shots.isEmpty() && QTest::qWaitForWindowExposed(dialog.get())) {
+                QTest::qWait(200);  // painted
+                const QString file = QStringLiteral("%1/%2-%3.png").arg(shots, QString::fromLatin1(name));
+                dialog->screen()->grabWindow(0).save(file.arg(language, 4, 16, QLatin1Char('0')));
+            }
         }
     }
     g_messageTable = english;

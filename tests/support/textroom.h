@@ -4,6 +4,7 @@
 // control gives it (a tab's line against its height too). What is cut is described, one line a
 // text ("QLabel "Name:" needs 60, has 52").
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -11,11 +12,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTextDocument>
+
+#include "ui/screenroom.h"
 
 namespace textroom {
 
@@ -79,10 +85,38 @@ inline QStringList CutTexts(const QWidget& window)
                 check(tabs, tabs->tabText(tab), TextWidth(tabs->fontMetrics(), tabs->tabText(tab)) + 4, tabs->tabRect(tab).width());
                 // Its line, below the frame's top edge.
                 check(tabs, tabs->tabText(tab), tabs->fontMetrics().height() + 2, tabs->tabRect(tab).height());
+                // Chinese glyphs as tall as the desktop font's letters: smaller, no one reads them.
+                if (tabs->tabText(tab).contains(QRegularExpression(QStringLiteral("\\p{Han}"))))
+                    check(tabs, tabs->tabText(tab) + QStringLiteral(" (glyph height)"),
+                          QFontMetrics(QApplication::font()).ascent(), tabs->fontMetrics().ascent());
             }
         }
     }
     return cut;
+}
+
+// What of a shown window does not fit its screen: the window with its frame (as the window system
+// told it, else the allowance for one) beyond the screen's available area, and a scroll bar of a
+// dialog kept on screen in a direction in which the dialog could still grow.
+inline QStringList RoomTrouble(const QWidget& window)
+{
+    QStringList trouble;
+    const QRect available = window.screen()->availableGeometry();
+    const QRect outer = window.geometry().marginsAdded(ui::frameMargins(window));
+    const auto rect = [](const QRect& r) {
+        return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    };
+    if (!available.contains(outer))
+        trouble << QStringLiteral("with its frame %1, beyond the screen's %2").arg(rect(outer), rect(available));
+    const QRect room = ui::contentRoom(window);
+    if (const auto* scroll = window.findChild<const QScrollArea*>(QStringLiteral("screenRoomScroll"))) {
+        if (scroll->horizontalScrollBar()->isVisible() && window.width() < room.width())
+            trouble
+                << QStringLiteral("scrolls sideways %1 wide with room for %2").arg(window.width()).arg(room.width());
+        if (scroll->verticalScrollBar()->isVisible() && window.height() < room.height())
+            trouble << QStringLiteral("scrolls down %1 high with room for %2").arg(window.height()).arg(room.height());
+    }
+    return trouble;
 }
 
 }  // namespace textroom

@@ -1,10 +1,13 @@
 #include "../support/handinput.h"
 #include "ui/commandmenu.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,3 +66,29 @@ TEST(CommandMenu, AShownMenuClosedWithoutAChoiceGoes)
 }
 
 }  // namespace
+
+// The Menu key (a context menu event of the keyboard) opens the menu at the current item of a
+// list or tree, in the middle of a widget without one; a right click's event is left to the widget.
+TEST(CommandMenu, KeysOpenTheMenuAtTheCurrentItem)
+{
+    QTreeWidget tree;
+    tree.resize(200, 300);
+    for (const char* name : {"one", "two", "three"})
+        new QTreeWidgetItem(&tree, QStringList{QString::fromLatin1(name)});
+    tree.show();
+    std::vector<QPoint> opened;
+    ui::openMenuFromKeys(&tree, [&](const QPoint& point) { opened.push_back(point); });
+    const auto send = [&](QWidget* to, QContextMenuEvent::Reason reason) {
+        QContextMenuEvent event(reason, QPoint(5, 5));
+        QApplication::sendEvent(to, &event);
+    };
+
+    send(&tree, QContextMenuEvent::Keyboard);
+    tree.setCurrentItem(tree.topLevelItem(2));
+    send(tree.viewport(), QContextMenuEvent::Keyboard);
+    send(tree.viewport(), QContextMenuEvent::Mouse);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], tree.rect().center());
+    const QRect row = tree.visualItemRect(tree.topLevelItem(2));
+    EXPECT_EQ(tree.viewport()->mapTo(&tree, row.center()), opened[1]);
+}

@@ -8,6 +8,7 @@
 #include "bar/app/globals.h"
 #include "bar/drawing/docdatamanager.h"
 #include "bar/drawing/docreactor.h"
+#include "cad/commands.h"
 #include "cad/drawingtext.h"
 #include "commandfolders/wordbank/wordtextinsert.h"
 #include "drawingview.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QTest>
+#include <QTimer>
 
 using namespace wordtest;
 
@@ -232,6 +234,68 @@ TEST_F(WordDrop, AWordDroppedOnTheDrawingBecomesATaggedText)
     // Dropped back onto the list: nothing.
     DragTo(list->mapToGlobal(QPoint(100, 100)));
     EXPECT_EQ(Texts().size(), 1u);
+}
+
+// A drop with the mouse is one undo step of its own: after a LINE and a dropped word, U takes the
+// text back and leaves the line, and the next U takes the line.
+TEST_F(WordDrop, UTakesBackTheDropAloneAsOneStep)
+{
+    const auto lines = [] {
+        cad::ObjectPtr<cad::BlockTableRecord> ms(cad::curDoc()->database()->modelSpaceId(), cad::OpenMode::ForRead);
+        size_t n = 0;
+        for (cad::ObjectId id : ms->entityIds())
+            n += cad::ObjectPtr<cad::Line>(id, cad::OpenMode::ForRead) ? 1 : 0;
+        return n;
+    };
+    cad::queueInput({"0,0", "50,50", ""});
+    ASSERT_TRUE(cad::commandProcessor().runCommand(QStringLiteral("LINE")));
+    ASSERT_EQ(lines(), 1u);
+    DragTo(QPoint(600, 50), {"@", "N"});
+    ASSERT_EQ(Texts().size(), 1u) << Printed().toStdString();
+    // The drop's own "command:" line is the prompt: the host adds none below it.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Printed().endsWith(QStringLiteral("\ncommand:"))) << Printed().toStdString();
+
+    cad::commandProcessor().runCommand(QStringLiteral("U"));
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(lines(), 1u);
+    cad::commandProcessor().runCommand(QStringLiteral("U"));
+    EXPECT_EQ(lines(), 0u);
+    EXPECT_FALSE(Printed().contains(QStringLiteral("Everything has been undone"))) << Printed().toStdString();
+}
+
+// The first word dropped on a drawing just opened (saved without a view window, so shown by its
+// extents) lands where the mouse clicks: the text parked far away meanwhile moves no pixel.
+TEST_F(WordDrop, TheFirstDropOnAnOpenedDrawingLandsWhereTheMouseClicks)
+{
+    const QString path = folder + QStringLiteral("plant.dwg");
+    {
+        cad::Database db;
+        cad::ObjectPtr<cad::BlockTableRecord> ms(db.modelSpaceId(), cad::OpenMode::ForWrite);
+        auto* line = new cad::Line({0, 0, 0}, {200, 100, 0});
+        ASSERT_EQ(ms->appendAcDbEntity(line), cad::Es::eOk);
+        line->close();
+        ms.close();
+        ASSERT_FALSE(db.viewWindow());
+        ASSERT_EQ(db.saveAs(path.toStdString()), cad::Es::eOk);
+    }
+    cad::documentManager().closeAllDocuments();
+    ASSERT_TRUE(cad::documentManager().openDocument(path));
+    const QPoint click(200, 150);
+    cad::Point3d expected;
+    ASSERT_TRUE(cad::coordFromPixelToWorld(view.get(), click, &expected));
+
+    cad::setInteractive(true);
+    QTimer::singleShot(20, [&] {
+        QTest::mouseMove(view.get(), click - QPoint(10, 0));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, click);
+        cad::queueInput({"N"});
+    });
+    DragTo(view->mapToGlobal(QPoint(100, 100)));
+    cad::setInteractive(false);
+    const std::vector<Placed> texts = Texts();
+    ASSERT_EQ(texts.size(), 1u) << Printed().toStdString();
+    ExpectNear(texts[0].position, expected, 1e-6);
 }
 
 // A Chinese word with Chinese BOM data on the same Chinese drawing in four code pages, under

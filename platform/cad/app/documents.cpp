@@ -2,6 +2,7 @@
 
 #include "cad/app/reactorlist.h"
 #include "cad/application.h"
+#include "cad/editor.h"
 #include "cad/linker.h"
 
 #include <QFileInfo>
@@ -108,6 +109,10 @@ void DocumentManager::notify(Fn fn)
 
 Document* DocumentManager::addDocument(const QString& fileName, std::unique_ptr<Database> database, bool named)
 {
+    // A drawing with entities opens with a view of its own: the view a person first sees stays
+    // put when the drawing grows. One without any keeps showing its extents as it gets them.
+    if (database && database->extents().isValid())
+        holdView(*database);
     auto* doc = new Document(fileName, std::move(database), named);
     doc->m_serial = ++m_lastSerial;
     m_documents.push_back(doc);

@@ -176,7 +176,15 @@ CommandProcessor::CommandProcessor()
     m_promptAgain.setSingleShot(true);
     m_promptAgain.setInterval(0);
     connect(&m_promptAgain, &QTimer::timeout, this, &CommandProcessor::run);
-    connect(&commandLineOutput(), &CommandLineOutput::printed, this, [this] {
+    connect(&commandLineOutput(), &CommandLineOutput::printed, this, [this](const QString& text) {
+        // A program that ends its work with a line of the prompt's own text ("\ncommand:" after
+        // a drop) has shown the prompt: a second one would stand below it.
+        const qsizetype lineStart = text.lastIndexOf(u'\n');
+        if (lineStart >= 0 &&
+            QStringView(text).mid(lineStart + 1).trimmed().compare(u"Command:", Qt::CaseInsensitive) == 0) {
+            m_promptShown = true;
+            return;
+        }
         m_promptShown = false;
         if (isInteractive() && !m_busy && m_claims == 0)
             m_promptAgain.start();
@@ -256,6 +264,20 @@ bool CommandProcessor::runCommand(const QString& name)
         print(unknownCommandMessage(bare.isEmpty() ? name : bare));
         return false;
     }
+    runAs(globalName, function, typedByPerson);
+    return true;
+}
+
+void CommandProcessor::runAsCommand(const QString& name, const CommandFunction& function)
+{
+    runAs(name.toUpper(), function, false);
+    // Keys that came while it ran wait for the processor, which was busy when they arrived.
+    if (!m_busy && m_claims == 0)
+        QTimer::singleShot(0, this, &CommandProcessor::run);
+}
+
+void CommandProcessor::runAs(const QString& globalName, const CommandFunction& function, bool typedByPerson)
+{
     const bool wasBusy = m_busy;
     const QString outer = std::exchange(m_active, globalName);
     const bool outerTypedByPerson = std::exchange(m_typedByPerson, typedByPerson);
@@ -288,7 +310,6 @@ bool CommandProcessor::runCommand(const QString& name)
                              globalName);
     }
     m_busy = wasBusy;
-    return true;
 }
 
 bool CommandProcessor::isTransparentCommand(const QString& name) const

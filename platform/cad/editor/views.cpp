@@ -51,6 +51,12 @@ ViewTransform viewOf(const Database& db, const QSize& size)
     return ViewTransform::zoomExtents(db.extents(), size, kExtentsMargin);
 }
 
+void holdView(Database& db)
+{
+    if (!db.viewWindow() || !db.viewWindow()->isValid())
+        db.setViewWindow(viewOf(db, currentViewSize()).window());
+}
+
 void zoomExtents(Database& db) { setWindow(db, ViewTransform::zoomExtents(db.extents(), currentViewSize(), kExtentsMargin)); }
 
 void zoomScale(Database& db, double factor)
