@@ -4,7 +4,12 @@
 #include "bar/nodes/nodestorage.h"
 #include "ui/messagebox.h"
 
-CBarNode::CBarNode() : m_childWord(QStringLiteral("Container\\")) {}
+namespace {
+// The word that follows a node's key to make the key its children lie under.
+const QString kChildWord = QStringLiteral("Container\\");
+}  // namespace
+
+CBarNode::CBarNode() : m_childWord(kChildWord) {}
 
 CBarNode::~CBarNode() = default;
 
@@ -66,7 +71,11 @@ bool CBarNode::WriteOrderKey(const QString& orderKey, const QStringList& order)
     // Deleted and written anew together, so that a failure cannot leave the order half written;
     // below the node's key as the store holds it now, never recreating a node another host renamed
     // or deleted (that is said, and nothing written).
-    const QString nodeKey = orderKey.left(orderKey.lastIndexOf(u'\\', orderKey.endsWith(u'\\') ? -2 : -1) + 1);
+    QString nodeKey = orderKey.left(orderKey.lastIndexOf(u'\\', orderKey.endsWith(u'\\') ? -2 : -1) + 1);
+    // A folder keeps its items' order below its items' key, which its first item makes: the node
+    // that must still be there is the folder.
+    if (nodeKey.endsWith(u'\\' + kChildWord))
+        nodeKey.chop(kChildWord.size());
     NodeKeyChange change(nodeKey, nodeKey.section(u'\\', -2, -2));
     if (!change.Held())
         return true;  // said already
