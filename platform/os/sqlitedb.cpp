@@ -372,6 +372,17 @@ QString SqliteDb::errorText(int rc) const
     // For a failure of the file system, the system's own words say more ("Read-only file system").
     const int primary = rc & 0xFF;
     int error = m_db ? sqlite3_system_errno(m_db) : 0;
+    // SQLite's connection keeps no system error for a failed write or sync of a transaction (a full
+    // disk and a failing device would read alike), but the file keeps its own: the WAL (or journal)
+    // first, which a transaction writes, then the database.
+    if (m_db && !error && primary == SQLITE_IOERR) {
+        sqlite3_file* journal = nullptr;
+        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal &&
+            journal->pMethods)
+            journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &error);
+        if (!error)
+            sqlite3_file_control(m_db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+    }
     // SQLite keeps no system error for a write the disk had no room for.
     if (primary == SQLITE_FULL && !error)
         error = ENOSPC;

@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <thread>
@@ -972,6 +974,48 @@ TEST(RegistryFile, AStoreThatCannotBeWrittenIsReadAndRefusesWrites)
     EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QString(), &key), ERROR_REGISTRY_IO_FAILED);
     expectNotice(RegistryTrouble::Unusable, lost);
     setRegistryPath(QString());
+}
+
+// A write of the store that fails, at the write of its pages or at their sync, says why in the
+// system's words, so that a full disk is told apart from a failing device; nothing of it lands.
+TEST(RegistryFile, AFailedWriteNamesTheSystemsCause)
+{
+    const QString dir = ostest::freshFolder();
+    const QString path = dir + QStringLiteral("registry.db");
+    const QStringList original = writeStore(path);
+    const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString failing = QString::fromLocal8Bit(std::strerror(EIO));
+    const struct {
+        const char* spec;
+        QString cause;
+        QString notCause;
+    } cases[] = {
+        {"ops=write;errno=ENOSPC", full, failing},
+        {"ops=write;errno=EIO", failing, full},
+        {"ops=fsync;errno=ENOSPC", full, failing},
+        {"ops=fsync;errno=EIO", failing, full},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        setRegistryPath(path);
+        ASSERT_EQ(ostest::dumpRegistry(), original);
+        {
+            faultshim::Armed armed(QStringLiteral("path=%1;%2").arg(dir, QLatin1String(c.spec)));
+            RegTransaction tx;
+            HKEY key = 0;
+            ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\New"), &key), ERROR_SUCCESS);
+            RegSetString(key, QStringLiteral("Text"), QString(100000, u'n'));
+            RegCloseKey(key);
+            EXPECT_NE(tx.commit(), ERROR_SUCCESS);
+            const QString said = registryWriteFailure();
+            EXPECT_TRUE(said.endsWith(c.cause)) << said.toStdString();
+            EXPECT_FALSE(said.contains(c.notCause)) << said.toStdString();
+        }
+        setRegistryPath(QString());
+        setRegistryPath(path);
+        EXPECT_EQ(ostest::dumpRegistry(), original);
+        setRegistryPath(QString());
+    }
 }
 
 // A store whose top key names a key below it as its parent: every walk of its tree would loop.

@@ -388,6 +388,7 @@ TEST(Installer, ARegistryThatCannotBeWrittenKeepsNothingAndSaysSoOnce)
     const QByteArray text = groupsText(300) + "\r\n[" + kGroups.toUtf8() + "G3\\]\r\n\"Value 0\"=\"v\"\r\n";
     ASSERT_TRUE(writePackage(dir + "Vantrel.exe", {{"Vantrel.reg", text}, {"TvTavelin.arx", "plug-in"}}));
     const QString store = dir + "registry.db";
+    const QString storeNotWritten = "Can't write the registry store " + store + ". Nothing was written into the registry.";
     const struct {
         const char* what;
         std::function<void()> breakStore;
@@ -395,9 +396,16 @@ TEST(Installer, ARegistryThatCannotBeWrittenKeepsNothingAndSaysSoOnce)
         QString said;
         QString cause;
     } cases[] = {
+        // A full disk and a failing device, at the write of the store's pages and at their sync,
+        // each with its own cause.
         {"a full disk", [] {}, "path=" + store + ";ops=write,fsync;after=4096;errno=ENOSPC",
-         "Can't write the registry store " + store + ". Nothing was written into the registry.",
-         "database or disk is full"},
+         storeNotWritten, "No space left on device"},
+        {"a failing device at the write", [] {}, "path=" + store + ";ops=write;after=4096;errno=EIO",
+         storeNotWritten, "Input/output error"},
+        {"a full disk at the sync", [] {}, "path=" + store + ";ops=fsync;errno=ENOSPC",
+         storeNotWritten, "No space left on device"},
+        {"a failing device at the sync", [] {}, "path=" + store + ";ops=fsync;errno=EIO",
+         storeNotWritten, "Input/output error"},
         {"a store that cannot be opened (a folder in its place)",
          [&] { os::setRegistryPath(dir + "folder.db"); },
          "path=none",
