@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QList>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +25,26 @@ bool MakeFolder(const QString& path, TreeCopy mode)
         return ::mkdir(QFile::encodeName(path).constData(), 0777) == 0;
     MakeDirectories(path + u'/');
     return IsRealFolder(path);
+}
+
+// Another host may remove or replace a file between the listing and its open (a replace by
+// rename, the scratch file a writer renames over its target). A file missing at its open is
+// taken by its name again: a replaced one is copied as it is now, one gone for good no longer
+// belongs to the folder and is left out. Any other failure stays a failure.
+bool CopyListedFile(const QString& source, const QString& target, TreeCopy mode)
+{
+    const QByteArray path = QFile::encodeName(source);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        errno = 0;
+        if (os::copyFile(source, target, mode == TreeCopy::Forgiving))
+            return true;
+        if (errno != ENOENT)
+            return false;
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0)
+            return errno == ENOENT;
+    }
+    return false;
 }
 
 bool CopyEntries(const QString& from, const QString& to, TreeCopy mode)
@@ -42,7 +64,7 @@ bool CopyEntries(const QString& from, const QString& to, TreeCopy mode)
         } else if (entry.isFolder) {
             copied = MakeFolder(target, mode) && CopyEntries(source, target, mode);
         } else if (entry.isFile) {
-            copied = makeTarget() && os::copyFile(source, target, mode == TreeCopy::Forgiving);
+            copied = makeTarget() && CopyListedFile(source, target, mode);
         }
         if (!copied && mode == TreeCopy::Exact)
             return false;

@@ -36,7 +36,8 @@ bool CopyKeyTree(const QString& from, const QString& to, TreeCopy mode);
 // Copies the folder tree `from` to `to` (trailing '/' optional). Links are copied as links,
 // never followed. False when the source cannot be listed, when `to` lies inside `from`, when
 // anything could not be copied, or, for an exact copy, at the first failure (and whenever `to`
-// exists already).
+// exists already). A file that another host removed between the listing and its copy is left
+// out; one it replaced is copied as it is now.
 bool CopyFolderContents(const QString& from, const QString& to, TreeCopy mode);
 
 // The tree copies of Paste: false when either path is shorter than the plug-in's base key, when

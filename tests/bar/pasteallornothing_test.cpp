@@ -129,6 +129,33 @@ TEST_F(PasteAllOrNothing, APasteThatCannotBeWrittenIsReportedAndLeavesNothing)
     EXPECT_TRUE(TakeCopy());
 }
 
+// Another host removes or replaces a file of G21 between the copy's listing and its open: a
+// replaced file is copied as it is now, a removed one is left out, and the Paste goes on.
+TEST_F(PasteAllOrNothing, AFileThatVanishesMidCopyIsCopiedAsItIsNowOrLeftOut)
+{
+    const QString part = Container() + "G21/P1/part.dwg";
+    struct Case { const char* what; QString spec; bool removed; };
+    const Case cases[] = {
+        {"replaced: the name is missing for an instant", "path=" + part + ";ops=read;errno=ENOENT;once=1", false},
+        {"removed for good", "path=" + part + ";ops=vanish;once=1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        QString name;
+        {
+            faultshim::Armed armed(c.spec);
+            name = Paste();
+        }
+        EXPECT_EQ(name, "Copy G211");
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).toStdString();
+        if (c.removed)
+            m_files = Files(Container() + "G21");
+        EXPECT_EQ(m_files.size(), c.removed ? 2 : 3);
+        EXPECT_TRUE(TakeCopy());
+    }
+}
+
 // A second host pasting G21 is killed part-way through each of its writes in turn, and at moments
 // spread over its run: each time, the next start lists no copy or a whole one.
 TEST_F(PasteAllOrNothing, AGroupPasteKilledAtAnyMomentLeavesAllOrNothing)

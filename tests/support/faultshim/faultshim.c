@@ -8,10 +8,14 @@
 //   path=TEXT    only files whose path holds TEXT (required; compared as given to open/rename)
 //   ops=LIST     what fails, separated by ',': write (write, pwrite, writev, fwrite), fsync
 //                (fsync, fdatasync), close, rename (either name holds TEXT), open (an open for
-//                writing or a create), mkdir, unlink (unlink, rmdir, remove); default write
+//                writing or a create), read (an open for reading only), vanish (an open for
+//                reading first removes the file for real, as another process would), mkdir,
+//                unlink (unlink, rmdir, remove); default write
 //   after=N      the first N bytes written to matching files succeed (a write that crosses N is
 //                cut at N); later writes fail. Other ops fail once N bytes have been written.
-//   errno=NAME   ENOSPC (default), EIO, EROFS, EDQUOT, EACCES, EPERM
+//   errno=NAME   ENOSPC (default), EIO, EROFS, EDQUOT, EACCES, EPERM, ENOENT
+//   once=1       only the first open, fsync, close, rename, mkdir or unlink that would fail (or
+//                vanish) does; later ones succeed
 //   kill=N       instead of failing: SIGKILL the process once N bytes were written to matching
 //                files (the write that crosses N writes only its part up to N first)
 //   stop=N       instead of failing: SIGSTOP the process once, after the write that reaches N bytes
@@ -32,7 +36,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-enum { OpWrite = 1, OpFsync = 2, OpClose = 4, OpRename = 8, OpOpen = 16, OpMkdir = 32, OpUnlink = 64 };
+enum { OpWrite = 1, OpFsync = 2, OpClose = 4, OpRename = 8, OpOpen = 16, OpMkdir = 32, OpUnlink = 64, OpRead = 128,
+       OpVanish = 256 };
 enum { MaxFds = 65536 };
 
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
@@ -43,6 +48,7 @@ static long long after;
 static long long killAt = -1;
 static int stopOnly;
 static int failErrno = ENOSPC;
+static int once;
 static long long written;
 static int initialised;
 
@@ -107,7 +113,7 @@ static int errnoNamed(const char* name)
 {
     static const struct { const char* name; int value; } names[] = {
         {"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EROFS", EROFS}, {"EDQUOT", EDQUOT},
-        {"EACCES", EACCES}, {"EPERM", EPERM},
+        {"EACCES", EACCES}, {"EPERM", EPERM}, {"ENOENT", ENOENT},
     };
     for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i)
         if (strcmp(name, names[i].name) == 0)
@@ -119,7 +125,7 @@ static unsigned opsNamed(char* list)
 {
     static const struct { const char* name; unsigned op; } names[] = {
         {"write", OpWrite}, {"fsync", OpFsync}, {"close", OpClose}, {"rename", OpRename},
-        {"open", OpOpen}, {"mkdir", OpMkdir}, {"unlink", OpUnlink},
+        {"open", OpOpen}, {"mkdir", OpMkdir}, {"unlink", OpUnlink}, {"read", OpRead}, {"vanish", OpVanish},
     };
     unsigned result = 0;
     for (char* save = NULL, *name = strtok_r(list, ",", &save); name; name = strtok_r(NULL, ",", &save))
@@ -139,6 +145,7 @@ static void parse(const char* spec)
     killAt = -1;
     stopOnly = 0;
     failErrno = ENOSPC;
+    once = 0;
     written = 0;
     if (!spec || !*spec)
         return;
@@ -157,6 +164,8 @@ static void parse(const char* spec)
             after = atoll(value);
         else if (strcmp(item, "errno") == 0)
             failErrno = errnoNamed(value);
+        else if (strcmp(item, "once") == 0)
+            once = atoi(value) != 0;
         else if (strcmp(item, "kill") == 0)
             killAt = atoll(value);
         else if (strcmp(item, "stop") == 0) {
@@ -254,14 +263,20 @@ static void untrack(int fd)
     pthread_mutex_unlock(&lock);
 }
 
-// An open that may create or write a matching file fails when opens are to fail.
+// An open that may create or write a matching file fails when opens are to fail; an open for
+// reading fails when reads are to fail, or finds its file removed when it is to vanish.
 static int refuseOpen(const char* path, int flags)
 {
-    if (!(flags & (O_WRONLY | O_RDWR | O_CREAT)))
-        return 0;
+    const int writes = (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0;
     pthread_mutex_lock(&lock);
-    const int refuse = (ops & OpOpen) && matches(path) && written >= after && killAt < 0;
+    const int due = matches(path) && written >= after && killAt < 0;
+    const int refuse = due && (ops & (writes ? OpOpen : OpRead));
+    const int vanish = due && !writes && (ops & OpVanish) && !(flags & O_DIRECTORY);
+    if ((refuse || vanish) && once)
+        armed = 0;
     pthread_mutex_unlock(&lock);
+    if (vanish && real_unlink(path) == 0)
+        logFault("vanish", path);
     if (refuse) {
         logFault("open", path);
         errno = failErrno;
@@ -342,6 +357,8 @@ static int failsOnTracked(int fd, unsigned op, const char* name)
         return 0;
     pthread_mutex_lock(&lock);
     const int fail = (ops & op) && written >= after && killAt < 0;
+    if (fail && once)
+        armed = 0;
     pthread_mutex_unlock(&lock);
     if (fail) {
         logFault(name, paths[fd]);
@@ -354,6 +371,8 @@ static int failsOnPath(const char* a, const char* b, unsigned op, const char* na
 {
     pthread_mutex_lock(&lock);
     const int fail = (ops & op) && (matches(a) || matches(b)) && written >= after && killAt < 0;
+    if (fail && once)
+        armed = 0;
     pthread_mutex_unlock(&lock);
     if (fail) {
         logFault(name, a);
