@@ -47,8 +47,6 @@ using Groups = QMap<QString, Group>;  // by ID and name, case folded
 
 QString GroupKey(const QString& id, const QString& name) { return id.toCaseFolded() + u'\x1f' + name.toCaseFolded(); }
 
-double Seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
-
 // Runs the script; its output, or nothing after a message when it failed.
 std::optional<QByteArray> Python(const QStringList& args, QByteArray* errors = nullptr)
 {

@@ -28,8 +28,6 @@
 
 namespace {
 
-double Seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
-
 struct Read {
     double first = -1, again = -1;
     int64_t peakBytes = 0;

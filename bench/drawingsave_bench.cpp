@@ -34,8 +34,6 @@
 
 namespace {
 
-double Seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
-
 // The processor time the process has taken so far, in seconds.
 double CpuSeconds()
 {

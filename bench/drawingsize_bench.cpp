@@ -40,8 +40,6 @@
 
 namespace {
 
-double Seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
-
 std::string Name(const char* prefix, size_t i) { return prefix + std::to_string(i); }
 
 void WritePlain(const QString& path)

@@ -59,8 +59,6 @@ namespace {
 
 const QSize kViewSize(1024, 655);
 
-double Seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
-
 // Best, median and worst of a set of runs.
 struct Spread {
     std::vector<double> runs;

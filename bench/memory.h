@@ -1,7 +1,8 @@
 #pragma once
-// Figures the drawing benchmarks share: what a step adds to the process's peak memory, and a
-// read's speed.
+// Figures the drawing benchmarks share: what a step adds to the process's peak memory, its time,
+// and a read's speed.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdint>
@@ -41,3 +42,5 @@ inline double MegabytesPerSecond(int64_t bytes, double seconds)
 {
     return seconds > 0 ? double(bytes) / 1e6 / seconds : 0;
 }
+
+inline double Seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
