@@ -525,7 +525,8 @@ public:
 
     // Handles for the parts of complex entities that are no objects here (a polyline's vertices,
     // the sequence end after vertices or attributes): the same owner and index (-1 the sequence
-    // end) give the same handle while the drawing is in memory; no object ever gets one.
+    // end) give the same handle while the drawing is in memory; no object ever gets one. A part
+    // has the handle its file gave it where that is free.
     uint64_t subentityHandle(ObjectId owner, int index);
     // The owner and index of such a handle; false when it is none.
     bool subentityOf(uint64_t handle, ObjectId& owner, int& index) const;

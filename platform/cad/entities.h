@@ -946,6 +946,7 @@ public:
     EntityType entityType() const override { return EntityType::Other; }
     // The groups after the common entity data (from the first subclass marker past AcDbEntity).
     const Groups& groups() const { return m_groups; }
+    ErrorStatus setGroups(Groups groups);
 
     ErrorStatus getGeomExtents(Extents3d& ext) const override;
     ErrorStatus transformBy(const Matrix3d& m) override;

@@ -4,7 +4,11 @@
 //
 // A list has the groups a DXF file has for the entity, each value typed: (-1) its entity name,
 // (0) its type, (330) its owner's name, (5) its handle, (100) subclass markers, then its
-// properties and geometry; a point is one group of two or three coordinates (10 x y z). When
+// properties and geometry; a point is one group of two or three coordinates (10 x y z). The
+// groups the drawing keeps of an entity read from a file and no field holds (its extension
+// dictionary and reactors in 102 sections, a lineweight) stand where the file had them, the
+// handles among them (330 to 369) as names; with such sections after the handle, the owner
+// follows them. An entity kept as its groups lists its own groups. When
 // extended data is asked for, a -3 group follows, and after it, for each application, its name
 // in a 1001 group and its items (1000 strings, 1010 points, 1040 reals, 1070 and 1071 integers).
 //
@@ -15,7 +19,8 @@
 // Complex entities: a 2D or 3D POLYLINE is followed by its VERTEX entities and a SEQEND, a block
 // reference with attributes by its ATTRIB entities and a SEQEND. entNext walks into them.
 // Vertices and sequence ends are no objects of their own here: they get names (and handles) the
-// first time a list reaches them, which stay theirs while the drawing is open. A sequence end
+// first time a list reaches them, which stay theirs while the drawing is open; those of a file
+// have the handles the file gave them. A sequence end
 // names its owner in a -2 group. The record of a block (tblSearch "BLOCK") names the first
 // entity of its definition in a -2 group, and entNext walks the definition to its end.
 #include "cad/database.h"
@@ -80,7 +85,9 @@ Es entMake(const EntityList& list, ObjectId* id = nullptr);
 // entity's new list as a whole; one without only changes the groups it holds. Extended data
 // after -3 replaces that of the applications it names. The same failures as entMake, and
 // eInvalidInput when the type would change; the entity is left as it was on failure. A vertex
-// changes its polyline.
+// changes its polyline. The groups that no field holds become what the drawing keeps of the
+// entity when the list (merged, for some groups) carries any, else what is kept stays; of an
+// entity kept as its groups it stays, and its extended data goes among them.
 Es entMod(const EntityList& list, ListTexts texts = ListTexts::Text);
 
 // Shows the entity again as it now is (the views repaint). eKeyNotFound for a name of nothing.

@@ -275,3 +275,259 @@ TEST_F(Entities, ListTextsAreStoredInTheDrawingsCodePage)
         EXPECT_EQ(record->getNameBytes(), c.layerBytes);
     }
 }
+
+namespace {
+
+// A drawing of another program, each line a group's code and value: a line with an extension
+// dictionary, a reactor, a lineweight and extended data; a polyline of two vertices (one with a
+// linetype of its own) and its sequence end; a circle of radius 0 and a point, which the host
+// keeps as their groups; the objects the first two name.
+const char* const kOtherProgramsDrawing = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1015
+9 $HANDSEED
+5 FFF
+0 ENDSEC
+0 SECTION
+2 TABLES
+0 TABLE
+2 APPID
+5 9
+330 0
+100 AcDbSymbolTable
+70 1
+0 APPID
+5 13
+330 9
+100 AcDbSymbolTableRecord
+100 AcDbRegAppTableRecord
+2 OTHER
+70 0
+0 ENDTAB
+0 ENDSEC
+0 SECTION
+2 ENTITIES
+0 LINE
+5 A0
+102 {ACAD_XDICTIONARY
+360 B0
+102 }
+102 {ACAD_REACTORS
+330 B1
+102 }
+330 1F
+100 AcDbEntity
+8 0
+370 50
+100 AcDbLine
+10 1
+20 2
+30 0
+11 3
+21 4
+31 0
+1001 OTHER
+1070 7
+0 POLYLINE
+5 C0
+330 1F
+100 AcDbEntity
+8 0
+100 AcDb2dPolyline
+66 1
+10 0
+20 0
+30 0
+70 0
+0 VERTEX
+5 C1
+330 C0
+100 AcDbEntity
+8 0
+6 DASHED
+100 AcDbVertex
+100 AcDb2dVertex
+10 1
+20 1
+30 0
+0 VERTEX
+5 C2
+330 C0
+100 AcDbEntity
+8 0
+100 AcDbVertex
+100 AcDb2dVertex
+10 2
+20 4
+30 0
+0 SEQEND
+5 C3
+330 C0
+100 AcDbEntity
+8 0
+0 CIRCLE
+5 D0
+102 {ACAD_XDICTIONARY
+360 B2
+102 }
+330 1F
+100 AcDbEntity
+8 0
+100 AcDbCircle
+10 5
+20 5
+30 0
+40 0
+1001 OTHER
+1070 9
+0 POINT
+5 E0
+330 1F
+100 AcDbEntity
+8 0
+370 30
+100 AcDbPoint
+10 7
+20 8
+30 0
+0 ENDSEC
+0 SECTION
+2 OBJECTS
+0 DICTIONARY
+5 C
+330 0
+100 AcDbDictionary
+281 1
+3 ACAD_GROUP
+350 D
+0 DICTIONARY
+5 D
+330 C
+100 AcDbDictionary
+281 1
+0 DICTIONARY
+5 B0
+330 A0
+100 AcDbDictionary
+281 1
+0 XRECORD
+5 B1
+102 {ACAD_REACTORS
+330 A0
+102 }
+330 A0
+100 AcDbXrecord
+280 1
+1 kept
+0 DICTIONARY
+5 B2
+330 D0
+100 AcDbDictionary
+281 1
+0 ENDSEC
+0 EOF
+)";
+
+class KeptGroups : public Entities {
+protected:
+    void SetUp() override
+    {
+        Entities::SetUp();
+        QString text;
+        for (const QString& line : QString::fromLatin1(kOtherProgramsDrawing).split(u'\n', Qt::SkipEmptyParts)) {
+            const qsizetype blank = line.indexOf(u' ');
+            text += line.left(blank) + u'\n' + line.mid(blank + 1) + u'\n';
+        }
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toLatin1());
+        file.close();
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(m_path));
+    }
+    void TearDown() override
+    {
+        QFile::remove(m_path);
+        Entities::TearDown();
+    }
+    // The codes of the entity's list, and the list.
+    static QString codes(const QString& handle)
+    {
+        return value(QStringLiteral("(mapcar 'car (entget (handent \"%1\")))").arg(handle));
+    }
+    static QString list(const QString& handle, const QString& apps = QStringLiteral("nil"))
+    {
+        return value(QStringLiteral("(cdr (entget (handent \"%1\") %2))").arg(handle, apps));
+    }
+    // Saves the drawing and opens what was saved.
+    void saveAndOpen()
+    {
+        ASSERT_EQ(cad::documentManager().saveDocumentAs(cad::curDoc(), m_path), cad::Es::eOk);
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(m_path));
+    }
+
+    const QString m_path = QDir::temp().filePath(QStringLiteral("keptgroups.dxf"));
+};
+
+}  // namespace
+
+// What the host keeps of a drawing and does not model shows in the entity lists where the file
+// had it: extension dictionaries and reactors (their handles as names), lineweights, the groups
+// of an entity kept as groups (its extended data only when asked for), and the handles the file
+// gave a polyline's vertices and sequence end.
+TEST_F(KeptGroups, EntityListsShowTheGroupsTheFileHolds)
+{
+    const QString owner = value(QStringLiteral("(cdr (assoc 330 (entget (handent \"E0\"))))"));
+    EXPECT_EQ(list(QStringLiteral("A0"), QStringLiteral("'(\"*\")")),
+              QStringLiteral("((0 . \"LINE\") (5 . \"A0\") (102 . \"{ACAD_XDICTIONARY\") (360 . <Entity name: b0>) "
+                             "(102 . \"}\") (102 . \"{ACAD_REACTORS\") (330 . <Entity name: b1>) (102 . \"}\") "
+                             "(330 . %1) (100 . \"AcDbEntity\") (8 . \"0\") (370 . 50) (100 . \"AcDbLine\") "
+                             "(10 1.0 2.0 0.0) (11 3.0 4.0 0.0) (-3 (\"OTHER\" (1070 . 7))))")
+                  .arg(owner));
+    EXPECT_EQ(codes(QStringLiteral("D0")), QStringLiteral("(-1 0 5 102 360 102 330 100 8 100 10 40)"));
+    EXPECT_EQ(value(QStringLiteral("(assoc -3 (entget (handent \"D0\") '(\"OTHER\")))")),
+              QStringLiteral("(-3 (\"OTHER\" (1070 . 9)))"));
+    EXPECT_EQ(codes(QStringLiteral("E0")), QStringLiteral("(-1 0 330 5 100 8 370 100 10)"));
+
+    // The vertices and the sequence end, walked to and by their handles.
+    EXPECT_EQ(value(QStringLiteral("(setq e (handent \"C0\") l nil)"
+                                   "(while (setq e (entnext e)) (setq l (cons (cdr (assoc 5 (entget e))) l)))"
+                                   "(reverse l)")),
+              QStringLiteral("(\"C1\" \"C2\" \"C3\" \"D0\" \"E0\")"));
+    EXPECT_EQ(value(QStringLiteral("(equal (handent \"C2\") (entnext (entnext (handent \"C0\"))))")),
+              QStringLiteral("T"));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 6 (entget (handent \"C1\"))))")), QStringLiteral("\"DASHED\""));
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc -2 (entget (handent \"C3\"))))")),
+              value(QStringLiteral("(handent \"C0\")")));
+}
+
+// A list that carries the kept groups changes the entity and keeps them, once each, through a
+// save; a lineweight changes as any group does; a vertex changed keeps its handle and groups.
+TEST_F(KeptGroups, EntmodKeepsThemThroughASave)
+{
+    const QString line = list(QStringLiteral("A0"));
+    for (const QString& handle : {QStringLiteral("A0"), QStringLiteral("D0"), QStringLiteral("E0")})
+        EXPECT_NE(value(QStringLiteral("(setq l (entget (handent \"%1\") '(\"*\")))"
+                                       "(entmod (subst '(8 . \"Pipes\") (assoc 8 l) l))")
+                            .arg(handle)),
+                  QStringLiteral("nil"))
+            << handle.toStdString();
+    EXPECT_NE(value(QStringLiteral("(entmod (list (cons -1 (handent \"A0\")) '(370 . 70)))")), QStringLiteral("nil"));
+    EXPECT_NE(value(QStringLiteral("(entmod (append (entget (handent \"D0\")) '((-3 (\"ACAD\" (1000 . \"new\"))))))")),
+              QStringLiteral("nil"));
+    EXPECT_NE(
+        value(QStringLiteral("(setq l (entget (handent \"C1\")))(entmod (subst '(10 6.0 7.0 0.0) (assoc 10 l) l))")),
+        QStringLiteral("nil"));
+    saveAndOpen();
+    QString changed = line;
+    EXPECT_EQ(list(QStringLiteral("A0")),
+              changed.replace(QStringLiteral("(8 . \"0\") (370 . 50)"), QStringLiteral("(8 . \"Pipes\") (370 . 70)")));
+    EXPECT_EQ(codes(QStringLiteral("D0")), QStringLiteral("(-1 0 5 102 360 102 330 100 8 100 10 40)"));
+    EXPECT_EQ(value(QStringLiteral("(assoc -3 (entget (handent \"D0\") '(\"*\")))")),
+              QStringLiteral("(-3 (\"OTHER\" (1070 . 9)) (\"ACAD\" (1000 . \"new\")))"));
+    EXPECT_EQ(codes(QStringLiteral("E0")), QStringLiteral("(-1 0 330 5 100 8 370 100 10)"));
+    EXPECT_EQ(value(QStringLiteral("(mapcar '(lambda (c) (cdr (assoc c (entget (handent \"C1\"))))) '(6 10))")),
+              QStringLiteral("(\"DASHED\" (6.0 7.0 0.0))"));
+}

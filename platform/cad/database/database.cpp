@@ -893,7 +893,10 @@ uint64_t Database::subentityHandle(ObjectId owner, int index)
     const auto key = std::make_pair(owner.handle(), index);
     if (auto it = m_subHandles.find(key); it != m_subHandles.end())
         return it->second;
-    const uint64_t h = newId(0).handle();
+    // The handle the file gave it, while nothing else took it.
+    uint64_t h = m_kept ? m_kept->sequenceHandle(owner.handle(), index) : 0;
+    if (h == 0 || m_objects->contains(h) || m_subentities.count(h))
+        h = newId(0).handle();
     if (h == 0)
         return 0;  // no handle is free
     m_subHandles[key] = h;
@@ -904,8 +907,18 @@ uint64_t Database::subentityHandle(ObjectId owner, int index)
 bool Database::subentityOf(uint64_t handle, ObjectId& owner, int& index) const
 {
     auto it = m_subentities.find(handle);
-    if (it == m_subentities.end())
-        return false;
+    if (it == m_subentities.end()) {
+        // One the file gave that no list reached yet: its owner's part, unless that took another.
+        uint64_t o = 0;
+        int i = 0;
+        if (!m_kept || m_objects->contains(handle) || !m_kept->sequenceOf(handle, o, i))
+            return false;
+        if (auto taken = m_subHandles.find({o, i}); taken != m_subHandles.end() && taken->second != handle)
+            return false;
+        owner = ObjectId(m_serial, o);
+        index = i;
+        return true;
+    }
     owner = ObjectId(m_serial, it->second.first);
     index = it->second.second;
     return true;

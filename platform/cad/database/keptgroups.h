@@ -5,9 +5,12 @@
 // it holds (its extension dictionary and reactors among them), with the handles of what the file
 // holds and the host keeps no object for (a block's BLOCK and ENDBLK, a polyline's vertices and
 // sequence end). One store of a database, filled by the reader and read by the writer.
+#include "cad/dxf.h"
 #include "cad/entities.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -43,6 +46,16 @@ struct KeptGroups {
 
     // Whether a run holds a group of the code.
     static bool holds(const Groups* extras, int code);
+    // An object's own groups with its kept ones (extras, or null) each where it stood, one by one
+    // to out; a run whose place the own groups lack goes at the end.
+    static void interleave(const DxfGroups& own, const Groups* extras,
+                           const std::function<void(int code, std::string_view value)>& out);
+    // The kept groups of the object of a handle, or null.
+    const Groups* extrasOf(uint64_t handle) const;
+    // The handle the file gave an owner's vertex (by index) or sequence end (-1), or 0; and back,
+    // the owner and index of such a handle.
+    uint64_t sequenceHandle(uint64_t owner, int index) const;
+    bool sequenceOf(uint64_t handle, uint64_t& owner, int& index) const;
     // Whether the file gave the handle to something kept here. They lie below the drawing's next
     // handle: only a search for a free handle that wrapped past the top meets them, and asks.
     bool uses(uint64_t handle) const;
@@ -51,6 +64,9 @@ struct KeptGroups {
 
 private:
     mutable std::unordered_set<uint64_t> m_handles;  // made when first asked
+    // sequences by handle, made when first asked (again when sequences changed in number)
+    mutable std::unordered_map<uint64_t, std::pair<uint64_t, int>> m_sequenceOf;
+    mutable size_t m_sequencesIndexed = 0;
 };
 
 }  // namespace cad

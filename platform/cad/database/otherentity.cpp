@@ -126,6 +126,15 @@ ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
     return ext.isValid() ? ErrorStatus::eOk : ErrorStatus::eInvalidInput;
 }
 
+ErrorStatus OtherEntity::setGroups(Groups groups)
+{
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_groups = std::move(groups);
+    m_groups.shrink_to_fit();
+    return ErrorStatus::eOk;
+}
+
 ErrorStatus OtherEntity::transformBy(const Matrix3d&)
 {
     return ErrorStatus::eNotApplicable;

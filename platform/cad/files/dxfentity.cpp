@@ -1017,6 +1017,24 @@ bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool take
     return false;
 }
 
+bool isHeldVertexGroup(int code)
+{
+    switch (code) {
+    case 5:
+    case 330:
+    case 100:
+    case 8:
+    case 10:
+    case 20:
+    case 30:
+    case 40:
+    case 41:
+    case 42:
+    case 70: return true;
+    default: return false;
+    }
+}
+
 void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
                 OtherEntity::Groups& out)
 {

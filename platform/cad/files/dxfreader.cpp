@@ -932,27 +932,11 @@ public:
         if (applied && (seqend != 0 || !children.empty())) {
             // The handles of the vertices and the sequence end, which are no objects here.
             std::vector<uint64_t> handles;
-            // A vertex's groups that no field holds (its linetype, a mesh's flags) are its own.
-            const auto vertexHeld = [](int code, std::string_view) {
-                switch (code) {
-                case 5:
-                case 330:
-                case 100:
-                case 8:
-                case 10:
-                case 20:
-                case 30:
-                case 40:
-                case 41:
-                case 42:
-                case 70: return true;
-                default: return false;
-                }
-            };
             if (!ref)
                 for (DxfValues v : children) {
                     handles.push_back(handleOf(v));
-                    keepExtrasOf(handles.back(), v, vertexHeld, true);
+                    keepExtrasOf(
+                        handles.back(), v, [](int code, std::string_view) { return isHeldVertexGroup(code); }, true);
                 }
             handles.push_back(seqend);
             DatabaseAccess::kept(m_db).sequences[id.handle()] = std::move(handles);

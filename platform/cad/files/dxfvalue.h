@@ -109,6 +109,9 @@ std::unique_ptr<Entity> newEntityOfType(std::string_view type, DxfValues groups)
 // asked about are then those around them).
 // subclass: the marker the group follows.
 bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool taken);
+// The same of a polyline's vertex: those of its record (polylineVertexRecords); the others (its
+// linetype, a mesh's flags) are its own, kept.
+bool isHeldVertexGroup(int code);
 // The groups of an object that no field holds, as KeptGroups::extras keeps them (keptgroups.h):
 // each run after the group that places it. held says which codes the object's fields hold;
 // its extended data (from the first 1001 on) is held too when xdataHeld.

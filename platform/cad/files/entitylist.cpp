@@ -2,11 +2,13 @@
 #include "cad/entitylist.h"
 
 #include "cad/database/databaseaccess.h"
+#include "cad/database/dxfformat.h"
+#include "cad/database/keptgroups.h"
 #include "cad/documents.h"
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "cad/entities.h"
-#include "cad/database/dxfformat.h"
+#include "cad/files/dxfvalue.h"
 #include "os/files.h"
 
 #include <QString>
@@ -137,6 +139,40 @@ void groupsToBytes(DxfGroups& groups, const Database& db)
             g.value = bytesOfText(codePage, g.value);
 }
 
+// ---- What the drawing keeps of an object and the host does not model ----------------------------
+
+const KeptGroups::Groups* keptExtrasOf(const Database& db, uint64_t handle)
+{
+    const KeptGroups* kept = DatabaseAccess::kept(db);
+    return kept ? kept->extrasOf(handle) : nullptr;
+}
+
+// The object's own groups with those the drawing keeps of it, where the file had them.
+DxfGroups withKept(const Database& db, uint64_t handle, DxfGroups own)
+{
+    const KeptGroups::Groups* extras = keptExtrasOf(db, handle);
+    if (!extras)
+        return own;
+    DxfGroups out;
+    out.reserve(own.size() + extras->size());
+    KeptGroups::interleave(own, extras, [&out](int code, std::string_view v) {
+        out.push_back({code, std::string(v)});
+    });
+    return out;
+}
+
+// The groups of a list that no field holds become what the drawing keeps of the object (held
+// says which the fields hold); a list that carries none leaves what is kept as it was.
+void keepFromList(Database& db, uint64_t handle, const DxfGroups& groups,
+                  const std::function<bool(int code, std::string_view subclass)>& held)
+{
+    KeptGroups::Groups extras;
+    keepExtras(dxfValuesOf(groups), held, true, extras);
+    if (extras.empty())
+        return;
+    DatabaseAccess::kept(db).extras[handle] = std::move(extras);
+}
+
 void appendDxf(DxfGroups& out, const EntityGroup& g)
 {
     if (const auto* p = std::get_if<Point3d>(&g.value)) {
@@ -160,6 +196,7 @@ void appendDxf(DxfGroups& out, const EntityGroup& g)
 // out) and, apart, its extended data.
 struct SplitList {
     DxfGroups groups;
+    DxfGroups all;  // every group before the extended data but the names, in order
     DxfGroups xdata;
     std::vector<std::string> apps;  // the applications the extended data names
     std::optional<std::string> type;
@@ -192,7 +229,10 @@ SplitList splitList(const EntityList& list)
             appendDxf(s.xdata, g);
             continue;
         }
-        if (g.code == -1 || g.code == -2 || g.code == 5 || g.code == 330)
+        if (g.code == -1 || g.code == -2)
+            continue;
+        appendDxf(s.all, g);
+        if (g.code == 5 || g.code == 330)
             continue;  // who the entity is, not what it is
         if (g.code == 0) {
             if (!g.string())
@@ -364,7 +404,7 @@ Database* currentDatabase()
 
 // ---- Lists of vertices and sequence ends --------------------------------------------------------
 
-Es subList(ObjectId id, const Sub& sub, EntityList& out)
+Es subList(ObjectId id, const Sub& sub, EntityList& out, ListTexts texts)
 {
     Database* db = id.database();
     ObjectPtr<Entity> owner(sub.owner, OpenMode::ForRead);
@@ -387,12 +427,13 @@ Es subList(ObjectId id, const Sub& sub, EntityList& out)
     out.emplace_back(0, "VERTEX");
     out.emplace_back(330, sub.owner);
     out.emplace_back(5, dxf::hex(id.handle()));
-    const EntityList rest = typedGroups(records[size_t(sub.index)], *db);
+    // (The groups kept of a vertex stand among those of its record, as a save writes them.)
+    const EntityList rest = typedGroups(withKept(*db, id.handle(), records[size_t(sub.index)]), *db, texts);
     out.insert(out.end(), rest.begin(), rest.end());
     return Es::eOk;
 }
 
-Es modifyVertex(const Sub& sub, const EntityList& list)
+Es modifyVertex(ObjectId id, const Sub& sub, const EntityList& list, ListTexts texts)
 {
     if (sub.index < 0)
         return Es::eOk;  // a sequence end has nothing to change
@@ -413,7 +454,59 @@ Es modifyVertex(const Sub& sub, const EntityList& list)
     std::unique_ptr<Entity> trial = pl->clone();
     if (Es es = applyDxfVertices(*trial, head, records); es != Es::eOk)
         return es;
-    return applyDxfVertices(*pl, head, records);
+    if (Es es = applyDxfVertices(*pl, head, records); es != Es::eOk)
+        return es;
+    DxfGroups all = s.all;
+    if (texts == ListTexts::Text)
+        groupsToBytes(all, *pl->database());
+    keepFromList(*pl->database(), id.handle(), all,
+                 [](int code, std::string_view) { return code == 0 || isHeldVertexGroup(code); });
+    return Es::eOk;
+}
+
+// An entity kept whole as its groups holds its extended data among them, before the records
+// after it: the groups with the parts of xdata (1001 groups and their items) in place of those of
+// the same applications (a part without items takes the application's away), others added. Null
+// for an entity that holds none of these among its groups.
+std::optional<OtherEntity::Groups> withXDataOfWhole(const OtherEntity& e, const DxfGroups& xdata)
+{
+    using Part = std::vector<std::pair<int, std::string>>;
+    Part head, records;
+    std::vector<Part> parts;
+    for (const auto& [code, value] : e.groups()) {
+        if (!records.empty() || code == 0)
+            records.emplace_back(code, value);
+        else if (code == 1001)
+            parts.emplace_back().emplace_back(code, value);
+        else
+            (parts.empty() ? head : parts.back()).emplace_back(code, value);
+    }
+    if (parts.empty() && records.empty())
+        return std::nullopt;
+    size_t at = 0;  // the part the list's items go to
+    for (const DxfGroup& x : xdata) {
+        if (x.code != 1001) {
+            if (at < parts.size())
+                parts[at].emplace_back(x.code, x.value);
+            continue;
+        }
+        auto same = std::find_if(parts.begin(), parts.end(),
+                                 [&](const Part& p) { return sameName(p.front().second, x.value); });
+        if (same == parts.end())
+            same = parts.insert(parts.end(), Part());
+        same->assign({{x.code, x.value}});
+        at = size_t(same - parts.begin());
+    }
+    OtherEntity::Groups out;
+    for (const auto& [code, value] : head)
+        out.push_back(code, value);
+    for (const Part& p : parts)
+        if (p.size() > 1)
+            for (const auto& [code, value] : p)
+                out.push_back(code, value);
+    for (const auto& [code, value] : records)
+        out.push_back(code, value);
+    return out;
 }
 
 }  // namespace
@@ -427,41 +520,60 @@ Es entGet(ObjectId id, EntityList& out, const std::vector<std::string>& apps, Li
     if (!db)
         return Es::eNullObjectId;
     if (const std::optional<Sub> sub = subOf(id))
-        return subList(id, *sub, out);
+        return subList(id, *sub, out, texts);
     ObjectPtr<Entity> e(id, OpenMode::ForRead, true);
     if (!e)
         return e.openStatus() == Es::eNullObjectId ? Es::eKeyNotFound : e.openStatus();
     if (e->isErased())
         return Es::eWasErased;
-    const EntityList groups = typedGroups(entityToDxf(*e), *db, texts);
+    DxfGroups own = withKept(*db, id.handle(), entityToDxf(*e));
+    // An entity kept whole as its groups holds its extended data and the records after it (its
+    // vertices or attributes, its sequence end) among them: the list is its own groups alone.
+    DxfGroups ownXData;
+    if (dynamic_cast<const OtherEntity*>(e.get())) {
+        const auto records = std::find_if(own.begin() + 1, own.end(), [](const DxfGroup& g) { return g.code == 0; });
+        const auto xdata = std::find_if(own.begin(), records, [](const DxfGroup& g) { return g.code == 1001; });
+        ownXData.assign(xdata, records);
+        own.erase(xdata, own.end());
+    }
+    // The owner comes before the handle, unless the file put groups between them (an extension
+    // dictionary, reactors).
+    for (size_t i = 0; i + 1 < own.size(); ++i)
+        if (own[i].code == 5) {
+            if (own[i + 1].code == 330)
+                std::swap(own[i], own[i + 1]);
+            break;
+        }
     out.emplace_back(-1, id);
-    if (const EntityGroup* type = findGroup(groups, 0))
-        out.push_back(*type);
-    out.emplace_back(330, e->ownerId());
-    out.emplace_back(5, dxf::hex(id.handle()));
-    for (const EntityGroup& g : groups)
-        if (g.code != 0 && g.code != 5 && g.code != 330)
-            out.push_back(g);
+    const EntityList groups = typedGroups(own, *db, texts);
+    out.insert(out.end(), groups.begin(), groups.end());
     if (apps.empty())
         return Es::eOk;
     // The parts of the applications asked for, each from its 1001 group on, after a -3 group.
+    EntityList all;
+    if (!ownXData.empty()) {
+        all = typedGroups(ownXData, *db, texts);
+    } else {
+        for (const XDataItem& x : texts == ListTexts::Bytes ? e->xDataBytes() : e->xData()) {
+            switch (XDataItem::kindOf(x.code)) {
+            case XDataItem::Kind::String: all.emplace_back(x.code, x.string() ? *x.string() : std::string()); break;
+            case XDataItem::Kind::Real: all.emplace_back(x.code, x.real()); break;
+            case XDataItem::Kind::Integer: all.emplace_back(x.code, x.integer()); break;
+            case XDataItem::Kind::Point: all.emplace_back(x.code, x.point()); break;
+            }
+        }
+    }
     EntityList xdata;
     bool take = false;
-    for (const XDataItem& x : texts == ListTexts::Bytes ? e->xDataBytes() : e->xData()) {
+    for (const EntityGroup& x : all) {
         if (x.code == 1001) {
             const QString app = hostText(db, x.string() ? *x.string() : std::string());
             take = std::any_of(apps.begin(), apps.end(), [&app](const std::string& pattern) {
                 return os::matchesWildcard(app, QString::fromStdString(pattern));
             });
         }
-        if (!take)
-            continue;
-        switch (XDataItem::kindOf(x.code)) {
-        case XDataItem::Kind::String: xdata.emplace_back(x.code, x.string() ? *x.string() : std::string()); break;
-        case XDataItem::Kind::Real: xdata.emplace_back(x.code, x.real()); break;
-        case XDataItem::Kind::Integer: xdata.emplace_back(x.code, x.integer()); break;
-        case XDataItem::Kind::Point: xdata.emplace_back(x.code, x.point()); break;
-        }
+        if (take)
+            xdata.push_back(x);
     }
     if (!xdata.empty()) {
         out.emplace_back(-3, std::string());
@@ -533,7 +645,7 @@ Es entMod(const EntityList& list, ListTexts texts)
         return Es::eNullObjectId;
     const DocumentLock lock(documentManager().documentOf(db));
     if (const std::optional<Sub> sub = subOf(id))
-        return modifyVertex(*sub, list);
+        return modifyVertex(id, *sub, list, texts);
     SplitList s = splitList(list);
     if (!s.ok)
         return Es::eInvalidInput;
@@ -545,9 +657,10 @@ Es entMod(const EntityList& list, ListTexts texts)
         return es;
     if (texts == ListTexts::Text) {
         groupsToBytes(s.groups, *db);
+        groupsToBytes(s.all, *db);
         groupsToBytes(s.xdata, *db);
     }
-    const DxfGroups current = entityToDxf(*e);
+    const DxfGroups current = withKept(*db, id.handle(), entityToDxf(*e));
     if (s.type && !sameName(*s.type, e->dxfName()))
         return Es::eInvalidInput;
     if (!s.type) {
@@ -567,16 +680,29 @@ Es entMod(const EntityList& list, ListTexts texts)
             if (!used[i])
                 merged.push_back(s.groups[i]);
         s.groups = std::move(merged);
+        s.all = s.groups;
     }
+    // (The extended data of an entity kept whole goes among its groups.)
+    auto* other = dynamic_cast<OtherEntity*>(e.get());
+    std::optional<OtherEntity::Groups> whole = other ? withXDataOfWhole(*other, s.xdata) : std::nullopt;
     DxfGroups groups = s.groups;
-    groups.insert(groups.end(), s.xdata.begin(), s.xdata.end());
+    if (!whole)
+        groups.insert(groups.end(), s.xdata.begin(), s.xdata.end());
     // Tried on a copy first, so that a group the entity refuses leaves it unchanged.
     std::unique_ptr<Entity> trial = e->clone();
     if (Es es = applyDxfGroups(*trial, groups, db); es != Es::eOk)
         return es;
     if (Es es = e->upgradeOpen(); es != Es::eOk)
         return es;
-    return applyDxfGroups(*e, groups, db);
+    if (Es es = applyDxfGroups(*e, groups, db); es != Es::eOk)
+        return es;
+    if (whole && !s.xdata.empty())
+        return other->setGroups(std::move(*whole));
+    // (Of an entity kept as groups, what is kept around them stays as it is.)
+    if (e->entityType() != EntityType::Other)
+        keepFromList(*db, id.handle(), s.all,
+                     [&](int code, std::string_view subclass) { return isHeldGroup(*e, code, subclass, false); });
+    return Es::eOk;
 }
 
 Es entUpd(ObjectId id)
