@@ -365,42 +365,7 @@ void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
             g(x.code, x.value);
         return;
     }
-    // The runs of kept groups, each with the group it stood after.
-    struct Run {
-        int code = 0, n = 0;
-        std::vector<std::pair<int, std::string_view>> groups;
-        bool written = false;
-    };
-    std::vector<Run> runs;
-    for (const auto& [code, value] : *extras) {
-        if (code == KeptGroups::kPlace) {
-            Run& run = runs.emplace_back();
-            const size_t blank = value.find(' ');
-            run.code = dxf::toLong(std::string(value.substr(0, blank)));
-            run.n = blank == std::string_view::npos ? 0 : dxf::toLong(std::string(value.substr(blank + 1)));
-        } else if (!runs.empty()) {
-            runs.back().groups.emplace_back(code, value);
-        }
-    }
-    const auto write = [this](Run& run) {
-        for (const auto& [code, value] : run.groups)
-            g(code, std::string(value));
-        run.written = true;
-    };
-    std::vector<std::pair<int, int>> seen;
-    for (const DxfGroup& x : own) {
-        g(x.code, x.value);
-        auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == x.code; });
-        if (it == seen.end())
-            it = seen.insert(seen.end(), {x.code, 0});
-        ++it->second;
-        for (Run& run : runs)
-            if (!run.written && run.code == x.code && run.n == it->second)
-                write(run);
-    }
-    for (Run& run : runs)
-        if (!run.written)
-            write(run);
+    KeptGroups::interleave(own, extras, [this](int code, std::string_view value) { g(code, value); });
 }
 
 const KeptGroups::Groups* Writer::keptTable(const std::string& name) const
