@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -530,4 +531,37 @@ TEST_F(KeptGroups, EntmodKeepsThemThroughASave)
     EXPECT_EQ(codes(QStringLiteral("E0")), QStringLiteral("(-1 0 330 5 100 8 370 100 10)"));
     EXPECT_EQ(value(QStringLiteral("(mapcar '(lambda (c) (cdr (assoc c (entget (handent \"C1\"))))) '(6 10))")),
               QStringLiteral("(\"DASHED\" (6.0 7.0 0.0))"));
+}
+
+// Drawings with every kind of entity and object another program writes, of R12 and R2018:
+// entmod of each entity's, vertex's and attribute's own list, extended data included, changes
+// neither the list nor what a save holds.
+TEST_F(Entities, EntmodOfEachEntitysOwnListChangesNothingOfADrawingFromAnotherProgram)
+{
+    const auto script = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(VANTREL_PYTHON3),
+                QStringList{QStringLiteral(VANTREL_DRAWING_SCRIPTS "/keptgroups.py")} + args);
+        EXPECT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString source = QDir::temp().filePath(QStringLiteral("every-kind.dxf"));
+    const QString saved = QDir::temp().filePath(QStringLiteral("every-kind-saved.dxf"));
+    for (const char* version : {"R12", "R2018"}) {  // without subclass markers and with them
+        SCOPED_TRACE(version);
+        script({QStringLiteral("make"), QString::fromLatin1(version), source});
+        cad::documentManager().closeAllDocuments();
+        ASSERT_TRUE(cad::documentManager().openDocument(source));
+        EXPECT_EQ(value(QStringLiteral("(setq e (entnext) changed nil n 0)"
+                                       "(while e (setq l (entget e '(\"*\")) n (1+ n))"
+                                       " (if (not (and (entmod l) (equal l (entget e '(\"*\")))))"
+                                       "  (setq changed (cons (cdr (assoc 5 l)) changed)))"
+                                       " (setq e (entnext e)))"
+                                       "(list (> n 20) changed)")),
+                  QStringLiteral("(T nil)"));
+        ASSERT_EQ(cad::documentManager().saveDocumentAs(cad::curDoc(), saved), cad::Es::eOk);
+        EXPECT_EQ(script({QStringLiteral("compare"), source, saved}), QString());
+    }
+    QFile::remove(source);
+    QFile::remove(saved);
 }
