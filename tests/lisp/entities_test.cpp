@@ -502,6 +502,14 @@ TEST_F(KeptGroups, EntityListsShowTheGroupsTheFileHolds)
     EXPECT_EQ(value(QStringLiteral("(cdr (assoc 6 (entget (handent \"C1\"))))")), QStringLiteral("\"DASHED\""));
     EXPECT_EQ(value(QStringLiteral("(cdr (assoc -2 (entget (handent \"C3\"))))")),
               value(QStringLiteral("(handent \"C0\")")));
+    // A vertex the polyline no longer has is named by none of the handles.
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::Polyline2d> pl(db().objectIdOfHandle(0xC0), cad::OpenMode::ForWrite);
+        ASSERT_EQ(pl->removeVertexAt(1), cad::Es::eOk);
+    }
+    EXPECT_EQ(value(QStringLiteral("(list (handent \"C2\") (cdr (assoc 5 (entget (entnext (handent \"C1\"))))))")),
+              QStringLiteral("(nil \"C3\")"));
 }
 
 // A list that carries the kept groups changes the entity and keeps them, once each, through a

@@ -795,7 +795,15 @@ ObjectId handEnt(const std::string& handle)
         return id;
     ObjectId owner;
     int index = 0;
-    return db->subentityOf(h, owner, index) ? ObjectId(db->serial(), h) : ObjectId{};
+    if (!db->subentityOf(h, owner, index))
+        return {};
+    // (A handle the file gave a vertex that the polyline no longer has names none.)
+    if (index >= 0) {
+        ObjectPtr<Entity> e(owner, OpenMode::ForRead, true);
+        if (!e || size_t(index) >= vertexRecordsOf(*e).size())
+            return {};
+    }
+    return ObjectId(db->serial(), h);
 }
 
 // ---- Symbol tables ------------------------------------------------------------------------------
