@@ -279,8 +279,9 @@ TEST_F(Entities, ListTextsAreStoredInTheDrawingsCodePage)
 
 namespace {
 
-// A drawing of another program, each line a group's code and value: a line with an extension
-// dictionary, a reactor, a lineweight and extended data; a polyline of two vertices (one with a
+// A drawing of another program in Big5, each line a group's code and value: a line with an
+// extension dictionary, a reactor, a section of another application's (a text whose second bytes
+// are ASCII punctuation), a lineweight and extended data; a polyline of two vertices (one with a
 // linetype of its own) and its sequence end; a circle of radius 0 and a point, which the host
 // keeps as their groups; the objects the first two name.
 const char* const kOtherProgramsDrawing = R"(0 SECTION
@@ -289,6 +290,8 @@ const char* const kOtherProgramsDrawing = R"(0 SECTION
 1 AC1015
 9 $HANDSEED
 5 FFF
+9 $DWGCODEPAGE
+3 ANSI_950
 0 ENDSEC
 0 SECTION
 2 TABLES
@@ -316,6 +319,11 @@ const char* const kOtherProgramsDrawing = R"(0 SECTION
 102 }
 102 {ACAD_REACTORS
 330 B1
+102 }
+102 {OTHER
+1 )"
+                                          "\xA6\x5E\xA5\x5C"
+                                          R"(
 102 }
 330 1F
 100 AcDbEntity
@@ -484,6 +492,7 @@ TEST_F(KeptGroups, EntityListsShowTheGroupsTheFileHolds)
     EXPECT_EQ(list(QStringLiteral("A0"), QStringLiteral("'(\"*\")")),
               QStringLiteral("((0 . \"LINE\") (5 . \"A0\") (102 . \"{ACAD_XDICTIONARY\") (360 . <Entity name: b0>) "
                              "(102 . \"}\") (102 . \"{ACAD_REACTORS\") (330 . <Entity name: b1>) (102 . \"}\") "
+                             "(102 . \"{OTHER\") (1 . \"回功\") (102 . \"}\") "
                              "(330 . %1) (100 . \"AcDbEntity\") (8 . \"0\") (370 . 50) (100 . \"AcDbLine\") "
                              "(10 1.0 2.0 0.0) (11 3.0 4.0 0.0) (-3 (\"OTHER\" (1070 . 7))))")
                   .arg(owner));
