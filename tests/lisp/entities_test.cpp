@@ -522,7 +522,8 @@ TEST_F(KeptGroups, EntityListsShowTheGroupsTheFileHolds)
 }
 
 // A list that carries the kept groups changes the entity and keeps them, once each, through a
-// save; a lineweight changes as any group does; a vertex changed keeps its handle and groups.
+// save; a lineweight changes as any group does, and back with undo; a vertex changed keeps its
+// handle and groups.
 TEST_F(KeptGroups, EntmodKeepsThemThroughASave)
 {
     const QString line = list(QStringLiteral("A0"));
@@ -532,6 +533,14 @@ TEST_F(KeptGroups, EntmodKeepsThemThroughASave)
                             .arg(handle)),
                   QStringLiteral("nil"))
             << handle.toStdString();
+    // (A change of what is kept is taken back with the entity's.)
+    db().beginUndoGroup(cad::Database::UndoScope::Explicit);
+    value(QStringLiteral("(entmod (list (cons -1 (handent \"A0\")) '(370 . 1)))"));
+    value(QStringLiteral("(setq l (entget (handent \"C2\")))(entmod (append l '((6 . \"DOT\"))))"));
+    db().endUndoGroup(cad::Database::UndoScope::Explicit);
+    ASSERT_TRUE(db().undo());
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 370 (entget (handent \"A0\"))))")), QStringLiteral("50"));
+    EXPECT_EQ(value(QStringLiteral("(assoc 6 (entget (handent \"C2\")))")), QStringLiteral("nil"));
     EXPECT_NE(value(QStringLiteral("(entmod (list (cons -1 (handent \"A0\")) '(370 . 70)))")), QStringLiteral("nil"));
     EXPECT_NE(value(QStringLiteral("(entmod (append (entget (handent \"D0\")) '((-3 (\"ACAD\" (1000 . \"new\"))))))")),
               QStringLiteral("nil"));

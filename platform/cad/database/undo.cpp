@@ -1,5 +1,6 @@
 // The database's undo groups: what each keeps, and taking the last one back.
 #include "cad/database/databaseaccess.h"
+#include "cad/database/keptgroups.h"
 #include "cad/database/objecttable.h"
 #include "cad/database/undogroup.h"
 #include "cad/drawingtext.h"
@@ -7,6 +8,20 @@
 #include <algorithm>
 
 namespace cad {
+
+namespace {
+
+// The handles of what the drawing keeps groups of with an entity: its own, and those its file
+// gave its vertices and sequence end.
+std::vector<uint64_t> keptHandlesOf(const KeptGroups& kept, uint64_t entity)
+{
+    std::vector<uint64_t> handles{entity};
+    if (const auto it = kept.sequences.find(entity); it != kept.sequences.end())
+        handles.insert(handles.end(), it->second.begin(), it->second.end());
+    return handles;
+}
+
+}  // namespace
 
 void Database::beginUndoGroup(UndoScope scope)
 {
@@ -44,8 +59,14 @@ void Database::recordBeforeWrite(DbObject* obj)
     if (!m_undoOpen || m_undoing || !m_undoOpen->seen.insert(obj->handle()).second)
         return;
     // Records of the symbol tables are not kept (their additions are).
-    if (const auto* e = dynamic_cast<const Entity*>(obj))
-        m_undoOpen->changes.push_back({obj->handle(), e->clone(), obj->m_erased, {}});
+    if (const auto* e = dynamic_cast<const Entity*>(obj)) {
+        m_undoOpen->changes.push_back({obj->handle(), e->clone(), obj->m_erased, {}, {}});
+        UndoGroup::Change& c = m_undoOpen->changes.back();
+        if (m_kept)
+            for (uint64_t h : keptHandlesOf(*m_kept, obj->handle()))
+                if (const KeptGroups::Groups* groups = m_kept->extrasOf(h))
+                    c.kept.emplace_back(h, *groups);
+    }
     // A reference's attributes change with it (erased, moved) without being opened themselves.
     if (const auto* ref = dynamic_cast<const BlockReference*>(obj))
         for (ObjectId a : ref->attributeIds())
@@ -109,6 +130,12 @@ bool Database::undo()
             removeFromOwner(live);
             m_objects->take(it->handle);
             continue;
+        }
+        if (m_kept) {
+            for (uint64_t h : keptHandlesOf(*m_kept, it->handle))
+                m_kept->extras.erase(h);
+            for (auto& [h, groups] : it->kept)
+                m_kept->extras[h] = std::move(groups);
         }
         std::unique_ptr<Entity> restored = std::move(it->before);
         DbObject& back = *restored;

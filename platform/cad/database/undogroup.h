@@ -5,8 +5,9 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace cad {
@@ -17,6 +18,9 @@ struct Database::UndoGroup {
         std::unique_ptr<Entity> before;  // the entity as it was; null for an object added
         bool wasErased = false;
         std::optional<std::string> codePage;  // a change of code page (handle 0): the one before
+        // What the drawing kept of the entity and of its vertices and sequence end (keptgroups.h),
+        // by handle: those it had.
+        std::vector<std::pair<uint64_t, OtherEntity::Groups>> kept;
     };
     std::vector<Change> changes;  // in the order they happened
     std::set<uint64_t> seen;      // objects kept already, or added in the group
