@@ -187,7 +187,8 @@ TEST(Interop, EveryTextGroupKeepsItsBytes)
 // Drawings of every kind ezdxf writes (R12, R2000, R2018: splines, ellipses, every dimension
 // kind, leaders, multileaders, hatches with spline edges and holes, images, wipeouts, underlays,
 // meshes, ACIS bodies, MLINEs, 3D faces, viewports of a layout, extension dictionaries, XRECORDs,
-// extended data of several applications, a dimension style and a layer of their own): saved as
+// extended data of several applications, a dimension style and a layer of their own, a layer of
+// every flag, a text the host keeps as groups, header variables and objects naming records): saved as
 // DXF, and through the .dwg layout, they hold every header variable, class, table record, entity
 // and object the source holds, with its handle, owner and links, but for the values a save sets
 // anew (keptgroups.py names them).

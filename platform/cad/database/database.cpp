@@ -1176,6 +1176,14 @@ bool KeptGroups::holds(const Groups* extras, int code)
     return false;
 }
 
+long KeptGroups::otherFlags(const Groups* extras)
+{
+    if (extras && !extras->empty())
+        if (const auto [code, v] = *extras->begin(); code == kFlags)
+            return dxf::toLong(std::string(v));
+    return 0;
+}
+
 bool KeptGroups::uses(uint64_t handle) const
 {
     if (m_handles.empty()) {

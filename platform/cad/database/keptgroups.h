@@ -40,9 +40,14 @@ struct KeptGroups {
     // The code of the group that places a run: "code n" after the n-th group of that code, "0 0"
     // at the end.
     static constexpr int kPlace = -1;
+    // The code of a group, first in a table record's run, holding the bits of its flags (70) that
+    // no field of the record holds (a layer's frozen in new viewports, of an external reference).
+    static constexpr int kFlags = -2;
 
     // Whether a run holds a group of the code.
     static bool holds(const Groups* extras, int code);
+    // The bits of a record's flags that no field holds, as the file gave them.
+    static long otherFlags(const Groups* extras);
     // Whether the file gave the handle to something kept here. They lie below the drawing's next
     // handle: only a search for a free handle that wrapped past the top meets them, and asks.
     bool uses(uint64_t handle) const;

@@ -373,6 +373,8 @@ void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
     };
     std::vector<Run> runs;
     for (const auto& [code, value] : *extras) {
+        if (code == KeptGroups::kFlags)
+            continue;  // (written with the record's own flags)
         if (code == KeptGroups::kPlace) {
             Run& run = runs.emplace_back();
             const size_t blank = value.find(' ');
@@ -531,9 +533,9 @@ void Writer::tables()
         r.s(330, dxf::hex(tableHandle));
         r.s(100, "AcDbSymbolTableRecord");
         r.s(100, subclass);
-        r.s(2, name);
-        r.n(70, flags);
         const KeptGroups::Groups* extras = extrasOf(rec.handle());
+        r.s(2, name);
+        r.n(70, flags | KeptGroups::otherFlags(extras));
         rest(r, extras);
         withKept(r.groups, extras);
     };

@@ -2,6 +2,7 @@
 
 Usage: keptgroups.py make R12|R2000|R2018 FILE.dxf
        keptgroups.py compare SOURCE.dxf SAVED.dxf
+       keptgroups.py renamed SOURCE.dxf SAVED.dxf
 
 compare reads both drawings with ezdxf and prints one line for each difference (and for each
 fault ezdxf's audit finds in the saved one), nothing when
@@ -10,6 +11,11 @@ record by name (its handle and owner too); every entity and object by handle, as
 ezdxf writes for it at the source's version (its owner, reactors, extension dictionary and
 extended data among them). Values that a program saving the drawing recomputes are left out:
 RECOMPUTED names them.
+
+renamed compares the same, but table records by handle (so that a record renamed is the same
+record), and prints for each group that changed "KIND CODE OLD -> NEW (COUNT)", one line for the
+groups of that kind, code and values (a header variable: "HEADER $NAME OLD -> NEW"); any other
+difference as "other: WHAT", and what the audit finds.
 """
 import math
 import sys
@@ -36,15 +42,27 @@ def make(version, path):
     doc.header["$LTSCALE"] = 2.5
     doc.header["$DIMSCALE"] = 3.0
     doc.header["$PDMODE"] = 34
-    layer = doc.layers.new("Walls", dxfattribs={"color": 5})
+    layer = doc.layers.new("Walls", dxfattribs={"color": 5, "linetype": "DASHED"})
     if modern:
         layer.dxf.lineweight = 50
+    # Every flag a layer has (frozen, frozen in new viewports, locked, of an external reference,
+    # resolved, referenced), and of R2000 its plot flag and lineweight.
+    flags = doc.layers.new("Flags", dxfattribs={"flags": 1 | 2 | 4 | 16 | 32 | 64})
+    if modern:
+        flags.dxf.plot = 0
+        flags.dxf.lineweight = 13
+    # Header variables that name a text style, a block, a layer and (R2007 on) a linetype.
+    doc.header["$DIMTXSTY"] = "OpenSans"
+    doc.header["$DIMBLK"] = "TAG"
+    doc.header["$CLAYER"] = "Walls"
+    if version >= "R2007":
+        doc.header["$DIMLTYPE"] = "DASHED"
     doc.styles.new("Unused", dxfattribs={"font": "romans.shx", "width": 0.8})
     doc.dimstyles.new("Mine", dxfattribs={"dimtxt": 3.5, "dimasz": 2.0, "dimexe": 1.5, "dimgap": 0.8,
                                          "dimscale": 2.0, "dimdec": 3, "dimclrd": 1})
     msp = doc.modelspace()
     line = msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "Walls"})
-    line.set_xdata("OTHERAPP", [(1000, "one"), (1040, 2.5), (1070, 7)])
+    line.set_xdata("OTHERAPP", [(1000, "Walls"), (1040, 2.5), (1070, 7)])
     line.set_xdata("THIRDAPP", [(1000, "two"), (1005, line.dxf.handle), (1010, (1, 2, 3))])
     msp.add_circle((5, 5), 2)
     msp.add_arc((5, 5), 3, 10, 170)
@@ -63,6 +81,8 @@ def make(version, path):
     block.add_circle((1, 1), 1)
     block.add_attdef("NO", (1, 2), dxfattribs={"height": 0.5})
     msp.add_blockref("TAG", (30, 30)).add_auto_attribs({"NO": "7"})
+    # What the host keeps as groups naming a text style: a text of a height below zero.
+    msp.add_text("kept", dxfattribs={"style": "OpenSans"}).dxf.unprotected_set("height", -5.0)
     msp.add_linear_dim(base=(0, 60), p1=(0, 50), p2=(20, 50), dimstyle="Mine").render()
     msp.add_aligned_dim(p1=(0, 70), p2=(10, 80), distance=2).render()
     msp.add_angular_dim_3p(base=(50, 60), center=(40, 50), p1=(50, 50), p2=(40, 60)).render()
@@ -79,8 +99,10 @@ def make(version, path):
     line.set_reactors([doc.rootdict.dxf.handle])
     xdict = line.new_extension_dict()
     xdict.add_xrecord("NOTE").reset([(1, "kept"), (40, 1.25), (90, 3)])
-    doc.rootdict.add_new_dict("OTHERAPP_DATA").add_xrecord("SETTINGS").reset([(1, "a"), (70, 2)])
-    doc.rootdict.add_dict_var("OTHERAPP_VAR", "value")
+    # Free texts that spell names of records: no reference to them.
+    doc.rootdict.add_new_dict("OTHERAPP_DATA").add_xrecord("SETTINGS").reset([(1, "Walls"), (1, "TAG"), (70, 2)])
+    doc.rootdict.add_dict_var("OTHERAPP_VAR", "DASHED")
+    doc.mline_styles.new("TwoLines").elements.append(0.5, 1, "DASHED")
     msp.add_ellipse((0, -20), major_axis=(6, 2), ratio=0.5, start_param=0.5, end_param=5)
     msp.add_spline([(0, -30), (5, -25), (10, -32), (15, -28)])
     msp.add_open_spline([(20, -30), (25, -25), (30, -32), (35, -28)], degree=3)
@@ -101,7 +123,7 @@ def make(version, path):
     msp.add_wipeout([(60, -60), (70, -60), (70, -50)])
     pdf = doc.add_underlay_def("plan.pdf", fmt="pdf", name="1")
     msp.add_underlay(pdf, insert=(80, -60), scale=(1, 1, 1))
-    mesh = msp.add_mesh()
+    mesh = msp.add_mesh(dxfattribs={"layer": "Walls"})
     with mesh.edit_data() as data:
         data.vertices = [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 1)]
         data.faces = [(0, 1, 2, 3)]
@@ -252,9 +274,52 @@ def compare(source_path, saved_path):
     sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
 
 
+def by_handle(doc, version, handles):
+    for entity in doc.entitydb.values():
+        normalized(entity)
+    out = {}
+    for name in doc.header.varnames():
+        if name not in RECOMPUTED:
+            out["HEADER " + name] = rounded(doc.header[name])
+    for entity in doc.entitydb.values():
+        if entity.dxf.handle in handles:
+            out[entity.dxf.handle] = (entity.dxftype(), groups(entity, version))
+    return out
+
+
+def renamed(source_path, saved_path):
+    source = ezdxf.readfile(source_path)
+    saved = ezdxf.readfile(saved_path)
+    version = source.dxfversion
+    handles = file_handles(source_path, source.encoding)
+    a, b = by_handle(source, version, handles), by_handle(saved, version, handles)
+    counts = {}
+    lines = []
+    for key, value in a.items():
+        got = b.get(key)
+        if got is None:
+            lines.append("other: lost %s" % key)
+        elif key.startswith("HEADER "):
+            if got != value:
+                lines.append("%s %s -> %s" % (key, value, got))
+        elif [code for code, _ in got[1]] != [code for code, _ in value[1]]:
+            lines.append("other: %s #%s changed its groups" % (value[0], key))
+        else:
+            for (code, old), (_, new) in zip(value[1], got[1]):
+                if old != new:
+                    what = "%s %d %s -> %s" % (value[0], code, old, new)
+                    counts[what] = counts.get(what, 0) + 1
+    lines += ["%s (%d)" % (what, n) for what, n in counts.items()]
+    auditor = saved.audit()
+    lines += ["audit: %s" % entry.message for entry in auditor.errors + auditor.fixes]
+    sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
+
+
 def main():
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "renamed":
+        renamed(sys.argv[2], sys.argv[3])
     else:
         compare(sys.argv[2], sys.argv[3])
 
