@@ -215,45 +215,82 @@ TEST(Interop, WhatTheHostDoesNotModelIsKept)
     }
 }
 
-// What the host changes takes along what refers to it: a line erased takes its extension
-// dictionary and the record in it out of the saved drawing (nothing else goes, and nothing is
-// left owned by what is gone). A line drawn takes a handle at or above the file's next one.
-TEST(Interop, AnErasedEntityTakesItsExtensionDictionary)
+// What the host drops takes along what points at it, and nothing else: a line erased takes its
+// extension dictionary and the record in it, and another dictionary's entry for that record; an
+// image erased takes its reactor object, and its definition's reactor link to that; a block purged
+// takes its extension dictionary. The saved drawing points at nothing it lacks. A line drawn takes a
+// handle at or above the file's next one.
+TEST(Interop, WhatTheHostDropsTakesAlongWhatPointsAtIt)
 {
-    const QString source = QString::fromStdString(workPath("kept-erased.dxf"));
+    // (The entry for what another owns is a fault to ezdxf's audit while both stand: a drawing of
+    // its own.)
+    const QString source = QString::fromStdString(workPath("kept-dropped.dxf"));
+    const QString linked = QString::fromStdString(workPath("kept-dropped-links.dxf"));
     runScript("keptgroups.py", {QStringLiteral("make"), QStringLiteral("R2018"), source});
-    Database db(false);
-    ASSERT_EQ(readDxfFile(db, source.toStdString()), ES::eOk) << drawingFileProblem().toStdString();
-    {
+    runScript("keptgroups.py", {QStringLiteral("make"), QStringLiteral("R2018"), linked, QStringLiteral("links")});
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    const qsizetype seed = lines.indexOf(QByteArray("$HANDSEED"));
+    ASSERT_GT(seed, 0);
+    const auto entityOf = [](Database& db, const std::function<bool(const Entity&)>& which) {
         ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
-        ObjectId walls;
         for (ObjectId id : ms->entityIds())
-            if (ObjectPtr<Line> line(id, OpenMode::ForRead); line && line->layerBytes() == "Walls")
-                walls = id;
-        ms.close();
-        ObjectPtr<Line> line(walls, OpenMode::ForWrite);
-        ASSERT_TRUE(line);
-        ASSERT_EQ(line->erase(), ES::eOk);
+            if (ObjectPtr<Entity> e(id, OpenMode::ForRead); e && which(*e))
+                return id;
+        return ObjectId();
+    };
+    struct Case {
+        const char* what;
+        const QString& source;
+        std::function<ObjectId(Database&)> dropped;
+        const char* gone;  // what the comparison of the saved drawing with the source says
+    };
+    const Case cases[] = {
+        {"line", linked,
+         [&](Database& db) {
+             return entityOf(
+                 db, [](const Entity& e) { return e.dxfName() == std::string("LINE") && e.layerBytes() == "Walls"; });
+         },
+         "changed: DICTIONARY\nlost: DICTIONARY\nlost: LINE\nlost: XRECORD\n"},
+        {"image", source,
+         [&](Database& db) {
+             return entityOf(db, [](const Entity& e) { return e.dxfName() == std::string("IMAGE"); });
+         },
+         "changed: IMAGEDEF\nlost: IMAGE\nlost: IMAGEDEF_REACTOR\n"},
+        {"block", source, [](Database& db) { return db.blockIdBytes("SPARE"); },
+         "lost: BLOCK\nlost: BLOCK_RECORD\nlost: DICTIONARY\nlost: ENDBLK\nlost: XRECORD\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, c.source.toStdString()), ES::eOk) << drawingFileProblem().toStdString();
+        {
+            ObjectPtr<DbObject> object(c.dropped(db), OpenMode::ForWrite);
+            ASSERT_TRUE(object);
+            ASSERT_EQ(object->erase(), ES::eOk);
+        }
+        {
+            ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+            auto* drawn = new Line({0, 0, 0}, {1, 1, 0});
+            ObjectId id;
+            ASSERT_EQ(ms->appendAcDbEntity(id, drawn), ES::eOk);
+            drawn->close();
+            EXPECT_GE(id.handle(), lines.at(seed + 2).trimmed().toULongLong(nullptr, 16));
+        }
+        const std::string dxf = workPath(std::string("kept-dropped-") + c.what + ".dxf");
+        ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+        std::string gone;
+        for (const QString& line :
+             QString::fromStdString(
+                 runScript("keptgroups.py", {QStringLiteral("compare"), c.source, QString::fromStdString(dxf)}))
+                 .split('\n', Qt::SkipEmptyParts))
+            gone += (line.startsWith(QLatin1String("lost")) || line.startsWith(QLatin1String("changed"))
+                         ? line.section(QLatin1Char(' '), 0, 1)
+                         : line)
+                        .toStdString() +
+                    "\n";
+        EXPECT_EQ(gone, c.gone);
     }
-    {
-        QFile file(source);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        const qsizetype seed = lines.indexOf(QByteArray("$HANDSEED"));
-        ASSERT_GT(seed, 0);
-        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
-        auto* drawn = new Line({0, 0, 0}, {1, 1, 0});
-        ObjectId id;
-        ASSERT_EQ(ms->appendAcDbEntity(id, drawn), ES::eOk);
-        drawn->close();
-        EXPECT_GE(id.handle(), lines.at(seed + 2).trimmed().toULongLong(nullptr, 16));
-    }
-    const std::string dxf = workPath("kept-erased-saved.dxf");
-    ASSERT_EQ(db.saveAs(dxf), ES::eOk);
-    std::string gone;
-    for (const QString& line : QString::fromStdString(runScript("keptgroups.py", {QStringLiteral("compare"), source,
-                                                                                  QString::fromStdString(dxf)}))
-                                   .split('\n', Qt::SkipEmptyParts))
-        gone += line.section(QLatin1Char(' '), 0, 1).toStdString() + "\n";
-    EXPECT_EQ(gone, "lost: DICTIONARY\nlost: LINE\nlost: XRECORD\n");
 }
+

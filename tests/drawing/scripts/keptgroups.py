@@ -1,11 +1,13 @@
 """Drawings of every kind ezdxf writes, and what of one drawing another one lost or changed.
 
-Usage: keptgroups.py make R12|R2000|R2018 FILE.dxf
+Usage: keptgroups.py make R12|R2000|R2018 FILE.dxf [links]
        keptgroups.py compare SOURCE.dxf SAVED.dxf
        keptgroups.py renamed SOURCE.dxf SAVED.dxf
 
+make ... links adds an entry of a dictionary for an object another one owns.
+
 compare reads both drawings with ezdxf and prints one line for each difference (and for each
-fault ezdxf's audit finds in the saved one), nothing when
+fault ezdxf's audit finds in the saved one, and for each pointer there to nothing), nothing when
 the saved drawing holds what the source holds: every header variable; the classes; each table
 record by name (its handle and owner too); every entity and object by handle, as the groups
 ezdxf writes for it at the source's version (its owner, reactors, extension dictionary and
@@ -32,7 +34,7 @@ RECOMPUTED = {"$HANDSEED", "$EXTMIN", "$EXTMAX", "$TDUPDATE", "$TDUUPDATE", "$AC
               "$VERSIONGUID"}
 
 
-def make(version, path):
+def make(version, path, links=False):
     doc = ezdxf.new(version, setup=True)  # linetypes, text styles and dimension styles
     modern = version != "R12"
     for app in ("OTHERAPP", "THIRDAPP"):
@@ -81,6 +83,7 @@ def make(version, path):
     block.add_circle((1, 1), 1)
     block.add_attdef("NO", (1, 2), dxfattribs={"height": 0.5})
     msp.add_blockref("TAG", (30, 30)).add_auto_attribs({"NO": "7"})
+    doc.dimstyles.get("Mine").dxf.dimblk = "TAG"  # by name in R12, by handle since
     # What the host keeps as groups naming a text style: a text of a height below zero.
     msp.add_text("kept", dxfattribs={"style": "OpenSans"}).dxf.unprotected_set("height", -5.0)
     msp.add_linear_dim(base=(0, 60), p1=(0, 50), p2=(20, 50), dimstyle="Mine").render()
@@ -98,9 +101,15 @@ def make(version, path):
 
     line.set_reactors([doc.rootdict.dxf.handle])
     xdict = line.new_extension_dict()
-    xdict.add_xrecord("NOTE").reset([(1, "kept"), (40, 1.25), (90, 3)])
+    note = xdict.add_xrecord("NOTE")
+    note.reset([(1, "kept"), (40, 1.25), (90, 3)])
     # Free texts that spell names of records: no reference to them.
-    doc.rootdict.add_new_dict("OTHERAPP_DATA").add_xrecord("SETTINGS").reset([(1, "Walls"), (1, "TAG"), (70, 2)])
+    data = doc.rootdict.add_new_dict("OTHERAPP_DATA")
+    data.add_xrecord("SETTINGS").reset([(1, "Walls"), (1, "TAG"), (70, 2)])
+    if links:
+        data.add("LINE_NOTE", note)  # an entry for what another owns
+    # A block that nothing inserts, with an extension dictionary.
+    doc.blocks.new("SPARE").block_record.new_extension_dict().add_xrecord("SPARE_NOTE").reset([(1, "spare")])
     doc.rootdict.add_dict_var("OTHERAPP_VAR", "DASHED")
     doc.mline_styles.new("TwoLines").elements.append(0.5, 1, "DASHED")
     msp.add_ellipse((0, -20), major_axis=(6, 2), ratio=0.5, start_param=0.5, end_param=5)
@@ -213,7 +222,7 @@ def file_handles(path, encoding):
     return handles
 
 
-def described(doc, version, handles):
+def prepare(doc):
     # A vertex without widths has its polyline's: given on the polyline or on each vertex alike.
     for polyline in doc.entitydb.query("POLYLINE"):
         for width in ("start_width", "end_width"):
@@ -224,6 +233,10 @@ def described(doc, version, handles):
                     vertex.dxf.set(width, default)
     for entity in doc.entitydb.values():
         normalized(entity)
+
+
+def described(doc, version, handles):
+    prepare(doc)
     out = {}
     for name in doc.header.varnames():
         # An R12 drawing is written back in the R2000 form.
@@ -249,6 +262,47 @@ def described(doc, version, handles):
     return out
 
 
+def dangling(path):
+    """What in a drawing file points at a handle the file does not give: an object's owner, an
+    entry of a dictionary, a reactor, an extension dictionary."""
+    handles = set()
+    objects = []  # (kind, handle, [(code, value, in which 102 group)])
+    section, previous, group = "", None, ""
+    with open(path, "rt", encoding="cp1252", errors="surrogateescape") as stream:
+        for tag in ascii_tags_loader(stream):
+            code, value = tag.code, tag.value.strip() if isinstance(tag.value, str) else tag.value
+            if code == 2 and previous == (0, "SECTION"):
+                section = value
+            previous = (code, value)
+            if code == 0:
+                objects.append([value, None, []])
+                group = ""
+            elif code in (5, 105) and section != "HEADER":
+                handles.add(value.upper())
+                if objects and objects[-1][1] is None:
+                    objects[-1][1] = value.upper()
+            elif code == 102:
+                group = value if value.startswith("{") else ""
+            elif objects:
+                objects[-1][2].append((code, value, group))
+    out = []
+    for kind, handle, tags in objects:
+        owned = False
+        for code, value, group in tags:
+            pointer = None
+            if code == 330 and group == "{ACAD_REACTORS":
+                pointer = "reactor"
+            elif code == 360 and group == "{ACAD_XDICTIONARY":
+                pointer = "extension dictionary"
+            elif code == 330 and not group and not owned:
+                owned, pointer = True, "owner"
+            elif code in (350, 360) and not group and kind in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
+                pointer = "entry"
+            if pointer and value.upper() not in handles and value != "0":
+                out.append("dangling: %s #%s %s %s" % (kind, handle, pointer, value))
+    return out
+
+
 def compare(source_path, saved_path):
     source = ezdxf.readfile(source_path)
     saved = ezdxf.readfile(saved_path)
@@ -271,15 +325,15 @@ def compare(source_path, saved_path):
     # without its handle) it names too.
     auditor = saved.audit()
     lines += ["audit: %s" % entry.message for entry in auditor.errors + auditor.fixes]
+    lines += dangling(saved_path)
     sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
 
 
 def by_handle(doc, version, handles):
-    for entity in doc.entitydb.values():
-        normalized(entity)
+    prepare(doc)
     out = {}
     for name in doc.header.varnames():
-        if name not in RECOMPUTED:
+        if name not in RECOMPUTED and not (name == "$ACADVER" and version == "AC1009"):
             out["HEADER " + name] = rounded(doc.header[name])
     for entity in doc.entitydb.values():
         if entity.dxf.handle in handles:
@@ -312,12 +366,13 @@ def renamed(source_path, saved_path):
     lines += ["%s (%d)" % (what, n) for what, n in counts.items()]
     auditor = saved.audit()
     lines += ["audit: %s" % entry.message for entry in auditor.errors + auditor.fixes]
+    lines += dangling(saved_path)
     sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
 
 
 def main():
     if sys.argv[1] == "make":
-        make(sys.argv[2], sys.argv[3])
+        make(sys.argv[2], sys.argv[3], "links" in sys.argv[4:])
     elif sys.argv[1] == "renamed":
         renamed(sys.argv[2], sys.argv[3])
     else:
