@@ -294,3 +294,84 @@ TEST(Interop, WhatTheHostDropsTakesAlongWhatPointsAtIt)
     }
 }
 
+// A layer, a linetype, a text style and a block renamed through the interface: what names them in
+// the saved drawing names them by their new names, as the groups the host keeps do (entities kept
+// as groups, header variables, a dimension style's block of R12, a multiline style's linetypes);
+// texts that merely spell a name (a record's, a variable's, extended data) stay as they were.
+TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
+{
+    struct Case {
+        const char* version;
+        const char* renamed;  // what the comparison of the saved drawing with the source says
+    };
+    // (A polyline's groups hold its vertices' and its end's; the block is an arrow of the
+    // dimension style too, so that the dimensions' blocks insert it.)
+    const Case cases[] = {
+        {"R12", "BLOCK 2 TAG -> LABEL (1)\n"
+                "BLOCK 3 TAG -> LABEL (1)\n"
+                "DIMSTYLE 5 TAG -> LABEL (1)\n"
+                "HEADER $CLAYER Walls -> Outer\n"
+                "HEADER $DIMBLK TAG -> LABEL\n"
+                "HEADER $TEXTSTYLE OpenSans -> Sans2\n"
+                "INSERT 2 TAG -> LABEL (3)\n"
+                "LAYER 2 Walls -> Outer (1)\n"
+                "LAYER 6 DASHED -> Dash2 (1)\n"
+                "LINE 8 Walls -> Outer (1)\n"
+                "LTYPE 2 DASHED -> Dash2 (1)\n"
+                "POLYLINE 8 Walls -> Outer (5)\n"
+                "SEQEND 8 Walls -> Outer (1)\n"
+                "STYLE 2 OpenSans -> Sans2 (1)\n"
+                "TEXT 7 OpenSans -> Sans2 (1)\n"
+                "VERTEX 8 Walls -> Outer (3)\n"},
+        {"R2018", "BLOCK 2 TAG -> LABEL (1)\n"
+                  "BLOCK 3 TAG -> LABEL (1)\n"
+                  "BLOCK_RECORD 2 TAG -> LABEL (1)\n"
+                  "HEADER $CLAYER Walls -> Outer\n"
+                  "HEADER $DIMBLK TAG -> LABEL\n"
+                  "HEADER $DIMLTYPE DASHED -> Dash2\n"
+                  "HEADER $DIMTXSTY OpenSans -> Sans2\n"
+                  "HEADER $TEXTSTYLE OpenSans -> Sans2\n"
+                  "INSERT 2 TAG -> LABEL (4)\n"
+                  "LAYER 2 Walls -> Outer (1)\n"
+                  "LAYER 6 DASHED -> Dash2 (1)\n"
+                  "LINE 8 Walls -> Outer (1)\n"
+                  "LTYPE 2 DASHED -> Dash2 (1)\n"
+                  "MESH 8 Walls -> Outer (1)\n"
+                  "MLINESTYLE 6 DASHED -> Dash2 (1)\n"
+                  "POLYLINE 8 Walls -> Outer (5)\n"
+                  "SEQEND 8 Walls -> Outer (1)\n"
+                  "STYLE 2 OpenSans -> Sans2 (1)\n"
+                  "TEXT 7 OpenSans -> Sans2 (1)\n"
+                  "VERTEX 8 Walls -> Outer (3)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const QString source = QString::fromStdString(workPath(std::string("kept-renamed-") + c.version + ".dxf"));
+        runScript("keptgroups.py", {QStringLiteral("make"), QString::fromLatin1(c.version), source});
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, source.toStdString()), ES::eOk) << drawingFileProblem().toStdString();
+        const std::pair<ObjectId, const char*> renames[] = {{db.layerIdBytes("Walls"), "Outer"},
+                                                            {db.linetypeId("DASHED"), "Dash2"},
+                                                            {db.textStyleId("OpenSans"), "Sans2"},
+                                                            {db.blockIdBytes("TAG"), "LABEL"}};
+        for (const auto& [id, name] : renames) {
+            ObjectPtr<SymbolTableRecord> record(id, OpenMode::ForWrite);
+            ASSERT_TRUE(record) << name;
+            ASSERT_EQ(record->setName(name), ES::eOk);
+        }
+        const std::string dxf = workPath(std::string("kept-renamed-saved-") + c.version + ".dxf");
+        const std::string dwg = dxf + ".dwg";
+        ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+        ASSERT_EQ(db.saveAs(dwg), ES::eOk);
+        EXPECT_EQ(runScript("keptgroups.py", {QStringLiteral("renamed"), source, QString::fromStdString(dxf)}),
+                  c.renamed)
+            << "DXF";
+        Database back(false);
+        ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
+        const std::string again = workPath(std::string("kept-renamed-again-") + c.version + ".dxf");
+        ASSERT_EQ(back.saveAs(again), ES::eOk);
+        EXPECT_EQ(runScript("keptgroups.py", {QStringLiteral("renamed"), source, QString::fromStdString(again)}),
+                  c.renamed)
+            << ".dwg";
+    }
+}

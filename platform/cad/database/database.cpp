@@ -561,6 +561,11 @@ ErrorStatus SymbolTableRecord::setNameBytes(const std::string& name)
                     return ErrorStatus::eDuplicateRecordName;
             }
     }
+    // What names the record follows it (the same name in another case too).
+    if (Database* db = database(); db && !m_name.empty()) {
+        const std::string_view kind = dxfName();
+        DatabaseAccess::renameReferences(*db, {kind == "BLOCK_RECORD" ? "BLOCK" : kind, m_name, name});
+    }
     putName(name);
     return ErrorStatus::eOk;
 }

@@ -7,7 +7,9 @@
 // sequence end). One store of a database, filled by the reader and read by the writer.
 #include "cad/entities.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -17,6 +19,17 @@ namespace cad {
 
 // The groups' texts (by their codes) from bytes of one code page into bytes of another.
 void recodeGroups(OtherEntity::Groups& groups, int from, int to);
+
+// What holds groups: a header variable, a table record, an entity or an object (of OBJECTS).
+enum class GroupHolder { Header, Record, Entity, Object };
+// The table ("LAYER", "LTYPE", "STYLE", "DIMSTYLE", "BLOCK") whose record a group names, as the
+// file format has it: an entity's 8 its layer, a text's 7 its style, a multiline style's 6 a
+// linetype; null for a group that names none (a free text, as an XRECORD's). kind: the header
+// variable's name, or the record's, entity's or object's type.
+const char* namedTable(GroupHolder holder, std::string_view kind, int code);
+// Gives the groups that name the renamed record its new name; false when none does. The kind is
+// given, or for a header or a run of records or objects, taken from each 9 or 0 group.
+bool renameGroups(OtherEntity::Groups& groups, GroupHolder holder, std::string_view kind, const NameChange& change);
 
 struct KeptGroups {
     using Groups = OtherEntity::Groups;
@@ -53,6 +66,9 @@ struct KeptGroups {
     bool uses(uint64_t handle) const;
     // Turns the texts kept from bytes of one code page into bytes of another.
     void recode(int from, int to);
+    // Gives what names the renamed record the new name; holderOf tells what the extras of a
+    // handle are of (and its type).
+    void rename(const NameChange& change, const std::function<std::pair<GroupHolder, std::string>(uint64_t)>& holderOf);
 
 private:
     mutable std::unordered_set<uint64_t> m_handles;  // made when first asked
