@@ -4,6 +4,8 @@
 #include "cad/database/databaseaccess.h"
 #include "cad/database/dxfformat.h"
 
+#include <algorithm>
+
 namespace cad {
 
 namespace {
@@ -88,6 +90,9 @@ bool KeptLinks::gone(uint64_t handle) const
 
 void KeptLinks::prune(std::vector<Group>& groups, bool dictionary) const
 {
+    // (Most runs hold no links: they are left as they are, unasked.)
+    if (!dictionary && std::none_of(groups.begin(), groups.end(), [](const Group& x) { return x.first == 102; }))
+        return;
     std::vector<Group> out;
     out.reserve(groups.size());
     size_t open = 0;  // where the open 102 group starts in out, plus one; 0 for none
