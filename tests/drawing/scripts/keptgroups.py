@@ -235,13 +235,19 @@ def prepare(doc):
         normalized(entity)
 
 
-def described(doc, version, handles):
+def prepared_header(doc, version):
+    """The drawing made alike (prepare), and its header's variables that a save does not set anew."""
     prepare(doc)
     out = {}
     for name in doc.header.varnames():
         # An R12 drawing is written back in the R2000 form.
         if name not in RECOMPUTED and not (name == "$ACADVER" and version == "AC1009"):
             out["HEADER " + name] = rounded(doc.header[name])
+    return out
+
+
+def described(doc, version, handles):
+    out = prepared_header(doc, version)
     for c in doc.classes.classes.values():
         out["CLASS " + c.dxf.name] = groups(c, version)
     for table in [doc.layers, doc.linetypes, doc.styles, doc.dimstyles, doc.viewports, doc.ucs, doc.views,
@@ -303,12 +309,24 @@ def dangling(path):
     return out
 
 
-def compare(source_path, saved_path):
+def both(source_path, saved_path, describe):
+    """The two drawings described alike, and the saved one."""
     source = ezdxf.readfile(source_path)
     saved = ezdxf.readfile(saved_path)
     version = source.dxfversion
     handles = file_handles(source_path, source.encoding)
-    a, b = described(source, version, handles), described(saved, version, handles)
+    return describe(source, version, handles), describe(saved, version, handles), saved
+
+
+def faults(saved, saved_path):
+    """What ezdxf's audit finds wrong in the saved drawing (an owner or a link to nothing, a table
+    without its handle, a name of no record), and its pointers to nothing."""
+    auditor = saved.audit()
+    return ["audit: %s" % entry.message for entry in auditor.errors + auditor.fixes] + dangling(saved_path)
+
+
+def compare(source_path, saved_path):
+    a, b, saved = both(source_path, saved_path, described)
     lines = []
     for key, value in a.items():
         if key not in b:
@@ -321,20 +339,12 @@ def compare(source_path, saved_path):
                 lines.append("changed: %s: lost %s, got %s" % (key, gone[:6], new[:6]))
             else:
                 lines.append("changed: %s: %r -> %r" % (key, value, b[key]))
-    # What ezdxf's audit finds wrong in the saved drawing (an owner or a link to nothing, a table
-    # without its handle) it names too.
-    auditor = saved.audit()
-    lines += ["audit: %s" % entry.message for entry in auditor.errors + auditor.fixes]
-    lines += dangling(saved_path)
+    lines += faults(saved, saved_path)
     sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
 
 
 def by_handle(doc, version, handles):
-    prepare(doc)
-    out = {}
-    for name in doc.header.varnames():
-        if name not in RECOMPUTED and not (name == "$ACADVER" and version == "AC1009"):
-            out["HEADER " + name] = rounded(doc.header[name])
+    out = prepared_header(doc, version)
     for entity in doc.entitydb.values():
         if entity.dxf.handle in handles:
             out[entity.dxf.handle] = (entity.dxftype(), groups(entity, version))
@@ -342,11 +352,7 @@ def by_handle(doc, version, handles):
 
 
 def renamed(source_path, saved_path):
-    source = ezdxf.readfile(source_path)
-    saved = ezdxf.readfile(saved_path)
-    version = source.dxfversion
-    handles = file_handles(source_path, source.encoding)
-    a, b = by_handle(source, version, handles), by_handle(saved, version, handles)
+    a, b, saved = both(source_path, saved_path, by_handle)
     counts = {}
     lines = []
     for key, value in a.items():
@@ -364,9 +370,7 @@ def renamed(source_path, saved_path):
                     what = "%s %d %s -> %s" % (value[0], code, old, new)
                     counts[what] = counts.get(what, 0) + 1
     lines += ["%s (%d)" % (what, n) for what, n in counts.items()]
-    auditor = saved.audit()
-    lines += ["audit: %s" % entry.message for entry in auditor.errors + auditor.fixes]
-    lines += dangling(saved_path)
+    lines += faults(saved, saved_path)
     sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
 
 
