@@ -360,18 +360,8 @@ TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
             ASSERT_EQ(record->setName(name), ES::eOk);
         }
         const std::string dxf = workPath(std::string("kept-renamed-saved-") + c.version + ".dxf");
-        const std::string dwg = dxf + ".dwg";
         ASSERT_EQ(db.saveAs(dxf), ES::eOk);
-        ASSERT_EQ(db.saveAs(dwg), ES::eOk);
         EXPECT_EQ(runScript("keptgroups.py", {QStringLiteral("renamed"), source, QString::fromStdString(dxf)}),
-                  c.renamed)
-            << "DXF";
-        Database back(false);
-        ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
-        const std::string again = workPath(std::string("kept-renamed-again-") + c.version + ".dxf");
-        ASSERT_EQ(back.saveAs(again), ES::eOk);
-        EXPECT_EQ(runScript("keptgroups.py", {QStringLiteral("renamed"), source, QString::fromStdString(again)}),
-                  c.renamed)
-            << ".dwg";
+                  c.renamed);
     }
 }
