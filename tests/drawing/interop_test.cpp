@@ -217,7 +217,8 @@ TEST(Interop, WhatTheHostDoesNotModelIsKept)
 
 // What the host drops takes along what points at it, and nothing else: a line erased takes its
 // extension dictionary and the record in it, and another dictionary's entry for that record; an
-// image erased takes its reactor object, and its definition's reactor link to that; a block purged
+// image erased takes its reactor object, and its definition's reactor link to that; an arc erased
+// takes the reactor link a circle has to it; a block purged
 // takes its extension dictionary. The saved drawing points at nothing it lacks. A line drawn takes a
 // handle at or above the file's next one.
 TEST(Interop, WhatTheHostDropsTakesAlongWhatPointsAtIt)
@@ -258,6 +259,9 @@ TEST(Interop, WhatTheHostDropsTakesAlongWhatPointsAtIt)
              return entityOf(db, [](const Entity& e) { return e.dxfName() == std::string("IMAGE"); });
          },
          "changed: IMAGEDEF\nlost: IMAGE\nlost: IMAGEDEF_REACTOR\n"},
+        {"arc", source,
+         [&](Database& db) { return entityOf(db, [](const Entity& e) { return e.dxfName() == std::string("ARC"); }); },
+         "changed: CIRCLE\nlost: ARC\n"},
         {"block", source, [](Database& db) { return db.blockIdBytes("SPARE"); },
          "lost: BLOCK\nlost: BLOCK_RECORD\nlost: DICTIONARY\nlost: ENDBLK\nlost: XRECORD\n"},
     };

@@ -66,8 +66,10 @@ def make(version, path, links=False):
     line = msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "Walls"})
     line.set_xdata("OTHERAPP", [(1000, "Walls"), (1040, 2.5), (1070, 7)])
     line.set_xdata("THIRDAPP", [(1000, "two"), (1005, line.dxf.handle), (1010, (1, 2, 3))])
-    msp.add_circle((5, 5), 2)
-    msp.add_arc((5, 5), 3, 10, 170)
+    circle = msp.add_circle((5, 5), 2)
+    arc = msp.add_arc((5, 5), 3, 10, 170)
+    if modern:
+        circle.set_reactors([arc.dxf.handle])  # as a boundary tells its associative hatch
     msp.add_point((1, 1))
     msp.add_solid([(0, 0), (1, 0), (0, 1), (1, 1)])
     msp.add_3dface([(0, 0, 0), (1, 0, 1), (1, 1, 2), (0, 1, 1)])
