@@ -160,6 +160,15 @@ private:
     const std::string* m_name;
 };
 
+// A record of a table given another name through the interface: what names the record by its
+// old name names it by the new one, as what refers to it by handle follows it. table: "LAYER",
+// "LTYPE", "STYLE" or "BLOCK".
+struct NameChange {
+    std::string_view table, from, to;
+    // Whether a name given for a record of the table names the one renamed.
+    bool renames(std::string_view recordTable, std::string_view name) const;
+};
+
 // Base of every database object.
 class DbObject {
 public:
@@ -216,6 +225,8 @@ protected:
     std::string textOf(const std::string& bytes) const;
     // Turns every text the object keeps from bytes of one code page into bytes of another.
     virtual void recodeTexts(int from, int to);
+    // Gives each name the object keeps of the renamed record the new name.
+    virtual void renameReferences(const NameChange&) {}
     // For a copy: the bytes come in the code page of the original.
     void carryCodePageOf(const DbObject& o) { m_looseCodePage = o.bytesCodePage(); }
     // Setters call this first: eNotOpenForWrite when the object is not writable; else it marks
@@ -303,6 +314,7 @@ public:
 
 protected:
     void recodeTexts(int from, int to) override;
+    void renameReferences(const NameChange& change) override;
 
 private:
     int m_color = 7;

@@ -92,6 +92,7 @@ protected:
     virtual Entity* cloneEntity() const = 0;
     virtual void setTextDefaults(const Database&) {}
     void recodeTexts(int from, int to) override;
+    void renameReferences(const NameChange& change) override;
     // A setter of a normal: not of zero length, kept at unit length.
     ErrorStatus setNormalMember(Vector3d& member, const Vector3d& n)
     {
@@ -598,6 +599,7 @@ protected:
     Entity* cloneEntity() const override { return new Text(*this); }
     void setTextDefaults(const Database& db) override;
     void recodeTexts(int from, int to) override;
+    void renameReferences(const NameChange& change) override;
     void updatePosition();
     double measuredWidth() const;
 
@@ -734,6 +736,7 @@ protected:
     Entity* cloneEntity() const override { return new MText(*this); }
     void setTextDefaults(const Database& db) override;
     void recodeTexts(int from, int to) override;
+    void renameReferences(const NameChange& change) override;
 
 private:
     Point3d m_location;
@@ -951,6 +954,7 @@ public:
     ErrorStatus getGeomExtents(Extents3d& ext) const override;
     ErrorStatus transformBy(const Matrix3d& m) override;
     void recodeTexts(int from, int to) override;
+    void renameReferences(const NameChange& change) override;
 
 protected:
     Entity* cloneEntity() const override { return new OtherEntity(*this); }

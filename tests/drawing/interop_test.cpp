@@ -187,7 +187,8 @@ TEST(Interop, EveryTextGroupKeepsItsBytes)
 // Drawings of every kind ezdxf writes (R12, R2000, R2018: splines, ellipses, every dimension
 // kind, leaders, multileaders, hatches with spline edges and holes, images, wipeouts, underlays,
 // meshes, ACIS bodies, MLINEs, 3D faces, viewports of a layout, extension dictionaries, XRECORDs,
-// extended data of several applications, a dimension style and a layer of their own): saved as
+// extended data of several applications, a dimension style and a layer of their own, a layer of
+// every flag, a text the host keeps as groups, header variables and objects naming records): saved as
 // DXF, and through the .dwg layout, they hold every header variable, class, table record, entity
 // and object the source holds, with its handle, owner and links, but for the values a save sets
 // anew (keptgroups.py names them).
@@ -214,45 +215,157 @@ TEST(Interop, WhatTheHostDoesNotModelIsKept)
     }
 }
 
-// What the host changes takes along what refers to it: a line erased takes its extension
-// dictionary and the record in it out of the saved drawing (nothing else goes, and nothing is
-// left owned by what is gone). A line drawn takes a handle at or above the file's next one.
-TEST(Interop, AnErasedEntityTakesItsExtensionDictionary)
+// What the host drops takes along what points at it, and nothing else: a line erased takes its
+// extension dictionary and the record in it, and another dictionary's entry for that record; an
+// image erased takes its reactor object, and its definition's reactor link to that; an arc erased
+// takes the reactor link a circle has to it; a block purged
+// takes its extension dictionary. The saved drawing points at nothing it lacks. A line drawn takes a
+// handle at or above the file's next one.
+TEST(Interop, WhatTheHostDropsTakesAlongWhatPointsAtIt)
 {
-    const QString source = QString::fromStdString(workPath("kept-erased.dxf"));
+    // (The entry for what another owns is a fault to ezdxf's audit while both stand: a drawing of
+    // its own.)
+    const QString source = QString::fromStdString(workPath("kept-dropped.dxf"));
+    const QString linked = QString::fromStdString(workPath("kept-dropped-links.dxf"));
     runScript("keptgroups.py", {QStringLiteral("make"), QStringLiteral("R2018"), source});
-    Database db(false);
-    ASSERT_EQ(readDxfFile(db, source.toStdString()), ES::eOk) << drawingFileProblem().toStdString();
-    {
+    runScript("keptgroups.py", {QStringLiteral("make"), QStringLiteral("R2018"), linked, QStringLiteral("links")});
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    const qsizetype seed = lines.indexOf(QByteArray("$HANDSEED"));
+    ASSERT_GT(seed, 0);
+    const auto entityOf = [](Database& db, const std::function<bool(const Entity&)>& which) {
         ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
-        ObjectId walls;
         for (ObjectId id : ms->entityIds())
-            if (ObjectPtr<Line> line(id, OpenMode::ForRead); line && line->layerBytes() == "Walls")
-                walls = id;
-        ms.close();
-        ObjectPtr<Line> line(walls, OpenMode::ForWrite);
-        ASSERT_TRUE(line);
-        ASSERT_EQ(line->erase(), ES::eOk);
+            if (ObjectPtr<Entity> e(id, OpenMode::ForRead); e && which(*e))
+                return id;
+        return ObjectId();
+    };
+    struct Case {
+        const char* what;
+        const QString& source;
+        std::function<ObjectId(Database&)> dropped;
+        const char* gone;  // what the comparison of the saved drawing with the source says
+    };
+    const Case cases[] = {
+        {"line", linked,
+         [&](Database& db) {
+             return entityOf(
+                 db, [](const Entity& e) { return e.dxfName() == std::string("LINE") && e.layerBytes() == "Walls"; });
+         },
+         "changed: DICTIONARY\nlost: DICTIONARY\nlost: LINE\nlost: XRECORD\n"},
+        {"image", source,
+         [&](Database& db) {
+             return entityOf(db, [](const Entity& e) { return e.dxfName() == std::string("IMAGE"); });
+         },
+         "changed: IMAGEDEF\nlost: IMAGE\nlost: IMAGEDEF_REACTOR\n"},
+        {"arc", source,
+         [&](Database& db) { return entityOf(db, [](const Entity& e) { return e.dxfName() == std::string("ARC"); }); },
+         "changed: CIRCLE\nlost: ARC\n"},
+        {"block", source, [](Database& db) { return db.blockIdBytes("SPARE"); },
+         "lost: BLOCK\nlost: BLOCK_RECORD\nlost: DICTIONARY\nlost: ENDBLK\nlost: XRECORD\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, c.source.toStdString()), ES::eOk) << drawingFileProblem().toStdString();
+        {
+            ObjectPtr<DbObject> object(c.dropped(db), OpenMode::ForWrite);
+            ASSERT_TRUE(object);
+            ASSERT_EQ(object->erase(), ES::eOk);
+        }
+        {
+            ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+            auto* drawn = new Line({0, 0, 0}, {1, 1, 0});
+            ObjectId id;
+            ASSERT_EQ(ms->appendAcDbEntity(id, drawn), ES::eOk);
+            drawn->close();
+            EXPECT_GE(id.handle(), lines.at(seed + 2).trimmed().toULongLong(nullptr, 16));
+        }
+        const std::string dxf = workPath(std::string("kept-dropped-") + c.what + ".dxf");
+        ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+        std::string gone;
+        for (const QString& line :
+             QString::fromStdString(
+                 runScript("keptgroups.py", {QStringLiteral("compare"), c.source, QString::fromStdString(dxf)}))
+                 .split('\n', Qt::SkipEmptyParts))
+            gone += (line.startsWith(QLatin1String("lost")) || line.startsWith(QLatin1String("changed"))
+                         ? line.section(QLatin1Char(' '), 0, 1)
+                         : line)
+                        .toStdString() +
+                    "\n";
+        EXPECT_EQ(gone, c.gone);
     }
-    {
-        QFile file(source);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        const qsizetype seed = lines.indexOf(QByteArray("$HANDSEED"));
-        ASSERT_GT(seed, 0);
-        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
-        auto* drawn = new Line({0, 0, 0}, {1, 1, 0});
-        ObjectId id;
-        ASSERT_EQ(ms->appendAcDbEntity(id, drawn), ES::eOk);
-        drawn->close();
-        EXPECT_GE(id.handle(), lines.at(seed + 2).trimmed().toULongLong(nullptr, 16));
+}
+
+// A layer, a linetype, a text style and a block renamed through the interface: what names them in
+// the saved drawing names them by their new names, as the groups the host keeps do (entities kept
+// as groups, header variables, a dimension style's block of R12, a multiline style's linetypes);
+// texts that merely spell a name (a record's, a variable's, extended data) stay as they were.
+TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
+{
+    struct Case {
+        const char* version;
+        const char* renamed;  // what the comparison of the saved drawing with the source says
+    };
+    // (A polyline's groups hold its vertices' and its end's; the block is an arrow of the
+    // dimension style too, so that the dimensions' blocks insert it.)
+    const Case cases[] = {
+        {"R12", "BLOCK 2 TAG -> LABEL (1)\n"
+                "BLOCK 3 TAG -> LABEL (1)\n"
+                "DIMSTYLE 5 TAG -> LABEL (1)\n"
+                "HEADER $CLAYER Walls -> Outer\n"
+                "HEADER $DIMBLK TAG -> LABEL\n"
+                "HEADER $TEXTSTYLE OpenSans -> Sans2\n"
+                "INSERT 2 TAG -> LABEL (3)\n"
+                "LAYER 2 Walls -> Outer (1)\n"
+                "LAYER 6 DASHED -> Dash2 (1)\n"
+                "LINE 8 Walls -> Outer (1)\n"
+                "LTYPE 2 DASHED -> Dash2 (1)\n"
+                "POLYLINE 8 Walls -> Outer (5)\n"
+                "SEQEND 8 Walls -> Outer (1)\n"
+                "STYLE 2 OpenSans -> Sans2 (1)\n"
+                "TEXT 7 OpenSans -> Sans2 (1)\n"
+                "VERTEX 8 Walls -> Outer (3)\n"},
+        {"R2018", "BLOCK 2 TAG -> LABEL (1)\n"
+                  "BLOCK 3 TAG -> LABEL (1)\n"
+                  "BLOCK_RECORD 2 TAG -> LABEL (1)\n"
+                  "HEADER $CLAYER Walls -> Outer\n"
+                  "HEADER $DIMBLK TAG -> LABEL\n"
+                  "HEADER $DIMLTYPE DASHED -> Dash2\n"
+                  "HEADER $DIMTXSTY OpenSans -> Sans2\n"
+                  "HEADER $TEXTSTYLE OpenSans -> Sans2\n"
+                  "INSERT 2 TAG -> LABEL (4)\n"
+                  "LAYER 2 Walls -> Outer (1)\n"
+                  "LAYER 6 DASHED -> Dash2 (1)\n"
+                  "LINE 8 Walls -> Outer (1)\n"
+                  "LTYPE 2 DASHED -> Dash2 (1)\n"
+                  "MESH 8 Walls -> Outer (1)\n"
+                  "MLINESTYLE 6 DASHED -> Dash2 (1)\n"
+                  "POLYLINE 8 Walls -> Outer (5)\n"
+                  "SEQEND 8 Walls -> Outer (1)\n"
+                  "STYLE 2 OpenSans -> Sans2 (1)\n"
+                  "TEXT 7 OpenSans -> Sans2 (1)\n"
+                  "VERTEX 8 Walls -> Outer (3)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const QString source = QString::fromStdString(workPath(std::string("kept-renamed-") + c.version + ".dxf"));
+        runScript("keptgroups.py", {QStringLiteral("make"), QString::fromLatin1(c.version), source});
+        Database db(false);
+        ASSERT_EQ(readDxfFile(db, source.toStdString()), ES::eOk) << drawingFileProblem().toStdString();
+        const std::pair<ObjectId, const char*> renames[] = {{db.layerIdBytes("Walls"), "Outer"},
+                                                            {db.linetypeId("DASHED"), "Dash2"},
+                                                            {db.textStyleId("OpenSans"), "Sans2"},
+                                                            {db.blockIdBytes("TAG"), "LABEL"}};
+        for (const auto& [id, name] : renames) {
+            ObjectPtr<SymbolTableRecord> record(id, OpenMode::ForWrite);
+            ASSERT_TRUE(record) << name;
+            ASSERT_EQ(record->setName(name), ES::eOk);
+        }
+        const std::string dxf = workPath(std::string("kept-renamed-saved-") + c.version + ".dxf");
+        ASSERT_EQ(db.saveAs(dxf), ES::eOk);
+        EXPECT_EQ(runScript("keptgroups.py", {QStringLiteral("renamed"), source, QString::fromStdString(dxf)}),
+                  c.renamed);
     }
-    const std::string dxf = workPath("kept-erased-saved.dxf");
-    ASSERT_EQ(db.saveAs(dxf), ES::eOk);
-    std::string gone;
-    for (const QString& line : QString::fromStdString(runScript("keptgroups.py", {QStringLiteral("compare"), source,
-                                                                                  QString::fromStdString(dxf)}))
-                                   .split('\n', Qt::SkipEmptyParts))
-        gone += line.section(QLatin1Char(' '), 0, 1).toStdString() + "\n";
-    EXPECT_EQ(gone, "lost: DICTIONARY\nlost: LINE\nlost: XRECORD\n");
 }

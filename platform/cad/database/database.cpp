@@ -561,6 +561,11 @@ ErrorStatus SymbolTableRecord::setNameBytes(const std::string& name)
                     return ErrorStatus::eDuplicateRecordName;
             }
     }
+    // What names the record follows it (the same name in another case too).
+    if (Database* db = database(); db && !m_name.empty()) {
+        const std::string_view kind = dxfName();
+        DatabaseAccess::renameReferences(*db, {kind == "BLOCK_RECORD" ? "BLOCK" : kind, m_name, name});
+    }
     putName(name);
     return ErrorStatus::eOk;
 }
@@ -1187,6 +1192,14 @@ bool KeptGroups::holds(const Groups* extras, int code)
             if (c == code)
                 return true;
     return false;
+}
+
+long KeptGroups::otherFlags(const Groups* extras)
+{
+    if (extras && !extras->empty())
+        if (const auto [code, v] = *extras->begin(); code == kFlags)
+            return dxf::toLong(std::string(v));
+    return 0;
 }
 
 bool KeptGroups::uses(uint64_t handle) const

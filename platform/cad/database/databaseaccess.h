@@ -41,6 +41,9 @@ public:
     static void reserveRecords(SymbolTable& t, size_t n);
     // The name without the checks of setNameBytes (a record the caller knows to be new).
     static void setName(SymbolTableRecord& r, const std::string& name);
+    // Gives what in the drawing names a renamed record (its objects' fields, the header's
+    // current names, the groups it keeps) the new name (namechange.cpp).
+    static void renameReferences(Database& db, const NameChange& change);
     // Sets the table id of the database for the kind of the table ("BLOCK_RECORD", "LAYER", ...).
     static void setTable(Database& db, const std::string& kind, ObjectId id);
     // Adds an entity to a block (or an attribute to a reference) without opening anything and

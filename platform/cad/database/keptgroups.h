@@ -4,7 +4,8 @@
 // table of, the objects section, and of each entity and table record the groups that no field of
 // it holds (its extension dictionary and reactors among them), with the handles of what the file
 // holds and the host keeps no object for (a block's BLOCK and ENDBLK, a polyline's vertices and
-// sequence end). One store of a database, filled by the reader and read by the writer.
+// sequence end). One store of a database, filled by the reader, read by the writer and shown in
+// (and changed through) entity lists.
 #include "cad/dxf.h"
 #include "cad/entities.h"
 
@@ -20,6 +21,17 @@ namespace cad {
 
 // The groups' texts (by their codes) from bytes of one code page into bytes of another.
 void recodeGroups(OtherEntity::Groups& groups, int from, int to);
+
+// What holds groups: a header variable, a table record, an entity or an object (of OBJECTS).
+enum class GroupHolder { Header, Record, Entity, Object };
+// The table ("LAYER", "LTYPE", "STYLE", "DIMSTYLE", "BLOCK") whose record a group names, as the
+// file format has it: an entity's 8 its layer, a text's 7 its style, a multiline style's 6 a
+// linetype; null for a group that names none (a free text, as an XRECORD's). kind: the header
+// variable's name, or the record's, entity's or object's type.
+const char* namedTable(GroupHolder holder, std::string_view kind, int code);
+// Gives the groups that name the renamed record its new name; false when none does. The kind is
+// given, or for a header or a run of records or objects, taken from each 9 or 0 group.
+bool renameGroups(OtherEntity::Groups& groups, GroupHolder holder, std::string_view kind, const NameChange& change);
 
 struct KeptGroups {
     using Groups = OtherEntity::Groups;
@@ -43,13 +55,21 @@ struct KeptGroups {
     // The code of the group that places a run: "code n" after the n-th group of that code, "0 0"
     // at the end.
     static constexpr int kPlace = -1;
+    // The code of a group, first in a table record's run, holding the bits of its flags (70) that
+    // no field of the record holds (a layer's frozen in new viewports, of an external reference).
+    static constexpr int kFlags = -2;
 
     // Whether a run holds a group of the code.
     static bool holds(const Groups* extras, int code);
+    // The bits of a record's flags that no field holds, as the file gave them.
+    static long otherFlags(const Groups* extras);
     // An object's own groups with its kept ones (extras, or null) each where it stood, one by one
     // to out; a run whose place the own groups lack goes at the end.
+    // each, when given, may change a run before it goes (take links out of it).
+    using Run = std::vector<std::pair<int, std::string_view>>;
     static void interleave(const DxfGroups& own, const Groups* extras,
-                           const std::function<void(int code, std::string_view value)>& out);
+                           const std::function<void(int code, std::string_view value)>& out,
+                           const std::function<void(Run& run)>& each = {});
     // The kept groups of the object of a handle, or null.
     const Groups* extrasOf(uint64_t handle) const;
     // The handle the file gave an owner's vertex (by index) or sequence end (-1), or 0; and back,
@@ -61,6 +81,9 @@ struct KeptGroups {
     bool uses(uint64_t handle) const;
     // Turns the texts kept from bytes of one code page into bytes of another.
     void recode(int from, int to);
+    // Gives what names the renamed record the new name; holderOf tells what the extras of a
+    // handle are of (and its type).
+    void rename(const NameChange& change, const std::function<std::pair<GroupHolder, std::string>(uint64_t)>& holderOf);
 
 private:
     mutable std::unordered_set<uint64_t> m_handles;  // made when first asked

@@ -376,6 +376,9 @@ bool readRecordNames(std::string_view payload, std::vector<std::string>& names)
 bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names, std::string& out,
                         const std::function<void()>& between)
 {
+    // An entity the model refused is kept as its groups, whatever kind its name says.
+    if (e.entityType() == EntityType::Other)
+        return false;
     const std::string_view type = e.dxfName();
     RecordKind kind;
     if (type == "LINE")

@@ -788,11 +788,14 @@ public:
         keepExtrasOf(h, values, held, false);
     }
 
-    // The groups of an object that no field holds, kept by its handle.
+    // The groups of an object that no field holds, kept by its handle; flags: the bits of its
+    // flags that no field holds.
     void keepExtrasOf(uint64_t handle, DxfValues values, const std::function<bool(int, std::string_view)>& held,
-                      bool xdataHeld)
+                      bool xdataHeld, long flags = 0)
     {
         KeptGroups::Groups extras;
+        if (flags != 0)
+            extras.push_back(KeptGroups::kFlags, std::to_string(flags));
         keepExtras(values, held, xdataHeld, extras);
         if (!extras.empty() && handle != 0)
             DatabaseAccess::kept(m_db).extras[handle] = std::move(extras);
@@ -1113,17 +1116,20 @@ private:
         const std::string name = str(2);
         const uint64_t h = handleOf(g);
         const long flags = integer(70, 0);
-        // What the records' fields hold: the name and flags, and of each kind its own.
-        const auto kept = [&](ObjectId id, std::initializer_list<int> own) {
+        // What the records' fields hold: the name and flags, and of each kind its own; of the
+        // flags, those bits that no field holds are kept. (A block's record has no flags: its 70
+        // is its units.)
+        const auto kept = [&](ObjectId id, std::initializer_list<int> own, long modelledFlags = 0) {
             if (id.isNull())
                 return false;
+            const bool flagged = type != "BLOCK_RECORD";
             keepExtrasOf(
                 id.handle(), g,
-                [own](int code, std::string_view) {
-                    return code == 5 || code == 105 || code == 330 || code == 100 || code == 2 || code == 70 ||
-                           std::find(own.begin(), own.end(), code) != own.end();
+                [own, flagged](int code, std::string_view) {
+                    return code == 5 || code == 105 || code == 330 || code == 100 || code == 2 ||
+                           (code == 70 && flagged) || std::find(own.begin(), own.end(), code) != own.end();
                 },
-                false);
+                false, flagged ? flags & ~modelledFlags : 0);
             return true;
         };
         if (type == "LAYER") {
@@ -1134,7 +1140,7 @@ private:
             l->setIsFrozen(flags & 1);
             l->setIsLocked(flags & 4);
             l->setLinetypeBytes(str(6, kContinuous));
-            return kept(add(m_db.layerTableId(), std::move(l), name, h), {62, 6});
+            return kept(add(m_db.layerTableId(), std::move(l), name, h), {62, 6}, 1 | 4);
         } else if (type == "LTYPE") {
             auto lt = std::make_unique<LinetypeTableRecord>();
             lt->setCommentsBytes(str(3));

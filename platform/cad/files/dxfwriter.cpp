@@ -1,13 +1,14 @@
 // The DXF writer (R2000 form).
 #include "cad/database/databaseaccess.h"
+#include "cad/database/dxfformat.h"
+#include "cad/database/keptgroups.h"
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
 #include "cad/entitylist.h"
-#include "cad/database/dxfformat.h"
-#include "cad/database/keptgroups.h"
 #include "cad/files/dwgrecord.h"
 #include "cad/files/dxfsink.h"
 #include "cad/files/dxfvalue.h"
+#include "cad/files/keptlinks.h"
 
 #include "os/files.h"
 
@@ -356,6 +357,8 @@ private:
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
     // What the file read held and the host does not model.
     const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);
+    // What of it the save leaves out, and the links to that (made when the save starts).
+    std::optional<KeptLinks> m_links;
 };
 
 void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
@@ -365,7 +368,12 @@ void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
             g(x.code, x.value);
         return;
     }
-    KeptGroups::interleave(own, extras, [this](int code, std::string_view value) { g(code, value); });
+    KeptGroups::interleave(
+        own, extras, [this](int code, std::string_view value) { g(code, value); },
+        [this](KeptGroups::Run& run) {
+            if (m_links)
+                m_links->prune(run, false);
+        });
 }
 
 const KeptGroups::Groups* Writer::keptTable(const std::string& name) const
@@ -496,9 +504,9 @@ void Writer::tables()
         r.s(330, dxf::hex(tableHandle));
         r.s(100, "AcDbSymbolTableRecord");
         r.s(100, subclass);
-        r.s(2, name);
-        r.n(70, flags);
         const KeptGroups::Groups* extras = extrasOf(rec.handle());
+        r.s(2, name);
+        r.n(70, flags | KeptGroups::otherFlags(extras));
         rest(r, extras);
         withKept(r.groups, extras);
     };
@@ -815,42 +823,26 @@ void Writer::entities()
 void Writer::objects()
 {
     if (m_keptGroups && !m_keptGroups->objects.empty()) {
-        // The file's objects, but those owned by an entity the host erased, and those owned by them.
-        std::vector<std::pair<int, std::string_view>> all(m_keptGroups->objects.begin(), m_keptGroups->objects.end());
-        std::set<uint64_t> dropped;
-        std::vector<std::pair<size_t, size_t>> spans;  // [begin, end) of each object
-        for (size_t k = 0; k < all.size(); ++k)
-            if (all[k].first == 0 || spans.empty())
-                spans.emplace_back(k, k + 1);
-            else
-                spans.back().second = k + 1;
-        std::vector<bool> keep(spans.size(), true);
-        for (size_t s = 0; s < spans.size(); ++s) {
-            uint64_t handle = 0, owner = 0;
-            bool section = false, owned = false;
-            for (size_t k = spans[s].first; k < spans[s].second; ++k) {
-                const auto& [code, v] = all[k];
-                if (code == 102)
-                    section = !v.empty() && v.front() == '{';
-                else if (code == 5 && handle == 0)
-                    handle = dxf::toHandle(std::string(v));
-                else if (code == 330 && !section && !owned) {
-                    owner = dxf::toHandle(std::string(v));
-                    owned = true;
-                }
-            }
-            const ObjectId ownerId = m_db.objectIdOfHandle(owner);
-            if (dropped.count(owner) || (!ownerId.isNull() && !get<DbObject>(ownerId))) {
-                dropped.insert(handle);
-                keep[s] = false;
-            }
-        }
+        // The file's objects, but those the host's changes left out, and no link to those.
+        const std::vector<KeptLinks::Group> all(m_keptGroups->objects.begin(), m_keptGroups->objects.end());
         g(0, "SECTION");
         g(2, "OBJECTS");
-        for (size_t s = 0; s < spans.size(); ++s)
-            if (keep[s])
-                for (size_t k = spans[s].first; k < spans[s].second; ++k)
-                    g(all[k].first, std::string(all[k].second));
+        std::vector<KeptLinks::Group> object;
+        for (const auto& [begin, end] : KeptLinks::objectSpans(all)) {
+            object.assign(all.begin() + std::ptrdiff_t(begin), all.begin() + std::ptrdiff_t(end));
+            uint64_t handle = 0;
+            for (const auto& [code, v] : object)
+                if (code == 5) {
+                    handle = dxf::toHandle(std::string(v));
+                    break;
+                }
+            if (m_links->dropped(handle))
+                continue;
+            m_links->prune(object, object.front().first == 0 && (object.front().second == "DICTIONARY" ||
+                                                                 object.front().second == "ACDBDICTIONARYWDFLT"));
+            for (const auto& [code, v] : object)
+                g(code, std::string(v));
+        }
         g(0, "ENDSEC");
         return;
     }
@@ -936,6 +928,7 @@ void Writer::header()
 
 std::string Writer::run()
 {
+    m_links.emplace(m_db, m_keptGroups);
     tables();
     blocks();
     entities();

@@ -1,15 +1,23 @@
 """Drawings of every kind ezdxf writes, and what of one drawing another one lost or changed.
 
-Usage: keptgroups.py make R12|R2000|R2018 FILE.dxf
+Usage: keptgroups.py make R12|R2000|R2018 FILE.dxf [links]
        keptgroups.py compare SOURCE.dxf SAVED.dxf
+       keptgroups.py renamed SOURCE.dxf SAVED.dxf
+
+make ... links adds an entry of a dictionary for an object another one owns.
 
 compare reads both drawings with ezdxf and prints one line for each difference (and for each
-fault ezdxf's audit finds in the saved one), nothing when
+fault ezdxf's audit finds in the saved one, and for each pointer there to nothing), nothing when
 the saved drawing holds what the source holds: every header variable; the classes; each table
 record by name (its handle and owner too); every entity and object by handle, as the groups
 ezdxf writes for it at the source's version (its owner, reactors, extension dictionary and
 extended data among them). Values that a program saving the drawing recomputes are left out:
 RECOMPUTED names them.
+
+renamed compares the same, but table records by handle (so that a record renamed is the same
+record), and prints for each group that changed "KIND CODE OLD -> NEW (COUNT)", one line for the
+groups of that kind, code and values (a header variable: "HEADER $NAME OLD -> NEW"); any other
+difference as "other: WHAT", and what the audit finds.
 """
 import math
 import sys
@@ -26,7 +34,7 @@ RECOMPUTED = {"$HANDSEED", "$EXTMIN", "$EXTMAX", "$TDUPDATE", "$TDUUPDATE", "$AC
               "$VERSIONGUID"}
 
 
-def make(version, path):
+def make(version, path, links=False):
     doc = ezdxf.new(version, setup=True)  # linetypes, text styles and dimension styles
     modern = version != "R12"
     for app in ("OTHERAPP", "THIRDAPP"):
@@ -36,18 +44,32 @@ def make(version, path):
     doc.header["$LTSCALE"] = 2.5
     doc.header["$DIMSCALE"] = 3.0
     doc.header["$PDMODE"] = 34
-    layer = doc.layers.new("Walls", dxfattribs={"color": 5})
+    layer = doc.layers.new("Walls", dxfattribs={"color": 5, "linetype": "DASHED"})
     if modern:
         layer.dxf.lineweight = 50
+    # Every flag a layer has (frozen, frozen in new viewports, locked, of an external reference,
+    # resolved, referenced), and of R2000 its plot flag and lineweight.
+    flags = doc.layers.new("Flags", dxfattribs={"flags": 1 | 2 | 4 | 16 | 32 | 64})
+    if modern:
+        flags.dxf.plot = 0
+        flags.dxf.lineweight = 13
+    # Header variables that name a text style, a block, a layer and (R2007 on) a linetype.
+    doc.header["$DIMTXSTY"] = "OpenSans"
+    doc.header["$DIMBLK"] = "TAG"
+    doc.header["$CLAYER"] = "Walls"
+    if version >= "R2007":
+        doc.header["$DIMLTYPE"] = "DASHED"
     doc.styles.new("Unused", dxfattribs={"font": "romans.shx", "width": 0.8})
     doc.dimstyles.new("Mine", dxfattribs={"dimtxt": 3.5, "dimasz": 2.0, "dimexe": 1.5, "dimgap": 0.8,
                                          "dimscale": 2.0, "dimdec": 3, "dimclrd": 1})
     msp = doc.modelspace()
     line = msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "Walls"})
-    line.set_xdata("OTHERAPP", [(1000, "one"), (1040, 2.5), (1070, 7)])
+    line.set_xdata("OTHERAPP", [(1000, "Walls"), (1040, 2.5), (1070, 7)])
     line.set_xdata("THIRDAPP", [(1000, "two"), (1005, line.dxf.handle), (1010, (1, 2, 3))])
-    msp.add_circle((5, 5), 2)
-    msp.add_arc((5, 5), 3, 10, 170)
+    circle = msp.add_circle((5, 5), 2)
+    arc = msp.add_arc((5, 5), 3, 10, 170)
+    if modern:
+        circle.set_reactors([arc.dxf.handle])  # as a boundary tells its associative hatch
     msp.add_point((1, 1))
     msp.add_solid([(0, 0), (1, 0), (0, 1), (1, 1)])
     msp.add_3dface([(0, 0, 0), (1, 0, 1), (1, 1, 2), (0, 1, 1)])
@@ -63,6 +85,9 @@ def make(version, path):
     block.add_circle((1, 1), 1)
     block.add_attdef("NO", (1, 2), dxfattribs={"height": 0.5})
     msp.add_blockref("TAG", (30, 30)).add_auto_attribs({"NO": "7"})
+    doc.dimstyles.get("Mine").dxf.dimblk = "TAG"  # by name in R12, by handle since
+    # What the host keeps as groups naming a text style: a text of a height below zero.
+    msp.add_text("kept", dxfattribs={"style": "OpenSans"}).dxf.unprotected_set("height", -5.0)
     msp.add_linear_dim(base=(0, 60), p1=(0, 50), p2=(20, 50), dimstyle="Mine").render()
     msp.add_aligned_dim(p1=(0, 70), p2=(10, 80), distance=2).render()
     msp.add_angular_dim_3p(base=(50, 60), center=(40, 50), p1=(50, 50), p2=(40, 60)).render()
@@ -78,9 +103,17 @@ def make(version, path):
 
     line.set_reactors([doc.rootdict.dxf.handle])
     xdict = line.new_extension_dict()
-    xdict.add_xrecord("NOTE").reset([(1, "kept"), (40, 1.25), (90, 3)])
-    doc.rootdict.add_new_dict("OTHERAPP_DATA").add_xrecord("SETTINGS").reset([(1, "a"), (70, 2)])
-    doc.rootdict.add_dict_var("OTHERAPP_VAR", "value")
+    note = xdict.add_xrecord("NOTE")
+    note.reset([(1, "kept"), (40, 1.25), (90, 3)])
+    # Free texts that spell names of records: no reference to them.
+    data = doc.rootdict.add_new_dict("OTHERAPP_DATA")
+    data.add_xrecord("SETTINGS").reset([(1, "Walls"), (1, "TAG"), (70, 2)])
+    if links:
+        data.add("LINE_NOTE", note)  # an entry for what another owns
+    # A block that nothing inserts, with an extension dictionary.
+    doc.blocks.new("SPARE").block_record.new_extension_dict().add_xrecord("SPARE_NOTE").reset([(1, "spare")])
+    doc.rootdict.add_dict_var("OTHERAPP_VAR", "DASHED")
+    doc.mline_styles.new("TwoLines").elements.append(0.5, 1, "DASHED")
     msp.add_ellipse((0, -20), major_axis=(6, 2), ratio=0.5, start_param=0.5, end_param=5)
     msp.add_spline([(0, -30), (5, -25), (10, -32), (15, -28)])
     msp.add_open_spline([(20, -30), (25, -25), (30, -32), (35, -28)], degree=3)
@@ -101,7 +134,7 @@ def make(version, path):
     msp.add_wipeout([(60, -60), (70, -60), (70, -50)])
     pdf = doc.add_underlay_def("plan.pdf", fmt="pdf", name="1")
     msp.add_underlay(pdf, insert=(80, -60), scale=(1, 1, 1))
-    mesh = msp.add_mesh()
+    mesh = msp.add_mesh(dxfattribs={"layer": "Walls"})
     with mesh.edit_data() as data:
         data.vertices = [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 1)]
         data.faces = [(0, 1, 2, 3)]
@@ -191,7 +224,7 @@ def file_handles(path, encoding):
     return handles
 
 
-def described(doc, version, handles):
+def prepare(doc):
     # A vertex without widths has its polyline's: given on the polyline or on each vertex alike.
     for polyline in doc.entitydb.query("POLYLINE"):
         for width in ("start_width", "end_width"):
@@ -202,11 +235,21 @@ def described(doc, version, handles):
                     vertex.dxf.set(width, default)
     for entity in doc.entitydb.values():
         normalized(entity)
+
+
+def prepared_header(doc, version):
+    """The drawing made alike (prepare), and its header's variables that a save does not set anew."""
+    prepare(doc)
     out = {}
     for name in doc.header.varnames():
         # An R12 drawing is written back in the R2000 form.
         if name not in RECOMPUTED and not (name == "$ACADVER" and version == "AC1009"):
             out["HEADER " + name] = rounded(doc.header[name])
+    return out
+
+
+def described(doc, version, handles):
+    out = prepared_header(doc, version)
     for c in doc.classes.classes.values():
         out["CLASS " + c.dxf.name] = groups(c, version)
     for table in [doc.layers, doc.linetypes, doc.styles, doc.dimstyles, doc.viewports, doc.ucs, doc.views,
@@ -227,12 +270,65 @@ def described(doc, version, handles):
     return out
 
 
-def compare(source_path, saved_path):
+def dangling(path):
+    """What in a drawing file points at a handle the file does not give: an object's owner, an
+    entry of a dictionary, a reactor, an extension dictionary."""
+    handles = set()
+    objects = []  # (kind, handle, [(code, value, in which 102 group)])
+    section, previous, group = "", None, ""
+    with open(path, "rt", encoding="cp1252", errors="surrogateescape") as stream:
+        for tag in ascii_tags_loader(stream):
+            code, value = tag.code, tag.value.strip() if isinstance(tag.value, str) else tag.value
+            if code == 2 and previous == (0, "SECTION"):
+                section = value
+            previous = (code, value)
+            if code == 0:
+                objects.append([value, None, []])
+                group = ""
+            elif code in (5, 105) and section != "HEADER":
+                handles.add(value.upper())
+                if objects and objects[-1][1] is None:
+                    objects[-1][1] = value.upper()
+            elif code == 102:
+                group = value if value.startswith("{") else ""
+            elif objects:
+                objects[-1][2].append((code, value, group))
+    out = []
+    for kind, handle, tags in objects:
+        owned = False
+        for code, value, group in tags:
+            pointer = None
+            if code == 330 and group == "{ACAD_REACTORS":
+                pointer = "reactor"
+            elif code == 360 and group == "{ACAD_XDICTIONARY":
+                pointer = "extension dictionary"
+            elif code == 330 and not group and not owned:
+                owned, pointer = True, "owner"
+            elif code in (350, 360) and not group and kind in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
+                pointer = "entry"
+            if pointer and value.upper() not in handles and value != "0":
+                out.append("dangling: %s #%s %s %s" % (kind, handle, pointer, value))
+    return out
+
+
+def both(source_path, saved_path, describe):
+    """The two drawings described alike, and the saved one."""
     source = ezdxf.readfile(source_path)
     saved = ezdxf.readfile(saved_path)
     version = source.dxfversion
     handles = file_handles(source_path, source.encoding)
-    a, b = described(source, version, handles), described(saved, version, handles)
+    return describe(source, version, handles), describe(saved, version, handles), saved
+
+
+def faults(saved, saved_path):
+    """What ezdxf's audit finds wrong in the saved drawing (an owner or a link to nothing, a table
+    without its handle, a name of no record), and its pointers to nothing."""
+    auditor = saved.audit()
+    return ["audit: %s" % entry.message for entry in auditor.errors + auditor.fixes] + dangling(saved_path)
+
+
+def compare(source_path, saved_path):
+    a, b, saved = both(source_path, saved_path, described)
     lines = []
     for key, value in a.items():
         if key not in b:
@@ -245,16 +341,46 @@ def compare(source_path, saved_path):
                 lines.append("changed: %s: lost %s, got %s" % (key, gone[:6], new[:6]))
             else:
                 lines.append("changed: %s: %r -> %r" % (key, value, b[key]))
-    # What ezdxf's audit finds wrong in the saved drawing (an owner or a link to nothing, a table
-    # without its handle) it names too.
-    auditor = saved.audit()
-    lines += ["audit: %s" % entry.message for entry in auditor.errors + auditor.fixes]
+    lines += faults(saved, saved_path)
+    sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
+
+
+def by_handle(doc, version, handles):
+    out = prepared_header(doc, version)
+    for entity in doc.entitydb.values():
+        if entity.dxf.handle in handles:
+            out[entity.dxf.handle] = (entity.dxftype(), groups(entity, version))
+    return out
+
+
+def renamed(source_path, saved_path):
+    a, b, saved = both(source_path, saved_path, by_handle)
+    counts = {}
+    lines = []
+    for key, value in a.items():
+        got = b.get(key)
+        if got is None:
+            lines.append("other: lost %s" % key)
+        elif key.startswith("HEADER "):
+            if got != value:
+                lines.append("%s %s -> %s" % (key, value, got))
+        elif [code for code, _ in got[1]] != [code for code, _ in value[1]]:
+            lines.append("other: %s #%s changed its groups" % (value[0], key))
+        else:
+            for (code, old), (_, new) in zip(value[1], got[1]):
+                if old != new:
+                    what = "%s %d %s -> %s" % (value[0], code, old, new)
+                    counts[what] = counts.get(what, 0) + 1
+    lines += ["%s (%d)" % (what, n) for what, n in counts.items()]
+    lines += faults(saved, saved_path)
     sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
 
 
 def main():
     if sys.argv[1] == "make":
-        make(sys.argv[2], sys.argv[3])
+        make(sys.argv[2], sys.argv[3], "links" in sys.argv[4:])
+    elif sys.argv[1] == "renamed":
+        renamed(sys.argv[2], sys.argv[3])
     else:
         compare(sys.argv[2], sys.argv[3])
 
