@@ -13,7 +13,7 @@ namespace cad {
 
 DxfSink::~DxfSink()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0 && m_ownsFd)
         ::close(m_fd);
 }
 
@@ -25,6 +25,11 @@ void DxfSink::fail(int error)
 
 bool DxfSink::flush()
 {
+    if (m_discards) {
+        m_spilled += m_buffer.size();
+        m_buffer.clear();
+        return true;
+    }
     if (m_error == 0 && m_fd < 0 && (m_fd = m_open()) < 0)
         fail(errno);
     // After a failure nothing more is written: the caller gives up at the end.
@@ -43,7 +48,7 @@ void DxfSink::patch(uint64_t at, const void* bytes, size_t count)
         --count;
         m_buffer[size_t(at + count - m_spilled)] = p[count];
     }
-    while (count > 0 && m_error == 0) {
+    while (count > 0 && m_error == 0 && !m_discards) {
         const ssize_t n = ::pwrite(m_fd, p, count, off_t(at));
         if (n < 0 && errno == EINTR)
             continue;
@@ -84,7 +89,7 @@ bool DxfSink::copyTo(int fd)
 
 bool DxfSink::finish()
 {
-    if (m_fd >= 0 && !m_buffer.empty())
+    if ((m_fd >= 0 || m_discards) && !m_buffer.empty())
         flush();
     return m_error == 0;
 }

@@ -65,6 +65,8 @@ public:
     // Writes the drawing from its tables on to the sink; its header, which says what handles they
     // took, is given back, for the caller to put ahead of them.
     std::string run();
+    // Writes the whole drawing on to the sink, its header first.
+    void write();
     // Groups alone, as run() writes them.
     std::string groups(const DxfGroups& groups)
     {
@@ -333,6 +335,21 @@ private:
         const auto it = m_keptGroups->sequences.find(handle);
         return it == m_keptGroups->sequences.end() ? nullptr : &it->second;
     }
+    // The dimension styles the dimensions name, each once, in the order they are met.
+    const std::vector<std::string>& namedDimensionStyles()
+    {
+        if (!m_namedDimensionStyles) {
+            std::vector<std::string>& named = m_namedDimensionStyles.emplace();
+            for (const auto* b : records<BlockTableRecord>(m_db.blockTableId()))
+                for (ObjectId id : b->entityIds())
+                    if (const auto* e = get<Entity>(id); e && e->entityType() == EntityType::Dimension) {
+                        const std::string& name = static_cast<const Dimension*>(e)->dimensionStyleNameBytes();
+                        if (std::none_of(named.begin(), named.end(), [&](const std::string& n) { return sameName(n, name); }))
+                            named.push_back(name);
+                    }
+        }
+        return *m_namedDimensionStyles;
+    }
     void withKept(const DxfGroups& own, const KeptGroups::Groups* extras);
     const KeptGroups::Groups* keptTable(const std::string& name) const;
     void keptTableRecords(const std::string& name);
@@ -341,6 +358,7 @@ private:
     void tableStart(const char* name, uint64_t handle, size_t count);
     void blocks();
     void entities();
+    void body();
     void entity(const Entity& e);
     void seqend(const Entity& owner);
     void objects();
@@ -354,6 +372,8 @@ private:
     DxfSink m_kept;    // the groups when no sink is given
     DxfSink* m_sink;   // where the groups go
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
+    std::optional<std::vector<std::string>> m_namedDimensionStyles;
+    bool m_counting = false;  // a pass that only takes the handles a body takes: no entity's groups
     // What the file read held and the host does not model.
     const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);
 };
@@ -425,10 +445,31 @@ void Writer::keptTableRecords(const std::string& name)
 void Writer::entity(const Entity& e)
 {
     const KeptGroups::Groups* extras = extrasOf(e.handle());
+    if (m_counting) {
+        // Of an entity, only its vertices, its attributes and their ends take handles here.
+        const std::vector<uint64_t>* sequence = sequenceOf(e.handle());
+        if (hasVertexRecords(e)) {
+            const size_t count = vertexRecordCount(e);
+            for (size_t k = 0; k < count; ++k)
+                keptOr(sequence && k + 1 < sequence->size() ? (*sequence)[k] : 0);
+            seqend(e);
+        }
+        if (e.entityType() == EntityType::BlockReference || e.entityType() == EntityType::Dimension) {
+            bool any = false;
+            for (ObjectId id : static_cast<const BlockReference&>(e).attributeIds())
+                if (const auto* a = get<Attribute>(id)) {
+                    entity(*a);
+                    any = true;
+                }
+            if (any)
+                seqend(e);
+        }
+        return;
+    }
     if (m_records && !extras && entityRecord(e))
         return;
     // The groups of an entity kept as groups (a hatch of millions of points) go packed.
-    const bool packed = m_records && dynamic_cast<const OtherEntity*>(&e);
+    const bool packed = m_records && e.entityType() == EntityType::Other;
     const uint64_t head = m_sink->size();
     if (packed) {
         m_sink->buffer().append(9, '\0');
@@ -473,7 +514,8 @@ void Writer::entity(const Entity& e)
         }
         seqend(e);
     }
-    if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
+    if (e.entityType() == EntityType::BlockReference || e.entityType() == EntityType::Dimension) {
+        const auto* r = static_cast<const BlockReference*>(&e);
         bool any = false;
         for (ObjectId id : r->attributeIds())
             if (const auto* a = get<Attribute>(id)) {
@@ -730,12 +772,9 @@ void Writer::tables()
     const size_t given = dimStyles.size();
     if (given == 0)
         dimStyles.push_back(kStandardStyle);
-    for (const auto* b : records<BlockTableRecord>(m_db.blockTableId()))
-        for (ObjectId id : b->entityIds())
-            if (const auto* dim = get<Dimension>(id))
-                if (std::none_of(dimStyles.begin(), dimStyles.end(),
-                                 [&](const std::string& n) { return sameName(n, dim->dimensionStyleNameBytes()); }))
-                    dimStyles.push_back(dim->dimensionStyleNameBytes());
+    for (const std::string& named : namedDimensionStyles())
+        if (std::none_of(dimStyles.begin(), dimStyles.end(), [&](const std::string& n) { return sameName(n, named); }))
+            dimStyles.push_back(named);
     uint64_t dimStyleTable = 0;
     std::string tableHandle;
     if (whole("DIMSTYLE", [&](const std::string& type, const std::string&, int code, std::string_view v) {
@@ -969,18 +1008,39 @@ void Writer::header()
     g(0, "ENDSEC");
 }
 
-std::string Writer::run()
+void Writer::body()
 {
     tables();
     blocks();
     entities();
     objects();
     g(0, "EOF");
+}
+
+std::string Writer::run()
+{
+    body();
     DxfSink head;
     DxfSink* const body = std::exchange(m_sink, &head);
     header();
     m_sink = body;
     return head.take();
+}
+
+void Writer::write()
+{
+    // The header names the handles the rest takes: a pass that writes nothing learns them, and
+    // the rest then takes them again, from the same first one.
+    const uint64_t first = m_next;
+    DxfSink nowhere{DxfSink::Discard{}};
+    DxfSink* const sink = std::exchange(m_sink, &nowhere);
+    m_counting = true;
+    body();
+    m_counting = false;
+    m_sink = sink;
+    header();
+    m_next = first;
+    body();
 }
 
 }  // namespace
@@ -989,9 +1049,9 @@ ErrorStatus writeDxf(const Database& db, std::string& out)
 {
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
-    DxfSink body;
-    out = Writer(db, false, false, &body).run();
-    out += body.buffer();
+    DxfSink all;
+    Writer(db, false, false, &all).write();
+    out = all.take();
     return ErrorStatus::eOk;
 }
 
@@ -1041,16 +1101,14 @@ ErrorStatus writeDxfFile(const Database& db, const std::string& path)
     noteFileProblem(FileProblem::None);
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
-    // The header comes first and says what handles the rest took: the rest waits in a scratch
-    // file beside the drawing (when it is large), and follows the header into the file.
-    return writeFileNoted(path, [&db, &path](int fd) {
-        DxfSink body([&path] { return os::openScratchBeside(QString::fromStdString(path)); });
-        const std::string head = Writer(db, false, false, &body).run();
-        if (!body.finish()) {
-            errno = body.error();
+    return writeFileNoted(path, [&db](int fd) {
+        DxfSink file(fd);
+        Writer(db, false, false, &file).write();
+        if (!file.finish()) {
+            errno = file.error();
             return false;
         }
-        return os::writeAll(fd, head.data(), head.size()) && body.copyTo(fd);
+        return true;
     });
 }
 
