@@ -1126,10 +1126,10 @@ Extents3d Database::extents(ObjectId block) const
     const auto* btr = dynamic_cast<const BlockTableRecord*>(lookup(block));
     if (!btr)
         return ext;
-    for (ObjectId id : btr->entityIds()) {
+    for (ObjectId id : btr->m_entities) {
         const auto* e = dynamic_cast<const Entity*>(lookup(id));
         Extents3d x;
-        if (e && e->getGeomExtents(x) == ErrorStatus::eOk)
+        if (e && !e->isErased() && e->getGeomExtents(x) == ErrorStatus::eOk)
             ext.addExt(x);
     }
     return ext;

@@ -304,6 +304,14 @@ private:
         const DbObject* o = DatabaseAccess::lookup(m_db, id);
         return o && !o->isErased() ? dynamic_cast<const T*>(o) : nullptr;
     }
+    // Calls f for each entity of the block that is not erased, in order.
+    template <class F>
+    void eachEntity(const BlockTableRecord& b, F&& f) const
+    {
+        for (ObjectId id : DatabaseAccess::entities(b))
+            if (const auto* e = get<Entity>(id))
+                f(*e);
+    }
     template <class T>
     std::vector<const T*> records(ObjectId table) const
     {
@@ -341,12 +349,13 @@ private:
         if (!m_namedDimensionStyles) {
             std::vector<std::string>& named = m_namedDimensionStyles.emplace();
             for (const auto* b : records<BlockTableRecord>(m_db.blockTableId()))
-                for (ObjectId id : b->entityIds())
-                    if (const auto* e = get<Entity>(id); e && e->entityType() == EntityType::Dimension) {
-                        const std::string& name = static_cast<const Dimension*>(e)->dimensionStyleNameBytes();
-                        if (std::none_of(named.begin(), named.end(), [&](const std::string& n) { return sameName(n, name); }))
-                            named.push_back(name);
-                    }
+                eachEntity(*b, [&](const Entity& e) {
+                    if (e.entityType() != EntityType::Dimension)
+                        return;
+                    const std::string& name = static_cast<const Dimension&>(e).dimensionStyleNameBytes();
+                    if (std::none_of(named.begin(), named.end(), [&](const std::string& n) { return sameName(n, name); }))
+                        named.push_back(name);
+                });
         }
         return *m_namedDimensionStyles;
     }
@@ -444,7 +453,6 @@ void Writer::keptTableRecords(const std::string& name)
 
 void Writer::entity(const Entity& e)
 {
-    const KeptGroups::Groups* extras = extrasOf(e.handle());
     if (m_counting) {
         // Of an entity, only its vertices, its attributes and their ends take handles here.
         const std::vector<uint64_t>* sequence = sequenceOf(e.handle());
@@ -466,6 +474,7 @@ void Writer::entity(const Entity& e)
         }
         return;
     }
+    const KeptGroups::Groups* extras = extrasOf(e.handle());
     if (m_records && !extras && entityRecord(e))
         return;
     // The groups of an entity kept as groups (a hatch of millions of points) go packed.
@@ -866,9 +875,7 @@ void Writer::blocks()
         };
         line("BLOCK", ends.first, "AcDbBlockBegin", true);
         if (!paper && !sameName(b->getNameBytes(), kModelSpace))
-            for (ObjectId id : b->entityIds())
-                if (const auto* e = get<Entity>(id))
-                    entity(*e);
+            eachEntity(*b, [this](const Entity& e) { entity(e); });
         line("ENDBLK", ends.second, "AcDbBlockEnd", false);
     }
     g(0, "ENDSEC");
@@ -880,9 +887,7 @@ void Writer::entities()
     g(2, "ENTITIES");
     for (ObjectId space : {m_db.modelSpaceId(), m_db.paperSpaceId()})
         if (const auto* b = get<BlockTableRecord>(space))
-            for (ObjectId id : b->entityIds())
-                if (const auto* e = get<Entity>(id))
-                    entity(*e);
+            eachEntity(*b, [this](const Entity& e) { entity(e); });
     g(0, "ENDSEC");
 }
 
