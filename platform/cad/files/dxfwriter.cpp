@@ -58,7 +58,7 @@ public:
     // kept for groups().
     Writer(const Database& db, bool binary, bool records = false, DxfSink* body = nullptr)
         : m_db(db), m_next(db.handseed()), m_binary(binary), m_records(binary && records),
-          m_codePage(textCodePage(&db)), m_sink(body ? body : &m_kept)
+          m_codePage(textCodePage(&db)), m_paperSpace(db.paperSpaceId()), m_sink(body ? body : &m_kept)
     {
     }
 
@@ -99,7 +99,7 @@ private:
         const size_t at = out.size();
         const uint64_t head = m_sink->size();
         out.append(9, '\0');
-        if (!appendEntityRecord(e, e.ownerId() == m_db.paperSpaceId(), m_names, out, [this] { m_sink->spill(); })) {
+        if (!appendEntityRecord(e, e.ownerId() == m_paperSpace, m_names, out, [this] { m_sink->spill(); })) {
             out.resize(at);
             return false;
         }
@@ -377,6 +377,7 @@ private:
     const bool m_binary;
     const bool m_records;
     const int m_codePage;  // of the texts, whose double-byte characters are written as they are
+    const ObjectId m_paperSpace;  // found by its name: once, not for each entity
     RecordNameTable m_names;
     DxfSink m_kept;    // the groups when no sink is given
     DxfSink* m_sink;   // where the groups go
@@ -850,6 +851,8 @@ void Writer::blocks()
                 ends = it->second;
         const auto line = [&](const char* type, uint64_t kept, const char* subclass, bool begin) {
             const uint64_t handle = keptOr(kept);
+            if (m_counting)
+                return;
             RecordGroups r;
             r.s(0, type);
             r.s(5, dxf::hex(handle));
