@@ -308,9 +308,11 @@ private:
     template <class F>
     void eachEntity(const BlockTableRecord& b, F&& f) const
     {
-        for (ObjectId id : DatabaseAccess::entities(b))
-            if (const auto* e = get<Entity>(id))
+        for (ObjectId id : DatabaseAccess::entities(b)) {
+            const DbObject* o = DatabaseAccess::lookup(m_db, id);
+            if (const Entity* e = o && !o->isErased() ? o->asEntity() : nullptr)
                 f(*e);
+        }
     }
     template <class T>
     std::vector<const T*> records(ObjectId table) const
