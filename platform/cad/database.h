@@ -187,6 +187,9 @@ public:
     uint64_t handle() const { return m_handle; }
     // The type name as drawing files write it ("LINE", "LAYER", "BLOCK_RECORD", ...).
     virtual const char* dxfName() const = 0;
+    // The object as an entity, else null: one virtual call, where a dynamic_cast compares the
+    // names of the types on its way (a walk over a drawing's entities makes millions of them).
+    virtual const Entity* asEntity() const { return nullptr; }
 
     bool isErased() const { return m_erased; }
     // Erases (or with false brings back) the object; it must be open for write.

@@ -70,6 +70,7 @@ ErrorStatus applyDxfVertices(Polyline3d& pl, const std::vector<DxfGroups>& verti
 // records (none for other kinds), and its vertices from records (eNotApplicable for other kinds).
 bool hasVertexRecords(const Entity& e);
 std::vector<DxfGroups> vertexRecordsOf(const Entity& e);
+size_t vertexRecordCount(const Entity& e);  // how many vertexRecordsOf gives
 ErrorStatus applyDxfVertices(Entity& e, const DxfGroups& polyline, const std::vector<DxfGroups>& vertices);
 // Sets an entity from groups of its kind (texts decoded); groups it does not know are ignored.
 // Block names (group 2 of INSERT) are looked up in db, else in the entity's own database.

@@ -43,6 +43,7 @@ public:
     ~Entity() override;
 
     virtual EntityType entityType() const = 0;
+    const Entity* asEntity() const final { return this; }
 
     // Layer, linetype and text style are kept by name.
     std::string layer() const { return textOf(m_layer); }

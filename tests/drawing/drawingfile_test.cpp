@@ -488,10 +488,11 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
     EXPECT_TRUE(describe(back) == expected);
 }
 
-// A drawing larger than the writer's buffer waits in a scratch file beside its file until what goes
-// ahead of it is written: the file holds the bytes a save in memory gives, and a save that fails on
-// the way (the disk full while the scratch file or the file is written, a failing sync) leaves the
-// old file as it was and nothing beside it.
+// A drawing larger than the writer's buffer is written a chunk at a time: a DXF straight into the
+// file made beside its file, a .dwg's groups into a scratch file beside it until what goes ahead of
+// them is written. The file holds the bytes a save in memory gives, and a save that fails on the way
+// (the disk full while the scratch file or the file is written, at its last chunk too, a failing
+// sync) leaves the old file as it was and nothing beside it.
 TEST(DrawingFile, LargeDrawingsSaveAllOrNothingThroughAScratchFile)
 {
     Database db;
@@ -537,8 +538,10 @@ TEST(DrawingFile, LargeDrawingsSaveAllOrNothingThroughAScratchFile)
         ASSERT_GT(saved.size(), 2 << 20);
         const QByteArray old("the drawing as it was");
         writeBytes(path, old);
+        const bool dxf = QByteArray(name).endsWith(".dxf");
         const QString faults[] = {QStringLiteral("ops=write;after=%1").arg(saved.size() / 2),
-                                  QStringLiteral("ops=write;after=%1").arg(saved.size() + saved.size() / 2),
+                                  QStringLiteral("ops=write;after=%1").arg(dxf ? saved.size() - 1
+                                                                               : saved.size() + saved.size() / 2),
                                   QStringLiteral("ops=fsync;errno=EIO")};
         for (const QString& fault : faults) {
             SCOPED_TRACE(fault.toStdString());

@@ -641,7 +641,8 @@ bool BlockTableRecord::hasAttributeDefinitions() const
     Database* db = database();
     for (ObjectId id : m_entities) {
         const DbObject* o = db ? DatabaseAccess::lookup(*db, id) : nullptr;
-        if (o && !o->isErased() && dynamic_cast<const AttributeDefinition*>(o))
+        const Entity* e = o ? o->asEntity() : nullptr;
+        if (e && !e->isErased() && e->entityType() == EntityType::AttributeDefinition)
             return true;
     }
     return false;
@@ -1144,10 +1145,11 @@ Extents3d Database::extents(ObjectId block) const
     const auto* btr = dynamic_cast<const BlockTableRecord*>(lookup(block));
     if (!btr)
         return ext;
-    for (ObjectId id : btr->entityIds()) {
-        const auto* e = dynamic_cast<const Entity*>(lookup(id));
+    for (ObjectId id : btr->m_entities) {
+        const DbObject* o = lookup(id);
+        const Entity* e = o ? o->asEntity() : nullptr;
         Extents3d x;
-        if (e && e->getGeomExtents(x) == ErrorStatus::eOk)
+        if (e && !e->isErased() && e->getGeomExtents(x) == ErrorStatus::eOk)
             ext.addExt(x);
     }
     return ext;

@@ -36,6 +36,8 @@ public:
     // The code page the bytes of an object outside any database are in.
     static void setLooseCodePage(DbObject& o, int codePage) { o.m_looseCodePage = codePage; }
     static std::vector<ObjectId>& entities(BlockTableRecord& b) { return b.m_entities; }
+    // The block's entities, erased ones too, without a copy.
+    static const std::vector<ObjectId>& entities(const BlockTableRecord& b) { return b.m_entities; }
     static const std::vector<ObjectId>& records(const SymbolTable& t) { return t.m_records; }
     // Room for n records in all (a reader that knows how many it adds).
     static void reserveRecords(SymbolTable& t, size_t n);

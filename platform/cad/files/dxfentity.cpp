@@ -32,6 +32,26 @@ long polylineFlags(DxfValues groups)
 
 const double kDeg = dxf::kRadToDeg;
 
+// The entity as the class its type names: one virtual call, where a failed dynamic_cast compares
+// type names and a chain of them cost more than the rest of the entity.
+template <class E>
+class KindCastOf {
+public:
+    explicit KindCastOf(E& e) : m_e(e), m_type(e.entityType()) {}
+    template <class T>
+    auto* to(EntityType type) const
+    {
+        using Target = std::conditional_t<std::is_const_v<E>, const T, T>;
+        return m_type == type ? static_cast<Target*>(&m_e) : nullptr;
+    }
+
+private:
+    E& m_e;
+    EntityType m_type;
+};
+using KindCast = KindCastOf<Entity>;
+using ConstKindCast = KindCastOf<const Entity>;
+
 // Groups collected as the texts a file holds.
 struct Collected final : DxfGroupSink {
     explicit Collected(DxfGroups& groups) : g(groups) {}
@@ -210,22 +230,23 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
     if (e.colorIndex() != kColorByLayer)
         o.i(62, e.colorIndex());
 
-    if (auto* other = dynamic_cast<const OtherEntity*>(&e)) {
+    const ConstKindCast as(e);
+    if (auto* other = as.to<OtherEntity>(EntityType::Other)) {
         for (const auto& [code, value] : other->groups())
             o.s(code, value);
-    } else if (auto* l = dynamic_cast<const Line*>(&e)) {
+    } else if (auto* l = as.to<Line>(EntityType::Line)) {
         o.s(100, "AcDbLine");
         o.thickness(e);
         o.p(10, l->startPoint());
         o.p(11, l->endPoint());
         o.normal(l->normal());
-    } else if (auto* c = dynamic_cast<const Circle*>(&e)) {
+    } else if (auto* c = as.to<Circle>(EntityType::Circle)) {
         o.s(100, "AcDbCircle");
         o.thickness(e);
         o.p(10, c->center().transformBy(Matrix3d::worldToPlane(c->normal())));
         o.d(40, c->radius());
         o.normal(c->normal());
-    } else if (auto* a = dynamic_cast<const Arc*>(&e)) {
+    } else if (auto* a = as.to<Arc>(EntityType::Arc)) {
         o.s(100, "AcDbCircle");
         o.thickness(e);
         o.p(10, a->center().transformBy(Matrix3d::worldToPlane(a->normal())));
@@ -234,7 +255,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
         o.s(100, "AcDbArc");
         o.d(50, a->startAngle() * kDeg);
         o.d(51, a->endAngle() * kDeg);
-    } else if (auto* el = dynamic_cast<const Ellipse*>(&e)) {
+    } else if (auto* el = as.to<Ellipse>(EntityType::Ellipse)) {
         o.s(100, "AcDbEllipse");
         o.p(10, el->center());
         o.v(11, el->majorAxis());
@@ -242,7 +263,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
         o.d(40, el->radiusRatio());
         o.d(41, el->startParam());
         o.d(42, el->endParam());
-    } else if (auto* pl = dynamic_cast<const Polyline*>(&e)) {
+    } else if (auto* pl = as.to<Polyline>(EntityType::Polyline)) {
         o.s(100, "AcDbPolyline");
         o.i(90, pl->numVerts());
         o.i(70, pl->isClosed() ? 1 : 0);
@@ -263,7 +284,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
                 o.d(42, v.bulge);
         }
         o.normal(pl->normal());
-    } else if (auto* p2 = dynamic_cast<const Polyline2d*>(&e)) {
+    } else if (auto* p2 = as.to<Polyline2d>(EntityType::Polyline2d)) {
         // The vertices follow as records of their own (polylineVertexRecords).
         o.s(100, "AcDb2dPolyline");
         o.i(66, 1);
@@ -271,12 +292,12 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
         o.p(10, Point3d(0, 0, p2->elevation()));
         o.i(70, p2->isClosed() ? 1 : 0);
         o.normal(p2->normal());
-    } else if (auto* p3 = dynamic_cast<const Polyline3d*>(&e)) {
+    } else if (auto* p3 = as.to<Polyline3d>(EntityType::Polyline3d)) {
         o.s(100, "AcDb3dPolyline");
         o.i(66, 1);
         o.p(10, Point3d());
         o.i(70, kPoly3d | (p3->isClosed() ? 1 : 0));
-    } else if (auto* ad = dynamic_cast<const AttributeDefinition*>(&e)) {
+    } else if (auto* ad = as.to<AttributeDefinition>(EntityType::AttributeDefinition)) {
         textGroups(*ad, o);
         o.s(100, "AcDbAttributeDefinition");
         o.s(3, ad->promptBytes());
@@ -286,7 +307,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
             o.i(73, ad->fieldLength());
         if (ad->verticalMode() != TextVertMode::Base)
             o.i(74, int(ad->verticalMode()));
-    } else if (auto* at = dynamic_cast<const Attribute*>(&e)) {
+    } else if (auto* at = as.to<Attribute>(EntityType::Attribute)) {
         textGroups(*at, o);
         o.s(100, "AcDbAttribute");
         o.s(2, at->tagBytes());
@@ -295,12 +316,12 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
             o.i(73, at->fieldLength());
         if (at->verticalMode() != TextVertMode::Base)
             o.i(74, int(at->verticalMode()));
-    } else if (auto* t = dynamic_cast<const Text*>(&e)) {
+    } else if (auto* t = as.to<Text>(EntityType::Text)) {
         textGroups(*t, o);
         o.s(100, "AcDbText");
         if (t->verticalMode() != TextVertMode::Base)
             o.i(73, int(t->verticalMode()));
-    } else if (auto* m = dynamic_cast<const MText*>(&e)) {
+    } else if (auto* m = as.to<MText>(EntityType::MText)) {
         o.s(100, "AcDbMText");
         o.p(10, m->location());
         o.d(40, m->textHeight());
@@ -315,9 +336,9 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
         o.s(7, m->textStyleBytes());
         o.normal(m->normal());
         o.v(11, m->direction());
-    } else if (auto* dim = dynamic_cast<const Dimension*>(&e)) {
+    } else if (auto* dim = as.to<Dimension>(EntityType::Dimension)) {
         dimensionGroups(*dim, o);
-    } else if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
+    } else if (auto* r = as.to<BlockReference>(EntityType::BlockReference)) {
         // An array of copies is of the subclass other programs write for one.
         o.s(100, r->copies() > 1 ? "AcDbMInsertBlock" : "AcDbBlockReference");
         const Database* db = r->database();
@@ -578,22 +599,6 @@ ErrorStatus applyXData(Entity& e, DxfValues x)
     eachXDataItem(x, list);
     return e.setXDataBytes(std::move(list.items));
 }
-
-// The entity as the class its type names: one virtual call, where a failed dynamic_cast compares
-// type names and a chain of them cost more than the rest of the entity.
-class KindCast {
-public:
-    explicit KindCast(Entity& e) : m_e(e), m_type(e.entityType()) {}
-    template <class T>
-    T* to(EntityType type) const
-    {
-        return m_type == type ? static_cast<T*>(&m_e) : nullptr;
-    }
-
-private:
-    Entity& m_e;
-    EntityType m_type;
-};
 
 #define CAD_TRY(expr)                                \
     do {                                             \
@@ -903,16 +908,27 @@ ErrorStatus applyDxfVertices(Polyline3d& pl, const std::vector<DxfGroups>& verti
 
 bool hasVertexRecords(const Entity& e)
 {
-    return dynamic_cast<const Polyline2d*>(&e) != nullptr || dynamic_cast<const Polyline3d*>(&e) != nullptr;
+    return e.entityType() == EntityType::Polyline2d || e.entityType() == EntityType::Polyline3d;
 }
 
 std::vector<DxfGroups> vertexRecordsOf(const Entity& e)
 {
-    if (const auto* p2 = dynamic_cast<const Polyline2d*>(&e))
+    const ConstKindCast as(e);
+    if (const auto* p2 = as.to<Polyline2d>(EntityType::Polyline2d))
         return polylineVertexRecords(*p2);
-    if (const auto* p3 = dynamic_cast<const Polyline3d*>(&e))
+    if (const auto* p3 = as.to<Polyline3d>(EntityType::Polyline3d))
         return polylineVertexRecords(*p3);
     return {};
+}
+
+size_t vertexRecordCount(const Entity& e)
+{
+    const ConstKindCast as(e);
+    if (const auto* p2 = as.to<Polyline2d>(EntityType::Polyline2d))
+        return p2->vertices().size();
+    if (const auto* p3 = as.to<Polyline3d>(EntityType::Polyline3d))
+        return p3->vertices().size();
+    return 0;
 }
 
 ErrorStatus applyDxfVertices(Entity& e, const DxfGroups& polyline, const std::vector<DxfGroups>& vertices)

@@ -13,7 +13,7 @@ namespace cad {
 
 DxfSink::~DxfSink()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0 && m_ownsFd)
         ::close(m_fd);
 }
 
@@ -25,6 +25,11 @@ void DxfSink::fail(int error)
 
 bool DxfSink::flush()
 {
+    if (m_discards) {
+        m_spilled += m_buffer.size();
+        m_buffer.clear();
+        return true;
+    }
     if (m_error == 0 && m_fd < 0 && (m_fd = m_open()) < 0)
         fail(errno);
     // After a failure nothing more is written: the caller gives up at the end.
@@ -43,7 +48,7 @@ void DxfSink::patch(uint64_t at, const void* bytes, size_t count)
         --count;
         m_buffer[size_t(at + count - m_spilled)] = p[count];
     }
-    while (count > 0 && m_error == 0) {
+    while (count > 0 && m_error == 0 && !m_discards) {
         const ssize_t n = ::pwrite(m_fd, p, count, off_t(at));
         if (n < 0 && errno == EINTR)
             continue;
@@ -59,9 +64,25 @@ void DxfSink::patch(uint64_t at, const void* bytes, size_t count)
 
 bool DxfSink::copyTo(int fd)
 {
-    if (m_fd >= 0) {
+    uint64_t at = 0;
+    // Inside the kernel, without reading the bytes in and out again; where the file system cannot,
+    // through a chunk.
+    while (m_fd >= 0 && at < m_spilled && m_error == 0) {
+        off_t from = off_t(at);
+        const ssize_t n = ::copy_file_range(m_fd, &from, fd, nullptr, size_t(std::min<uint64_t>(m_spilled - at, 1u << 30)), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+            break;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            fail(EIO);  // the scratch file is shorter than what was written to it
+        at += uint64_t(n);
+    }
+    if (m_fd >= 0 && at < m_spilled) {
         std::string chunk(kChunk, '\0');
-        for (uint64_t at = 0; at < m_spilled && m_error == 0;) {
+        while (at < m_spilled && m_error == 0) {
             const ssize_t n =
                 ::pread(m_fd, chunk.data(), size_t(std::min<uint64_t>(kChunk, m_spilled - at)), off_t(at));
             if (n < 0 && errno == EINTR)
@@ -84,7 +105,7 @@ bool DxfSink::copyTo(int fd)
 
 bool DxfSink::finish()
 {
-    if (m_fd >= 0 && !m_buffer.empty())
+    if ((m_fd >= 0 || m_discards) && !m_buffer.empty())
         flush();
     return m_error == 0;
 }

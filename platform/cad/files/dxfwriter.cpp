@@ -59,13 +59,15 @@ public:
     // kept for groups().
     Writer(const Database& db, bool binary, bool records = false, DxfSink* body = nullptr)
         : m_db(db), m_next(db.handseed()), m_binary(binary), m_records(binary && records),
-          m_codePage(textCodePage(&db)), m_sink(body ? body : &m_kept)
+          m_codePage(textCodePage(&db)), m_paperSpace(db.paperSpaceId()), m_sink(body ? body : &m_kept)
     {
     }
 
     // Writes the drawing from its tables on to the sink; its header, which says what handles they
     // took, is given back, for the caller to put ahead of them.
     std::string run();
+    // Writes the whole drawing on to the sink, its header first.
+    void write();
     // Groups alone, as run() writes them.
     std::string groups(const DxfGroups& groups)
     {
@@ -98,7 +100,7 @@ private:
         const size_t at = out.size();
         const uint64_t head = m_sink->size();
         out.append(9, '\0');
-        if (!appendEntityRecord(e, e.ownerId() == m_db.paperSpaceId(), m_names, out, [this] { m_sink->spill(); })) {
+        if (!appendEntityRecord(e, e.ownerId() == m_paperSpace, m_names, out, [this] { m_sink->spill(); })) {
             out.resize(at);
             return false;
         }
@@ -303,6 +305,16 @@ private:
         const DbObject* o = DatabaseAccess::lookup(m_db, id);
         return o && !o->isErased() ? dynamic_cast<const T*>(o) : nullptr;
     }
+    // Calls f for each entity of the block that is not erased, in order.
+    template <class F>
+    void eachEntity(const BlockTableRecord& b, F&& f) const
+    {
+        for (ObjectId id : DatabaseAccess::entities(b)) {
+            const DbObject* o = DatabaseAccess::lookup(m_db, id);
+            if (const Entity* e = o && !o->isErased() ? o->asEntity() : nullptr)
+                f(*e);
+        }
+    }
     template <class T>
     std::vector<const T*> records(ObjectId table) const
     {
@@ -334,6 +346,22 @@ private:
         const auto it = m_keptGroups->sequences.find(handle);
         return it == m_keptGroups->sequences.end() ? nullptr : &it->second;
     }
+    // The dimension styles the dimensions name, each once, in the order they are met.
+    const std::vector<std::string>& namedDimensionStyles()
+    {
+        if (!m_namedDimensionStyles) {
+            std::vector<std::string>& named = m_namedDimensionStyles.emplace();
+            for (const auto* b : records<BlockTableRecord>(m_db.blockTableId()))
+                eachEntity(*b, [&](const Entity& e) {
+                    if (e.entityType() != EntityType::Dimension)
+                        return;
+                    const std::string& name = static_cast<const Dimension&>(e).dimensionStyleNameBytes();
+                    if (std::none_of(named.begin(), named.end(), [&](const std::string& n) { return sameName(n, name); }))
+                        named.push_back(name);
+                });
+        }
+        return *m_namedDimensionStyles;
+    }
     void withKept(const DxfGroups& own, const KeptGroups::Groups* extras);
     const KeptGroups::Groups* keptTable(const std::string& name) const;
     void keptTableRecords(const std::string& name);
@@ -342,6 +370,7 @@ private:
     void tableStart(const char* name, uint64_t handle, size_t count);
     void blocks();
     void entities();
+    void body();
     void entity(const Entity& e);
     void seqend(const Entity& owner);
     void objects();
@@ -351,10 +380,13 @@ private:
     const bool m_binary;
     const bool m_records;
     const int m_codePage;  // of the texts, whose double-byte characters are written as they are
+    const ObjectId m_paperSpace;  // found by its name: once, not for each entity
     RecordNameTable m_names;
     DxfSink m_kept;    // the groups when no sink is given
     DxfSink* m_sink;   // where the groups go
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
+    std::optional<std::vector<std::string>> m_namedDimensionStyles;
+    bool m_counting = false;  // a pass that only takes the handles a body takes: no entity's groups
     // What the file read held and the host does not model.
     const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);
     // What of it the save leaves out, and the links to that (made when the save starts).
@@ -397,11 +429,32 @@ void Writer::keptTableRecords(const std::string& name)
 
 void Writer::entity(const Entity& e)
 {
+    if (m_counting) {
+        // Of an entity, only its vertices, its attributes and their ends take handles here.
+        const std::vector<uint64_t>* sequence = sequenceOf(e.handle());
+        if (hasVertexRecords(e)) {
+            const size_t count = vertexRecordCount(e);
+            for (size_t k = 0; k < count; ++k)
+                keptOr(sequence && k + 1 < sequence->size() ? (*sequence)[k] : 0);
+            seqend(e);
+        }
+        if (e.entityType() == EntityType::BlockReference || e.entityType() == EntityType::Dimension) {
+            bool any = false;
+            for (ObjectId id : static_cast<const BlockReference&>(e).attributeIds())
+                if (const auto* a = get<Attribute>(id)) {
+                    entity(*a);
+                    any = true;
+                }
+            if (any)
+                seqend(e);
+        }
+        return;
+    }
     const KeptGroups::Groups* extras = extrasOf(e.handle());
     if (m_records && !extras && entityRecord(e))
         return;
     // The groups of an entity kept as groups (a hatch of millions of points) go packed.
-    const bool packed = m_records && dynamic_cast<const OtherEntity*>(&e);
+    const bool packed = m_records && e.entityType() == EntityType::Other;
     const uint64_t head = m_sink->size();
     if (packed) {
         m_sink->buffer().append(9, '\0');
@@ -446,7 +499,8 @@ void Writer::entity(const Entity& e)
         }
         seqend(e);
     }
-    if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
+    if (e.entityType() == EntityType::BlockReference || e.entityType() == EntityType::Dimension) {
+        const auto* r = static_cast<const BlockReference*>(&e);
         bool any = false;
         for (ObjectId id : r->attributeIds())
             if (const auto* a = get<Attribute>(id)) {
@@ -703,12 +757,9 @@ void Writer::tables()
     const size_t given = dimStyles.size();
     if (given == 0)
         dimStyles.push_back(kStandardStyle);
-    for (const auto* b : records<BlockTableRecord>(m_db.blockTableId()))
-        for (ObjectId id : b->entityIds())
-            if (const auto* dim = get<Dimension>(id))
-                if (std::none_of(dimStyles.begin(), dimStyles.end(),
-                                 [&](const std::string& n) { return sameName(n, dim->dimensionStyleNameBytes()); }))
-                    dimStyles.push_back(dim->dimensionStyleNameBytes());
+    for (const std::string& named : namedDimensionStyles())
+        if (std::none_of(dimStyles.begin(), dimStyles.end(), [&](const std::string& n) { return sameName(n, named); }))
+            dimStyles.push_back(named);
     uint64_t dimStyleTable = 0;
     std::string tableHandle;
     if (whole("DIMSTYLE", [&](const std::string& type, const std::string&, int code, std::string_view v) {
@@ -775,6 +826,8 @@ void Writer::blocks()
                 ends = it->second;
         const auto line = [&](const char* type, uint64_t kept, const char* subclass, bool begin) {
             const uint64_t handle = keptOr(kept);
+            if (m_counting)
+                return;
             RecordGroups r;
             r.s(0, type);
             r.s(5, dxf::hex(handle));
@@ -800,9 +853,7 @@ void Writer::blocks()
         };
         line("BLOCK", ends.first, "AcDbBlockBegin", true);
         if (!paper && !sameName(b->getNameBytes(), kModelSpace))
-            for (ObjectId id : b->entityIds())
-                if (const auto* e = get<Entity>(id))
-                    entity(*e);
+            eachEntity(*b, [this](const Entity& e) { entity(e); });
         line("ENDBLK", ends.second, "AcDbBlockEnd", false);
     }
     g(0, "ENDSEC");
@@ -814,9 +865,7 @@ void Writer::entities()
     g(2, "ENTITIES");
     for (ObjectId space : {m_db.modelSpaceId(), m_db.paperSpaceId()})
         if (const auto* b = get<BlockTableRecord>(space))
-            for (ObjectId id : b->entityIds())
-                if (const auto* e = get<Entity>(id))
-                    entity(*e);
+            eachEntity(*b, [this](const Entity& e) { entity(e); });
     g(0, "ENDSEC");
 }
 
@@ -926,7 +975,7 @@ void Writer::header()
     g(0, "ENDSEC");
 }
 
-std::string Writer::run()
+void Writer::body()
 {
     m_links.emplace(m_db, m_keptGroups);
     tables();
@@ -934,11 +983,32 @@ std::string Writer::run()
     entities();
     objects();
     g(0, "EOF");
+}
+
+std::string Writer::run()
+{
+    body();
     DxfSink head;
     DxfSink* const body = std::exchange(m_sink, &head);
     header();
     m_sink = body;
     return head.take();
+}
+
+void Writer::write()
+{
+    // The header names the handles the rest takes: a pass that writes nothing learns them, and
+    // the rest then takes them again, from the same first one.
+    const uint64_t first = m_next;
+    DxfSink nowhere{DxfSink::Discard{}};
+    DxfSink* const sink = std::exchange(m_sink, &nowhere);
+    m_counting = true;
+    body();
+    m_counting = false;
+    m_sink = sink;
+    header();
+    m_next = first;
+    body();
 }
 
 }  // namespace
@@ -947,9 +1017,9 @@ ErrorStatus writeDxf(const Database& db, std::string& out)
 {
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
-    DxfSink body;
-    out = Writer(db, false, false, &body).run();
-    out += body.buffer();
+    DxfSink all;
+    Writer(db, false, false, &all).write();
+    out = all.take();
     return ErrorStatus::eOk;
 }
 
@@ -999,16 +1069,14 @@ ErrorStatus writeDxfFile(const Database& db, const std::string& path)
     noteFileProblem(FileProblem::None);
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
-    // The header comes first and says what handles the rest took: the rest waits in a scratch
-    // file beside the drawing (when it is large), and follows the header into the file.
-    return writeFileNoted(path, [&db, &path](int fd) {
-        DxfSink body([&path] { return os::openScratchBeside(QString::fromStdString(path)); });
-        const std::string head = Writer(db, false, false, &body).run();
-        if (!body.finish()) {
-            errno = body.error();
+    return writeFileNoted(path, [&db](int fd) {
+        DxfSink file(fd);
+        Writer(db, false, false, &file).write();
+        if (!file.finish()) {
+            errno = file.error();
             return false;
         }
-        return os::writeAll(fd, head.data(), head.size()) && body.copyTo(fd);
+        return true;
     });
 }
 

@@ -6,7 +6,8 @@
 // test program itself); either way it does nothing until armed, by the variable FAULTSHIM at
 // start or by faultshim_arm() later. The spec is a list of key=value separated by ';':
 //   path=TEXT    only files whose path holds TEXT (required; compared as given to open/rename)
-//   ops=LIST     what fails, separated by ',': write (write, pwrite, writev, fwrite), fsync
+//   ops=LIST     what fails, separated by ',': write (write, pwrite, writev, fwrite and
+//                copy_file_range into a matching file), fsync
 //                (fsync, fdatasync), close, rename (either name holds TEXT), open (an open for
 //                writing or a create), read (an open for reading only), vanish (an open for
 //                reading first removes the file for real, as another process would), mkdir,
@@ -69,6 +70,7 @@ DECLARE_REAL(FILE*, fopen64, const char*, const char*);
 DECLARE_REAL(ssize_t, write, int, const void*, size_t);
 DECLARE_REAL(ssize_t, pwrite, int, const void*, size_t, off_t);
 DECLARE_REAL(ssize_t, pwrite64, int, const void*, size_t, off64_t);
+DECLARE_REAL(ssize_t, copy_file_range, int, off64_t*, int, off64_t*, size_t, unsigned);
 DECLARE_REAL(ssize_t, writev, int, const struct iovec*, int);
 DECLARE_REAL(size_t, fwrite, const void*, size_t, size_t, FILE*);
 DECLARE_REAL(int, fsync, int);
@@ -99,6 +101,7 @@ static void init(void)
     RESOLVE(__open_2); RESOLVE(__open64_2); RESOLVE(__openat_2); RESOLVE(__openat64_2);
     RESOLVE(creat); RESOLVE(creat64); RESOLVE(fopen); RESOLVE(fopen64);
     RESOLVE(write); RESOLVE(pwrite); RESOLVE(pwrite64); RESOLVE(writev); RESOLVE(fwrite);
+    RESOLVE(copy_file_range);
     RESOLVE(fsync); RESOLVE(fdatasync); RESOLVE(close); RESOLVE(fclose);
     RESOLVE(rename); RESOLVE(renameat); RESOLVE(renameat2);
     RESOLVE(mkdir); RESOLVE(mkdirat); RESOLVE(unlink); RESOLVE(unlinkat); RESOLVE(rmdir);
@@ -456,6 +459,10 @@ FILE* fopen64(const char* path, const char* mode) { init(); return openStream(re
 ssize_t write(int fd, const void* data, size_t size) { GUARDED_WRITE(fd, size, real_write(fd, data, n)); }
 ssize_t pwrite(int fd, const void* data, size_t size, off_t at) { GUARDED_WRITE(fd, size, real_pwrite(fd, data, n, at)); }
 ssize_t pwrite64(int fd, const void* data, size_t size, off64_t at) { GUARDED_WRITE(fd, size, real_pwrite64(fd, data, n, at)); }
+ssize_t copy_file_range(int in, off64_t* inAt, int out, off64_t* outAt, size_t size, unsigned flags)
+{
+    GUARDED_WRITE(out, size, real_copy_file_range(in, inAt, out, outAt, n, flags));
+}
 
 ssize_t writev(int fd, const struct iovec* parts, int count)
 {
