@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -720,6 +721,9 @@ public:
     ErrorStatus setTextStyleBytes(const std::string& name);
     // The paragraphs as plain text (format codes removed), as bytes of the entity's code page.
     std::vector<std::string> plainLines() const;
+    // The same, given one after the other to `line` in one buffer: a text of millions of
+    // paragraphs is walked without a string for each.
+    void forEachPlainLine(const std::function<void(const std::string&)>& line) const;
     // Size of the laid-out text (the host's simple measure, lines 5/3 of the height apart).
     double actualWidth() const;
     double actualHeight() const;

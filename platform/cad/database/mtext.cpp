@@ -219,6 +219,11 @@ std::vector<std::string> MText::plainLines() const
     return lines;
 }
 
+void MText::forEachPlainLine(const std::function<void(const std::string&)>& line) const
+{
+    walkPlainLines(m_contents, bytesCodePage(), line);
+}
+
 double MText::actualWidth() const { return laidOutSize(m_contents, bytesCodePage(), m_height).width; }
 
 double MText::actualHeight() const { return laidOutSize(m_contents, bytesCodePage(), m_height).height; }
