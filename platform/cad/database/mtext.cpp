@@ -230,7 +230,9 @@ double MText::actualHeight() const { return laidOutSize(m_contents, bytesCodePag
 
 Matrix3d MText::textToWorld() const
 {
-    return upperLeftToWorld(*this, laidOutSize(m_contents, bytesCodePage(), m_height));
+    // At the top left the text's size moves nothing: a long text is not measured for it.
+    return upperLeftToWorld(*this,
+                            m_attachment == TopLeft ? Size{0, 0} : laidOutSize(m_contents, bytesCodePage(), m_height));
 }
 
 ErrorStatus MText::getGeomExtents(Extents3d& ext) const

@@ -2,6 +2,9 @@
 #include "cad/database/databaseaccess.h"
 #include "cad/entities.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace cad {
 
 namespace {
@@ -361,9 +364,28 @@ ErrorStatus Polyline::getGeomExtents(Extents3d& ext) const
     if (m_verts.empty())
         return ErrorStatus::eInvalidInput;
     const Matrix3d p2w = Matrix3d::planeToWorld(m_normal);
-    for (size_t i = 0; i < m_verts.size(); ++i) {
-        const Point2d p = m_verts.point(i);
-        ext.addPoint(Point3d(p.x, p.y, m_elevation).transformBy(p2w));
+    if (p2w == Matrix3d()) {
+        // In the world's plane (most polylines): the bounds of the vertices, with no transform
+        // of each of millions.
+        // Taken as addPoint takes them: a coordinate of no number is passed over.
+        const double inf = std::numeric_limits<double>::infinity();
+        double x0 = inf, x1 = -inf, y0 = inf, y1 = -inf;
+        for (size_t i = 0; i < m_verts.size(); ++i) {
+            const Point2d& p = m_verts.point(i);
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        if (x0 <= x1 && y0 <= y1) {
+            ext.addPoint({x0, y0, m_elevation});
+            ext.addPoint({x1, y1, m_elevation});
+        }
+    } else {
+        for (size_t i = 0; i < m_verts.size(); ++i) {
+            const Point2d p = m_verts.point(i);
+            ext.addPoint(Point3d(p.x, p.y, m_elevation).transformBy(p2w));
+        }
     }
     for (unsigned i = 0; m_verts.anyBulge() && i < numSegments(); ++i)
         if (segType(i) == SegType::Arc) {

@@ -20,7 +20,8 @@ public:
     template <class Draw>
     void add(const QPointF& a, const QPointF& b, Draw&& draw)
     {
-        if (!m_open || a != m_last) {
+        // Exactly where the last ended (QPointF's == allows for rounding, and costs more).
+        if (!m_open || a.x() != m_last.x() || a.y() != m_last.y()) {
             end(draw);
             start(a);
         }
