@@ -359,6 +359,9 @@ public:
         double bulge(size_t i) const { return m_bulges.empty() ? 0 : m_bulges[i]; }
         double startWidth(size_t i) const { return m_widths.empty() ? 0 : m_widths[i][0]; }
         double endWidth(size_t i) const { return m_widths.empty() ? 0 : m_widths[i][1]; }
+        // The corners of the smallest box in the plane holding the points, a coordinate of no
+        // number passed over; false when there is none.
+        bool bounds(Point2d& low, Point2d& high) const;
         // Whether any bulge or width may be other than 0.
         bool anyBulge() const { return !m_bulges.empty(); }
         bool anyWidth() const { return !m_widths.empty(); }

@@ -207,17 +207,17 @@ QImage paintWith(const Database& db, const ViewTransform& view, PaintCache* cach
     return img;
 }
 
-// A block "B" (a circle of radius 2 about its origin and a line through it) for references.
-ObjectId addCircleBlock(Database& db)
+// A block of these entities, for references.
+ObjectId addBlock(Database& db, const char* name, std::initializer_list<Entity*> entities)
 {
     BlockTable* bt = nullptr;
     db.getBlockTable(bt, OpenMode::ForWrite);
     auto* b = new BlockTableRecord;
-    b->setName("B");
+    b->setName(name);
     ObjectId id;
     bt->add(id, b);
     bt->close();
-    for (Entity* e : {static_cast<Entity*>(new Circle({0, 0, 0}, {0, 0, 1}, 2)), static_cast<Entity*>(new Line({-3, 0}, {3, 0}))}) {
+    for (Entity* e : entities) {
         b->appendAcDbEntity(e);
         e->close();
     }
@@ -225,6 +225,11 @@ ObjectId addCircleBlock(Database& db)
     return id;
 }
 
+// A block "B" (a circle of radius 2 about its origin and a line through it) for references.
+ObjectId addCircleBlock(Database& db)
+{
+    return addBlock(db, "B", {new Circle({0, 0, 0}, {0, 0, 1}, 2), new Line({-3, 0}, {3, 0})});
+}
 
 // How many pixels of ink of either picture have none of the other within a pixel: a line cut at
 // the edge of a picture may step a pixel aside where the same line whole does not.
@@ -467,30 +472,27 @@ TEST(Render, WhatReachesIntoTheViewFromOutsideItIsDrawnAsInAWiderView)
     // Entities whose points lie outside the view but whose lines, arcs, glyphs or block contents
     // cross it: the view shows what the middle of a view three times as wide (as many pixels to
     // a unit, the entity wholly or mostly in it) shows there, with a cache and without.
-    const auto block = [](Database& db, const char* name, std::initializer_list<Entity*> entities) {
-        BlockTable* bt = nullptr;
-        db.getBlockTable(bt, OpenMode::ForWrite);
-        auto* b = new BlockTableRecord;
-        b->setName(name);
-        ObjectId id;
-        bt->add(id, b);
-        bt->close();
-        for (Entity* e : entities) {
-            b->appendAcDbEntity(e);
-            e->close();
-        }
-        b->close();
-        return id;
-    };
     struct Case {
         const char* what;
         std::function<void(Database&)> add;
     };
     const Case cases[] = {
-        {"a line through it", [](Database& db) { append(db, new Line({-50, -5, 0}, {50, 5, 0})); }},
-        {"the rim of a circle", [](Database& db) { append(db, new Circle({0, -45, 0}, {0, 0, 1}, 30)); }},
-        {"an arc", [](Database& db) { append(db, new Arc({-40, 0, 0}, 30, -0.5, 0.5)); }},
-        {"an ellipse", [](Database& db) { append(db, new Ellipse({45, 0, 0}, {0, 0, 1}, {35, 0, 0}, 0.3)); }},
+        {"a line through it",
+         [](Database& db) {
+             append(db, new Line({-50, -5, 0}, {50, 5, 0}));
+         }},
+        {"the rim of a circle",
+         [](Database& db) {
+             append(db, new Circle({0, -45, 0}, {0, 0, 1}, 30));
+         }},
+        {"an arc",
+         [](Database& db) {
+             append(db, new Arc({-40, 0, 0}, 30, -0.5, 0.5));
+         }},
+        {"an ellipse",
+         [](Database& db) {
+             append(db, new Ellipse({45, 0, 0}, {0, 0, 1}, {35, 0, 0}, 0.3));
+         }},
         {"the bulges of a polyline",
          [](Database& db) {
              // Half circles from above and from below the view, each way round.
@@ -502,9 +504,14 @@ TEST(Render, WhatReachesIntoTheViewFromOutsideItIsDrawnAsInAWiderView)
                  append(db, pl);
              }
          }},
-        {"a text from its left", [](Database& db) { append(db, new Text({-38, 1, 0}, "ABCDEFGHIJKLMNOPQRST", 4)); }},
+        {"a text from its left",
+         [](Database& db) {
+             append(db, new Text({-38, 1, 0}, "ABCDEFGHIJKLMNOPQRST", 4));
+         }},
         {"a text turned up from below",
-         [](Database& db) { append(db, new Text({2, -40, 0}, "ABCDEFGHIJKLMNOPQRST", 3, 1.5707963267948966)); }},
+         [](Database& db) {
+             append(db, new Text({2, -40, 0}, "ABCDEFGHIJKLMNOPQRST", 3, 1.5707963267948966));
+         }},
         {"a multiline text",
          [](Database& db) {
              auto* mt = new MText;
@@ -516,7 +523,7 @@ TEST(Render, WhatReachesIntoTheViewFromOutsideItIsDrawnAsInAWiderView)
         {"a turned and scaled reference",
          [&](Database& db) {
              const ObjectId arm =
-                 block(db, "ARM", {new Line({0, 0, 0}, {30, 0, 0}), new Circle({30, 0, 0}, {0, 0, 1}, 3)});
+                 addBlock(db, "ARM", {new Line({0, 0, 0}, {30, 0, 0}), new Circle({30, 0, 0}, {0, 0, 1}, 3)});
              auto* r = new BlockReference({-45, 30, 0}, arm);
              r->setRotation(-0.5);
              r->setScaleFactors(Scale3d(1.5, 1.5, 1.5));
@@ -524,13 +531,13 @@ TEST(Render, WhatReachesIntoTheViewFromOutsideItIsDrawnAsInAWiderView)
          }},
         {"a block drawn far from its origin, in a block",
          [&](Database& db) {
-             const ObjectId far = block(db, "FAR", {new Circle({100, 0, 0}, {0, 0, 1}, 5)});
-             const ObjectId nest = block(db, "NEST", {new BlockReference({-50, 0, 0}, far)});
+             const ObjectId far = addBlock(db, "FAR", {new Circle({100, 0, 0}, {0, 0, 1}, 5)});
+             const ObjectId nest = addBlock(db, "NEST", {new BlockReference({-50, 0, 0}, far)});
              append(db, new BlockReference({-50, 2, 0}, nest));
          }},
         {"an attribute far from its reference",
          [&](Database& db) {
-             const ObjectId dot = block(db, "DOT", {new Circle({0, 0, 0}, {0, 0, 1}, 1)});
+             const ObjectId dot = addBlock(db, "DOT", {new Circle({0, 0, 0}, {0, 0, 1}, 1)});
              auto* ref = new BlockReference({-45, -45, 0}, dot);
              append(db, ref);
              ObjectPtr<BlockReference> r(ref->objectId(), OpenMode::ForWrite);
@@ -559,18 +566,7 @@ TEST(Render, AnArrayOfMoreCopiesThanTheWalkVisitsShowsWhole)
     // the preview, the copies cover the whole square of the array; close up at its far corner,
     // the last copies show there as they are.
     Database db;
-    BlockTable* bt = nullptr;
-    db.getBlockTable(bt, OpenMode::ForWrite);
-    auto* b = new BlockTableRecord;
-    b->setName("TICK");
-    ObjectId tick;
-    bt->add(tick, b);
-    bt->close();
-    auto* l = new Line({0, 0, 0}, {0.4, 0, 0});
-    b->appendAcDbEntity(l);
-    l->close();
-    b->close();
-    auto* r = new BlockReference({0, 0, 0}, tick);
+    auto* r = new BlockReference({0, 0, 0}, addBlock(db, "TICK", {new Line({0, 0, 0}, {0.4, 0, 0})}));
     ASSERT_EQ(r->setColumns(BlockReference::kMaxArraySide), ErrorStatus::eOk);
     ASSERT_EQ(r->setRows(BlockReference::kMaxArraySide), ErrorStatus::eOk);
     r->setColumnSpacing(1);

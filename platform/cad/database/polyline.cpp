@@ -80,6 +80,20 @@ void Polyline::Vertices::shrink_to_fit()
     m_widths.shrink_to_fit();
 }
 
+bool Polyline::Vertices::bounds(Point2d& low, Point2d& high) const
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    low = {inf, inf};
+    high = {-inf, -inf};
+    for (const Point2d& p : m_points) {
+        low.x = std::min(low.x, p.x);
+        high.x = std::max(high.x, p.x);
+        low.y = std::min(low.y, p.y);
+        high.y = std::max(high.y, p.y);
+    }
+    return low.x <= high.x && low.y <= high.y;
+}
+
 bool Polyline::Vertices::operator==(const Vertices& o) const
 {
     if (size() != o.size())
@@ -367,19 +381,10 @@ ErrorStatus Polyline::getGeomExtents(Extents3d& ext) const
     if (p2w == Matrix3d()) {
         // In the world's plane (most polylines): the bounds of the vertices, with no transform
         // of each of millions.
-        // Taken as addPoint takes them: a coordinate of no number is passed over.
-        const double inf = std::numeric_limits<double>::infinity();
-        double x0 = inf, x1 = -inf, y0 = inf, y1 = -inf;
-        for (size_t i = 0; i < m_verts.size(); ++i) {
-            const Point2d& p = m_verts.point(i);
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
-        if (x0 <= x1 && y0 <= y1) {
-            ext.addPoint({x0, y0, m_elevation});
-            ext.addPoint({x1, y1, m_elevation});
+        Point2d low, high;
+        if (m_verts.bounds(low, high)) {
+            ext.addPoint({low.x, low.y, m_elevation});
+            ext.addPoint({high.x, high.y, m_elevation});
         }
     } else {
         for (size_t i = 0; i < m_verts.size(); ++i) {

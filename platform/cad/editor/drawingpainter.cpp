@@ -121,16 +121,12 @@ bool polylineBox(const Polyline::Vertices& vertices, bool closed, double elevati
                  double width, Extents3d& box)
 {
     box = {};
-    if (vertices.empty())
+    Point2d low, high;
+    if (!vertices.bounds(low, high))
         return false;
     double grow = width > 0 ? width / 2 : 0;
-    double x0 = vertices.point(0).x, x1 = x0, y0 = vertices.point(0).y, y1 = y0;
-    for (size_t i = 0; i < vertices.size(); ++i) {
+    for (size_t i = 0; vertices.anyBulge() && i < vertices.size(); ++i) {
         const Point2d& a = vertices.point(i);
-        x0 = std::min(x0, a.x);
-        x1 = std::max(x1, a.x);
-        y0 = std::min(y0, a.y);
-        y1 = std::max(y1, a.y);
         const double bulge = std::fabs(vertices.bulge(i));
         if (bulge == 0 || (i + 1 == vertices.size() && !closed))
             continue;
@@ -139,7 +135,7 @@ bool polylineBox(const Polyline::Vertices& vertices, bool closed, double elevati
         const double off = bulge <= 1 ? bulge * chord / 2 : chord * (1 + bulge * bulge) / (2 * bulge);
         grow = std::max(grow, off + (width > 0 ? width / 2 : 0));
     }
-    box = Extents3d(Point3d(x0 - grow, y0 - grow, elevation), Point3d(x1 + grow, y1 + grow, elevation));
+    box = Extents3d(Point3d(low.x - grow, low.y - grow, elevation), Point3d(high.x + grow, high.y + grow, elevation));
     if (!(normal == Vector3d::kZAxis))
         box = box.transformed(Matrix3d::planeToWorld(normal));
     return box.isValid();
