@@ -1,6 +1,7 @@
 #include "cad/database/databaseaccess.h"
-#include "cad/entities.h"
+#include "cad/database/longtextmemo.h"
 #include "cad/drawingtext.h"
+#include "cad/entities.h"
 
 #include <algorithm>
 
@@ -192,13 +193,20 @@ struct Size {
 };
 Size laidOutSize(const std::string& contents, int codePage, double height)
 {
-    double widest = 0;
-    size_t rows = 0;
-    walkPlainLines(contents, codePage, [&](const std::string& l) {
-        widest = std::max(widest, textWidthInHeights(codePage, l));
-        ++rows;
+    struct Lines {
+        double widest = 0;  // in heights
+        size_t rows = 0;
+    };
+    thread_local detail::LongTextMemo<Lines> laidOut;
+    const Lines lines = laidOut(contents, codePage, [&] {
+        Lines found;
+        walkPlainLines(contents, codePage, [&](const std::string& l) {
+            found.widest = std::max(found.widest, textWidthInHeights(codePage, l));
+            ++found.rows;
+        });
+        return found;
     });
-    return {widest * height, height * (1 + (rows - 1) * 5.0 / 3.0)};
+    return {lines.widest * height, height * (1 + (lines.rows - 1) * 5.0 / 3.0)};
 }
 
 // MText::textToWorld of a text of that size.
