@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -360,6 +361,9 @@ public:
         double bulge(size_t i) const { return m_bulges.empty() ? 0 : m_bulges[i]; }
         double startWidth(size_t i) const { return m_widths.empty() ? 0 : m_widths[i][0]; }
         double endWidth(size_t i) const { return m_widths.empty() ? 0 : m_widths[i][1]; }
+        // The corners of the smallest box in the plane holding the points, a coordinate of no
+        // number passed over; false when there is none.
+        bool bounds(Point2d& low, Point2d& high) const;
         // Whether any bulge or width may be other than 0.
         bool anyBulge() const { return !m_bulges.empty(); }
         bool anyWidth() const { return !m_widths.empty(); }
@@ -723,6 +727,9 @@ public:
     ErrorStatus setTextStyleBytes(const std::string& name);
     // The paragraphs as plain text (format codes removed), as bytes of the entity's code page.
     std::vector<std::string> plainLines() const;
+    // The same, given one after the other to `line` in one buffer: a text of millions of
+    // paragraphs is walked without a string for each.
+    void forEachPlainLine(const std::function<void(const std::string&)>& line) const;
     // Size of the laid-out text (the host's simple measure, lines 5/3 of the height apart).
     double actualWidth() const;
     double actualHeight() const;

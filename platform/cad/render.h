@@ -95,7 +95,10 @@ struct PaintOptions {
 // and attributes, colours by layer and by block resolved. Highlighted entities are dashed.
 // Only what the view shows is drawn, and at a size that shows: an entity outside the view is
 // skipped, one smaller than two pixels each way is a dot, a text too small to read is a line
-// through its box, and of a text longer than the view only the part in the view is laid out.
+// through its box, and of a text longer than the view only the part in the view is laid out. A
+// run of segments that keeps within a quarter pixel of a line is one segment, an array's copies
+// closer than half a pixel are drawn a few to the pixel, and lines of a multiline text closer
+// than a pixel are one stroke to the pixel: what shows is the same, give or take a pixel.
 void paintDatabase(QPainter& painter, const Database& db, const ViewTransform& view, const PaintOptions& options = {});
 
 // The colour of a colour number (1 red ... 7 the foreground ... 255), as the host shows them.

@@ -207,17 +207,17 @@ QImage paintWith(const Database& db, const ViewTransform& view, PaintCache* cach
     return img;
 }
 
-// A block "B" (a circle of radius 2 about its origin and a line through it) for references.
-ObjectId addCircleBlock(Database& db)
+// A block of these entities, for references.
+ObjectId addBlock(Database& db, const char* name, std::initializer_list<Entity*> entities)
 {
     BlockTable* bt = nullptr;
     db.getBlockTable(bt, OpenMode::ForWrite);
     auto* b = new BlockTableRecord;
-    b->setName("B");
+    b->setName(name);
     ObjectId id;
     bt->add(id, b);
     bt->close();
-    for (Entity* e : {static_cast<Entity*>(new Circle({0, 0, 0}, {0, 0, 1}, 2)), static_cast<Entity*>(new Line({-3, 0}, {3, 0}))}) {
+    for (Entity* e : entities) {
         b->appendAcDbEntity(e);
         e->close();
     }
@@ -225,6 +225,11 @@ ObjectId addCircleBlock(Database& db)
     return id;
 }
 
+// A block "B" (a circle of radius 2 about its origin and a line through it) for references.
+ObjectId addCircleBlock(Database& db)
+{
+    return addBlock(db, "B", {new Circle({0, 0, 0}, {0, 0, 1}, 2), new Line({-3, 0}, {3, 0})});
+}
 
 // How many pixels of ink of either picture have none of the other within a pixel: a line cut at
 // the edge of a picture may step a pixel aside where the same line whole does not.
@@ -467,30 +472,27 @@ TEST(Render, WhatReachesIntoTheViewFromOutsideItIsDrawnAsInAWiderView)
     // Entities whose points lie outside the view but whose lines, arcs, glyphs or block contents
     // cross it: the view shows what the middle of a view three times as wide (as many pixels to
     // a unit, the entity wholly or mostly in it) shows there, with a cache and without.
-    const auto block = [](Database& db, const char* name, std::initializer_list<Entity*> entities) {
-        BlockTable* bt = nullptr;
-        db.getBlockTable(bt, OpenMode::ForWrite);
-        auto* b = new BlockTableRecord;
-        b->setName(name);
-        ObjectId id;
-        bt->add(id, b);
-        bt->close();
-        for (Entity* e : entities) {
-            b->appendAcDbEntity(e);
-            e->close();
-        }
-        b->close();
-        return id;
-    };
     struct Case {
         const char* what;
         std::function<void(Database&)> add;
     };
     const Case cases[] = {
-        {"a line through it", [](Database& db) { append(db, new Line({-50, -5, 0}, {50, 5, 0})); }},
-        {"the rim of a circle", [](Database& db) { append(db, new Circle({0, -45, 0}, {0, 0, 1}, 30)); }},
-        {"an arc", [](Database& db) { append(db, new Arc({-40, 0, 0}, 30, -0.5, 0.5)); }},
-        {"an ellipse", [](Database& db) { append(db, new Ellipse({45, 0, 0}, {0, 0, 1}, {35, 0, 0}, 0.3)); }},
+        {"a line through it",
+         [](Database& db) {
+             append(db, new Line({-50, -5, 0}, {50, 5, 0}));
+         }},
+        {"the rim of a circle",
+         [](Database& db) {
+             append(db, new Circle({0, -45, 0}, {0, 0, 1}, 30));
+         }},
+        {"an arc",
+         [](Database& db) {
+             append(db, new Arc({-40, 0, 0}, 30, -0.5, 0.5));
+         }},
+        {"an ellipse",
+         [](Database& db) {
+             append(db, new Ellipse({45, 0, 0}, {0, 0, 1}, {35, 0, 0}, 0.3));
+         }},
         {"the bulges of a polyline",
          [](Database& db) {
              // Half circles from above and from below the view, each way round.
@@ -502,9 +504,14 @@ TEST(Render, WhatReachesIntoTheViewFromOutsideItIsDrawnAsInAWiderView)
                  append(db, pl);
              }
          }},
-        {"a text from its left", [](Database& db) { append(db, new Text({-38, 1, 0}, "ABCDEFGHIJKLMNOPQRST", 4)); }},
+        {"a text from its left",
+         [](Database& db) {
+             append(db, new Text({-38, 1, 0}, "ABCDEFGHIJKLMNOPQRST", 4));
+         }},
         {"a text turned up from below",
-         [](Database& db) { append(db, new Text({2, -40, 0}, "ABCDEFGHIJKLMNOPQRST", 3, 1.5707963267948966)); }},
+         [](Database& db) {
+             append(db, new Text({2, -40, 0}, "ABCDEFGHIJKLMNOPQRST", 3, 1.5707963267948966));
+         }},
         {"a multiline text",
          [](Database& db) {
              auto* mt = new MText;
@@ -516,7 +523,7 @@ TEST(Render, WhatReachesIntoTheViewFromOutsideItIsDrawnAsInAWiderView)
         {"a turned and scaled reference",
          [&](Database& db) {
              const ObjectId arm =
-                 block(db, "ARM", {new Line({0, 0, 0}, {30, 0, 0}), new Circle({30, 0, 0}, {0, 0, 1}, 3)});
+                 addBlock(db, "ARM", {new Line({0, 0, 0}, {30, 0, 0}), new Circle({30, 0, 0}, {0, 0, 1}, 3)});
              auto* r = new BlockReference({-45, 30, 0}, arm);
              r->setRotation(-0.5);
              r->setScaleFactors(Scale3d(1.5, 1.5, 1.5));
@@ -524,13 +531,13 @@ TEST(Render, WhatReachesIntoTheViewFromOutsideItIsDrawnAsInAWiderView)
          }},
         {"a block drawn far from its origin, in a block",
          [&](Database& db) {
-             const ObjectId far = block(db, "FAR", {new Circle({100, 0, 0}, {0, 0, 1}, 5)});
-             const ObjectId nest = block(db, "NEST", {new BlockReference({-50, 0, 0}, far)});
+             const ObjectId far = addBlock(db, "FAR", {new Circle({100, 0, 0}, {0, 0, 1}, 5)});
+             const ObjectId nest = addBlock(db, "NEST", {new BlockReference({-50, 0, 0}, far)});
              append(db, new BlockReference({-50, 2, 0}, nest));
          }},
         {"an attribute far from its reference",
          [&](Database& db) {
-             const ObjectId dot = block(db, "DOT", {new Circle({0, 0, 0}, {0, 0, 1}, 1)});
+             const ObjectId dot = addBlock(db, "DOT", {new Circle({0, 0, 0}, {0, 0, 1}, 1)});
              auto* ref = new BlockReference({-45, -45, 0}, dot);
              append(db, ref);
              ObjectPtr<BlockReference> r(ref->objectId(), OpenMode::ForWrite);
@@ -551,4 +558,134 @@ TEST(Render, WhatReachesIntoTheViewFromOutsideItIsDrawnAsInAWiderView)
             ASSERT_FALSE(paintedBox(shown, qRgb(0, 0, 0)).isNull());
             EXPECT_EQ(inkApart(shown, paintWith(db, wide, cached ? &wideCache : nullptr).copy(middle)), 0);
         }
+}
+
+TEST(Render, AnArrayOfMoreCopiesThanTheWalkVisitsShowsWhole)
+{
+    // 65,535 x 65,535 copies of a short line, one unit apart: from afar, on the screen and in
+    // the preview, the copies cover the whole square of the array; close up at its far corner,
+    // the last copies show there as they are.
+    Database db;
+    auto* r = new BlockReference({0, 0, 0}, addBlock(db, "TICK", {new Line({0, 0, 0}, {0.4, 0, 0})}));
+    ASSERT_EQ(r->setColumns(BlockReference::kMaxArraySide), ErrorStatus::eOk);
+    ASSERT_EQ(r->setRows(BlockReference::kMaxArraySide), ErrorStatus::eOk);
+    r->setColumnSpacing(1);
+    r->setRowSpacing(1);
+    append(db, r);
+    const double side = BlockReference::kMaxArraySide - 1;
+    const auto covered = [&](const QImage& img, const ViewTransform& view) {
+        const QPointF from = view.toPixel({0, side, 0}), to = view.toPixel({side, 0, 0});
+        const QRect square(QPoint(int(std::ceil(from.x())), int(std::ceil(from.y()))),
+                           QPoint(int(std::floor(to.x())), int(std::floor(to.y()))));
+        int lit = 0, black = 0;
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x)
+                (img.pixel(x, y) == qRgb(0, 0, 0) ? black : lit) += 1;
+        EXPECT_GT(square.width(), 100);
+        EXPECT_GT(square.height(), 100);
+        EXPECT_EQ(black, 0) << "of " << lit + black << " pixels in the array's square";
+        EXPECT_TRUE(square.adjusted(-2, -2, 2, 2).contains(paintedBox(img, qRgb(0, 0, 0))));
+    };
+    {
+        SCOPED_TRACE("the screen, from afar");
+        const ViewTransform view({side / 2, side / 2}, side * 1.2, QSize(300, 200));
+        covered(paint(db, view), view);
+    }
+    {
+        SCOPED_TRACE("the preview");
+        covered(makePreviewImage(db), ViewTransform::zoomExtents(db.extents(), {kPreviewWidth, kPreviewHeight}, 0.05));
+    }
+    {
+        SCOPED_TRACE("close up at the far corner");
+        const ViewTransform view({side - 2, side - 2}, 10, QSize(100, 100));
+        const QImage img = paint(db, view);
+        // The view reaches 7 units in from the far corner: ticks 4 pixels long, 10 apart, in 8
+        // columns and 8 rows, the last ending at the corner.
+        const QRect ink = paintedBox(img, qRgb(0, 0, 0));
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_NEAR(ink.right(), view.toPixel({side + 0.4, 0, 0}).x(), 1.5);
+        EXPECT_NEAR(ink.top(), view.toPixel({0, side, 0}).y(), 1.5);
+        const auto ticksAcross = [&](int y) {
+            int ticks = 0;
+            for (int x = 0; x < img.width(); ++x)
+                ticks += img.pixel(x, y) != qRgb(0, 0, 0) && (x == 0 || img.pixel(x - 1, y) == qRgb(0, 0, 0));
+            return ticks;
+        };
+        EXPECT_EQ(ticksAcross(ink.top()), 8);
+        EXPECT_EQ(ticksAcross(ink.bottom()), 8);
+    }
+}
+
+TEST(Render, WhatIsFinerThanAPixelIsDrawnLessButShowsTheSame)
+{
+    // Polylines of 200,000 vertices seen whole, and a multiline text of 20,000 lines from afar
+    // (lines a tenth of a pixel apart) and close up: each lights the pixels that its pieces
+    // drawn one by one light, give or take one at an edge. The polylines' pictures hold a tenth
+    // of the segments or fewer.
+    const int n = 200000;
+    struct Case {
+        const char* what;
+        std::function<Point2d(int)> at;
+    };
+    const Case cases[] = {
+        {"a spiral",
+         [](int i) {
+             const double t = i * 1e-3;
+             return Point2d((1 + t) * std::cos(t), (1 + t) * std::sin(t));
+         }},
+        {"rows there and back", [](int i) { return Point2d(i % 1000 / 2.0, i / 1000 % 10); }},
+        {"a wave with a ripple finer than a pixel",
+         [](int i) { return Point2d(i * 0.005, 10 * std::sin(i * 1e-4) + 0.03 * std::sin(i * 0.7)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database db;
+        auto* pl = new Polyline;
+        for (int i = 0; i < n; ++i)
+            pl->addVertexAt(unsigned(i), c.at(i));
+        append(db, pl);
+        const ViewTransform view = ViewTransform::zoomExtents(db.extents(), QSize(300, 200));
+        QImage oneByOne(view.size(), QImage::Format_RGB32);
+        oneByOne.fill(Qt::black);
+        QPainter p(&oneByOne);
+        QPen pen(Qt::white);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
+        for (int i = 0; i + 1 < n; ++i) {
+            const Point2d a = c.at(i), b = c.at(i + 1);
+            p.drawLine(view.toPixel({a.x, a.y, 0}), view.toPixel({b.x, b.y, 0}));
+        }
+        p.end();
+        const QImage painted = paint(db, view);
+        EXPECT_FALSE(paintedBox(painted, qRgb(0, 0, 0)).isNull());
+        EXPECT_EQ(inkApart(painted, oneByOne), 0);
+        QPicture recorded;
+        QPainter r(&recorded);
+        PaintOptions opt;
+        opt.antialias = false;
+        paintDatabase(r, db, view, opt);
+        r.end();
+        // A segment of a path takes some 40 bytes of a picture.
+        EXPECT_LT(recorded.size(), 4 * n);
+    }
+    Database text, lines;
+    auto* mt = new MText;
+    mt->setTextHeight(1.5);
+    mt->setAttachment(MText::TopCenter);
+    std::string contents;
+    for (int i = 0; i < 20000; ++i)
+        contents += std::string(size_t(5 + i * 7 % 23), char('A' + i % 26)) + "\\P";
+    mt->setContents(contents);
+    std::vector<std::unique_ptr<Entity>> exploded;
+    ASSERT_EQ(mt->explode(exploded), ErrorStatus::eOk);
+    append(text, mt);
+    for (std::unique_ptr<Entity>& e : exploded)
+        append(lines, e.release());
+    for (const ViewTransform& view : {ViewTransform::zoomExtents(text.extents(), QSize(300, 200)),
+                                      ViewTransform({0, -1000}, 40, QSize(300, 200))}) {
+        const QImage painted = paint(text, view);
+        EXPECT_FALSE(paintedBox(painted, qRgb(0, 0, 0)).isNull());
+        EXPECT_EQ(inkApart(painted, paint(lines, view)), 0);
+    }
 }

@@ -2,6 +2,7 @@
 #include "cad/entities.h"
 
 #include "cad/database/databaseaccess.h"
+#include "cad/database/longtextmemo.h"
 #include "cad/drawingtext.h"
 
 #include <algorithm>
@@ -222,40 +223,26 @@ double textWidthInHeights(const Database* db, const std::string& s) { return tex
 
 double textWidthInHeights(int codePage, const std::string& s)
 {
-    // A long text is measured again and again as a drawing is saved (its extents, its preview,
-    // its groups): the last one's width is kept, found by its hash, far cheaper than decoding it.
-    struct Measured {
-        int codePage = 0;
-        size_t size = 0, hash = 0;
-        double width = -1;
-    };
-    thread_local Measured last;
-    constexpr size_t kLongText = 4096;
-    size_t hash = 0;
-    if (s.size() >= kLongText) {
-        hash = std::hash<std::string_view>{}(s);
-        if (last.width >= 0 && last.codePage == codePage && last.size == s.size() && last.hash == hash)
-            return last.width;
-    }
-    double w = 0;
-    // Printable ASCII is one narrow character a byte in every code page: no need to decode it.
-    if (std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; })) {
-        for (size_t i = 0; i < s.size(); ++i)
-            w += 0.6;
-        return w;
-    }
-    const QString text = decodeText(codePage, s);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        uint32_t cp = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
+    thread_local detail::LongTextMemo<double> measured;
+    return measured(s, codePage, [&] {
+        double w = 0;
+        // Printable ASCII is one narrow character a byte in every code page: no need to decode it.
+        if (std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; })) {
+            for (size_t i = 0; i < s.size(); ++i)
+                w += 0.6;
+            return w;
         }
-        w += isWide(cp) ? 1.0 : 0.6;
-    }
-    if (s.size() >= kLongText)
-        last = {codePage, s.size(), hash, w};
-    return w;
+        const QString text = decodeText(codePage, s);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            uint32_t cp = text.at(i).unicode();
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                ++i;
+            }
+            w += isWide(cp) ? 1.0 : 0.6;
+        }
+        return w;
+    });
 }
 
 }  // namespace cad

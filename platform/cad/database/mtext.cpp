@@ -1,6 +1,7 @@
 #include "cad/database/databaseaccess.h"
-#include "cad/entities.h"
+#include "cad/database/longtextmemo.h"
 #include "cad/drawingtext.h"
+#include "cad/entities.h"
 
 #include <algorithm>
 
@@ -192,13 +193,20 @@ struct Size {
 };
 Size laidOutSize(const std::string& contents, int codePage, double height)
 {
-    double widest = 0;
-    size_t rows = 0;
-    walkPlainLines(contents, codePage, [&](const std::string& l) {
-        widest = std::max(widest, textWidthInHeights(codePage, l));
-        ++rows;
+    struct Lines {
+        double widest = 0;  // in heights
+        size_t rows = 0;
+    };
+    thread_local detail::LongTextMemo<Lines> laidOut;
+    const Lines lines = laidOut(contents, codePage, [&] {
+        Lines found;
+        walkPlainLines(contents, codePage, [&](const std::string& l) {
+            found.widest = std::max(found.widest, textWidthInHeights(codePage, l));
+            ++found.rows;
+        });
+        return found;
     });
-    return {widest * height, height * (1 + (rows - 1) * 5.0 / 3.0)};
+    return {lines.widest * height, height * (1 + (lines.rows - 1) * 5.0 / 3.0)};
 }
 
 // MText::textToWorld of a text of that size.
@@ -219,13 +227,20 @@ std::vector<std::string> MText::plainLines() const
     return lines;
 }
 
+void MText::forEachPlainLine(const std::function<void(const std::string&)>& line) const
+{
+    walkPlainLines(m_contents, bytesCodePage(), line);
+}
+
 double MText::actualWidth() const { return laidOutSize(m_contents, bytesCodePage(), m_height).width; }
 
 double MText::actualHeight() const { return laidOutSize(m_contents, bytesCodePage(), m_height).height; }
 
 Matrix3d MText::textToWorld() const
 {
-    return upperLeftToWorld(*this, laidOutSize(m_contents, bytesCodePage(), m_height));
+    // At the top left the text's size moves nothing: a long text is not measured for it.
+    return upperLeftToWorld(*this,
+                            m_attachment == TopLeft ? Size{0, 0} : laidOutSize(m_contents, bytesCodePage(), m_height));
 }
 
 ErrorStatus MText::getGeomExtents(Extents3d& ext) const

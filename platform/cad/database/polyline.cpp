@@ -2,6 +2,9 @@
 #include "cad/database/databaseaccess.h"
 #include "cad/entities.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace cad {
 
 namespace {
@@ -75,6 +78,20 @@ void Polyline::Vertices::shrink_to_fit()
     m_points.shrink_to_fit();
     m_bulges.shrink_to_fit();
     m_widths.shrink_to_fit();
+}
+
+bool Polyline::Vertices::bounds(Point2d& low, Point2d& high) const
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    low = {inf, inf};
+    high = {-inf, -inf};
+    for (const Point2d& p : m_points) {
+        low.x = std::min(low.x, p.x);
+        high.x = std::max(high.x, p.x);
+        low.y = std::min(low.y, p.y);
+        high.y = std::max(high.y, p.y);
+    }
+    return low.x <= high.x && low.y <= high.y;
 }
 
 bool Polyline::Vertices::operator==(const Vertices& o) const
@@ -361,9 +378,19 @@ ErrorStatus Polyline::getGeomExtents(Extents3d& ext) const
     if (m_verts.empty())
         return ErrorStatus::eInvalidInput;
     const Matrix3d p2w = Matrix3d::planeToWorld(m_normal);
-    for (size_t i = 0; i < m_verts.size(); ++i) {
-        const Point2d p = m_verts.point(i);
-        ext.addPoint(Point3d(p.x, p.y, m_elevation).transformBy(p2w));
+    if (p2w == Matrix3d()) {
+        // In the world's plane (most polylines): the bounds of the vertices, with no transform
+        // of each of millions.
+        Point2d low, high;
+        if (m_verts.bounds(low, high)) {
+            ext.addPoint({low.x, low.y, m_elevation});
+            ext.addPoint({high.x, high.y, m_elevation});
+        }
+    } else {
+        for (size_t i = 0; i < m_verts.size(); ++i) {
+            const Point2d p = m_verts.point(i);
+            ext.addPoint(Point3d(p.x, p.y, m_elevation).transformBy(p2w));
+        }
     }
     for (unsigned i = 0; m_verts.anyBulge() && i < numSegments(); ++i)
         if (segType(i) == SegType::Arc) {

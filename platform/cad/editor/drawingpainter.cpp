@@ -27,6 +27,12 @@ constexpr size_t kLongTextBytes = 1024;
 constexpr size_t kMeasureChunkBytes = 4096;
 // The most elements of a path drawn at once (a path holds two for each line).
 constexpr int kPathElements = 1 << 16;
+// How far a run of segments drawn as one may stray from it, in device pixels.
+constexpr double kRunTolerance = 0.25;
+// Copies of an array closer than this, in device pixels, are drawn a few to the pixel.
+constexpr double kCopyPixels = 0.5;
+// Lines of a multiline text closer than this, in pixels, are drawn a stroke to the pixel.
+constexpr double kTextLinePixels = 1;
 
 // The matrix of what `own` places (a reference, a text), inside a block that m places; at the top,
 // m is the world's own.
@@ -115,16 +121,12 @@ bool polylineBox(const Polyline::Vertices& vertices, bool closed, double elevati
                  double width, Extents3d& box)
 {
     box = {};
-    if (vertices.empty())
+    Point2d low, high;
+    if (!vertices.bounds(low, high))
         return false;
     double grow = width > 0 ? width / 2 : 0;
-    double x0 = vertices.point(0).x, x1 = x0, y0 = vertices.point(0).y, y1 = y0;
-    for (size_t i = 0; i < vertices.size(); ++i) {
+    for (size_t i = 0; vertices.anyBulge() && i < vertices.size(); ++i) {
         const Point2d& a = vertices.point(i);
-        x0 = std::min(x0, a.x);
-        x1 = std::max(x1, a.x);
-        y0 = std::min(y0, a.y);
-        y1 = std::max(y1, a.y);
         const double bulge = std::fabs(vertices.bulge(i));
         if (bulge == 0 || (i + 1 == vertices.size() && !closed))
             continue;
@@ -133,7 +135,7 @@ bool polylineBox(const Polyline::Vertices& vertices, bool closed, double elevati
         const double off = bulge <= 1 ? bulge * chord / 2 : chord * (1 + bulge * bulge) / (2 * bulge);
         grow = std::max(grow, off + (width > 0 ? width / 2 : 0));
     }
-    box = Extents3d(Point3d(x0 - grow, y0 - grow, elevation), Point3d(x1 + grow, y1 + grow, elevation));
+    box = Extents3d(Point3d(low.x - grow, low.y - grow, elevation), Point3d(high.x + grow, high.y + grow, elevation));
     if (!(normal == Vector3d::kZAxis))
         box = box.transformed(Matrix3d::planeToWorld(normal));
     return box.isValid();
@@ -146,11 +148,28 @@ double DrawingPainter::Projection::length(const Vector3d& v) const
     return std::hypot(r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z, r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z);
 }
 
+DrawingPainter::Projection DrawingPainter::Projection::after(const Matrix3d& m) const
+{
+    Projection p;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 4; ++col)
+            p.r[row][col] =
+                r[row][0] * m(0, col) + r[row][1] * m(1, col) + r[row][2] * m(2, col) + r[row][3] * m(3, col);
+    return p;
+}
+
+namespace {
+
+double devicePixelRatio(const QPainter& p) { return p.device() ? p.device()->devicePixelRatio() : 1.0; }
+
+}  // namespace
+
 DrawingPainter::DrawingPainter(QPainter& painter, const Database& db, const ViewTransform& view,
                                const PaintOptions& options)
     : m_p(painter), m_db(db), m_view(view), m_opt(options),
       m_canText(qobject_cast<QGuiApplication*>(QCoreApplication::instance())), m_codePage(textCodePage(&db)),
-      m_pixels(QPointF(0, 0), QSizeF(view.size())), m_palette(257)
+      m_pixels(QPointF(0, 0), QSizeF(view.size())), m_devicePixel(1 / devicePixelRatio(painter)), m_palette(257),
+      m_runs(kRunTolerance * m_devicePixel)
 {
     m_world = projection(Matrix3d());
 }
@@ -524,29 +543,10 @@ void DrawingPainter::reference(const BlockReference& r, const Matrix3d& m, const
                                const std::string* layer)
 {
     const Inherited inner{color, layer, false};
-    if (r.copies() == 1) {
+    if (r.copies() == 1)
         paintBlock(r.blockTableRecord(), placed(m, top, r.blockTransform()), inner);
-    } else if (const Block* b = measuredBlock(r.blockTableRecord())) {
-        // Each copy of an array as a reference of its own: passed over outside the view, a dot
-        // where it is too small to see. Each counts as a visit of the walk, so that an array of
-        // very many copies ends in bounded time.
-        const Scale3d s = r.scaleFactors();
-        const double reach = b->reach * std::max({std::fabs(s.sx), std::fabs(s.sy), std::fabs(s.sz)});
-        const Vector3d ball(reach, reach, reach);
-        for (int row = 0; row < r.rows(); ++row)
-            for (int c = 0; c < r.columns(); ++c) {
-                if (!m_walk.visit())
-                    return;
-                const Vector3d d = r.copyOffset(c, row);
-                const QRectF px = pixelRect(Extents3d(r.position() + d - ball, r.position() + d + ball), p);
-                if (!inView(px))
-                    continue;
-                if (isDot(px))
-                    dot(px.center(), color);
-                else
-                    paintBlock(r.blockTableRecord(), placed(m, top, Matrix3d::translation(d) * r.blockTransform()), inner);
-            }
-    }
+    else
+        array(r, m, p, top, color, layer);
     for (ObjectId id : r.attributeIds()) {
         const auto* a = dynamic_cast<const Attribute*>(DatabaseAccess::lookup(m_db, id));
         if (!a || a->isErased() || a->isInvisible())
@@ -555,6 +555,95 @@ void DrawingPainter::reference(const BlockReference& r, const Matrix3d& m, const
         const std::string* al;
         if (resolve(*a, inner, ac, al))
             text(*a, m, top, ac);
+    }
+}
+
+namespace {
+
+// Narrows [lo, hi] to the whole numbers n where `from <= n * step + at <= to`; lo > hi when there
+// are none.
+void keepWithin(double step, double at, double from, double to, double& lo, double& hi)
+{
+    if (step == 0) {
+        if (!(at >= from && at <= to))
+            hi = -1;
+        return;
+    }
+    double a = (from - at) / step, b = (to - at) / step;
+    if (step < 0)
+        std::swap(a, b);
+    // A copy more each way for what rounding takes; each copy is tested by itself after.
+    lo = std::max(lo, std::floor(a) - 1);
+    hi = std::min(hi, std::ceil(b) + 1);
+    if (!(lo <= hi))
+        hi = lo - 1;
+}
+
+// How many copies apart those drawn may lie, for a step between copies of `step` pixels.
+int copyStride(const QPointF& step, double most)
+{
+    const double px = std::max(std::fabs(step.x()), std::fabs(step.y()));
+    if (!(px < most))
+        return 1;
+    return px > 0 ? int(std::clamp(std::floor(most / px), 1.0, double(BlockReference::kMaxArraySide)))
+                  : BlockReference::kMaxArraySide;
+}
+
+}  // namespace
+
+void DrawingPainter::array(const BlockReference& r, const Matrix3d& m, const Projection& p, bool top, QRgb color,
+                           const std::string* layer)
+{
+    const Block* b = measuredBlock(r.blockTableRecord());
+    if (!b)
+        return;
+    const Inherited inner{color, layer, false};
+    // Each copy as a reference of its own, a dot where it is too small to see, found from where
+    // the first copy lies and the steps along columns and rows in pixels: copies outside the view
+    // are not visited. Where copies lie closer than half a device pixel, some are left out, so
+    // that those drawn lie that close: each left out lies within a quarter pixel of one drawn
+    // each way. Each drawn counts as a visit of the walk, so that an array of very many copies
+    // seen close ends in bounded time.
+    const Scale3d s = r.scaleFactors();
+    const double reach = b->reach * std::max({std::fabs(s.sx), std::fabs(s.sy), std::fabs(s.sz)});
+    const Vector3d ball(reach, reach, reach);
+    const QRectF first = pixelRect(Extents3d(r.position() - ball, r.position() + ball), p);
+    const QPointF origin = p.map(r.position());
+    const QPointF column = p.map(r.position() + r.copyOffset(1, 0)) - origin;
+    const QPointF row = p.map(r.position() + r.copyOffset(0, 1)) - origin;
+    if (!std::isfinite(first.width()) || !std::isfinite(first.height()))
+        return;
+    const int columnStride = copyStride(column, kCopyPixels * m_devicePixel);
+    const int rowStride = copyStride(row, kCopyPixels * m_devicePixel);
+    // The view as inView takes it, less the first copy's box about its point.
+    const double left = m_pixels.left() - 1 - (first.right() - origin.x()),
+                 right = m_pixels.right() + 1 - (first.left() - origin.x()),
+                 up = m_pixels.top() - 1 - (first.bottom() - origin.y()),
+                 down = m_pixels.bottom() + 1 - (first.top() - origin.y());
+    const auto nextOf = [](int n, int stride, int last) { return n == last ? last + 1 : std::min(last, n + stride); };
+    const int lastRow = r.rows() - 1;
+    for (int y = 0; y <= lastRow; y = nextOf(y, rowStride, lastRow)) {
+        const QPointF at = origin + row * double(y);
+        double lo = 0, hi = r.columns() - 1;
+        keepWithin(column.x(), at.x(), left, right, lo, hi);
+        keepWithin(column.y(), at.y(), up, down, lo, hi);
+        if (lo > hi)
+            continue;
+        // Strides count from the first column, so that each row draws the same columns.
+        const int lastColumn = int(hi);
+        int x = int(lo) / columnStride * columnStride;
+        for (; x <= lastColumn; x = nextOf(x, columnStride, lastColumn)) {
+            if (!m_walk.visit())
+                return;
+            const Vector3d d = r.copyOffset(x, y);
+            const QRectF px = pixelRect(Extents3d(r.position() + d - ball, r.position() + d + ball), p);
+            if (!inView(px))
+                continue;
+            if (isDot(px))
+                dot(px.center(), color);
+            else
+                paintBlock(r.blockTableRecord(), placed(m, top, Matrix3d::translation(d) * r.blockTransform()), inner);
+        }
     }
 }
 
@@ -598,15 +687,27 @@ void DrawingPainter::curves(const Entity& e, const Projection& p, QRgb color)
         for (const CurvePiece& piece : e.curvePieces())
             draw(piece);
     } else {
-        // A segment at a time: a polyline of millions of vertices is not listed as pieces first.
+        // A segment at a time: a polyline of millions of vertices is not listed as pieces first,
+        // and its vertices go from its plane to the pixels by one projection.
         const auto& pl = static_cast<const Polyline&>(e);
+        const Polyline::Vertices& v = pl.vertices();
+        const Projection onPlane =
+            p.after(Matrix3d::planeToWorld(pl.normal()) * Matrix3d::translation({0, 0, pl.elevation()}));
+        const auto map = [&](const Point2d& q) { return onPlane.map(Point3d(q.x, q.y, 0)); };
+        QPointF end = v.empty() ? QPointF() : map(v.point(0));
         for (unsigned i = 0, n = pl.numSegments(); i < n; ++i) {
-            LineSeg3d seg;
+            const Point2d& a = v.point(i);
+            const Point2d& b = v.point(i + 1 == v.size() ? 0 : i + 1);
+            const QPointF start = end;
+            end = map(b);
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            if (dx * dx + dy * dy <= 1e-24)
+                continue;  // no length: nothing to draw
             CircArc3d arc;
-            if (pl.getArcSegAt(i, arc) == ErrorStatus::eOk)
+            if (v.bulge(i) == 0)
+                line(start, end);
+            else if (pl.getArcSegAt(i, arc) == ErrorStatus::eOk)
                 draw(CurvePiece::of(EllipArc3d::fromCircArc(arc)));
-            else if (pl.segType(i) == Polyline::SegType::Line && pl.getLineSegAt(i, seg) == ErrorStatus::eOk)
-                draw(CurvePiece::of(seg));
         }
     }
     if (dashed)
@@ -627,20 +728,62 @@ void DrawingPainter::text(const Text& t, const Matrix3d& m, bool top, QRgb color
 void DrawingPainter::mtext(const MText& t, const Matrix3d& m, bool top, QRgb color)
 {
     const double h = t.textHeight();
-    const std::vector<std::string> lines = t.plainLines();
-    std::vector<double> widths;
-    double w = 0;
-    for (const std::string& l : lines) {
-        widths.push_back(textHeightsOf(l, m_codePage) * h);
-        w = std::max(w, widths.back());
-    }
-    const Matrix3d toWorld = placed(m, top, t.textToWorld());
+    if (!(h > 0))
+        return;
+    // Lines centred or to the right need the widest line's width first: a walk of its own.
     const int col = (int(t.attachment()) - 1) % 3;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        const Matrix3d place =
-            toWorld * Matrix3d::translation({(w - widths[k]) * col / 2.0, -(h + double(k) * h * 5.0 / 3.0), 0});
-        textLine(lines[k], place, h, h, widths[k], -1, color, t.isHighlighted());
-    }
+    const double w = col == 0 ? -1 : t.actualWidth();
+    const Matrix3d toWorld = placed(m, top, t.textToWorld());
+    const Projection p = projection(toWorld);
+    const double pitch = h * 5.0 / 3.0;
+    const bool highlighted = t.isHighlighted();
+    // Lines closer than a pixel are not laid out: each is a stroke (as textLine draws a text too
+    // small to read), and those of one pixel across the lines go as one stroke through their
+    // middle, as long as what they cover.
+    const double pitchPixels = p.length({0, pitch, 0});
+    const bool banded = pitchPixels < kTextLinePixels;
+    const double strokeAt = m_canText ? h / 2 : 0;
+    struct Band {
+        double index = -1, x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    } band;
+    const auto drawBand = [&] {
+        if (band.index < 0)
+            return;
+        const bool dashed = m_canText && highlighted;
+        use({color, 1, dashed});
+        const double y = (band.y0 + band.y1) / 2;
+        line(p.map(Point3d(band.x0, y)), p.map(Point3d(band.x1, y)));
+        if (dashed)
+            flush();
+        band.index = -1;
+    };
+    size_t row = 0;
+    t.forEachPlainLine([&](const std::string& l) {
+        const double y = -(h + double(row++) * pitch);
+        if (l.empty())
+            return;
+        // First by a length the line cannot pass (no character is wider than a height), so that
+        // lines off the view are not measured.
+        const double most = w >= 0 ? w : double(l.size()) * h;
+        if (!inView(pixelRect(Extents3d(Point3d(0, y - h / 2), Point3d(most, y + 1.5 * h)), p)))
+            return;
+        const double length = textHeightsOf(l, m_codePage) * h;
+        const double x = w >= 0 ? (w - length) * col / 2.0 : 0;
+        if (!banded) {
+            textLine(l, toWorld * Matrix3d::translation({x, y, 0}), h, h, length, -1, color, highlighted);
+            return;
+        }
+        const double index = std::floor(double(row - 1) * pitchPixels / kTextLinePixels);
+        if (index != band.index) {
+            drawBand();
+            band = {index, x, x + length, y + strokeAt, y + strokeAt};
+        } else {
+            band.x0 = std::min(band.x0, x);
+            band.x1 = std::max(band.x1, x + length);
+            band.y1 = y + strokeAt;
+        }
+    });
+    drawBand();
 }
 
 // One line of text from x = 0 along the X axis of `place`: h tall, each character `unit` times its
@@ -758,12 +901,25 @@ void DrawingPainter::use(const Stroke& s)
 
 void DrawingPainter::line(const QPointF& a, const QPointF& b)
 {
+    // Dashes follow the segments as they are, so that the pattern runs as along the curve.
+    if (m_stroke.dashed)
+        pathLine(a, b);
+    else
+        m_runs.add(a, b, [this](const QPointF& from, const QPointF& to) { pathLine(from, to); });
+}
+
+void DrawingPainter::pathLine(const QPointF& a, const QPointF& b)
+{
     m_path.moveTo(a);
     m_path.lineTo(b);
     // A long run of lines of one stroke is drawn a part at a time, not held whole first; dashes
     // are drawn whole, so that they do not start afresh.
-    if (m_path.elementCount() >= kPathElements && !m_stroke.dashed)
-        flush();
+    if (m_path.elementCount() >= kPathElements && !m_stroke.dashed) {
+        m_p.setPen(pen());
+        m_p.setBrush(Qt::NoBrush);
+        m_p.drawPath(m_path);
+        m_path.clear();
+    }
 }
 
 void DrawingPainter::dot(const QPointF& p, QRgb color)
@@ -773,25 +929,31 @@ void DrawingPainter::dot(const QPointF& p, QRgb color)
         if (!m_opt.cache && !m_ownDotStamps)
             m_ownDotStamps.emplace();
         m_dotStamps = m_opt.cache ? &m_opt.cache->data().dots : &*m_ownDotStamps;
-        const double ratio = m_p.device() ? m_p.device()->devicePixelRatio() : 1.0;
+        const double ratio = devicePixelRatio(m_p);
         m_dotStamps->begin((QSizeF(m_view.size()) * ratio).toSize(), ratio);
     }
     if (!m_dotStamps || m_dotStamps->isNew(p))
         m_dots.push_back(p);
 }
 
-void DrawingPainter::flush()
+QPen DrawingPainter::pen() const
 {
-    m_dotStamps = nullptr;
-    if (m_path.isEmpty() && m_dots.empty())
-        return;
     QPen pen(QColor::fromRgba(m_stroke.color));
     pen.setCosmetic(true);
     pen.setWidthF(m_stroke.width);
     pen.setCapStyle(m_stroke.width > 1 ? Qt::FlatCap : Qt::SquareCap);
     if (m_stroke.dashed)
         pen.setStyle(Qt::DashLine);
-    m_p.setPen(pen);
+    return pen;
+}
+
+void DrawingPainter::flush()
+{
+    m_dotStamps = nullptr;
+    m_runs.end([this](const QPointF& from, const QPointF& to) { pathLine(from, to); });
+    if (m_path.isEmpty() && m_dots.empty())
+        return;
+    m_p.setPen(pen());
     m_p.setBrush(Qt::NoBrush);
     if (!m_path.isEmpty())
         m_p.drawPath(m_path);

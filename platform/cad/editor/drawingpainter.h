@@ -1,17 +1,22 @@
 #pragma once
 // The painter behind paintDatabase (render.h): model space with its blocks expanded, drawing only
 // what the view shows at a size that shows. Each entity is first taken by a box that holds what
-// it draws: outside the view it is skipped, smaller than two pixels each way it is a dot. With a
+// it draws: outside the view it is skipped, smaller than two pixels each way it is a dot. Inside
+// an entity the work follows what the pixels can show: a path's runs of segments that keep to
+// one line are one segment (segmentruns.h), an array's copies closer than half a pixel are drawn
+// a few to the pixel, and lines of a text less than a pixel apart are one stroke a pixel. With a
 // PaintCache the boxes of model space's entities are kept from one paint to the next, and the
 // shaped texts too. Strokes of one pen go to the QPainter together.
 #include "cad/database/blockwalk.h"
 #include "cad/editor/dotstamps.h"
 #include "cad/editor/modelspaceindex.h"
+#include "cad/editor/segmentruns.h"
 #include "cad/editor/textshapes.h"
 #include "cad/render.h"
 
 #include <QFont>
 #include <QPainterPath>
+#include <QPen>
 #include <QPolygonF>
 #include <QRectF>
 #include <QRgb>
@@ -42,6 +47,8 @@ private:
         }
         // A vector's length in pixels.
         double length(const Vector3d& v) const;
+        // The projection of what m places.
+        Projection after(const Matrix3d& m) const;
     };
     struct Inherited {
         QRgb byBlock;
@@ -91,6 +98,9 @@ private:
     // p: the projection of m (the block the reference lies in).
     void reference(const BlockReference& r, const Matrix3d& m, const Projection& p, bool top, QRgb color,
                    const std::string* layer);
+    // The copies of an array that the view shows, as many as the pixels tell apart.
+    void array(const BlockReference& r, const Matrix3d& m, const Projection& p, bool top, QRgb color,
+               const std::string* layer);
     void curves(const Entity& e, const Projection& p, QRgb color);
     // m places the block the text lies in; `top`: the text lies in model space, where m is the
     // world's own.
@@ -103,6 +113,9 @@ private:
     // The pen strokes gathered until the pen changes or something else is painted.
     void use(const Stroke& s);
     void line(const QPointF& a, const QPointF& b);
+    // A segment into the path, which is drawn once it holds a good many.
+    void pathLine(const QPointF& a, const QPointF& b);
+    QPen pen() const;
     void dot(const QPointF& p, QRgb color);
     void flush();
 
@@ -113,6 +126,7 @@ private:
     const bool m_canText;
     const int m_codePage;
     const QRectF m_pixels;
+    const double m_devicePixel;  // a device pixel, in pixels of the view
     Projection m_world;
     BlockWalk m_walk, m_measureWalk;
     std::unordered_map<uint64_t, Block> m_blocks;  // by handle
@@ -126,6 +140,7 @@ private:
     std::optional<QFont> m_font;
     double m_capHeight = 0;
     Stroke m_stroke;
+    SegmentRuns m_runs;
     QPainterPath m_path;
     QPolygonF m_polygon;
     std::vector<QPointF> m_dots;
