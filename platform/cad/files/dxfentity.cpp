@@ -79,6 +79,14 @@ std::string blockName(ObjectId id)
     return btr ? btr->getNameBytes() : std::string();
 }
 
+// The name of the block a reference or dimension shows; none for no block, which an empty name
+// would not be (it names no block, and the entity would be read back as its groups).
+void blockNameGroup(ObjectId id, Out& o)
+{
+    if (const std::string name = blockName(id); !name.empty())
+        o.s(2, name);
+}
+
 void textGroups(const Text& t, Out& o)
 {
     const Matrix3d w2p = Matrix3d::worldToPlane(t.normal());
@@ -141,7 +149,7 @@ void dimensionGroups(const Dimension& dim, Out& o)
         o.p(code, isPlanePoint(code) ? p.transformBy(w2p) : p);
     };
     o.s(100, "AcDbDimension");
-    o.s(2, blockName(dim.dimBlockId()));
+    blockNameGroup(dim.dimBlockId(), o);
     point(10);
     point(11);
     o.i(70, dim.flags());
@@ -327,7 +335,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
                 hasAttributes |= !id.isErased();
         if (hasAttributes)
             o.i(66, 1);
-        o.s(2, blockName(r->blockTableRecord()));
+        blockNameGroup(r->blockTableRecord(), o);
         o.p(10, r->position().transformBy(Matrix3d::worldToPlane(r->normal())));
         const Scale3d sc = r->scaleFactors();
         if (sc.sx != 1)
@@ -1022,7 +1030,8 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
 {
     std::vector<std::pair<int, int>> seen;  // (code, how many held groups of it so far)
     std::string subclass, scratch;          // the marker read last
-    int lastCode = 0, lastCount = 0;        // the held group read last: which of its code it is
+    // The held group read last, and which of its code it is: at first the object's 0 group.
+    int lastCode = 0, lastCount = 1;
     bool section = false, embedded = false, run = false;
     for (const DxfValue& x : g) {
         if (x.code >= 1000 && xdataHeld && !section && !embedded)

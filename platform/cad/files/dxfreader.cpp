@@ -744,12 +744,15 @@ public:
             groups.push_back(x.code, x.textIn(scratch));
     }
 
+    // A record of another kind than its table's is kept where it stood: made a record of its own
+    // table, it would be written there, and its place would change at every save.
     void record(const std::string& table, std::string_view type, DxfValues values)
     {
         if (!isModelledTable(table)) {
-            makeRecord(type, values);  // the view of a VPORT
+            if (type == table)
+                makeRecord(type, values);  // the view of a VPORT
             keptRecord(table, type, values);
-        } else if (!makeRecord(type, values)) {
+        } else if (type != table || !makeRecord(type, values)) {
             keptRecord(table, type, values);
         }
     }
@@ -894,6 +897,12 @@ public:
                    Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr, uint64_t seqend = 0)
     {
         const bool taken = other != nullptr;
+        if (other)
+            for (const auto& [code, value] : *other)
+                if (code == 7) {
+                    ensure<TextStyleTableRecord>(m_styles, value, m_lastStyle);
+                    break;
+                }
         std::unique_ptr<Entity> e = newEntityOfType(type, g);
         if (!e && children.empty() && other) {
             e = std::make_unique<OtherEntity>(std::string(type), std::move(*other));
@@ -1502,7 +1511,8 @@ private:
     // With vertices, the vertices of a lightweight polyline go there instead of being kept.
     // With other, the groups of an entity the host keeps as groups go there from its first subclass
     // marker past the common one (m_otherTaken says whether one came), as newOtherEntity takes
-    // them; those that give it its names, space and handle are kept as well.
+    // them; those that give it its layer, linetype, colour, space and handle are kept as well (a
+    // style it names is made sure of from there: kept here it would be a group of its own).
     Range object(bool keep = false, Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr)
     {
         keep = keep || m_builder;
@@ -1525,7 +1535,7 @@ private:
                 } else if (!inSection) {
                     other->push_back(code, valueOf(m_cur).textIn(m_scratch));
                 }
-                if (code == 5 || code == 6 || code == 7 || code == 8 || code == 62 || code == 67)
+                if (code == 5 || code == 6 || code == 8 || code == 62 || code == 67)
                     m_kept.push_back(m_cur);
                 if (m_noting)
                     noteHandle(m_cur);
@@ -1678,7 +1688,8 @@ private:
                 m_builder->keptTable(name, values(t, m_values));
             done();
             size_t* count = m_builder ? nullptr : &m_scan.tableRecords[m_tableName];
-            while (m_has && !is(0, "ENDTAB") && !is(0, "ENDSEC")) {
+            // (A table whose ENDTAB is missing ends where the next one begins.)
+            while (m_has && !is(0, "ENDTAB") && !is(0, "ENDSEC") && !is(0, "TABLE")) {
                 const std::string type(trimmedText(m_cur));
                 const Range r = object();
                 if (m_builder)
