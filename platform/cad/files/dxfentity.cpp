@@ -204,7 +204,8 @@ DxfGroups entityToDxf(const Entity& e)
 void writeEntityGroups(const Entity& e, DxfGroupSink& g)
 {
     Out o{g};
-    o.s(0, e.dxfName());
+    const auto* other = dynamic_cast<const OtherEntity*>(&e);
+    o.s(0, other ? std::string_view(other->typeName()) : std::string_view(e.dxfName()));
     if (e.database()) {
         o.s(5, dxf::hex(e.handle()));
         o.s(330, dxf::hex(e.ownerId().handle()));
@@ -218,7 +219,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
     if (e.colorIndex() != kColorByLayer)
         o.i(62, e.colorIndex());
 
-    if (auto* other = dynamic_cast<const OtherEntity*>(&e)) {
+    if (other) {
         for (const auto& [code, value] : other->groups())
             o.s(code, value);
     } else if (auto* l = dynamic_cast<const Line*>(&e)) {

@@ -1494,7 +1494,17 @@ private:
         m_scratch = decodeDxfText(std::string(raw), m_codePage);
         return m_scratch;
     }
-    std::string_view trimmedText(const Group& g) { return trimmed(text(g)); }
+    // A name or a keyword: blanks around a line's value are the line's, not the value's (a tab
+    // given as its ^-pair is the value's, as the writer gives it). A binary value is exact.
+    std::string_view trimmedText(const Group& g)
+    {
+        if (m_in.binary())
+            return text(g);
+        if (!g.caret || g.kind != DxfValue::Text)
+            return trimmed(text(g));
+        m_scratch = decodeDxfText(std::string(trimmed(bytesOf(g))), m_codePage);
+        return m_scratch;
+    }
     bool is(int code, std::string_view value) { return m_has && m_cur.code == code && trimmedText(m_cur) == value; }
     bool atZero() const { return !m_has || m_cur.code == 0; }
     void noteHandle(const Group& g)
