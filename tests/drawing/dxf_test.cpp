@@ -723,6 +723,11 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
          entities("0\nFOO\n10\n1e20\n20\n1e20\n5\n31\n100\nAcDbEntity\n8\n0\n100\nAcDbFoo\n10\n1\n20\n2\n")},
         {"a type of such a kind ending in a tab and a NUL",
          entities(std::string("0\nFOO\t\0\n5\n36\n8\n0\n100\nAcDbFoo\n10\n1\n20\n2\n", 39))},
+        {"a reactor section of such a kind that is never closed",
+         entities("0\nFOO\n5\n37\n102\n{ACAD_REACTORS\n330\nF\n100\nAcDbFoo\n10\n1\n20\n2\n")},
+        {"a group no field holds after a polyline's vertices and its normal",
+         entities("0\nLWPOLYLINE\n5\n38\n8\n0\n90\n2\n70\n0\n10\n0\n20\n0\n10\n1\n20\n1\n210\n0\n220\n0\n"
+                  "230\n1\n2\nX\n")},
         {"a direction and a normal that are not of length 1",
          entities("0\nMTEXT\n5\n32\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n1\nx\n11\n1\n21\n1\n31\n0\n"
                   "0\nCIRCLE\n5\n33\n8\n0\n10\n1\n20\n2\n30\n0\n40\n3\n210\n0\n220\n1\n230\n1\n")},

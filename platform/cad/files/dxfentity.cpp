@@ -1027,14 +1027,19 @@ bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool take
 }
 
 void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
-                OtherEntity::Groups& out)
+                OtherEntity::Groups& out, size_t verticesAt)
 {
     std::vector<std::pair<int, int>> seen;  // (code, how many held groups of it so far)
     std::string subclass, scratch;          // the marker read last
     // The held group read last, and which of its code it is: at first the object's 0 group.
     int lastCode = 0, lastCount = 1;
     bool section = false, embedded = false, run = false;
-    for (const DxfValue& x : g) {
+    for (size_t i = 0; i < g.size(); ++i) {
+        const DxfValue& x = g[i];
+        if (i == verticesAt) {
+            run = false;
+            lastCode = lastCount = 0;
+        }
         if (x.code >= 1000 && xdataHeld && !section && !embedded)
             break;
         bool extra = true;

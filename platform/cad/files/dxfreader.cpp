@@ -594,6 +594,10 @@ std::string_view trimmed(std::string_view s)
 // The groups [begin, end) of the groups kept: one object's, up to the next group 0.
 struct Range {
     size_t begin = 0, end = 0;
+    // Of a lightweight polyline: how many of its groups came before its vertices, which are not
+    // among them.
+    size_t vertices = kNoVertices;
+    static constexpr size_t kNoVertices = size_t(-1);
 };
 
 // What a first pass over the input learns before anything is built: new objects take handles
@@ -793,10 +797,10 @@ public:
 
     // The groups of an object that no field holds, kept by its handle.
     void keepExtrasOf(uint64_t handle, DxfValues values, const std::function<bool(int, std::string_view)>& held,
-                      bool xdataHeld)
+                      bool xdataHeld, size_t verticesAt = size_t(-1))
     {
         KeptGroups::Groups extras;
-        keepExtras(values, held, xdataHeld, extras);
+        keepExtras(values, held, xdataHeld, extras, verticesAt);
         if (!extras.empty() && handle != 0)
             DatabaseAccess::kept(m_db).extras[handle] = std::move(extras);
     }
@@ -889,12 +893,14 @@ public:
 
     // An entity with the records that follow it (the attributes of an INSERT, the vertices of a
     // POLYLINE).
-    // vertices: those of a lightweight polyline, read apart from its groups.
+    // vertices: those of a lightweight polyline, read apart from its groups (after the first
+    // verticesAt of them).
     // other: the groups of an entity the host keeps as groups, read apart from g.
     // An entity whose values the model has no place for (a mesh, a circle of radius 0) is kept as
     // its groups; false when not even those can be kept.
     bool addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
-                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr, uint64_t seqend = 0)
+                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr, uint64_t seqend = 0,
+                   size_t verticesAt = size_t(-1))
     {
         const bool taken = other != nullptr;
         if (other)
@@ -936,7 +942,8 @@ public:
             return true;
         keepExtrasOf(
             id.handle(), g,
-            [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true);
+            [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true,
+            verticesAt);
         // (Of an entity kept as groups, its vertices and sequence end are among them.)
         if (applied && (seqend != 0 || !children.empty())) {
             // The handles of the vertices and the sequence end, which are no objects here.
@@ -1531,6 +1538,7 @@ private:
         m_otherTaken = m_takingOther = false;
         bool inSection = false;  // of a 102 section, whose groups name objects that are not kept
         std::optional<Polyline::Vertex> vertex;  // the one being read
+        size_t verticesAt = Range::kNoVertices;
         advance();
         while (!atZero() && !m_gaveUp) {
             if (other && !m_otherTaken && m_cur.code == 100 && text(m_cur) != "AcDbEntity")
@@ -1559,6 +1567,8 @@ private:
                 m_vertices = vertices = nullptr;  // extended data or an embedded object: not ours
             }
             if (vertices && (m_cur.code == 10 || (vertex && isVertexCode(m_cur.code)))) {
+                if (verticesAt == Range::kNoVertices)
+                    verticesAt = m_kept.size() - begin;
                 addVertexGroup(begin, vertex);
                 advance();
                 continue;
@@ -1574,7 +1584,7 @@ private:
         m_vertices = nullptr;
         m_takingOther = false;
         ++m_scan.objects;
-        return {begin, m_kept.size()};
+        return {begin, m_kept.size(), verticesAt};
     }
     // The groups of a vertex of a lightweight polyline after its first 10; its vertex id (91) is
     // not kept.
@@ -1812,7 +1822,7 @@ private:
         for (size_t k = 0; k < m_children.size(); ++k)
             m_childSpans.push_back(values(m_children[k], m_childValues[k]));
         if (!m_builder->addEntity(*btr, type, ownGroupsFirst(m_values), m_childSpans, vertices,
-                                  m_otherTaken ? &m_otherGroups : nullptr, m_seqend))
+                                  m_otherTaken ? &m_otherGroups : nullptr, m_seqend, main.vertices))
             refuseAt(m_entityLine);
     }
     // Ends the run: the drawing is refused at a line.

@@ -382,9 +382,17 @@ void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
             runs.back().groups.emplace_back(code, value);
         }
     }
+    // A 102 section that the run opens and the file never closed is closed after it: read again,
+    // it would take the groups that follow, which are the object's own.
     const auto write = [this](Run& run) {
-        for (const auto& [code, value] : run.groups)
+        bool open = false;
+        for (const auto& [code, value] : run.groups) {
+            if (code == 102)
+                open = !value.empty() && value.front() == '{';
             g(code, std::string(value));
+        }
+        if (open)
+            g(102, "}");
         run.written = true;
     };
     std::vector<std::pair<int, int>> seen;
