@@ -2,7 +2,9 @@
 // DXF and in the host's .dwg groups, and each written form read again and written as DXF must
 // give the same groups as the first DXF, handles aside: a handle may be another one, as long as
 // each handle of the one is always the same handle of the other. So what the writer writes reads
-// back, and reads back as the drawing it was written from.
+// back, and reads back as the drawing it was written from. Nothing else may differ, not even the
+// values the writer computes ($EXTMIN/$EXTMAX): the drawing read back gives them again. Where two
+// differ, the first group that does is shown with the few before it.
 #include "fuzzsupport.h"
 
 #include "cad/dxf.h"

@@ -2,6 +2,7 @@
 #include "cad/drawingfile.h"
 #include "cad/dxf.h"
 #include "cad/database/dxfformat.h"
+#include "cad/files/dxfvalue.h"
 #include "cad/entitylist.h"
 #include "drawingfixture.h"
 
@@ -708,7 +709,7 @@ TEST(Dxf, WhatFollowsTheEndIsNotRead)
 }
 
 // A drawing read, written, read again and written again gives the same file: what the writer
-// writes reads back as the drawing it was written from.
+// writes reads back as the drawing it was written from, in the text form and in the .dwg groups.
 TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
 {
     const std::string head = "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_950\n0\nENDSEC\n";
@@ -728,6 +729,8 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
         {"a group no field holds after a polyline's vertices and its normal",
          entities("0\nLWPOLYLINE\n5\n38\n8\n0\n90\n2\n70\n0\n10\n0\n20\n0\n10\n1\n20\n1\n210\n0\n220\n0\n"
                   "230\n1\n2\nX\n")},
+        {"a circle kept as its groups, which has the name of a kind the host models",
+         entities("0\nCIRCLE\n5\n39\n8\n0\n10\n1\n20\n2\n30\n0\n40\n0\n")},
         {"a direction and a normal that are not of length 1",
          entities("0\nMTEXT\n5\n32\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n1\nx\n11\n1\n21\n1\n31\n0\n"
                   "0\nCIRCLE\n5\n33\n8\n0\n10\n1\n20\n2\n30\n0\n40\n3\n210\n0\n220\n1\n230\n1\n")},
@@ -744,12 +747,16 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Database db(false), back(false);
-        std::string first, again;
+        Database db(false), back(false), viaBinary(false);
+        std::string first, again, binary, fromBinary;
         ASSERT_EQ(readDxf(db, head + c.body + "0\nEOF\n"), ES::eOk);
         ASSERT_EQ(writeDxf(db, first), ES::eOk);
         ASSERT_EQ(readDxf(back, first), ES::eOk);
         ASSERT_EQ(writeDxf(back, again), ES::eOk);
         EXPECT_EQ(again, first);
+        ASSERT_EQ(writeDxfBinary(db, binary), ES::eOk);
+        ASSERT_EQ(readDxfGroups(viaBinary, binary, GroupForm::Records), ES::eOk);
+        ASSERT_EQ(writeDxf(viaBinary, fromBinary), ES::eOk);
+        EXPECT_EQ(fromBinary, first);
     }
 }
