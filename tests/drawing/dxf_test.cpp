@@ -739,6 +739,8 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
         {"a dimension that names no block",
          entities("0\nDIMENSION\n5\n35\n100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n10\n0\n20\n0\n30\n0\n70\n0\n"
                   "100\nAcDbAlignedDimension\n13\n0\n23\n0\n33\n0\n14\n40\n24\n20\n34\n0\n")},
+        {"a number given with tabs after it, kept as the file gave it",
+         "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nX\n2\nAcDbX\n3\nY\n90\n0\n280\n0\t\t\n281\n0\n0\nENDSEC\n"},
         {"layer records among the linetypes",
          "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n2\n" + layers.substr(layers.find("0\nLAYER\n5\n20")) +
              "0\nENDTAB\n0\nENDSEC\n"},
