@@ -2,7 +2,9 @@
 // DXF and in the host's .dwg groups, and each written form read again and written as DXF must
 // give the same groups as the first DXF, handles aside: a handle may be another one, as long as
 // each handle of the one is always the same handle of the other. So what the writer writes reads
-// back, and reads back as the drawing it was written from.
+// back, and reads back as the drawing it was written from. Nothing else may differ, not even the
+// values the writer computes ($EXTMIN/$EXTMAX): the drawing read back gives them again. Where two
+// differ, the first group that does is shown with the few before it.
 #include "fuzzsupport.h"
 
 #include "cad/dxf.h"
@@ -23,10 +25,12 @@ namespace {
     __builtin_trap();
 }
 
+using Groups = std::vector<std::pair<std::string_view, std::string_view>>;
+
 // The groups of a DXF text as written: code lines and value lines.
-std::vector<std::pair<std::string_view, std::string_view>> groupsOf(std::string_view text)
+Groups groupsOf(std::string_view text)
 {
-    std::vector<std::pair<std::string_view, std::string_view>> groups;
+    Groups groups;
     while (!text.empty()) {
         const size_t codeEnd = text.find('\n');
         const size_t valueEnd = codeEnd == std::string_view::npos ? codeEnd : text.find('\n', codeEnd + 1);
@@ -43,24 +47,36 @@ bool isHandleCode(int code)
     return code == 5 || code == 105 || (code >= 320 && code <= 369) || code == 390 || code == 1005;
 }
 
+// Says where two group lists part: the first differing group of each and the few before it.
+bool differAt(const Groups& ga, const Groups& gb, size_t at)
+{
+    std::fprintf(stderr, "first difference at group %zu of %zu / %zu:\n", at, ga.size(), gb.size());
+    for (size_t i = at < 6 ? 0 : at - 6; i <= at + 2; ++i) {
+        const auto show = [i](const Groups& g) {
+            return i < g.size() ? std::string(g[i].first) + " = " + std::string(g[i].second) : std::string("(end)");
+        };
+        std::fprintf(stderr, "%s %-40s | %s\n", i == at ? ">" : " ", show(ga).c_str(), show(gb).c_str());
+    }
+    return false;
+}
+
 // Whether two DXF texts hold the same groups, their handles renamed one to one.
 bool sameGroups(std::string_view a, std::string_view b)
 {
     const auto ga = groupsOf(a), gb = groupsOf(b);
-    if (ga.size() != gb.size())
-        return false;
     std::map<std::string_view, std::string_view> there, back;
-    for (size_t i = 0; i < ga.size(); ++i) {
-        if (ga[i].first != gb[i].first)
-            return false;
-        if (ga[i].second == gb[i].second && !isHandleCode(std::atoi(std::string(ga[i].first).c_str())))
+    for (size_t i = 0; i < ga.size() || i < gb.size(); ++i) {
+        if (i >= ga.size() || i >= gb.size() || ga[i].first != gb[i].first)
+            return differAt(ga, gb, i);
+        const bool handle = isHandleCode(std::atoi(std::string(ga[i].first).c_str()));
+        if (ga[i].second == gb[i].second && !handle)
             continue;
-        if (!isHandleCode(std::atoi(std::string(ga[i].first).c_str())))
-            return false;
+        if (!handle)
+            return differAt(ga, gb, i);
         const auto [to, newTo] = there.emplace(ga[i].second, gb[i].second);
         const auto [from, newFrom] = back.emplace(gb[i].second, ga[i].second);
         if (to->second != gb[i].second || from->second != ga[i].second)
-            return false;
+            return differAt(ga, gb, i);
     }
     return true;
 }

@@ -954,6 +954,8 @@ public:
         m_groups.shrink_to_fit();
     }
     const char* dxfName() const override { return m_type.c_str(); }
+    // The type whole, as the file gave it (a NUL in it ends dxfName()).
+    const std::string& typeName() const { return m_type; }
     EntityType entityType() const override { return EntityType::Other; }
     // The groups after the common entity data (from the first subclass marker past AcDbEntity).
     const Groups& groups() const { return m_groups; }

@@ -2,6 +2,7 @@
 #include "cad/drawingfile.h"
 #include "cad/dxf.h"
 #include "cad/database/dxfformat.h"
+#include "cad/files/dxfvalue.h"
 #include "cad/entitylist.h"
 #include "drawingfixture.h"
 
@@ -49,7 +50,9 @@ TEST(Dxf, TextForms)
         EXPECT_EQ(decodeDxfText(c.written, c.codePage), c.bytes) << c.name;
     }
     EXPECT_EQ(decodeDxfText("a^ b", 1252), "a^b");
-    // A lead byte before a control character is no character: the line end still goes as a pair.
+    // A lead byte before a control character is no character, and its pair would read as one: the
+    // control character goes as it is, but a line end, which cannot.
+    EXPECT_EQ(encodeDxfText("\xA6\x01", 950), "\xA6\x01");
     EXPECT_EQ(encodeDxfText("\xA6\n", 950), "\xA6^J");
 }
 
@@ -702,5 +705,60 @@ TEST(Dxf, WhatFollowsTheEndIsNotRead)
         ASSERT_EQ(readDxf(db, text + after), ES::eOk) << after.size();
         ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForRead);
         EXPECT_EQ(ms->entityIds().size(), 1u);
+    }
+}
+
+// A drawing read, written, read again and written again gives the same file: what the writer
+// writes reads back as the drawing it was written from, in the text form and in the .dwg groups.
+TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
+{
+    const std::string head = "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_950\n0\nENDSEC\n";
+    const std::string layers = "0\nTABLE\n2\nLAYER\n5\n2\n70\n2\n0\nLAYER\n5\n20\n2\nA\n70\n0\n62\n1\n6\nCONTINUOUS\n"
+                               "0\nLAYER\n5\n21\n2\nA\n70\n0\n62\n2\n6\nCONTINUOUS\n";
+    const auto entities = [](const std::string& e) { return "0\nSECTION\n2\nENTITIES\n" + e + "0\nENDSEC\n"; };
+    struct Case { const char* name; std::string body; };
+    const Case cases[] = {
+        {"a style named among the groups of a kind the host keeps as groups",
+         entities("0\nFOO\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbFoo\n7\nKai\n10\n1\n20\n2\n")},
+        {"groups of such a kind ahead of its handle and layer",
+         entities("0\nFOO\n10\n1e20\n20\n1e20\n5\n31\n100\nAcDbEntity\n8\n0\n100\nAcDbFoo\n10\n1\n20\n2\n")},
+        {"a type of such a kind ending in a tab and a NUL",
+         entities(std::string("0\nFOO\t\0\n5\n36\n8\n0\n100\nAcDbFoo\n10\n1\n20\n2\n", 39))},
+        {"a reactor section of such a kind that is never closed",
+         entities("0\nFOO\n5\n37\n102\n{ACAD_REACTORS\n330\nF\n100\nAcDbFoo\n10\n1\n20\n2\n")},
+        {"a group no field holds after a polyline's vertices and its normal",
+         entities("0\nLWPOLYLINE\n5\n38\n8\n0\n90\n2\n70\n0\n10\n0\n20\n0\n10\n1\n20\n1\n210\n0\n220\n0\n"
+                  "230\n1\n2\nX\n")},
+        {"a circle kept as its groups, which has the name of a kind the host models",
+         entities("0\nCIRCLE\n5\n39\n8\n0\n10\n1\n20\n2\n30\n0\n40\n0\n")},
+        {"a direction and a normal that are not of length 1",
+         entities("0\nMTEXT\n5\n32\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n1\nx\n11\n1\n21\n1\n31\n0\n"
+                  "0\nCIRCLE\n5\n33\n8\n0\n10\n1\n20\n2\n30\n0\n40\n3\n210\n0\n220\n1\n230\n1\n")},
+        {"a Big5 lead byte without its second before a control character",
+         entities("0\nTEXT\n5\n34\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n\xBB\x01x\n")},
+        {"a dimension that names no block",
+         entities("0\nDIMENSION\n5\n35\n100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n10\n0\n20\n0\n30\n0\n70\n0\n"
+                  "100\nAcDbAlignedDimension\n13\n0\n23\n0\n33\n0\n14\n40\n24\n20\n34\n0\n")},
+        {"a number given with tabs after it, kept as the file gave it",
+         "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nX\n2\nAcDbX\n3\nY\n90\n0\n280\n0\t\t\n281\n0\n0\nENDSEC\n"},
+        {"layer records among the linetypes",
+         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n2\n" + layers.substr(layers.find("0\nLAYER\n5\n20")) +
+             "0\nENDTAB\n0\nENDSEC\n"},
+        {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +
+                                                 "0\nENDTAB\n0\nENDSEC\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database db(false), back(false), viaBinary(false);
+        std::string first, again, binary, fromBinary;
+        ASSERT_EQ(readDxf(db, head + c.body + "0\nEOF\n"), ES::eOk);
+        ASSERT_EQ(writeDxf(db, first), ES::eOk);
+        ASSERT_EQ(readDxf(back, first), ES::eOk);
+        ASSERT_EQ(writeDxf(back, again), ES::eOk);
+        EXPECT_EQ(again, first);
+        ASSERT_EQ(writeDxfBinary(db, binary), ES::eOk);
+        ASSERT_EQ(readDxfGroups(viaBinary, binary, GroupForm::Records), ES::eOk);
+        ASSERT_EQ(writeDxf(viaBinary, fromBinary), ES::eOk);
+        EXPECT_EQ(fromBinary, first);
     }
 }

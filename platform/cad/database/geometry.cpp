@@ -1,6 +1,8 @@
 #include "cad/geometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace cad {
@@ -30,7 +32,11 @@ double Vector2d::angle() const { return normalizeAngle(std::atan2(y, x)); }
 
 Vector3d Vector3d::normal() const
 {
+    // A vector of length 1 to the last bits is its own unit vector: dividing would move its last
+    // digit, and a normal read back from a file would not be the one written.
     const double l = length();
+    if (std::abs(l - 1) <= 4 * std::numeric_limits<double>::epsilon())
+        return *this;
     return l > 0 ? *this / l : Vector3d{};
 }
 

@@ -135,11 +135,19 @@ void KeptGroups::interleave(const DxfGroups& own, const Groups* extras,
             runs.back().groups.emplace_back(code, value);
         }
     }
+    // A 102 section that the run opens and the file never closed is closed after it: read again,
+    // it would take the groups that follow, which are the object's own.
     const auto write = [&](Placed& run) {
         if (each)
             each(run.groups);
-        for (const auto& [code, value] : run.groups)
+        bool open = false;
+        for (const auto& [code, value] : run.groups) {
+            if (code == 102)
+                open = !value.empty() && value.front() == '{';
             out(code, value);
+        }
+        if (open)
+            out(102, "}");
         run.written = true;
     };
     std::vector<std::pair<int, int>> seen;

@@ -52,8 +52,8 @@ struct KeptGroups {
     // end's.
     std::unordered_map<uint64_t, std::vector<uint64_t>> sequences;
 
-    // The code of the group that places a run: "code n" after the n-th group of that code, "0 0"
-    // at the end.
+    // The code of the group that places a run: "code n" after the n-th group of that code ("0 1"
+    // after the object's 0 group, ahead of the rest), "0 0" at the end.
     static constexpr int kPlace = -1;
     // The code of a group, first in a table record's run, holding the bits of its flags (70) that
     // no field of the record holds (a layer's frozen in new viewports, of an external reference).

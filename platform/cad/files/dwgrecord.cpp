@@ -376,25 +376,18 @@ bool readRecordNames(std::string_view payload, std::vector<std::string>& names)
 bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names, std::string& out,
                         const std::function<void()>& between)
 {
-    // An entity the model refused is kept as its groups, whatever kind its name says.
-    if (e.entityType() == EntityType::Other)
-        return false;
-    const std::string_view type = e.dxfName();
+    // By the entity's class, not its name: one kept as its groups (a circle of radius 0) has the
+    // name of its kind.
     RecordKind kind;
-    if (type == "LINE")
-        kind = RecordKind::Line;
-    else if (type == "CIRCLE")
-        kind = RecordKind::Circle;
-    else if (type == "ARC")
-        kind = RecordKind::Arc;
-    else if (type == "LWPOLYLINE")
-        kind = RecordKind::PackedPolyline;
-    else if (type == "TEXT")
-        kind = RecordKind::Text;
-    else if (type == "INSERT")
-        kind = RecordKind::Insert;
-    else
-        return false;
+    switch (e.entityType()) {
+    case EntityType::Line: kind = RecordKind::Line; break;
+    case EntityType::Circle: kind = RecordKind::Circle; break;
+    case EntityType::Arc: kind = RecordKind::Arc; break;
+    case EntityType::Polyline: kind = RecordKind::PackedPolyline; break;
+    case EntityType::Text: kind = RecordKind::Text; break;
+    case EntityType::BlockReference: kind = RecordKind::Insert; break;
+    default: return false;
+    }
     // Extended data whose values read back as other kinds (an integer of a real's code) goes as
     // groups, which turn it into what a file gives.
     const std::string_view xdata = DatabaseAccess::packedXData(e);

@@ -99,6 +99,14 @@ std::string blockName(ObjectId id)
     return btr ? btr->getNameBytes() : std::string();
 }
 
+// The name of the block a reference or dimension shows; none for no block, which an empty name
+// would not be (it names no block, and the entity would be read back as its groups).
+void blockNameGroup(ObjectId id, Out& o)
+{
+    if (const std::string name = blockName(id); !name.empty())
+        o.s(2, name);
+}
+
 void textGroups(const Text& t, Out& o)
 {
     const Matrix3d w2p = Matrix3d::worldToPlane(t.normal());
@@ -161,7 +169,7 @@ void dimensionGroups(const Dimension& dim, Out& o)
         o.p(code, isPlanePoint(code) ? p.transformBy(w2p) : p);
     };
     o.s(100, "AcDbDimension");
-    o.s(2, blockName(dim.dimBlockId()));
+    blockNameGroup(dim.dimBlockId(), o);
     point(10);
     point(11);
     o.i(70, dim.flags());
@@ -216,7 +224,9 @@ DxfGroups entityToDxf(const Entity& e)
 void writeEntityGroups(const Entity& e, DxfGroupSink& g)
 {
     Out o{g};
-    o.s(0, e.dxfName());
+    const ConstKindCast as(e);
+    const auto* other = as.to<OtherEntity>(EntityType::Other);
+    o.s(0, other ? std::string_view(other->typeName()) : std::string_view(e.dxfName()));
     if (e.database()) {
         o.s(5, dxf::hex(e.handle()));
         o.s(330, dxf::hex(e.ownerId().handle()));
@@ -230,8 +240,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
     if (e.colorIndex() != kColorByLayer)
         o.i(62, e.colorIndex());
 
-    const ConstKindCast as(e);
-    if (auto* other = as.to<OtherEntity>(EntityType::Other)) {
+    if (other) {
         for (const auto& [code, value] : other->groups())
             o.s(code, value);
     } else if (auto* l = as.to<Line>(EntityType::Line)) {
@@ -348,7 +357,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
                 hasAttributes |= !id.isErased();
         if (hasAttributes)
             o.i(66, 1);
-        o.s(2, blockName(r->blockTableRecord()));
+        blockNameGroup(r->blockTableRecord(), o);
         o.p(10, r->position().transformBy(Matrix3d::worldToPlane(r->normal())));
         const Scale3d sc = r->scaleFactors();
         if (sc.sx != 1)
@@ -1052,13 +1061,19 @@ bool isHeldVertexGroup(int code)
 }
 
 void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
-                OtherEntity::Groups& out)
+                OtherEntity::Groups& out, size_t verticesAt)
 {
     std::vector<std::pair<int, int>> seen;  // (code, how many held groups of it so far)
     std::string subclass, scratch;          // the marker read last
-    int lastCode = 0, lastCount = 0;        // the held group read last: which of its code it is
+    // The held group read last, and which of its code it is: at first the object's 0 group.
+    int lastCode = 0, lastCount = 1;
     bool section = false, embedded = false, run = false;
-    for (const DxfValue& x : g) {
+    for (size_t i = 0; i < g.size(); ++i) {
+        const DxfValue& x = g[i];
+        if (i == verticesAt) {
+            run = false;
+            lastCode = lastCount = 0;
+        }
         if (x.code >= 1000 && xdataHeld && !section && !embedded)
             break;
         bool extra = true;

@@ -594,6 +594,10 @@ std::string_view trimmed(std::string_view s)
 // The groups [begin, end) of the groups kept: one object's, up to the next group 0.
 struct Range {
     size_t begin = 0, end = 0;
+    // Of a lightweight polyline: how many of its groups came before its vertices, which are not
+    // among them.
+    size_t vertices = kNoVertices;
+    static constexpr size_t kNoVertices = size_t(-1);
 };
 
 // What a first pass over the input learns before anything is built: new objects take handles
@@ -744,12 +748,15 @@ public:
             groups.push_back(x.code, x.textIn(scratch));
     }
 
+    // A record of another kind than its table's is kept where it stood: made a record of its own
+    // table, it would be written there, and its place would change at every save.
     void record(const std::string& table, std::string_view type, DxfValues values)
     {
         if (!isModelledTable(table)) {
-            makeRecord(type, values);  // the view of a VPORT
+            if (type == table)
+                makeRecord(type, values);  // the view of a VPORT
             keptRecord(table, type, values);
-        } else if (!makeRecord(type, values)) {
+        } else if (type != table || !makeRecord(type, values)) {
             keptRecord(table, type, values);
         }
     }
@@ -791,12 +798,12 @@ public:
     // The groups of an object that no field holds, kept by its handle; flags: the bits of its
     // flags that no field holds.
     void keepExtrasOf(uint64_t handle, DxfValues values, const std::function<bool(int, std::string_view)>& held,
-                      bool xdataHeld, long flags = 0)
+                      bool xdataHeld, long flags = 0, size_t verticesAt = size_t(-1))
     {
         KeptGroups::Groups extras;
         if (flags != 0)
             extras.push_back(KeptGroups::kFlags, std::to_string(flags));
-        keepExtras(values, held, xdataHeld, extras);
+        keepExtras(values, held, xdataHeld, extras, verticesAt);
         if (!extras.empty() && handle != 0)
             DatabaseAccess::kept(m_db).extras[handle] = std::move(extras);
     }
@@ -889,14 +896,22 @@ public:
 
     // An entity with the records that follow it (the attributes of an INSERT, the vertices of a
     // POLYLINE).
-    // vertices: those of a lightweight polyline, read apart from its groups.
+    // vertices: those of a lightweight polyline, read apart from its groups (after the first
+    // verticesAt of them).
     // other: the groups of an entity the host keeps as groups, read apart from g.
     // An entity whose values the model has no place for (a mesh, a circle of radius 0) is kept as
     // its groups; false when not even those can be kept.
     bool addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
-                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr, uint64_t seqend = 0)
+                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr, uint64_t seqend = 0,
+                   size_t verticesAt = size_t(-1))
     {
         const bool taken = other != nullptr;
+        if (other)
+            for (const auto& [code, value] : *other)
+                if (code == 7) {
+                    ensure<TextStyleTableRecord>(m_styles, value, m_lastStyle);
+                    break;
+                }
         std::unique_ptr<Entity> e = newEntityOfType(type, g);
         if (!e && children.empty() && other) {
             e = std::make_unique<OtherEntity>(std::string(type), std::move(*other));
@@ -930,7 +945,8 @@ public:
             return true;
         keepExtrasOf(
             id.handle(), g,
-            [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true);
+            [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true,
+            0, verticesAt);
         // (Of an entity kept as groups, its vertices and sequence end are among them.)
         if (applied && (seqend != 0 || !children.empty())) {
             // The handles of the vertices and the sequence end, which are no objects here.
@@ -1475,7 +1491,17 @@ private:
         m_scratch = decodeDxfText(std::string(raw), m_codePage);
         return m_scratch;
     }
-    std::string_view trimmedText(const Group& g) { return trimmed(text(g)); }
+    // A name or a keyword: blanks around a line's value are the line's, not the value's (a tab
+    // given as its ^-pair is the value's, as the writer gives it). A binary value is exact.
+    std::string_view trimmedText(const Group& g)
+    {
+        if (m_in.binary())
+            return text(g);
+        if (!g.caret || g.kind != DxfValue::Text)
+            return trimmed(text(g));
+        m_scratch = decodeDxfText(std::string(trimmed(bytesOf(g))), m_codePage);
+        return m_scratch;
+    }
     bool is(int code, std::string_view value) { return m_has && m_cur.code == code && trimmedText(m_cur) == value; }
     bool atZero() const { return !m_has || m_cur.code == 0; }
     void noteHandle(const Group& g)
@@ -1492,7 +1518,8 @@ private:
     // With vertices, the vertices of a lightweight polyline go there instead of being kept.
     // With other, the groups of an entity the host keeps as groups go there from its first subclass
     // marker past the common one (m_otherTaken says whether one came), as newOtherEntity takes
-    // them; those that give it its names, space and handle are kept as well.
+    // them; those that give it its layer, linetype, colour, space and handle are kept as well (a
+    // style it names is made sure of from there: kept here it would be a group of its own).
     Range object(bool keep = false, Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr)
     {
         keep = keep || m_builder;
@@ -1501,6 +1528,7 @@ private:
         m_otherTaken = m_takingOther = false;
         bool inSection = false;  // of a 102 section, whose groups name objects that are not kept
         std::optional<Polyline::Vertex> vertex;  // the one being read
+        size_t verticesAt = Range::kNoVertices;
         advance();
         while (!atZero() && !m_gaveUp) {
             if (other && !m_otherTaken && m_cur.code == 100 && text(m_cur) != "AcDbEntity")
@@ -1515,7 +1543,7 @@ private:
                 } else if (!inSection) {
                     other->push_back(code, valueOf(m_cur).textIn(m_scratch));
                 }
-                if (code == 5 || code == 6 || code == 7 || code == 8 || code == 62 || code == 67)
+                if (code == 5 || code == 6 || code == 8 || code == 62 || code == 67)
                     m_kept.push_back(m_cur);
                 if (m_noting)
                     noteHandle(m_cur);
@@ -1529,6 +1557,8 @@ private:
                 m_vertices = vertices = nullptr;  // extended data or an embedded object: not ours
             }
             if (vertices && (m_cur.code == 10 || (vertex && isVertexCode(m_cur.code)))) {
+                if (verticesAt == Range::kNoVertices)
+                    verticesAt = m_kept.size() - begin;
                 addVertexGroup(begin, vertex);
                 advance();
                 continue;
@@ -1544,7 +1574,7 @@ private:
         m_vertices = nullptr;
         m_takingOther = false;
         ++m_scan.objects;
-        return {begin, m_kept.size()};
+        return {begin, m_kept.size(), verticesAt};
     }
     // The groups of a vertex of a lightweight polyline after its first 10; its vertex id (91) is
     // not kept.
@@ -1668,7 +1698,8 @@ private:
                 m_builder->keptTable(name, values(t, m_values));
             done();
             size_t* count = m_builder ? nullptr : &m_scan.tableRecords[m_tableName];
-            while (m_has && !is(0, "ENDTAB") && !is(0, "ENDSEC")) {
+            // (A table whose ENDTAB is missing ends where the next one begins.)
+            while (m_has && !is(0, "ENDTAB") && !is(0, "ENDSEC") && !is(0, "TABLE")) {
                 const std::string type(trimmedText(m_cur));
                 const Range r = object();
                 if (m_builder)
@@ -1781,7 +1812,7 @@ private:
         for (size_t k = 0; k < m_children.size(); ++k)
             m_childSpans.push_back(values(m_children[k], m_childValues[k]));
         if (!m_builder->addEntity(*btr, type, ownGroupsFirst(m_values), m_childSpans, vertices,
-                                  m_otherTaken ? &m_otherGroups : nullptr, m_seqend))
+                                  m_otherTaken ? &m_otherGroups : nullptr, m_seqend, main.vertices))
             refuseAt(m_entityLine);
     }
     // Ends the run: the drawing is refused at a line.

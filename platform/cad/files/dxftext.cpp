@@ -6,6 +6,8 @@
 #include "cad/dxf.h"
 #include "cad/files/dxfvalue.h"
 
+#include <utility>
+
 namespace cad {
 
 namespace {
@@ -22,15 +24,24 @@ template <class Plain, class Pair>
 void walkDxfText(std::string_view bytes, int codePage, Plain plain, Pair pair)
 {
     size_t run = 0;
+    bool lone = false;  // whether the byte before would take a caret after it as its second byte
     for (size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
+        const bool afterLone = std::exchange(lone, false);
         if (!special(c))
             continue;
         if (isDoubleByteAt(bytes, i, codePage)) {
             ++i;
             continue;
         }
-        if (static_cast<unsigned char>(c) >= 0x20 && c != '^')
+        if (static_cast<unsigned char>(c) >= 0x20 && c != '^') {
+            const char withCaret[2] = {c, '^'};
+            lone = isDoubleByteAt(std::string_view(withCaret, 2), 0, codePage);
+            continue;
+        }
+        // A control character after such a byte: its ^-pair would read as that byte's second
+        // byte and a character, so it is written as it is (a line break cannot be).
+        if (afterLone && c != '\n' && c != '\r')
             continue;
         plain(bytes.substr(run, i - run));
         if (c == '^')

@@ -114,8 +114,10 @@ bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool take
 bool isHeldVertexGroup(int code);
 // The groups of an object that no field holds, as KeptGroups::extras keeps them (keptgroups.h):
 // each run after the group that places it. held says which codes the object's fields hold;
-// its extended data (from the first 1001 on) is held too when xdataHeld.
+// its extended data (from the first 1001 on) is held too when xdataHeld. Held groups that are not
+// among g (a lightweight polyline's vertices) stood after its first verticesAt: what follows them
+// until the next held group goes at the end, where the writer puts them.
 void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
-                OtherEntity::Groups& out);
+                OtherEntity::Groups& out, size_t verticesAt = size_t(-1));
 
 }  // namespace cad

@@ -166,7 +166,12 @@ private:
             return;
         }
         codeLine(code);
-        appendDxfText(out, v, m_codePage);
+        // A number's text (one kept as the file gave it, blanks after it included) is read as it
+        // stands: its ^-pairs would make it no number.
+        if (numberKindOf(code) != NumberKind::None)
+            out += v;
+        else
+            appendDxfText(out, v, m_codePage);
         out += '\n';
         m_sink->spill();
     }
