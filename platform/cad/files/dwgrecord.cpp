@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace cad {
 
@@ -376,19 +377,21 @@ bool readRecordNames(std::string_view payload, std::vector<std::string>& names)
 bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names, std::string& out,
                         const std::function<void()>& between)
 {
-    const std::string_view type = e.dxfName();
+    // The kind by what the entity is, not by the type it names: an entity kept as groups names
+    // its groups' type, which may be one of these (a circle of radius 0, which the model refuses).
+    const std::type_info& type = typeid(e);
     RecordKind kind;
-    if (type == "LINE")
+    if (type == typeid(Line))
         kind = RecordKind::Line;
-    else if (type == "CIRCLE")
+    else if (type == typeid(Circle))
         kind = RecordKind::Circle;
-    else if (type == "ARC")
+    else if (type == typeid(Arc))
         kind = RecordKind::Arc;
-    else if (type == "LWPOLYLINE")
+    else if (type == typeid(Polyline))
         kind = RecordKind::PackedPolyline;
-    else if (type == "TEXT")
+    else if (type == typeid(Text))
         kind = RecordKind::Text;
-    else if (type == "INSERT")
+    else if (type == typeid(BlockReference))
         kind = RecordKind::Insert;
     else
         return false;
@@ -397,7 +400,7 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
     const std::string_view xdata = DatabaseAccess::packedXData(e);
     if (!xdata.empty() && !walkXData(xdata, [](std::string_view) { return true; }))
         return false;
-    const auto* ref = kind == RecordKind::Insert ? dynamic_cast<const BlockReference*>(&e) : nullptr;
+    const auto* ref = kind == RecordKind::Insert ? static_cast<const BlockReference*>(&e) : nullptr;
     if (ref) {
         // References with attributes go as groups with their attributes after them, arrays of
         // copies as groups too (the record has no fields for them).
