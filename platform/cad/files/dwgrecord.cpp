@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <typeinfo>
 
 namespace cad {
 
@@ -377,30 +376,24 @@ bool readRecordNames(std::string_view payload, std::vector<std::string>& names)
 bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names, std::string& out,
                         const std::function<void()>& between)
 {
-    // The kind by what the entity is, not by the type it names: an entity kept as groups names
-    // its groups' type, which may be one of these (a circle of radius 0, which the model refuses).
-    const std::type_info& type = typeid(e);
+    // By the entity's class, not its name: one kept as its groups (a circle of radius 0) has the
+    // name of its kind.
     RecordKind kind;
-    if (type == typeid(Line))
-        kind = RecordKind::Line;
-    else if (type == typeid(Circle))
-        kind = RecordKind::Circle;
-    else if (type == typeid(Arc))
-        kind = RecordKind::Arc;
-    else if (type == typeid(Polyline))
-        kind = RecordKind::PackedPolyline;
-    else if (type == typeid(Text))
-        kind = RecordKind::Text;
-    else if (type == typeid(BlockReference))
-        kind = RecordKind::Insert;
-    else
-        return false;
+    switch (e.entityType()) {
+    case EntityType::Line: kind = RecordKind::Line; break;
+    case EntityType::Circle: kind = RecordKind::Circle; break;
+    case EntityType::Arc: kind = RecordKind::Arc; break;
+    case EntityType::Polyline: kind = RecordKind::PackedPolyline; break;
+    case EntityType::Text: kind = RecordKind::Text; break;
+    case EntityType::BlockReference: kind = RecordKind::Insert; break;
+    default: return false;
+    }
     // Extended data whose values read back as other kinds (an integer of a real's code) goes as
     // groups, which turn it into what a file gives.
     const std::string_view xdata = DatabaseAccess::packedXData(e);
     if (!xdata.empty() && !walkXData(xdata, [](std::string_view) { return true; }))
         return false;
-    const auto* ref = kind == RecordKind::Insert ? static_cast<const BlockReference*>(&e) : nullptr;
+    const auto* ref = kind == RecordKind::Insert ? dynamic_cast<const BlockReference*>(&e) : nullptr;
     if (ref) {
         // References with attributes go as groups with their attributes after them, arrays of
         // copies as groups too (the record has no fields for them).
