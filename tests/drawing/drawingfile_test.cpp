@@ -1289,3 +1289,52 @@ TEST(DrawingFile, EveryHandleIsOneObjectsAfterTheRead)
                 EXPECT_TRUE(handles.count(h)) << h;
     }
 }
+
+// A drawing read from DXF reads back from its .dwg as the same drawing:
+// - when a group of code 0 inside a section says SECTION or EOF (the type of an entity, a record,
+//   an object; a header variable's group): only between sections do they start a section or end
+//   the drawing;
+// - when an entity that the model refuses, kept as its groups, names a kind that the .dwg holds as
+//   a direct record: it goes as its groups.
+TEST(DrawingFile, WhatADxfFileHoldsReadsBackFromItsDwgAsTheSameDrawing)
+{
+    const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    const std::string entities = "0\nSECTION\n2\nENTITIES\n" + line + "0\nENDSEC\n";
+    const struct {
+        const char* what;
+        std::string dxf;
+    } rows[] = {
+        {"an entity of a block that references it",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n10\n0\n20\n0\n" + line +
+             "0\nSECTION\n8\n0\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n0\nENDBLK\n0\nENDSEC\n"
+             "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n"},
+        {"an entity of model space", "0\nSECTION\n2\nENTITIES\n" + line + "0\nSECTION\n8\n0\n" + line +
+                                         "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"},
+        {"an object", entities + "0\nSECTION\n2\nOBJECTS\n0\nSECTION\n5\n99\n330\n0\n0\nENDSEC\n0\nEOF\n"},
+        {"a table's record",
+         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVIEW\n0\nSECTION\n5\n98\n0\nENDTAB\n0\nENDSEC\n" + entities + "0\nEOF\n"},
+        {"a header variable's group",
+         "0\nSECTION\n2\nHEADER\n9\n$ODD\n0\nSECTION\n0\nENDSEC\n" + entities + "0\nEOF\n"},
+        {"an entity named as the drawing's end",
+         "0\nSECTION\n2\nENTITIES\n0\nEOF\n8\n0\n" + line + "0\nENDSEC\n0\nEOF\n"},
+        {"a circle of radius 0, kept as groups",
+         "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n1\n20\n2\n40\n0\n0\nENDSEC\n0\nEOF\n"},
+        {"an arc of radius -5, kept as groups",
+         "0\nSECTION\n2\nENTITIES\n0\nARC\n8\n0\n10\n1\n20\n2\n40\n-5\n50\n0\n51\n90\n0\nENDSEC\n0\nEOF\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        [&] {
+            writeBytes(workPath("marker.dxf"), QByteArray::fromStdString(row.dxf));
+            Database db(false);
+            ASSERT_EQ(readDxfFile(db, workPath("marker.dxf")), ES::eOk);
+            std::string written, back;
+            ASSERT_EQ(writeDxf(db, written), ES::eOk);
+            ASSERT_EQ(db.saveAs(workPath("marker.dwg")), ES::eOk);
+            Database read(false);
+            ASSERT_EQ(read.readDwgFile(workPath("marker.dwg")), ES::eOk) << drawingFileProblem().toStdString();
+            ASSERT_EQ(writeDxf(read, back), ES::eOk);
+            EXPECT_EQ(back, written);
+        }();
+    }
+}

@@ -1978,33 +1978,41 @@ bool namesFromGroups(Groups& in, std::vector<std::string>& names)
 }
 
 // Whether the groups read whole and as the parser takes them (the first begins an object, each
-// SECTION is followed by its name, each direct record has its form and names in the table, the
-// end of the drawing is there):
+// SECTION that starts a section is followed by its name, each direct record has its form and
+// names in the table, the end of the drawing is there):
 // binary groups after their scan are checked so before anything is built, as the first pass
-// checks the others.
+// checks the others. As the parser, it takes SECTION and EOF for a section's start and the
+// drawing's end only between sections, and ENDSEC for a section's end only inside one: there
+// they are the type of an object like any other, of a block or a table, say.
 // refused: where a direct record that is not well formed starts, else -1.
 bool wellFormed(Groups& in, const std::vector<std::string>& names, int64_t& refused)
 {
     Group g;
-    bool first = true, section = false, ended = false;
+    bool first = true, named = false, inSection = false, ended = false;
     refused = -1;
-    for (uint64_t at = in.offset(); in.next(g); at = in.offset()) {
+    for (uint64_t at = in.offset(); !ended && in.next(g); at = in.offset()) {
         if (g.kind == DxfValue::Record && !recordWellFormed(in.bytes(g), names.size())) {
             refused = int64_t(at);
             return false;
         }
-        if ((first && g.code != 0 && g.code != 999) || (section && g.code != 2) || g.kind == DxfValue::Names)
+        if ((first && g.code != 0 && g.code != 999) || (named && g.code != 2) || g.kind == DxfValue::Names)
             return false;
         // A number is one of its group, as of DXF text.
         if ((g.kind == DxfValue::Real || g.kind == DxfValue::Integer) && !numberFitsGroup(g.code, g.number))
             return false;
-        section = g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "SECTION";
-        ended |= g.code == 0 && g.kind == DxfValue::Text && trimmed(in.bytes(g)) == "EOF";
+        const std::string_view marker =
+            g.code == 0 && g.kind == DxfValue::Text ? trimmed(in.bytes(g)) : std::string_view();
+        named = !inSection && marker == "SECTION";
+        if (named)
+            inSection = true;
+        else if (inSection && marker == "ENDSEC")
+            inSection = false;
+        ended = !inSection && marker == "EOF";
         first = false;
         if (in.position() >= kReleaseBy)
             in.releaseBefore(in.position());
     }
-    return !in.bad() && !first && !section && ended;
+    return !in.bad() && !first && !named && ended;
 }
 
 // Both passes over inputs that makeInput gives; of scanned binary groups, a check of their form
