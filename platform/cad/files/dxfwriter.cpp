@@ -251,6 +251,9 @@ private:
                 d(code, x);
                 return true;
             }
+            // numTo's texts all have a point or an exponent: "7" stays a text.
+            if (v.find_first_of(".e") == std::string_view::npos)
+                return false;
             const auto r = std::from_chars(v.data(), end, x);
             char text[dxf::kNumSize];
             if (r.ec != std::errc() || r.ptr != end || std::string_view(text, size_t(dxf::numTo(text, x) - text)) != v)
