@@ -14,6 +14,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <charconv>
 
 #include <sstream>
 
@@ -54,6 +56,48 @@ TEST(Dxf, TextForms)
     // control character goes as it is, but a line end, which cannot.
     EXPECT_EQ(encodeDxfText("\xA6\x01", 950), "\xA6\x01");
     EXPECT_EQ(encodeDxfText("\xA6\n", 950), "\xA6^J");
+}
+
+TEST(Dxf, PlainNumberTextsAreTheWriterOwnOnlyWhenTheyAre)
+{
+    // The quick test of a number's text says yes only for the text numTo gives back, with the
+    // value a reader takes; numTo's exponent form where it is the shorter, "-0.0", trailing and
+    // leading zeros and long texts are not its own.
+    const auto own = [](std::string_view v, double& x) {
+        char t[dxf::kNumSize];
+        const auto r = std::from_chars(v.data(), v.data() + v.size(), x);
+        return r.ec == std::errc() && r.ptr == v.data() + v.size() && std::string_view(t, size_t(dxf::numTo(t, x) - t)) == v;
+    };
+    struct Case { const char* text; bool quick; };
+    const Case cases[] = {
+        {"0.0", true},     {"-12.375", true},  {"40.0", true},     {"0.5", true},    {"0.001", true},
+        {"10000.0", true}, {"0.3", true},      {"12345678901234.0", true},           {"-0.0", false},
+        {"0.00", false},   {"1.50", false},    {"00.5", false},    {".5", false},    {"5", false},
+        {"+1.0", false},   {"1e-05", false},   {"100000.0", false}, {"0.0001", false},
+        {"123456789012345.0", false},          {"9007199254740993.0", false},
+    };
+    for (const Case& c : cases) {
+        double quick = -1, slow = -1;
+        EXPECT_EQ(dxf::isPlainNumText(c.text, quick), c.quick) << c.text;
+        if (c.quick) {
+            EXPECT_TRUE(own(c.text, slow)) << c.text;
+            EXPECT_EQ(std::memcmp(&quick, &slow, sizeof quick), 0) << c.text;
+        }
+    }
+    // Of numTo's texts of many values, each the quick test takes is taken with the same value.
+    uint64_t state = 1;
+    for (int k = 0; k < 200000; ++k) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double scales[] = {1, 8, 1000, 1e-3, 1e6, 1e-6, 1e12};
+        double v = double(int64_t(state >> 20) % 2000001 - 1000000) / scales[(state >> 8) % 7];
+        char t[dxf::kNumSize];
+        const std::string_view text(t, size_t(dxf::numTo(t, v) - t));
+        double quick = 0, slow = 0;
+        if (dxf::isPlainNumText(text, quick)) {
+            ASSERT_TRUE(own(text, slow)) << text;
+            ASSERT_EQ(quick, slow) << text;
+        }
+    }
 }
 
 TEST(Dxf, RoundTripKeepsEverything)

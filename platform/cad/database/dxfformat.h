@@ -29,6 +29,64 @@ inline char* numTo(char* buf, double v)
     return end + 2;
 }
 
+// Whether `v` is, in its common plain form ("-12.375", "40.0"), the very text numTo gives for
+// the double it reads as (that double in x). False when it is not, or not of that form: what that
+// form leaves out is told by numTo itself. Cheap: few digits make the value exact and its text the
+// shortest, so only the choice between the fixed and the exponent form is left to check.
+inline bool isPlainNumText(std::string_view v, double& x)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const auto digit = [&v](size_t k) { return k < v.size() && v[k] >= '0' && v[k] <= '9'; };
+    const bool negative = !v.empty() && v[0] == '-';
+    size_t k = negative;
+    const size_t intStart = k;
+    while (digit(k))
+        ++k;
+    const size_t intLen = k - intStart;
+    if (intLen == 0 || (intLen > 1 && v[intStart] == '0') || k == v.size() || v[k] != '.')
+        return false;
+    const size_t fracStart = ++k;
+    while (digit(k))
+        ++k;
+    const size_t fracLen = k - fracStart;
+    if (k != v.size() || fracLen == 0)
+        return false;
+    const bool whole = fracLen == 1 && v[fracStart] == '0';  // "40.0"
+    if (!whole && v.back() == '0')
+        return false;
+    const bool zeroInt = v[intStart] == '0';
+    if ((zeroInt ? 0 : intLen) + fracLen > 15)
+        return false;
+    uint64_t m = 0;
+    size_t first = 0, last = 0, at = 0;  // the significant digits, counted over int and fraction
+    for (size_t j = zeroInt ? fracStart : intStart; j < v.size(); ++j) {
+        if (v[j] == '.')
+            continue;
+        const int d = v[j] - '0';
+        m = m * 10 + uint64_t(d);
+        ++at;
+        if (d != 0) {
+            if (first == 0)
+                first = at;
+            last = at;
+        }
+    }
+    if (m == 0) {
+        x = 0;
+        return !negative && whole;  // "0.0"; numTo never gives "-0.0"
+    }
+    x = double(m) / kPow10[fracLen];  // both exact: the quotient is rounded once, as a reader rounds
+    if (negative)
+        x = -x;
+    // The fixed form is the one numTo gives only while it is no longer than the exponent form.
+    const size_t significant = last - first + 1;
+    const long exponent = zeroInt ? -long(first) : long(intLen) - 1;
+    const size_t fixedLen = whole ? v.size() - 2 : v.size();
+    const size_t expLen = size_t(negative) + significant + (significant > 1) + 2 + (std::labs(exponent) >= 100 ? 3 : 2);
+    return fixedLen <= expLen;
+}
+
 inline std::string num(double v)
 {
     char buf[kNumSize];

@@ -136,13 +136,18 @@ bool isReadableVersionTag(const std::string& tag)
     return false;
 }
 
-QImage makePreviewImage(const Database& db, const QSize& size)
+namespace {
+
+// The preview, framed by the drawing's extents when no view is kept (`extents`, when the caller
+// measured them already).
+QImage previewImage(const Database& db, const QSize& size, const Extents3d* extents)
 {
     QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::black);
     const auto& window = db.viewWindow();
-    const ViewTransform view = window && window->isValid() ? ViewTransform::zoomExtents(*window, size, 0)
-                                                           : ViewTransform::zoomExtents(db.extents(), size, 0.05);
+    const ViewTransform view = window && window->isValid()
+                                   ? ViewTransform::zoomExtents(*window, size, 0)
+                                   : ViewTransform::zoomExtents(extents ? *extents : db.extents(), size, 0.05);
     PaintOptions opt;
     opt.background = Qt::black;
     opt.foreground = Qt::white;
@@ -159,6 +164,10 @@ QImage makePreviewImage(const Database& db, const QSize& size)
     }
     return img;
 }
+
+}  // namespace
+
+QImage makePreviewImage(const Database& db, const QSize& size) { return previewImage(db, size, nullptr); }
 
 QByteArray previewBitmap(const QImage& picture)
 {
@@ -205,15 +214,15 @@ QByteArray drawingPreview(const Database& db) { return QByteArray::fromStdString
 namespace {
 
 // What goes ahead of a drawing's groups of `size` bytes in the host's .dwg layout: the version,
-// the addresses and the preview.
-QByteArray layoutHead(const Database& db, const SaveOptions& options, uint64_t size)
+// the addresses and the preview, framed by `extents` (the drawing's, measured for its header).
+QByteArray layoutHead(const Database& db, const SaveOptions& options, uint64_t size, const Extents3d& extents)
 {
     const std::string& tag = options.versionTag;
     QByteArray out(int(kPreviewAddress), '\0');
     std::memcpy(out.data(), tag.data(), 6);
     out[kLayoutVersionAt] = char(kPackedLayout);
     if (options.withPreview) {
-        const QByteArray bmp = previewBitmap(makePreviewImage(db));
+        const QByteArray bmp = previewBitmap(previewImage(db, {kPreviewWidth, kPreviewHeight}, &extents));
         const uint32_t p = kPreviewAddress, s = p + 19, l = kPreviewHeaderLength;
         QByteArray area(19 + int(l), '\0');
         area[0] = 2;
@@ -251,7 +260,8 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
     const ErrorStatus es = writeFileNoted(path, [&](int fd) {
         DxfSink body([&path] { return os::openScratchBeside(QString::fromStdString(path)); });
         std::string head, ahead;
-        const ErrorStatus groups = writeDxfBinary(db, body, head, ahead);
+        Extents3d extents;
+        const ErrorStatus groups = writeDxfBinary(db, body, head, ahead, &extents);
         if (body.failed()) {
             errno = body.error();
             return false;
@@ -261,7 +271,7 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
             errno = EINVAL;
             return false;
         }
-        const QByteArray out = layoutHead(db, options, ahead.size() + head.size() + body.size());
+        const QByteArray out = layoutHead(db, options, ahead.size() + head.size() + body.size(), extents);
         return os::writeAll(fd, out.constData(), size_t(out.size())) && os::writeAll(fd, ahead.data(), ahead.size())
                && os::writeAll(fd, head.data(), head.size()) && body.copyTo(fd);
     });

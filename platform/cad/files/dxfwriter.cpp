@@ -75,6 +75,8 @@ public:
             g(x.code, x.value);
         return m_kept.take();
     }
+    // Where header() leaves the drawing's extents it measured, or null.
+    void giveExtentsTo(Extents3d* extents) { m_extentsOut = extents; }
     // The group of the names that the records written so far give by index.
     std::string namesGroup() const
     {
@@ -218,12 +220,23 @@ private:
             i(code, v);
             return;
         }
+        // Its text would read back as itself: held as the number straight away.
+        if (groupKindOf(code) == GroupKind::Integer && v >= std::numeric_limits<int32_t>::min()
+            && v <= std::numeric_limits<int32_t>::max()) {
+            i(code, v);
+            return;
+        }
         char buf[24];
         g(code, std::string_view(buf, size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf)));
     }
     void real(int code, double v) override
     {
         if (!m_binary) {
+            d(code, v);
+            return;
+        }
+        // numTo's text reads back as the number it was made of (0 for -0 and what is not finite, as d() has it).
+        if (const GroupKind kind = groupKindOf(code); kind == GroupKind::Real || kind == GroupKind::Point) {
             d(code, v);
             return;
         }
@@ -239,6 +252,13 @@ private:
         case GroupKind::Point:
         case GroupKind::Real: {
             double x = 0;
+            if (dxf::isPlainNumText(v, x)) {
+                d(code, x);
+                return true;
+            }
+            // numTo's texts all have a point or an exponent: "7" stays a text.
+            if (v.find_first_of(".e") == std::string_view::npos)
+                return false;
             const auto r = std::from_chars(v.data(), end, x);
             char text[dxf::kNumSize];
             if (r.ec != std::errc() || r.ptr != end || std::string_view(text, size_t(dxf::numTo(text, x) - text)) != v)
@@ -248,6 +268,10 @@ private:
         }
         case GroupKind::Integer: {
             int32_t n = 0;
+            if (isPlainIntText(v, n)) {
+                i(code, n);
+                return true;
+            }
             const auto r = std::from_chars(v.data(), end, n);
             char text[16];
             if (r.ec != std::errc() || r.ptr != end
@@ -259,6 +283,22 @@ private:
         default:
             return false;
         }
+    }
+    // Whether v is a decimal integer of at most nine digits as to_chars writes it (n: its value).
+    static bool isPlainIntText(std::string_view v, int32_t& n)
+    {
+        const bool negative = !v.empty() && v[0] == '-';
+        const size_t digits = v.size() - size_t(negative);
+        if (digits == 0 || digits > 9 || (digits > 1 && v[negative] == '0') || (negative && v[1] == '0'))
+            return false;
+        int32_t m = 0;
+        for (size_t k = negative; k < v.size(); ++k) {
+            if (v[k] < '0' || v[k] > '9')
+                return false;
+            m = m * 10 + (v[k] - '0');
+        }
+        n = negative ? -m : m;
+        return true;
     }
     // A group's code, its kind and a number's bytes (in the layout's little-endian order).
     void binary(int code, DxfValue::Kind kind, const void* value, size_t size)
@@ -396,6 +436,7 @@ private:
     const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);
     // What of it the save leaves out, and the links to that (made when the save starts).
     std::optional<KeptLinks> m_links;
+    Extents3d* m_extentsOut = nullptr;
 };
 
 void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
@@ -924,6 +965,8 @@ void Writer::header()
     g(2, "HEADER");
     // The variables the host keeps, with their values now; the file's others where they stood.
     const Extents3d ext = m_db.extents();
+    if (m_extentsOut)
+        *m_extentsOut = ext;
     const std::pair<const char*, std::function<void()>> own[] = {
         // A drawing of R2007 or later holds UTF-8 texts: it stays at its version.
         {"$ACADVER", [&] { g(1, m_db.dxfVersion() >= "AC1021" ? m_db.dxfVersion() : std::string("AC1015")); }},
@@ -1028,11 +1071,12 @@ ErrorStatus writeDxf(const Database& db, std::string& out)
     return ErrorStatus::eOk;
 }
 
-ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head, std::string& ahead)
+ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head, std::string& ahead, Extents3d* extents)
 {
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
     Writer writer(db, true, true, &body);
+    writer.giveExtentsTo(extents);
     head = writer.run();
     if (!body.finish())
         return ErrorStatus::eFileAccessErr;
