@@ -804,8 +804,10 @@ public:
         if (flags != 0)
             extras.push_back(KeptGroups::kFlags, std::to_string(flags));
         keepExtras(values, held, xdataHeld, extras, verticesAt);
+        // A handle the file gives twice keeps the groups of its first holder, which the writer
+        // gives it again.
         if (!extras.empty() && handle != 0)
-            DatabaseAccess::kept(m_db).extras[handle] = std::move(extras);
+            DatabaseAccess::kept(m_db).extras.try_emplace(handle, std::move(extras));
     }
 
     // The blocks of the file (and the records of blocks without one), then the standard records.

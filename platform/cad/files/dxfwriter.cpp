@@ -21,6 +21,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace cad {
@@ -379,10 +380,13 @@ private:
         const auto it = m_keptGroups->extras.find(handle);
         return it == m_keptGroups->extras.end() ? nullptr : &it->second;
     }
-    // A handle the file gave what the host keeps no object for, else a fresh one.
+    // A handle the file gave what the host keeps no object for, else a fresh one: also where the
+    // file gave it twice (a BLOCK and its ENDBLK alike), whose second holder it is not.
     uint64_t keptOr(uint64_t handle)
     {
-        return handle != 0 && m_db.objectIdOfHandle(handle).isNull() ? handle : fresh();
+        return handle != 0 && m_db.objectIdOfHandle(handle).isNull() && m_keptWritten.insert(handle).second
+                   ? handle
+                   : fresh();
     }
     const std::vector<uint64_t>* sequenceOf(uint64_t handle) const
     {
@@ -431,6 +435,7 @@ private:
     DxfSink* m_sink;   // where the groups go
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
     std::optional<std::vector<std::string>> m_namedDimensionStyles;
+    std::unordered_set<uint64_t> m_keptWritten;  // the kept handles this pass wrote
     bool m_counting = false;  // a pass that only takes the handles a body takes: no entity's groups
     // What the file read held and the host does not model.
     const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);
@@ -1056,6 +1061,7 @@ void Writer::write()
     m_sink = sink;
     header();
     m_next = first;
+    m_keptWritten.clear();
     body();
 }
 
