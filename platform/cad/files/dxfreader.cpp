@@ -764,7 +764,7 @@ public:
     // A block's BLOCK line (end: its ENDBLK): its handle and the groups no field holds.
     void blockLine(DxfValues values, bool end)
     {
-        const uint64_t h = handleOf(values);
+        const uint64_t h = claim(handleOf(values), true);
         if (!end) {
             const DxfValue* x = findValue(values, 2);
             const BlockTableRecord* btr = x ? block(spaceName(x->string())) : nullptr;
@@ -793,6 +793,19 @@ public:
             }
         };
         keepExtrasOf(h, values, held, false);
+    }
+
+    // A handle the file gives twice stays with its first holder, so that what is kept by it stays
+    // with what it was kept of: a later holder is given none (the drawing or the writer gives it a
+    // fresh one). kept: the holder is a line the host keeps no object for (a BLOCK or ENDBLK line,
+    // a vertex, a sequence end).
+    uint64_t claim(uint64_t handle, bool kept)
+    {
+        if (handle == 0 || m_keptHandles.count(handle) != 0 || (kept && !m_db.objectIdOfHandle(handle).isNull()))
+            return 0;
+        if (kept)
+            m_keptHandles.insert(handle);
+        return handle;
     }
 
     // The groups of an object that no field holds, kept by its handle; flags: the bits of its
@@ -942,7 +955,7 @@ public:
         if (ref)
             m_references.emplace_back(btr.handle(), ref->blockTableRecord().handle());
         const Entity& made = *e;
-        const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), handleOf(g));
+        const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), claim(handleOf(g), false));
         if (id.isNull())
             return true;
         keepExtrasOf(
@@ -955,11 +968,11 @@ public:
             std::vector<uint64_t> handles;
             if (!ref)
                 for (DxfValues v : children) {
-                    handles.push_back(handleOf(v));
+                    handles.push_back(claim(handleOf(v), true));
                     keepExtrasOf(
                         handles.back(), v, [](int code, std::string_view) { return isHeldVertexGroup(code); }, true);
                 }
-            handles.push_back(seqend);
+            handles.push_back(claim(seqend, true));
             DatabaseAccess::kept(m_db).sequences[id.handle()] = std::move(handles);
         }
         if (!ref || children.empty())
@@ -970,7 +983,7 @@ public:
             if (applyDxfValues(*att, ag, &m_db) != ErrorStatus::eOk)
                 continue;
             const Attribute& a = *att;
-            if (const ObjectId aid = m_db.addObjectRaw(std::move(att), id, handleOf(ag)); !aid.isNull()) {
+            if (const ObjectId aid = m_db.addObjectRaw(std::move(att), id, claim(handleOf(ag), false)); !aid.isNull()) {
                 DatabaseAccess::attributes(*ref).push_back(aid);
                 keepExtrasOf(
                     aid.handle(), ag,
@@ -1132,7 +1145,7 @@ private:
             return x ? x->toLong(0) : def;
         };
         const std::string name = str(2);
-        const uint64_t h = handleOf(g);
+        const uint64_t h = claim(handleOf(g), false);
         const long flags = integer(70, 0);
         // What the records' fields hold: the name and flags, and of each kind its own; of the
         // flags, those bits that no field holds are kept. (A block's record has no flags: its 70
@@ -1323,6 +1336,7 @@ private:
     std::map<std::string, DxfGroups> m_header;
     std::string m_keptVariable;         // the header variable kept last
     uint64_t m_lastBlockRecord = 0;     // the block of the BLOCK line read last
+    std::unordered_set<uint64_t> m_keptHandles;  // the handles of the lines claim() gave theirs
     DxfGroups m_entity;                 // the groups of a record or of an entity kept as groups
     std::vector<DxfGroups> m_vertices;  // and those of a polyline's vertices
     std::vector<std::pair<std::string, uint64_t>> m_blockHandles;  // of the BLOCK_RECORD records
