@@ -791,6 +791,8 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
         {"a BLOCK line and its ENDBLK given one handle, and an entity given another's",
          "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n31\n2\nV\n40\n2\n0\nENDBLK\n5\n31\n1000\nx\n0\nENDSEC\n" +
              entities("0\nLINE\n5\n31\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n")},
+        {"a reference the host refuses, with groups ahead of its marker",
+         entities("0\nINSERT\n5\n3A\n8\n0\n2\n\n370\n25\n100\n\n")},
         {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +
                                                  "0\nENDTAB\n0\nENDSEC\n"},
     };

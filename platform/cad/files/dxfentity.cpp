@@ -970,8 +970,12 @@ std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups&
         }
     OtherEntity::Groups kept;
     bool inSection = false, records = false;
-    for (size_t i = markers ? begin : 0; i < groups.size() && (whole || groups[i].code < 1000); ++i) {
+    // (Before the marker, what is not common is the entity's too: a lineweight, a name given
+    // ahead of its marker.)
+    for (size_t i = 0; i < groups.size() && (whole || groups[i].code < 1000); ++i) {
         const DxfGroup& x = groups[i];
+        if (markers && i < begin && common(x.code))
+            continue;
         if (x.code == 101 && !whole)
             break;  // an embedded object: not the entity's own data
         records = records || x.code == 0;  // the records that follow are kept as they are
