@@ -92,6 +92,13 @@ protected:
         return !groups.isEmpty();
     }
     QString Paste() { return PasteNodeStorage(kClipGroup, {"G21"}, kBase + "Container\\", Container()); }
+    // A Paste with the fault armed, its boxes alone in boxes.
+    QString PasteUnder(const QString& fault)
+    {
+        boxes.clear();
+        faultshim::Armed armed(fault);
+        return Paste();
+    }
 
     QStringList m_keys;
     QStringList m_files;
@@ -107,12 +114,7 @@ TEST_F(PasteAllOrNothing, APasteThatCannotBeWrittenIsReportedAndLeavesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        boxes.clear();
-        QString name;
-        {
-            faultshim::Armed armed(c.spec);
-            name = Paste();
-        }
+        const QString name = PasteUnder(c.spec);
         EXPECT_EQ(name, "");
         // Said with its cause.
         ASSERT_EQ(boxes.size(), 1);
@@ -141,12 +143,7 @@ TEST_F(PasteAllOrNothing, AFileThatVanishesMidCopyIsCopiedAsItIsNowOrLeftOut)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        boxes.clear();
-        QString name;
-        {
-            faultshim::Armed armed(c.spec);
-            name = Paste();
-        }
+        const QString name = PasteUnder(c.spec);
         EXPECT_EQ(name, "Copy G211");
         EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).toStdString();
         if (c.removed)
