@@ -179,6 +179,9 @@ public:
     bool hasThickness() const override { return true; }
     Point3d center() const { return m_center; }
     ErrorStatus setCenter(const Point3d& p);
+    // The centre in the plane of the normal, as drawing files give it (PlanePoint).
+    Point3d centerInPlane() const { return m_centerInPlane.of(m_center, m_normal); }
+    ErrorStatus setCenterInPlane(const Point3d& p);
     double radius() const { return m_radius; }
     ErrorStatus setRadius(double r);
     Vector3d normal() const { return m_normal; }
@@ -200,6 +203,7 @@ protected:
     virtual void setTransformedAngles(double, double) {}
 
     Point3d m_center;
+    PlanePoint m_centerInPlane;
     Vector3d m_normal = Vector3d::kZAxis;
     double m_radius = 0;
 };
@@ -561,6 +565,11 @@ public:
     ErrorStatus setPosition(const Point3d& p);
     Point3d alignmentPoint() const { return m_alignment; }
     ErrorStatus setAlignmentPoint(const Point3d& p);
+    // Both points in the plane of the normal, as drawing files give them (PlanePoint).
+    Point3d positionInPlane() const { return m_positionInPlane.of(m_position, m_normal); }
+    ErrorStatus setPositionInPlane(const Point3d& p);
+    Point3d alignmentPointInPlane() const { return m_alignmentInPlane.of(m_alignment, m_normal); }
+    ErrorStatus setAlignmentPointInPlane(const Point3d& p);
     bool isDefaultAlignment() const { return m_hmode == TextHorzMode::Left && m_vmode == TextVertMode::Base; }
     std::string textString() const { return textOf(m_text); }
     ErrorStatus setTextString(const std::string& s) { return setTextStringBytes(bytesOf(s)); }
@@ -610,6 +619,7 @@ protected:
 
 private:
     Point3d m_position, m_alignment;
+    PlanePoint m_positionInPlane, m_alignmentInPlane;
     std::string m_text;
     double m_height = 0, m_rotation = 0, m_widthFactor = 1, m_oblique = 0;
     Vector3d m_normal = Vector3d::kZAxis;
@@ -774,6 +784,9 @@ public:
     ErrorStatus setBlockTableRecord(ObjectId id);
     Point3d position() const { return m_position; }
     ErrorStatus setPosition(const Point3d& p);
+    // The position in the plane of the normal, as drawing files give it (PlanePoint).
+    Point3d positionInPlane() const { return m_positionInPlane.of(m_position, m_normal); }
+    ErrorStatus setPositionInPlane(const Point3d& p);
     Scale3d scaleFactors() const { return m_scale; }
     ErrorStatus setScaleFactors(const Scale3d& s);
     double rotation() const { return m_rotation; }
@@ -825,6 +838,7 @@ protected:
 private:
     friend class DatabaseAccess;
     Point3d m_position;
+    PlanePoint m_positionInPlane;
     ObjectId m_block;
     Scale3d m_scale;
     double m_rotation = 0;
@@ -867,6 +881,11 @@ public:
     Point3d definingPoint(int code) const;
     bool hasDefiningPoint(int code) const { return m_points.count(code) != 0; }
     ErrorStatus setDefiningPoint(int code, const Point3d& p);
+    // Points 11, 12 and 16 lie in the dimension's plane: those in that plane, as drawing files give
+    // them (PlanePoint); the other points as they are.
+    static bool isPlanePoint(int code) { return code == 11 || code == 12 || code == 16; }
+    Point3d definingPointInPlane(int code) const;
+    ErrorStatus setDefiningPointInPlane(int code, const Point3d& p);
     // The angle of a rotated dimension (50) and the leader length of radius and diameter (40).
     double dimensionAngle() const { return m_angle; }
     ErrorStatus setDimensionAngle(double angle);
@@ -888,6 +907,7 @@ private:
     std::string m_style = kStandardStyle;
     int m_flags = 0;
     std::map<int, Point3d> m_points;
+    std::map<int, PlanePoint> m_pointsInPlane;
     double m_angle = 0;
     double m_leaderLength = 0;
     Vector3d m_dimNormal = Vector3d::kZAxis;

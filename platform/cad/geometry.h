@@ -3,6 +3,7 @@
 // curve pieces (segments, circular and elliptical arcs) that the entities are built from.
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -80,6 +81,9 @@ struct Vector3d {
     // A vector perpendicular to this one (the arbitrary-axis X direction of this normal).
     Vector3d perpVector() const;
     Vector3d transformBy(const Matrix3d& m) const;
+    // The part of this vector in the plane of a unit normal. One already in the plane to the last
+    // bits is its own: a direction read back from a file is then the one written.
+    Vector3d inPlaneOf(const Vector3d& unitNormal) const;
     Vector2d convert2d() const { return {x, y}; }
 };
 
@@ -176,6 +180,23 @@ struct Extents3d {
 // Whether a normal is (0, 0, 1) to the bit (no -0 in X or Y): the normal a new entity has, whose
 // plane is the world's own.
 bool isWorldZ(const Vector3d& normal);
+
+// A point in the plane of an entity's normal as a drawing file gives it, kept beside the world
+// point the entity works with. Plane to world and back moves the last digit, and a drawing saved
+// unchanged must give back the digits it was read with. The kept point counts only while it still
+// gives the entity's world point under the entity's normal, so moving or turning the entity needs
+// no bookkeeping.
+class PlanePoint {
+public:
+    // Keeps `plane` and gives its world point under `normal`.
+    Point3d keep(const Point3d& plane, const Vector3d& normal);
+    // `world` in the plane of `normal`: the kept point when it gives `world`.
+    Point3d of(const Point3d& world, const Vector3d& normal) const;
+
+private:
+    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();  // no file gives NaN
+    Point3d m_plane{kNone, kNone, kNone};
+};
 
 // The direction of an angle in the XY plane of a normal (the arbitrary axis X and Y of the normal).
 Vector3d ocsXAxis(const Vector3d& normal);

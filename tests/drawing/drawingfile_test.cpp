@@ -1321,6 +1321,9 @@ TEST(DrawingFile, WhatADxfFileHoldsReadsBackFromItsDwgAsTheSameDrawing)
          "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n1\n20\n2\n40\n0\n0\nENDSEC\n0\nEOF\n"},
         {"an arc of radius -5, kept as groups",
          "0\nSECTION\n2\nENTITIES\n0\nARC\n8\n0\n10\n1\n20\n2\n40\n-5\n50\n0\n51\n90\n0\nENDSEC\n0\nEOF\n"},
+        {"a circle and a text in a slanted plane, whose plane coordinates the world's do not give back",
+         "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n1\n20\n2\n30\n0\n40\n3\n210\n0\n220\n7\n230\n1\n"
+         "0\nTEXT\n8\n0\n10\n1.1\n20\n2.3\n30\n0.7\n40\n1\n1\nx\n210\n0.3\n220\n7\n230\n1\n0\nENDSEC\n0\nEOF\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

@@ -793,6 +793,17 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
              entities("0\nLINE\n5\n31\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n")},
         {"a reference the host refuses, with groups ahead of its marker",
          entities("0\nINSERT\n5\n3A\n8\n0\n2\n\n370\n25\n100\n\n")},
+        {"entities in slanted planes, whose plane coordinates go to the world and back",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n40\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n5\n41\n0\nENDSEC\n" +
+             entities("0\nCIRCLE\n5\n42\n8\n0\n10\n1\n20\n2\n30\n0\n40\n3\n210\n0\n220\n7\n230\n1\n"
+                      "0\nARC\n5\n43\n8\n0\n10\n1.1\n20\n2.3\n30\n0.7\n40\n3\n50\n10\n51\n80\n210\n0.3\n220\n7\n230\n1\n"
+                      "0\nTEXT\n5\n44\n8\n0\n10\n1.1\n20\n2.3\n30\n0.7\n40\n1\n1\nx\n72\n1\n11\n3.3\n21\n0.1\n31\n0.7\n"
+                      "210\n0.3\n220\n7\n230\n1\n"
+                      "0\nINSERT\n5\n45\n8\n0\n2\nB\n10\n1.1\n20\n2.3\n30\n0.7\n210\n0.3\n220\n7\n230\n1\n"
+                      "0\nDIMENSION\n5\n46\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1.1\n21\n2.3\n31\n0.7\n70\n1\n"
+                      "210\n0.3\n220\n7\n230\n1\n13\n0\n23\n0\n33\n0\n14\n1\n24\n2\n34\n0\n"
+                      "0\nMTEXT\n5\n47\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n1\nx\n11\n1\n21\n1\n31\n0\n"
+                      "210\n0\n220\n1\n230\n1\n")},
         {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +
                                                  "0\nENDTAB\n0\nENDSEC\n"},
     };

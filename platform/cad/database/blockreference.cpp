@@ -132,6 +132,11 @@ ErrorStatus BlockReference::setPosition(const Point3d& p)
     return setMember(m_position, p);
 }
 
+ErrorStatus BlockReference::setPositionInPlane(const Point3d& p)
+{
+    return setMember(m_position, m_positionInPlane.keep(p, m_normal));
+}
+
 ErrorStatus BlockReference::setScaleFactors(const Scale3d& s)
 {
     if (s.sx == 0 || s.sy == 0 || s.sz == 0)

@@ -14,6 +14,11 @@ ErrorStatus CircularCurve::setCenter(const Point3d& p)
     return setMember(m_center, p);
 }
 
+ErrorStatus CircularCurve::setCenterInPlane(const Point3d& p)
+{
+    return setMember(m_center, m_centerInPlane.keep(p, m_normal));
+}
+
 ErrorStatus CircularCurve::setRadius(double r)
 {
     if (!(r > 0))

@@ -42,6 +42,27 @@ Point3d Dimension::definingPoint(int code) const
     return it == m_points.end() ? Point3d() : it->second;
 }
 
+Point3d Dimension::definingPointInPlane(int code) const
+{
+    const Point3d p = definingPoint(code);
+    if (!isPlanePoint(code))
+        return p;
+    const auto it = m_pointsInPlane.find(code);
+    return it == m_pointsInPlane.end() ? PlanePoint().of(p, m_dimNormal) : it->second.of(p, m_dimNormal);
+}
+
+ErrorStatus Dimension::setDefiningPointInPlane(int code, const Point3d& p)
+{
+    if (!isPlanePoint(code))
+        return setDefiningPoint(code, p);
+    PlanePoint kept;
+    const Point3d world = kept.keep(p, m_dimNormal);
+    const ErrorStatus es = setDefiningPoint(code, world);
+    if (es == ErrorStatus::eOk)
+        m_pointsInPlane[code] = kept;
+    return es;
+}
+
 ErrorStatus Dimension::setDefiningPoint(int code, const Point3d& p)
 {
     if (code != 10 && code != 11 && (code < 13 || code > 16))

@@ -96,6 +96,28 @@ Point3d Point3d::transformBy(const Matrix3d& t) const
             m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3]};
 }
 
+Vector3d Vector3d::inPlaneOf(const Vector3d& unitNormal) const
+{
+    const double off = dotProduct(unitNormal);
+    if (std::abs(off) <= 4 * std::numeric_limits<double>::epsilon() * length())
+        return *this;
+    return *this - unitNormal * off;
+}
+
+Point3d PlanePoint::keep(const Point3d& plane, const Vector3d& normal)
+{
+    m_plane = plane;
+    return plane.transformBy(Matrix3d::planeToWorld(normal));
+}
+
+Point3d PlanePoint::of(const Point3d& world, const Vector3d& normal) const
+{
+    const Matrix3d toWorld = Matrix3d::planeToWorld(normal);
+    if (m_plane.transformBy(toWorld) == world)
+        return m_plane;
+    return world.transformBy(toWorld.inverse());
+}
+
 bool isWorldZ(const Vector3d& normal)
 {
     return normal == Vector3d::kZAxis && !std::signbit(normal.x) && !std::signbit(normal.y);

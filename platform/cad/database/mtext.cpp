@@ -40,7 +40,7 @@ ErrorStatus MText::setNormal(const Vector3d& n)
 ErrorStatus MText::setDirection(const Vector3d& d)
 {
     // Only the part in the plane of the normal counts.
-    const Vector3d inPlane = d - m_normal * d.dotProduct(m_normal);
+    const Vector3d inPlane = d.inPlaneOf(m_normal);
     if (inPlane.isZeroLength())
         return ErrorStatus::eInvalidInput;
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)

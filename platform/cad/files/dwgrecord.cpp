@@ -373,6 +373,39 @@ bool readRecordNames(std::string_view payload, std::vector<std::string>& names)
     return in.ok() && in.left() == 0;
 }
 
+namespace {
+
+// Whether a point in an entity's plane, as its file gave it, has other digits than its world point
+// gives there: a record holds world points only, and that entity goes as groups, which keep them.
+bool isPlanePointKept(const Point3d& inPlane, const Point3d& world, const Vector3d& normal)
+{
+    const Point3d computed = world.transformBy(Matrix3d::worldToPlane(normal));
+    return std::memcmp(&inPlane, &computed, sizeof computed) != 0;
+}
+
+bool planePointsKept(const Entity& e, RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Circle:
+    case RecordKind::Arc: {
+        const auto& c = static_cast<const CircularCurve&>(e);
+        return isPlanePointKept(c.centerInPlane(), c.center(), c.normal());
+    }
+    case RecordKind::Text: {
+        const auto& t = static_cast<const Text&>(e);
+        return isPlanePointKept(t.positionInPlane(), t.position(), t.normal()) ||
+               isPlanePointKept(t.alignmentPointInPlane(), t.alignmentPoint(), t.normal());
+    }
+    case RecordKind::Insert: {
+        const auto& r = static_cast<const BlockReference&>(e);
+        return isPlanePointKept(r.positionInPlane(), r.position(), r.normal());
+    }
+    default: return false;
+    }
+}
+
+}  // namespace
+
 bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names, std::string& out,
                         const std::function<void()>& between)
 {
@@ -392,6 +425,8 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
     // groups, which turn it into what a file gives.
     const std::string_view xdata = DatabaseAccess::packedXData(e);
     if (!xdata.empty() && !walkXData(xdata, [](std::string_view) { return true; }))
+        return false;
+    if (planePointsKept(e, kind))
         return false;
     const auto* ref = kind == RecordKind::Insert ? dynamic_cast<const BlockReference*>(&e) : nullptr;
     if (ref) {

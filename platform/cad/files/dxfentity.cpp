@@ -109,10 +109,9 @@ void blockNameGroup(ObjectId id, Out& o)
 
 void textGroups(const Text& t, Out& o)
 {
-    const Matrix3d w2p = Matrix3d::worldToPlane(t.normal());
     o.s(100, "AcDbText");
     o.thickness(t);
-    o.p(10, t.position().transformBy(w2p));
+    o.p(10, t.positionInPlane());
     o.d(40, t.height());
     o.s(1, t.textStringBytes());
     if (t.rotation() != 0)
@@ -127,7 +126,7 @@ void textGroups(const Text& t, Out& o)
     if (t.horizontalMode() != TextHorzMode::Left)
         o.i(72, int(t.horizontalMode()));
     if (!t.isDefaultAlignment())
-        o.p(11, t.alignmentPoint().transformBy(w2p));
+        o.p(11, t.alignmentPointInPlane());
     o.normal(t.normal());
 }
 
@@ -155,19 +154,9 @@ std::vector<std::string_view> mtextPieces(const std::string& raw, int codePage)
     return pieces;
 }
 
-// Points 11, 12 and 16 of a dimension lie in its plane; the others are world points.
-bool isPlanePoint(int code)
-{
-    return code == 11 || code == 12 || code == 16;
-}
-
 void dimensionGroups(const Dimension& dim, Out& o)
 {
-    const Matrix3d w2p = Matrix3d::worldToPlane(dim.dimensionNormal());
-    const auto point = [&](int code) {
-        const Point3d p = dim.definingPoint(code);
-        o.p(code, isPlanePoint(code) ? p.transformBy(w2p) : p);
-    };
+    const auto point = [&](int code) { o.p(code, dim.definingPointInPlane(code)); };
     o.s(100, "AcDbDimension");
     blockNameGroup(dim.dimBlockId(), o);
     point(10);
@@ -252,13 +241,13 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
     } else if (auto* c = as.to<Circle>(EntityType::Circle)) {
         o.s(100, "AcDbCircle");
         o.thickness(e);
-        o.p(10, c->center().transformBy(Matrix3d::worldToPlane(c->normal())));
+        o.p(10, c->centerInPlane());
         o.d(40, c->radius());
         o.normal(c->normal());
     } else if (auto* a = as.to<Arc>(EntityType::Arc)) {
         o.s(100, "AcDbCircle");
         o.thickness(e);
-        o.p(10, a->center().transformBy(Matrix3d::worldToPlane(a->normal())));
+        o.p(10, a->centerInPlane());
         o.d(40, a->radius());
         o.normal(a->normal());
         o.s(100, "AcDbArc");
@@ -358,7 +347,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
         if (hasAttributes)
             o.i(66, 1);
         blockNameGroup(r->blockTableRecord(), o);
-        o.p(10, r->position().transformBy(Matrix3d::worldToPlane(r->normal())));
+        o.p(10, r->positionInPlane());
         const Scale3d sc = r->scaleFactors();
         if (sc.sx != 1)
             o.d(41, sc.sx);
@@ -619,9 +608,7 @@ ErrorStatus applyXData(Entity& e, DxfValues x)
 
 ErrorStatus applyText(Text& t, const In& in, bool attribute)
 {
-    const Vector3d n = in.normal();
-    const Matrix3d p2w = Matrix3d::planeToWorld(n);
-    CAD_TRY(t.setNormal(n));
+    CAD_TRY(t.setNormal(in.normal()));
     CAD_TRY(t.setHeight(in.d(40, t.height())));
     CAD_TRY(t.setRotation(in.d(50) / kDeg));
     const double wf = in.d(41, 1);
@@ -648,9 +635,8 @@ ErrorStatus applyText(Text& t, const In& in, bool attribute)
     const long h = textGroup(72), v = attribute ? in.i(74) : in.i(73);
     CAD_TRY(t.setHorizontalMode(h >= 0 && h <= 5 ? TextHorzMode(h) : TextHorzMode::Left));
     CAD_TRY(t.setVerticalMode(v >= 0 && v <= 3 ? TextVertMode(v) : TextVertMode::Base));
-    const Point3d pos = in.p(10).transformBy(p2w);
-    CAD_TRY(t.setPosition(pos));
-    CAD_TRY(t.setAlignmentPoint(in.has(11) ? in.p(11).transformBy(p2w) : pos));
+    CAD_TRY(t.setPositionInPlane(in.p(10)));
+    CAD_TRY(t.setAlignmentPointInPlane(in.has(11) ? in.p(11) : in.p(10)));
     return ErrorStatus::eOk;
 }
 
@@ -680,7 +666,6 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db, Poly
     if (e.hasThickness())
         CAD_TRY(e.setThickness(in.has(39) ? in.d(39) : 0));
     const Vector3d n = in.normal();
-    const Matrix3d p2w = Matrix3d::planeToWorld(n);
 
     const KindCast as(e);
 
@@ -690,18 +675,17 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db, Poly
         CAD_TRY(l->setNormal(n));
     } else if (auto* c = as.to<Circle>(EntityType::Circle)) {
         CAD_TRY(c->setNormal(n));
-        CAD_TRY(c->setCenter(in.p(10).transformBy(p2w)));
+        CAD_TRY(c->setCenterInPlane(in.p(10)));
         CAD_TRY(c->setRadius(in.d(40, 1)));
     } else if (auto* a = as.to<Arc>(EntityType::Arc)) {
         CAD_TRY(a->setNormal(n));
-        CAD_TRY(a->setCenter(in.p(10).transformBy(p2w)));
+        CAD_TRY(a->setCenterInPlane(in.p(10)));
         CAD_TRY(a->setRadius(in.d(40, 1)));
         CAD_TRY(a->setStartAngle(in.d(50) / kDeg));
         CAD_TRY(a->setEndAngle(in.d(51) / kDeg));
     } else if (auto* el = as.to<Ellipse>(EntityType::Ellipse)) {
-        Vector3d major = in.p(11).asVector();
         // Some writers leave the axis a hair off the plane.
-        major = major - n * major.dotProduct(n);
+        const Vector3d major = in.p(11).asVector().inPlaneOf(n);
         CAD_TRY(el->set(in.p(10), n, major, std::clamp(in.d(40, 1), 1e-9, 1.0)));
         const double s = in.d(41, 0), t = in.d(42, kTwoPi);
         CAD_TRY(el->setStartParam(s));
@@ -810,7 +794,7 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db, Poly
         CAD_TRY(dim->setDimensionNormal(n));
         for (int code : {10, 11, 13, 14, 15, 16})
             if (in.has(code))
-                CAD_TRY(dim->setDefiningPoint(code, isPlanePoint(code) ? in.p(code).transformBy(p2w) : in.p(code)));
+                CAD_TRY(dim->setDefiningPointInPlane(code, in.p(code)));
         CAD_TRY(dim->setFlags(int(in.i(70))));
         CAD_TRY(dim->setDimensionTextBytes(in.str(1)));
         if (in.has(3))
@@ -825,7 +809,7 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db, Poly
             CAD_TRY(r->setBlockTableRecord(block));
         }
         CAD_TRY(r->setNormal(n));
-        CAD_TRY(r->setPosition(in.p(10).transformBy(p2w)));
+        CAD_TRY(r->setPositionInPlane(in.p(10)));
         const auto scale = [&](int code) {
             const double s = in.d(code, 1);
             return s == 0 ? 1.0 : s;
