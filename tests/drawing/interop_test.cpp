@@ -320,6 +320,7 @@ TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
                 "INSERT 2 TAG -> LABEL (3)\n"
                 "LAYER 2 Walls -> Outer (1)\n"
                 "LAYER 6 DASHED -> Dash2 (1)\n"
+                "LINE 1003 Walls -> Outer (1)\n"
                 "LINE 8 Walls -> Outer (1)\n"
                 "LTYPE 2 DASHED -> Dash2 (1)\n"
                 "POLYLINE 8 Walls -> Outer (5)\n"
@@ -338,6 +339,7 @@ TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
                   "INSERT 2 TAG -> LABEL (4)\n"
                   "LAYER 2 Walls -> Outer (1)\n"
                   "LAYER 6 DASHED -> Dash2 (1)\n"
+                  "LINE 1003 Walls -> Outer (1)\n"
                   "LINE 8 Walls -> Outer (1)\n"
                   "LTYPE 2 DASHED -> Dash2 (1)\n"
                   "MESH 8 Walls -> Outer (1)\n"
@@ -346,7 +348,8 @@ TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
                   "SEQEND 8 Walls -> Outer (1)\n"
                   "STYLE 2 OpenSans -> Sans2 (1)\n"
                   "TEXT 7 OpenSans -> Sans2 (1)\n"
-                  "VERTEX 8 Walls -> Outer (3)\n"},
+                  "VERTEX 8 Walls -> Outer (3)\n"
+                  "XLINE 1003 Walls -> Outer (1)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);

@@ -22,6 +22,9 @@ bool oneOf(std::string_view kind, std::initializer_list<std::string_view> kinds)
 
 const char* namedTable(GroupHolder holder, std::string_view kind, int code)
 {
+    // A layer name of extended data, whoever holds it.
+    if (code == 1003)
+        return "LAYER";
     switch (holder) {
     case GroupHolder::Header:
         if (code == 8 && kind == "$CLAYER")

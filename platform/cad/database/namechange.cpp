@@ -1,6 +1,7 @@
 // A record renamed through the interface: what names it by its name follows, as references by
-// handle do: the fields of the drawing's objects, the header's current names, and the groups the
-// drawing keeps from its file (keptgroups.h says which of those name a record).
+// handle do: the fields of the drawing's objects, the layer names of their extended data, the
+// header's current names, and the groups the drawing keeps from its file (keptgroups.h says which
+// of those name a record).
 #include "cad/database/databaseaccess.h"
 #include "cad/database/keptgroups.h"
 #include "cad/database/objecttable.h"
@@ -12,9 +13,35 @@ bool NameChange::renames(std::string_view recordTable, std::string_view name) co
     return recordTable == table && sameName(name, from);
 }
 
+namespace {
+
+// A layer name of extended data (1003) follows the layer, as the object's own fields do; the
+// other strings are free texts.
+void renameXDataLayers(DbObject& o, const NameChange& change)
+{
+    XDataPart part = o.xDataBytesPart({});
+    XDataItemView item;
+    bool names = false;
+    while (!names && part.next(item))
+        names = item.code == 1003 && change.renames("LAYER", *item.bytes());
+    if (!names)
+        return;
+    XData x = o.xDataBytes();
+    for (XDataItem& it : x)
+        if (it.code == 1003 && change.renames("LAYER", *it.string()))
+            it.value = std::string(change.to);
+    DatabaseAccess::setXData(o, x);
+}
+
+}  // namespace
+
 void DatabaseAccess::renameReferences(Database& db, const NameChange& change)
 {
-    db.m_objects->forEach([&change](DbObject& o) { o.renameReferences(change); });
+    db.m_objects->forEach([&change](DbObject& o) {
+        o.renameReferences(change);
+        if (change.table == "LAYER")
+            renameXDataLayers(o, change);
+    });
     const auto follow = [&change](const char* table, std::string& name) {
         if (change.renames(table, name))
             name = change.to;

@@ -64,7 +64,7 @@ def make(version, path, links=False):
                                          "dimscale": 2.0, "dimdec": 3, "dimclrd": 1})
     msp = doc.modelspace()
     line = msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "Walls"})
-    line.set_xdata("OTHERAPP", [(1000, "Walls"), (1040, 2.5), (1070, 7)])
+    line.set_xdata("OTHERAPP", [(1000, "Walls"), (1003, "Walls"), (1040, 2.5), (1070, 7)])
     line.set_xdata("THIRDAPP", [(1000, "two"), (1005, line.dxf.handle), (1010, (1, 2, 3))])
     circle = msp.add_circle((5, 5), 2)
     arc = msp.add_arc((5, 5), 3, 10, 170)
@@ -142,7 +142,7 @@ def make(version, path, links=False):
     body.sat = ["400 0 1 0", "16ASM-BODY 1.0 0", "body $-1 -1 $-1 $-1 $-1 #", "End-of-ACIS-data"]
     msp.add_mline([(0, -80), (10, -80), (10, -90)])
     ml = msp.new_entity("XLINE", {"start": (0, 0), "unit_vector": (1, 1, 0)})
-    ml.set_xdata("OTHERAPP", [(1000, "xline")])
+    ml.set_xdata("OTHERAPP", [(1000, "xline"), (1003, "Walls")])
     builder = msp.add_multileader_mtext("Standard")
     builder.set_content("leader text")
     builder.add_leader_line(ezdxf.render.mleader.ConnectionSide.left, [Vec3(90, -80)])
