@@ -804,6 +804,9 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
                       "210\n0.3\n220\n7\n230\n1\n13\n0\n23\n0\n33\n0\n14\n1\n24\n2\n34\n0\n"
                       "0\nMTEXT\n5\n47\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n1\nx\n11\n1\n21\n1\n31\n0\n"
                       "210\n0\n220\n1\n230\n1\n")},
+        {"a dictionary entry naming a table by a handle given with more after it",
+         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n3\nO\n"
+         "350\n2D\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT\n5\n2D.500\n0\nENDSEC\n"},
         {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +
                                                  "0\nENDTAB\n0\nENDSEC\n"},
     };

@@ -727,9 +727,16 @@ public:
                name == kRegAppTableName || name == kBlockTableName;
     }
     // A table's groups after its 0 group: its records follow (keptRecord).
+    // A table given again goes on with the first of its name: its own groups (a handle) are not
+    // written, so they are not kept to be named by what links to them.
     void keptTable(const std::string& name, DxfValues values)
     {
-        auto& table = DatabaseAccess::kept(m_db).tables.emplace_back(name, KeptGroups::Groups());
+        auto& tables = DatabaseAccess::kept(m_db).tables;
+        if (std::any_of(tables.begin(), tables.end(), [&](const auto& t) {
+                return t.first == name && !t.second.empty() && (*t.second.begin()).first != 0;
+            }))
+            return;
+        auto& table = tables.emplace_back(name, KeptGroups::Groups());
         std::string scratch;
         for (const DxfValue& x : values)
             table.second.push_back(x.code, x.textIn(scratch));
@@ -1709,7 +1716,7 @@ private:
                     handle = dxf::toHandle(text(m_kept[i]));
             }
             if (!m_builder)
-                m_scan.tableHandles[name] = handle;
+                m_scan.tableHandles.try_emplace(name, handle);
             else if (!Builder::isModelledTable(name))
                 m_builder->keptTable(name, values(t, m_values));
             done();
