@@ -309,6 +309,22 @@ const char* const kOtherProgramsDrawing = R"(0 SECTION
 2 OTHER
 70 0
 0 ENDTAB
+0 TABLE
+2 LAYER
+5 2
+330 0
+100 AcDbSymbolTable
+70 1
+0 LAYER
+5 10
+330 2
+100 AcDbSymbolTableRecord
+100 AcDbLayerTableRecord
+2 Walls
+70 48
+62 3
+370 25
+0 ENDTAB
 0 ENDSEC
 0 SECTION
 2 ENTITIES
@@ -500,6 +516,10 @@ TEST_F(KeptGroups, EntityListsShowTheGroupsTheFileHolds)
     EXPECT_EQ(value(QStringLiteral("(assoc -3 (entget (handent \"D0\") '(\"OTHER\")))")),
               QStringLiteral("(-3 (\"OTHER\" (1070 . 9)))"));
     EXPECT_EQ(codes(QStringLiteral("E0")), QStringLiteral("(-1 0 330 5 100 8 370 100 10)"));
+    // A record's too: a layer's flag bits beyond frozen and locked (of a layer another drawing
+    // gave), its lineweight.
+    EXPECT_EQ(value(QStringLiteral("(tblsearch \"LAYER\" \"Walls\")")),
+              QStringLiteral("((0 . \"LAYER\") (2 . \"Walls\") (70 . 48) (62 . 3) (370 . 25) (6 . \"Continuous\"))"));
 
     // The vertices and the sequence end, walked to and by their handles.
     EXPECT_EQ(value(QStringLiteral("(setq e (handent \"C0\") l nil)"

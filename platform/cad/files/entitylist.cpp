@@ -815,12 +815,15 @@ Es tblSearch(const std::string& table, const std::string& name, EntityList& out,
     if (!db)
         return Es::eNoInputFiles;
     const std::string kind = QString::fromStdString(table).toUpper().toStdString();
+    const DbObject* found = nullptr;
     auto record = [&](ObjectId tableId) -> DbObject* {
         auto* t = dynamic_cast<SymbolTable*>(DatabaseAccess::lookup(*db, tableId));
         ObjectId id;
         if (!t || (texts == ListTexts::Bytes ? t->getAtBytes(name, id) : t->getAt(name, id)) != Es::eOk)
             return nullptr;
-        return DatabaseAccess::lookup(*db, id);
+        DbObject* o = DatabaseAccess::lookup(*db, id);
+        found = o;
+        return o;
     };
     if (kind == "LAYER") {
         const auto* r = dynamic_cast<const LayerTableRecord*>(record(db->layerTableId()));
@@ -859,6 +862,21 @@ Es tblSearch(const std::string& table, const std::string& name, EntityList& out,
         out = {{0, "APPID"}, {2, r->getName()}, {70, int32_t(0)}};
     } else {
         return Es::eInvalidInput;
+    }
+    // A record's groups that the host keeps from the file (a layer's lineweight, its flag bits
+    // beyond frozen and locked) show where the file had them. (A block's belong to its record,
+    // not to the block the list shows.)
+    if (const KeptGroups::Groups* extras = kind == "BLOCK" ? nullptr : keptExtrasOf(*db, found->handle())) {
+        if (const long other = KeptGroups::otherFlags(extras); other != 0)
+            for (EntityGroup& g : out)
+                if (g.code == 70)
+                    g.value = int32_t(std::get<int32_t>(g.value) | other);
+        DxfGroups own;
+        for (const EntityGroup& g : out)
+            appendDxf(own, g);
+        groupsToBytes(own, *db);
+        out = typedGroups(withKept(*db, found->handle(), std::move(own)), *db, texts);
+        return Es::eOk;
     }
     if (texts == ListTexts::Bytes)
         for (EntityGroup& g : out)
