@@ -807,6 +807,8 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
         {"a dictionary entry naming a table by a handle given with more after it",
          "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n3\nO\n"
          "350\n2D\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT\n5\n2D.500\n0\nENDSEC\n"},
+        {"an entity of no type naming a linetype after a marker",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nI\n0\n\n6\nByLayer\n100\n\n6\n1\n0\nENDSEC\n"},
         {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +
                                                  "0\nENDTAB\n0\nENDSEC\n"},
     };

@@ -221,12 +221,24 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
         o.s(330, dxf::hex(e.ownerId().handle()));
     }
     o.s(100, "AcDbEntity");
+    // A kind kept as its groups may hold groups of the common codes among its own (after its
+    // marker): the common ones are then written at their defaults too, or reading back would
+    // take the kind's own for them.
+    bool own67 = false, own6 = false, own62 = false;
+    if (other)
+        for (const auto& [code, value] : other->groups()) {
+            own67 |= code == 67;
+            own6 |= code == 6;
+            own62 |= code == 62;
+        }
     if (const BlockTableRecord* owner = ownerBlock(e); owner && sameName(owner->getNameBytes(), kPaperSpace))
         o.i(67, 1);
+    else if (own67)
+        o.i(67, 0);
     o.s(8, e.layerBytes());
-    if (e.linetypeBytes() != kByLayer)
+    if (e.linetypeBytes() != kByLayer || own6)
         o.s(6, e.linetypeBytes());
-    if (e.colorIndex() != kColorByLayer)
+    if (e.colorIndex() != kColorByLayer || own62)
         o.i(62, e.colorIndex());
 
     if (other) {
