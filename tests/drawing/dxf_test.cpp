@@ -809,6 +809,10 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
          "350\n2D\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT\n5\n2D.500\n0\nENDSEC\n"},
         {"an entity of no type naming a linetype after a marker",
          "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nI\n0\n\n6\nByLayer\n100\n\n6\n1\n0\nENDSEC\n"},
+        {"a header variable given twice around the second of one the host writes once",
+         "0\nSECTION\n2\nHEADER\n9\n$EXTMAX\n10\n0\n9\n$ODD\n1\na\n9\n$EXTMAX\n10\n0\n9\n$ODD\n1\nb\n0\nENDSEC\n"},
+        {"an entity kept as its groups, with an embedded object and extended data of no application",
+         entities("0\nT\n101\n\n1001\n\n")},
         {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +
                                                  "0\nENDTAB\n0\nENDSEC\n"},
     };

@@ -695,6 +695,8 @@ public:
         m_blockHandles.reserve(records(kBlockTableName));
     }
 
+    // A variable begins (a 9 group): given again, even right after itself, it is kept again.
+    void headerVariable() { m_keptVariable.clear(); }
     void headerGroup(const std::string& var, int code, std::string_view value)
     {
         DxfGroup& x = m_header[var].emplace_back();
@@ -965,8 +967,14 @@ public:
         const ObjectId id = DatabaseAccess::addEntity(m_db, btr, std::move(e), claim(handleOf(g), false));
         if (id.isNull())
             return true;
+        // (One kept as its groups holds its embedded object and extended data among them.)
+        const DxfValues around =
+            applied ? g
+                    : g.first(size_t(std::find_if(g.begin(), g.end(), [](const DxfValue& x) {
+                                         return x.code == 101 || x.code == 1001;
+                                     }) - g.begin()));
         keepExtrasOf(
-            id.handle(), g,
+            id.handle(), around,
             [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true,
             0, verticesAt);
         // (Of an entity kept as groups, its vertices and sequence end are among them.)
@@ -1341,7 +1349,7 @@ private:
     Database& m_db;
     const Scan& m_scan;
     std::map<std::string, DxfGroups> m_header;
-    std::string m_keptVariable;         // the header variable kept last
+    std::string m_keptVariable;         // the header variable being kept, empty until its first group
     uint64_t m_lastBlockRecord = 0;     // the block of the BLOCK line read last
     std::unordered_set<uint64_t> m_keptHandles;  // the handles of the lines claim() gave theirs
     DxfGroups m_entity;                 // the groups of a record or of an entity kept as groups
@@ -1681,6 +1689,8 @@ private:
         while (m_has && !is(0, "ENDSEC")) {
             if (m_cur.code == 9) {
                 var = trimmedText(m_cur);
+                if (m_builder)
+                    m_builder->headerVariable();
             } else {
                 if (m_builder && !var.empty())
                     m_builder->headerGroup(var, m_cur.code, text(m_cur));
