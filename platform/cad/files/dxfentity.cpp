@@ -1074,7 +1074,8 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
             run = false;
             lastCode = lastCount = 0;
         }
-        if (x.code >= 1000 && xdataHeld && !section && !embedded)
+        // (Extended data follows an embedded object too, and its fields hold it.)
+        if (xdataHeld && !section && (embedded ? x.code == 1001 : x.code >= 1000))
             break;
         bool extra = true;
         if (x.code == 102) {
