@@ -813,6 +813,8 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
          "0\nSECTION\n2\nHEADER\n9\n$EXTMAX\n10\n0\n9\n$ODD\n1\na\n9\n$EXTMAX\n10\n0\n9\n$ODD\n1\nb\n0\nENDSEC\n"},
         {"an entity kept as its groups, with an embedded object and extended data of no application",
          entities("0\nT\n101\n\n1001\n\n")},
+        {"a group no field holds after a colour written only when it is not the default",
+         entities("0\nE\n7\n\n62\n256\n7\n8\n100\n\n")},
         {"an entity with an embedded object and extended data after it",
          entities("0\nT\n101\n\n1001\nD\n1000\n\n")},
         {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +

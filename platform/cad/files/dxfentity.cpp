@@ -1061,18 +1061,35 @@ bool isHeldVertexGroup(int code)
 }
 
 void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
-                OtherEntity::Groups& out, size_t verticesAt)
+                OtherEntity::Groups& out, size_t verticesAt, const std::function<int(int code)>& writtenCount)
 {
     std::vector<std::pair<int, int>> seen;  // (code, how many held groups of it so far)
     std::string subclass, scratch;          // the marker read last
     // The held group read last, and which of its code it is: at first the object's 0 group.
     int lastCode = 0, lastCount = 1;
+    // The held groups read so far, while it is not known whether the writer writes them all: a
+    // run goes after one it writes (one left out at its default places nothing).
+    static thread_local std::vector<std::pair<int, int>> history;
+    history.clear();
+    bool checking = bool(writtenCount), counted = false;
+    const auto placeOfRun = [&]() -> std::pair<int, int> {
+        if (!checking || lastCode == 0)
+            return {lastCode, lastCount};
+        counted = true;
+        for (auto h = history.rbegin(); h != history.rend(); ++h)
+            if (h->first == 0 || h->second <= writtenCount(h->first))
+                return *h;
+        return {0, 1};
+    };
+    if (checking)
+        history.emplace_back(0, 1);
     bool section = false, embedded = false, run = false;
     for (size_t i = 0; i < g.size(); ++i) {
         const DxfValue& x = g[i];
         if (i == verticesAt) {
             run = false;
             lastCode = lastCount = 0;
+            checking = false;  // (what follows the vertices goes at the end)
         }
         // (Extended data follows an embedded object too, and its fields hold it.)
         if (xdataHeld && !section && (embedded ? x.code == 1001 : x.code >= 1000))
@@ -1086,6 +1103,7 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
             embedded = true;
             run = false;
             lastCode = lastCount = 0;
+            checking = false;
         } else if (!section && !embedded) {
             if (x.code == 100)
                 subclass = x.textIn(scratch);
@@ -1098,10 +1116,17 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
                 it = seen.insert(seen.end(), {x.code, 0});
             lastCode = x.code;
             lastCount = ++it->second;
+            // Once the writer's groups are counted, only those it writes are remembered.
+            if (checking && (!counted || lastCount <= writtenCount(lastCode))) {
+                if (counted)
+                    history.clear();
+                history.emplace_back(lastCode, lastCount);
+            }
             continue;
         }
         if (!run) {
-            out.push_back(KeptGroups::kPlace, std::to_string(lastCode) + ' ' + std::to_string(lastCount));
+            const auto [code, count] = placeOfRun();
+            out.push_back(KeptGroups::kPlace, std::to_string(code) + ' ' + std::to_string(count));
             run = true;
         }
         out.push_back(x.code, x.textIn(scratch));

@@ -28,6 +28,7 @@
 #include <new>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <set>
 #include <unordered_set>
 
@@ -820,12 +821,27 @@ public:
     // The groups of an object that no field holds, kept by its handle; flags: the bits of its
     // flags that no field holds.
     void keepExtrasOf(uint64_t handle, DxfValues values, const std::function<bool(int, std::string_view)>& held,
-                      bool xdataHeld, long flags = 0, size_t verticesAt = size_t(-1))
+                      bool xdataHeld, long flags = 0, size_t verticesAt = size_t(-1), const Entity* written = nullptr)
     {
         KeptGroups::Groups extras;
         if (flags != 0)
             extras.push_back(KeptGroups::kFlags, std::to_string(flags));
-        keepExtras(values, held, xdataHeld, extras, verticesAt);
+        // How many groups of each code the writer writes of the entity, counted when first asked.
+        struct Counts final : DxfGroupSink {
+            std::unordered_map<int, int> of;
+            void text(int code, std::string_view) override { ++of[code]; }
+            void integer(int code, long) override { ++of[code]; }
+            void real(int code, double) override { ++of[code]; }
+        };
+        std::optional<Counts> counts;
+        const auto writtenCount = [&](int code) {
+            if (!counts)
+                writeEntityGroups(*written, counts.emplace());
+            const auto it = counts->of.find(code);
+            return it == counts->of.end() ? 0 : it->second;
+        };
+        keepExtras(values, held, xdataHeld, extras, verticesAt,
+                   written ? std::function<int(int)>(writtenCount) : std::function<int(int)>());
         // A handle the file gives twice keeps the groups of its first holder, which the writer
         // gives it again.
         if (!extras.empty() && handle != 0)
@@ -976,7 +992,7 @@ public:
         keepExtrasOf(
             id.handle(), around,
             [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true,
-            0, verticesAt);
+            0, verticesAt, &made);
         // (Of an entity kept as groups, its vertices and sequence end are among them.)
         if (applied && (seqend != 0 || !children.empty())) {
             // The handles of the vertices and the sequence end, which are no objects here.

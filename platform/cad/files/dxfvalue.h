@@ -118,8 +118,11 @@ bool isHeldVertexGroup(int code);
 // each run after the group that places it. held says which codes the object's fields hold;
 // its extended data (from the first 1001 on) is held too when xdataHeld. Held groups that are not
 // among g (a lightweight polyline's vertices) stood after its first verticesAt: what follows them
-// until the next held group goes at the end, where the writer puts them.
+// until the next held group goes at the end, where the writer puts them. writtenCount, when
+// given, says how many groups of a code the writer writes of the object: a run goes after a held
+// group it writes (one it leaves out at its default places nothing).
 void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
-                OtherEntity::Groups& out, size_t verticesAt = size_t(-1));
+                OtherEntity::Groups& out, size_t verticesAt = size_t(-1),
+                const std::function<int(int code)>& writtenCount = {});
 
 }  // namespace cad
