@@ -815,6 +815,9 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
          entities("0\nT\n101\n\n1001\n\n")},
         {"a group no field holds after a colour written only when it is not the default",
          entities("0\nE\n7\n\n62\n256\n7\n8\n100\n\n")},
+        {"a block's record given the handle of an entity read before it",
+         entities("0\nORD\n5\n36\n") +
+             "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n36\n330\n\n1\n\n0\nENDTAB\n0\nENDSEC\n"},
         {"an entity with an embedded object and extended data after it",
          entities("0\nT\n101\n\n1001\nD\n1000\n\n")},
         {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +

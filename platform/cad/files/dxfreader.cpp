@@ -1176,7 +1176,8 @@ private:
             return x ? x->toLong(0) : def;
         };
         const std::string name = str(2);
-        const uint64_t h = claim(handleOf(g), false);
+        // (A block's record is made later, with its block: its handle is held for it meanwhile.)
+        const uint64_t h = claim(handleOf(g), type == "BLOCK_RECORD");
         const long flags = integer(70, 0);
         // What the records' fields hold: the name and flags, and of each kind its own; of the
         // flags, those bits that no field holds are kept. (A block's record has no flags: its 70
