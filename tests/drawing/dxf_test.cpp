@@ -818,6 +818,13 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
         {"a block's record given the handle of an entity read before it",
          entities("0\nORD\n5\n36\n") +
              "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n36\n330\n\n1\n\n0\nENDTAB\n0\nENDSEC\n"},
+        {"handles up to the top, and every other one below kept in the objects",
+         [] {
+             std::string odd = "0\nSECTION\n2\nOBJECTS\n5\nFFFFFFFFFFFFFFFE\n";
+             for (int h = 1; h < 0x80; h += 2)
+                 odd += "5\n" + QString::number(h, 16).toStdString() + "\n";
+             return odd + "0\nENDSEC\n";
+         }()},
         {"an entity with an embedded object and extended data after it",
          entities("0\nT\n101\n\n1001\nD\n1000\n\n")},
         {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +

@@ -330,13 +330,13 @@ private:
             ++m_next;
         return m_next++;
     }
-    // The handle a new object takes next: past the top, the one fresh() would give, never 0.
+    // The handle a new object takes next: the one fresh() would give (never 0, nor one that
+    // something holds), without taking it.
     uint64_t seed()
     {
-        if (m_next != 0)
-            return m_next;
+        const uint64_t from = m_next;
         const uint64_t next = fresh();
-        m_next = 0;
+        m_next = from;
         return next;
     }
     // Whether the file gave the handle to what the host keeps no object for (a search that
