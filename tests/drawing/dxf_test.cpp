@@ -825,6 +825,15 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
                  odd += "5\n" + QString::number(h, 16).toStdString() + "\n";
              return odd + "0\nENDSEC\n";
          }()},
+        {"handles up to the top, entities given none, and objects after them keeping the lowest",
+         [] {
+             const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+             std::string low = "0\nSECTION\n2\nENTITIES\n" + line + "5\nFFFFFFFFFFFFFFFE\n" + line + line + line +
+                               "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n";
+             for (int h = 1; h < 0x40; ++h)
+                 low += "5\n" + QString::number(h, 16).toStdString() + "\n";
+             return low + "0\nENDSEC\n";
+         }()},
         {"an entity with an embedded object and extended data after it",
          entities("0\nT\n101\n\n1001\nD\n1000\n\n")},
         {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +

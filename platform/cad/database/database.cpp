@@ -1206,7 +1206,14 @@ long KeptGroups::otherFlags(const Groups* extras)
 
 bool KeptGroups::uses(uint64_t handle) const
 {
-    if (m_handles.empty()) {
+    // (Asked while a file is read, by a search that wrapped past the top: made again once more
+    // has been kept since.)
+    size_t kept = objects.size() + blockEnds.size() + sequences.size();
+    for (const auto& [name, groups] : tables)
+        kept += groups.size() + 1;
+    if (m_handles.empty() || kept != m_handlesFrom) {
+        m_handlesFrom = kept;
+        m_handles.clear();
         m_handles.insert(0);
         for (const auto& [block, ends] : blockEnds)
             m_handles.insert({ends.first, ends.second});

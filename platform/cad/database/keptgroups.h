@@ -87,6 +87,7 @@ struct KeptGroups {
 
 private:
     mutable std::unordered_set<uint64_t> m_handles;  // made when first asked
+    mutable size_t m_handlesFrom = 0;                // how much was kept when it was made
     // sequences by handle, made when first asked (again when sequences changed in number)
     mutable std::unordered_map<uint64_t, std::pair<uint64_t, int>> m_sequenceOf;
     mutable size_t m_sequencesIndexed = 0;
