@@ -834,6 +834,8 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
                  low += "5\n" + QString::number(h, 16).toStdString() + "\n";
              return low + "0\nENDSEC\n";
          }()},
+        {"a line with groups of a text's style among those no field of it holds",
+         entities("0\nLINE\n8\nU\n7\n\n5 9\n\n7\n$\n")},
         {"an entity with an embedded object and extended data after it",
          entities("0\nT\n101\n\n1001\nD\n1000\n\n")},
         {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +

@@ -1249,7 +1249,8 @@ private:
         };
         ensure<LayerTableRecord>(m_layers, text(8), m_lastLayer);
         ensure<LinetypeTableRecord>(m_linetypes, text(6), m_lastLinetype);
-        if (type != "INSERT")
+        // (Only of the kinds whose 7 names a style: a stray 7 of a line is kept, naming nothing.)
+        if (namedTable(GroupHolder::Entity, type, 7))
             ensure<TextStyleTableRecord>(m_styles, text(7), m_lastStyle);
         if (type == "INSERT" || type == "DIMENSION")
             ensure<BlockTableRecord>(m_blocks, text(2), m_lastBlock);
