@@ -49,6 +49,9 @@ constexpr size_t kMaxValueLine = (size_t(1) << 31) - 1;
 constexpr size_t kPiece = size_t(1) << 20;  // what a file is read by
 constexpr size_t kArenaFrom = size_t(1) << 20;  // drawings whose objects come from an arena
 constexpr size_t kReleaseBy = size_t(1) << 16;  // bytes read are let go of this many at a time
+constexpr int kLastGroupCode = 1071;  // no group has a larger code
+// What a scan reads of a direct record: its kind, flags and handle (dwgrecord.h).
+constexpr size_t kRecordHead = 10;
 
 // The bytes being read: a text in memory, or a file read a piece at a time. Offsets count from
 // the first byte still kept; bytes before an offset can be let go once nothing refers to them.
@@ -104,6 +107,23 @@ public:
     }
     // Lets go of the bytes before offset.
     void release(size_t offset) { m_begin += std::min(offset, size()); }
+    // Passes over the next n bytes after what is kept without keeping them (read a piece at a
+    // time into a room of their own); false when the input ends before.
+    bool skip(uint64_t n)
+    {
+        if (!m_file || n > uint64_t(std::max<qint64>(0, m_left)))
+            return false;
+        std::vector<char> piece(size_t(std::min<uint64_t>(n, kPiece)));
+        while (n > 0) {
+            const qint64 got = m_file->read(piece.data(), qint64(std::min<uint64_t>(n, piece.size())));
+            if (got <= 0)
+                return false;
+            n -= uint64_t(got);
+            m_left -= got;
+        }
+        m_done = m_left <= 0;
+        return true;
+    }
     // The bytes kept and those still to read.
     uint64_t total() const { return size() + uint64_t(std::max<qint64>(0, m_left)); }
 
@@ -191,7 +211,11 @@ public:
     // How many bytes from the next group on, at most.
     uint64_t bytesLeft() const { return m_in.total() - std::min<uint64_t>(m_pos, m_in.total()); }
     // Where the next group starts, from the start of the input.
-    uint64_t offset() const { return m_released + m_pos; }
+    uint64_t offset() const { return m_released + m_skipped + m_pos; }
+    // Groups read only for what a scan of them learns (Parser without a builder): of a direct
+    // record its head alone (the rest is passed over, not kept), of a packed run only the groups
+    // a scan looks at (those of code 0, handles, and codes no group has).
+    void skim() { m_skim = true; }
 
 private:
     // The next line [at, at + size) and whether it holds a ^; false at the end.
@@ -478,7 +502,23 @@ private:
                 return fail();
             std::memcpy(&size, m_in.data() + m_pos, 4);
             m_pos += 4;
-            if (size > kMaxValueLine || !need(size))
+            if (size > kMaxValueLine)
+                return fail();
+            if (m_skim && kind == DxfValue::Record && m_in.size() - m_pos < size && size > kRecordHead) {
+                // The head stays where it was read; what follows it is passed over.
+                if (!need(kRecordHead))
+                    return fail();
+                const size_t there = m_in.size() - m_pos;
+                if (!m_in.skip(size - there))
+                    return fail();
+                m_skipped += size - there;
+                g.kind = DxfValue::Record;
+                g.at = m_pos;
+                g.size = kRecordHead;
+                m_pos += there;
+                return true;
+            }
+            if (!need(size))
                 return fail();
             g.kind = DxfValue::Kind(kind);
             g.at = m_pos;
@@ -522,6 +562,7 @@ private:
     // A group of the packed run the input is in.
     bool nextPacked(Group& g)
     {
+        const size_t start = m_pos;
         for (;;) {
             PackedGroupReader::Group packed;
             size_t used = 0;
@@ -539,6 +580,13 @@ private:
                 g.at = m_pos + packed.textAt;
                 g.size = packed.textSize;
                 m_pos += used;
+                // (One is given now and then all the same: the reader lets go of what it has read
+                // between groups.)
+                if (m_skim && !isSkimmed(packed.code) && m_pos - start < kReleaseBy) {
+                    if (m_pos >= m_runEnd)
+                        return nextBinary(g);
+                    continue;
+                }
                 return true;
             case PackedGroupReader::More:
                 // A group beyond the run's end, or the input's.
@@ -549,6 +597,8 @@ private:
             }
         }
     }
+    // The groups a scan looks at inside an entity.
+    static bool isSkimmed(int code) { return code == 0 || code == 5 || code == 105 || code < 0 || code > kLastGroupCode; }
     bool fail()
     {
         m_bad = true;
@@ -567,6 +617,8 @@ private:
     size_t m_runEnd = 0;      // of the packed run the input is in, while it is
     PackedGroupReader m_run;
     uint64_t m_released = 0;  // bytes let go of before m_pos counts
+    uint64_t m_skipped = 0;   // bytes passed over without being kept (skim)
+    bool m_skim = false;
     size_t m_complete = 0;  // just after the last line end read (DXF text)
     struct CodeLine {
         uint64_t bytes = 0;
@@ -1360,7 +1412,6 @@ private:
 // pass would have learnt of the rest (learnFromEntities), for the caller to tell whether the
 // drawing came out as two whole passes make it.
 // The largest code of a group (an extended data's 32-bit integer).
-constexpr int kLastGroupCode = 1071;
 
 class Parser {
 public:
@@ -2167,6 +2218,7 @@ ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& out)
     Scan scan;
     Input in(binary);
     Groups groups(in, true, true);
+    groups.skim();
     if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
         return es;
     scanToGroups(scan, out);
@@ -2179,6 +2231,7 @@ ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& out)
     Input::Room room;
     Input in(device, length, room);
     Groups groups(in, true, true);
+    groups.skim();
     if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
         return es;
     scanToGroups(scan, out);
