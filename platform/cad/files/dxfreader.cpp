@@ -508,15 +508,16 @@ private:
                 // The head stays where it was read; what follows it is passed over.
                 if (!need(kRecordHead))
                     return fail();
-                const size_t there = m_in.size() - m_pos;
-                if (!m_in.skip(size - there))
-                    return fail();
-                m_skipped += size - there;
-                g.kind = DxfValue::Record;
-                g.at = m_pos;
-                g.size = kRecordHead;
-                m_pos += there;
-                return true;
+                if (const size_t there = m_in.size() - m_pos; there < size) {
+                    if (!m_in.skip(size - there))
+                        return fail();
+                    m_skipped += size - there;
+                    g.kind = DxfValue::Record;
+                    g.at = m_pos;
+                    g.size = kRecordHead;
+                    m_pos += there;
+                    return true;
+                }
             }
             if (!need(size))
                 return fail();
