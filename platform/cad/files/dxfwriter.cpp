@@ -76,8 +76,9 @@ public:
             g(x.code, x.value);
         return m_kept.take();
     }
-    // Where header() leaves the drawing's extents it measured, or null.
-    void giveExtentsTo(Extents3d* extents) { m_extentsOut = extents; }
+    // Where header() has the drawing's extents from (measured by someone else meanwhile), when
+    // not from the drawing itself.
+    void takeExtentsFrom(std::function<Extents3d()> extents) { m_extents = std::move(extents); }
     // The group of the names that the records written so far give by index.
     std::string namesGroup() const
     {
@@ -441,7 +442,7 @@ private:
     const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);
     // What of it the save leaves out, and the links to that (made when the save starts).
     std::optional<KeptLinks> m_links;
-    Extents3d* m_extentsOut = nullptr;
+    std::function<Extents3d()> m_extents;
 };
 
 void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
@@ -969,9 +970,7 @@ void Writer::header()
     g(0, "SECTION");
     g(2, "HEADER");
     // The variables the host keeps, with their values now; the file's others where they stood.
-    const Extents3d ext = m_db.extents();
-    if (m_extentsOut)
-        *m_extentsOut = ext;
+    const Extents3d ext = m_extents ? m_extents() : m_db.extents();
     const std::pair<const char*, std::function<void()>> own[] = {
         // A drawing of R2007 or later holds UTF-8 texts: it stays at its version.
         {"$ACADVER", [&] { g(1, m_db.dxfVersion() >= "AC1021" ? m_db.dxfVersion() : std::string("AC1015")); }},
@@ -1077,12 +1076,14 @@ ErrorStatus writeDxf(const Database& db, std::string& out)
     return ErrorStatus::eOk;
 }
 
-ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head, std::string& ahead, Extents3d* extents)
+ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head, std::string& ahead,
+                           std::function<Extents3d()> extents)
 {
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
     Writer writer(db, true, true, &body);
-    writer.giveExtentsTo(extents);
+    if (extents)
+        writer.takeExtentsFrom(std::move(extents));
     head = writer.run();
     if (!body.finish())
         return ErrorStatus::eFileAccessErr;
