@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <cstring>
 
 namespace cad {
@@ -176,15 +177,31 @@ size_t fixedSize(RecordKind kind)
     return 0;
 }
 
+// packedNumberForm and packedNumberTo where the compiler sees them, for the loops over many.
+inline uint8_t numberForm(double v, double before)
+{
+    if (std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(before))
+        return kSamePackedNumber;
+    const auto f = float(v);
+    return std::bit_cast<uint64_t>(double(f)) == std::bit_cast<uint64_t>(v) ? kFloatPackedNumber : kDoublePackedNumber;
+}
+inline char* numberTo(char* at, uint8_t form, double v)
+{
+    if (form == kFloatPackedNumber) {
+        const auto f = float(v);
+        std::memcpy(at, &f, sizeof f);
+        return at + sizeof f;
+    }
+    if (form == kDoublePackedNumber) {
+        std::memcpy(at, &v, sizeof v);
+        return at + sizeof v;
+    }
+    return at;
+}
+
 }  // namespace
 
-uint8_t packedNumberForm(double v, double before)
-{
-    if (std::memcmp(&v, &before, sizeof v) == 0)
-        return kSamePackedNumber;
-    const double f = double(float(v));
-    return std::memcmp(&f, &v, sizeof v) == 0 ? kFloatPackedNumber : kDoublePackedNumber;
-}
+uint8_t packedNumberForm(double v, double before) { return numberForm(v, before); }
 
 size_t packedNumberSize(uint8_t form)
 {
@@ -442,25 +459,32 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
         o.put(uint32_t(pl.numVerts()));
         const Polyline::Vertices& vertices = pl.vertices();
         Point2d previous(0, 0);
-        for (size_t i = 0; i < vertices.size(); ++i) {
-            const Point2d& p = vertices.point(i);
-            const double bulge = vertices.bulge(i), sw = vertices.startWidth(i), ew = vertices.endWidth(i);
-            const uint8_t fx = packedNumberForm(p.x, previous.x), fy = packedNumberForm(p.y, previous.y);
-            const bool zero = bulge == 0, noWidths = sw == 0 && ew == 0;
-            // A vertex's bytes together, then appended at once.
-            char bytes[1 + 5 * sizeof(double)];
-            bytes[0] = char(fx | fy << 2 | (zero ? 0 : kVertexBulge) | (noWidths ? 0 : kVertexWidths));
-            size_t size = 1 + packedNumberTo(bytes + 1, fx, p.x);
-            size += packedNumberTo(bytes + size, fy, p.y);
-            if (!zero)
-                size += packedNumberTo(bytes + size, kDoublePackedNumber, bulge);
-            if (!noWidths) {
-                size += packedNumberTo(bytes + size, kDoublePackedNumber, sw);
-                size += packedNumberTo(bytes + size, kDoublePackedNumber, ew);
+        // The vertices go a batch at a time into room made for the most they can take, which is
+        // then cut to what they took.
+        constexpr size_t kBatch = 4096, kMostPerVertex = 1 + 5 * sizeof(double);
+        const size_t count = vertices.size();
+        for (size_t first = 0; first < count; first += kBatch) {
+            const size_t last = std::min(count, first + kBatch), at = out.size();
+            out.resize(at + (last - first) * kMostPerVertex);
+            char* q = out.data() + at;
+            for (size_t i = first; i < last; ++i) {
+                const Point2d& p = vertices.point(i);
+                const double bulge = vertices.bulge(i), sw = vertices.startWidth(i), ew = vertices.endWidth(i);
+                const uint8_t fx = numberForm(p.x, previous.x), fy = numberForm(p.y, previous.y);
+                const bool zero = bulge == 0, noWidths = sw == 0 && ew == 0;
+                *q++ = char(fx | fy << 2 | (zero ? 0 : kVertexBulge) | (noWidths ? 0 : kVertexWidths));
+                q = numberTo(q, fx, p.x);
+                q = numberTo(q, fy, p.y);
+                if (!zero)
+                    q = numberTo(q, kDoublePackedNumber, bulge);
+                if (!noWidths) {
+                    q = numberTo(q, kDoublePackedNumber, sw);
+                    q = numberTo(q, kDoublePackedNumber, ew);
+                }
+                previous = p;
             }
-            out.append(bytes, size);
-            previous = p;
-            if (between && i % 4096 == 4095)
+            out.resize(size_t(q - out.data()));
+            if (between && last - first == kBatch)
                 between();
         }
         break;
