@@ -274,6 +274,8 @@ void PackedGroupWriter::head(int code, uint8_t valueForm)
 
 void PackedGroupWriter::real(int code, double v)
 {
+    if (m_summary && isScannedGroupCode(code))
+        m_summary->groups.push_back({code, PackedRunSummary::Group::Real, v, {}});
     double before = 0;
     m_context.lastReal(code, before);
     const uint8_t form = packedNumberForm(v, before);
@@ -284,12 +286,16 @@ void PackedGroupWriter::real(int code, double v)
 
 void PackedGroupWriter::integer(int code, int32_t v)
 {
+    if (m_summary && isScannedGroupCode(code))
+        m_summary->groups.push_back({code, PackedRunSummary::Group::Integer, double(v), {}});
     head(code, kGroupInteger);
     RecordOut(m_out).put(v);
 }
 
 void PackedGroupWriter::text(int code, std::string_view v)
 {
+    if (m_summary && isScannedGroupCode(code))
+        m_summary->groups.push_back({code, PackedRunSummary::Group::Text, 0, std::string(v)});
     head(code, kGroupText);
     RecordOut o(m_out);
     if (v.size() < kGroupLongText) {

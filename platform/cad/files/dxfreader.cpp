@@ -49,7 +49,6 @@ constexpr size_t kMaxValueLine = (size_t(1) << 31) - 1;
 constexpr size_t kPiece = size_t(1) << 20;  // what a file is read by
 constexpr size_t kArenaFrom = size_t(1) << 20;  // drawings whose objects come from an arena
 constexpr size_t kReleaseBy = size_t(1) << 16;  // bytes read are let go of this many at a time
-constexpr int kLastGroupCode = 1071;  // no group has a larger code
 // What a scan reads of a direct record: its kind, flags and handle (dwgrecord.h).
 constexpr size_t kRecordHead = 10;
 
@@ -148,6 +147,7 @@ struct Group {
     size_t at = 0;  // of the value's bytes
     size_t size = 0;
     double number = 0;
+    const char* text = nullptr;  // its bytes where they are not the input's (a run's summary)
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -189,14 +189,20 @@ public:
 
     // The next group; false at the end, with bad() when the input is not well formed (cut():
     // when it ends inside a group).
-    bool next(Group& g) { return m_binary ? nextBinary(g) : nextText(g); }
+    bool next(Group& g)
+    {
+        g.text = nullptr;
+        if (m_summary)
+            return nextSummarized(g);
+        return m_binary ? nextBinary(g) : nextText(g);
+    }
     bool bad() const { return m_bad; }
     bool cut() const { return m_cut; }
     bool binary() const { return m_binary; }
     // Of DXF text, the lines read: the last is the value of the group read last, or the line found
     // wrong.
     uint64_t lines() const { return m_lines; }
-    std::string_view bytes(const Group& g) const { return {m_in.data() + g.at, g.size}; }
+    std::string_view bytes(const Group& g) const { return {g.text ? g.text : m_in.data() + g.at, g.size}; }
     // Lets go of everything before the group (and the group itself when it is read already).
     void releaseBefore(size_t at)
     {
@@ -215,7 +221,13 @@ public:
     // Groups read only for what a scan of them learns (Parser without a builder): of a direct
     // record its head alone (the rest is passed over, not kept), of a packed run only the groups
     // a scan looks at (those of code 0, handles, and codes no group has).
-    void skim() { m_skim = true; }
+    // Of a run that runs summarises (its start counted from `at`), the summary is read instead.
+    void skim(const PackedRunSummaries* runs = nullptr, uint64_t at = 0)
+    {
+        m_skim = true;
+        m_summaries = runs;
+        m_summariesAt = at;
+    }
 
 private:
     // The next line [at, at + size) and whether it holds a ^; false at the end.
@@ -535,7 +547,23 @@ private:
             std::memcpy(&size, m_in.data() + m_pos, 4);
             if (size == 0)
                 return fail();
+            const uint64_t start = offset() - 5;
             m_pos += 4;
+            if (m_summaries && start >= m_summariesAt)
+                if (const auto it = m_summaries->runs.find(start - m_summariesAt); it != m_summaries->runs.end()) {
+                    // Passed over; its summary is read instead.
+                    if (const size_t there = m_in.size() - m_pos; size <= there) {
+                        m_pos += size;
+                    } else {
+                        if (!m_in.skip(size - there))
+                            return fail();
+                        m_skipped += size - there;
+                        m_pos += there;
+                    }
+                    m_summary = &it->second;
+                    m_summaryAt = 0;
+                    return nextSummarized(g);
+                }
             m_runEnd = m_pos + size;
             m_run = PackedGroupReader();
             return nextPacked(g);
@@ -599,7 +627,26 @@ private:
         }
     }
     // The groups a scan looks at inside an entity.
-    static bool isSkimmed(int code) { return code == 0 || code == 5 || code == 105 || code < 0 || code > kLastGroupCode; }
+    static bool isSkimmed(int code) { return isScannedGroupCode(code); }
+    // The next group of the summary being read, else the one after the run it stands for.
+    bool nextSummarized(Group& g)
+    {
+        if (m_summaryAt >= m_summary->groups.size()) {
+            m_summary = nullptr;
+            return next(g);
+        }
+        const PackedRunSummary::Group& s = m_summary->groups[m_summaryAt++];
+        g.code = s.code;
+        g.caret = false;
+        g.kind = s.kind == PackedRunSummary::Group::Real      ? DxfValue::Real
+                 : s.kind == PackedRunSummary::Group::Integer ? DxfValue::Integer
+                                                              : DxfValue::Text;
+        g.number = s.number;
+        g.at = m_pos;
+        g.text = s.text.data();
+        g.size = s.text.size();
+        return true;
+    }
     bool fail()
     {
         m_bad = true;
@@ -620,6 +667,10 @@ private:
     uint64_t m_released = 0;  // bytes let go of before m_pos counts
     uint64_t m_skipped = 0;   // bytes passed over without being kept (skim)
     bool m_skim = false;
+    const PackedRunSummaries* m_summaries = nullptr;
+    uint64_t m_summariesAt = 0;
+    const PackedRunSummary* m_summary = nullptr;  // read instead of the run passed over
+    size_t m_summaryAt = 0;
     size_t m_complete = 0;  // just after the last line end read (DXF text)
     struct CodeLine {
         uint64_t bytes = 0;
@@ -2214,25 +2265,26 @@ ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, GroupFor
         form, size_t(std::max<qint64>(0, length)), start);
 }
 
-ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& out)
+ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& out, const PackedRunSummaries* runs, uint64_t runsAt)
 {
     Scan scan;
     Input in(binary);
     Groups groups(in, true, true);
-    groups.skim();
+    groups.skim(runs, runsAt);
     if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
         return es;
     scanToGroups(scan, out);
     return ErrorStatus::eOk;
 }
 
-ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& out)
+ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& out, const PackedRunSummaries* runs,
+                          uint64_t runsAt)
 {
     Scan scan;
     Input::Room room;
     Input in(device, length, room);
     Groups groups(in, true, true);
-    groups.skim();
+    groups.skim(runs, runsAt);
     if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
         return es;
     scanToGroups(scan, out);

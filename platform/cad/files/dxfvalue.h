@@ -67,9 +67,13 @@ class DxfSink;
 ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head, std::string& ahead,
                            std::function<Extents3d()> extents = {});
 // What the first pass learns of binary groups, as groups to write ahead of them; from bytes, or
-// from the next length bytes of a device.
-ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& scan);
-ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& scan);
+// from the next length bytes of a device. Of a run that `runs` summarises (its start counted from
+// runsAt), the summary is read instead of the run.
+struct PackedRunSummaries;
+ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& scan, const PackedRunSummaries* runs = nullptr,
+                          uint64_t runsAt = 0);
+ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& scan, const PackedRunSummaries* runs = nullptr,
+                          uint64_t runsAt = 0);
 
 // Where the groups of an entity go as they are made: collected (entityToDxf), or written.
 class DxfGroupSink {

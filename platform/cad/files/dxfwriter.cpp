@@ -79,6 +79,8 @@ public:
     // Where header() has the drawing's extents from (measured by someone else meanwhile), when
     // not from the drawing itself.
     void takeExtentsFrom(std::function<Extents3d()> extents) { m_extents = std::move(extents); }
+    // The summaries of the large packed runs written so far (dwgrecord.h).
+    const PackedRunSummaries& runSummaries() const { return m_runSummaries; }
     // The group of the names that the records written so far give by index.
     std::string namesGroup() const
     {
@@ -435,6 +437,9 @@ private:
     DxfSink m_kept;    // the groups when no sink is given
     DxfSink* m_sink;   // where the groups go
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
+    PackedRunSummary m_runSummary;            // of the run being packed
+    PackedRunSummaries m_runSummaries;
+    static constexpr uint64_t kSummarizedRun = uint64_t(1) << 16;
     std::optional<std::vector<std::string>> m_namedDimensionStyles;
     std::unordered_set<uint64_t> m_keptWritten;  // the kept handles this pass wrote
     bool m_counting = false;  // a pass that only takes the handles a body takes: no entity's groups
@@ -510,7 +515,7 @@ void Writer::entity(const Entity& e)
     const uint64_t head = m_sink->size();
     if (packed) {
         m_sink->buffer().append(9, '\0');
-        m_run.emplace(m_sink->buffer());
+        m_run.emplace(m_sink->buffer(), &m_runSummary);
     }
     if (extras)
         withKept(entityToDxf(e), extras);
@@ -536,6 +541,10 @@ void Writer::entity(const Entity& e)
     if (packed) {
         m_run.reset();
         recordHead(head, DxfValue::Packed);
+        // A large run's summary is read by the scan instead of the run.
+        if (m_sink->size() - head >= kSummarizedRun)
+            m_runSummaries.runs.emplace(head, std::move(m_runSummary));
+        m_runSummary.groups.clear();
     }
     const std::vector<uint64_t>* sequence = sequenceOf(e.handle());
     if (hasVertexRecords(e)) {
@@ -1091,7 +1100,7 @@ ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head,
     DxfGroups scan;
     ErrorStatus es = ErrorStatus::eOk;
     if (!body.spilled()) {
-        es = scanDxfBinary(head + body.buffer(), scan);
+        es = scanDxfBinary(head + body.buffer(), scan, &writer.runSummaries(), head.size());
     } else {
         QFile rest;
         if (!body.openForReading(rest))
@@ -1100,7 +1109,7 @@ ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head,
         first.setData(head.data(), qsizetype(head.size()));
         first.open(QIODevice::ReadOnly);
         JoinedDevice both(first, rest);
-        es = scanDxfBinary(both, qint64(head.size() + body.size()), scan);
+        es = scanDxfBinary(both, qint64(head.size() + body.size()), scan, &writer.runSummaries(), head.size());
     }
     if (es != ErrorStatus::eOk)
         return es;
