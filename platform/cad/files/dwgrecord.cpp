@@ -257,30 +257,37 @@ void PackedGroupContext::addReal(int code, double v)
     m_reals[unsigned(code) % std::size(m_reals)] = {code, v};
 }
 
-void PackedGroupWriter::head(int code, uint8_t valueForm)
+char* PackedGroupWriter::head(char* at, int code, uint8_t valueForm)
 {
-    RecordOut o(m_out);
     const uint8_t codeForm = code == m_context.codeBefore(2) ? kGroupCodeTwoBefore
                              : code == m_context.codeBefore(1) ? kGroupCodeBefore
                              : code == int16_t(code)           ? kGroupCode16
                                                                : kGroupCode32;
-    o.put(uint8_t(valueForm | codeForm << 3));
-    if (codeForm == kGroupCode16)
-        o.put(int16_t(code));
-    else if (codeForm == kGroupCode32)
-        o.put(int32_t(code));
+    *at++ = char(valueForm | codeForm << 3);
+    if (codeForm == kGroupCode16) {
+        const auto c = int16_t(code);
+        std::memcpy(at, &c, sizeof c);
+        at += sizeof c;
+    } else if (codeForm == kGroupCode32) {
+        const auto c = int32_t(code);
+        std::memcpy(at, &c, sizeof c);
+        at += sizeof c;
+    }
     m_context.add(code);
+    return at;
 }
 
+// Each group is put together in a few bytes of its own, then appended at once.
 void PackedGroupWriter::real(int code, double v)
 {
     if (m_summary && isScannedGroupCode(code))
         m_summary->groups.push_back({code, PackedRunSummary::Group::Real, v, {}});
     double before = 0;
     m_context.lastReal(code, before);
-    const uint8_t form = packedNumberForm(v, before);
-    head(code, form);
-    appendPackedNumber(m_out, form, v);
+    const uint8_t form = numberForm(v, before);
+    char bytes[16];
+    char* const end = numberTo(head(bytes, code, form), form, v);
+    m_out.append(bytes, size_t(end - bytes));
     m_context.addReal(code, v);
 }
 
@@ -288,23 +295,36 @@ void PackedGroupWriter::integer(int code, int32_t v)
 {
     if (m_summary && isScannedGroupCode(code))
         m_summary->groups.push_back({code, PackedRunSummary::Group::Integer, double(v), {}});
-    head(code, kGroupInteger);
-    RecordOut(m_out).put(v);
+    char bytes[16];
+    char* at = head(bytes, code, kGroupInteger);
+    std::memcpy(at, &v, sizeof v);
+    m_out.append(bytes, size_t(at + sizeof v - bytes));
 }
 
 void PackedGroupWriter::text(int code, std::string_view v)
 {
     if (m_summary && isScannedGroupCode(code))
         m_summary->groups.push_back({code, PackedRunSummary::Group::Text, 0, std::string(v)});
-    head(code, kGroupText);
-    RecordOut o(m_out);
+    char bytes[32];
+    char* at = head(bytes, code, kGroupText);
     if (v.size() < kGroupLongText) {
-        o.put(uint8_t(v.size()));
+        *at++ = char(uint8_t(v.size()));
     } else {
-        o.put(kGroupLongText);
-        o.put(uint32_t(v.size()));
+        *at++ = char(kGroupLongText);
+        const auto size = uint32_t(v.size());
+        std::memcpy(at, &size, sizeof size);
+        at += sizeof size;
     }
-    m_out += v;
+    const size_t headSize = size_t(at - bytes);
+    if (v.size() <= sizeof bytes - headSize) {
+        // A short text (a number's "0") goes with its head, its bytes copied one by one.
+        for (char c : v)
+            *at++ = c;
+        m_out.append(bytes, size_t(at - bytes));
+        return;
+    }
+    m_out.append(bytes, headSize);
+    m_out.append(v);
 }
 
 PackedGroupReader::Outcome PackedGroupReader::read(const char* p, size_t left, Group& g, size_t& used)

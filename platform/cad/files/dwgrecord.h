@@ -110,7 +110,8 @@ public:
     void text(int code, std::string_view v);
 
 private:
-    void head(int code, uint8_t valueForm);
+    // The group's form and code at `at`; where they end.
+    char* head(char* at, int code, uint8_t valueForm);
     std::string& m_out;
     PackedGroupContext m_context;
     PackedRunSummary* m_summary;

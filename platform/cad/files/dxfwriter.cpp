@@ -261,7 +261,7 @@ private:
                 return true;
             }
             // numTo's texts all have a point or an exponent: "7" stays a text.
-            if (v.find_first_of(".e") == std::string_view::npos)
+            if (std::none_of(v.begin(), v.end(), [](char c) { return c == '.' || c == 'e'; }))
                 return false;
             const auto r = std::from_chars(v.data(), end, x);
             char text[dxf::kNumSize];
