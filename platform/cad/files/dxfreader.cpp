@@ -144,11 +144,13 @@ struct Group {
     bool caret = false;
     bool held = false;  // its bytes copied out of the input (at: which copy)
     bool read = false;  // of DXF text, a number's text read already (number: its value)
-    size_t at = 0;  // of the value's bytes
-    size_t size = 0;
+    size_t at = 0;  // of the value's bytes (their address when external)
+    uint32_t size = 0;  // (a value is never longer than kMaxValueLine)
+    bool external = false;  // its bytes are not the input's, but a run's summary's
     double number = 0;
-    const char* text = nullptr;  // its bytes where they are not the input's (a run's summary)
 };
+// (Many groups are kept at once while a long object is read: a group stays small.)
+static_assert(sizeof(Group) <= 32);
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -191,7 +193,7 @@ public:
     // when it ends inside a group).
     bool next(Group& g)
     {
-        g.text = nullptr;
+        g.external = false;
         if (m_summary)
             return nextSummarized(g);
         return m_binary ? nextBinary(g) : nextText(g);
@@ -202,7 +204,10 @@ public:
     // Of DXF text, the lines read: the last is the value of the group read last, or the line found
     // wrong.
     uint64_t lines() const { return m_lines; }
-    std::string_view bytes(const Group& g) const { return {g.text ? g.text : m_in.data() + g.at, g.size}; }
+    std::string_view bytes(const Group& g) const
+    {
+        return {g.external ? reinterpret_cast<const char*>(g.at) : m_in.data() + g.at, g.size};
+    }
     // Lets go of everything before the group (and the group itself when it is read already).
     void releaseBefore(size_t at)
     {
@@ -642,9 +647,9 @@ private:
                  : s.kind == PackedRunSummary::Group::Integer ? DxfValue::Integer
                                                               : DxfValue::Text;
         g.number = s.number;
-        g.at = m_pos;
-        g.text = s.text.data();
-        g.size = s.text.size();
+        g.at = reinterpret_cast<size_t>(s.text.data());
+        g.external = true;
+        g.size = uint32_t(s.text.size());
         return true;
     }
     bool fail()
