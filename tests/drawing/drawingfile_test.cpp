@@ -583,7 +583,9 @@ TEST(DrawingFile, TheScanLearnsTheHandlesOfAKeptEntitysGroupsSmallOrLarge)
         // After "0 SCAN": its largest handle.
         const uint32_t d = u32(file, 17);
         ASSERT_EQ(file.mid(d, 13), QByteArray("\0\0\0\0\0\4\0\0\0SCAN", 13));
-        EXPECT_EQ(file.mid(d + 13, 15), QByteArray("\5\0\0\0\0\6\0\0\0" "7FFFF0", 15));
+        EXPECT_EQ(file.mid(d + 13, 15), QByteArray("\5\0\0\0\0\6\0\0\0"
+                                                   "7FFFF0",
+                                                   15));
         Database back(false);
         ASSERT_EQ(back.readDwgFile(workPath("kept-handles.dwg")), ES::eOk);
         EXPECT_GT(addLine(back, {0, 0}, {1, 1}).handle(), 0x7FFFF0u);

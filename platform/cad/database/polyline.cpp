@@ -118,8 +118,8 @@ bool Polyline::Vertices::bounds(Point2d& low, Point2d& high) const
                 return p.*of;
         return 0.0;
     };
-    for (auto [bound, of] : {std::pair{&low.x, &Point2d::x}, {&high.x, &Point2d::x}, {&low.y, &Point2d::y},
-                             {&high.y, &Point2d::y}})
+    for (auto [bound, of] :
+         {std::pair{&low.x, &Point2d::x}, {&high.x, &Point2d::x}, {&low.y, &Point2d::y}, {&high.y, &Point2d::y}})
         if (*bound == 0)
             *bound = firstZero(of);
     return low.x <= high.x && low.y <= high.y;

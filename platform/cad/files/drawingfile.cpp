@@ -14,11 +14,11 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <future>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cad {

@@ -6,8 +6,8 @@
 #include "cad/entities.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace cad {

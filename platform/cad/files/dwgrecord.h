@@ -82,7 +82,10 @@ private:
 constexpr int kLastGroupCode = 1071;
 // The groups of a run that a scan of a drawing's groups looks at (the objects' types, their
 // handles, and codes no group has): those a run's summary lists.
-inline bool isScannedGroupCode(int code) { return code == 0 || code == 5 || code == 105 || code < 0 || code > kLastGroupCode; }
+inline bool isScannedGroupCode(int code)
+{
+    return code == 0 || code == 5 || code == 105 || code < 0 || code > kLastGroupCode;
+}
 // Those groups of one run, in its order, as a reader of the run gives them: what a scan reads of
 // it instead of the run, when its writer gives it (a run is its writer's to know).
 struct PackedRunSummary {
@@ -104,7 +107,9 @@ struct PackedRunSummaries {
 // given).
 class PackedGroupWriter {
 public:
-    explicit PackedGroupWriter(std::string& out, PackedRunSummary* summary = nullptr) : m_out(out), m_summary(summary) {}
+    explicit PackedGroupWriter(std::string& out, PackedRunSummary* summary = nullptr) : m_out(out), m_summary(summary)
+    {
+    }
     void real(int code, double v);
     void integer(int code, int32_t v);
     void text(int code, std::string_view v);

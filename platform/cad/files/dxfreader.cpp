@@ -144,7 +144,7 @@ struct Group {
     bool caret = false;
     bool held = false;  // its bytes copied out of the input (at: which copy)
     bool read = false;  // of DXF text, a number's text read already (number: its value)
-    size_t at = 0;  // of the value's bytes (their address when external)
+    size_t at = 0;      // of the value's bytes (their address when external)
     uint32_t size = 0;  // (a value is never longer than kMaxValueLine)
     bool external = false;  // its bytes are not the input's, but a run's summary's
     double number = 0;

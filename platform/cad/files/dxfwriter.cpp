@@ -437,7 +437,7 @@ private:
     DxfSink m_kept;    // the groups when no sink is given
     DxfSink* m_sink;   // where the groups go
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
-    PackedRunSummary m_runSummary;            // of the run being packed
+    PackedRunSummary m_runSummary;           // of the run being packed
     PackedRunSummaries m_runSummaries;
     static constexpr uint64_t kSummarizedRun = uint64_t(1) << 16;
     std::optional<std::vector<std::string>> m_namedDimensionStyles;
