@@ -154,3 +154,19 @@ TEST(DrawingText, TheDrawingsCodePageReadsItsTextsWhateverTheSystems)
     else
         qputenv("LC_ALL", saved);
 }
+
+// A multiline text's lines are its paragraphs without their format codes, wherever among the
+// bytes a code, a brace or a line end stands.
+TEST(DrawingText, MtextLinesEndWhereverTheirCodesStand)
+{
+    for (size_t k = 0; k < 18; ++k) {
+        SCOPED_TRACE(k);
+        MText t;
+        const std::string a(k, 'a'), c(k, 'c');
+        // (A byte of the upper half takes the two after it along in any code page.)
+        ASSERT_EQ(t.setContentsBytes(a + "\\P" + std::string(20, 'b') + "{x}" + c + "\\\\" + c + "\n\xE9" "cc" + c + "}d"),
+                  ErrorStatus::eOk);
+        const std::vector<std::string> expected{a, std::string(20, 'b') + "x" + c + "\\" + c, "\xE9" "cc" + c + "d"};
+        EXPECT_EQ(t.plainLines(), expected);
+    }
+}
