@@ -162,11 +162,12 @@ TEST(DrawingText, MtextLinesEndWhereverTheirCodesStand)
     for (size_t k = 0; k < 18; ++k) {
         SCOPED_TRACE(k);
         MText t;
-        const std::string a(k, 'a'), c(k, 'c');
         // (A byte of the upper half takes the two after it along in any code page.)
-        ASSERT_EQ(t.setContentsBytes(a + "\\P" + std::string(20, 'b') + "{x}" + c + "\\\\" + c + "\n\xE9" "cc" + c + "}d"),
-                  ErrorStatus::eOk);
-        const std::vector<std::string> expected{a, std::string(20, 'b') + "x" + c + "\\" + c, "\xE9" "cc" + c + "d"};
+        const std::string a(k, 'a'), c(k, 'c'), upper = std::string("\xE9") + "cc";
+        ASSERT_EQ(
+            t.setContentsBytes(a + "\\P" + std::string(20, 'b') + "{x}" + c + "\\\\" + c + "\n" + upper + c + "}d"),
+            ErrorStatus::eOk);
+        const std::vector<std::string> expected{a, std::string(20, 'b') + "x" + c + "\\" + c, upper + c + "d"};
         EXPECT_EQ(t.plainLines(), expected);
     }
 }
