@@ -16,6 +16,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -937,8 +939,22 @@ public:
             {
                 settle();
             }
-            value_type operator*() const;
-            const_iterator& operator++();
+            value_type operator*() const
+            {
+                int code = 0;
+                size_t size = 0;
+                const char* const value = readHead(m_groups->m_blocks[m_block].data() + m_at, code, size);
+                return {code, std::string_view(value, size)};
+            }
+            const_iterator& operator++()
+            {
+                const char* const start = m_groups->m_blocks[m_block].data() + m_at;
+                int code = 0;
+                size_t size = 0;
+                m_at += size_t(readHead(start, code, size) - start) + size;
+                settle();
+                return *this;
+            }
             const_iterator operator++(int)
             {
                 const_iterator old = *this;
@@ -948,7 +964,14 @@ public:
             bool operator==(const const_iterator& o) const { return m_block == o.m_block && m_at == o.m_at; }
 
         private:
-            void settle();  // past the end of a block: at the next block's start
+            // (Inline: a hatch of millions of points is walked a group at a time.)
+            void settle()  // past the end of a block: at the next block's start
+            {
+                while (m_block < m_groups->m_blocks.size() && m_at >= m_groups->m_blocks[m_block].size()) {
+                    ++m_block;
+                    m_at = 0;
+                }
+            }
             const Groups* m_groups = nullptr;
             size_t m_block = 0, m_at = 0;
         };
@@ -966,6 +989,33 @@ public:
         void shrink_to_fit();
 
     private:
+        // A packed group: its code (u16, or 0xFFFF and an i32), its value's length (u8, or 0xFF and
+        // a u32), then the value's bytes.
+        static constexpr uint16_t kLongCode = 0xFFFF;
+        static constexpr uint8_t kLongValue = 0xFF;
+        // The group at p: its code, where its value starts and how long it is.
+        static const char* readHead(const char* p, int& code, size_t& size)
+        {
+            uint16_t shortCode;
+            std::memcpy(&shortCode, p, 2);
+            p += 2;
+            code = shortCode;
+            if (shortCode == kLongCode) {
+                int32_t longCode;
+                std::memcpy(&longCode, p, 4);
+                p += 4;
+                code = longCode;
+            }
+            const auto shortSize = uint8_t(*p++);
+            size = shortSize;
+            if (shortSize == kLongValue) {
+                uint32_t longSize;
+                std::memcpy(&longSize, p, 4);
+                p += 4;
+                size = longSize;
+            }
+            return p;
+        }
         std::vector<std::string> m_blocks;
         size_t m_count = 0;
     };

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace cad;
 using ES = ErrorStatus;
@@ -349,4 +351,34 @@ TEST(Curves, Polyline2dConvertsToANewLightweightPolyline)
     Polyline2d empty;
     EXPECT_EQ(empty.convertToLightweight(lw), ES::eDegenerateGeometry);
     EXPECT_FALSE(lw);
+}
+
+// A polyline's bounds are those of its points taken in order, whatever the order they are
+// measured in: the 0 or -0 met first, points that are no number left out.
+TEST(Curves, PolylineBoundsAreThoseOfItsPointsInOrder)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::vector<Point2d> points;
+        Point2d low, high;
+    };
+    const Case cases[] = {
+        {{{-0.0, 1}, {0, 2}, {0, 3}, {0, 4}, {-0.0, 5}}, {-0.0, 1}, {-0.0, 5}},
+        {{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, -0.0}, {6, 0}}, {1, 0}, {6, 0}},
+        {{{5, 1}, {-0.0, 1}, {7, 1}, {8, 1}, {0, 1}, {9, 1}, {9, 1}, {9, 1}}, {-0.0, 1}, {9, 1}},
+        {{{-5, 1}, {-0.0, 1}, {-7, 1}, {-8, 1}, {0, 1}, {-9, 1}, {-9, 1}, {-9, 1}}, {-9, 1}, {-0.0, 1}},
+        {{{3, 1}, {2, 7}, {8, -0.0}, {9, 0}, {-4, 2}, {5, 0}, {1, -1}}, {-4, -1}, {9, 7}},
+        {{{2, 2}, {nan, nan}, {-1, 5}, {7, nan}, {3, -2}}, {-1, -2}, {7, 5}},
+    };
+    for (const Case& c : cases) {
+        Polyline pl;
+        for (unsigned i = 0; i < c.points.size(); ++i)
+            ASSERT_EQ(pl.addVertexAt(i, c.points[i]), ES::eOk);
+        Point2d low, high;
+        ASSERT_TRUE(pl.vertices().bounds(low, high));
+        for (auto [got, want] : {std::pair{low.x, c.low.x}, {low.y, c.low.y}, {high.x, c.high.x}, {high.y, c.high.y}}) {
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(std::signbit(got), std::signbit(want));
+        }
+    }
 }

@@ -557,6 +557,41 @@ TEST(DrawingFile, LargeDrawingsSaveAllOrNothingThroughAScratchFile)
     }
 }
 
+// The scan ahead of a .dwg's groups learns the handles a kept entity's groups give, whether it
+// reads them from a small run or from the summary of a large one: a drawing read back gives new
+// objects handles above them.
+TEST(DrawingFile, TheScanLearnsTheHandlesOfAKeptEntitysGroupsSmallOrLarge)
+{
+    for (const int points : {10, 100000}) {
+        SCOPED_TRACE(points);
+        Database db;
+        {
+            ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+            OtherEntity::Groups groups{{100, "AcDbHatch"}, {2, "SOLID"}, {105, "7FFFF0"}, {93, std::to_string(points)}};
+            for (int i = 0; i < points; ++i) {
+                groups.push_back(10, std::to_string(i) + ".5");
+                groups.push_back(20, std::to_string(i % 7));
+            }
+            auto* hatch = new OtherEntity("HATCH", std::move(groups));
+            ms->appendAcDbEntity(hatch);
+            hatch->close();
+        }
+        SaveOptions plain;
+        plain.withPreview = false;
+        ASSERT_EQ(db.saveAs(workPath("kept-handles.dwg"), plain), ES::eOk);
+        const QByteArray file = readBytes(workPath("kept-handles.dwg"));
+        // After "0 SCAN": its largest handle.
+        const uint32_t d = u32(file, 17);
+        ASSERT_EQ(file.mid(d, 13), QByteArray("\0\0\0\0\0\4\0\0\0SCAN", 13));
+        EXPECT_EQ(file.mid(d + 13, 15), QByteArray("\5\0\0\0\0\6\0\0\0"
+                                                   "7FFFF0",
+                                                   15));
+        Database back(false);
+        ASSERT_EQ(back.readDwgFile(workPath("kept-handles.dwg")), ES::eOk);
+        EXPECT_GT(addLine(back, {0, 0}, {1, 1}).handle(), 0x7FFFF0u);
+    }
+}
+
 // Many entities of a large drawing carry equal extended data: after a read from either layout,
 // each entity's data is its own, changed, recoded for another code page and taken back one
 // entity at a time.

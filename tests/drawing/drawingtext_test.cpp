@@ -154,3 +154,20 @@ TEST(DrawingText, TheDrawingsCodePageReadsItsTextsWhateverTheSystems)
     else
         qputenv("LC_ALL", saved);
 }
+
+// A multiline text's lines are its paragraphs without their format codes, wherever among the
+// bytes a code, a brace or a line end stands.
+TEST(DrawingText, MtextLinesEndWhereverTheirCodesStand)
+{
+    for (size_t k = 0; k < 18; ++k) {
+        SCOPED_TRACE(k);
+        MText t;
+        // (A byte of the upper half takes the two after it along in any code page.)
+        const std::string a(k, 'a'), c(k, 'c'), upper = std::string("\xE9") + "cc";
+        ASSERT_EQ(
+            t.setContentsBytes(a + "\\P" + std::string(20, 'b') + "{x}" + c + "\\\\" + c + "\n" + upper + c + "}d"),
+            ErrorStatus::eOk);
+        const std::vector<std::string> expected{a, std::string(20, 'b') + "x" + c + "\\" + c, upper + c + "d"};
+        EXPECT_EQ(t.plainLines(), expected);
+    }
+}

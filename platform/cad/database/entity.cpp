@@ -6,6 +6,7 @@
 #include "cad/drawingtext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -217,6 +218,26 @@ bool isWide(uint32_t cp)
            (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
 }
 
+// The width of n narrow characters, each of 0.6 added to the width before: found in a table of
+// the sums that that gives (the very same numbers, each added once) up to its end, and added on
+// from there.
+double narrowWidth(size_t n)
+{
+    static const std::array<double, 4097> sums = [] {
+        std::array<double, 4097> t{};
+        double w = 0;
+        for (size_t i = 1; i < t.size(); ++i)
+            t[i] = w += 0.6;
+        return t;
+    }();
+    if (n < sums.size())
+        return sums[n];
+    double w = sums.back();
+    for (size_t i = sums.size() - 1; i < n; ++i)
+        w += 0.6;
+    return w;
+}
+
 }  // namespace
 
 double textWidthInHeights(const Database* db, const std::string& s) { return textWidthInHeights(textCodePage(db), s); }
@@ -227,11 +248,8 @@ double textWidthInHeights(int codePage, const std::string& s)
     return measured(s, codePage, [&] {
         double w = 0;
         // Printable ASCII is one narrow character a byte in every code page: no need to decode it.
-        if (std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; })) {
-            for (size_t i = 0; i < s.size(); ++i)
-                w += 0.6;
-            return w;
-        }
+        if (std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }))
+            return narrowWidth(s.size());
         const QString text = decodeText(codePage, s);
         for (qsizetype i = 0; i < text.size(); ++i) {
             uint32_t cp = text.at(i).unicode();

@@ -4,6 +4,9 @@
 #include "cad/entities.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace cad {
 
@@ -105,6 +108,28 @@ bool plainByte(char c)
     return static_cast<unsigned char>(c) < 0x80 && c != '\\' && c != '{' && c != '}' && c != '\n';
 }
 
+// Where the run of plain bytes from i on ends (the first byte that is not one, or the end): eight
+// bytes at a time, each looked at for the high bit and for the four bytes that mean more.
+size_t plainRunEnd(const std::string& s, size_t i)
+{
+    constexpr uint64_t kEvery = 0x0101010101010101ull, kHigh = kEvery * 0x80;
+    // The high bit of each byte of w that is 0: the lowest is exact, as long as the bytes
+    // before it are not 0.
+    const auto zeroBytes = [](uint64_t w) { return (w - kEvery) & ~w & kHigh; };
+    const char* const p = s.data();
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        const uint64_t marks = (w & kHigh) | zeroBytes(w ^ (kEvery * '\\')) | zeroBytes(w ^ (kEvery * '{')) |
+                               zeroBytes(w ^ (kEvery * '}')) | zeroBytes(w ^ (kEvery * '\n'));
+        if (marks != 0)
+            return i + size_t(std::countr_zero(marks)) / 8;
+    }
+    while (i < s.size() && plainByte(s[i]))
+        ++i;
+    return i;
+}
+
 // Gives each paragraph of contents as plain text (format codes removed) to `line`, one after the
 // other in one buffer: a text of millions of paragraphs is measured without a string for each.
 template <class Line>
@@ -177,9 +202,7 @@ void walkPlainLines(const std::string& s, int codePage, Line&& line)
             ++i;
         } else {
             // The ASCII characters up to the next one that means more, at once.
-            size_t end = i + 1;
-            while (end < s.size() && plainByte(s[end]))
-                ++end;
+            const size_t end = plainRunEnd(s, i + 1);
             cur.append(s, i, end - i);
             i = end;
         }

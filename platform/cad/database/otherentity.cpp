@@ -10,12 +10,9 @@ namespace cad {
 
 namespace {
 
-// A packed group: its code (u16, or 0xFFFF and an i32), its value's length (u8, or 0xFF and a
-// u32), then the value's bytes. Blocks are filled up to this size (a larger group has a block of
+// Blocks of packed groups (entities.h) are filled up to this size (a larger group has a block of
 // its own).
 constexpr size_t kGroupBlock = size_t(1) << 16;
-constexpr uint16_t kLongCode = 0xFFFF;
-constexpr uint8_t kLongValue = 0xFF;
 
 }  // namespace
 
@@ -41,37 +38,6 @@ void OtherEntity::Groups::push_back(int code, std::string_view value)
         put(uint32_t(value.size()));
     b += value;
     ++m_count;
-}
-
-OtherEntity::Groups::value_type OtherEntity::Groups::const_iterator::operator*() const
-{
-    const char* p = m_groups->m_blocks[m_block].data() + m_at;
-    const uint16_t shortCode = takePacked<uint16_t>(p);
-    const int code = shortCode == kLongCode ? takePacked<int32_t>(p) : shortCode;
-    const uint8_t shortSize = takePacked<uint8_t>(p);
-    const size_t size = shortSize == kLongValue ? takePacked<uint32_t>(p) : shortSize;
-    return {code, std::string_view(p, size)};
-}
-
-OtherEntity::Groups::const_iterator& OtherEntity::Groups::const_iterator::operator++()
-{
-    const char* const start = m_groups->m_blocks[m_block].data() + m_at;
-    const char* p = start;
-    if (takePacked<uint16_t>(p) == kLongCode)
-        p += sizeof(int32_t);
-    const uint8_t shortSize = takePacked<uint8_t>(p);
-    const size_t size = shortSize == kLongValue ? takePacked<uint32_t>(p) : shortSize;
-    m_at += size_t(p - start) + size;
-    settle();
-    return *this;
-}
-
-void OtherEntity::Groups::const_iterator::settle()
-{
-    while (m_block < m_groups->m_blocks.size() && m_at >= m_groups->m_blocks[m_block].size()) {
-        ++m_block;
-        m_at = 0;
-    }
 }
 
 void OtherEntity::Groups::shrink_to_fit()

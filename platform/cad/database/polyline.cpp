@@ -85,12 +85,43 @@ bool Polyline::Vertices::bounds(Point2d& low, Point2d& high) const
     const double inf = std::numeric_limits<double>::infinity();
     low = {inf, inf};
     high = {-inf, -inf};
-    for (const Point2d& p : m_points) {
-        low.x = std::min(low.x, p.x);
-        high.x = std::max(high.x, p.x);
-        low.y = std::min(low.y, p.y);
-        high.y = std::max(high.y, p.y);
+    // Four points at a time, each into bounds of its own, joined after: what the bounds are does
+    // not depend on the order the points are taken in (a number that is not one is never taken),
+    // except which of 0 and -0 is met first, which is found after.
+    Point2d lows[4] = {low, low, low, low}, highs[4] = {high, high, high, high};
+    const size_t n = m_points.size(), whole = n / 4 * 4;
+    for (size_t i = 0; i < whole; i += 4)
+        for (size_t k = 0; k < 4; ++k) {
+            const Point2d& p = m_points[i + k];
+            lows[k].x = std::min(lows[k].x, p.x);
+            highs[k].x = std::max(highs[k].x, p.x);
+            lows[k].y = std::min(lows[k].y, p.y);
+            highs[k].y = std::max(highs[k].y, p.y);
+        }
+    for (size_t i = whole; i < n; ++i) {
+        const Point2d& p = m_points[i];
+        lows[0].x = std::min(lows[0].x, p.x);
+        highs[0].x = std::max(highs[0].x, p.x);
+        lows[0].y = std::min(lows[0].y, p.y);
+        highs[0].y = std::max(highs[0].y, p.y);
     }
+    for (size_t k = 0; k < 4; ++k) {
+        low.x = std::min(low.x, lows[k].x);
+        high.x = std::max(high.x, highs[k].x);
+        low.y = std::min(low.y, lows[k].y);
+        high.y = std::max(high.y, highs[k].y);
+    }
+    // A bound of 0 is the first point's of that number in order: 0 or -0 as that point has it.
+    const auto firstZero = [this](double Point2d::*of) {
+        for (const Point2d& p : m_points)
+            if (p.*of == 0)
+                return p.*of;
+        return 0.0;
+    };
+    for (auto [bound, of] :
+         {std::pair{&low.x, &Point2d::x}, {&high.x, &Point2d::x}, {&low.y, &Point2d::y}, {&high.y, &Point2d::y}})
+        if (*bound == 0)
+            *bound = firstZero(of);
     return low.x <= high.x && low.y <= high.y;
 }
 

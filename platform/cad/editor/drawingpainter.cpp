@@ -694,6 +694,11 @@ void DrawingPainter::curves(const Entity& e, const Projection& p, QRgb color)
         const Projection onPlane =
             p.after(Matrix3d::planeToWorld(pl.normal()) * Matrix3d::translation({0, 0, pl.elevation()}));
         const auto map = [&](const Point2d& q) { return onPlane.map(Point3d(q.x, q.y, 0)); };
+        // The runs are gathered in a copy of the painter's that the walk keeps to itself (and the
+        // compiler in registers), given back after it; straight segments are line()'s work inline.
+        SegmentRuns runs = m_runs;
+        const auto drawRun = [this](const QPointF& from, const QPointF& to) { pathLine(from, to); };
+        const bool dashedLines = m_stroke.dashed;
         QPointF end = v.empty() ? QPointF() : map(v.point(0));
         for (unsigned i = 0, n = pl.numSegments(); i < n; ++i) {
             const Point2d& a = v.point(i);
@@ -703,12 +708,16 @@ void DrawingPainter::curves(const Entity& e, const Projection& p, QRgb color)
             const double dx = b.x - a.x, dy = b.y - a.y;
             if (dx * dx + dy * dy <= 1e-24)
                 continue;  // no length: nothing to draw
-            CircArc3d arc;
-            if (v.bulge(i) == 0)
-                line(start, end);
-            else if (pl.getArcSegAt(i, arc) == ErrorStatus::eOk)
+            if (v.bulge(i) == 0) {
+                if (dashedLines)
+                    pathLine(start, end);
+                else
+                    runs.add(start, end, drawRun);
+            } else if (CircArc3d arc; pl.getArcSegAt(i, arc) == ErrorStatus::eOk) {
                 draw(CurvePiece::of(EllipArc3d::fromCircArc(arc)));
+            }
         }
+        m_runs = runs;
     }
     if (dashed)
         flush();  // each highlighted entity's dashes start afresh

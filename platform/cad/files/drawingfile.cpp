@@ -13,8 +13,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace cad {
@@ -213,16 +217,69 @@ QByteArray drawingPreview(const Database& db) { return QByteArray::fromStdString
 
 namespace {
 
+// What a .dwg save makes beside the drawing's groups, on a thread of its own while they are
+// written (both only read the drawing): the drawing's extents, which its header gives and which
+// frame the preview, then the preview. Where no thread can be had, they are made at once.
+class MadeAside {
+public:
+    MadeAside(const Database& db, bool withPreview) : m_extents(m_measured.get_future().share())
+    {
+        const auto make = [this, &db, withPreview] {
+            bool measured = false;
+            try {
+                const Extents3d extents = db.extents();
+                m_measured.set_value(extents);
+                measured = true;
+                if (withPreview)
+                    m_preview = previewBitmap(previewImage(db, {kPreviewWidth, kPreviewHeight}, &extents));
+            } catch (...) {
+                // (Given to the save, as if it had been made there.)
+                if (!measured)
+                    m_measured.set_exception(std::current_exception());
+                m_failed = std::current_exception();
+            }
+        };
+        try {
+            m_thread = std::thread(make);
+        } catch (const std::system_error&) {
+            make();
+        }
+    }
+    ~MadeAside() { join(); }
+    MadeAside(const MadeAside&) = delete;
+    MadeAside& operator=(const MadeAside&) = delete;
+
+    Extents3d extents() const { return m_extents.get(); }
+    const QByteArray& preview()
+    {
+        join();
+        if (m_failed)
+            std::rethrow_exception(m_failed);
+        return m_preview;
+    }
+
+private:
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    std::promise<Extents3d> m_measured;
+    std::shared_future<Extents3d> m_extents;
+    QByteArray m_preview;
+    std::exception_ptr m_failed;
+    std::thread m_thread;  // last: started once the rest is there
+};
+
 // What goes ahead of a drawing's groups of `size` bytes in the host's .dwg layout: the version,
-// the addresses and the preview, framed by `extents` (the drawing's, measured for its header).
-QByteArray layoutHead(const Database& db, const SaveOptions& options, uint64_t size, const Extents3d& extents)
+// the addresses and the preview bitmap (when the options ask for one).
+QByteArray layoutHead(const SaveOptions& options, uint64_t size, const QByteArray& bmp)
 {
     const std::string& tag = options.versionTag;
     QByteArray out(int(kPreviewAddress), '\0');
     std::memcpy(out.data(), tag.data(), 6);
     out[kLayoutVersionAt] = char(kPackedLayout);
     if (options.withPreview) {
-        const QByteArray bmp = previewBitmap(previewImage(db, {kPreviewWidth, kPreviewHeight}, &extents));
         const uint32_t p = kPreviewAddress, s = p + 19, l = kPreviewHeaderLength;
         QByteArray area(19 + int(l), '\0');
         area[0] = 2;
@@ -260,8 +317,8 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
     const ErrorStatus es = writeFileNoted(path, [&](int fd) {
         DxfSink body([&path] { return os::openScratchBeside(QString::fromStdString(path)); });
         std::string head, ahead;
-        Extents3d extents;
-        const ErrorStatus groups = writeDxfBinary(db, body, head, ahead, &extents);
+        MadeAside aside(db, options.withPreview);
+        const ErrorStatus groups = writeDxfBinary(db, body, head, ahead, [&aside] { return aside.extents(); });
         if (body.failed()) {
             errno = body.error();
             return false;
@@ -271,7 +328,7 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
             errno = EINVAL;
             return false;
         }
-        const QByteArray out = layoutHead(db, options, ahead.size() + head.size() + body.size(), extents);
+        const QByteArray out = layoutHead(options, ahead.size() + head.size() + body.size(), aside.preview());
         return os::writeAll(fd, out.constData(), size_t(out.size())) && os::writeAll(fd, ahead.data(), ahead.size())
                && os::writeAll(fd, head.data(), head.size()) && body.copyTo(fd);
     });

@@ -6,6 +6,7 @@
 #include "cad/entities.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -176,15 +177,31 @@ size_t fixedSize(RecordKind kind)
     return 0;
 }
 
+// packedNumberForm and packedNumberTo where the compiler sees them, for the loops over many.
+inline uint8_t numberForm(double v, double before)
+{
+    if (std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(before))
+        return kSamePackedNumber;
+    const auto f = float(v);
+    return std::bit_cast<uint64_t>(double(f)) == std::bit_cast<uint64_t>(v) ? kFloatPackedNumber : kDoublePackedNumber;
+}
+inline char* numberTo(char* at, uint8_t form, double v)
+{
+    if (form == kFloatPackedNumber) {
+        const auto f = float(v);
+        std::memcpy(at, &f, sizeof f);
+        return at + sizeof f;
+    }
+    if (form == kDoublePackedNumber) {
+        std::memcpy(at, &v, sizeof v);
+        return at + sizeof v;
+    }
+    return at;
+}
+
 }  // namespace
 
-uint8_t packedNumberForm(double v, double before)
-{
-    if (std::memcmp(&v, &before, sizeof v) == 0)
-        return kSamePackedNumber;
-    const double f = double(float(v));
-    return std::memcmp(&f, &v, sizeof v) == 0 ? kFloatPackedNumber : kDoublePackedNumber;
-}
+uint8_t packedNumberForm(double v, double before) { return numberForm(v, before); }
 
 size_t packedNumberSize(uint8_t form)
 {
@@ -240,48 +257,74 @@ void PackedGroupContext::addReal(int code, double v)
     m_reals[unsigned(code) % std::size(m_reals)] = {code, v};
 }
 
-void PackedGroupWriter::head(int code, uint8_t valueForm)
+char* PackedGroupWriter::head(char* at, int code, uint8_t valueForm)
 {
-    RecordOut o(m_out);
     const uint8_t codeForm = code == m_context.codeBefore(2) ? kGroupCodeTwoBefore
                              : code == m_context.codeBefore(1) ? kGroupCodeBefore
                              : code == int16_t(code)           ? kGroupCode16
                                                                : kGroupCode32;
-    o.put(uint8_t(valueForm | codeForm << 3));
-    if (codeForm == kGroupCode16)
-        o.put(int16_t(code));
-    else if (codeForm == kGroupCode32)
-        o.put(int32_t(code));
+    *at++ = char(valueForm | codeForm << 3);
+    if (codeForm == kGroupCode16) {
+        const auto c = int16_t(code);
+        std::memcpy(at, &c, sizeof c);
+        at += sizeof c;
+    } else if (codeForm == kGroupCode32) {
+        const auto c = int32_t(code);
+        std::memcpy(at, &c, sizeof c);
+        at += sizeof c;
+    }
     m_context.add(code);
+    return at;
 }
 
+// Each group is put together in a few bytes of its own, then appended at once.
 void PackedGroupWriter::real(int code, double v)
 {
+    if (m_summary && isScannedGroupCode(code))
+        m_summary->groups.push_back({code, PackedRunSummary::Group::Real, v, {}});
     double before = 0;
     m_context.lastReal(code, before);
-    const uint8_t form = packedNumberForm(v, before);
-    head(code, form);
-    appendPackedNumber(m_out, form, v);
+    const uint8_t form = numberForm(v, before);
+    char bytes[16];
+    char* const end = numberTo(head(bytes, code, form), form, v);
+    m_out.append(bytes, size_t(end - bytes));
     m_context.addReal(code, v);
 }
 
 void PackedGroupWriter::integer(int code, int32_t v)
 {
-    head(code, kGroupInteger);
-    RecordOut(m_out).put(v);
+    if (m_summary && isScannedGroupCode(code))
+        m_summary->groups.push_back({code, PackedRunSummary::Group::Integer, double(v), {}});
+    char bytes[16];
+    char* at = head(bytes, code, kGroupInteger);
+    std::memcpy(at, &v, sizeof v);
+    m_out.append(bytes, size_t(at + sizeof v - bytes));
 }
 
 void PackedGroupWriter::text(int code, std::string_view v)
 {
-    head(code, kGroupText);
-    RecordOut o(m_out);
+    if (m_summary && isScannedGroupCode(code))
+        m_summary->groups.push_back({code, PackedRunSummary::Group::Text, 0, std::string(v)});
+    char bytes[32];
+    char* at = head(bytes, code, kGroupText);
     if (v.size() < kGroupLongText) {
-        o.put(uint8_t(v.size()));
+        *at++ = char(uint8_t(v.size()));
     } else {
-        o.put(kGroupLongText);
-        o.put(uint32_t(v.size()));
+        *at++ = char(kGroupLongText);
+        const auto size = uint32_t(v.size());
+        std::memcpy(at, &size, sizeof size);
+        at += sizeof size;
     }
-    m_out += v;
+    const size_t headSize = size_t(at - bytes);
+    if (v.size() <= sizeof bytes - headSize) {
+        // A short text (a number's "0") goes with its head, its bytes copied one by one.
+        for (char c : v)
+            *at++ = c;
+        m_out.append(bytes, size_t(at - bytes));
+        return;
+    }
+    m_out.append(bytes, headSize);
+    m_out.append(v);
 }
 
 PackedGroupReader::Outcome PackedGroupReader::read(const char* p, size_t left, Group& g, size_t& used)
@@ -477,25 +520,32 @@ bool appendEntityRecord(const Entity& e, bool paperSpace, RecordNameTable& names
         o.put(uint32_t(pl.numVerts()));
         const Polyline::Vertices& vertices = pl.vertices();
         Point2d previous(0, 0);
-        for (size_t i = 0; i < vertices.size(); ++i) {
-            const Point2d& p = vertices.point(i);
-            const double bulge = vertices.bulge(i), sw = vertices.startWidth(i), ew = vertices.endWidth(i);
-            const uint8_t fx = packedNumberForm(p.x, previous.x), fy = packedNumberForm(p.y, previous.y);
-            const bool zero = bulge == 0, noWidths = sw == 0 && ew == 0;
-            // A vertex's bytes together, then appended at once.
-            char bytes[1 + 5 * sizeof(double)];
-            bytes[0] = char(fx | fy << 2 | (zero ? 0 : kVertexBulge) | (noWidths ? 0 : kVertexWidths));
-            size_t size = 1 + packedNumberTo(bytes + 1, fx, p.x);
-            size += packedNumberTo(bytes + size, fy, p.y);
-            if (!zero)
-                size += packedNumberTo(bytes + size, kDoublePackedNumber, bulge);
-            if (!noWidths) {
-                size += packedNumberTo(bytes + size, kDoublePackedNumber, sw);
-                size += packedNumberTo(bytes + size, kDoublePackedNumber, ew);
+        // The vertices go a batch at a time into room made for the most they can take, which is
+        // then cut to what they took.
+        constexpr size_t kBatch = 4096, kMostPerVertex = 1 + 5 * sizeof(double);
+        const size_t count = vertices.size();
+        for (size_t first = 0; first < count; first += kBatch) {
+            const size_t last = std::min(count, first + kBatch), at = out.size();
+            out.resize(at + (last - first) * kMostPerVertex);
+            char* q = out.data() + at;
+            for (size_t i = first; i < last; ++i) {
+                const Point2d& p = vertices.point(i);
+                const double bulge = vertices.bulge(i), sw = vertices.startWidth(i), ew = vertices.endWidth(i);
+                const uint8_t fx = numberForm(p.x, previous.x), fy = numberForm(p.y, previous.y);
+                const bool zero = bulge == 0, noWidths = sw == 0 && ew == 0;
+                *q++ = char(fx | fy << 2 | (zero ? 0 : kVertexBulge) | (noWidths ? 0 : kVertexWidths));
+                q = numberTo(q, fx, p.x);
+                q = numberTo(q, fy, p.y);
+                if (!zero)
+                    q = numberTo(q, kDoublePackedNumber, bulge);
+                if (!noWidths) {
+                    q = numberTo(q, kDoublePackedNumber, sw);
+                    q = numberTo(q, kDoublePackedNumber, ew);
+                }
+                previous = p;
             }
-            out.append(bytes, size);
-            previous = p;
-            if (between && i % 4096 == 4095)
+            out.resize(size_t(q - out.data()));
+            if (between && last - first == kBatch)
                 between();
         }
         break;

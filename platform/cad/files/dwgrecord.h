@@ -78,18 +78,48 @@ private:
     Last m_reals[16];
 };
 
-// Appends groups to a run in the packed form.
+// No group has a larger code.
+constexpr int kLastGroupCode = 1071;
+// The groups of a run that a scan of a drawing's groups looks at (the objects' types, their
+// handles, and codes no group has): those a run's summary lists.
+inline bool isScannedGroupCode(int code)
+{
+    return code == 0 || code == 5 || code == 105 || code < 0 || code > kLastGroupCode;
+}
+// Those groups of one run, in its order, as a reader of the run gives them: what a scan reads of
+// it instead of the run, when its writer gives it (a run is its writer's to know).
+struct PackedRunSummary {
+    struct Group {
+        int code = 0;
+        enum Kind { Real, Integer, Text } kind = Text;
+        double number = 0;  // of a real or an integer
+        std::string text;
+    };
+    std::vector<Group> groups;
+};
+// The summaries of the large runs of a drawing's groups, by where each run's group starts among
+// them.
+struct PackedRunSummaries {
+    std::unordered_map<uint64_t, PackedRunSummary> runs;
+};
+
+// Appends groups to a run in the packed form (the groups a scan looks at noted in summary, when
+// given).
 class PackedGroupWriter {
 public:
-    explicit PackedGroupWriter(std::string& out) : m_out(out) {}
+    explicit PackedGroupWriter(std::string& out, PackedRunSummary* summary = nullptr) : m_out(out), m_summary(summary)
+    {
+    }
     void real(int code, double v);
     void integer(int code, int32_t v);
     void text(int code, std::string_view v);
 
 private:
-    void head(int code, uint8_t valueForm);
+    // The group's form and code at `at`; where they end.
+    char* head(char* at, int code, uint8_t valueForm);
     std::string& m_out;
     PackedGroupContext m_context;
+    PackedRunSummary* m_summary;
 };
 
 // Reads the groups of a run one after the other.

@@ -50,6 +50,8 @@ constexpr size_t kMaxValueLine = (size_t(1) << 31) - 1;
 constexpr size_t kPiece = size_t(1) << 20;  // what a file is read by
 constexpr size_t kArenaFrom = size_t(1) << 20;  // drawings whose objects come from an arena
 constexpr size_t kReleaseBy = size_t(1) << 16;  // bytes read are let go of this many at a time
+// What a scan reads of a direct record: its kind, flags and handle (dwgrecord.h).
+constexpr size_t kRecordHead = 10;
 
 // The bytes being read: a text in memory, or a file read a piece at a time. Offsets count from
 // the first byte still kept; bytes before an offset can be let go once nothing refers to them.
@@ -105,6 +107,23 @@ public:
     }
     // Lets go of the bytes before offset.
     void release(size_t offset) { m_begin += std::min(offset, size()); }
+    // Passes over the next n bytes after what is kept without keeping them (read a piece at a
+    // time into a room of their own); false when the input ends before.
+    bool skip(uint64_t n)
+    {
+        if (!m_file || n > uint64_t(std::max<qint64>(0, m_left)))
+            return false;
+        std::vector<char> piece(size_t(std::min<uint64_t>(n, kPiece)));
+        while (n > 0) {
+            const qint64 got = m_file->read(piece.data(), qint64(std::min<uint64_t>(n, piece.size())));
+            if (got <= 0)
+                return false;
+            n -= uint64_t(got);
+            m_left -= got;
+        }
+        m_done = m_left <= 0;
+        return true;
+    }
     // The bytes kept and those still to read.
     uint64_t total() const { return size() + uint64_t(std::max<qint64>(0, m_left)); }
 
@@ -126,10 +145,13 @@ struct Group {
     bool caret = false;
     bool held = false;  // its bytes copied out of the input (at: which copy)
     bool read = false;  // of DXF text, a number's text read already (number: its value)
-    size_t at = 0;  // of the value's bytes
-    size_t size = 0;
+    size_t at = 0;      // of the value's bytes (their address when external)
+    uint32_t size = 0;  // (a value is never longer than kMaxValueLine)
+    bool external = false;  // its bytes are not the input's, but a run's summary's
     double number = 0;
 };
+// (Many groups are kept at once while a long object is read: a group stays small.)
+static_assert(sizeof(Group) <= 32);
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -170,14 +192,23 @@ public:
 
     // The next group; false at the end, with bad() when the input is not well formed (cut():
     // when it ends inside a group).
-    bool next(Group& g) { return m_binary ? nextBinary(g) : nextText(g); }
+    bool next(Group& g)
+    {
+        g.external = false;
+        if (m_summary)
+            return nextSummarized(g);
+        return m_binary ? nextBinary(g) : nextText(g);
+    }
     bool bad() const { return m_bad; }
     bool cut() const { return m_cut; }
     bool binary() const { return m_binary; }
     // Of DXF text, the lines read: the last is the value of the group read last, or the line found
     // wrong.
     uint64_t lines() const { return m_lines; }
-    std::string_view bytes(const Group& g) const { return {m_in.data() + g.at, g.size}; }
+    std::string_view bytes(const Group& g) const
+    {
+        return {g.external ? reinterpret_cast<const char*>(g.at) : m_in.data() + g.at, g.size};
+    }
     // Lets go of everything before the group (and the group itself when it is read already).
     void releaseBefore(size_t at)
     {
@@ -192,7 +223,17 @@ public:
     // How many bytes from the next group on, at most.
     uint64_t bytesLeft() const { return m_in.total() - std::min<uint64_t>(m_pos, m_in.total()); }
     // Where the next group starts, from the start of the input.
-    uint64_t offset() const { return m_released + m_pos; }
+    uint64_t offset() const { return m_released + m_skipped + m_pos; }
+    // Groups read only for what a scan of them learns (Parser without a builder): of a direct
+    // record its head alone (the rest is passed over, not kept), of a packed run only the groups
+    // a scan looks at (those of code 0, handles, and codes no group has).
+    // Of a run that runs summarises (its start counted from `at`), the summary is read instead.
+    void skim(const PackedRunSummaries* runs = nullptr, uint64_t at = 0)
+    {
+        m_skim = true;
+        m_summaries = runs;
+        m_summariesAt = at;
+    }
 
 private:
     // The next line [at, at + size) and whether it holds a ^; false at the end.
@@ -479,7 +520,24 @@ private:
                 return fail();
             std::memcpy(&size, m_in.data() + m_pos, 4);
             m_pos += 4;
-            if (size > kMaxValueLine || !need(size))
+            if (size > kMaxValueLine)
+                return fail();
+            if (m_skim && kind == DxfValue::Record && m_in.size() - m_pos < size && size > kRecordHead) {
+                // The head stays where it was read; what follows it is passed over.
+                if (!need(kRecordHead))
+                    return fail();
+                if (const size_t there = m_in.size() - m_pos; there < size) {
+                    if (!m_in.skip(size - there))
+                        return fail();
+                    m_skipped += size - there;
+                    g.kind = DxfValue::Record;
+                    g.at = m_pos;
+                    g.size = kRecordHead;
+                    m_pos += there;
+                    return true;
+                }
+            }
+            if (!need(size))
                 return fail();
             g.kind = DxfValue::Kind(kind);
             g.at = m_pos;
@@ -495,7 +553,23 @@ private:
             std::memcpy(&size, m_in.data() + m_pos, 4);
             if (size == 0)
                 return fail();
+            const uint64_t start = offset() - 5;
             m_pos += 4;
+            if (m_summaries && start >= m_summariesAt)
+                if (const auto it = m_summaries->runs.find(start - m_summariesAt); it != m_summaries->runs.end()) {
+                    // Passed over; its summary is read instead.
+                    if (const size_t there = m_in.size() - m_pos; size <= there) {
+                        m_pos += size;
+                    } else {
+                        if (!m_in.skip(size - there))
+                            return fail();
+                        m_skipped += size - there;
+                        m_pos += there;
+                    }
+                    m_summary = &it->second;
+                    m_summaryAt = 0;
+                    return nextSummarized(g);
+                }
             m_runEnd = m_pos + size;
             m_run = PackedGroupReader();
             return nextPacked(g);
@@ -523,6 +597,7 @@ private:
     // A group of the packed run the input is in.
     bool nextPacked(Group& g)
     {
+        const size_t start = m_pos;
         for (;;) {
             PackedGroupReader::Group packed;
             size_t used = 0;
@@ -540,6 +615,13 @@ private:
                 g.at = m_pos + packed.textAt;
                 g.size = packed.textSize;
                 m_pos += used;
+                // (One is given now and then all the same: the reader lets go of what it has read
+                // between groups.)
+                if (m_skim && !isSkimmed(packed.code) && m_pos - start < kReleaseBy) {
+                    if (m_pos >= m_runEnd)
+                        return nextBinary(g);
+                    continue;
+                }
                 return true;
             case PackedGroupReader::More:
                 // A group beyond the run's end, or the input's.
@@ -549,6 +631,27 @@ private:
             case PackedGroupReader::Bad: return fail();
             }
         }
+    }
+    // The groups a scan looks at inside an entity.
+    static bool isSkimmed(int code) { return isScannedGroupCode(code); }
+    // The next group of the summary being read, else the one after the run it stands for.
+    bool nextSummarized(Group& g)
+    {
+        if (m_summaryAt >= m_summary->groups.size()) {
+            m_summary = nullptr;
+            return next(g);
+        }
+        const PackedRunSummary::Group& s = m_summary->groups[m_summaryAt++];
+        g.code = s.code;
+        g.caret = false;
+        g.kind = s.kind == PackedRunSummary::Group::Real      ? DxfValue::Real
+                 : s.kind == PackedRunSummary::Group::Integer ? DxfValue::Integer
+                                                              : DxfValue::Text;
+        g.number = s.number;
+        g.at = reinterpret_cast<size_t>(s.text.data());
+        g.external = true;
+        g.size = uint32_t(s.text.size());
+        return true;
     }
     bool fail()
     {
@@ -568,6 +671,12 @@ private:
     size_t m_runEnd = 0;      // of the packed run the input is in, while it is
     PackedGroupReader m_run;
     uint64_t m_released = 0;  // bytes let go of before m_pos counts
+    uint64_t m_skipped = 0;   // bytes passed over without being kept (skim)
+    bool m_skim = false;
+    const PackedRunSummaries* m_summaries = nullptr;
+    uint64_t m_summariesAt = 0;
+    const PackedRunSummary* m_summary = nullptr;  // read instead of the run passed over
+    size_t m_summaryAt = 0;
     size_t m_complete = 0;  // just after the last line end read (DXF text)
     struct CodeLine {
         uint64_t bytes = 0;
@@ -1393,7 +1502,6 @@ private:
 // pass would have learnt of the rest (learnFromEntities), for the caller to tell whether the
 // drawing came out as two whole passes make it.
 // The largest code of a group (an extended data's 32-bit integer).
-constexpr int kLastGroupCode = 1071;
 
 class Parser {
 public:
@@ -2197,23 +2305,26 @@ ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, GroupFor
         form, size_t(std::max<qint64>(0, length)), start);
 }
 
-ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& out)
+ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& out, const PackedRunSummaries* runs, uint64_t runsAt)
 {
     Scan scan;
     Input in(binary);
     Groups groups(in, true, true);
+    groups.skim(runs, runsAt);
     if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
         return es;
     scanToGroups(scan, out);
     return ErrorStatus::eOk;
 }
 
-ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& out)
+ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& out, const PackedRunSummaries* runs,
+                          uint64_t runsAt)
 {
     Scan scan;
     Input::Room room;
     Input in(device, length, room);
     Groups groups(in, true, true);
+    groups.skim(runs, runsAt);
     if (ErrorStatus es = Parser(groups, scan, nullptr).run(); es != ErrorStatus::eOk)
         return es;
     scanToGroups(scan, out);

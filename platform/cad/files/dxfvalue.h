@@ -60,15 +60,20 @@ ErrorStatus readDxfGroups(Database& db, QIODevice& file, qint64 length, GroupFor
 // writeDxf in binary groups, scanned, with direct records (GroupForm::Records).
 ErrorStatus writeDxfBinary(const Database& db, std::string& out);
 // The same a piece at a time: the drawing's groups go to `body` (of which the first bytes are
-// given back in head), what goes ahead of them to `ahead`; the drawing's extents, as the header
-// gives them, to `extents` when given (so that the caller need not measure the drawing again).
+// given back in head), what goes ahead of them to `ahead`. The header has the drawing's extents
+// from `extents` when given (the caller measures them once for its own use too, perhaps while the
+// groups are written), else measures them itself.
 class DxfSink;
 ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head, std::string& ahead,
-                           Extents3d* extents = nullptr);
+                           std::function<Extents3d()> extents = {});
 // What the first pass learns of binary groups, as groups to write ahead of them; from bytes, or
-// from the next length bytes of a device.
-ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& scan);
-ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& scan);
+// from the next length bytes of a device. Of a run that `runs` summarises (its start counted from
+// runsAt), the summary is read instead of the run.
+struct PackedRunSummaries;
+ErrorStatus scanDxfBinary(std::string_view binary, DxfGroups& scan, const PackedRunSummaries* runs = nullptr,
+                          uint64_t runsAt = 0);
+ErrorStatus scanDxfBinary(QIODevice& device, qint64 length, DxfGroups& scan, const PackedRunSummaries* runs = nullptr,
+                          uint64_t runsAt = 0);
 
 // Where the groups of an entity go as they are made: collected (entityToDxf), or written.
 class DxfGroupSink {

@@ -76,8 +76,11 @@ public:
             g(x.code, x.value);
         return m_kept.take();
     }
-    // Where header() leaves the drawing's extents it measured, or null.
-    void giveExtentsTo(Extents3d* extents) { m_extentsOut = extents; }
+    // Where header() has the drawing's extents from (measured by someone else meanwhile), when
+    // not from the drawing itself.
+    void takeExtentsFrom(std::function<Extents3d()> extents) { m_extents = std::move(extents); }
+    // The summaries of the large packed runs written so far (dwgrecord.h).
+    const PackedRunSummaries& runSummaries() const { return m_runSummaries; }
     // The group of the names that the records written so far give by index.
     std::string namesGroup() const
     {
@@ -258,7 +261,7 @@ private:
                 return true;
             }
             // numTo's texts all have a point or an exponent: "7" stays a text.
-            if (v.find_first_of(".e") == std::string_view::npos)
+            if (std::none_of(v.begin(), v.end(), [](char c) { return c == '.' || c == 'e'; }))
                 return false;
             const auto r = std::from_chars(v.data(), end, x);
             char text[dxf::kNumSize];
@@ -434,6 +437,9 @@ private:
     DxfSink m_kept;    // the groups when no sink is given
     DxfSink* m_sink;   // where the groups go
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
+    PackedRunSummary m_runSummary;           // of the run being packed
+    PackedRunSummaries m_runSummaries;
+    static constexpr uint64_t kSummarizedRun = uint64_t(1) << 16;
     std::optional<std::vector<std::string>> m_namedDimensionStyles;
     std::unordered_set<uint64_t> m_keptWritten;  // the kept handles this pass wrote
     bool m_counting = false;  // a pass that only takes the handles a body takes: no entity's groups
@@ -441,7 +447,7 @@ private:
     const KeptGroups* m_keptGroups = DatabaseAccess::kept(m_db);
     // What of it the save leaves out, and the links to that (made when the save starts).
     std::optional<KeptLinks> m_links;
-    Extents3d* m_extentsOut = nullptr;
+    std::function<Extents3d()> m_extents;
 };
 
 void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
@@ -509,7 +515,7 @@ void Writer::entity(const Entity& e)
     const uint64_t head = m_sink->size();
     if (packed) {
         m_sink->buffer().append(9, '\0');
-        m_run.emplace(m_sink->buffer());
+        m_run.emplace(m_sink->buffer(), &m_runSummary);
     }
     if (extras)
         withKept(entityToDxf(e), extras);
@@ -535,6 +541,10 @@ void Writer::entity(const Entity& e)
     if (packed) {
         m_run.reset();
         recordHead(head, DxfValue::Packed);
+        // A large run's summary is read by the scan instead of the run.
+        if (m_sink->size() - head >= kSummarizedRun)
+            m_runSummaries.runs.emplace(head, std::move(m_runSummary));
+        m_runSummary.groups.clear();
     }
     const std::vector<uint64_t>* sequence = sequenceOf(e.handle());
     if (hasVertexRecords(e)) {
@@ -969,9 +979,7 @@ void Writer::header()
     g(0, "SECTION");
     g(2, "HEADER");
     // The variables the host keeps, with their values now; the file's others where they stood.
-    const Extents3d ext = m_db.extents();
-    if (m_extentsOut)
-        *m_extentsOut = ext;
+    const Extents3d ext = m_extents ? m_extents() : m_db.extents();
     const std::pair<const char*, std::function<void()>> own[] = {
         // A drawing of R2007 or later holds UTF-8 texts: it stays at its version.
         {"$ACADVER", [&] { g(1, m_db.dxfVersion() >= "AC1021" ? m_db.dxfVersion() : std::string("AC1015")); }},
@@ -1077,12 +1085,14 @@ ErrorStatus writeDxf(const Database& db, std::string& out)
     return ErrorStatus::eOk;
 }
 
-ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head, std::string& ahead, Extents3d* extents)
+ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head, std::string& ahead,
+                           std::function<Extents3d()> extents)
 {
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
     Writer writer(db, true, true, &body);
-    writer.giveExtentsTo(extents);
+    if (extents)
+        writer.takeExtentsFrom(std::move(extents));
     head = writer.run();
     if (!body.finish())
         return ErrorStatus::eFileAccessErr;
@@ -1090,7 +1100,7 @@ ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head,
     DxfGroups scan;
     ErrorStatus es = ErrorStatus::eOk;
     if (!body.spilled()) {
-        es = scanDxfBinary(head + body.buffer(), scan);
+        es = scanDxfBinary(head + body.buffer(), scan, &writer.runSummaries(), head.size());
     } else {
         QFile rest;
         if (!body.openForReading(rest))
@@ -1099,7 +1109,7 @@ ErrorStatus writeDxfBinary(const Database& db, DxfSink& body, std::string& head,
         first.setData(head.data(), qsizetype(head.size()));
         first.open(QIODevice::ReadOnly);
         JoinedDevice both(first, rest);
-        es = scanDxfBinary(both, qint64(head.size() + body.size()), scan);
+        es = scanDxfBinary(both, qint64(head.size() + body.size()), scan, &writer.runSummaries(), head.size());
     }
     if (es != ErrorStatus::eOk)
         return es;
