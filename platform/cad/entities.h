@@ -617,6 +617,7 @@ protected:
     void recodeTexts(int from, int to) override;
     void renameReferences(const NameChange& change) override;
     void updatePosition();
+    ErrorStatus setPointInPlane(Point3d& world, PlanePoint& kept, const Point3d& p);
     double measuredWidth() const;
 
 private:
@@ -996,25 +997,23 @@ public:
         // The group at p: its code, where its value starts and how long it is.
         static const char* readHead(const char* p, int& code, size_t& size)
         {
-            uint16_t shortCode;
-            std::memcpy(&shortCode, p, 2);
-            p += 2;
-            code = shortCode;
-            if (shortCode == kLongCode) {
-                int32_t longCode;
-                std::memcpy(&longCode, p, 4);
-                p += 4;
-                code = longCode;
-            }
-            const auto shortSize = uint8_t(*p++);
-            size = shortSize;
-            if (shortSize == kLongValue) {
-                uint32_t longSize;
-                std::memcpy(&longSize, p, 4);
-                p += 4;
-                size = longSize;
-            }
+            code = int(readEscaped<uint16_t, int32_t>(p, kLongCode));
+            size = size_t(readEscaped<uint8_t, uint32_t>(p, kLongValue));
             return p;
+        }
+        // A short value at p, or the long one after it when the short one is the escape.
+        template <class Short, class Long>
+        static int64_t readEscaped(const char*& p, Short escape)
+        {
+            Short s;
+            std::memcpy(&s, p, sizeof s);
+            p += sizeof s;
+            if (s != escape)
+                return s;
+            Long l;
+            std::memcpy(&l, p, sizeof l);
+            p += sizeof l;
+            return l;
         }
         std::vector<std::string> m_blocks;
         size_t m_count = 0;

@@ -30,20 +30,18 @@ CAD_TEXT_SETTER(setOblique, double, m_oblique, (void)0)
 CAD_TEXT_SETTER(setGenerationFlags, int, m_genFlags, updatePosition())
 #undef CAD_TEXT_SETTER
 
-ErrorStatus Text::setPositionInPlane(const Point3d& p)
-{
-    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
-        return es;
-    m_position = m_positionInPlane.keep(p, m_normal);
-    updatePosition();
-    return ErrorStatus::eOk;
-}
+ErrorStatus Text::setPositionInPlane(const Point3d& p) { return setPointInPlane(m_position, m_positionInPlane, p); }
 
 ErrorStatus Text::setAlignmentPointInPlane(const Point3d& p)
 {
+    return setPointInPlane(m_alignment, m_alignmentInPlane, p);
+}
+
+ErrorStatus Text::setPointInPlane(Point3d& world, PlanePoint& kept, const Point3d& p)
+{
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
-    m_alignment = m_alignmentInPlane.keep(p, m_normal);
+    world = kept.keep(p, m_normal);
     updatePosition();
     return ErrorStatus::eOk;
 }

@@ -281,7 +281,7 @@ char* PackedGroupWriter::head(char* at, int code, uint8_t valueForm)
 void PackedGroupWriter::real(int code, double v)
 {
     if (m_summary && isScannedGroupCode(code))
-        m_summary->groups.push_back({code, PackedRunSummary::Group::Real, v, {}});
+        m_summary->groups.push_back({code, PackedKind::Real, v, {}});
     double before = 0;
     m_context.lastReal(code, before);
     const uint8_t form = numberForm(v, before);
@@ -294,7 +294,7 @@ void PackedGroupWriter::real(int code, double v)
 void PackedGroupWriter::integer(int code, int32_t v)
 {
     if (m_summary && isScannedGroupCode(code))
-        m_summary->groups.push_back({code, PackedRunSummary::Group::Integer, double(v), {}});
+        m_summary->groups.push_back({code, PackedKind::Integer, double(v), {}});
     char bytes[16];
     char* at = head(bytes, code, kGroupInteger);
     std::memcpy(at, &v, sizeof v);
@@ -304,7 +304,7 @@ void PackedGroupWriter::integer(int code, int32_t v)
 void PackedGroupWriter::text(int code, std::string_view v)
 {
     if (m_summary && isScannedGroupCode(code))
-        m_summary->groups.push_back({code, PackedRunSummary::Group::Text, 0, std::string(v)});
+        m_summary->groups.push_back({code, PackedKind::Text, 0, std::string(v)});
     char bytes[32];
     char* at = head(bytes, code, kGroupText);
     if (v.size() < kGroupLongText) {
@@ -350,7 +350,7 @@ PackedGroupReader::Outcome PackedGroupReader::read(const char* p, size_t left, G
             return More;
         double before = 0;
         m_context.lastReal(code, before);
-        g.kind = Group::Real;
+        g.kind = PackedKind::Real;
         g.number = packedNumberAt(p + at, valueForm, before);
         m_context.addReal(code, g.number);
         at += size;
@@ -358,7 +358,7 @@ PackedGroupReader::Outcome PackedGroupReader::read(const char* p, size_t left, G
         if (left < at + 4)
             return More;
         q = p + at;
-        g.kind = Group::Integer;
+        g.kind = PackedKind::Integer;
         g.number = takePacked<int32_t>(q);
         at += 4;
     } else {
@@ -374,7 +374,7 @@ PackedGroupReader::Outcome PackedGroupReader::read(const char* p, size_t left, G
         }
         if (left - at < size)
             return More;
-        g.kind = Group::Text;
+        g.kind = PackedKind::Text;
         g.textAt = at;
         g.textSize = size;
         at += size;

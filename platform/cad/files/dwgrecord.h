@@ -86,12 +86,14 @@ inline bool isScannedGroupCode(int code)
 {
     return code == 0 || code == 5 || code == 105 || code < 0 || code > kLastGroupCode;
 }
+// What a packed group's value is.
+enum class PackedKind { Real, Integer, Text };
 // Those groups of one run, in its order, as a reader of the run gives them: what a scan reads of
 // it instead of the run, when its writer gives it (a run is its writer's to know).
 struct PackedRunSummary {
     struct Group {
         int code = 0;
-        enum Kind { Real, Integer, Text } kind = Text;
+        PackedKind kind = PackedKind::Text;
         double number = 0;  // of a real or an integer
         std::string text;
     };
@@ -128,7 +130,7 @@ public:
     enum Outcome { Read, More, Bad };
     struct Group {
         int code = 0;
-        enum Kind { Real, Integer, Text } kind = Real;
+        PackedKind kind = PackedKind::Real;
         double number = 0;    // of a real or an integer
         size_t textAt = 0;    // of a text: where its bytes start after the group's, and how many
         size_t textSize = 0;

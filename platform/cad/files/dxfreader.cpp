@@ -608,9 +608,7 @@ private:
                     return fail();
                 g.code = packed.code;
                 g.caret = false;
-                g.kind = packed.kind == PackedGroupReader::Group::Real      ? DxfValue::Real
-                         : packed.kind == PackedGroupReader::Group::Integer ? DxfValue::Integer
-                                                                            : DxfValue::Text;
+                g.kind = valueKind(packed.kind);
                 g.number = packed.number;
                 g.at = m_pos + packed.textAt;
                 g.size = packed.textSize;
@@ -632,6 +630,10 @@ private:
             }
         }
     }
+    static DxfValue::Kind valueKind(PackedKind kind)
+    {
+        return kind == PackedKind::Real ? DxfValue::Real : kind == PackedKind::Integer ? DxfValue::Integer : DxfValue::Text;
+    }
     // The groups a scan looks at inside an entity.
     static bool isSkimmed(int code) { return isScannedGroupCode(code); }
     // The next group of the summary being read, else the one after the run it stands for.
@@ -644,9 +646,7 @@ private:
         const PackedRunSummary::Group& s = m_summary->groups[m_summaryAt++];
         g.code = s.code;
         g.caret = false;
-        g.kind = s.kind == PackedRunSummary::Group::Real      ? DxfValue::Real
-                 : s.kind == PackedRunSummary::Group::Integer ? DxfValue::Integer
-                                                              : DxfValue::Text;
+        g.kind = valueKind(s.kind);
         g.number = s.number;
         g.at = reinterpret_cast<size_t>(s.text.data());
         g.external = true;
