@@ -53,9 +53,14 @@ TEST(Dxf, TextForms)
     }
     EXPECT_EQ(decodeDxfText("a^ b", 1252), "a^b");
     // A lead byte before a control character is no character, and its pair would read as one: the
-    // control character goes as it is, but a line end, which cannot.
+    // control character goes as it is; before a line end, which cannot, the byte goes as "?", and
+    // what is written reads back as itself.
     EXPECT_EQ(encodeDxfText("\xA6\x01", 950), "\xA6\x01");
-    EXPECT_EQ(encodeDxfText("\xA6\n", 950), "\xA6^J");
+    for (const char* lone : {"\xA6\n", "\xB5\xDE\xBD\r\rD"}) {
+        const std::string written = encodeDxfText(lone, 950);
+        EXPECT_EQ(encodeDxfText(decodeDxfText(written, 950), 950), written) << lone;
+    }
+    EXPECT_EQ(encodeDxfText("\xA6\n", 950), "?^J");
 }
 
 TEST(Dxf, PlainNumberTextsAreTheWriterOwnOnlyWhenTheyAre)

@@ -40,10 +40,16 @@ void walkDxfText(std::string_view bytes, int codePage, Plain plain, Pair pair)
             continue;
         }
         // A control character after such a byte: its ^-pair would read as that byte's second
-        // byte and a character, so it is written as it is (a line break cannot be).
+        // byte and a character, so it is written as it is. A line break cannot be: the byte,
+        // which is no character of the code page, goes as "?", which reads back as it was written.
         if (afterLone && c != '\n' && c != '\r')
             continue;
-        plain(bytes.substr(run, i - run));
+        if (afterLone) {
+            plain(bytes.substr(run, i - 1 - run));
+            plain("?");
+        } else {
+            plain(bytes.substr(run, i - run));
+        }
         if (c == '^')
             pair('^', ' ');  // a caret of the text, which "^L" and the like would turn into a control character
         else
