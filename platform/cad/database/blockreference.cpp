@@ -134,7 +134,11 @@ ErrorStatus BlockReference::setPosition(const Point3d& p)
 
 ErrorStatus BlockReference::setPositionInPlane(const Point3d& p)
 {
-    return setMember(m_position, m_positionInPlane.keep(p, m_normal));
+    // (The kept point changes only with the object open for write.)
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_position = m_positionInPlane.keep(p, m_normal);
+    return ErrorStatus::eOk;
 }
 
 ErrorStatus BlockReference::setScaleFactors(const Scale3d& s)

@@ -16,7 +16,11 @@ ErrorStatus CircularCurve::setCenter(const Point3d& p)
 
 ErrorStatus CircularCurve::setCenterInPlane(const Point3d& p)
 {
-    return setMember(m_center, m_centerInPlane.keep(p, m_normal));
+    // (The kept point changes only with the object open for write.)
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_center = m_centerInPlane.keep(p, m_normal);
+    return ErrorStatus::eOk;
 }
 
 ErrorStatus CircularCurve::setRadius(double r)
