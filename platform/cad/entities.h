@@ -985,6 +985,12 @@ public:
         bool empty() const { return m_count == 0; }
         const_iterator begin() const { return {this, 0, 0}; }
         const_iterator end() const { return {this, m_blocks.size(), 0}; }
+        // The groups lie in blocks, each group whole in one: a walk over a part of them goes from
+        // the start of one block to that of another (blockCount() for the end).
+        size_t blockCount() const { return m_blocks.size(); }
+        const_iterator fromBlock(size_t k) const { return {this, k, 0}; }
+        // Whether a group of the code is among them.
+        bool holds(int code) const;
         bool operator==(const Groups& o) const;
         // Gives back the room of the last block that no group took.
         void shrink_to_fit();
@@ -1017,6 +1023,7 @@ public:
         }
         std::vector<std::string> m_blocks;
         size_t m_count = 0;
+        uint64_t m_lowCodes[2] = {0, 0};  // which codes below 128 are held: no walk to know
     };
     OtherEntity(std::string type, Groups groups) : m_type(std::move(type)), m_groups(std::move(groups))
     {

@@ -562,7 +562,8 @@ TEST(DrawingFile, LargeDrawingsSaveAllOrNothingThroughAScratchFile)
 // objects handles above them.
 TEST(DrawingFile, TheScanLearnsTheHandlesOfAKeptEntitysGroupsSmallOrLarge)
 {
-    for (const int points : {10, 100000}) {
+    // (The largest goes in several runs: the handle last is in the last of them.)
+    for (const int points : {10, 100000, 400000}) {
         SCOPED_TRACE(points);
         Database db;
         {
@@ -572,6 +573,8 @@ TEST(DrawingFile, TheScanLearnsTheHandlesOfAKeptEntitysGroupsSmallOrLarge)
                 groups.push_back(10, std::to_string(i) + ".5");
                 groups.push_back(20, std::to_string(i % 7));
             }
+            if (points > 100000)
+                groups.push_back(105, "8FFFF0");
             auto* hatch = new OtherEntity("HATCH", std::move(groups));
             ms->appendAcDbEntity(hatch);
             hatch->close();
@@ -583,12 +586,10 @@ TEST(DrawingFile, TheScanLearnsTheHandlesOfAKeptEntitysGroupsSmallOrLarge)
         // After "0 SCAN": its largest handle.
         const uint32_t d = u32(file, 17);
         ASSERT_EQ(file.mid(d, 13), QByteArray("\0\0\0\0\0\4\0\0\0SCAN", 13));
-        EXPECT_EQ(file.mid(d + 13, 15), QByteArray("\5\0\0\0\0\6\0\0\0"
-                                                   "7FFFF0",
-                                                   15));
+        EXPECT_EQ(file.mid(d + 13, 15), QByteArray("\5\0\0\0\0\6\0\0\0", 9) + (points > 100000 ? "8FFFF0" : "7FFFF0"));
         Database back(false);
         ASSERT_EQ(back.readDwgFile(workPath("kept-handles.dwg")), ES::eOk);
-        EXPECT_GT(addLine(back, {0, 0}, {1, 1}).handle(), 0x7FFFF0u);
+        EXPECT_GT(addLine(back, {0, 0}, {1, 1}).handle(), points > 100000 ? 0x8FFFF0u : 0x7FFFF0u);
     }
 }
 
@@ -1055,11 +1056,17 @@ TEST(DrawingFile, PackedGroupsKeepEveryValueInLessRoomThanTheirDxf)
         plain.push_back(10, std::to_string(i % 1000 / 2) + (i % 2 ? ".5" : ""));
         plain.push_back(20, std::to_string(i / 1000 % 10) + (i % 3 ? ".0" : ""));
     }
+    // So many that they go in runs side by side, each packed afresh.
+    OtherEntity::Groups many{{100, "AcDbHatch"}};
+    for (int k = 0; k < 2000; ++k)
+        for (const auto& [code, value] : odd)
+            if (code != 100)
+                many.push_back(code, value);
     Database db;
     db.registerApplication("VANTREL");
     {
         ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
-        for (const auto* groups : {&odd, &plain, &odd}) {
+        for (const auto* groups : {&odd, &plain, &odd, &many}) {
             auto* e = new OtherEntity(groups == &plain ? "SOLID" : "HATCH", *groups);
             ASSERT_EQ(ms->appendAcDbEntity(e), ES::eOk);
             ASSERT_EQ(e->setXData({{1001, "VANTREL"}, {1040, 0.1}, {1040, 0.1}, {1071, 7}, {1000, "x"}}), ES::eOk);
@@ -1069,9 +1076,9 @@ TEST(DrawingFile, PackedGroupsKeepEveryValueInLessRoomThanTheirDxf)
     Database back(false);
     ASSERT_NO_FATAL_FAILURE(saveSmallerDwgAndReadBack(db, "hatches", back));
     ObjectPtr<BlockTableRecord> ms(back.modelSpaceId(), OpenMode::ForRead);
-    ASSERT_EQ(ms->entityIds().size(), 3u);
+    ASSERT_EQ(ms->entityIds().size(), 4u);
     size_t n = 0;
-    for (const auto* groups : {&odd, &plain, &odd}) {
+    for (const auto* groups : {&odd, &plain, &odd, &many}) {
         ObjectPtr<Entity> e(ms->entityIds()[n++], OpenMode::ForRead);
         const auto* other = dynamic_cast<const OtherEntity*>(e.get());
         ASSERT_TRUE(other);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace cad;
 using ES = ErrorStatus;
@@ -117,6 +119,41 @@ TEST(Geometry, ExtentsOfEveryKind)
         EXPECT_TRUE(near(ext.minPoint, c.min)) << c.name;
         EXPECT_TRUE(near(ext.maxPoint, c.max)) << c.name;
     }
+}
+
+// An entity kept as its groups, of many points, is measured a part of its groups at a time: the
+// points that a part's end cuts through count as in a walk over the whole.
+TEST(Geometry, AKeptEntityOfManyPointsCountsThePointsItsPartsCutThrough)
+{
+    // Points of groups all of one size: the groups' blocks end before an X, a Y or a Z in turn.
+    const int points = 200000;
+    OtherEntity::Groups uniform;
+    for (int i = 0; i < points; ++i)
+        for (int code : {10, 20, 30})
+            uniform.push_back(code, "0.5");
+    ASSERT_GT(uniform.blockCount(), 32u);
+    std::vector<int> cutAt(points, 0);  // of a point: 1 cut before its Y, 2 before its Z
+    size_t group = 0, block = 1;
+    for (auto it = uniform.begin(); it != uniform.end(); ++it, ++group)
+        if (block < uniform.blockCount() && it == uniform.fromBlock(block)) {
+            cutAt[group / 3] = int(group % 3);
+            ++block;
+        }
+    ASSERT_NE(std::count(cutAt.begin(), cutAt.end(), 1), 0);
+    ASSERT_NE(std::count(cutAt.begin(), cutAt.end(), 2), 0);
+    // The points cut through reach furthest: lost or misread, the box is smaller, or 0 in Z.
+    OtherEntity::Groups groups;
+    for (int i = 0; i < points; ++i) {
+        groups.push_back(10, cutAt[i] == 1 ? "9.5" : "0.5");
+        groups.push_back(20, cutAt[i] == 1 ? "7.5" : cutAt[i] == 2 ? "-95" : "0.5");
+        groups.push_back(30, cutAt[i] == 2 ? "8.5" : "0.5");
+    }
+    ASSERT_EQ(groups.blockCount(), uniform.blockCount());
+    const OtherEntity hatch("HATCH", std::move(groups));
+    Extents3d ext;
+    ASSERT_EQ(hatch.getGeomExtents(ext), ES::eOk);
+    EXPECT_TRUE(near(ext.minPoint, {0.5, -95, 0.5}, 0));
+    EXPECT_TRUE(near(ext.maxPoint, {9.5, 7.5, 8.5}, 0));
 }
 
 TEST(Geometry, TransformOfEveryKind)

@@ -3,7 +3,9 @@
 #include "cad/entities.h"
 #include "cad/database/keptgroups.h"
 #include "cad/database/xdatapacker.h"
+#include "os/parallel.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace cad {
@@ -38,6 +40,15 @@ void OtherEntity::Groups::push_back(int code, std::string_view value)
         put(uint32_t(value.size()));
     b += value;
     ++m_count;
+    if (code >= 0 && code < 128)
+        m_lowCodes[code >> 6] |= uint64_t(1) << (code & 63);
+}
+
+bool OtherEntity::Groups::holds(int code) const
+{
+    if (code >= 0 && code < 128)
+        return m_lowCodes[code >> 6] >> (code & 63) & 1;
+    return std::any_of(begin(), end(), [code](const value_type& g) { return g.first == code; });
 }
 
 void OtherEntity::Groups::shrink_to_fit()
@@ -57,16 +68,23 @@ bool OtherEntity::Groups::operator==(const Groups& o) const
     return true;
 }
 
-ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
+namespace {
+
+// The points that start among the groups [from, to) added to ext: points are groups 10 to 18,
+// their Y 10 codes later and their Z 20 codes later; a point's X waits for its Y, then for its Z,
+// read on past `to` (up to end) where they lie.
+void addPoints(OtherEntity::Groups::const_iterator from, OtherEntity::Groups::const_iterator to,
+               OtherEntity::Groups::const_iterator end, Extents3d& ext)
 {
-    // Points are groups 10 to 18, their Y 10 codes later and their Z 20 codes later.
-    ext = {};
     const auto number = [](std::string_view s) { return dxf::toDouble(s); };
-    // One walk over the groups: a point's X waits for its Y, then for its Z.
     int start = 0;  // the code of the X that waits, 0 for none
     std::string_view x, y;
-    bool hasY = false;
-    for (const auto& [code, value] : m_groups) {
+    bool hasY = false, past = false;
+    for (auto it = from; it != end; ++it) {
+        past = past || it == to;
+        if (past && start == 0)
+            break;
+        const auto [code, value] = *it;
         if (start != 0 && hasY) {
             const bool z = code == start + 20;
             ext.addPoint(Point3d(number(x), number(y), z ? number(value) : 0));
@@ -81,7 +99,7 @@ ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
             }
             start = 0;
         }
-        if (code >= 10 && code <= 18) {
+        if (code >= 10 && code <= 18 && !past) {
             start = code;
             x = value;
             hasY = false;
@@ -89,6 +107,37 @@ ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
     }
     if (start != 0 && hasY)
         ext.addPoint(Point3d(number(x), number(y), 0));
+}
+
+// Blocks of groups (of kGroupBlock) whose points are measured on a thread of their own.
+constexpr size_t kBlocksMeasuredApart = 16;
+
+}  // namespace
+
+ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
+{
+    ext = {};
+    const size_t blocks = m_groups.blockCount();
+    if (blocks <= kBlocksMeasuredApart) {
+        addPoints(m_groups.begin(), m_groups.end(), m_groups.end(), ext);
+    } else {
+        // A hatch of millions of points is measured a part at a time, side by side; each coordinate's
+        // least and greatest of all parts are those of a walk over the whole.
+        os::makeInOrder(
+            (blocks + kBlocksMeasuredApart - 1) / kBlocksMeasuredApart,
+            [this, blocks](size_t k) {
+                Extents3d part;
+                addPoints(m_groups.fromBlock(k * kBlocksMeasuredApart),
+                          m_groups.fromBlock(std::min(blocks, (k + 1) * kBlocksMeasuredApart)), m_groups.end(), part);
+                return part;
+            },
+            [&ext](const Extents3d& part) {
+                const Point3d& a = part.minPoint;
+                const Point3d& b = part.maxPoint;
+                ext.minPoint = {std::min(ext.minPoint.x, a.x), std::min(ext.minPoint.y, a.y), std::min(ext.minPoint.z, a.z)};
+                ext.maxPoint = {std::max(ext.maxPoint.x, b.x), std::max(ext.maxPoint.y, b.y), std::max(ext.maxPoint.z, b.z)};
+            });
+    }
     return ext.isValid() ? ErrorStatus::eOk : ErrorStatus::eInvalidInput;
 }
 

@@ -30,7 +30,8 @@
 // being the last real of its code in the run, 0 when none; 3 an integer i32; 4 a text as its length, u8 below
 // 255 else 255 and u32, and bytes) and bits 3-4 where its code is (0 the code of the group two
 // before, 1 the code of the group before, 0 at the run's start; 2 an i16 follows; 3 an i32), then
-// the code and the value.
+// the code and the value. A large entity's groups lie in several runs one after another, each
+// starting afresh (packedruns.h).
 #include "cad/database.h"
 #include "cad/database/byteviewset.h"
 

@@ -130,6 +130,18 @@ void textGroups(const Text& t, Out& o)
     o.normal(t.normal());
 }
 
+// Whether the eight bytes at p are all printable ASCII other than ^ and the backslash (each a
+// character that a text's piece holds as it is).
+bool allPlain(const char* p)
+{
+    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    // Whether a byte is below n (of bytes below 0x80 each).
+    const auto anyBelow = [](uint64_t x, uint64_t n) { return ((x - ones * n) & ~x & highs) != 0; };
+    return (w & highs) == 0 && !anyBelow(w, 0x20) && !anyBelow(w ^ (ones * '^'), 1) && !anyBelow(w ^ (ones * '\\'), 1);
+}
+
 // Cuts contents into pieces whose written form is at most 250 bytes, never inside a character
 // of the drawing's code page or an escape sequence.
 std::vector<std::string_view> mtextPieces(const std::string& raw, int codePage)
@@ -137,7 +149,14 @@ std::vector<std::string_view> mtextPieces(const std::string& raw, int codePage)
     std::vector<std::string_view> pieces;
     size_t start = 0, written = 0;
     for (size_t i = 0; i < raw.size();) {
-        // Most bytes are printable ASCII, each a character written as it is.
+        // Most bytes are printable ASCII, each a character written as it is: passed eight at a
+        // time while the piece has room for them.
+        while (written + 8 <= 250 && i + 8 <= raw.size() && allPlain(raw.data() + i)) {
+            written += 8;
+            i += 8;
+        }
+        if (i == raw.size())
+            break;
         const auto c = static_cast<unsigned char>(raw[i]);
         const bool plain = c >= 0x20 && c < 0x80 && c != '^' && c != '\\';
         const size_t len = plain ? 1 : textCharacterLength(raw, i, codePage);
@@ -210,6 +229,12 @@ DxfGroups entityToDxf(const Entity& e)
     return g;
 }
 
+void DxfGroupSink::keptGroups(const OtherEntity::Groups& groups)
+{
+    for (const auto& [code, value] : groups)
+        text(code, value);
+}
+
 void writeEntityGroups(const Entity& e, DxfGroupSink& g)
 {
     Out o{g};
@@ -224,13 +249,8 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
     // A kind kept as its groups may hold groups of the common codes among its own (after its
     // marker): the common ones are then written at their defaults too, or reading back would
     // take the kind's own for them.
-    bool own67 = false, own6 = false, own62 = false;
-    if (other)
-        for (const auto& [code, value] : other->groups()) {
-            own67 |= code == 67;
-            own6 |= code == 6;
-            own62 |= code == 62;
-        }
+    const bool own67 = other && other->groups().holds(67), own6 = other && other->groups().holds(6),
+               own62 = other && other->groups().holds(62);
     if (const BlockTableRecord* owner = ownerBlock(e); owner && sameName(owner->getNameBytes(), kPaperSpace))
         o.i(67, 1);
     else if (own67)
@@ -242,8 +262,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
         o.i(62, e.colorIndex());
 
     if (other) {
-        for (const auto& [code, value] : other->groups())
-            o.s(code, value);
+        g.keptGroups(other->groups());
     } else if (auto* l = as.to<Line>(EntityType::Line)) {
         o.s(100, "AcDbLine");
         o.thickness(e);

@@ -107,6 +107,18 @@ public:
     }
     // Lets go of the bytes before offset.
     void release(size_t offset) { m_begin += std::min(offset, size()); }
+    // Lets go of the n bytes kept from offset on, to which nothing refers, moving those after them
+    // down; false for a text in memory, which keeps them.
+    bool cut(size_t offset, size_t n)
+    {
+        if (!m_room || n == 0)
+            return false;
+        char* const at = m_room->data.get() + m_begin + offset;
+        std::memmove(at, at + n, m_size - (m_begin + offset + n));
+        m_size -= n;
+        m_view = std::string_view(m_room->data.get(), m_size);
+        return true;
+    }
     // Passes over the next n bytes after what is kept without keeping them (read a piece at a
     // time into a room of their own); false when the input ends before.
     bool skip(uint64_t n)
@@ -492,107 +504,116 @@ private:
     }
     bool nextBinary(Group& g)
     {
-        if (m_pos < m_runEnd)
-            return nextPacked(g);
-        if (nextBinarySimple(g))
-            return true;
-        if (!need(1))
-            return false;
-        if (!need(5))
-            return fail();
-        int32_t code = 0;
-        std::memcpy(&code, m_in.data() + m_pos, 4);
-        const uint8_t kind = uint8_t(m_in.data()[m_pos + 4]);
-        m_pos += 5;
-        g.code = code;
-        g.caret = false;
-        g.at = m_pos;
-        g.size = 0;
-        switch (kind) {
-        case DxfValue::Record:
-        case DxfValue::Names:
-            if (!m_records)
+        // (A loop: the runs passed over whose summaries hold no group, one after another.)
+        for (;;) {
+            if (m_pos < m_runEnd)
+                return nextPacked(g);
+            if (nextBinarySimple(g))
+                return true;
+            if (!need(1))
+                return false;
+            if (!need(5))
                 return fail();
-            [[fallthrough]];
-        case DxfValue::Text: {
-            uint32_t size = 0;
-            if (!need(4))
-                return fail();
-            std::memcpy(&size, m_in.data() + m_pos, 4);
-            m_pos += 4;
-            if (size > kMaxValueLine)
-                return fail();
-            if (m_skim && kind == DxfValue::Record && m_in.size() - m_pos < size && size > kRecordHead) {
-                // The head stays where it was read; what follows it is passed over.
-                if (!need(kRecordHead))
-                    return fail();
-                if (const size_t there = m_in.size() - m_pos; there < size) {
-                    if (!m_in.skip(size - there))
-                        return fail();
-                    m_skipped += size - there;
-                    g.kind = DxfValue::Record;
-                    g.at = m_pos;
-                    g.size = kRecordHead;
-                    m_pos += there;
-                    return true;
-                }
-            }
-            if (!need(size))
-                return fail();
-            g.kind = DxfValue::Kind(kind);
+            int32_t code = 0;
+            std::memcpy(&code, m_in.data() + m_pos, 4);
+            const uint8_t kind = uint8_t(m_in.data()[m_pos + 4]);
+            m_pos += 5;
+            g.code = code;
+            g.caret = false;
             g.at = m_pos;
-            g.size = size;
-            m_pos += size;
-            return true;
-        }
-        case DxfValue::Packed: {
-            // Its groups are read from the next one on.
-            uint32_t size = 0;
-            if (!m_records || !need(4))
-                return fail();
-            std::memcpy(&size, m_in.data() + m_pos, 4);
-            if (size == 0)
-                return fail();
-            const uint64_t start = offset() - 5;
-            m_pos += 4;
-            if (m_summaries && start >= m_summariesAt)
-                if (const auto it = m_summaries->runs.find(start - m_summariesAt); it != m_summaries->runs.end()) {
-                    // Passed over; its summary is read instead.
-                    if (const size_t there = m_in.size() - m_pos; size <= there) {
-                        m_pos += size;
-                    } else {
+            g.size = 0;
+            switch (kind) {
+            case DxfValue::Record:
+            case DxfValue::Names:
+                if (!m_records)
+                    return fail();
+                [[fallthrough]];
+            case DxfValue::Text: {
+                uint32_t size = 0;
+                if (!need(4))
+                    return fail();
+                std::memcpy(&size, m_in.data() + m_pos, 4);
+                m_pos += 4;
+                if (size > kMaxValueLine)
+                    return fail();
+                if (m_skim && kind == DxfValue::Record && m_in.size() - m_pos < size && size > kRecordHead) {
+                    // The head stays where it was read; what follows it is passed over.
+                    if (!need(kRecordHead))
+                        return fail();
+                    if (const size_t there = m_in.size() - m_pos; there < size) {
                         if (!m_in.skip(size - there))
                             return fail();
                         m_skipped += size - there;
+                        g.kind = DxfValue::Record;
+                        g.at = m_pos;
+                        g.size = kRecordHead;
                         m_pos += there;
+                        return true;
                     }
-                    m_summary = &it->second;
-                    m_summaryAt = 0;
-                    return nextSummarized(g);
                 }
-            m_runEnd = m_pos + size;
-            m_run = PackedGroupReader();
-            return nextPacked(g);
+                if (!need(size))
+                    return fail();
+                g.kind = DxfValue::Kind(kind);
+                g.at = m_pos;
+                g.size = size;
+                m_pos += size;
+                return true;
+            }
+            case DxfValue::Packed: {
+                // Its groups are read from the next one on.
+                uint32_t size = 0;
+                if (!m_records || !need(4))
+                    return fail();
+                std::memcpy(&size, m_in.data() + m_pos, 4);
+                if (size == 0)
+                    return fail();
+                const uint64_t start = offset() - 5;
+                m_pos += 4;
+                if (m_summaries && start >= m_summariesAt)
+                    if (const auto it = m_summaries->runs.find(start - m_summariesAt); it != m_summaries->runs.end()) {
+                        // Passed over; its summary is read instead.
+                        // Its bytes read already are let go of where they lie in
+                        // the input; those still to read are not kept.
+                        const size_t there = std::min<size_t>(size, m_in.size() - m_pos);
+                        if (m_in.cut(m_pos, there))
+                            m_skipped += there;
+                        else
+                            m_pos += there;
+                        if (there < size) {
+                            if (!m_in.skip(size - there))
+                                return fail();
+                            m_skipped += size - there;
+                        }
+                        if (it->second.groups.empty())
+                            continue;  // nothing of it to read: on to the next group
+                        m_summary = &it->second;
+                        m_summaryAt = 0;
+                        return nextSummarized(g);
+                    }
+                m_runEnd = m_pos + size;
+                m_run = PackedGroupReader();
+                return nextPacked(g);
+            }
+            case DxfValue::Real:
+                if (!need(8))
+                    return fail();
+                std::memcpy(&g.number, m_in.data() + m_pos, 8);
+                g.kind = DxfValue::Real;
+                m_pos += 8;
+                return true;
+            case DxfValue::Integer: {
+                int32_t v = 0;
+                if (!need(4))
+                    return fail();
+                std::memcpy(&v, m_in.data() + m_pos, 4);
+                g.kind = DxfValue::Integer;
+                g.number = v;
+                m_pos += 4;
+                return true;
+            }
+            }
+            return fail();
         }
-        case DxfValue::Real:
-            if (!need(8))
-                return fail();
-            std::memcpy(&g.number, m_in.data() + m_pos, 8);
-            g.kind = DxfValue::Real;
-            m_pos += 8;
-            return true;
-        case DxfValue::Integer: {
-            int32_t v = 0;
-            if (!need(4))
-                return fail();
-            std::memcpy(&v, m_in.data() + m_pos, 4);
-            g.kind = DxfValue::Integer;
-            g.number = v;
-            m_pos += 4;
-            return true;
-        }
-        }
-        return fail();
     }
     // A group of the packed run the input is in.
     bool nextPacked(Group& g)

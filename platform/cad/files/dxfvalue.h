@@ -81,6 +81,9 @@ public:
     virtual void text(int code, std::string_view value) = 0;
     virtual void integer(int code, long value) = 0;
     virtual void real(int code, double value) = 0;
+    // The groups of an entity kept as groups, as texts (each to text(), unless a sink takes them
+    // at once).
+    virtual void keptGroups(const OtherEntity::Groups& groups);
 
 protected:
     ~DxfGroupSink() = default;

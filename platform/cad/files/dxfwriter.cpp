@@ -9,6 +9,7 @@
 #include "cad/files/dxfsink.h"
 #include "cad/files/dxfvalue.h"
 #include "cad/files/keptlinks.h"
+#include "cad/files/packedruns.h"
 
 #include "os/files.h"
 
@@ -158,16 +159,23 @@ private:
     {
         std::string& out = m_sink->buffer();
         if (m_binary) {
-            if (numberInBinary(code, v))
-                return;
             if (m_run) {
-                m_run->text(code, v);
-            } else {
-                binary(code, DxfValue::Text, v.data(), 0);
-                const auto size = uint32_t(v.size());
-                out.append(reinterpret_cast<const char*>(&size), 4);
-                out += v;
+                packTextGroup(*m_run, code, v);
+                m_sink->spill();
+                return;
             }
+            // A number's text as the number, when the number gives back the very same text.
+            if (const BinaryValue n = binaryValueOf(code, v); n.kind == BinaryValue::Real) {
+                d(code, n.real);
+                return;
+            } else if (n.kind == BinaryValue::Integer) {
+                i(code, n.integer);
+                return;
+            }
+            binary(code, DxfValue::Text, v.data(), 0);
+            const auto size = uint32_t(v.size());
+            out.append(reinterpret_cast<const char*>(&size), 4);
+            out += v;
             m_sink->spill();
             return;
         }
@@ -246,63 +254,6 @@ private:
         }
         char buf[dxf::kNumSize];
         g(code, std::string_view(buf, size_t(dxf::numTo(buf, v) - buf)));
-    }
-    // A text of a number's group (an entity's groups come as texts) as the number, when the
-    // number gives back the very same text.
-    bool numberInBinary(int code, std::string_view v)
-    {
-        const char* const end = v.data() + v.size();
-        switch (groupKindOf(code)) {
-        case GroupKind::Point:
-        case GroupKind::Real: {
-            double x = 0;
-            if (dxf::isPlainNumText(v, x)) {
-                d(code, x);
-                return true;
-            }
-            // numTo's texts all have a point or an exponent: "7" stays a text.
-            if (std::none_of(v.begin(), v.end(), [](char c) { return c == '.' || c == 'e'; }))
-                return false;
-            const auto r = std::from_chars(v.data(), end, x);
-            char text[dxf::kNumSize];
-            if (r.ec != std::errc() || r.ptr != end || std::string_view(text, size_t(dxf::numTo(text, x) - text)) != v)
-                return false;
-            d(code, x);
-            return true;
-        }
-        case GroupKind::Integer: {
-            int32_t n = 0;
-            if (isPlainIntText(v, n)) {
-                i(code, n);
-                return true;
-            }
-            const auto r = std::from_chars(v.data(), end, n);
-            char text[16];
-            if (r.ec != std::errc() || r.ptr != end
-                || std::string_view(text, size_t(std::to_chars(text, text + sizeof text, n).ptr - text)) != v)
-                return false;
-            i(code, n);
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-    // Whether v is a decimal integer of at most nine digits as to_chars writes it (n: its value).
-    static bool isPlainIntText(std::string_view v, int32_t& n)
-    {
-        const bool negative = !v.empty() && v[0] == '-';
-        const size_t digits = v.size() - size_t(negative);
-        if (digits == 0 || digits > 9 || (digits > 1 && v[negative] == '0') || (negative && v[1] == '0'))
-            return false;
-        int32_t m = 0;
-        for (size_t k = negative; k < v.size(); ++k) {
-            if (v[k] < '0' || v[k] > '9')
-                return false;
-            m = m * 10 + (v[k] - '0');
-        }
-        n = negative ? -m : m;
-        return true;
     }
     // A group's code, its kind and a number's bytes (in the layout's little-endian order).
     void binary(int code, DxfValue::Kind kind, const void* value, size_t size)
@@ -414,6 +365,48 @@ private:
         }
         return *m_namedDimensionStyles;
     }
+    // A packed run: its groups go to m_run from beginRun() to endRun().
+    void beginRun()
+    {
+        m_runHead = m_sink->size();
+        m_sink->buffer().append(9, '\0');
+        m_run.emplace(m_sink->buffer(), &m_runSummary);
+    }
+    void endRun()
+    {
+        m_run.reset();
+        if (m_sink->size() == m_runHead + 9 && m_sink->buffer().size() >= 9) {
+            m_sink->buffer().resize(m_sink->buffer().size() - 9);  // no group: no run (none is empty)
+        } else {
+            recordRun(m_runHead, m_runSummary);
+        }
+        m_runSummary.groups.clear();
+    }
+    // The head of a run written after the nine bytes left for it at head.
+    void recordRun(uint64_t head, PackedRunSummary& summary)
+    {
+        recordHead(head, DxfValue::Packed);
+        // A large run's summary is read by the scan instead of the run.
+        if (m_sink->size() - head >= kSummarizedRun)
+            m_runSummaries.runs.emplace(head, std::move(summary));
+    }
+    // A large entity's groups go in runs of their own, packed side by side.
+    void keptGroups(const OtherEntity::Groups& groups) override
+    {
+        if (!m_run || !packedInRuns(groups)) {
+            DxfGroupSink::keptGroups(groups);
+            return;
+        }
+        endRun();
+        packRuns(groups, [this](const std::string& run, PackedRunSummary& summary) {
+            const uint64_t head = m_sink->size();
+            std::string& out = m_sink->buffer();
+            out.append(9, '\0');
+            out += run;
+            recordRun(head, summary);
+        });
+        beginRun();
+    }
     void withKept(const DxfGroups& own, const KeptGroups::Groups* extras);
     const KeptGroups::Groups* keptTable(const std::string& name) const;
     void keptTableRecords(const std::string& name);
@@ -437,6 +430,7 @@ private:
     DxfSink m_kept;    // the groups when no sink is given
     DxfSink* m_sink;   // where the groups go
     std::optional<PackedGroupWriter> m_run;  // where groups go while an entity's are packed
+    uint64_t m_runHead = 0;                  // where its head goes
     PackedRunSummary m_runSummary;           // of the run being packed
     PackedRunSummaries m_runSummaries;
     static constexpr uint64_t kSummarizedRun = uint64_t(1) << 16;
@@ -512,11 +506,8 @@ void Writer::entity(const Entity& e)
         return;
     // The groups of an entity kept as groups (a hatch of millions of points) go packed.
     const bool packed = m_records && e.entityType() == EntityType::Other;
-    const uint64_t head = m_sink->size();
-    if (packed) {
-        m_sink->buffer().append(9, '\0');
-        m_run.emplace(m_sink->buffer(), &m_runSummary);
-    }
+    if (packed)
+        beginRun();
     if (extras)
         withKept(entityToDxf(e), extras);
     else
@@ -538,14 +529,8 @@ void Writer::entity(const Entity& e)
         }
         }
     }
-    if (packed) {
-        m_run.reset();
-        recordHead(head, DxfValue::Packed);
-        // A large run's summary is read by the scan instead of the run.
-        if (m_sink->size() - head >= kSummarizedRun)
-            m_runSummaries.runs.emplace(head, std::move(m_runSummary));
-        m_runSummary.groups.clear();
-    }
+    if (packed)
+        endRun();
     const std::vector<uint64_t>* sequence = sequenceOf(e.handle());
     if (hasVertexRecords(e)) {
         size_t k = 0;
