@@ -390,6 +390,27 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+bool writeAllAt(int fd, const char* data, size_t size, uint64_t at)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, off_t(at));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+        at += uint64_t(n);
+    }
+    return true;
+}
+
+void startWritingOut(int fd, uint64_t at, uint64_t size)
+{
+    ::sync_file_range(fd, off_t(at), off_t(size), SYNC_FILE_RANGE_WRITE);
+}
+
 bool replaceFileWith(const QString& target, const std::function<bool(int fd)>& fill)
 {
     if (target.isEmpty()) {
@@ -397,24 +418,6 @@ bool replaceFileWith(const QString& target, const std::function<bool(int fd)>& f
         return false;
     }
     return writeBeside(target, modeFor(target), fill);
-}
-
-int openScratchBeside(const QString& target)
-{
-    const QString base = target.mid(target.lastIndexOf(u'/') + 1);
-    if (base.isEmpty()) {
-        errno = EISDIR;
-        return -1;
-    }
-    QByteArray name;
-    const int fd = makeLockedTempFileAt(AT_FDCWD, enc(folderOf(target) + u'/') + besidePrefix(base), 0600, &name);
-    if (fd >= 0 && ::unlink(name.constData()) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
 }
 
 bool replaceFiles(const QList<std::pair<QString, QByteArray>>& files)

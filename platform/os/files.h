@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -31,15 +32,16 @@ bool replaceFile(const QString& target, const QByteArray& content);
 // Writes all the bytes to a descriptor, again after an interruption or a short write; false with
 // errno set when a write fails.
 bool writeAll(int fd, const char* data, size_t size);
+// The same at byte `at` of the file, its position left as it was.
+bool writeAllAt(int fd, const char* data, size_t size, uint64_t at);
+// Sets the bytes [at, at + size) written to a file on their way to the disk, without waiting for
+// them: the sync that ends the file's writing then waits for little. Nothing where the system
+// cannot.
+void startWritingOut(int fd, uint64_t at, uint64_t size);
 
 // replaceFile with the content that `fill` writes to the descriptor of the new file (false, with
 // errno set, when it cannot), for a content too large to be held whole.
 bool replaceFileWith(const QString& target, const std::function<bool(int fd)>& fill);
-// A file for what a writer of `target` puts aside on its way (written, read back, then closed):
-// in the target's folder, so on the disk the target goes to, named as replaceFile's file beside it
-// and removed at once, so that nothing of it stays once closed or killed. -1 with errno set when
-// none can be made.
-int openScratchBeside(const QString& target);
 
 // Replaces (or makes) several files as one: every new content is first written beside its
 // target; only when all are written are they put in place. When one cannot be put in place, the

@@ -488,72 +488,97 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
     EXPECT_TRUE(describe(back) == expected);
 }
 
-// A drawing larger than the writer's buffer is written a chunk at a time: a DXF straight into the
-// file made beside its file, a .dwg's groups into a scratch file beside it until what goes ahead of
-// them is written. The file holds the bytes a save in memory gives, and a save that fails on the way
-// (the disk full while the scratch file or the file is written, at its last chunk too, a failing
-// sync) leaves the old file as it was and nothing beside it.
-TEST(DrawingFile, LargeDrawingsSaveAllOrNothingThroughAScratchFile)
+// A drawing larger than the writer's buffer is written a chunk at a time straight into the file
+// made beside its file: a .dwg's groups after room for what goes ahead of them, which is written
+// last, or moved on where it does not fit (a drawing of many blocks, which its scan names). The file
+// holds the groups a save in memory gives, and a save that fails on the way (the disk full halfway,
+// at its last write, a failing sync) leaves the old file as it was and nothing beside it.
+TEST(DrawingFile, LargeDrawingsSaveAllOrNothing)
 {
-    Database db;
-    {
-        ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
-        OtherEntity::Groups boundary{{100, "AcDbHatch"}, {2, "SOLID"}, {93, "250000"}};
-        for (int i = 0; i < 250000; ++i) {
-            boundary.push_back(10, std::to_string(i) + ".5");
-            boundary.push_back(20, std::to_string(i % 7));
-        }
-        auto* hatch = new OtherEntity("HATCH", std::move(boundary));
-        ms->appendAcDbEntity(hatch);
-        hatch->close();
-        for (int i = 0; i < 5000; ++i) {
-            auto* l = new Line({double(i), 0, 0}, {double(i), 1.0 / 3, 0});
-            ms->appendAcDbEntity(l);
-            l->setXData({{1001, "VANTREL"}, {1000, "part " + std::to_string(i)}});
-            l->close();
-        }
-    }
-    std::string text, groups;
-    ASSERT_EQ(writeDxf(db, text), ES::eOk);
-    ASSERT_EQ(writeDxfBinary(db, groups), ES::eOk);
-    const QString folder = QString::fromStdString(workPath("scratch saves"));
-    QDir(folder).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(folder));
-    for (const char* name : {"large.dxf", "large.dwg"}) {
-        SCOPED_TRACE(name);
-        const std::string path = (folder + u'/' + QLatin1String(name)).toStdString();
-        SaveOptions plain;
-        plain.withPreview = false;
-        ASSERT_EQ(db.saveAs(path, plain), ES::eOk);
-        const QByteArray saved = readBytes(path);
-        if (QByteArray(name).endsWith(".dxf")) {
-            EXPECT_TRUE(saved.toStdString() == text);
-        } else {
-            ASSERT_GT(saved.size(), 25);
-            uint32_t at = 0, size = 0;
-            std::memcpy(&at, saved.constData() + 17, 4);
-            std::memcpy(&size, saved.constData() + 21, 4);
-            EXPECT_TRUE(saved.mid(at, size).toStdString() == groups);
-        }
-        ASSERT_GT(saved.size(), 2 << 20);
-        const QByteArray old("the drawing as it was");
-        writeBytes(path, old);
-        const bool dxf = QByteArray(name).endsWith(".dxf");
-        const QString faults[] = {QStringLiteral("ops=write;after=%1").arg(saved.size() / 2),
-                                  QStringLiteral("ops=write;after=%1").arg(dxf ? saved.size() - 1
-                                                                               : saved.size() + saved.size() / 2),
-                                  QStringLiteral("ops=fsync;errno=EIO")};
-        for (const QString& fault : faults) {
-            SCOPED_TRACE(fault.toStdString());
-            {
-                faultshim::Armed armed(QStringLiteral("path=%1/;%2").arg(folder, fault));
-                EXPECT_EQ(db.saveAs(path, plain), ES::eFileAccessErr);
+    for (const int blocks : {0, 3000}) {
+        SCOPED_TRACE(blocks);
+        Database db;
+        {
+            BlockTable* bt = nullptr;
+            db.getBlockTable(bt, OpenMode::ForWrite);
+            for (int i = 0; i < blocks; ++i) {
+                auto* b = new BlockTableRecord;
+                b->setName("a block of a long name, number " + std::to_string(i));
+                b->setOrigin({i / 3.0, 0.1});
+                bt->add(b);
+                b->close();
             }
-            EXPECT_EQ(readBytes(path), old);
-            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' '),
-                      QLatin1String(name));
+            bt->close();
+            ObjectPtr<BlockTableRecord> ms(db.modelSpaceId(), OpenMode::ForWrite);
+            OtherEntity::Groups boundary{{100, "AcDbHatch"}, {2, "SOLID"}, {93, "250000"}};
+            for (int i = 0; i < 250000; ++i) {
+                boundary.push_back(10, std::to_string(i) + ".5");
+                boundary.push_back(20, std::to_string(i % 7));
+            }
+            auto* hatch = new OtherEntity("HATCH", std::move(boundary));
+            ms->appendAcDbEntity(hatch);
+            hatch->close();
+            for (int i = 0; i < 5000; ++i) {
+                auto* l = new Line({double(i), 0, 0}, {double(i), 1.0 / 3, 0});
+                ms->appendAcDbEntity(l);
+                l->setXData({{1001, "VANTREL"}, {1000, "part " + std::to_string(i)}});
+                l->close();
+            }
         }
-        QFile::remove(QString::fromStdString(path));
+        std::string text, groups;
+        ASSERT_EQ(writeDxf(db, text), ES::eOk);
+        ASSERT_EQ(writeDxfBinary(db, groups), ES::eOk);
+        const QString folder = QString::fromStdString(workPath("large saves"));
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const char* name : {"large.dxf", "large.dwg"}) {
+            SCOPED_TRACE(name);
+            const std::string path = (folder + u'/' + QLatin1String(name)).toStdString();
+            SaveOptions plain;
+            plain.withPreview = false;
+            long long written = 0;  // to the file beside, all told
+            {
+                faultshim::Armed counting(QStringLiteral("path=%1/;after=1000000000000").arg(folder));
+                ASSERT_EQ(db.saveAs(path, plain), ES::eOk);
+                written = faultshim_written();
+            }
+            const QByteArray saved = readBytes(path);
+            if (QByteArray(name).endsWith(".dxf")) {
+                EXPECT_TRUE(saved.toStdString() == text);
+            } else {
+                ASSERT_GT(saved.size(), 25);
+                uint32_t at = 0, size = 0;
+                std::memcpy(&at, saved.constData() + 17, 4);
+                std::memcpy(&size, saved.constData() + 21, 4);
+                EXPECT_EQ(qint64(at) + size, saved.size());
+                // (Moved on, the groups follow the layout's head at once; else after room left.)
+                EXPECT_EQ(at == kPreviewAddress, blocks > 0);
+                EXPECT_TRUE(saved.mid(at, size).toStdString() == groups);
+                // Read back, as the file it was saved from.
+                Database back(false);
+                ASSERT_EQ(back.readDwgFile(path), ES::eOk);
+                std::string again;
+                ASSERT_EQ(writeDxf(back, again), ES::eOk);
+                EXPECT_TRUE(again == text);
+            }
+            ASSERT_GT(saved.size(), 2 << 20);
+            const QByteArray old("the drawing as it was");
+            writeBytes(path, old);
+            const QString faults[] = {QStringLiteral("ops=write;after=%1").arg(written / 2),
+                                      QStringLiteral("ops=write;after=%1").arg(written - 1),
+                                      QStringLiteral("ops=fsync;errno=EIO")};
+            for (const QString& fault : faults) {
+                SCOPED_TRACE(fault.toStdString());
+                {
+                    faultshim::Armed armed(QStringLiteral("path=%1/;%2").arg(folder, fault));
+                    EXPECT_EQ(db.saveAs(path, plain), ES::eFileAccessErr);
+                }
+                EXPECT_EQ(readBytes(path), old);
+                EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' '),
+                          QLatin1String(name));
+            }
+            QFile::remove(QString::fromStdString(path));
+        }
     }
 }
 
@@ -1366,6 +1391,9 @@ TEST(DrawingFile, WhatADxfFileHoldsReadsBackFromItsDwgAsTheSameDrawing)
         {"a circle and a text in a slanted plane, whose plane coordinates the world's do not give back",
          "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n1\n20\n2\n30\n0\n40\n3\n210\n0\n220\n7\n230\n1\n"
          "0\nTEXT\n8\n0\n10\n1.1\n20\n2.3\n30\n0.7\n40\n1\n1\nx\n210\n0.3\n220\n7\n230\n1\n0\nENDSEC\n0\nEOF\n"},
+        {"a table whose name has a blank after it, written as given",
+         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT \n0\nENDTAB\n0\nTABLE\n2\nODD \n0\nENDTAB\n0\nENDSEC\n" + entities +
+             "0\nEOF\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -272,8 +273,9 @@ private:
 };
 
 // What goes ahead of a drawing's groups of `size` bytes in the host's .dwg layout: the version,
-// the addresses and the preview bitmap (when the options ask for one).
-QByteArray layoutHead(const SaveOptions& options, uint64_t size, const QByteArray& bmp)
+// the addresses and the preview bitmap (when the options ask for one). The groups follow it, or
+// start at `groupsAt` when given (what lies between is no part of the drawing).
+QByteArray layoutHead(const SaveOptions& options, uint64_t size, const QByteArray& bmp, uint64_t groupsAt = 0)
 {
     const std::string& tag = options.versionTag;
     QByteArray out(int(kPreviewAddress), '\0');
@@ -293,12 +295,43 @@ QByteArray layoutHead(const SaveOptions& options, uint64_t size, const QByteArra
         out += bmp;
         putU32(out, 13, p);
     }
-    const uint32_t d = uint32_t(out.size());
+    const uint32_t d = uint32_t(std::max<uint64_t>(groupsAt, uint64_t(out.size())));
     if (!options.withPreview)
-        putU32(out, 13, uint32_t(uint64_t(out.size()) + size));  // no preview: the address is the end of the file
+        putU32(out, 13, uint32_t(d + size));  // no preview: the address is the end of the file
     putU32(out, 17, d);
     putU32(out, 21, uint32_t(size));
     return out;
+}
+
+// Where a large drawing's groups start in its file, written as they are made: after room for what
+// goes ahead of them (the layout's head, the preview, the scan and the header), known only once
+// they are written. What of the room is left over stays a hole in the file; what does not fit
+// moves the groups on.
+constexpr uint64_t kLargeGroupsAt = uint64_t(128) << 10;
+
+// Moves the n bytes of the file at `from` on by `by` bytes, the last first, so that none is
+// overwritten before it is read; false with errno set when a read or a write fails.
+bool moveOn(int fd, uint64_t from, uint64_t n, uint64_t by)
+{
+    std::string chunk(size_t(std::min<uint64_t>(n, uint64_t(1) << 20)), '\0');
+    for (uint64_t end = n; end > 0;) {
+        const uint64_t start = end - std::min<uint64_t>(end, chunk.size());
+        for (uint64_t at = start; at < end;) {
+            const ssize_t got = ::pread(fd, chunk.data() + (at - start), size_t(end - at), off_t(from + at));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                if (got == 0)
+                    errno = EIO;  // shorter than was written
+                return false;
+            }
+            at += uint64_t(got);
+        }
+        if (!os::writeAllAt(fd, chunk.data(), size_t(end - start), from + start + by))
+            return false;
+        end = start;
+    }
+    return true;
 }
 
 }  // namespace
@@ -311,11 +344,11 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
         return ErrorStatus::eInvalidDwgVersion;
     if (db.blockTableId().isNull())
         return ErrorStatus::eInvalidInput;
-    // The groups wait in a scratch file beside the drawing (when they are large) until what goes
-    // ahead of them is known.
+    // A large drawing's groups go straight into the file, at kLargeGroupsAt; a small one's are
+    // written once what goes ahead of them is known.
     ErrorStatus refused = ErrorStatus::eOk;
     const ErrorStatus es = writeFileNoted(path, [&](int fd) {
-        DxfSink body([&path] { return os::openScratchBeside(QString::fromStdString(path)); });
+        DxfSink body(fd, DxfSink::WhenLarge{kLargeGroupsAt});
         std::string head, ahead;
         MadeAside aside(db, options.withPreview);
         const ErrorStatus groups = writeDxfBinary(db, body, head, ahead, [&aside] { return aside.extents(); });
@@ -328,9 +361,28 @@ ErrorStatus writeDrawingFile(const Database& db, const std::string& path, const 
             errno = EINVAL;
             return false;
         }
-        const QByteArray out = layoutHead(options, ahead.size() + head.size() + body.size(), aside.preview());
-        return os::writeAll(fd, out.constData(), size_t(out.size())) && os::writeAll(fd, ahead.data(), ahead.size())
-               && os::writeAll(fd, head.data(), head.size()) && body.copyTo(fd);
+        const QByteArray& preview = aside.preview();
+        const uint64_t size = ahead.size() + head.size() + body.size();
+        if (!body.spilled()) {
+            const QByteArray out = layoutHead(options, size, preview);
+            return os::writeAll(fd, out.constData(), size_t(out.size())) && os::writeAll(fd, ahead.data(), ahead.size())
+                   && os::writeAll(fd, head.data(), head.size())
+                   && os::writeAll(fd, body.buffer().data(), body.buffer().size());
+        }
+        // What goes ahead of the groups ends where they start, after the layout's head.
+        const uint64_t before = ahead.size() + head.size();
+        const uint64_t least = uint64_t(layoutHead(options, 0, preview).size()) + before;
+        uint64_t bodyAt = kLargeGroupsAt;
+        if (least > bodyAt) {
+            if (!moveOn(fd, bodyAt, body.size(), least - bodyAt))
+                return false;
+            bodyAt = least;
+        }
+        const uint64_t groupsAt = bodyAt - before;
+        const QByteArray out = layoutHead(options, size, preview, groupsAt);
+        return os::writeAllAt(fd, out.constData(), size_t(out.size()), 0)
+               && os::writeAllAt(fd, ahead.data(), ahead.size(), groupsAt)
+               && os::writeAllAt(fd, head.data(), head.size(), groupsAt + ahead.size());
     });
     if (refused != ErrorStatus::eOk) {
         noteFileProblem(FileProblem::None);

@@ -1670,11 +1670,18 @@ private:
         return m_scratch;
     }
     // A name or a keyword: blanks around a line's value are the line's, not the value's (a tab
-    // given as its ^-pair is the value's, as the writer gives it). A binary value is exact.
+    // given as its ^-pair is the value's, as the writer gives it). A binary value is read as the
+    // line the writer gives it would be: its spaces are the line's, its tabs ^-pairs.
     std::string_view trimmedText(const Group& g)
     {
-        if (m_in.binary())
-            return text(g);
+        if (m_in.binary()) {
+            std::string_view v = text(g);
+            while (!v.empty() && v.front() == ' ')
+                v.remove_prefix(1);
+            while (!v.empty() && v.back() == ' ')
+                v.remove_suffix(1);
+            return v;
+        }
         if (!g.caret || g.kind != DxfValue::Text)
             return trimmed(text(g));
         m_scratch = decodeDxfText(std::string(trimmed(bytesOf(g))), m_codePage);

@@ -4,18 +4,9 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 namespace cad {
-
-DxfSink::~DxfSink()
-{
-    if (m_fd >= 0 && m_ownsFd)
-        ::close(m_fd);
-}
 
 void DxfSink::fail(int error)
 {
@@ -30,11 +21,13 @@ bool DxfSink::flush()
         m_buffer.clear();
         return true;
     }
-    if (m_error == 0 && m_fd < 0 && (m_fd = m_open()) < 0)
-        fail(errno);
     // After a failure nothing more is written: the caller gives up at the end.
-    if (m_error == 0 && !os::writeAll(m_fd, m_buffer.data(), m_buffer.size()))
-        fail(errno);
+    if (m_error == 0) {
+        if (os::writeAllAt(m_fd, m_buffer.data(), m_buffer.size(), m_at + m_spilled))
+            os::startWritingOut(m_fd, m_at + m_spilled, m_buffer.size());
+        else
+            fail(errno);
+    }
     m_spilled += m_buffer.size();
     m_buffer.clear();
     return m_error == 0;
@@ -48,64 +41,13 @@ void DxfSink::patch(uint64_t at, const void* bytes, size_t count)
         --count;
         m_buffer[size_t(at + count - m_spilled)] = p[count];
     }
-    while (count > 0 && m_error == 0 && !m_discards) {
-        const ssize_t n = ::pwrite(m_fd, p, count, off_t(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            fail(errno);
-            break;
-        }
-        p += n;
-        at += uint64_t(n);
-        count -= size_t(n);
-    }
-}
-
-bool DxfSink::copyTo(int fd)
-{
-    uint64_t at = 0;
-    // Inside the kernel, without reading the bytes in and out again; where the file system cannot,
-    // through a chunk.
-    while (m_fd >= 0 && at < m_spilled && m_error == 0) {
-        off_t from = off_t(at);
-        const ssize_t n = ::copy_file_range(m_fd, &from, fd, nullptr, size_t(std::min<uint64_t>(m_spilled - at, 1u << 30)), 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
-            break;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            fail(EIO);  // the scratch file is shorter than what was written to it
-        at += uint64_t(n);
-    }
-    if (m_fd >= 0 && at < m_spilled) {
-        std::string chunk(kChunk, '\0');
-        while (at < m_spilled && m_error == 0) {
-            const ssize_t n =
-                ::pread(m_fd, chunk.data(), size_t(std::min<uint64_t>(kChunk, m_spilled - at)), off_t(at));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                fail(n == 0 ? EIO : errno);
-                break;
-            }
-            if (!os::writeAll(fd, chunk.data(), size_t(n)))
-                return false;
-            at += uint64_t(n);
-        }
-    }
-    if (m_error != 0) {
-        errno = m_error;
-        return false;
-    }
-    return os::writeAll(fd, m_buffer.data(), m_buffer.size());
+    if (count > 0 && m_error == 0 && !m_discards && !os::writeAllAt(m_fd, p, count, m_at + at))
+        fail(errno);
 }
 
 bool DxfSink::finish()
 {
-    if ((m_fd >= 0 || m_discards) && !m_buffer.empty())
+    if ((m_discards || m_whole || m_spilled > 0) && !m_buffer.empty())
         flush();
     return m_error == 0;
 }
@@ -113,7 +55,7 @@ bool DxfSink::finish()
 bool DxfSink::openForReading(QFile& file)
 {
     return m_fd >= 0 && m_error == 0 && file.open(m_fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) &&
-           file.seek(0);
+           file.seek(qint64(m_at));
 }
 
 }  // namespace cad

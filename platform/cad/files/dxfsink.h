@@ -1,12 +1,12 @@
 #pragma once
 // Where the drawing writer's bytes go: a buffer that, once it holds more than a chunk, goes on
-// into a scratch file (given by the writer's caller, opened only then) or straight into the file
-// written, a chunk at a time; so a writer holds one chunk however large the drawing. A small drawing
-// stays in the buffer. Bytes already written can be changed afterwards (the head of a record whose
-// size comes last). A sink can also let its bytes go, for a pass that only learns what it would write.
+// into a file a chunk at a time; so a writer holds one chunk however large the drawing. A small
+// drawing may stay in the buffer. Bytes already written can be changed afterwards (the head of a
+// record whose size comes last). A sink can also let its bytes go, for a pass that only learns
+// what it would write.
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <utility>
 
 class QFile;
 
@@ -14,18 +14,19 @@ namespace cad {
 
 class DxfSink {
 public:
-    // The scratch file's descriptor, or -1 with errno set when none can be made.
-    using OpenScratch = std::function<int()>;
-
     struct Discard {};
+    // Into the descriptor from byte `at` on, once the bytes outgrow the buffer: a small drawing's
+    // stay in it.
+    struct WhenLarge {
+        uint64_t at = 0;
+    };
 
     DxfSink() = default;  // all in the buffer
-    explicit DxfSink(OpenScratch open) : m_open(std::move(open)), m_spills(true) {}
-    // Into the descriptor from its start (the caller's: it stays open).
-    explicit DxfSink(int fd) : m_fd(fd), m_ownsFd(false), m_spills(true) {}
+    // Into the descriptor from its start, all of it (the caller's descriptor: it stays open).
+    explicit DxfSink(int fd) : m_fd(fd), m_spills(true), m_whole(true) {}
+    DxfSink(int fd, WhenLarge large) : m_fd(fd), m_at(large.at), m_spills(true) {}
     // Nowhere: every chunk is let go.
     explicit DxfSink(Discard) : m_discards(true), m_spills(true) {}
-    ~DxfSink();
     DxfSink(const DxfSink&) = delete;
     DxfSink& operator=(const DxfSink&) = delete;
 
@@ -33,7 +34,8 @@ public:
     std::string& buffer() { return m_buffer; }
     // Every byte written so far.
     uint64_t size() const { return m_spilled + m_buffer.size(); }
-    // Between groups: the buffer goes to the scratch file once it holds a chunk.
+    // Between groups: the buffer goes to the file once it holds a chunk. Each chunk is set on its
+    // way to the disk at once, so that the sync that ends the file's writing waits for little.
     void spill()
     {
         if (m_buffer.size() >= kChunk && m_spills)
@@ -45,17 +47,15 @@ public:
     // Whether a write went wrong (error(): its errno); what follows it is not written.
     bool failed() const { return m_error != 0; }
     int error() const { return m_error; }
-    // Whether the bytes went to the scratch file or the descriptor (else all of them are in the
-    // buffer).
-    bool spilled() const { return m_fd >= 0; }
+    // Whether bytes went to the descriptor (else all of them are in the buffer).
+    bool spilled() const { return m_spilled > 0 && !m_discards; }
     // The bytes, when none were spilled.
     std::string take() { return std::move(m_buffer); }
-    // The last bytes written out, when some were spilled; false (error()) when a write failed.
+    // The last bytes written out, when they go to the descriptor; false (error()) when a write
+    // failed.
     bool finish();
-    // Appends every byte to the descriptor (after finish()); false with errno set when a read or
-    // write fails.
-    bool copyTo(int fd);
-    // The scratch file from its start, for reading it (after finish(), when spilled()).
+    // The bytes written to the descriptor from their start, for reading them (after finish(),
+    // when spilled()).
     bool openForReading(QFile& file);
 
 private:
@@ -63,13 +63,13 @@ private:
     bool flush();
     void fail(int error);
 
-    OpenScratch m_open;
     std::string m_buffer;
     uint64_t m_spilled = 0;
     int m_fd = -1;
-    bool m_ownsFd = true;
+    uint64_t m_at = 0;  // where the first byte goes in the file
     bool m_discards = false;
     bool m_spills = false;
+    bool m_whole = false;  // all of it goes to the descriptor, however small
     int m_error = 0;
 };
 
