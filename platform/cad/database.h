@@ -162,7 +162,7 @@ private:
 
 // A record of a table given another name through the interface: what names the record by its
 // old name names it by the new one, as what refers to it by handle follows it. table: "LAYER",
-// "LTYPE", "STYLE" or "BLOCK".
+// "LTYPE", "STYLE", "BLOCK" or "APPID".
 struct NameChange {
     std::string_view table, from, to;
     // Whether a name given for a record of the table names the one renamed.

@@ -304,6 +304,15 @@ TEST(Interop, WhatTheHostDropsTakesAlongWhatPointsAtIt)
 // texts that merely spell a name (a record's, a variable's, extended data) stay as they were.
 TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
 {
+    const auto appId = [](Database& db, const char* name) {
+        ObjectId id;
+        RegAppTable* apps = nullptr;
+        if (db.getRegAppTable(apps, OpenMode::ForRead) == ES::eOk) {
+            apps->getAt(name, id);
+            apps->close();
+        }
+        return id;
+    };
     struct Case {
         const char* version;
         const char* renamed;  // what the comparison of the saved drawing with the source says
@@ -311,7 +320,8 @@ TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
     // (A polyline's groups hold its vertices' and its end's; the block is an arrow of the
     // dimension style too, so that the dimensions' blocks insert it.)
     const Case cases[] = {
-        {"R12", "BLOCK 2 TAG -> LABEL (1)\n"
+        {"R12", "APPID 2 THIRDAPP -> APP3 (1)\n"
+                "BLOCK 2 TAG -> LABEL (1)\n"
                 "BLOCK 3 TAG -> LABEL (1)\n"
                 "DIMSTYLE 5 TAG -> LABEL (1)\n"
                 "HEADER $CLAYER Walls -> Outer\n"
@@ -320,6 +330,7 @@ TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
                 "INSERT 2 TAG -> LABEL (3)\n"
                 "LAYER 2 Walls -> Outer (1)\n"
                 "LAYER 6 DASHED -> Dash2 (1)\n"
+                "LINE 1001 THIRDAPP -> APP3 (1)\n"
                 "LINE 1003 Walls -> Outer (1)\n"
                 "LINE 8 Walls -> Outer (1)\n"
                 "LTYPE 2 DASHED -> Dash2 (1)\n"
@@ -328,7 +339,8 @@ TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
                 "STYLE 2 OpenSans -> Sans2 (1)\n"
                 "TEXT 7 OpenSans -> Sans2 (1)\n"
                 "VERTEX 8 Walls -> Outer (3)\n"},
-        {"R2018", "BLOCK 2 TAG -> LABEL (1)\n"
+        {"R2018", "APPID 2 THIRDAPP -> APP3 (1)\n"
+                  "BLOCK 2 TAG -> LABEL (1)\n"
                   "BLOCK 3 TAG -> LABEL (1)\n"
                   "BLOCK_RECORD 2 TAG -> LABEL (1)\n"
                   "HEADER $CLAYER Walls -> Outer\n"
@@ -339,6 +351,7 @@ TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
                   "INSERT 2 TAG -> LABEL (4)\n"
                   "LAYER 2 Walls -> Outer (1)\n"
                   "LAYER 6 DASHED -> Dash2 (1)\n"
+                  "LINE 1001 THIRDAPP -> APP3 (1)\n"
                   "LINE 1003 Walls -> Outer (1)\n"
                   "LINE 8 Walls -> Outer (1)\n"
                   "LTYPE 2 DASHED -> Dash2 (1)\n"
@@ -360,7 +373,8 @@ TEST(Interop, ARenamedRecordTakesAlongWhatNamesIt)
         const std::pair<ObjectId, const char*> renames[] = {{db.layerIdBytes("Walls"), "Outer"},
                                                             {db.linetypeId("DASHED"), "Dash2"},
                                                             {db.textStyleId("OpenSans"), "Sans2"},
-                                                            {db.blockIdBytes("TAG"), "LABEL"}};
+                                                            {db.blockIdBytes("TAG"), "LABEL"},
+                                                            {appId(db, "THIRDAPP"), "APP3"}};
         for (const auto& [id, name] : renames) {
             ObjectPtr<SymbolTableRecord> record(id, OpenMode::ForWrite);
             ASSERT_TRUE(record) << name;

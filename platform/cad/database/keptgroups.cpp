@@ -22,9 +22,11 @@ bool oneOf(std::string_view kind, std::initializer_list<std::string_view> kinds)
 
 const char* namedTable(GroupHolder holder, std::string_view kind, int code)
 {
-    // A layer name of extended data, whoever holds it.
+    // Of extended data, whoever holds it: a layer's name, and the application's whose data it is.
     if (code == 1003)
         return "LAYER";
+    if (code == 1001)
+        return "APPID";
     switch (holder) {
     case GroupHolder::Header:
         if (code == 8 && kind == "$CLAYER")

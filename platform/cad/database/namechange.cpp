@@ -1,5 +1,5 @@
 // A record renamed through the interface: what names it by its name follows, as references by
-// handle do: the fields of the drawing's objects, the layer names of their extended data, the
+// handle do: the fields of the drawing's objects, the names their extended data gives, the
 // header's current names, and the groups the drawing keeps from its file (keptgroups.h says which
 // of those name a record).
 #include "cad/database/databaseaccess.h"
@@ -15,20 +15,24 @@ bool NameChange::renames(std::string_view recordTable, std::string_view name) co
 
 namespace {
 
-// A layer name of extended data (1003) follows the layer, as the object's own fields do; the
-// other strings are free texts.
-void renameXDataLayers(DbObject& o, const NameChange& change)
+// The names of extended data follow their records, as the object's own fields do: a layer's
+// (1003) and the application's whose data it is (1001); the other strings are free texts.
+const char* xdataNamed(int code) { return code >= 1000 ? namedTable(GroupHolder::Object, {}, code) : nullptr; }
+
+void renameXDataNames(DbObject& o, const NameChange& change)
 {
     XDataPart part = o.xDataBytesPart({});
     XDataItemView item;
     bool names = false;
-    while (!names && part.next(item))
-        names = item.code == 1003 && change.renames("LAYER", *item.bytes());
+    while (!names && part.next(item)) {
+        const char* table = xdataNamed(item.code);
+        names = table && item.bytes() && change.renames(table, *item.bytes());
+    }
     if (!names)
         return;
     XData x = o.xDataBytes();
     for (XDataItem& it : x)
-        if (it.code == 1003 && change.renames("LAYER", *it.string()))
+        if (const char* table = xdataNamed(it.code); table && it.string() && change.renames(table, *it.string()))
             it.value = std::string(change.to);
     DatabaseAccess::setXData(o, x);
 }
@@ -39,8 +43,7 @@ void DatabaseAccess::renameReferences(Database& db, const NameChange& change)
 {
     db.m_objects->forEach([&change](DbObject& o) {
         o.renameReferences(change);
-        if (change.table == "LAYER")
-            renameXDataLayers(o, change);
+        renameXDataNames(o, change);
     });
     const auto follow = [&change](const char* table, std::string& name) {
         if (change.renames(table, name))
