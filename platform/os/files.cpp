@@ -375,10 +375,15 @@ bool replaceFile(const QString& target, const QByteArray& content)
     });
 }
 
-bool writeAll(int fd, const char* data, size_t size)
+namespace {
+
+// Puts all the bytes through put(bytes, count), which writes some of them (or fails, -1 with errno
+// set), again after an interruption or a short write.
+template <class Put>
+bool putAll(const char* data, size_t size, Put put)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = put(data, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -390,20 +395,21 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+}  // namespace
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    return putAll(data, size, [fd](const char* p, size_t n) { return ::write(fd, p, n); });
+}
+
 bool writeAllAt(int fd, const char* data, size_t size, uint64_t at)
 {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, off_t(at));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-        at += uint64_t(n);
-    }
-    return true;
+    return putAll(data, size, [fd, &at](const char* p, size_t n) {
+        const ssize_t written = ::pwrite(fd, p, n, off_t(at));
+        if (written > 0)
+            at += uint64_t(written);
+        return written;
+    });
 }
 
 void startWritingOut(int fd, uint64_t at, uint64_t size)
