@@ -43,7 +43,7 @@ ErrorStatus Database::changeCodePage(const std::string& name)
     const std::string before = std::exchange(m_dwgCodePage, name);
     recodeAll(from, textCodePage(this));
     if (recorded)
-        m_undoOpen->changes.push_back({0, nullptr, false, before});
+        m_undoOpen->changes.push_back({0, nullptr, false, before, {}});
     return ErrorStatus::eOk;
 }
 

@@ -79,7 +79,7 @@ void Database::recordAdded(uint64_t handle)
     if (!m_undoOpen || m_undoing)
         return;
     m_undoOpen->seen.insert(handle);
-    m_undoOpen->changes.push_back({handle, nullptr, false, {}});
+    m_undoOpen->changes.push_back({handle, nullptr, false, {}, {}});
 }
 
 void Database::removeFromOwner(DbObject* obj)
