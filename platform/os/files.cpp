@@ -377,16 +377,18 @@ bool replaceFile(const QString& target, const QByteArray& content)
 
 namespace {
 
-// Puts all the bytes through put(bytes, count), which writes some of them (or fails, -1 with errno
-// set), again after an interruption or a short write.
-template <class Put>
-bool putAll(const char* data, size_t size, Put put)
+// Moves all the bytes through step(bytes, count), which moves some of them (none: the file ended
+// before them, EIO) or fails (-1 with errno set), again after an interruption or a short move.
+template <class Byte, class Step>
+bool moveAll(Byte* data, size_t size, Step step)
 {
     while (size > 0) {
-        const ssize_t n = put(data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t n = step(data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
         }
         data += n;
@@ -399,16 +401,26 @@ bool putAll(const char* data, size_t size, Put put)
 
 bool writeAll(int fd, const char* data, size_t size)
 {
-    return putAll(data, size, [fd](const char* p, size_t n) { return ::write(fd, p, n); });
+    return moveAll(data, size, [fd](const char* p, size_t n) { return ::write(fd, p, n); });
 }
 
 bool writeAllAt(int fd, const char* data, size_t size, uint64_t at)
 {
-    return putAll(data, size, [fd, &at](const char* p, size_t n) {
+    return moveAll(data, size, [fd, &at](const char* p, size_t n) {
         const ssize_t written = ::pwrite(fd, p, n, off_t(at));
         if (written > 0)
             at += uint64_t(written);
         return written;
+    });
+}
+
+bool readAllAt(int fd, char* data, size_t size, uint64_t at)
+{
+    return moveAll(data, size, [fd, &at](char* p, size_t n) {
+        const ssize_t got = ::pread(fd, p, n, off_t(at));
+        if (got > 0)
+            at += uint64_t(got);
+        return got;
     });
 }
 

@@ -34,6 +34,9 @@ bool replaceFile(const QString& target, const QByteArray& content);
 bool writeAll(int fd, const char* data, size_t size);
 // The same at byte `at` of the file, its position left as it was.
 bool writeAllAt(int fd, const char* data, size_t size, uint64_t at);
+// Reads size bytes from byte `at` of the file, its position left as it was; false with errno set
+// when a read fails or the file ends before (EIO).
+bool readAllAt(int fd, char* data, size_t size, uint64_t at);
 // Sets the bytes [at, at + size) written to a file on their way to the disk, without waiting for
 // them: the sync that ends the file's writing then waits for little. Nothing where the system
 // cannot.

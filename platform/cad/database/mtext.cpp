@@ -1,12 +1,11 @@
 #include "cad/database/databaseaccess.h"
 #include "cad/database/longtextmemo.h"
 #include "cad/drawingtext.h"
+#include "cad/database/bytewords.h"
 #include "cad/entities.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace cad {
 
@@ -112,22 +111,13 @@ bool plainByte(char c)
 // bytes at a time, each looked at for the high bit and for the four bytes that mean more.
 size_t plainRunEnd(const std::string& s, size_t i)
 {
-    constexpr uint64_t kEvery = 0x0101010101010101ull, kHigh = kEvery * 0x80;
-    // The high bit of each byte of w that is 0: the lowest is exact, as long as the bytes
-    // before it are not 0.
-    const auto zeroBytes = [](uint64_t w) { return (w - kEvery) & ~w & kHigh; };
-    const char* const p = s.data();
-    for (; i + 8 <= s.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        const uint64_t marks = (w & kHigh) | zeroBytes(w ^ (kEvery * '\\')) | zeroBytes(w ^ (kEvery * '{')) |
-                               zeroBytes(w ^ (kEvery * '}')) | zeroBytes(w ^ (kEvery * '\n'));
-        if (marks != 0)
-            return i + size_t(std::countr_zero(marks)) / 8;
-    }
-    while (i < s.size() && plainByte(s[i]))
-        ++i;
-    return i;
+    using namespace bytewords;
+    return runEnd(
+        s, i,
+        [](uint64_t w) {
+            return (w & kHigh) | equalBytes(w, '\\') | equalBytes(w, '{') | equalBytes(w, '}') | equalBytes(w, '\n');
+        },
+        plainByte);
 }
 
 // Gives each paragraph of contents as plain text (format codes removed) to `line`, one after the

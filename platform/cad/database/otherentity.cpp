@@ -121,8 +121,8 @@ ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
     if (blocks <= kBlocksMeasuredApart) {
         addPoints(m_groups.begin(), m_groups.end(), m_groups.end(), ext);
     } else {
-        // A hatch of millions of points is measured a part at a time, side by side; each coordinate's
-        // least and greatest of all parts are those of a walk over the whole.
+        // A hatch of millions of points is measured a part at a time, side by side. (Its numbers
+        // read as finite ones: a part's box is that of its points, or empty.)
         os::makeInOrder(
             (blocks + kBlocksMeasuredApart - 1) / kBlocksMeasuredApart,
             [this, blocks](size_t k) {
@@ -131,12 +131,7 @@ ErrorStatus OtherEntity::getGeomExtents(Extents3d& ext) const
                           m_groups.fromBlock(std::min(blocks, (k + 1) * kBlocksMeasuredApart)), m_groups.end(), part);
                 return part;
             },
-            [&ext](const Extents3d& part) {
-                const Point3d& a = part.minPoint;
-                const Point3d& b = part.maxPoint;
-                ext.minPoint = {std::min(ext.minPoint.x, a.x), std::min(ext.minPoint.y, a.y), std::min(ext.minPoint.z, a.z)};
-                ext.maxPoint = {std::max(ext.maxPoint.x, b.x), std::max(ext.maxPoint.y, b.y), std::max(ext.maxPoint.z, b.z)};
-            });
+            [&ext](const Extents3d& part) { ext.addExt(part); });
     }
     return ext.isValid() ? ErrorStatus::eOk : ErrorStatus::eInvalidInput;
 }

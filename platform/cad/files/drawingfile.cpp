@@ -316,18 +316,8 @@ bool moveOn(int fd, uint64_t from, uint64_t n, uint64_t by)
     std::string chunk(size_t(std::min<uint64_t>(n, uint64_t(1) << 20)), '\0');
     for (uint64_t end = n; end > 0;) {
         const uint64_t start = end - std::min<uint64_t>(end, chunk.size());
-        for (uint64_t at = start; at < end;) {
-            const ssize_t got = ::pread(fd, chunk.data() + (at - start), size_t(end - at), off_t(from + at));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                if (got == 0)
-                    errno = EIO;  // shorter than was written
-                return false;
-            }
-            at += uint64_t(got);
-        }
-        if (!os::writeAllAt(fd, chunk.data(), size_t(end - start), from + start + by))
+        if (!os::readAllAt(fd, chunk.data(), size_t(end - start), from + start) ||
+            !os::writeAllAt(fd, chunk.data(), size_t(end - start), from + start + by))
             return false;
         end = start;
     }

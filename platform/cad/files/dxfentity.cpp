@@ -1,4 +1,5 @@
 // Entities to DXF groups and back.
+#include "cad/database/bytewords.h"
 #include "cad/database/databaseaccess.h"
 #include "cad/database/keptgroups.h"
 #include "cad/drawingtext.h"
@@ -130,16 +131,12 @@ void textGroups(const Text& t, Out& o)
     o.normal(t.normal());
 }
 
-// Whether the eight bytes at p are all printable ASCII other than ^ and the backslash (each a
-// character that a text's piece holds as it is).
-bool allPlain(const char* p)
+// A byte that is a character of a text's piece as it is: printable ASCII other than ^ and the
+// backslash.
+bool plainInPiece(char c)
 {
-    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    // Whether a byte is below n (of bytes below 0x80 each).
-    const auto anyBelow = [](uint64_t x, uint64_t n) { return ((x - ones * n) & ~x & highs) != 0; };
-    return (w & highs) == 0 && !anyBelow(w, 0x20) && !anyBelow(w ^ (ones * '^'), 1) && !anyBelow(w ^ (ones * '\\'), 1);
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x80 && c != '^' && c != '\\';
 }
 
 // Cuts contents into pieces whose written form is at most 250 bytes, never inside a character
@@ -149,16 +146,22 @@ std::vector<std::string_view> mtextPieces(const std::string& raw, int codePage)
     std::vector<std::string_view> pieces;
     size_t start = 0, written = 0;
     for (size_t i = 0; i < raw.size();) {
-        // Most bytes are printable ASCII, each a character written as it is: passed eight at a
-        // time while the piece has room for them.
-        while (written + 8 <= 250 && i + 8 <= raw.size() && allPlain(raw.data() + i)) {
-            written += 8;
-            i += 8;
+        // Most bytes are printable ASCII, each a character written as it is: passed at once, as
+        // many as the piece has room for.
+        {
+            using namespace bytewords;
+            const size_t left = written < 250 ? 250 - written : 0;
+            const std::string_view room = std::string_view(raw).substr(0, std::min(raw.size(), i + left));
+            const size_t end = runEnd(
+                room, i,
+                [](uint64_t w) { return (w & kHigh) | bytesBelow(w, 0x20) | equalBytes(w, '^') | equalBytes(w, '\\'); },
+                plainInPiece);
+            written += end - i;
+            i = end;
         }
         if (i == raw.size())
             break;
-        const auto c = static_cast<unsigned char>(raw[i]);
-        const bool plain = c >= 0x20 && c < 0x80 && c != '^' && c != '\\';
+        const bool plain = plainInPiece(raw[i]);
         const size_t len = plain ? 1 : textCharacterLength(raw, i, codePage);
         const size_t size = plain ? 1 : dxfTextSize(std::string_view(raw).substr(i, len), codePage);
         if (written + size > 250 && i > start) {

@@ -1,6 +1,7 @@
 // The DXF reader: tolerant of the forms other programs write, from R12 to R2018, and of the
 // binary groups of the host's own .dwg layout. The drawing is read a piece at a time and built as
 // it goes: a large drawing is never held whole, as text or as groups, beside its objects.
+#include "cad/database/bytewords.h"
 #include "cad/database/databaseaccess.h"
 #include "cad/drawingtext.h"
 #include "cad/dxf.h"
@@ -296,8 +297,8 @@ private:
         const char* const end = data + m_in.size();
         int code = 0;
         if (end - p >= 8) {
-            const uint64_t w = load(p);
-            const uint64_t nl = zeroBytes(w ^ kEvery * '\n');
+            const uint64_t w = bytewords::load(p);
+            const uint64_t nl = bytewords::equalBytes(w, '\n');
             if (nl == 0)
                 return false;  // a code line of eight bytes or more: not one of ours
             const int n = std::countr_zero(nl) / 8;
@@ -327,9 +328,9 @@ private:
                     caret |= *p++ == '^';
                 break;
             }
-            const uint64_t w = load(p);
-            const uint64_t nl = zeroBytes(w ^ kEvery * '\n');
-            const uint64_t carets = zeroBytes(w ^ kEvery * '^');
+            const uint64_t w = bytewords::load(p);
+            const uint64_t nl = bytewords::equalBytes(w, '\n');
+            const uint64_t carets = bytewords::equalBytes(w, '^');
             if (nl == 0) {
                 caret |= carets != 0;
                 p += 8;
@@ -355,16 +356,6 @@ private:
         m_lines += 2;
         return true;
     }
-    static constexpr uint64_t kEvery = 0x0101010101010101ull;
-    static uint64_t load(const char* p)
-    {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        return w;
-    }
-    // The high bit of each zero byte of w: exact up to the first one (a borrow may mark bytes
-    // after it).
-    static uint64_t zeroBytes(uint64_t w) { return (w - kEvery) & ~w & (kEvery * 0x80); }
     // The code of a code line of n (< 8) bytes (blanks, at most nine digits, perhaps a carriage
     // return), the bytes given as a number; false for any other line. A file has few distinct
     // code lines: each is read once and then found in a small table.
@@ -571,9 +562,8 @@ private:
                 m_pos += 4;
                 if (m_summaries && start >= m_summariesAt)
                     if (const auto it = m_summaries->runs.find(start - m_summariesAt); it != m_summaries->runs.end()) {
-                        // Passed over; its summary is read instead.
-                        // Its bytes read already are let go of where they lie in
-                        // the input; those still to read are not kept.
+                        // Passed over, its summary read instead: its bytes read already are
+                        // let go of where they lie in the input, those still to read not kept.
                         const size_t there = std::min<size_t>(size, m_in.size() - m_pos);
                         if (m_in.cut(m_pos, there))
                             m_skipped += there;
