@@ -2,7 +2,6 @@
 
 #include "os/numbers.h"
 
-#include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,16 +9,17 @@
 CNumEdit::CNumEdit(QWidget* parent)
     : QLineEdit(parent), m_min(std::numeric_limits<float>::lowest()), m_max(std::numeric_limits<float>::max())
 {
-    // The numbers are shown with a point; a number typed or pasted in the locale's form, with its
-    // decimal separator or its digit grouping, is shown with a point as soon as it reads as one.
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
-        const QString plain = os::typedNumberText(edited);
-        if (plain.isEmpty() || plain == edited)
-            return;
-        // The caret keeps its place from the end: what it passed were the separators.
-        const int fromEnd = int(edited.size()) - cursorPosition();
-        setText(plain);
-        setCursorPosition(std::max(0, int(plain.size()) - fromEnd));
+    // A number in the locale's form, with its decimal separator or its digit grouping, is shown
+    // with a point when the field is left; while it is typed, it stays as typed.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        const QString plain = os::typedNumberText(text().trimmed());
+        if (!plain.isEmpty() && plain != text())
+            setText(plain);
+    });
+    // A number typed or pasted may show more decimals than any before it.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (IsValid() == Valid)
+            ConstructFormat(GetValue());
     });
 }
 
@@ -37,10 +37,11 @@ void CNumEdit::SetRange(float minimum, float maximum)
 
 int CNumEdit::IsValid(const QString& text) const
 {
-    if (text == u"+" || text == u"-")
+    const QString number = text.trimmed();
+    if (number == u"+" || number == u"-")
         return LoneSign;
     double value = 0;
-    if (!os::readTypedNumber(text, value) || std::fabs(value) > std::numeric_limits<float>::max())
+    if (!os::readTypedNumber(number, value) || std::fabs(value) > std::numeric_limits<float>::max())
         return NotANumber;
     return float(value) < m_min || float(value) > m_max ? OutOfRange : Valid;
 }
@@ -50,7 +51,7 @@ float CNumEdit::GetValue() const
     if (IsValid() != Valid)
         return m_min;
     double value = 0;
-    os::readTypedNumber(text(), value);
+    os::readTypedNumber(text().trimmed(), value);
     return float(value);
 }
 
@@ -82,39 +83,4 @@ void CNumEdit::ChangeAmount(int steps)
     float value = GetValue() + float(steps) * m_delta;
     value = std::min(std::max(value, m_min), m_max);
     SetValue(value);
-}
-
-void CNumEdit::keyPressEvent(QKeyEvent* event)
-{
-    const QString typed = event->text();
-    // Keys that type nothing (arrows, Home, shortcuts) work as in any edit.
-    if (typed.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (typed == u" ")
-        return;
-    const QString before = text();
-    const int cursor = cursorPosition();
-    QLineEdit::keyPressEvent(event);
-    const int validity = IsValid();
-    if (validity == Valid) {
-        ConstructFormat(GetValue());
-    } else if (validity == NotANumber && !MayBecomeNumber(text())) {
-        // The keystroke alone is undone; a text on its way to a number ("1,", "1e", "-", ".")
-        // stays, and is judged whole when the field is left or at OK.
-        setText(before);
-        setCursorPosition(cursor);
-    }
-}
-
-bool CNumEdit::MayBecomeNumber(const QString& text)
-{
-    if (text.isEmpty())
-        return true;
-    // Digits still to come make it one: a decimal, the rest of a group of three, an exponent's.
-    for (const char* more : {"0", "00", "000"})
-        if (double value = 0; os::readTypedNumber(text + QLatin1String(more), value))
-            return true;
-    return false;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The numeric edit of the wizard: a single-precision number within a range, shown with as many
 // decimals as the most precise value it has shown (never fewer), stepped by its spin control.
-// Typing keeps it on the way to a number: a keystroke after which no further digits could make
-// the text a number is undone; a text that may still become one ("1,", "1e", "-", ".") or a
-// number out of range stays while it is typed, and the dialog judges it whole when the field is
-// left or at OK. Numbers are read as the dialogs read typed numbers, in the C form or the
-// locale's (os::readTypedNumber), and shown with a point.
+// What is typed stays as typed, every key: the whole text is read as the bar's number fields read
+// typed numbers, in the C form or the locale's (os::readTypedNumber, blanks around it ignored),
+// and the dialog judges it when the field is left or at OK. Taking a key out would make a number
+// of what is left ("1.234,5" less its comma), one the user never typed. A number is shown with a
+// point once the field is left.
 #include <QLineEdit>
 #include <QString>
 #include <cstdint>
@@ -34,11 +34,6 @@ public:
     virtual QString ConstructFormat(float value);
 
     int Decimals() const { return m_decimals; }
-    // Whether digits typed after the text could make it a number.
-    static bool MayBecomeNumber(const QString& text);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     uint8_t m_decimals = 0;

@@ -37,7 +37,7 @@ TEST(NumEdit, ValidityOfTexts)
         {"5", CNumEdit::Valid},         {"-0.5", CNumEdit::Valid},      {"1e1", CNumEdit::Valid},
         {"+", CNumEdit::LoneSign},      {"-", CNumEdit::LoneSign},      {"", CNumEdit::NotANumber},
         {"abc", CNumEdit::NotANumber},  {"1.5x", CNumEdit::NotANumber}, {"0x5", CNumEdit::NotANumber},
-        {"5 ", CNumEdit::NotANumber},   {"inf", CNumEdit::NotANumber},  {"10.01", CNumEdit::OutOfRange},
+        {" 5 ", CNumEdit::Valid},       {"inf", CNumEdit::NotANumber},  {"10.01", CNumEdit::OutOfRange},
         {"-2", CNumEdit::OutOfRange},
     };
     for (const auto& c : cases)
@@ -68,39 +68,36 @@ TEST(NumEdit, SpinStepsKeepTheirDecimals)
     EXPECT_EQ(edit.text(), u"-0.000");  // held at the minimum, -0.00001
 }
 
-TEST(NumEdit, TypingKeepsANumber)
+// Every key typed stays where it was typed, whatever the text has become: the whole is judged,
+// with blanks around it ignored as the bar's number fields ignore them. A number in the locale's
+// form is shown with a point once the field is left; a number typed may add decimals.
+TEST(NumEdit, TypingKeepsEveryKey)
 {
-    CNumEdit edit;
-    edit.SetRange(-10, 10);
-    edit.SetValue(5);
-    edit.end(false);
-    QTest::keyClick(&edit, Qt::Key_A);
-    EXPECT_EQ(edit.text(), u"5");  // a letter is undone
-    edit.end(false);
-    QTest::keyClicks(&edit, QStringLiteral("0"));
-    EXPECT_EQ(edit.text(), u"50");  // out of range, judged when the field is left ("50e-1" is in it)
-    EXPECT_EQ(edit.IsValid(), CNumEdit::OutOfRange);
-    edit.clear();
-    QTest::keyClick(&edit, Qt::Key_Minus);
-    EXPECT_EQ(edit.text(), u"-");  // a lone sign while typing
-    QTest::keyClick(&edit, Qt::Key_3);
-    EXPECT_EQ(edit.text(), u"-3");
-    QTest::keyClick(&edit, Qt::Key_Space);
-    EXPECT_EQ(edit.text(), u"-3");
-    // Texts on their way to a number stay as typed; a key that no digits could mend is undone
-    // where it was typed.
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    CNumEdit edit;
+    edit.SetRange(-10, 10);
     const struct {
         const char* typed;
-        const char* shown;
-    } cases[] = {{"1e", "1e"}, {"1e-", "1e-"}, {".", "."}, {"-.", "-."}, {"1,", "1,"}, {"1,2", "1,2"},
-                 {"1,234", "1234"}, {"1.2.", "1.2"}, {"1e+x", "1e+"}, {"x1", "1"}};
+        int validity;
+        const char* left;  // the text once the field is left
+    } cases[] = {
+        {"5a", CNumEdit::NotANumber, "5a"},   {"1x2", CNumEdit::NotANumber, "1x2"},
+        {"1.2.", CNumEdit::NotANumber, "1.2."}, {"1 5", CNumEdit::NotANumber, "1 5"},
+        {"-", CNumEdit::LoneSign, "-"},       {"-3 ", CNumEdit::Valid, "-3"},
+        {"50", CNumEdit::OutOfRange, "50"},   {"1,234", CNumEdit::OutOfRange, "1234"},
+        {"1e", CNumEdit::NotANumber, "1e"},   {"0.125", CNumEdit::Valid, "0.125"},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         edit.clear();
         QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
-        EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(edit.text().toStdString(), c.typed);
+        EXPECT_EQ(edit.IsValid(), c.validity);
+        emit edit.editingFinished();
+        EXPECT_EQ(edit.text().toStdString(), c.left);
     }
+    EXPECT_EQ(edit.Decimals(), 3);  // from the 0.125 typed
     QLocale::setDefault(before);
 }
 

@@ -235,7 +235,7 @@ TEST_F(WizardFiles, TextsReachTheRoutineWhole)
 }
 
 // Under a decimal comma the comma, typed into the focused field or pasted into it, is the point;
-// the routine holds the number with a point.
+// the field shows the number with a point once it is left, and the routine holds it so.
 TEST_F(WizardFiles, ADecimalCommaTypedOrPastedIsThePoint)
 {
     const QLocale before;
@@ -252,6 +252,7 @@ TEST_F(WizardFiles, ADecimalCommaTypedOrPastedIsThePoint)
     QTest::keyClicks(focus(290), QStringLiteral("2,5"));  // thickness, typed
     QApplication::clipboard()->setText(QStringLiteral("-1,25"));
     QTest::keyClick(focus(250), Qt::Key_V, Qt::ControlModifier);  // elevation, pasted
+    focus(237);
     EXPECT_EQ(Control<QLineEdit>(dialog, 290)->text(), u"2.5");
     EXPECT_EQ(Control<QLineEdit>(dialog, 250)->text(), u"-1.25");
     dialog.accept();
@@ -294,6 +295,7 @@ TEST_F(WizardFiles, ANumberWithTheLocalesGroupingReachesTheRoutine)
             QApplication::clipboard()->setText(text);
             QTest::keyClick(elevation, Qt::Key_V, Qt::ControlModifier);
         }
+        Control<QWidget>(dialog, 237)->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(elevation->text(), u"1234.5");
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -303,9 +305,10 @@ TEST_F(WizardFiles, ANumberWithTheLocalesGroupingReachesTheRoutine)
     QLocale::setDefault(before);
 }
 
-// Numbers typed key by key: a text on its way to a number ("1,", "1e", "-", ".", "1.234,") stays
-// in the field while it is typed, full-width digits of an input method are their digits, and the
-// whole is judged when the field is left (a note names it) and at OK.
+// Numbers typed key by key stay as typed, every key: the whole text is read as the bar's number
+// fields read it (the C form or the locale's, full-width digits of an input method as their
+// digits) when the field is left, where a note names a field without a number, and at OK, which
+// refuses it. A key is never taken out of the text, so no number is made of what is left.
 TEST_F(WizardFiles, NumbersTypedKeyByKeyReachTheRoutine)
 {
     QStringList messages;
@@ -314,49 +317,75 @@ TEST_F(WizardFiles, NumbersTypedKeyByKeyReachTheRoutine)
         return ui::IDOK;
     });
     const QLocale before;
-    const QLocale english(QLocale::English, QLocale::UnitedStates), taiwan(QLocale::Chinese, QLocale::Taiwan),
+    const QLocale c(QLocale::C), english(QLocale::English, QLocale::UnitedStates),
+        taiwan(QLocale::Chinese, QLocale::Taiwan), prc(QLocale::Chinese, QLocale::China),
         german(QLocale::German, QLocale::Germany);
-    QString elev = QCoreApplication::translate("CLumekoDlg", "Elev:");
-    elev.chop(1);
-    const QString noNumber = g_wizardMessageTable.Get(CWizardMessageTable::NoNumberMessage).arg(elev);
+    const struct Field {
+        int command;
+        int id;
+        const char* context;
+        const char* label;
+        const char* key;
+    } elevation{kCommandLine, 250, "CLumekoDlg", "Elev:", "LMELEV"},
+        height{kCommandText, 286, "CTextOptionsPage", "Height:", "LTHIGH"};
     const struct {
         const QLocale& locale;
+        const Field& field;
         const char16_t* typed;
-        const char16_t* shown;
-        const char* routine;  // the elevation the routine sets; null: no number, OK refused
+        const char16_t* shown;  // once the field is left
+        const char* value;      // in the data map; null: no number, OK refused
     } cases[] = {
-        {taiwan, u"1,234.5", u"1234.5", "1234.50000"},
-        {english, u"1,234.5", u"1234.5", "1234.50000"},
-        {english, u"1e3", u"1e3", "1000.00000"},
-        {english, u"-.5", u"-.5", "-0.50000"},
-        {german, u"1.234,5", u"1234.5", "1234.50000"},
-        {german, u"-1,25", u"-1.25", "-1.25000"},
-        {taiwan, u"１２３．５", u"123.5", "123.50000"},
-        {german, u"1,234.5", u"1.234.5", nullptr},
-        {english, u"1e", u"1e", nullptr},
-        {english, u"12x", u"12", "12.00000"},  // a keystroke that no digits can mend is undone
+        {taiwan, elevation, u"1,234.5", u"1234.5", "1234.50000"},
+        {english, elevation, u"1,234.5", u"1234.5", "1234.50000"},
+        {english, elevation, u"1e3", u"1e3", "1000.00000"},
+        {english, elevation, u"-.5", u"-.5", "-0.50000"},
+        {german, elevation, u"1.234,5", u"1234.5", "1234.50000"},
+        {german, elevation, u"-1,25", u"-1.25", "-1.25000"},
+        {taiwan, elevation, u"１２３．５", u"123.5", "123.50000"},
+        {german, elevation, u"1,234.5", u"1,234.5", nullptr},
+        {english, elevation, u"1e", u"1e", nullptr},
+        {english, elevation, u"12x", u"12x", nullptr},
+        {english, elevation, u"1x2", u"1x2", nullptr},
+        {c, elevation, u"1 5", u"1 5", nullptr},
+        {c, height, u"12.5", u"12.5", "12.50000"},
+        {c, height, u"1,234.5", u"1234.5", "1234.50000"},
+        {c, height, u"1.234,5", u"1.234,5", nullptr},
+        {c, height, u"1 234,5", u"1 234,5", nullptr},
+        {c, height, u"1e400", u"1e400", nullptr},
+        {taiwan, height, u"1.234,5", u"1.234,5", nullptr},
+        {taiwan, height, u"1 234,5", u"1 234,5", nullptr},
+        {taiwan, height, u"1e400", u"1e400", nullptr},
+        {prc, height, u"1.234,5", u"1.234,5", nullptr},
+        {prc, height, u"1 234,5", u"1 234,5", nullptr},
+        {prc, height, u"1e400", u"1e400", nullptr},
+        {prc, height, u"1e4", u"1e4", "10000.00000"},
     };
-    for (const auto& c : cases) {
-        const QString typed = QString::fromUtf16(c.typed);
-        SCOPED_TRACE(typed.toStdString() + " in " + c.locale.name().toStdString());
-        QLocale::setDefault(c.locale);
+    for (const auto& t : cases) {
+        const QString typed = QString::fromUtf16(t.typed);
+        SCOPED_TRACE(typed.toStdString() + " in " + t.locale.name().toStdString() + " " + t.field.key);
+        QLocale::setDefault(t.locale);
         messages.clear();
         QFile::remove(Path("k.lsp"));
         CLumekoDlg dialog(Path("k.lsp"), Path("k.BOM"), QStringLiteral("fn"));
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        QLineEdit* elevation = Control<QLineEdit>(dialog, 250);
-        elevation->setFocus(Qt::TabFocusReason);
-        elevation->selectAll();
-        dialogtest::KeyClicks(elevation, typed);
-        EXPECT_EQ(elevation->text(), QString::fromUtf16(c.shown));
+        dialog.ShowCommandPage(t.field.command);
+        QLineEdit* field = Control<QLineEdit>(dialog, t.field.id);
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        dialogtest::KeyClicks(field, typed);
         // Left: judged whole.
         Control<QWidget>(dialog, 237)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(field->text().toStdString(), QString::fromUtf16(t.shown).toStdString());
+        QString name = QCoreApplication::translate(t.field.context, t.field.label);
+        name.chop(1);  // the colon
+        const QString noNumber = g_wizardMessageTable.Get(CWizardMessageTable::NoNumberMessage).arg(name);
         const QLabel* note = dialog.findChild<QLabel*>(QStringLiteral("numberNote"));
         ASSERT_TRUE(note);
-        EXPECT_EQ(note->isVisible() ? note->text() : QString(), c.routine ? QString() : noNumber);
+        EXPECT_EQ((note->isVisible() ? note->text() : QString()).toStdString(),
+                  (t.value ? QString() : noNumber).toStdString());
         dialog.accept();
-        if (!c.routine) {
+        if (!t.value) {
             EXPECT_NE(dialog.result(), QDialog::Accepted);
             EXPECT_EQ(messages, QStringList{noNumber});
             EXPECT_FALSE(QFile::exists(Path("k.lsp")));
@@ -365,7 +394,8 @@ TEST_F(WizardFiles, NumbersTypedKeyByKeyReachTheRoutine)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_TRUE(messages.isEmpty());
         const QByteArray routine = ReadAll(Path("k.lsp"));
-        EXPECT_TRUE(routine.contains(QByteArray("(setvar \"elevation\" ") + c.routine + ")")) << routine.toStdString();
+        EXPECT_TRUE(routine.contains(QByteArray(";; ") + t.field.key + " = " + t.value + "\r\n"))
+            << routine.toStdString();
     }
     QLocale::setDefault(before);
     ui::setMessageBoxAnswerer(old);
