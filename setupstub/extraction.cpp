@@ -105,11 +105,36 @@ std::optional<QByteArray> unicodePathName(const QByteArray& raw, const QByteArra
 }
 
 // Whether the entry was made on MS-DOS or Windows ("version made by", high byte: FAT, OS/2 HPFS,
-// NTFS, VFAT), whose zip writers store names in the system's code page.
+// NTFS as PKWARE numbers it (10) and as Info-ZIP and 7-Zip do (11), VFAT), whose zip writers store
+// names in the system's code page.
 bool madeOnWindows(const unz_file_info64& info)
 {
     const uLong host = info.version >> 8;
-    return host == 0 || host == 6 || host == 10 || host == 14;
+    return host == 0 || host == 6 || host == 10 || host == 11 || host == 14;
+}
+
+// Whether a backslash of the name may be the second byte of a character of the double-byte code
+// pages (Big5, GBK: a lead byte 0x81-0xFE takes the byte after it), where its writer put no
+// separator. Read in a single-byte code page, such a name would split there into folders.
+bool backslashMayEndACharacter(const QByteArray& raw)
+{
+    for (qsizetype i = 0; i + 1 < raw.size(); ++i) {
+        if (uchar(raw[i]) < 0x81 || uchar(raw[i]) > 0xFE)
+            continue;
+        if (raw[i + 1] == '\\')
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+// Control characters (C0 but NUL, which makes a name unsafe, DEL, C1) name no file that was meant.
+bool holdsControlCharacter(const QByteArray& utf8)
+{
+    for (const char32_t c : QString::fromUtf8(utf8).toUcs4())
+        if ((c > 0 && c < 0x20) || (c >= 0x7F && c <= 0x9F))
+            return true;
+    return false;
 }
 
 // The entry's name as UTF-8, by what the archive says of it before any guess: a name flagged as
@@ -117,7 +142,8 @@ bool madeOnWindows(const unz_file_info64& info)
 // is in the code page of the system's language, one made elsewhere (Unix) in UTF-8. Many Big5 and
 // GBK names are valid UTF-8 too (禮 is "§", 水平 "ˮƽ"), and a name that is no text of the
 // encoding its system gives is read in the other. Nothing when it is text of neither. Decoded
-// before any backslash is taken for a separator: in Big5 and GBK that byte ends many characters.
+// before any backslash is taken for a separator: in Big5 and GBK that byte ends many characters,
+// so a single-byte code page does not read a name in which it may.
 std::optional<QByteArray> entryNameText(const QByteArray& raw, const unz_file_info64& info, const QByteArray& extra)
 {
     const std::string_view bytes(raw.constData(), size_t(raw.size()));
@@ -127,7 +153,10 @@ std::optional<QByteArray> entryNameText(const QByteArray& raw, const unz_file_in
     if (std::optional<QByteArray> unicode = unicodePathName(raw, extra))
         return unicode;
     const auto inCodePage = [&]() -> std::optional<QByteArray> {
-        const std::optional<std::string> text = os::toUtf8(bytes, os::codePageOfLanguage(os::systemDefaultLanguage()));
+        const int codePage = os::codePageOfLanguage(os::systemDefaultLanguage());
+        if (codePage == os::CP_WESTERN && backslashMayEndACharacter(raw))
+            return std::nullopt;
+        const std::optional<std::string> text = os::toUtf8(bytes, codePage);
         return text ? std::optional<QByteArray>(QByteArray::fromStdString(*text)) : std::nullopt;
     };
     if (madeOnWindows(info)) {
@@ -684,8 +713,10 @@ int ExtractEntry(ExtractionView* view, int targetFd, unzFile archive, const Extr
     extra.truncate(qsizetype(info.size_file_extra));
     const std::optional<QByteArray> text = entryNameText(raw, info, extra);
     // A name that reads as a folder's while the entry holds data was read in the wrong encoding
-    // (a Big5 "許" ends in the byte of a backslash): the data would never be written.
-    if (!text || ((text->endsWith('/') || text->endsWith('\\')) && info.uncompressed_size > 0)) {
+    // (a Big5 "許" ends in the byte of a backslash): the data would never be written. Nor was one
+    // that reads with control characters meant.
+    if (!text || holdsControlCharacter(*text)
+        || ((text->endsWith('/') || text->endsWith('\\')) && info.uncompressed_size > 0)) {
         said.undecodableName = raw;
         return UNZ_BADZIPFILE;
     }

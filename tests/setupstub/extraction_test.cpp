@@ -226,14 +226,16 @@ TEST(Extraction, NamesInTheCodePageOfTheSystemsLanguage)
 
 // Many Big5 and GBK names are valid UTF-8 as well (禮 is "§" read so, 水平 "ˮƽ"). The archive says
 // which reading is meant: the Unicode path field when its CRC is the stored name's, else the
-// system an entry was made on (MS-DOS and Windows write the code page, Unix UTF-8). Under a
-// Western system a Big5 name may read as one ending in a backslash: an entry with data is then
-// refused, named, and never made as a folder.
+// system an entry was made on (MS-DOS and Windows, NTFS in either numbering, write the code page,
+// Unix UTF-8). Under a Western system a Big5 name reads with backslashes where its writer put the
+// second bytes of its characters: it is refused, named, and never split into folders; so is a
+// name that reads with control characters.
 TEST(Extraction, NamesValidInTwoReadingsAreReadAsTheArchiveSays)
 {
     const QString dir = freshFolder();
-    constexpr int kDos = 0, kUnix = 3;
-    const QByteArray big5禮 = "\xC2\xA7", gbk水平 = "\xCB\xAE\xC6\xBD", big5許 = "\xB3\x5C";
+    constexpr int kDos = 0, kUnix = 3, kNtfs = 11;
+    const QByteArray big5禮 = "\xC2\xA7", big5礎 = "\xC2\xA6", gbk水平 = "\xCB\xAE\xC6\xBD", big5許 = "\xB3\x5C",
+                     big5許功蓋 = "\xB3\x5C\xA5\x5C\xBB\x5C";
     const struct {
         const char* what;
         const char* locale;
@@ -243,6 +245,10 @@ TEST(Extraction, NamesValidInTwoReadingsAreReadAsTheArchiveSays)
         {"Big5 made on Windows", "zh_TW.UTF-8", {big5禮 + ".bmp", "d", 0, Z_DEFLATED, false, {}, kDos}, {"禮.bmp"}},
         {"GBK made on Windows", "zh_CN.UTF-8", {"Container/" + gbk水平 + "/", {}, 0, Z_DEFLATED, false, {}, kDos},
          {"Container/", "Container/水平/"}},
+        {"Big5 made on NTFS (Info-ZIP, 7-Zip)", "zh_TW.UTF-8", {big5禮 + ".bmp", "d", 0, Z_DEFLATED, false, {}, kNtfs},
+         {"禮.bmp"}},
+        {"Big5 of two characters made on NTFS", "zh_TW.UTF-8",
+         {big5礎 + big5禮 + ".bmp", "d", 0, Z_DEFLATED, false, {}, kNtfs}, {"礎禮.bmp"}},
         {"GBK made on NTFS", "zh_CN.UTF-8", {gbk水平 + "\\a.dwg", "d", 0, Z_DEFLATED, false, {}, 10},
          {"水平/", "水平/a.dwg"}},
         {"the same bytes as UTF-8 made on Unix", "zh_CN.UTF-8",
@@ -269,6 +275,19 @@ TEST(Extraction, NamesValidInTwoReadingsAreReadAsTheArchiveSays)
          {"file" + big5許, "data", 0, Z_DEFLATED, false, {}, kDos}, {}},
         {"Western: Big5 ending in a backslash, made on Unix", "C",
          {"file" + big5許, "data", 0, Z_DEFLATED, false, {}, kUnix}, {}},
+        {"Western: a Big5 package made on Windows", "C",
+         {big5許功蓋 + ".bmp", "data", 0, Z_DEFLATED, false, {}, kDos}, {}},
+        {"Western: a Big5 package made on NTFS, in a folder", "C",
+         {"Container\\" + big5許功蓋 + "\\a.bmp", "data", 0, Z_DEFLATED, false, {}, kNtfs}, {}},
+        {"Western: Big5 made on Unix", "C", {big5許功蓋 + ".bmp", "data", 0, Z_DEFLATED, false, {}, kUnix}, {}},
+        {"Western: separators of its own, made on Windows", "C",
+         {"G\\caf\xE9/\xE9t\xE9.txt", "d", 0, Z_DEFLATED, false, {}, kDos}, {"G/", "G/café/", "G/café/été.txt"}},
+        {"Western: a backslash that may end a Big5 or GBK character", "C",
+         {"caf\xE9\\a.txt", "d", 0, Z_DEFLATED, false, {}, kDos}, {}},
+        {"Western: a control character, made on Windows", "C",
+         {"a\x01" "b.txt", "d", 0, Z_DEFLATED, false, {}, kDos}, {}},
+        {"a control character as UTF-8, made on Unix", "zh_TW.UTF-8",
+         {"a\xC2\x85" "b.txt", "d", 0, Z_DEFLATED, false, {}, kUnix}, {}},
         {"Western: Big5 with its Unicode path field", "C",
          {"file" + big5許, "data", 0, Z_DEFLATED, false, unicodePathField("file" + big5許, "file許"), kDos},
          {"file許"}},
