@@ -348,11 +348,11 @@ QByteArray DataMapText(const KeyValues& pairs)
     return out;
 }
 
-KeyValues ReadDataMapPairs(const QByteArray& fileText)
+KeyValues ReadDataMapPairs(const QByteArray& fileText, os::TextFileForm* form)
 {
     // A routine the user saved elsewhere may be in UTF-16 or in the system's code page: it is
     // read as every text file from outside is, as (load ...) reads it.
-    const QStringList lines = os::decodeTextLines(fileText);
+    const QStringList lines = os::decodeTextLines(fileText, form);
     const QLatin1StringView begin(kDataMapBegin), end(kDataMapEnd);
     KeyValues pairs;
     bool inside = false;
@@ -473,4 +473,12 @@ QByteArray GenerateLispFile(const WizardSettings& settings, const QString& funct
     return DataMapText(DataMapPairs(settings)) + commonLisp
            + ExpandTemplate(RoutineTemplate(settings.command),
                             RoutinePlaceholders(settings, functionName, bomFileName));
+}
+
+QByteArray InRoutineForm(const QByteArray& file, const os::TextFileForm& form)
+{
+    const QString text = QString::fromUtf8(file);
+    if (std::optional<QByteArray> bytes = os::encodeTextFile(text, form))
+        return *bytes;
+    return *os::encodeTextFile(text, {os::CP_UTF8, false, form.crlf});
 }

@@ -8,6 +8,8 @@
 // ";;}}Tolven BOMLumeko End".
 #include "wizardsettings.h"
 
+#include "os/codepage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <span>
@@ -57,11 +59,15 @@ QByteArray CommonLispText();
 // The whole file: header and data map, the common Lisp text, the routine.
 QByteArray GenerateLispFile(const WizardSettings& settings, const QString& functionName, const QString& bomFileName,
                             const QByteArray& commonLisp);
+// The generated file in the form of the routine it replaces (its encoding, mark and line ends),
+// so that what the user did not change stays as it was; where that code page lacks one of its
+// characters, UTF-8 with those line ends.
+QByteArray InRoutineForm(const QByteArray& file, const os::TextFileForm& form);
 
 // A data-map block read back: the key and value pairs of the lines between the markers, in
 // file order (a line without '=' gives an empty key). Lines before the begin marker are skipped;
-// a missing end marker reads to the end.
-KeyValues ReadDataMapPairs(const QByteArray& fileText);
+// a missing end marker reads to the end. `form`, when given, is how the file is written.
+KeyValues ReadDataMapPairs(const QByteArray& fileText, os::TextFileForm* form = nullptr);
 
 // Leading numbers as the reader takes them: 0 when the text starts with none.
 int LeadingInt(const QString& text);

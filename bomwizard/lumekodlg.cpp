@@ -305,7 +305,7 @@ void CLumekoDlg::ReadDataMap()
     QFile file(m_lispPath);
     if (!QFileInfo(m_lispPath).isFile() || !file.open(QIODevice::ReadOnly))
         return;
-    for (const auto& [key, value] : ReadDataMapPairs(file.readAll()))
+    for (const auto& [key, value] : ReadDataMapPairs(file.readAll(), &m_routineForm))
         ApplyDataMapKey(key, value);
 }
 
@@ -319,9 +319,14 @@ void CLumekoDlg::ApplyDataMapKey(const QString& key, const QString& value)
         ShowCommandPage(i);
     else if (key == u"LMCOLOR")
         m_colorList->SelectColor(i);
-    else if (key == u"LMLINETYPE")
-        m_linetypeList->SelectString(0, value);
-    else if (key == u"LMELEV")
+    else if (key == u"LMLINETYPE") {
+        // The name is kept as it stands, one the built-in list lacks too (the routine loads it
+        // when it runs): a name that only begins another row's, or in another case, is no row's.
+        int row = m_linetypeList->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (row < 0)
+            row = m_linetypeList->AddRow({value});
+        m_linetypeList->setCurrentIndex(row);
+    } else if (key == u"LMELEV")
         m_elevSpin->SetPos(x);
     else if (key == u"LMTHICK")
         m_thickSpin->SetPos(x);
@@ -401,7 +406,8 @@ void CLumekoDlg::OnWizard()
 bool CLumekoDlg::WriteFiles(const WizardSettings& settings)
 {
     const BomTag record = MakeBomTag(m_idEdit->text(), m_nameEdit->text(), m_memoEdit->text());
-    const QByteArray lisp = GenerateLispFile(settings, m_functionName, ExtractFileName(m_bomPath), CommonLispText());
+    const QByteArray lisp = InRoutineForm(
+        GenerateLispFile(settings, m_functionName, ExtractFileName(m_bomPath), CommonLispText()), m_routineForm);
     // The routine goes last: the host loads it without a look at the record, which a reader of
     // the record takes (ReadBomRecordFile), so that a kill between the two shows both old.
     return os::replaceFiles({{m_bomPath, QByteArray(reinterpret_cast<const char*>(&record), sizeof record)},

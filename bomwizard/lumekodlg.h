@@ -6,6 +6,8 @@
 #include "optionspage.h"
 #include "wizardsettings.h"
 
+#include "os/codepage.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -87,6 +89,8 @@ private:
     QString m_lispPath;
     QString m_bomPath;
     QString m_functionName;
+    // How the routine read is written (a new one: UTF-8 with CR LF), and so written back.
+    os::TextFileForm m_routineForm;
     int m_command = 0;
 
     QComboBox* m_commandList = nullptr;

@@ -372,26 +372,60 @@ QString decodeTextFile(const QByteArray& bytes)
     return decodeTextFile(bytes, systemDefaultLanguage());
 }
 
-QString decodeTextFile(const QByteArray& bytes, uint16_t langId)
+QString decodeTextFile(const QByteArray& bytes, uint16_t langId, TextFileForm* form)
 {
+    TextFileForm read;
+    QString text;
     const bool little = bytes.startsWith("\xFF\xFE"), big = bytes.startsWith("\xFE\xFF");
     if (little || big) {
+        read.codePage = little ? TextFileForm::kUtf16LittleEndian : TextFileForm::kUtf16BigEndian;
+        read.byteOrderMark = true;
         // A last odd byte is half a character: it is left out.
         const qsizetype count = (bytes.size() - 2) / 2;
-        QString text(count, Qt::Uninitialized);
+        text.resize(count);
         const auto* data = reinterpret_cast<const uchar*>(bytes.constData()) + 2;
         for (qsizetype i = 0; i < count; ++i)
             text[i] = little ? QChar(data[2 * i], data[2 * i + 1]) : QChar(data[2 * i + 1], data[2 * i]);
-        return text;
+    } else {
+        read.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
+        const QByteArray body = read.byteOrderMark ? bytes.mid(3) : bytes;
+        if (!isValidUtf8(std::string_view(body.constData(), size_t(body.size()))))
+            read.codePage = codePageOfLanguage(langId);
+        text = decodeOutsideText(body, langId);
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decodeOutsideText(bytes.mid(3), langId);
-    return decodeOutsideText(bytes, langId);
+    if (form) {
+        const qsizetype lineFeed = text.indexOf(u'\n');
+        read.crlf = lineFeed < 0 || (lineFeed > 0 && text[lineFeed - 1] == u'\r');
+        *form = read;
+    }
+    return text;
 }
 
-QStringList decodeTextLines(const QByteArray& bytes)
+std::optional<QByteArray> encodeTextFile(const QString& text, const TextFileForm& form)
 {
-    QStringList lines = decodeTextFile(bytes).split(u'\n');
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (form.crlf)
+        lines.replace(u'\n', QStringLiteral("\r\n"));
+    const bool little = form.codePage == TextFileForm::kUtf16LittleEndian;
+    if (little || form.codePage == TextFileForm::kUtf16BigEndian) {
+        QByteArray bytes = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : lines) {
+            const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+            bytes.append(little ? low : high).append(little ? high : low);
+        }
+        return bytes;
+    }
+    const std::string utf8 = lines.toStdString();
+    const std::optional<std::string> body = form.codePage == CP_UTF8 ? utf8 : fromUtf8(utf8, form.codePage);
+    if (!body)
+        return std::nullopt;
+    return (form.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + QByteArray::fromStdString(*body);
+}
+
+QStringList decodeTextLines(const QByteArray& bytes, TextFileForm* form)
+{
+    QStringList lines = decodeTextFile(bytes, systemDefaultLanguage(), form).split(u'\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     for (QString& line : lines) {

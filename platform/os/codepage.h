@@ -79,16 +79,30 @@ int codePageOfLanguage(uint16_t langId);
 QString decodeOutsideText(const QByteArray& bytes);
 QString decodeOutsideText(const QByteArray& bytes, uint16_t langId);
 
+// How a text file from outside is written, as decodeTextFile reads it, so that a program that
+// changes part of it writes it back as it was: its encoding (UTF-8, UTF-16 in either byte order,
+// or the code page of the system's language), its byte order mark, its line ends.
+struct TextFileForm {
+    static constexpr int kUtf16LittleEndian = 1200, kUtf16BigEndian = 1201;
+    int codePage = CP_UTF8;      // CP_UTF8, kUtf16*, or a code page of this header
+    bool byteOrderMark = false;  // always with UTF-16
+    bool crlf = true;            // lines end in CR LF, else in LF (the first line end decides)
+    bool operator==(const TextFileForm&) const = default;
+};
+
 // A text file from outside, as registry editors and other programs save them: a UTF-16 byte
 // order mark (either byte order) decides the encoding, a UTF-8 one is dropped, and a file
-// without a mark is read as decodeOutsideText reads it.
+// without a mark is read as decodeOutsideText reads it. `form`, when given, is how it was written.
 QString decodeTextFile(const QByteArray& bytes);
-QString decodeTextFile(const QByteArray& bytes, uint16_t langId);
+QString decodeTextFile(const QByteArray& bytes, uint16_t langId, TextFileForm* form = nullptr);
+// A text (its lines ending in LF or CR LF) as a file of that form; nothing when the form's code
+// page lacks one of its characters.
+std::optional<QByteArray> encodeTextFile(const QString& text, const TextFileForm& form);
 
 // The lines of a text file decoded as decodeTextFile does. A line ends at a line feed; the carriage
 // returns right before it belong to the line end, however many (a text converted to CR LF twice
 // ends its lines in CR CR LF), so a line never ends in one. The final line feed closes the last
 // line and opens none.
-QStringList decodeTextLines(const QByteArray& bytes);
+QStringList decodeTextLines(const QByteArray& bytes, TextFileForm* form = nullptr);
 
 }  // namespace os

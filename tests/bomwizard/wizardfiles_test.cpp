@@ -520,6 +520,67 @@ TEST_F(WizardFiles, ARoutineSavedInTheSystemsCodePageOrInUtf16OpensWithItsTexts)
     }
 }
 
+// A routine opened and confirmed with nothing changed is written back byte for byte: a linetype
+// the list lacks, its encoding (the system's code page, UTF-8 with or without its mark, UTF-16 in
+// either order) and its line ends. A change that
+// the code page cannot hold writes UTF-8, with the same line ends.
+TEST_F(WizardFiles, ARoutineOnlyOpenedIsWrittenBackAsItWas)
+{
+    const int systemPage = os::codePageOfLanguage(os::systemDefaultLanguage());
+    const struct {
+        int codePage;
+        const char16_t *layer, *text, *linetype;
+    } texts[] = {
+        {os::CP_BIG5, u"管線許功蓋", u"閥門回英許功蓋", u"虛線"},
+        {os::CP_GBK, u"管线區過", u"阀门过区", u"虛線"},
+        {os::CP_WESTERN, u"Größe", u"Café crème ", u"Strich"},
+    };
+    const auto own = std::find_if(std::begin(texts), std::end(texts), [&](const auto& t) { return t.codePage == systemPage; });
+    ASSERT_NE(own, std::end(texts));
+    WizardSettings settings = Page(kCommandText, [&](WizardSettings& s) {
+        QString text;
+        while (text.size() < 256)
+            text += QString::fromUtf16(own->text);
+        s.text = {2, text.left(256), 8, 2.5f, 30};
+    });
+    settings.layer = QString::fromUtf16(own->layer);
+    settings.color = 1;
+    settings.linetype = QString::fromUtf16(own->linetype);
+    settings.thickness = 0.25f;
+    settings.elevation = -1.5f;
+    const QByteArray generated = GenerateLispFile(settings, QStringLiteral("fn"), QStringLiteral("r.BOM"), CommonLispText());
+    constexpr int kLittle = os::TextFileForm::kUtf16LittleEndian, kBig = os::TextFileForm::kUtf16BigEndian;
+    const os::TextFileForm forms[] = {
+        {systemPage, false, true}, {systemPage, false, false}, {os::CP_UTF8, false, false},
+        {os::CP_UTF8, true, true}, {kLittle, true, true},      {kBig, true, false},
+    };
+    for (const os::TextFileForm& form : forms) {
+        SCOPED_TRACE(std::to_string(form.codePage) + (form.byteOrderMark ? " with its mark" : "") +
+                     (form.crlf ? " CR LF" : " LF"));
+        const std::optional<QByteArray> routine = os::encodeTextFile(QString::fromUtf8(generated), form);
+        ASSERT_TRUE(routine);
+        WriteAll(Path("r.lsp"), *routine);
+        {
+            CLumekoDlg dialog(Path("r.lsp"), Path("r.BOM"), QStringLiteral("fn"));
+            dialog.accept();
+            ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(ReadAll(Path("r.lsp")), *routine);
+        // A layer that only UTF-8 holds.
+        CLumekoDlg dialog(Path("r.lsp"), Path("r.BOM"), QStringLiteral("fn"));
+        Control<QComboBox>(dialog, 245)->setEditText(QStringLiteral("管線😀"));
+        dialog.accept();
+        WizardSettings changed = settings;
+        changed.layer = QStringLiteral("管線😀");
+        const os::TextFileForm written =
+            form.codePage == os::CP_UTF8 || form.byteOrderMark ? form : os::TextFileForm{os::CP_UTF8, false, form.crlf};
+        EXPECT_EQ(ReadAll(Path("r.lsp")),
+                  os::encodeTextFile(
+                      QString::fromUtf8(GenerateLispFile(changed, QStringLiteral("fn"), QStringLiteral("r.BOM"), CommonLispText())),
+                      written));
+    }
+}
+
 TEST_F(WizardFiles, AFailedConfirmationLeavesTheOldFiles)
 {
     QStringList messages;

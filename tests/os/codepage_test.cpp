@@ -113,7 +113,9 @@ TEST(CodePage, OutsideTextKeepsUtf8ElseUsesTheSystemCodePage)
     qunsetenv("LC_ALL");
 }
 
-// A byte order mark decides a text file's encoding; without one it is read as outside text.
+// A byte order mark decides a text file's encoding; without one it is read as outside text. How
+// the file was written (encoding, mark, line ends) is what it is written back in: a text read and
+// written unchanged is the same bytes, and a form whose code page lacks a character writes nothing.
 TEST(CodePage, TextFilesFollowTheirByteOrderMark)
 {
     const auto utf16 = [](const QString& text, bool little) {
@@ -125,18 +127,45 @@ TEST(CodePage, TextFilesFollowTheirByteOrderMark)
         return bytes;
     };
     const QString text = QStringLiteral("[管線]\r\n\"名稱\"=\"😀\"\r\n");
-    struct Case { const char* what; QByteArray bytes; uint16_t lang; QString text; };
-    const Case cases[] = {
-        {"UTF-16, low byte first", utf16(text, true), LANG_CHINESE_PRC, text},
-        {"UTF-16, high byte first", utf16(text, false), LANG_CHINESE_TAIWAN, text},
-        {"UTF-16, a last half character", utf16(QStringLiteral("ab"), true) + 'c', LANG_ENGLISH_US, QStringLiteral("ab")},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), LANG_CHINESE_TAIWAN, text},
-        {"Big5", "\xBA\xDE\xBDu", LANG_CHINESE_TAIWAN, QStringLiteral("管線")},
-        {"GBK", "\xB9\xDC\xCF\xDF", LANG_CHINESE_PRC, QStringLiteral("管线")},
-        {"only a mark", "\xFF\xFE", LANG_ENGLISH_US, QString()},
+    const QString lf = QStringLiteral("[管線]\n許功蓋\n");
+    constexpr int kLittle = TextFileForm::kUtf16LittleEndian, kBig = TextFileForm::kUtf16BigEndian;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        uint16_t lang;
+        QString text;
+        TextFileForm form;
+        bool again = true;  // written back as the same bytes
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(decodeTextFile(c.bytes, c.lang), c.text) << c.what;
+    const Case cases[] = {
+        {"UTF-16, low byte first", utf16(text, true), LANG_CHINESE_PRC, text, {kLittle, true, true}},
+        {"UTF-16, high byte first, LF", utf16(lf, false), LANG_CHINESE_TAIWAN, lf, {kBig, true, false}},
+        {"UTF-16, a last half character", utf16(QStringLiteral("ab"), true) + 'c', LANG_ENGLISH_US, QStringLiteral("ab"),
+         {kLittle, true, true}, false},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), LANG_CHINESE_TAIWAN, text, {CP_UTF8, true, true}},
+        {"UTF-8, LF", lf.toUtf8(), LANG_ENGLISH_US, lf, {CP_UTF8, false, false}},
+        {"Big5", "\xBA\xDE\xBDu", LANG_CHINESE_TAIWAN, QStringLiteral("管線"), {CP_BIG5, false, true}},
+        {"Big5, LF", "\xB3\x5C\xA5\x5C\n\xBB\x5C\n", LANG_CHINESE_TAIWAN, QStringLiteral("許功\n蓋\n"),
+         {CP_BIG5, false, false}},
+        {"GBK, CR LF", "\xB9\xDC\xCF\xDF\r\n", LANG_CHINESE_PRC, QStringLiteral("管线\r\n"), {CP_GBK, false, true}},
+        {"Western", "caf\xE9\r\n", LANG_ENGLISH_US, QStringLiteral("café\r\n"), {CP_WESTERN, false, true}},
+        {"only a mark", "\xFF\xFE", LANG_ENGLISH_US, QString(), {kLittle, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFileForm form;
+        EXPECT_EQ(decodeTextFile(c.bytes, c.lang), c.text);
+        EXPECT_EQ(decodeTextFile(c.bytes, c.lang, &form), c.text);
+        EXPECT_EQ(form, c.form);
+        if (c.again) {
+            EXPECT_EQ(encodeTextFile(c.text, form), std::optional<QByteArray>(c.bytes));
+        }
+    }
+    // Line ends follow the form, whichever the text has; a code page writes only what it holds.
+    EXPECT_EQ(encodeTextFile(QStringLiteral("a\r\nb\n"), {CP_UTF8, false, false}), std::optional<QByteArray>("a\nb\n"));
+    EXPECT_EQ(encodeTextFile(QStringLiteral("a\nb\r\n"), {CP_UTF8, false, true}), std::optional<QByteArray>("a\r\nb\r\n"));
+    EXPECT_EQ(encodeTextFile(QStringLiteral("许"), {CP_BIG5, false, true}), std::nullopt);
+    EXPECT_EQ(encodeTextFile(QStringLiteral("許"), {CP_WESTERN, false, true}), std::nullopt);
 }
 
 // Registry texts, scripts and the installer's registry text are read into lines by one rule:
