@@ -69,6 +69,9 @@ public:
         virtual void took(const Entry& entry) = 0;
     };
     void setAnswerSupplier(AnswerSupplier* supplier) { m_supplier = supplier; }
+    // A prompt took an answer that did not come from the stream (a click in a view): the supplier
+    // hears of it as of an entry taken, so that a PAUSE it answers is over as for typed keys.
+    void tookElsewhere(const Entry& entry);
 
     // What was typed or posted and not taken yet: the text of the input line.
     QString pendingText() const { return m_buffer; }

@@ -3,9 +3,12 @@
 // THICKNESS and ELEVATION of new entities.
 #include "testutil.h"
 
+#include "cad/commands.h"
 #include "cad/dxf.h"
 #include "cad/lisp.h"
+#include "drawingview.h"
 
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 
@@ -127,6 +130,73 @@ TEST_F(DrawOptions, EveryWayOfCircleGivesTheSameCircle)
     cad::ObjectPtr<cad::Circle> circle(lastEntity(), cad::OpenMode::ForRead);
     ASSERT_TRUE(circle);
     expectNear(circle->center(), {2, 2, 0});
+}
+
+TEST_F(DrawOptions, APauseTakesOneAnswerFromTheMouseOrTheKeysAndTheArgumentsGoOn)
+{
+    // A routine typed at the command line whose PAUSE a person answers in the drawing view or at
+    // the keys: that one answer, and the arguments after it answer the same command's next prompts.
+    cad::commandProcessor();  // as in the host, it runs what a person types
+    DrawingView view;
+    view.resize(400, 300);
+    view.show();
+    cad::setInteractive(true);
+    const QPoint pixel(120, 90);
+    cad::Point3d clicked;
+    ASSERT_TRUE(cad::coordFromPixelToWorld(&view, pixel, &clicked));
+    const auto click = [&] {
+        QTest::mouseMove(&view, pixel - QPoint(15, 5));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, pixel);
+    };
+    const auto typeKeys = [](const QString& keys) { return [keys] { cad::inputStream().typeByPerson(keys); }; };
+    struct Case {
+        const char* what;
+        QString lisp;
+        std::function<void()> answer;
+        const char* type;
+        cad::Point3d at;
+        double size;  // the radius or the text height
+        QString text;
+    };
+    const Case cases[] = {
+        {"a click", QStringLiteral("(command \"circle\" PAUSE \"5\")"), click, "CIRCLE", clicked, 5, {}},
+        {"a typed point", QStringLiteral("(command \"circle\" PAUSE \"5\")"), typeKeys(QStringLiteral("3,4\n")), "CIRCLE",
+         {3, 4, 0}, 5, {}},
+        {"Enter", QStringLiteral("(command \"text\" \"3,4\" PAUSE \"0\" \"abc\")"), typeKeys(QStringLiteral("\n")), "TEXT",
+         {3, 4, 0}, 2.5, QStringLiteral("abc")},
+        // The wizard's routine for a text.
+        {"a click", QStringLiteral("(command \"text\" \"BL\" PAUSE \"2.50000\" \"0.00000\" \"閘閥標示\")"), click, "TEXT",
+         clicked, 2.5, QStringLiteral("閘閥標示")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what + (u' ' + c.lisp).toStdString());
+        cad::clearCommandLineText();
+        QTimer::singleShot(20, c.answer);
+        // A prompt still waiting after the answer is the fault: it is cancelled, not waited for.
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] { cad::inputStream().typeByPerson(QString(QChar(cad::kEscape))); });
+        stuck.start(2000);
+        cad::inputStream().typeByPerson(c.lisp + u'\n');
+        stuck.stop();
+        EXPECT_FALSE(cad::isPromptWaiting());
+        EXPECT_FALSE(printed().contains(QStringLiteral("Unknown command"))) << printed().toStdString();
+        EXPECT_FALSE(printed().contains(QStringLiteral("*Cancel*"))) << printed().toStdString();
+        cad::ObjectPtr<cad::Entity> e(lastEntity(), cad::OpenMode::ForRead);
+        ASSERT_TRUE(e) << printed().toStdString();
+        EXPECT_STREQ(e->dxfName(), c.type);
+        if (auto* circle = dynamic_cast<const cad::Circle*>(e.get())) {
+            expectNear(circle->center(), c.at);
+            EXPECT_EQ(circle->radius(), c.size);
+        } else if (auto* text = dynamic_cast<const cad::Text*>(e.get())) {
+            expectNear(text->isDefaultAlignment() ? text->position() : text->alignmentPoint(), c.at);
+            EXPECT_EQ(text->height(), c.size);
+            EXPECT_EQ(QString::fromStdString(text->textString()), c.text);
+        }
+        e.close();
+        eraseLast();
+    }
+    cad::setInteractive(false);
 }
 
 TEST_F(DrawOptions, TangentCirclesTouchCirclesToo)

@@ -168,6 +168,12 @@ std::optional<InputStream::Entry> InputStream::scan(Mode mode)
     return std::nullopt;
 }
 
+void InputStream::tookElsewhere(const Entry& entry)
+{
+    if (m_supplier)
+        m_supplier->took(entry);
+}
+
 std::optional<InputStream::Entry> InputStream::take(Mode mode, bool idle)
 {
     if (m_supplier && !idle) {

@@ -93,6 +93,7 @@ int readAnswer(InputStream::Mode mode, const QString& prompt, Answer* answer)
             answer->pick = *std::exchange(s.pendingPick, std::nullopt);
             answer->text.clear();
             answer->snaps = true;
+            in.tookElsewhere(InputStream::Entry{false, false, {}, InputStream::Source::Keys, true});
             return RTNORM;
         }
         if (std::optional<InputStream::Entry> e = in.take(mode, false)) {
