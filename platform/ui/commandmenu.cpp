@@ -110,8 +110,14 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::ContextMenu ||
-            static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard)
+        // The Menu key comes as a context menu event of the keyboard; Shift+F10, which asks for the
+        // same menu, comes only as its keys.
+        const bool menuKey = event->type() == QEvent::ContextMenu &&
+                             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        const bool shiftF10 = event->type() == QEvent::KeyPress &&
+                              static_cast<QKeyEvent*>(event)->key() == Qt::Key_F10 &&
+                              static_cast<QKeyEvent*>(event)->modifiers() == Qt::ShiftModifier;
+        if (!menuKey && !shiftF10)
             return false;
         QPoint point = m_widget->rect().center();
         if (auto* view = qobject_cast<QAbstractItemView*>(m_widget); view && view->currentIndex().isValid()) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ TEST(CommandMenu, AShownMenuClosedWithoutAChoiceGoes)
 
 }  // namespace
 
-// The Menu key (a context menu event of the keyboard) opens the menu at the current item of a
+// The Menu key (a context menu event of the keyboard) and Shift+F10 open the menu at the current item of a
 // list or tree, in the middle of a widget without one; a right click's event is left to the widget.
 TEST(CommandMenu, KeysOpenTheMenuAtTheCurrentItem)
 {
@@ -87,8 +88,13 @@ TEST(CommandMenu, KeysOpenTheMenuAtTheCurrentItem)
     tree.setCurrentItem(tree.topLevelItem(2));
     send(tree.viewport(), QContextMenuEvent::Keyboard);
     send(tree.viewport(), QContextMenuEvent::Mouse);
-    ASSERT_EQ(opened.size(), 2u);
+    // Shift+F10 asks for the same menu; F10 alone and Ctrl+Shift+F10 do not.
+    QTest::keyClick(&tree, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(&tree, Qt::Key_F10);
+    QTest::keyClick(&tree, Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0], tree.rect().center());
     const QRect row = tree.visualItemRect(tree.topLevelItem(2));
     EXPECT_EQ(tree.viewport()->mapTo(&tree, row.center()), opened[1]);
+    EXPECT_EQ(opened[2], opened[1]);
 }
