@@ -136,9 +136,13 @@ void CWordBankManageDlg::SetDefaults(double height, double rotation)
 void CWordBankManageDlg::showEvent(QShowEvent* event)
 {
     m_loading = true;
-    m_heightEdit->setText(DoubleFieldText(m_defaultHeight));
-    m_rotationEdit->setText(DoubleFieldText(m_defaultRotation));
+    // The edits show the defaults of the file, which another host may have changed since the
+    // caller read them.
     LoadFile();
+    m_shownHeight = DoubleFieldText(m_defaultHeight);
+    m_shownRotation = DoubleFieldText(m_defaultRotation);
+    m_heightEdit->setText(m_shownHeight);
+    m_rotationEdit->setText(m_shownRotation);
     m_loading = false;
     QDialog::showEvent(event);
 }
@@ -173,6 +177,8 @@ void CWordBankManageDlg::OnDefaultsEdited()
     m_defaultsEdited = false;
     m_defaultHeight = height;
     m_defaultRotation = rotation;
+    m_shownHeight = m_heightEdit->text();
+    m_shownRotation = m_rotationEdit->text();
     WriteWordDefaults(m_file, height, rotation);
     for (int i = 0; i < m_defined->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = m_defined->topLevelItem(i);
@@ -292,9 +298,13 @@ void CWordBankManageDlg::reject()
 
 void CWordBankManageDlg::accept()
 {
+    // A default the user left as shown is not written: the file keeps what it holds by then.
+    const bool heightChanged = m_heightEdit->text() != m_shownHeight;
+    const bool rotationChanged = m_rotationEdit->text() != m_shownRotation;
     double height = m_defaultHeight;
     double rotation = m_defaultRotation;
-    if (!TakeDoubleField(m_heightEdit, height) || !TakeDoubleField(m_rotationEdit, rotation))
+    if ((heightChanged && !TakeDoubleField(m_heightEdit, height))
+        || (rotationChanged && !TakeDoubleField(m_rotationEdit, rotation)))
         return;
     m_defaultHeight = height;
     m_defaultRotation = rotation;
@@ -321,7 +331,8 @@ void CWordBankManageDlg::accept()
     }
     const bool written = os::UpdatePrivateProfile(m_file, [&] {
         // The file as it is now against the file as the dialog read it.
-        QList<WordEntry> addedElsewhere = ReadWordBank(m_file, false).words;
+        const WordBankData now = ReadWordBank(m_file, false);
+        QList<WordEntry> addedElsewhere = now.words;
         QList<WordEntry> removedElsewhere = m_loaded;
         for (qsizetype i = addedElsewhere.size() - 1; i >= 0; --i)
             if (TakeWord(removedElsewhere, addedElsewhere[i]))
@@ -338,7 +349,9 @@ void CWordBankManageDlg::accept()
                              ask ? QString() : WordFileNumber(word.angle));
         }
         WriteWordCount(m_file, index);
-        WriteWordDefaults(m_file, height, rotation);
+        if (heightChanged || rotationChanged)
+            WriteWordDefaults(m_file, heightChanged ? height : now.defaultHeight,
+                              rotationChanged ? rotation : now.defaultRotation);
     });
     // A file that cannot be written is reported; the dialog closes and the list shows what the
     // file holds.

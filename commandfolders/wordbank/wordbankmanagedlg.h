@@ -2,8 +2,8 @@
 // "WordBank Management": the word file of one category as a whole. The defined words (list 501)
 // are what OK writes to the file; words come in one at a time (Input, Modify) or many at once
 // from a drawing or a text file (Import, into list 505, from where Add < and Add All << take
-// them over). The category's default height and rotation are written when their edit is left
-// holding a number, and stay when the dialog is cancelled.
+// them over). The default height and rotation show what the file holds; they are written when
+// their edit is left holding a number, and stay when the dialog is cancelled.
 #include "commandfolders/wordbank/wordfile.h"
 
 #include <QDialog>
@@ -47,7 +47,7 @@ public slots:
     // Writes what the user changed, under the file's lock, onto what the file holds at that moment
     // (another host may have added or removed words since the dialog read it): the defined words,
     // then the words added elsewhere meanwhile; a word removed elsewhere that the user left as it
-    // was stays removed. Then the count and the defaults, and the dialog closes.
+    // was stays removed. Then the count and the defaults the user changed, and the dialog closes.
     void accept() override;
     void reject() override;
 
@@ -75,6 +75,9 @@ private:
     int m_angleDecimals = 1;
     bool m_loading = false;
     bool m_defaultsEdited = false;  // typed into since the defaults were last written
+    // What the default edits showed when the file was read or the defaults last written.
+    QString m_shownHeight;
+    QString m_shownRotation;
     QLineEdit* m_heightEdit = nullptr;
     QLineEdit* m_rotationEdit = nullptr;
     QTreeWidget* m_defined = nullptr;

@@ -114,23 +114,35 @@ TEST_F(WordDialogs, ManageKeepsTheNumbersItRoundsForShow)
     EXPECT_DOUBLE_EQ(list->EntryOfRow(2).height, 10);
 }
 
-// Another host adds two words while this host's Manage is open on three: OK writes what its user
-// changed onto what the file holds then, and the words added elsewhere stay, counted; a later add
-// goes after them.
-TEST_F(WordDialogs, ManageKeepsTheWordsAnotherHostAdded)
+// Another host changes the file while this host's Manage is open on three words: OK writes what
+// its user changed onto what the file holds then. Words added elsewhere stay, counted; a word
+// removed elsewhere does not come back; a word given another definition elsewhere keeps it; and a
+// host that holds the file's lock at OK has its change, made before it lets go, kept too. A later
+// add goes after them all.
+TEST_F(WordDialogs, ManageKeepsWhatAnotherHostChanged)
 {
+    const auto removeHere = [](const char* word) {
+        return [word](CWordBankManageDlg& d) {
+            for (int i = 0; i < d.DefinedList()->topLevelItemCount(); ++i)
+                d.DefinedList()->topLevelItem(i)->setSelected(d.DefinedList()->topLevelItem(i)->text(0) == word);
+            d.OnRemove();
+        };
+    };
     const struct {
         const char* what;
+        QStringList other;  // the other host's helper arguments, the file's path after the first "FILE"
         std::function<void(CWordBankManageDlg&)> change;
-        QStringList words;
+        QStringList words;  // "word|definition" afterwards
     } cases[] = {
-        {"no change", [](CWordBankManageDlg&) {}, {"A", "B", "C", "D", "E"}},
-        {"B removed",
-         [](CWordBankManageDlg& d) {
-             d.DefinedList()->topLevelItem(1)->setSelected(true);
-             d.OnRemove();
-         },
-         {"A", "C", "D", "E"}},
+        {"D, E added; no change", {"append", "FILE", "D", "E"}, [](CWordBankManageDlg&) {},
+         {"A|*", "B|*", "C|*", "D|*", "E|*"}},
+        {"D, E added; B removed here", {"append", "FILE", "D", "E"}, removeHere("B"), {"A|*", "C|*", "D|*", "E|*"}},
+        {"B removed elsewhere", {"remove", "FILE", "B"}, [](CWordBankManageDlg&) {}, {"A|*", "C|*"}},
+        {"B defined elsewhere; C removed here", {"define", "FILE", "B", "v", "4"}, removeHere("C"), {"A|*", "B|v"}},
+        {"D appended by a host holding the lock at OK", {"hold", "400", "append", "FILE", "D"},
+         [](CWordBankManageDlg&) {}, {"A|*", "B|*", "C|*", "D|*"}},
+        {"B removed by a host holding the lock at OK", {"hold", "400", "remove", "FILE", "B"}, removeHere("C"),
+         {"A|*"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,22 +152,36 @@ TEST_F(WordDialogs, ManageKeepsTheWordsAnotherHostAdded)
         DialogScript script;
         Manage([&](CWordBankManageDlg& d) {
             ASSERT_EQ(d.DefinedList()->topLevelItemCount(), 3);
+            QStringList args = c.other;
+            args[args.indexOf("FILE")] = File();
             QProcess other;
-            other.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                        {QStringLiteral("--helper"), QStringLiteral("append"), File(), QStringLiteral("D"), QStringLiteral("E")});
-            ASSERT_TRUE(other.waitForFinished(60000));
-            ASSERT_EQ(other.exitCode(), 0);
+            other.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), QStringList{"--helper"} + args);
+            if (args.first() == "hold") {
+                // OK comes while the other host holds the lock, before its change is written.
+                ASSERT_TRUE(other.waitForReadyRead(60000));
+                ASSERT_EQ(other.readLine().trimmed(), "held");
+            } else {
+                ASSERT_TRUE(other.waitForFinished(60000));
+            }
             c.change(d);
             d.accept();
+            ASSERT_TRUE(other.state() == QProcess::NotRunning || other.waitForFinished(60000));
+            ASSERT_EQ(other.exitCode(), 0);
         }, script);
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
-        EXPECT_EQ(ReadWordTexts(File()), c.words);
+        const auto wordsNow = [this] {
+            QStringList words;
+            for (const WordEntry& word : ReadWordBank(File(), false).words)
+                words << word.text + u'|' + word.definition;
+            return words;
+        };
+        EXPECT_EQ(wordsNow(), c.words);
         EXPECT_EQ(Value("WORDBANK_INFO", "ITEMNUM"), QString::number(c.words.size()));
         WordEntry word;
         word.text = QStringLiteral("F");
         word.definition = QStringLiteral("*");
         ASSERT_TRUE(AppendWord(File(), word, QStringLiteral("1.0"), QStringLiteral("0.0")));
-        EXPECT_EQ(ReadWordTexts(File()), c.words + QStringList{"F"});
+        EXPECT_EQ(wordsNow(), c.words + QStringList{"F|*"});
     }
 }
 
@@ -207,6 +233,45 @@ TEST_F(WordDialogs, ManageDefaultsAreWrittenAtOnceAndStayOnCancel)
     EXPECT_EQ(Value("WORDBANK_INFO", "ITEMNUM"), "2");
     list->LoadWords();
     EXPECT_EQ(Rows(), (QStringList{"Own|v|3.0|0.0", "Star|*|2.5|0.0"}));
+}
+
+// The list read the defaults before another host or an editor changed the file: Manage shows
+// what the file holds, and OK writes only the default the user changed, onto what the file holds
+// by then.
+TEST_F(WordDialogs, ManageShowsTheFilesDefaultsAndOkWritesOnlyWhatTheUserChanged)
+{
+    const struct {
+        const char* what;
+        const char* rotation;     // typed, or left as shown
+        QByteArray changedMeanwhile;  // DEFHEIGHT written elsewhere while the dialog is open
+        const char* height;       // DEFHEIGHT afterwards
+        const char* rotationAfter;
+        QStringList rows;
+    } cases[] = {
+        {"nothing touched", nullptr, {}, "2.5", "0", {"Star|*|2.5|0.0"}},
+        {"the angle typed", "30", "3", "3.000000", "30.000000", {"Star|*|3.0|30.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray words = "ITEMNUM=1\r\n[ITEM0]\r\nSTRING=Star\r\nDEFINE=*\r\n";
+        Write("[WORDBANK_INFO]\r\nDEFHEIGHT=1\r\n" + words);
+        MakeList();
+        Write("[WORDBANK_INFO]\r\nDEFHEIGHT=2.5\r\nDEFROTATE=0\r\n" + words);
+        DialogScript script;
+        Manage([&](CWordBankManageDlg& d) {
+            EXPECT_EQ(d.HeightEdit()->text(), "2.5");
+            EXPECT_EQ(RowsOf(d.DefinedList()), QStringList{"Star|*|2.5|0.0"});
+            if (!c.changedMeanwhile.isEmpty())
+                Write("[WORDBANK_INFO]\r\nDEFHEIGHT=" + c.changedMeanwhile + "\r\nDEFROTATE=0\r\n" + words);
+            if (c.rotation)
+                dialogtest::Type(d, "defaultRotation", QString::fromLatin1(c.rotation));
+            d.accept();
+        }, script);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        EXPECT_EQ(Value("WORDBANK_INFO", "DEFHEIGHT"), c.height);
+        EXPECT_EQ(Value("WORDBANK_INFO", "DEFROTATE"), c.rotationAfter);
+        EXPECT_EQ(Rows(), c.rows);
+    }
 }
 
 // A default height is written only when the whole text is a number: what is typed on the way to
