@@ -81,6 +81,25 @@ private:
 
 }  // namespace
 
+// Keys a person types while a drop runs answer its prompts; a command typed after them runs as
+// soon as the drop ends, with no further key to wake it.
+TEST_F(ListDrop, ACommandTypedWhileADropRunsRunsAfterIt)
+{
+    cad::setInteractive(true);
+    StartDrag(QStringLiteral("box"));
+    ASSERT_TRUE(list->IsDragging());
+    QTimer::singleShot(20, [] { cad::inputStream().typeByPerson(QStringLiteral("@\nN\nCIRCLE\n5,5\n2\n")); });
+    Release(QPoint(600, 50));
+    ASSERT_EQ(ModelSpace("INSERT").size(), 1u);
+    QTest::qWait(50);
+    cad::setInteractive(false);
+    const std::vector<cad::ObjectId> circles = ModelSpace("CIRCLE");
+    ASSERT_EQ(circles.size(), 1u) << cad::commandLineText().toStdString();
+    cad::ObjectPtr<cad::Circle> circle(circles[0], cad::OpenMode::ForRead);
+    ExpectNear(circle->center(), {5, 5, 0});
+    EXPECT_EQ(circle->radius(), 2);
+}
+
 TEST_F(ListDrop, ReleaseOutsideTheListInsertsAtThatPoint)
 {
     const struct {

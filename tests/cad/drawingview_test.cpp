@@ -4,6 +4,7 @@
 #include "drawingview.h"
 
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -121,4 +122,37 @@ TEST_F(KeptPicture, ABlockDraggedOverTheKeptPictureShowsWhatAFullPaintShows)
                   &placed),
               cad::RTNORM);
     cad::ssFree(set);
+}
+
+// A drawing just opened, saved without a view window, shows its extents; when it grows the view
+// stays where the person first saw it: a click at a pixel gives the same point before and after.
+TEST_F(KeptPicture, ADrawingJustOpenedKeepsItsViewWhenItGrows)
+{
+    const QString path = qEnvironmentVariable("VANTREL_TEST_WORK") + QStringLiteral("/opened.dxf");
+    {
+        cad::Database db;
+        cad::ObjectPtr<cad::BlockTableRecord> ms(db.modelSpaceId(), cad::OpenMode::ForWrite);
+        appendClosed(*ms, new cad::Line({0, 0, 0}, {200, 100, 0}));
+        ms.close();
+        ASSERT_FALSE(db.viewWindow());
+        ASSERT_EQ(db.saveAs(path.toStdString()), cad::Es::eOk);
+    }
+    cad::documentManager().closeAllDocuments();
+    ASSERT_TRUE(cad::documentManager().openDocument(path));
+    DrawingView view;
+    view.resize(300, 200);
+    view.show();
+    const QPoint pixel(200, 150);
+    const auto clicked = [&] {
+        view.grab();  // the view as the person sees it now
+        cad::setInteractive(true);
+        QTimer::singleShot(20, [&] { QTest::mouseClick(&view, Qt::LeftButton, {}, pixel); });
+        cad::Point3d world;
+        EXPECT_EQ(cad::getPoint(nullptr, QStringLiteral("\nPoint: "), &world), cad::RTNORM);
+        cad::setInteractive(false);
+        return world;
+    };
+    const cad::Point3d before = clicked();
+    addEntity(new cad::Line({0, 0, 0}, {5000, 3000, 0}));
+    expectNear(clicked(), before, 1e-9);
 }

@@ -138,7 +138,7 @@ TEST_F(WordDialogs, ManageKeepsWhatAnotherHostChanged)
          {"A|*", "B|*", "C|*", "D|*", "E|*"}},
         {"D, E added; B removed here", {"append", "FILE", "D", "E"}, removeHere("B"), {"A|*", "C|*", "D|*", "E|*"}},
         {"B removed elsewhere", {"remove", "FILE", "B"}, [](CWordBankManageDlg&) {}, {"A|*", "C|*"}},
-        {"B defined elsewhere; C removed here", {"define", "FILE", "B", "v", "4"}, removeHere("C"), {"A|*", "B|v"}},
+        {"B defined elsewhere; C removed here", {"define", "FILE", "B", "v", "1"}, removeHere("C"), {"A|*", "B|v"}},
         {"D appended by a host holding the lock at OK", {"hold", "400", "append", "FILE", "D"},
          [](CWordBankManageDlg&) {}, {"A|*", "B|*", "C|*", "D|*"}},
         {"B removed by a host holding the lock at OK", {"hold", "400", "remove", "FILE", "B"}, removeHere("C"),
