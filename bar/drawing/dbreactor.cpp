@@ -93,7 +93,9 @@ void CDbReactor::objectErased(const cad::Database* db, const cad::DbObject* obj,
 {
     try {
         const cad::Entity* entity = ReadableEntity(obj);
-        if (!IsBomCounting() || !entity || !m_doc || !g_mainBar)
+        // An entity of a block definition was never counted: its erasure (an undo taking back the
+        // block a drop defined) takes nothing off a page, and bringing it back counts nothing.
+        if (!IsBomCounting() || !entity || !m_doc || !g_mainBar || !IsInLayout(entity))
             return;
         const QString drawing = m_doc->fileName();
         BomXData record;

@@ -2,18 +2,26 @@
 // commands with their dialog.
 #include "../support/dialogscript.h"
 #include "../support/faultshim.h"
+#include "../support/pipedrawings.h"
 #include "bomtest.h"
+#include "blockfolders/blockinsertion.h"
+#include "blockfolders/blocklistctrl.h"
+#include "blockfolders/insertsetting.h"
+#include "cad/commands.h"
 #include "bar/controls/selectcolordlg.h"
 #include "bom/tree/columntreeframe.h"
 #include "bom/genbomruledlg.h"
 #include "bom/genbomrulewnd.h"
 #include "os/profile.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace bomtest;
 using dialogtest::DialogScript;
@@ -223,6 +231,66 @@ TEST_F(GenBomTest, RulesMeetTheNamesOfDrawingsOfEveryCodePage)
         }
         EXPECT_EQ(groups, (QStringList{QStringLiteral("閥門"), QStringLiteral("水管"), QStringLiteral("風管"), "P"}));
     }
+}
+
+// Another program's drawing whose entities on layer 0 are all block references, which the first
+// rule counts by their blocks' names: a block dropped on it with the mouse, then U. The drop and
+// the block it defined go; the erasure of the block's own entities (on layer 0, inside the block)
+// takes nothing off the page, and no failure is told.
+TEST_F(GenBomTest, UAfterADropOnAnotherProgramsDrawingTellsNoFailure)
+{
+    cad::documentManager().closeAllDocuments();
+    ASSERT_TRUE(cad::documentManager().openDocument(pipetest::PipePath("furniture.dxf")));
+    ASSERT_TRUE(Open("[GENBOM_INFO]\r\nITEMNUM=2\r\n[ITEM0]\r\nENTNAME=\r\nUSINGBLK=V\r\n[ITEM1]\r\nENTNAME=\r\n"
+                     "USINGBLK= \r\nLAYER=0\r\nCOLOR=\r\nLINETYPE=\r\nBOMID=P-1\r\nBOMName=Pipe\r\nBOMMemo=\r\n"));
+    CColumnTree* tree = page->Tree();
+    ASSERT_TRUE(tree);
+    const QStringList before = Rows(tree);
+    ASSERT_EQ(before, QStringList({"dwg||1||", "  CHAIR|CHAIR|1|0|", "    #|BLOCK|1|0.000000|"}));
+
+    // A Block List folder with a block of two lines, placed where it is dropped.
+    QTemporaryDir blocks;
+    const QString folder = blocks.path() + u'/';
+    {
+        cad::Database db;
+        cad::ObjectPtr<cad::BlockTableRecord> ms(db.modelSpaceId(), cad::OpenMode::ForWrite);
+        for (auto* line : {new cad::Line({-5, 0, 0}, {5, 0, 0}), new cad::Line({0, -2, 0}, {0, 2, 0})}) {
+            ASSERT_EQ(ms->appendAcDbEntity(line), cad::Es::eOk);
+            line->close();
+        }
+        ms.close();
+        ASSERT_EQ(db.saveAs((folder + "valve.dwg").toStdString()), cad::Es::eOk);
+    }
+    InsertSetting setting = DefaultInsertSetting();
+    setting.askAngle = setting.askScale = 0;
+    setting.scaleX = setting.scaleY = setting.scaleZ = 1;
+    ASSERT_TRUE(WriteInsertSettingFile(folder + "valve.bid", setting));
+    QWidget view;
+    view.setGeometry(500, 0, 400, 300);
+    view.show();
+    cad::registerDrawingView(&view);
+    CBlockListCtrl list(0, QString(), nullptr);
+    list.SetFolderPath(folder);
+    list.SetImageSizes(32, 32, 16, 15);
+    list.OnCreate();
+    list.setGeometry(0, 0, 300, 300);
+    list.show();
+    ASSERT_EQ(list.GetItemCount(), 1);
+    QWidget* viewport = static_cast<QAbstractItemView*>(list.CurrentView())->viewport();
+    const QPoint at = viewport->mapFrom(&list, list.GetItemRect(0).center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseMove(viewport, at + QPoint(30, 0));
+    ASSERT_TRUE(list.IsDragging());
+    cad::queueInput({QStringLiteral("@"), QStringLiteral("N")});
+    const QPoint drop = list.mapFromGlobal(view.mapToGlobal(QPoint(200, 150)));
+    QTest::mouseMove(&list, drop);
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, drop);
+    EXPECT_TRUE(Rows(tree).contains("  valve|valve|1|0|")) << Rows(tree).join(u'\n').toStdString();
+
+    cad::commandProcessor().runCommand(QStringLiteral("U"));
+    cad::unregisterDrawingView(&view);
+    EXPECT_EQ(Rows(tree), before);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
 }
 
 TEST_F(GenBomTest, CountsByTheRulesAndMovesAnEntityThatChangedLayer)
