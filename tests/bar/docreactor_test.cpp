@@ -126,7 +126,7 @@ TEST_F(DrawingReactors, EachDrawingEventReachesTheFanOutOnce)
          // rows it may still have go.
          {"tagged tagged.dwg "},
          {},
-         {"tagged erased tagged.dwg K9"},
+         {},  // inside a block definition nothing was counted: its erasure reaches no page either
          closing},
         {"a General BOM page counting",
          0, 1,
@@ -138,7 +138,7 @@ TEST_F(DrawingReactors, EachDrawingEventReachesTheFanOutOnce)
          {"tagged tagged.dwg A1", "entity tagged.dwg A1"},
          {"entity tagged.dwg LINE"},
          {},
-         {"tagged erased tagged.dwg K9", "entity erased tagged.dwg K9"},
+         {},
          closing},
         {"General BOM pages with dynamic counting off, no BOM page",
          0, 1 - 1000,
