@@ -26,6 +26,7 @@
 #include "wizardresources.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -82,12 +83,27 @@ QString RangeText(float value)
     return text;
 }
 
+// Qt opens a list about as wide as its closed box, while a row drawn as a menu item needs more (an
+// icon column, margins), so the row's text came out elided ("C…e"). The open list takes the width
+// its rows ask for instead.
+void OpenListsAsWideAsTheirRows(const QWidget& dialog)
+{
+    for (QComboBox* list : dialog.findChildren<QComboBox*>()) {
+        QAbstractItemView* rows = list->view();
+        rows->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        QSizePolicy policy = rows->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Minimum);
+        rows->setSizePolicy(policy);
+    }
+}
+
 }  // namespace
 
 CLumekoDlg::CLumekoDlg(const QString& lispPath, const QString& bomPath, const QString& functionName, QWidget* parent)
     : QDialog(parent), m_lispPath(lispPath), m_bomPath(bomPath), m_functionName(functionName)
 {
     BuildControls();
+    OpenListsAsWideAsTheirRows(*this);
     FillCommands();
     FillLayers();
     FillLinetypes();
