@@ -491,8 +491,9 @@ TEST(DrawingFile, LargeDrawingsReadInPieces)
 // A drawing larger than the writer's buffer is written a chunk at a time straight into the file
 // made beside its file: a .dwg's groups after room for what goes ahead of them, which is written
 // last, or moved on where it does not fit (a drawing of many blocks, which its scan names). The file
-// holds the groups a save in memory gives, and a save that fails on the way (the disk full halfway,
-// at its last write, a failing sync) leaves the old file as it was and nothing beside it.
+// holds the groups a save in memory gives, whatever calls the system cuts short, and a save that
+// fails on the way (the disk full halfway, at its last write, a failing sync, a read or a write that
+// fails inside the move) leaves the old file as it was and nothing beside it.
 TEST(DrawingFile, LargeDrawingsSaveAllOrNothing)
 {
     for (const int blocks : {0, 3000}) {
@@ -543,6 +544,7 @@ TEST(DrawingFile, LargeDrawingsSaveAllOrNothing)
                 written = faultshim_written();
             }
             const QByteArray saved = readBytes(path);
+            const bool moved = blocks > 0 && QByteArray(name).endsWith(".dwg");
             if (QByteArray(name).endsWith(".dxf")) {
                 EXPECT_TRUE(saved.toStdString() == text);
             } else {
@@ -552,7 +554,7 @@ TEST(DrawingFile, LargeDrawingsSaveAllOrNothing)
                 std::memcpy(&size, saved.constData() + 21, 4);
                 EXPECT_EQ(qint64(at) + size, saved.size());
                 // (Moved on, the groups follow the layout's head at once; else after room left.)
-                EXPECT_EQ(at == kPreviewAddress, blocks > 0);
+                EXPECT_EQ(at == kPreviewAddress, moved);
                 EXPECT_TRUE(saved.mid(at, size).toStdString() == groups);
                 // Read back, as the file it was saved from.
                 Database back(false);
@@ -562,11 +564,26 @@ TEST(DrawingFile, LargeDrawingsSaveAllOrNothing)
                 EXPECT_TRUE(again == text);
             }
             ASSERT_GT(saved.size(), 2 << 20);
+            // Every write and read cut short by the system: the rest goes after what was written
+            // or read, and the file holds the same bytes.
+            {
+                faultshim::Armed cut(QStringLiteral("path=%1/;ops=write,pread;short=4093").arg(folder));
+                ASSERT_EQ(db.saveAs(path, plain), ES::eOk);
+            }
+            EXPECT_TRUE(readBytes(path) == saved);
             const QByteArray old("the drawing as it was");
             writeBytes(path, old);
-            const QString faults[] = {QStringLiteral("ops=write;after=%1").arg(written / 2),
-                                      QStringLiteral("ops=write;after=%1").arg(written - 1),
-                                      QStringLiteral("ops=fsync;errno=EIO")};
+            std::vector<QString> faults = {QStringLiteral("ops=write;after=%1").arg(written / 2),
+                                           QStringLiteral("ops=write;after=%1").arg(written - 1),
+                                           QStringLiteral("ops=fsync;errno=EIO")};
+            if (moved) {
+                // Inside the move, after its first chunk (all written before it is the groups,
+                // patched, and all after it their move and what goes ahead of them): a read that
+                // fails or finds the end of the file, a write that fails and no other after it.
+                const long long inside = written - saved.size() + 1;
+                for (const char* fault : {"ops=pread;errno=EIO", "ops=pread;short=0", "ops=write;once=1"})
+                    faults.push_back(QStringLiteral("%1;after=%2").arg(QLatin1String(fault)).arg(inside));
+            }
             for (const QString& fault : faults) {
                 SCOPED_TRACE(fault.toStdString());
                 {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace cad;
@@ -154,6 +155,51 @@ TEST(Geometry, AKeptEntityOfManyPointsCountsThePointsItsPartsCutThrough)
     ASSERT_EQ(hatch.getGeomExtents(ext), ES::eOk);
     EXPECT_TRUE(near(ext.minPoint, {0.5, -95, 0.5}, 0));
     EXPECT_TRUE(near(ext.maxPoint, {9.5, 7.5, 8.5}, 0));
+
+    // A point reaches furthest in each block in turn (of more than two parts' blocks, the last
+    // part of fewer): a part that leaves out a block of its own, or a part left out, gives a
+    // smaller box. Six blocks at a time, one for each side of the box; a long text after each
+    // point, so that few groups fill a block.
+    const std::string filler(30000, 'x');
+    // far: the points that reach furthest, each to a side (0-2: +X +Y +Z, 3-5: -X -Y -Z).
+    const auto pointsAnd = [&filler](const std::map<size_t, int>& far) {
+        OtherEntity::Groups groups;
+        for (size_t i = 0; i < 80; ++i) {
+            const auto side = far.find(i);
+            for (int axis = 0; axis < 3; ++axis)
+                groups.push_back(10 * (axis + 1), side == far.end() || side->second % 3 != axis ? "0.5"
+                                                  : side->second < 3                           ? "9.5"
+                                                                                               : "-9.5");
+            groups.push_back(1, filler);
+        }
+        return groups;
+    };
+    std::vector<size_t> farthest;  // per block: the first point whose X starts in it
+    {
+        const OtherEntity::Groups sized = pointsAnd({});
+        ASSERT_TRUE(sized.blockCount() > 32 && sized.blockCount() % 16 != 0) << sized.blockCount();
+        size_t point = 0, block = 0;
+        for (auto it = sized.begin(); it != sized.end(); ++it) {
+            if (it == sized.fromBlock(block + 1))
+                ++block;
+            if ((*it).first == 10 && farthest.size() == block)
+                farthest.push_back(point);
+            point += (*it).first == 10;
+        }
+        ASSERT_EQ(farthest.size(), sized.blockCount());
+    }
+    for (size_t first = 0; first < farthest.size(); first += 6) {
+        std::map<size_t, int> far;
+        Point3d max(0.5, 0.5, 0.5), min = max;
+        double* const sides[] = {&max.x, &max.y, &max.z, &min.x, &min.y, &min.z};
+        for (int side = 0; side < 6 && first + side < farthest.size(); ++side) {
+            far[farthest[first + side]] = side;
+            *sides[side] = side < 3 ? 9.5 : -9.5;
+        }
+        Extents3d box;
+        ASSERT_EQ(OtherEntity("HATCH", pointsAnd(far)).getGeomExtents(box), ES::eOk);
+        EXPECT_TRUE(near(box.maxPoint, max, 0) && near(box.minPoint, min, 0)) << "from block " << first;
+    }
 }
 
 TEST(Geometry, TransformOfEveryKind)

@@ -11,12 +11,16 @@
 //                (fsync, fdatasync), close, rename (either name holds TEXT), open (an open for
 //                writing or a create), read (an open for reading only), vanish (an open for
 //                reading first removes the file for real, as another process would), mkdir,
-//                unlink (unlink, rmdir, remove); default write
+//                unlink (unlink, rmdir, remove), pread (read, pread of a matching descriptor,
+//                whatever it was opened for); default write
 //   after=N      the first N bytes written to matching files succeed (a write that crosses N is
 //                cut at N); later writes fail. Other ops fail once N bytes have been written.
 //   errno=NAME   ENOSPC (default), EIO, EROFS, EDQUOT, EACCES, EPERM, ENOENT
-//   once=1       only the first open, fsync, close, rename, mkdir or unlink that would fail (or
-//                vanish) does; later ones succeed
+//   once=1       only the first open, fsync, close, rename, mkdir, unlink, write or read that
+//                would fail (or vanish) does; later ones succeed
+//   short=N      instead of failing, a write or read that would fail moves at most N bytes, as a
+//                call that the system cuts short does (0: a read finds the file's end, a write
+//                writes nothing)
 //   kill=N       instead of failing: SIGKILL the process once N bytes were written to matching
 //                files (the write that crosses N writes only its part up to N first)
 //   stop=N       instead of failing: SIGSTOP the process once, after the write that reaches N bytes
@@ -38,7 +42,7 @@
 #include <unistd.h>
 
 enum { OpWrite = 1, OpFsync = 2, OpClose = 4, OpRename = 8, OpOpen = 16, OpMkdir = 32, OpUnlink = 64, OpRead = 128,
-       OpVanish = 256 };
+       OpVanish = 256, OpPread = 512 };
 enum { MaxFds = 65536 };
 
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
@@ -50,6 +54,7 @@ static long long killAt = -1;
 static int stopOnly;
 static int failErrno = ENOSPC;
 static int once;
+static long long shortTo = -1;
 static long long written;
 static int initialised;
 
@@ -67,6 +72,9 @@ DECLARE_REAL(int, creat, const char*, mode_t);
 DECLARE_REAL(int, creat64, const char*, mode_t);
 DECLARE_REAL(FILE*, fopen, const char*, const char*);
 DECLARE_REAL(FILE*, fopen64, const char*, const char*);
+DECLARE_REAL(ssize_t, read, int, void*, size_t);
+DECLARE_REAL(ssize_t, pread, int, void*, size_t, off_t);
+DECLARE_REAL(ssize_t, pread64, int, void*, size_t, off64_t);
 DECLARE_REAL(ssize_t, write, int, const void*, size_t);
 DECLARE_REAL(ssize_t, pwrite, int, const void*, size_t, off_t);
 DECLARE_REAL(ssize_t, pwrite64, int, const void*, size_t, off64_t);
@@ -100,6 +108,7 @@ static void init(void)
     RESOLVE(open); RESOLVE(open64); RESOLVE(openat); RESOLVE(openat64);
     RESOLVE(__open_2); RESOLVE(__open64_2); RESOLVE(__openat_2); RESOLVE(__openat64_2);
     RESOLVE(creat); RESOLVE(creat64); RESOLVE(fopen); RESOLVE(fopen64);
+    RESOLVE(read); RESOLVE(pread); RESOLVE(pread64);
     RESOLVE(write); RESOLVE(pwrite); RESOLVE(pwrite64); RESOLVE(writev); RESOLVE(fwrite);
     RESOLVE(copy_file_range);
     RESOLVE(fsync); RESOLVE(fdatasync); RESOLVE(close); RESOLVE(fclose);
@@ -129,6 +138,7 @@ static unsigned opsNamed(char* list)
     static const struct { const char* name; unsigned op; } names[] = {
         {"write", OpWrite}, {"fsync", OpFsync}, {"close", OpClose}, {"rename", OpRename},
         {"open", OpOpen}, {"mkdir", OpMkdir}, {"unlink", OpUnlink}, {"read", OpRead}, {"vanish", OpVanish},
+        {"pread", OpPread},
     };
     unsigned result = 0;
     for (char* save = NULL, *name = strtok_r(list, ",", &save); name; name = strtok_r(NULL, ",", &save))
@@ -149,6 +159,7 @@ static void parse(const char* spec)
     stopOnly = 0;
     failErrno = ENOSPC;
     once = 0;
+    shortTo = -1;
     written = 0;
     if (!spec || !*spec)
         return;
@@ -169,6 +180,8 @@ static void parse(const char* spec)
             failErrno = errnoNamed(value);
         else if (strcmp(item, "once") == 0)
             once = atoi(value) != 0;
+        else if (strcmp(item, "short") == 0)
+            shortTo = atoll(value);
         else if (strcmp(item, "kill") == 0)
             killAt = atoll(value);
         else if (strcmp(item, "stop") == 0) {
@@ -308,9 +321,11 @@ static struct Allowance allowance(int fd, size_t size)
         }
     } else if (ops & OpWrite) {
         if (written >= after)
-            result.bytes = -1;
+            result.bytes = shortTo < 0 ? -1 : (ssize_t)(shortTo < (long long)size ? shortTo : (long long)size);
         else if (written + (long long)size > after)
             result.bytes = (ssize_t)(after - written);
+        if (result.bytes < 0 && once)
+            armed = 0;
     }
     if (result.bytes > 0)
         written += result.bytes;
@@ -455,6 +470,47 @@ static FILE* openStream(FILE* (*real)(const char*, const char*), const char* pat
 
 FILE* fopen(const char* path, const char* mode) { init(); return openStream(real_fopen, path, mode); }
 FILE* fopen64(const char* path, const char* mode) { init(); return openStream(real_fopen64, path, mode); }
+
+// How many of `size` bytes a read from `fd` may read; -1 (errno set): the read fails.
+static ssize_t readAllowance(int fd, size_t size)
+{
+    if (!isTracked(fd))
+        return (ssize_t)size;
+    pthread_mutex_lock(&lock);
+    ssize_t result = (ssize_t)size;
+    if ((ops & OpPread) && written >= after && killAt < 0) {
+        if (shortTo >= 0)
+            result = (ssize_t)(shortTo < (long long)size ? shortTo : (long long)size);
+        else
+            result = -1;
+        if (result < 0 && once)
+            armed = 0;
+    }
+    pthread_mutex_unlock(&lock);
+    if (result < 0) {
+        logFault("pread", paths[fd]);
+        errno = failErrno;
+    }
+    return result;
+}
+
+#define GUARDED_READ(fd, size, perform)                                                       \
+    do {                                                                                      \
+        init();                                                                               \
+        const ssize_t n = readAllowance((fd), (size));                                        \
+        if (n < 0)                                                                            \
+            return -1;                                                                        \
+        if (n == 0 && (size) > 0)                                                             \
+            return 0;                                                                         \
+        return (perform);                                                                     \
+    } while (0)
+
+ssize_t read(int fd, void* data, size_t size) { GUARDED_READ(fd, size, real_read(fd, data, (size_t)n)); }
+ssize_t pread(int fd, void* data, size_t size, off_t at) { GUARDED_READ(fd, size, real_pread(fd, data, (size_t)n, at)); }
+ssize_t pread64(int fd, void* data, size_t size, off64_t at)
+{
+    GUARDED_READ(fd, size, real_pread64(fd, data, (size_t)n, at));
+}
 
 ssize_t write(int fd, const void* data, size_t size) { GUARDED_WRITE(fd, size, real_write(fd, data, n)); }
 ssize_t pwrite(int fd, const void* data, size_t size, off_t at) { GUARDED_WRITE(fd, size, real_pwrite(fd, data, n, at)); }
