@@ -504,6 +504,8 @@ protected:
 // gave a polyline's vertices and sequence end.
 TEST_F(KeptGroups, EntityListsShowTheGroupsTheFileHolds)
 {
+    // The sequence end's handle names it straight after opening, before a walk reaches it.
+    EXPECT_EQ(value(QStringLiteral("(cdr (assoc 0 (entget (handent \"C3\"))))")), QStringLiteral("\"SEQEND\""));
     const QString owner = value(QStringLiteral("(cdr (assoc 330 (entget (handent \"E0\"))))"));
     EXPECT_EQ(list(QStringLiteral("A0"), QStringLiteral("'(\"*\")")),
               QStringLiteral("((0 . \"LINE\") (5 . \"A0\") (102 . \"{ACAD_XDICTIONARY\") (360 . <Entity name: b0>) "
@@ -539,6 +541,29 @@ TEST_F(KeptGroups, EntityListsShowTheGroupsTheFileHolds)
     }
     EXPECT_EQ(value(QStringLiteral("(list (handent \"C2\") (cdr (assoc 5 (entget (entnext (handent \"C1\"))))))")),
               QStringLiteral("(nil \"C3\")"));
+
+    // A vertex added straight after opening takes a handle of its own: the walk meets every
+    // handle once, each naming what it named in the file.
+    cad::documentManager().closeAllDocuments();
+    ASSERT_TRUE(cad::documentManager().openDocument(m_path));
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::Polyline2d> pl(db().objectIdOfHandle(0xC0), cad::OpenMode::ForWrite);
+        ASSERT_EQ(pl->appendVertex({6, 6}), cad::Es::eOk);
+    }
+    const QString walk = value(QStringLiteral("(setq e (handent \"C0\") l nil)"
+                                              "(while (setq e (entnext e))"
+                                              "  (setq l (cons (list (cdr (assoc 0 (entget e))) (cdr (assoc 5 (entget e)))) l)))"
+                                              "(reverse l)"));
+    const QString added = value(QStringLiteral("(cdr (assoc 5 (entget (entnext (handent \"C2\")))))"));
+    EXPECT_EQ(walk, QStringLiteral("((\"VERTEX\" \"C1\") (\"VERTEX\" \"C2\") (\"VERTEX\" %1) (\"SEQEND\" \"C3\") "
+                                   "(\"CIRCLE\" \"D0\") (\"POINT\" \"E0\"))")
+                        .arg(added));
+    for (const char* file : {"A0", "B0", "B1", "B2", "C0", "C1", "C2", "C3", "D0", "E0"})
+        EXPECT_NE(added, QStringLiteral("\"%1\"").arg(QLatin1String(file)));
+    EXPECT_EQ(value(QStringLiteral("(list (cdr (assoc 10 (entget (handent %1)))) (cdr (assoc 0 (entget (handent \"C3\")))))")
+                        .arg(added)),
+              QStringLiteral("((6.0 6.0 0.0) \"SEQEND\")"));
 }
 
 // A list that carries the kept groups changes the entity and keeps them, once each, through a
