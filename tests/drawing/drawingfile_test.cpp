@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <gtest/gtest.h>
@@ -1328,6 +1329,96 @@ TEST(DrawingFile, HugeCoordinatesKeepEveryDigitAndNoNumberIsRefused)
         EXPECT_EQ(back.readDwgFile(workPath("nan.dwg")), ES::eBadDwgHeader) << bad;
         EXPECT_EQ(drawingFileProblem().toStdString(),
                   "the drawing is damaged (its record at byte " + std::to_string(groups.recordGroups[0]) + " is refused)");
+    }
+
+    // Each field of the records, and a colour of groups, given a value that is no number of its
+    // group (no number, an infinity; a colour past by layer): the drawing is refused, as DXF and as
+    // .dwg alike, whichever field holds it.
+    struct Field {
+        const char* what;
+        std::string entity;  // of DXF
+        int code;            // the group that gives the field
+        int at;              // where the record holds it; -1: in the value of the binary group
+        int size = 8;        // of a real: a double or a float
+    };
+    const std::string line = "0\nLINE\n8\n0\n62\n5\n39\n0.25\n10\n1\n20\n2\n30\n3\n11\n4\n21\n5\n31\n6\n"
+                             "210\n0\n220\n0\n230\n1\n";
+    const std::string arc = "0\nARC\n8\n0\n10\n1\n20\n2\n30\n0\n40\n3\n50\n10\n51\n80\n";
+    const std::string text = "0\nTEXT\n8\n0\n10\n1\n20\n2\n30\n0\n40\n2.5\n50\n15\n41\n0.8\n51\n5\n1\nt\n";
+    const std::string insert = "0\nINSERT\n8\n0\n2\nB\n10\n1\n20\n2\n30\n0\n41\n2\n42\n3\n43\n4\n50\n30\n";
+    // (Its first vertex: form 0x35 at 67, X and Y as floats, bulge, start and end width.)
+    const std::string polyline = "0\nLWPOLYLINE\n8\n0\n90\n2\n38\n0.5\n10\n1\n20\n2\n40\n0.25\n41\n0.75\n42\n0.5\n"
+                                 "10\n3\n20\n4\n";
+    const std::string point = "0\nPOINT\n8\n0\n62\n5\n10\n1\n20\n2\n30\n0\n";
+    const Field fields[] = {
+        {"a line's colour", line, 62, 18},       {"a line's thickness", line, 39, 22},
+        {"a line's normal X", line, 210, 30},    {"a line's normal Y", line, 220, 38},
+        {"a line's normal Z", line, 230, 46},    {"a line's start X", line, 10, 54},
+        {"a line's start Z", line, 30, 70},      {"a line's end X", line, 11, 78},
+        {"a line's end Y", line, 21, 86},        {"a line's end Z", line, 31, 94},
+        {"an arc's radius", arc, 40, 78},        {"an arc's start angle", arc, 50, 86},
+        {"an arc's end angle", arc, 51, 94},     {"a text's height", text, 40, 102},
+        {"a text's rotation", text, 50, 110},    {"a text's width", text, 41, 118},
+        {"a text's slant", text, 51, 126},       {"a reference's X scale", insert, 41, 82},
+        {"a reference's rotation", insert, 50, 106}, {"a polyline's elevation", polyline, 38, 54},
+        {"a polyline's vertex X", polyline, 10, 68, 4}, {"a polyline's vertex Y", polyline, 20, 72, 4},
+        {"a polyline's bulge", polyline, 42, 76},      {"a polyline's start width", polyline, 40, 84},
+        {"a polyline's end width", polyline, 41, 92},  {"a point's colour", point, 62, -1},
+    };
+    const auto drawingOf = [](const std::string& entity) {
+        return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n0\nENDSEC\n"
+               "0\nSECTION\n2\nENTITIES\n" + entity + "0\nENDSEC\n0\nEOF\n";
+    };
+    std::map<std::string, QByteArray> saved;  // by entity
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.what);
+        const std::string good = drawingOf(f.entity);
+        if (!saved.count(f.entity)) {
+            Database read(false);
+            ASSERT_EQ(readDxf(read, good), ES::eOk);
+            ASSERT_EQ(read.saveAs(workPath("field.dwg"), plain), ES::eOk);
+            saved[f.entity] = readBytes(workPath("field.dwg"));
+        }
+        const QByteArray& dwg = saved[f.entity];
+        const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(dwg);
+        qsizetype at = -1;
+        if (f.at >= 0) {
+            ASSERT_EQ(groups.records.size(), 1u);
+            at = groups.records[0] + f.at;
+            if (f.entity == polyline)
+                ASSERT_EQ(dwg.at(groups.records[0] + 67), 0x35);
+        } else {
+            for (size_t k = 0; k + 1 < groups.starts.size() && at < 0; ++k)
+                if (dwgtest::U32At(dwg, groups.starts[k]) == uint32_t(f.code))
+                    at = groups.starts[k] + 5;
+            ASSERT_GE(at, 0);
+        }
+        const bool colour = f.code == 62;
+        const size_t value = good.find("\n" + std::to_string(f.code) + "\n", good.find("ENTITIES")) + 1 +
+                             std::to_string(f.code).size() + 1;
+        const std::vector<std::string> texts =
+            colour ? std::vector<std::string>{"257", "-1", "300"} : std::vector<std::string>{"nan", "inf", "-inf"};
+        for (size_t k = 0; k < texts.size(); ++k) {
+            SCOPED_TRACE(texts[k]);
+            std::string dxf = good;
+            dxf.replace(value, dxf.find('\n', value) - value, texts[k]);
+            Database fromDxf(false);
+            EXPECT_EQ(readDxf(fromDxf, dxf), ES::eBadDwgHeader);
+            QByteArray damaged = dwg;
+            if (colour) {
+                const int32_t c = std::stoi(texts[k]);
+                damaged.replace(at, 4, QByteArray(reinterpret_cast<const char*>(&c), 4));
+            } else if (f.size == 4) {
+                const float d = std::strtof(texts[k].c_str(), nullptr);
+                damaged.replace(at, 4, QByteArray(reinterpret_cast<const char*>(&d), 4));
+            } else {
+                const double d = std::strtod(texts[k].c_str(), nullptr);
+                damaged.replace(at, 8, QByteArray(reinterpret_cast<const char*>(&d), 8));
+            }
+            writeBytes(workPath("field.dwg"), damaged);
+            Database fromDwg(false);
+            EXPECT_EQ(fromDwg.readDwgFile(workPath("field.dwg")), ES::eBadDwgHeader);
+        }
     }
 }
 

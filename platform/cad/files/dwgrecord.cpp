@@ -26,6 +26,8 @@ constexpr size_t kVertexSize = 5 * 8;
 // bulge and widths are there only when they are not 0.
 constexpr uint8_t kVertexBulge = 1 << 4, kVertexWidths = 1 << 5;
 constexpr uint8_t kVertexFormBits = 0x3F;
+// The form of every vertex of version 3: five doubles.
+constexpr uint8_t kUnpackedVertex = kDoublePackedNumber | kDoublePackedNumber << 2 | kVertexBulge | kVertexWidths;
 // The bytes a packed vertex takes after its form byte; 0 with ok false for a form not so written.
 size_t packedVertexSize(uint8_t form, bool& ok)
 {
@@ -654,12 +656,18 @@ uint32_t indexAt(std::string_view record, size_t at)
 
 }  // namespace
 
-// Whether the reals of a record's common fields and of its kind's fixed ones are numbers: a
-// record holds no NaN or infinity, as a DXF holds none.
-bool realsFinite(std::string_view record)
+// Whether the numbers of a well-sized record are of their groups, as of a DXF: its reals (of the
+// common fields, of its kind's fixed ones, of a polyline's vertices) no NaN or infinity, its colour
+// one of 0 (by block) to 256 (by layer).
+bool numbersFit(std::string_view record)
 {
     const auto kind = RecordKind(uint8_t(record[0]));
+    constexpr size_t kColor = 1 + 1 + 8 + 4 + 4;
     constexpr size_t kThickness = kCommonSize - 4 * 8;  // the thickness and the normal before the fixed fields
+    int32_t color = 0;
+    std::memcpy(&color, record.data() + kColor, 4);
+    if (color < 0 || color > 256)
+        return false;
     size_t from = kCommonSize, count = 0;
     switch (kind) {
     case RecordKind::Line: count = 6; break;
@@ -679,13 +687,30 @@ bool realsFinite(std::string_view record)
         }
         return true;
     };
-    return finite(kThickness, 4) && finite(from, count);
+    if (!finite(kThickness, 4) || !finite(from, count))
+        return false;
+    if (kind != RecordKind::Polyline && kind != RecordKind::PackedPolyline)
+        return true;
+    // The vertices, after the elevation, the closed flag and their count.
+    RecordIn in(record);
+    in.skip(kCommonSize + 8 + 1);
+    const uint32_t vertices = in.take<uint32_t>();
+    for (uint32_t k = 0; k < vertices && in.ok(); ++k) {
+        const uint8_t form = kind == RecordKind::PackedPolyline ? in.take<uint8_t>() : kUnpackedVertex;
+        for (const uint8_t number : {uint8_t(form & 3), uint8_t(form >> 2 & 3)})
+            if (!std::isfinite(packedNumberAt(in.bytes(packedNumberSize(number)).data(), number, 0)))
+                return false;
+        for (int reals = (form & kVertexBulge ? 1 : 0) + (form & kVertexWidths ? 2 : 0); reals > 0; --reals)
+            if (!std::isfinite(in.f()))
+                return false;
+    }
+    return in.ok();
 }
 
 bool recordWellFormed(std::string_view record, size_t names)
 {
     const size_t end = fieldsEnd(record, names);
-    if (end == 0 || !realsFinite(record))
+    if (end == 0 || !numbersFit(record))
         return false;
     // The extended data's items are walked as the record is read (a record whose items are not
     // well formed gives no entity); here only its size.
@@ -827,7 +852,7 @@ std::unique_ptr<Entity> RecordReader::read(std::string_view record)
                 v = packedNumberAt(b.data(), form, v);
         };
         for (uint32_t k = 0; k < count; ++k) {
-            const uint8_t form = packed ? in.take<uint8_t>() : uint8_t(kDoublePackedNumber | kDoublePackedNumber << 2 | kVertexBulge | kVertexWidths);
+            const uint8_t form = packed ? in.take<uint8_t>() : kUnpackedVertex;
             number(form & 3, p.x);
             number(form >> 2 & 3, p.y);
             const double bulge = form & kVertexBulge ? in.f() : 0;

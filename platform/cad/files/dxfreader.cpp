@@ -1514,6 +1514,16 @@ private:
 // drawing came out as two whole passes make it.
 // The largest code of a group (an extended data's 32-bit integer).
 
+// Whether a number fits its group where it stands, of DXF text or of binary groups alike: an
+// entity's colour is one of 0 (by block) to 256 (by layer), a layer's is negative when the layer is
+// off. (An object's colour is its own: a visual style's 257, say, which is kept as it stands.)
+bool fitsGroupIn(int code, double v, bool inTables, bool inObjects)
+{
+    if (code == 62 && !inObjects)
+        return v >= (inTables ? -256 : 0) && v <= 256;
+    return numberFitsGroup(code, v);
+}
+
 class Parser {
 public:
     Parser(Groups& groups, Scan& scan, Builder* builder)
@@ -1633,15 +1643,7 @@ private:
                 }
             }
     }
-    // Whether a number fits its group where it stands: an entity's colour is one of 0 (by block)
-    // to 256 (by layer), a layer's is negative when the layer is off.
-    bool fits(int code, double v) const
-    {
-        // (An object's colour is its own: a visual style's 257, say, which is kept as it stands.)
-        if (code == 62 && !m_inObjects)
-            return v >= (m_inTables ? -256 : 0) && v <= 256;
-        return numberFitsGroup(code, v);
-    }
+    bool fits(int code, double v) const { return fitsGroupIn(code, v, m_inTables, m_inObjects); }
     // A number's value, as DxfValue::toDouble gives it.
     double numberOf(const Group& g) { return g.read ? g.number : valueOf(g).toDouble(); }
     std::string_view bytesOf(const Group& g) const { return g.held ? std::string_view(m_decoded[g.at]) : m_in.bytes(g); }
@@ -2166,6 +2168,7 @@ bool wellFormed(Groups& in, const std::vector<std::string>& names, int64_t& refu
 {
     Group g;
     bool first = true, named = false, inSection = false, ended = false;
+    std::string section;
     refused = -1;
     for (uint64_t at = in.offset(); !ended && in.next(g); at = in.offset()) {
         if (g.kind == DxfValue::Record && !recordWellFormed(in.bytes(g), names.size())) {
@@ -2174,8 +2177,11 @@ bool wellFormed(Groups& in, const std::vector<std::string>& names, int64_t& refu
         }
         if ((first && g.code != 0 && g.code != 999) || (named && g.code != 2) || g.kind == DxfValue::Names)
             return false;
+        if (named)
+            section = trimmed(in.bytes(g));
         // A number is one of its group, as of DXF text.
-        if ((g.kind == DxfValue::Real || g.kind == DxfValue::Integer) && !numberFitsGroup(g.code, g.number))
+        if ((g.kind == DxfValue::Real || g.kind == DxfValue::Integer) &&
+            !fitsGroupIn(g.code, g.number, section == "TABLES", section == "OBJECTS"))
             return false;
         const std::string_view marker =
             g.code == 0 && g.kind == DxfValue::Text ? trimmed(in.bytes(g)) : std::string_view();
