@@ -323,24 +323,36 @@ TEST(DrawingFile, ReadBackOlderTagsAndFailures)
         {"not a drawing", QByteArray("PK\3\4 a zip file"), ES::eBadDwgHeader},
     };
     // Cut at each boundary of its groups, the file itself or the length its header gives: the
-    // drawing without its last groups is refused, never opened as whole.
-    std::vector<Bad> cuts;
-    const QByteArray whole = readBytes(path);
-    const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(whole);
-    ASSERT_GT(groups.starts.size(), 100u);
-    const qsizetype start = groups.starts.front();
-    for (size_t k = 0; k + 1 < groups.starts.size(); ++k) {
-        const qsizetype at = groups.starts[k];
-        cuts.push_back({"file cut between groups", whole.left(at), ES::eBadDwgHeader});
-        QByteArray shorter = whole;
-        const uint32_t n = uint32_t(at - start);
-        shorter.replace(21, 4, QByteArray(reinterpret_cast<const char*>(&n), 4));
-        cuts.push_back({"length ending between groups", shorter, ES::eBadDwgHeader});
+    // drawing without its last groups is refused, never opened as whole nor in part. So is a
+    // drawing of an entity whose type is EOF, which ends no drawing inside its section.
+    {
+        Database inside(false);
+        ASSERT_EQ(readDxf(inside, "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n11\n1\n0\nEOF\n8\n0\n"
+                                  "0\nCIRCLE\n8\n0\n40\n2\n0\nENDSEC\n0\nEOF\n"),
+                  ES::eOk);
+        SaveOptions plain;
+        plain.withPreview = false;
+        ASSERT_EQ(inside.saveAs(workPath("eof-inside.dwg"), plain), ES::eOk);
     }
-    for (const Bad& b : cuts) {
-        writeBytes(workPath("cut.dwg"), b.bytes);
-        Database other(false);
-        EXPECT_EQ(other.readDwgFile(workPath("cut.dwg")), b.status) << b.name << " at " << b.bytes.size();
+    for (const QByteArray& whole : {readBytes(path), readBytes(workPath("eof-inside.dwg"))}) {
+        std::vector<Bad> cuts;
+        const dwgtest::DrawingGroups groups = dwgtest::DrawingGroupsOf(whole);
+        ASSERT_GT(groups.starts.size(), 10u);
+        const qsizetype start = groups.starts.front();
+        for (size_t k = 0; k + 1 < groups.starts.size(); ++k) {
+            const qsizetype at = groups.starts[k];
+            cuts.push_back({"file cut between groups", whole.left(at), ES::eBadDwgHeader});
+            QByteArray shorter = whole;
+            const uint32_t n = uint32_t(at - start);
+            shorter.replace(21, 4, QByteArray(reinterpret_cast<const char*>(&n), 4));
+            cuts.push_back({"length ending between groups", shorter, ES::eBadDwgHeader});
+        }
+        for (const Bad& b : cuts) {
+            writeBytes(workPath("cut.dwg"), b.bytes);
+            Database other(false);
+            EXPECT_EQ(other.readDwgFile(workPath("cut.dwg")), b.status) << b.name << " at " << b.bytes.size();
+            EXPECT_TRUE(other.blockTableId().isNull()) << b.name << " at " << b.bytes.size();
+        }
     }
     for (const Bad& b : bad) {
         const std::string p = workPath("bad.dwg");
