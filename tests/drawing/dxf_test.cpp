@@ -765,8 +765,17 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
     const std::string layers = "0\nTABLE\n2\nLAYER\n5\n2\n70\n2\n0\nLAYER\n5\n20\n2\nA\n70\n0\n62\n1\n6\nCONTINUOUS\n"
                                "0\nLAYER\n5\n21\n2\nA\n70\n0\n62\n2\n6\nCONTINUOUS\n";
     const auto entities = [](const std::string& e) { return "0\nSECTION\n2\nENTITIES\n" + e + "0\nENDSEC\n"; };
-    struct Case { const char* name; std::string body; };
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> holds = {};  // written after the entities' start
+    };
     const Case cases[] = {
+        {"a handle given twice, each holder with a group no field holds: each keeps its own",
+         entities("0\nLINE\n5\n2A\n8\n0\n370\n30\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                  "0\nLINE\n5\n2A\n8\n0\n370\n50\n10\n5\n20\n5\n11\n6\n21\n6\n"),
+         {"  5\n2A\n330\n30\n100\nAcDbEntity\n  8\n0\n370\n30\n100\nAcDbLine\n 10\n0.0\n",
+          "\n370\n50\n100\nAcDbLine\n 10\n5.0\n"}},
         {"a style named among the groups of a kind the host keeps as groups",
          entities("0\nFOO\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbFoo\n7\nKai\n10\n1\n20\n2\n")},
         {"groups of such a kind ahead of its handle and layer",
@@ -852,6 +861,8 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
         std::string first, again, binary, fromBinary;
         ASSERT_EQ(readDxf(db, head + c.body + "0\nEOF\n"), ES::eOk);
         ASSERT_EQ(writeDxf(db, first), ES::eOk);
+        for (const std::string& piece : c.holds)
+            EXPECT_NE(first.find(piece, first.find("ENTITIES")), std::string::npos) << first;
         ASSERT_EQ(readDxf(back, first), ES::eOk);
         ASSERT_EQ(writeDxf(back, again), ES::eOk);
         EXPECT_EQ(again, first);
