@@ -219,7 +219,8 @@ TEST(Interop, WhatTheHostDoesNotModelIsKept)
 // extension dictionary and the record in it, and another dictionary's entry for that record; an
 // image erased takes its reactor object, and its definition's reactor link to that; an arc erased
 // takes the reactor link a circle has to it; a block purged
-// takes its extension dictionary. The saved drawing points at nothing it lacks. A line drawn takes a
+// takes its extension dictionary. The saved drawing points at nothing it lacks, nor at what the
+// source lacked (a reactor, a dictionary's entry that named nothing there). A line drawn takes a
 // handle at or above the file's next one.
 TEST(Interop, WhatTheHostDropsTakesAlongWhatPointsAtIt)
 {
@@ -253,7 +254,7 @@ TEST(Interop, WhatTheHostDropsTakesAlongWhatPointsAtIt)
              return entityOf(
                  db, [](const Entity& e) { return e.dxfName() == std::string("LINE") && e.layerBytes() == "Walls"; });
          },
-         "changed: DICTIONARY\nlost: DICTIONARY\nlost: LINE\nlost: XRECORD\n"},
+         "changed: CIRCLE\nchanged: DICTIONARY\nlost: DICTIONARY\nlost: LINE\nlost: XRECORD\n"},
         {"image", source,
          [&](Database& db) {
              return entityOf(db, [](const Entity& e) { return e.dxfName() == std::string("IMAGE"); });

@@ -4,7 +4,8 @@ Usage: keptgroups.py make R12|R2000|R2018 FILE.dxf [links]
        keptgroups.py compare SOURCE.dxf SAVED.dxf
        keptgroups.py renamed SOURCE.dxf SAVED.dxf
 
-make ... links adds an entry of a dictionary for an object another one owns.
+make ... links adds an entry of a dictionary for an object another one owns, and links that name
+nothing the file holds: a reactor, an entry of a dictionary.
 
 compare reads both drawings with ezdxf and prints one line for each difference (and for each
 fault ezdxf's audit finds in the saved one, and for each pointer there to nothing), nothing when
@@ -69,7 +70,8 @@ def make(version, path, links=False):
     circle = msp.add_circle((5, 5), 2)
     arc = msp.add_arc((5, 5), 3, 10, 170)
     if modern:
-        circle.set_reactors([arc.dxf.handle])  # as a boundary tells its associative hatch
+        # As a boundary tells its associative hatch; with links, and a hatch no longer there.
+        circle.set_reactors([arc.dxf.handle] + (["FFFFF"] if links else []))
     msp.add_point((1, 1))
     msp.add_solid([(0, 0), (1, 0), (0, 1), (1, 1)])
     msp.add_3dface([(0, 0, 0), (1, 0, 1), (1, 1, 2), (0, 1, 1)])
@@ -110,6 +112,7 @@ def make(version, path, links=False):
     data.add_xrecord("SETTINGS").reset([(1, "Walls"), (1, "TAG"), (70, 2)])
     if links:
         data.add("LINE_NOTE", note)  # an entry for what another owns
+        gone = data.add_xrecord("GONE")  # made an entry for nothing once written
     # A block that nothing inserts, with an extension dictionary.
     doc.blocks.new("SPARE").block_record.new_extension_dict().add_xrecord("SPARE_NOTE").reset([(1, "spare")])
     doc.rootdict.add_dict_var("OTHERAPP_VAR", "DASHED")
@@ -151,6 +154,13 @@ def make(version, path, links=False):
     layout.add_viewport(center=(100, 100), size=(150, 100), view_center_point=(20, 0), view_height=120)
     layout.add_line((0, 0), (20, 0))
     doc.saveas(path)
+    if links:
+        with open(path, encoding=doc.output_encoding, newline="") as stream:
+            text = stream.read()
+        entry = "GONE\n350\n%s\n" % gone.dxf.handle
+        assert entry in text
+        with open(path, "w", encoding=doc.output_encoding, newline="") as stream:
+            stream.write(text.replace(entry, "GONE\n350\nFFFFE\n"))
 
 
 def rounded(value):
