@@ -54,10 +54,12 @@ def make(version, path, links=False):
     if modern:
         flags.dxf.plot = 0
         flags.dxf.lineweight = 13
-    # Header variables that name a text style, a block, a layer and (R2007 on) a linetype.
+    # Header variables that name a text style, a block, a layer, a linetype and (R2007 on) a
+    # dimension's linetype.
     doc.header["$DIMTXSTY"] = "OpenSans"
     doc.header["$DIMBLK"] = "TAG"
     doc.header["$CLAYER"] = "Walls"
+    doc.header["$CELTYPE"] = "DASHED"
     if version >= "R2007":
         doc.header["$DIMLTYPE"] = "DASHED"
     doc.styles.new("Unused", dxfattribs={"font": "romans.shx", "width": 0.8})
@@ -88,6 +90,8 @@ def make(version, path, links=False):
     block.add_attdef("NO", (1, 2), dxfattribs={"height": 0.5})
     msp.add_blockref("TAG", (30, 30)).add_auto_attribs({"NO": "7"})
     doc.dimstyles.get("Mine").dxf.dimblk = "TAG"  # by name in R12, by handle since
+    if not modern:
+        doc.dimstyles.get("Mine").dxf.dimblk2 = "TAG"  # the second arrow, 7
     # What the host keeps as groups naming a text style: a text of a height below zero.
     msp.add_text("kept", dxfattribs={"style": "OpenSans"}).dxf.unprotected_set("height", -5.0)
     msp.add_linear_dim(base=(0, 60), p1=(0, 50), p2=(20, 50), dimstyle="Mine").render()
@@ -121,7 +125,7 @@ def make(version, path, links=False):
     msp.add_spline([(0, -30), (5, -25), (10, -32), (15, -28)])
     msp.add_open_spline([(20, -30), (25, -25), (30, -32), (35, -28)], degree=3)
     msp.add_lwpolyline([(0, -40, 0.2, 0.3, 0.5), (5, -40, 0, 0, 0)], format="xyseb", close=True)
-    msp.add_mtext("multi\\Pline", dxfattribs={"char_height": 1.5, "insert": (0, -50)})
+    msp.add_mtext("multi\\Pline", dxfattribs={"char_height": 1.5, "insert": (0, -50), "style": "OpenSans"})
     msp.add_blockref("TAG", (40, 40), dxfattribs={"column_count": 2, "row_count": 3,
                                                   "column_spacing": 5, "row_spacing": 6})
     hatch = msp.add_hatch(color=3)
