@@ -217,7 +217,8 @@ TEST(Interop, WhatTheHostDoesNotModelIsKept)
 
 // What the host drops takes along what points at it, and nothing else: a line erased takes its
 // extension dictionary and the record in it, and another dictionary's entry for that record; an
-// image erased takes its reactor object, and its definition's reactor link to that; an arc erased
+// image erased takes its reactor object, and its definition's reactor link to that (its first,
+// ahead of the link to its owner); an arc erased
 // takes the reactor link a circle has to it; a block purged
 // takes its extension dictionary. The saved drawing points at nothing it lacks, nor at what the
 // source lacked (a reactor, a dictionary's entry that named nothing there). A line drawn takes a

@@ -158,13 +158,21 @@ def make(version, path, links=False):
     layout.add_viewport(center=(100, 100), size=(150, 100), view_center_point=(20, 0), view_height=120)
     layout.add_line((0, 0), (20, 0))
     doc.saveas(path)
+    # What ezdxf does not write: the image's definition names its reactor object first among its
+    # reactors, ahead of its owner; with links, the entry GONE names nothing.
+    reactors = "102\n{ACAD_REACTORS\n330\n%s\n330\n%s\n" % (image_def.dxf.owner, image_def.get_reactors()[-1])
+    edits = [("IMAGEDEF\n  5\n%s\n%s" % (image_def.dxf.handle, reactors),
+              "IMAGEDEF\n  5\n%s\n102\n{ACAD_REACTORS\n330\n%s\n330\n%s\n" % (
+                  image_def.dxf.handle, image_def.get_reactors()[-1], image_def.dxf.owner))]
     if links:
-        with open(path, encoding=doc.output_encoding, newline="") as stream:
-            text = stream.read()
-        entry = "GONE\n350\n%s\n" % gone.dxf.handle
-        assert entry in text
-        with open(path, "w", encoding=doc.output_encoding, newline="") as stream:
-            stream.write(text.replace(entry, "GONE\n350\nFFFFE\n"))
+        edits.append(("GONE\n350\n%s\n" % gone.dxf.handle, "GONE\n350\nFFFFE\n"))
+    with open(path, encoding=doc.output_encoding, newline="") as stream:
+        text = stream.read()
+    for old, new in edits:
+        assert text.count(old) == 1, old
+        text = text.replace(old, new)
+    with open(path, "w", encoding=doc.output_encoding, newline="") as stream:
+        stream.write(text)
 
 
 def rounded(value):
