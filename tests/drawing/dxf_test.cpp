@@ -423,6 +423,15 @@ TEST(Dxf, ReadIntoAnEmptyDatabaseAsIntoAnyOther)
         {"the blocks after the entities", section("ENTITIES", "  0\nINSERT\n  2\nB\n 10\n5\n 20\n5\n") + blockB},
         {"a second entities section", layerTable + section("ENTITIES", line("32", "Pipe")) +
                                           section("ENTITIES", line("60", "Other"))},
+        {"a whole drawing whose next handle lies above its objects' (the last ones erased)",
+         [&sampleText] {
+             std::string raised = sampleText;
+             const size_t at = raised.find("$HANDSEED\n  5\n") + 14;
+             return raised.replace(at, raised.find('\n', at) - at, "2000");
+         }()},
+        {"objects after the entities holding the highest handle, and no next handle given",
+         layerTable + section("ENTITIES", line("32", "Pipe")) +
+             section("OBJECTS", "  0\nDICTIONARY\n  5\n9F\n330\n0\n100\nAcDbDictionary\n")},
     };
     for (const Case& c : cases) {
         Database empty(false), full;
@@ -435,6 +444,15 @@ TEST(Dxf, ReadIntoAnEmptyDatabaseAsIntoAnyOther)
         EXPECT_TRUE(once == twice) << c.name;  // (not printed: long)
         EXPECT_EQ(describe(empty), describe(full)) << c.name;
         EXPECT_EQ(empty.handseed(), full.handseed()) << c.name;
+        // A new object takes a handle above every one the file's objects hold, at or above the
+        // next one it gives.
+        std::istringstream in(c.text);
+        std::string before;
+        for (std::string code, value; std::getline(in, code) && std::getline(in, value); before = value)
+            if (code == "  5" && before == "$HANDSEED")
+                EXPECT_GE(empty.handseed(), std::stoull(value, nullptr, 16)) << c.name;
+            else if (code == "  5")
+                EXPECT_GT(empty.handseed(), std::stoull(value, nullptr, 16)) << c.name << " " << value;
     }
 }
 
