@@ -109,6 +109,7 @@ TEST(Dxf, RoundTripKeepsEverything)
 {
     Database db;
     buildSampleDrawing(db);
+    db.setCecolor(0);  // by block
     std::string text;
     ASSERT_EQ(writeDxf(db, text), ES::eOk);
 
@@ -132,6 +133,7 @@ TEST(Dxf, RoundTripKeepsEverything)
     EXPECT_TRUE(back.isApplicationRegistered("VANTREL"));
     EXPECT_EQ(back.insbase(), Point3d(1, 2, 0));
     EXPECT_EQ(back.clayer(), "Wall");
+    EXPECT_EQ(back.cecolor(), 0);
     EXPECT_EQ(back.ucs().xAxis, Vector3d(0, 1, 0));
     ASSERT_TRUE(back.viewWindow());
     EXPECT_TRUE(back.viewWindow()->minPoint.isEqualTo({-10, -30}, 1e-9));
@@ -879,6 +881,11 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
         std::string first, again, binary, fromBinary;
         ASSERT_EQ(readDxf(db, head + c.body + "0\nEOF\n"), ES::eOk);
         ASSERT_EQ(writeDxf(db, first), ES::eOk);
+        // The variables the host writes of its own, once each, whatever the file gave.
+        for (const char* variable : {"$ACADVER", "$DWGCODEPAGE", "$EXTMAX", "$CLAYER", "$CECOLOR", "$HANDSEED"}) {
+            const std::string line = std::string("\n") + variable + "\n";
+            EXPECT_EQ(first.find(line), first.rfind(line)) << variable;
+        }
         for (const std::string& piece : c.holds)
             EXPECT_NE(first.find(piece, first.find("ENTITIES")), std::string::npos) << first;
         ASSERT_EQ(readDxf(back, first), ES::eOk);
