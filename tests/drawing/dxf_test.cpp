@@ -505,7 +505,8 @@ TEST(Dxf, PolylineVerticesReadAsTheirGroupsGiveThem)
 }
 
 // The reader takes the groups of an entity the host keeps as groups as it reads them: the entity
-// comes out as newOtherEntity makes it of all its groups, names and colour as applying them gives.
+// comes out as newOtherEntity makes it of all its groups, names and colour as applying them gives,
+// and so again once written, as DXF and as the .dwg's groups (its own 62, 8 and 6 stay its own).
 TEST(Dxf, OtherEntitiesReadAsTheirGroupsGiveThem)
 {
     using G = DxfGroups;
@@ -523,6 +524,8 @@ TEST(Dxf, OtherEntitiesReadAsTheirGroupsGiveThem)
         {"HATCH", cat(cat(head, hatch), {{101, "Embedded Object"}, {10, "7"}, {20, "8"}})},
         {"HATCH", cat(cat({{5, "2B"}, {102, "{ACAD_REACTORS"}, {330, "1F"}, {102, "}"}}, {{100, "AcDbEntity"}}),
                       cat(hatch, {{102, "{ACAD_XDICTIONARY"}, {360, "20"}, {102, "}"}, {62, "3"}, {8, "Late"}, {6, "DASHED"}}))},
+        // (Its colour and linetype by layer, its own groups of their codes saying otherwise.)
+        {"HATCH", cat(cat(head, {{62, "256"}, {6, "ByLayer"}}), cat(hatch, {{62, "3"}, {6, "DASHED"}}))},
         {"SOLID", cat(cat(head, {{100, "AcDbEntity"}}), {{100, "AcDbTrace"}, {10, "1"}, {20, "2"}, {1, "t^Jx"}})},
         {"POINT", {{8, "R12"}, {62, "5"}, {10, "1"}, {20, "2"}, {30, "3"}}},  // no markers
         {"POINT", cat(head, {{10, "1"}, {20, "2"}})},                          // only the common marker
@@ -552,6 +555,22 @@ TEST(Dxf, OtherEntitiesReadAsTheirGroupsGiveThem)
         EXPECT_EQ(read->colorIndex(), given->colorIndex());
         EXPECT_EQ(read->linetype(), given->linetype());
         EXPECT_EQ(read->xData().size(), given->xData().size());
+        std::string dxf, binary;
+        ASSERT_EQ(writeDxf(db, dxf), ES::eOk);
+        ASSERT_EQ(writeDxfBinary(db, binary), ES::eOk);
+        for (const auto& [form, written] : {std::pair{GroupForm::Text, &dxf}, std::pair{GroupForm::Records, &binary}}) {
+            Database back(false);
+            ASSERT_EQ(readDxfGroups(back, *written, form), ES::eOk);
+            ObjectPtr<BlockTableRecord> backMs(back.modelSpaceId(), OpenMode::ForRead);
+            ASSERT_EQ(backMs->entityIds().size(), 1u);
+            ObjectPtr<Entity> again(backMs->entityIds()[0], OpenMode::ForRead);
+            const auto* otherAgain = dynamic_cast<const OtherEntity*>(again.get());
+            ASSERT_TRUE(otherAgain);
+            EXPECT_EQ(otherAgain->groups(), other->groups());
+            EXPECT_EQ(again->colorIndex(), read->colorIndex());
+            EXPECT_EQ(again->layer(), read->layer());
+            EXPECT_EQ(again->linetype(), read->linetype());
+        }
     }
 }
 
