@@ -1,5 +1,6 @@
 #include "os/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -212,8 +213,13 @@ bool readTypedNumber(const QString& text, double& value, const QLocale& locale)
 
 bool readTypedInteger(const QString& text, qlonglong& value)
 {
+    // Digits only after the sign: toLongLong would take blanks around them too.
+    const QString t = halfWidth(text);
+    const qsizetype sign = t.startsWith(u'+') || t.startsWith(u'-') ? 1 : 0;
+    if (t.size() == sign || !std::all_of(t.begin() + sign, t.end(), isTypedDigit))
+        return false;
     bool ok = false;
-    const qlonglong number = halfWidth(text).toLongLong(&ok, 10);
+    const qlonglong number = t.toLongLong(&ok, 10);
     if (ok)
         value = number;
     return ok;

@@ -127,4 +127,24 @@ TEST(Numbers, TypedAsPeopleWriteThem)
         if (t.plain)
             EXPECT_EQ(os::typedNumberText(text, t.locale), QString::fromUtf16(t.plain)) << text.toStdString();
     }
+
+    // Integers: a sign and decimal digits, an input method's full-width ones as theirs; the whole
+    // text, within a long long.
+    const qlonglong noInteger = -99;
+    const struct {
+        const char16_t* text;
+        qlonglong value;  // noInteger: none
+    } integers[] = {
+        {u"123", 123},      {u"-45", -45},     {u"+7", 7},          {u"007", 7},
+        {u"１２３", 123},   {u"－４５", -45},  {u"＋７", 7},        {u"9223372036854775807", 9223372036854775807},
+        {u"9223372036854775808", noInteger},   {u"1.0", noInteger}, {u"1,234", noInteger},
+        {u"1e3", noInteger}, {u"0x10", noInteger}, {u"", noInteger}, {u"-", noInteger},
+        {u" 5", noInteger}, {u"5 ", noInteger}, {u"１２　", noInteger}, {u"\u0663", noInteger},  // an Arabic-Indic 3
+    };
+    for (const auto& t : integers) {
+        const QString text = QString::fromUtf16(t.text);
+        qlonglong value = noInteger;
+        EXPECT_EQ(os::readTypedInteger(text, value), t.value != noInteger) << text.toStdString();
+        EXPECT_EQ(value, t.value) << text.toStdString();
+    }
 }
