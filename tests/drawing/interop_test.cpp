@@ -155,8 +155,10 @@ TEST(Interop, DrawingTextsKeepTheirBytesAndCodePage)
 
 // A drawing of each code page with a text outside ASCII in every text group ezdxf writes (names of
 // every table's records, a linetype's and a block's description, a style's font files, texts,
-// attributes, a dimension's text and style, extended data, the header's names): saved as DXF, and
-// as a .dwg read back and saved as DXF, every one of those groups holds the bytes it was read with.
+// attributes, a dimension's text and style, extended data, the header's names, a layout's name, a
+// dictionary's entries, an XRECORD's texts): saved as DXF, and as a .dwg read back and saved as
+// DXF, every one of those groups holds the bytes it was read with; the Big5 drawing given the code
+// page GBK holds the same characters in each.
 // The -trail rows give every text a Big5 or GBK character for each second byte 0x40-0x7E, which is
 // ASCII punctuation or a letter (the 0x5E of 英 is no caret, the 0x5C of 許 no backslash).
 TEST(Interop, EveryTextGroupKeepsItsBytes)
@@ -181,6 +183,15 @@ TEST(Interop, EveryTextGroupKeepsItsBytes)
         ASSERT_EQ(back.saveAs(again), ES::eOk);
         EXPECT_EQ(runScript("textgroups.py", {QStringLiteral("list"), QString::fromStdString(again)}), expected)
             << ".dwg";
+        if (std::string(encoding) == "cp950-trail") {
+            ASSERT_EQ(back.changeCodePage("ANSI_936"), ES::eOk);
+            const std::string gbk = workPath("groups-made-gbk.dxf");
+            ASSERT_EQ(back.saveAs(gbk), ES::eOk);
+            const QString characters = QStringLiteral("characters");
+            EXPECT_EQ(runScript("textgroups.py", {QStringLiteral("list"), QString::fromStdString(gbk), characters}),
+                      runScript("textgroups.py", {QStringLiteral("list"), QString::fromStdString(fixture), characters}))
+                << "GBK";
+        }
     }
 }
 

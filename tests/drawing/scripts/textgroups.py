@@ -4,12 +4,13 @@ the list of such groups in a drawing as ezdxf reads them.
 Usage: textgroups.py make ENCODING FILE.dxf   (cp950, gbk or cp1252; an R2000 drawing; cp950-trail
                                               and gbk-trail give every text one character for each
                                               second byte 0x40-0x7E: @ [ \\ ] ^ _ ` { | } and the letters)
-       textgroups.py list FILE.dxf
+       textgroups.py list FILE.dxf [characters]
 
 list prints one line for each group whose value is not ASCII: the kind of object it belongs to
-(the table's name for a table's record), its group code and its bytes (hexadecimal), sorted, so
-that two drawings holding the same texts in the same groups print the same lines. An MTEXT's
-contents print whole, as group 1, however they were cut into pieces.
+(the table's name for a table's record), its group code and its bytes (hexadecimal; with
+characters, the characters they are in the drawing's code page), sorted, so that two drawings
+holding the same texts in the same groups print the same lines. An MTEXT's contents print whole,
+as group 1, however they were cut into pieces.
 """
 import sys
 
@@ -65,10 +66,13 @@ def make(encoding, path):
     ref.add_attrib(tag, value, (20, 6), dxfattribs={"style": style, **on_layer})
     msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0), text=override, dimstyle=dimstyle,
                        dxfattribs=on_layer).render()
+    # The objects' texts: a layout's name, a dictionary's entries, an XRECORD's texts.
+    doc.layouts.new(dimstyle)
+    doc.rootdict.add_new_dict(app).add_xrecord(tag).reset([(1, data), (300, text), (70, 1)])
     doc.saveas(path)
 
 
-def list_groups(path):
+def list_groups(path, characters):
     doc = ezdxf.readfile(path)  # the drawing must be one that ezdxf reads
     lines = []
     kind = table = ""
@@ -90,7 +94,8 @@ def list_groups(path):
             if not isinstance(value, str) or value.isascii():
                 continue
             where = table if kind == table else kind
-            lines.append("%s %d %s" % (where, tag.code, value.encode(doc.encoding, errors="surrogateescape").hex()))
+            shown = value if characters else value.encode(doc.encoding, errors="surrogateescape").hex()
+            lines.append("%s %d %s" % (where, tag.code, shown))
     sys.stdout.write("\n".join(sorted(lines)) + "\n")
 
 
@@ -98,7 +103,7 @@ def main():
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3])
     else:
-        list_groups(sys.argv[2])
+        list_groups(sys.argv[2], "characters" in sys.argv[3:])
 
 
 if __name__ == "__main__":
