@@ -6,11 +6,13 @@
 #include "iconeditor/controls/iconbutton.h"
 #include "iconeditor/paint/pntctrl.h"
 #include "iconeditor/toolbar/pnttoolbar.h"
+#include "os/language.h"
 #include "os/paths.h"
 #include "ui/bmpreader.h"
 #include "ui/execdialog.h"
 #include "ui/filedialogs.h"
 #include "ui/messagebox.h"
+#include "ui/translations.h"
 
 #include "../support/bmpbuilder.h"
 #include "workfolder.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,6 +96,8 @@ protected:
         ui::setDialogHook({});
         ui::setMessageBoxAnswerer({});
         ui::setFileDialogAnswerer({});
+        // A run takes the system's language; the other tests read the English texts.
+        ui::installTranslations(QStringLiteral("Pixmerl"), os::LANG_ENGLISH_US);
     }
 
     // Runs the editor on the command line with `act` answering its dialog.
@@ -344,6 +349,26 @@ TEST_F(PixmerlTest, SaveAsIsEnabledAndDoesNothing)
                   Press(dlg, CPntIconEditDlg::IDC_OK);
               }), 0);
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// Started as the bar starts it, the editor's tool tips are in the language of the system (the test
+// program runs under Traditional and Simplified Chinese too).
+TEST_F(PixmerlTest, ToolTipsAreInTheSystemsLanguage)
+{
+    const ui::UiLanguage language = ui::uiLanguageOf(os::systemDefaultLanguage());
+    const QString copy = language == ui::UiLanguage::Traditional  ? QStringLiteral("複製")
+                         : language == ui::UiLanguage::Simplified ? QStringLiteral("复制")
+                                                                  : QStringLiteral("Copy");
+    const QString path = icontest::WorkFile(QStringLiteral("run"), QStringLiteral("tips.bmp"));
+    Run({"16", "15", path}, [&](CPntIconEditDlg& dlg) {
+        CPntToolBar* bar = dlg.ToolBar();
+        const QPoint over = bar->GetItemRect(bar->CommandToIndex(CPntToolBar::ID_COPY)).center();
+        QHelpEvent help(QEvent::ToolTip, over, bar->mapToGlobal(over));
+        QApplication::sendEvent(bar, &help);
+        EXPECT_EQ(QToolTip::text(), copy);
+        QToolTip::hideText();
+        Press(dlg, CPntIconEditDlg::IDC_CANCEL);
+    });
 }
 
 TEST_F(PixmerlTest, DialogLaysOutForA32By32IconAndGrows)

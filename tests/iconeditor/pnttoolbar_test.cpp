@@ -211,24 +211,24 @@ TEST_F(ToolBarTest, ToolTipsComeFromTheRecords)
     EXPECT_TRUE(text.isEmpty());
 }
 
-TEST_F(ToolBarTest, LabelsAreTraditionalChineseOnlyForTaiwan)
+TEST_F(ToolBarTest, LabelsAreChineseOnlyForTaiwanAndThePrc)
 {
     struct Case {
         uint16_t language;
-        const char* cut;
+        const char* copy;
         const char* foreground;
     };
     const Case cases[] = {
-        {os::LANG_CHINESE_TAIWAN, "剪下", "前景色彩"},
-        {os::LANG_CHINESE_HONGKONG, "Cut", "Foreground Color"},
-        {os::LANG_CHINESE_PRC, "Cut", "Foreground Color"},
-        {os::LANG_ENGLISH_US, "Cut", "Foreground Color"},
+        {os::LANG_CHINESE_TAIWAN, "複製", "前景色彩"},
+        {os::LANG_CHINESE_HONGKONG, "Copy", "Foreground Color"},
+        {os::LANG_CHINESE_PRC, "复制", "前景色彩"},
+        {os::LANG_ENGLISH_US, "Copy", "Foreground Color"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         ui::installTranslations(QStringLiteral("Pixmerl"), c.language);
         CPntToolBar labelled;
-        EXPECT_EQ(labelled.Records()[0].label, QString::fromUtf8(c.cut));
+        EXPECT_EQ(labelled.Records()[1].label, QString::fromUtf8(c.copy));
         EXPECT_EQ(labelled.Records()[27].label, QString::fromUtf8(c.foreground));
         EXPECT_EQ(labelled.Records()[20].label, "Separator1");
         EXPECT_TRUE(labelled.Records()[14].label.isEmpty());
