@@ -1507,13 +1507,6 @@ private:
     std::optional<RecordReader> m_records;
 };
 
-// The sections of the input, read twice: first only to learn what the Scan holds (and that the
-// input is well formed), then to build. Of DXF text, the first pass may stop where the ENTITIES
-// section starts (stopAtEntities): the pass that builds then learns on the way what the first
-// pass would have learnt of the rest (learnFromEntities), for the caller to tell whether the
-// drawing came out as two whole passes make it.
-// The largest code of a group (an extended data's 32-bit integer).
-
 // Whether a number fits its group where it stands, of DXF text or of binary groups alike: an
 // entity's colour is one of 0 (by block) to 256 (by layer), a layer's is negative when the layer is
 // off. (An object's colour is its own: a visual style's 257, say, which is kept as it stands.)
@@ -1523,6 +1516,13 @@ bool fitsGroupIn(int code, double v, bool inTables, bool inObjects)
         return v >= (inTables ? -256 : 0) && v <= 256;
     return numberFitsGroup(code, v);
 }
+
+// The sections of the input, read twice: first only to learn what the Scan holds (and that the
+// input is well formed), then to build. Of DXF text, the first pass may stop where the ENTITIES
+// section starts (stopAtEntities): the pass that builds then learns on the way what the first
+// pass would have learnt of the rest (learnFromEntities), for the caller to tell whether the
+// drawing came out as two whole passes make it.
+// The largest code of a group (an extended data's 32-bit integer).
 
 class Parser {
 public:
