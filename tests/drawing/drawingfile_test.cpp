@@ -1410,21 +1410,21 @@ TEST(DrawingFile, HugeCoordinatesKeepEveryDigitAndNoNumberIsRefused)
                              std::to_string(f.code).size() + 1;
         const std::vector<std::string> texts =
             colour ? std::vector<std::string>{"257", "-1", "300"} : std::vector<std::string>{"nan", "inf", "-inf"};
-        for (size_t k = 0; k < texts.size(); ++k) {
-            SCOPED_TRACE(texts[k]);
+        for (const std::string& bad : texts) {
+            SCOPED_TRACE(bad);
             std::string dxf = good;
-            dxf.replace(value, dxf.find('\n', value) - value, texts[k]);
+            dxf.replace(value, dxf.find('\n', value) - value, bad);
             Database fromDxf(false);
             EXPECT_EQ(readDxf(fromDxf, dxf), ES::eBadDwgHeader);
             QByteArray damaged = dwg;
             if (colour) {
-                const int32_t c = std::stoi(texts[k]);
+                const int32_t c = std::stoi(bad);
                 damaged.replace(at, 4, QByteArray(reinterpret_cast<const char*>(&c), 4));
             } else if (f.size == 4) {
-                const float d = std::strtof(texts[k].c_str(), nullptr);
+                const float d = std::strtof(bad.c_str(), nullptr);
                 damaged.replace(at, 4, QByteArray(reinterpret_cast<const char*>(&d), 4));
             } else {
-                const double d = std::strtod(texts[k].c_str(), nullptr);
+                const double d = std::strtod(bad.c_str(), nullptr);
                 damaged.replace(at, 8, QByteArray(reinterpret_cast<const char*>(&d), 8));
             }
             writeBytes(workPath("field.dwg"), damaged);
