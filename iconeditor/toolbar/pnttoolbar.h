@@ -47,7 +47,7 @@ public:
     static const CColourPicker::ColourRecord kStandardColours[16];
 
     // Picks the labels' language: the translation installed for Pixmerl (Traditional Chinese
-    // for language id 0x0404, Simplified for 0x0804), English otherwise.
+    // for language id 0x0404), English otherwise, Simplified Chinese included.
     explicit CPntToolBar(QWidget* parent = nullptr);
 
     void SetHideViewButtons(bool hide) { m_hideViewButtons = hide; }

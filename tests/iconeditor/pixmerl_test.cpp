@@ -351,14 +351,13 @@ TEST_F(PixmerlTest, SaveAsIsEnabledAndDoesNothing)
     EXPECT_TRUE(QFile::exists(path));
 }
 
-// Started as the bar starts it, the editor's tool tips are in the language of the system (the test
-// program runs under Traditional and Simplified Chinese too).
+// Started as the bar starts it, the editor's tool tips are Traditional Chinese on a Traditional
+// Chinese system and English on every other, Simplified Chinese included (the test program runs
+// under both Chinese systems too).
 TEST_F(PixmerlTest, ToolTipsAreInTheSystemsLanguage)
 {
     const ui::UiLanguage language = ui::uiLanguageOf(os::systemDefaultLanguage());
-    const QString copy = language == ui::UiLanguage::Traditional  ? QStringLiteral("複製")
-                         : language == ui::UiLanguage::Simplified ? QStringLiteral("复制")
-                                                                  : QStringLiteral("Copy");
+    const QString copy = language == ui::UiLanguage::Traditional ? QStringLiteral("複製") : QStringLiteral("Copy");
     const QString path = icontest::WorkFile(QStringLiteral("run"), QStringLiteral("tips.bmp"));
     Run({"16", "15", path}, [&](CPntIconEditDlg& dlg) {
         CPntToolBar* bar = dlg.ToolBar();

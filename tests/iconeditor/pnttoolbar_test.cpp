@@ -211,7 +211,7 @@ TEST_F(ToolBarTest, ToolTipsComeFromTheRecords)
     EXPECT_TRUE(text.isEmpty());
 }
 
-TEST_F(ToolBarTest, LabelsAreChineseOnlyForTaiwanAndThePrc)
+TEST_F(ToolBarTest, LabelsAreTraditionalChineseOnlyForTaiwan)
 {
     struct Case {
         uint16_t language;
@@ -221,7 +221,7 @@ TEST_F(ToolBarTest, LabelsAreChineseOnlyForTaiwanAndThePrc)
     const Case cases[] = {
         {os::LANG_CHINESE_TAIWAN, "複製", "前景色彩"},
         {os::LANG_CHINESE_HONGKONG, "Copy", "Foreground Color"},
-        {os::LANG_CHINESE_PRC, "复制", "前景色彩"},
+        {os::LANG_CHINESE_PRC, "Copy", "Foreground Color"},
         {os::LANG_ENGLISH_US, "Copy", "Foreground Color"},
     };
     for (const Case& c : cases) {
