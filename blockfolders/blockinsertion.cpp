@@ -315,18 +315,14 @@ int AppendEntitiesToModelSpace(std::vector<std::unique_ptr<cad::Entity>>& entiti
 int ExplodeBlockReference(cad::ObjectId refId)
 {
     const cad::DocumentLock lock(cad::curDoc());
-    std::vector<std::unique_ptr<cad::Entity>> pieces;
     {
         cad::ObjectPtr<cad::BlockReference> ref(refId, cad::OpenMode::ForRead);
         if (!ref)
             return cad::RTFAIL;
-        if (ref->explode(pieces) != cad::Es::eOk)
+        // The pieces go in first (copies of what the block holds, with what each owns), all or
+        // none; the reference goes only once all of them are in.
+        if (ref->explodeToOwnerSpace() != cad::Es::eOk)
             return cad::RTNORM;  // the block stays whole
-    }
-    // The pieces go in first; the reference goes only once all of them are in.
-    if (AppendEntitiesToModelSpace(pieces) != cad::RTNORM) {
-        cad::print(QStringLiteral("\nFailed to append entites to database"));
-        return cad::RTFAIL;
     }
     EraseEntity(refId);
     return cad::RTNORM;

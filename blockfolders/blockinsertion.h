@@ -60,8 +60,8 @@ int DragRotationAngle(const cad::Point3d& insertionPoint, cad::ObjectId refId, d
 // direction textAngle. RTNORM.
 int AddMarkText(const cad::Point3d& insertionPoint, const InsertSetting& setting);
 
-// Replaces the reference by its pieces. RTNORM also when it cannot be exploded (it stays whole);
-// RTFAIL when the pieces cannot all be appended (the reference then stays as it was).
+// Replaces the reference by its pieces (BlockReference::explodeToOwnerSpace). RTNORM also when it
+// cannot be exploded (it stays whole); RTFAIL when it does not open.
 int ExplodeBlockReference(cad::ObjectId refId);
 
 // Appends the entities to the current drawing's model space, all or none: when one cannot be

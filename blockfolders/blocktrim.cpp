@@ -86,6 +86,14 @@ void DropXData(cad::Entity& e)
         e.setXData(none);
 }
 
+// Whether the pieces of a cut curve are new entities that take its properties only (a circle's,
+// a polyline's); else each is the curve cut short, with its extended data and what it owns.
+bool TakesPropertiesOnly(const cad::Curve& curve)
+{
+    return dynamic_cast<const cad::Circle*>(&curve) || dynamic_cast<const cad::Polyline*>(&curve)
+        || dynamic_cast<const cad::Polyline2d*>(&curve);
+}
+
 // The pieces of a crossed curve; nothing when it is left alone.
 std::optional<Entities> PiecesOf(const cad::Curve& curve, const std::vector<cad::Point3d>& points)
 {
@@ -118,8 +126,7 @@ std::optional<Entities> PiecesOf(const cad::Curve& curve, const std::vector<cad:
     if (curve.getSplitCurves(points, split) != cad::Es::eOk || split.empty())
         return std::nullopt;
     for (auto& piece : split) {
-        // Circle and polyline pieces are new entities that take the properties only.
-        if (circle || polyline)
+        if (TakesPropertiesOnly(curve))
             DropXData(*piece);
         pieces.push_back(std::move(piece));
     }
@@ -171,8 +178,13 @@ int TrimAtBlockOutline(cad::ObjectId refId)
             kept.push_back(std::move(piece));
         }
         // The pieces go in first; the crossed curve goes only once all of them are in.
-        if (AppendEntitiesToModelSpace(kept) == cad::RTNORM)
-            curve->erase();
+        std::vector<cad::ObjectId> ids;
+        if (AppendEntitiesToModelSpace(kept, &ids) != cad::RTNORM)
+            continue;
+        if (!TakesPropertiesOnly(*curve))
+            for (cad::ObjectId piece : ids)
+                curve->database()->copyLinksOf(id, piece);
+        curve->erase();
     }
     return 1;
 }

@@ -657,6 +657,24 @@ public:
     // A new database holding copies of the given entities (with what they use) in model space and
     // basePoint as its base point, with this drawing's code page and version.
     ErrorStatus wblock(std::unique_ptr<Database>& out, const std::vector<ObjectId>& ids, const Point3d& basePoint);
+    // Copies entities of this drawing or of another (all of one) into the block `owner` of this
+    // drawing, as insert and wblock copy theirs: one deep copy, each entity with what it owns (its
+    // extension dictionary and the records in it, an image's reactor, a reference's attributes)
+    // and the anonymous blocks it inserts; from another drawing also the layers, linetypes, text
+    // styles and blocks it names (those this drawing has by name stay its own) and the objects it
+    // points at hard (an image's definition, a multileader's style), listed in this drawing's
+    // dictionaries of named objects as the source listed them. Every link the copies hold is
+    // translated: a link to what was not copied stays (within this drawing) or goes (from another),
+    // so that no copy names what its source did not. With a transform, each copy is moved as
+    // exploding a reference moves what its block holds; all or nothing: what moving one gives
+    // (eNotApplicable, eCannotScaleNonUniformly) when one cannot be moved. copies: each copy's id,
+    // in the order of ids. The copies are told to the reactors as appended.
+    ErrorStatus copyEntities(const std::vector<ObjectId>& ids, ObjectId owner, std::vector<ObjectId>* copies = nullptr,
+                             const Matrix3d* transform = nullptr);
+    // Gives `copy`, an entity of this drawing made from the entity `source` (a piece of it cut
+    // off), what copyEntities gives the copy of source: copies of the objects source owns, and the
+    // links source holds (its extended data's among them), translated alike.
+    ErrorStatus copyLinksOf(ObjectId source, ObjectId copy);
 
     // ---- Undo --------------------------------------------------------------------------------
     // While an undo group is open the database keeps what it takes to take the group's changes

@@ -833,6 +833,9 @@ public:
     // as attribute definitions (showing their tags, as the host does) and the reference's own
     // attributes are left out. An array of copies does not explode (eNotApplicable).
     ErrorStatus explode(std::vector<std::unique_ptr<Entity>>& out) const override;
+    // The same pieces added to the block that holds the reference, as Database::copyEntities
+    // copies (with what each owns, its links translated); ids: theirs.
+    ErrorStatus explodeToOwnerSpace(std::vector<ObjectId>* ids = nullptr) const;
     std::vector<CurvePiece> curvePieces() const override;
 
 protected:
@@ -919,7 +922,7 @@ private:
 // An entity of a kind the host does not model (a hatch, a point, a solid, ...), kept as read from
 // a drawing file: its type, its layer, colour and linetype, its extended data, and the groups of
 // its own data, which a file written again holds as they were. Its extents are the points its
-// groups give; it cannot be transformed.
+// groups give; it cannot be moved (a transform that moves nothing leaves it as it is).
 class OtherEntity : public Entity {
 public:
     // The groups, packed one after the other in blocks: a hatch of millions of points takes
@@ -989,8 +992,10 @@ public:
         // the start of one block to that of another (blockCount() for the end).
         size_t blockCount() const { return m_blocks.size(); }
         const_iterator fromBlock(size_t k) const { return {this, k, 0}; }
-        // Whether a group of the code is among them.
+        // Whether a group of the code is among them; whether a link to another object is
+        // (database/grouplinks.h).
         bool holds(int code) const;
+        bool holdsLinks() const { return m_links; }
         bool operator==(const Groups& o) const;
         // Gives back the room of the last block that no group took.
         void shrink_to_fit();
@@ -1024,6 +1029,7 @@ public:
         std::vector<std::string> m_blocks;
         size_t m_count = 0;
         uint64_t m_lowCodes[2] = {0, 0};  // which codes below 128 are held: no walk to know
+        bool m_links = false;
     };
     OtherEntity(std::string type, Groups groups) : m_type(std::move(type)), m_groups(std::move(groups))
     {
@@ -1046,6 +1052,7 @@ protected:
     Entity* cloneEntity() const override { return new OtherEntity(*this); }
 
 private:
+    friend class DatabaseAccess;
     std::string m_type;
     Groups m_groups;
 };

@@ -275,6 +275,45 @@ TEST_F(Insert, ExplodedBlockLeavesItsPiecesWithoutBomData)
     ExpectNear(first->startPoint(), cad::Point3d(5, 8, 0));
 }
 
+// A reference inside the exploded block comes out with its attributes.
+TEST_F(Insert, ExplodedBlockKeepsTheAttributesOfTheReferencesInIt)
+{
+    WriteBlock(QStringLiteral("nested"), [](cad::BlockTableRecord& ms) {
+        cad::ObjectId mark;
+        {
+            cad::ObjectPtr<cad::BlockTable> table(ms.database()->blockTableId(), cad::OpenMode::ForWrite);
+            auto* record = new cad::BlockTableRecord;
+            record->setName("MARK");
+            ASSERT_EQ(table->add(mark, record), cad::Es::eOk);
+            record->close();
+        }
+        auto* ref = new cad::BlockReference({1, 2, 0}, mark);
+        cad::ObjectId id;
+        ASSERT_EQ(ms.appendAcDbEntity(id, ref), cad::Es::eOk);
+        auto* att = new cad::Attribute({1, 2, 0}, "7", "NO", 1);
+        ASSERT_EQ(ref->appendAttribute(att), cad::Es::eOk);
+        att->close();
+        ref->close();
+    });
+    cad::Database source(false);
+    ASSERT_EQ(source.readDwgFile((folder + QStringLiteral("nested.dwg")).toStdString()), cad::Es::eOk);
+    cad::ObjectId block;
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        ASSERT_EQ(cad::curDoc()->database()->insert(block, "nested", &source), cad::Es::eOk);
+    }
+    const cad::ObjectId ref = AddEntity(new cad::BlockReference({10, 10, 0}, block));
+    EXPECT_EQ(ExplodeBlockReference(ref), cad::RTNORM);
+    const std::vector<cad::ObjectId> refs = ModelSpace("INSERT");
+    ASSERT_EQ(refs.size(), 1u);
+    cad::ObjectPtr<cad::BlockReference> piece(refs[0], cad::OpenMode::ForRead);
+    ExpectNear(piece->position(), cad::Point3d(11, 12, 0));
+    ASSERT_EQ(piece->attributeIds().size(), 1u);
+    cad::ObjectPtr<cad::Attribute> att(piece->attributeIds()[0], cad::OpenMode::ForRead);
+    EXPECT_EQ(att->textString(), "7");
+    ExpectNear(att->position(), cad::Point3d(11, 12, 0));
+}
+
 TEST_F(Insert, PiecesAreAppendedAllOrNone)
 {
     const cad::ObjectId existing = AddEntity(new cad::Line({0, 0, 0}, {1, 0, 0}));

@@ -137,6 +137,30 @@ TEST_F(Trim, CrossedCurvesKeepThePiecesOutsideTheBlock)
     }
 }
 
+// The pieces of a line cut at the outline are the line cut short: its extended data naming the
+// line (1005) names each piece.
+TEST_F(Trim, PiecesOfALineAreItsCopies)
+{
+    WriteValve();
+    cad::Database* db = cad::curDoc()->database();
+    const cad::ObjectId line = AddEntity(new cad::Line({-10, 0, 0}, {10, 0, 0}));
+    const auto hex = [](cad::ObjectId id) { return QString::number(id.handle(), 16).toUpper().toStdString(); };
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        ASSERT_TRUE(db->registerApplication("PIPEAPP"));
+        cad::ObjectPtr<cad::Line> l(line, cad::OpenMode::ForWrite);
+        ASSERT_EQ(l->setXData({{1001, "PIPEAPP"}, {1005, hex(line)}}), cad::Es::eOk);
+    }
+    Place(QStringLiteral("valve"), {0, 0, 0}, 0, {1, 1, 1});
+    const std::vector<cad::ObjectId> pieces = ModelSpace("LINE");
+    ASSERT_EQ(pieces.size(), 2u);
+    for (cad::ObjectId id : pieces) {
+        const cad::XData x = cad::ObjectPtr<cad::Line>(id, cad::OpenMode::ForRead)->xData("PIPEAPP");
+        ASSERT_EQ(x.size(), 2u);
+        EXPECT_EQ(*x[1].string(), hex(id));
+    }
+}
+
 TEST_F(Trim, OutlineFollowsBasePointRotationAndScale)
 {
     struct Case {

@@ -294,15 +294,37 @@ TEST_F(HostCommands, BlockTakesTheSelectionAndWblockWritesIt)
         ASSERT_EQ(openAll(keep, part).size(), 1u);
     }
 
-    // Made again under the same name only when the person says so.
+    // Made again under the same name only when the person says so. A reference goes into it with
+    // its attribute.
+    cad::ObjectId mark;
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::BlockTable> table(db().blockTableId(), cad::OpenMode::ForWrite);
+        auto* record = new cad::BlockTableRecord;
+        record->setName("MARK");
+        ASSERT_EQ(table->add(mark, record), cad::Es::eOk);
+        record->close();
+    }
+    const cad::ObjectId ref = addEntity(new cad::BlockReference({50, 50, 0}, mark));
+    {
+        const cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::BlockReference> open(ref, cad::OpenMode::ForWrite);
+        auto* att = new cad::Attribute({50, 50, 0}, "7", "NO", 1);
+        ASSERT_EQ(open->appendAttribute(att), cad::Es::eOk);
+        att->close();
+    }
     type({"BLOCK", "PART", "N"});
     type({"BLOCK", "PART", "Y", "50,50", "ALL", ""});
     EXPECT_TRUE(modelSpaceTypes().isEmpty());
     {
         std::vector<cad::ObjectPtr<cad::Entity>> keep;
         const auto inBlock = openAll(keep, part);
-        ASSERT_EQ(inBlock.size(), 1u);
+        ASSERT_EQ(inBlock.size(), 2u);
         EXPECT_STREQ(inBlock[0]->dxfName(), "CIRCLE");
+        const auto* ref = dynamic_cast<const cad::BlockReference*>(inBlock[1]);
+        ASSERT_NE(ref, nullptr);
+        ASSERT_EQ(ref->attributeIds().size(), 1u);
+        EXPECT_EQ(cad::ObjectPtr<cad::Attribute>(ref->attributeIds()[0], cad::OpenMode::ForRead)->textString(), "7");
         cad::ObjectPtr<cad::BlockTableRecord> block(part, cad::OpenMode::ForRead);
         expectNear(block->origin(), {50, 50, 0});
     }
@@ -314,7 +336,7 @@ TEST_F(HostCommands, BlockTakesTheSelectionAndWblockWritesIt)
     cad::Database written(false);
     ASSERT_EQ(written.readDwgFile(path.toStdString()), cad::Es::eOk);
     expectNear(written.insbase(), {50, 50, 0});
-    EXPECT_EQ(int(cad::ObjectPtr<cad::BlockTableRecord>(written.modelSpaceId(), cad::OpenMode::ForRead)->entityIds().size()), 1);
+    EXPECT_EQ(int(cad::ObjectPtr<cad::BlockTableRecord>(written.modelSpaceId(), cad::OpenMode::ForRead)->entityIds().size()), 2);
     // The file is there now: replaced only on Yes.
     type({"WBLOCK", path, "N"});
     EXPECT_TRUE(printed().contains(QStringLiteral("Do you want to replace it? [Yes/No] <N>: N")));

@@ -48,16 +48,12 @@ void blockCommand()
 
     // Copies of the entities go into the block (they keep their places: the base point becomes the
     // block's origin), then the entities leave the drawing, as the host does.
-    std::vector<std::unique_ptr<Entity>> copies;
     for (ObjectId id : ids) {
-        ObjectPtr<Entity> e(id, OpenMode::ForRead);
-        if (!e)
-            continue;
-        if (auto* ref = dynamic_cast<const BlockReference*>(e.get()); ref && ref->blockTableRecord() == existing) {
+        ObjectPtr<BlockReference> ref(id, OpenMode::ForRead);
+        if (ref && ref->blockTableRecord() == existing) {
             print(QStringLiteral("\nBlock references itself."));
             return;
         }
-        copies.push_back(e->clone());
     }
 
     ObjectId blockId = existing;
@@ -79,13 +75,11 @@ void blockCommand()
             eraseEntity(old);
     }
     record->setOrigin(ucsToWorld(base));
-    for (auto& copy : copies) {
-        Entity* raw = copy.get();
-        ObjectId id;
-        if (record->appendAcDbEntity(id, copy) == Es::eOk)
-            raw->close();
-    }
     record->close();
+    if (db->copyEntities(ids, blockId) != Es::eOk) {
+        print(QStringLiteral("\nCannot make block \"%1\".").arg(name));
+        return;
+    }
     for (ObjectId id : ids)
         eraseEntity(id);
 }

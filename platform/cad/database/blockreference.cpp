@@ -313,19 +313,26 @@ ErrorStatus BlockReference::explode(std::vector<std::unique_ptr<Entity>>& out) c
         if (!e)
             continue;
         std::unique_ptr<Entity> copy;
-        if (auto* r = dynamic_cast<const BlockReference*>(e)) {
-            auto nested = std::unique_ptr<BlockReference>(static_cast<BlockReference*>(r->clone().release()));
-            if (ErrorStatus es = nested->setBlockTransform(m * r->blockTransform()); es != ErrorStatus::eOk)
-                return es;
-            copy = std::move(nested);
-        } else if (ErrorStatus es = e->getTransformedCopy(m, copy); es != ErrorStatus::eOk) {
+        if (ErrorStatus es = DatabaseAccess::explodedCopy(*e, m, copy); es != ErrorStatus::eOk)
             return es;
-        }
         pieces.push_back(std::move(copy));
     }
     for (auto& p : pieces)
         out.push_back(std::move(p));
     return ErrorStatus::eOk;
+}
+
+ErrorStatus DatabaseAccess::explodedCopy(const Entity& e, const Matrix3d& m, std::unique_ptr<Entity>& out)
+{
+    out.reset();
+    if (auto* r = dynamic_cast<const BlockReference*>(&e)) {
+        auto nested = std::unique_ptr<BlockReference>(static_cast<BlockReference*>(r->clone().release()));
+        if (ErrorStatus es = nested->setBlockTransform(m * r->blockTransform()); es != ErrorStatus::eOk)
+            return es;
+        out = std::move(nested);
+        return ErrorStatus::eOk;
+    }
+    return e.getTransformedCopy(m, out);
 }
 
 std::vector<CurvePiece> BlockReference::curvePieces() const

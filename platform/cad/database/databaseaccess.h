@@ -69,6 +69,17 @@ public:
     static const std::string& preview(const Database& db) { return db.m_preview; }
     // New handles start above h (a file's handles are kept where they are free).
     static void reserveHandles(Database& db, uint64_t h) { db.noteHandle(h); }
+    // A handle nothing holds, for what the drawing keeps as groups; 0 when none is free.
+    static uint64_t newHandle(Database& db) { return db.newId(0).handle(); }
+    // The groups of an entity kept as groups, whether or not it is open.
+    static void setGroups(OtherEntity& e, OtherEntity::Groups groups)
+    {
+        groups.shrink_to_fit();
+        e.m_groups = std::move(groups);
+    }
+    // A copy of an entity of a block moved as exploding a reference to the block moves it (by the
+    // reference's transform): a nested reference takes the transform into its own.
+    static ErrorStatus explodedCopy(const Entity& e, const Matrix3d& m, std::unique_ptr<Entity>& out);
     // How many handles the database has made up so far: given to objects that came without a
     // handle or with one already taken.
     static uint64_t handlesMade(const Database& db) { return db.m_handlesMade; }

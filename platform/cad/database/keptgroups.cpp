@@ -54,9 +54,10 @@ const char* namedTable(GroupHolder holder, std::string_view kind, int code)
             return "LTYPE";
         if (code == 7 && oneOf(kind, {"TEXT", "ATTRIB", "ATTDEF", "MTEXT", "RTEXT", "ARCALIGNEDTEXT"}))
             return "STYLE";
-        if (code == 2 && oneOf(kind, {"INSERT", "DIMENSION"}))
+        // (Kinds kept as groups among them: a dimension of an arc or a large radius, a table.)
+        if (code == 2 && oneOf(kind, {"INSERT", "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "ACAD_TABLE"}))
             return "BLOCK";
-        if (code == 3 && oneOf(kind, {"DIMENSION", "LEADER", "TOLERANCE"}))
+        if (code == 3 && oneOf(kind, {"DIMENSION", "LEADER", "TOLERANCE", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"}))
             return "DIMSTYLE";
         return nullptr;
     case GroupHolder::Object:

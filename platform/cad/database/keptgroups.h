@@ -19,6 +19,9 @@
 
 namespace cad {
 
+// Whether a group of the code holds a text of the drawing's code page (the rest are numbers,
+// handles and hex).
+bool isTextGroup(int code);
 // The groups' texts (by their codes) from bytes of one code page into bytes of another.
 void recodeGroups(OtherEntity::Groups& groups, int from, int to);
 

@@ -1,6 +1,7 @@
 #include "cad/database/dxfformat.h"
 #include "cad/drawingtext.h"
 #include "cad/entities.h"
+#include "cad/database/grouplinks.h"
 #include "cad/database/keptgroups.h"
 #include "cad/database/xdatapacker.h"
 #include "os/parallel.h"
@@ -42,6 +43,8 @@ void OtherEntity::Groups::push_back(int code, std::string_view value)
     ++m_count;
     if (code >= 0 && code < 128)
         m_lowCodes[code >> 6] |= uint64_t(1) << (code & 63);
+    else
+        m_links = m_links || linkOf(code) != Link::None;
 }
 
 bool OtherEntity::Groups::holds(int code) const
@@ -145,21 +148,17 @@ ErrorStatus OtherEntity::setGroups(Groups groups)
     return ErrorStatus::eOk;
 }
 
-ErrorStatus OtherEntity::transformBy(const Matrix3d&)
+ErrorStatus OtherEntity::transformBy(const Matrix3d& m)
 {
-    return ErrorStatus::eNotApplicable;
+    // Only where nothing moves (a block exploded at its base point, unturned and unscaled).
+    return m == Matrix3d() ? ErrorStatus::eOk : ErrorStatus::eNotApplicable;
 }
 
-namespace {
-
-// Groups that hold texts of the drawing's code page (the rest are numbers, handles and hex).
 bool isTextGroup(int code)
 {
     return (code >= 1 && code <= 9) || (code >= 300 && code <= 309) || (code >= 410 && code <= 419) ||
            (code >= 430 && code <= 439) || (code >= 470 && code <= 479) || code == 999;
 }
-
-}  // namespace
 
 void OtherEntity::recodeTexts(int from, int to)
 {
