@@ -61,8 +61,10 @@ std::string walked(const Database& db, const std::string& source, const std::str
 
 }  // namespace
 
-// Each path: INSERT of a drawing (of R2018, and of R2000 in Big5 into one of UTF-8) into a drawing
-// of its own objects at the source's handles, WBLOCK of all, of a block and of a selection, BLOCK,
+// Each path: INSERT of a drawing (of R2018, of R2000 in Big5 into one of UTF-8, and one whose
+// image definition only its dictionary names, as dxfrw writes it) into a drawing of its own
+// objects at the source's handles, WBLOCK of all (of that last drawing too), of a block and of a
+// selection, BLOCK,
 // an explode, a piece cut off (copyLinksOf), and an INSERT that redefines a block a multileader of
 // the target shows. Each link of a copy names an object of the kind and content (or name) its
 // source's names; a copy without what its source linked to softly (a selection without the circle)
@@ -70,9 +72,10 @@ std::string walked(const Database& db, const std::string& source, const std::str
 TEST(CopyLinks, EveryPathTranslatesEveryLinkAndBringsWhatItNames)
 {
     const std::string source = workPath("links-source.dxf"), big5 = workPath("links-big5.dxf"),
-                      target = workPath("links-target.dxf");
+                      ownerless = workPath("links-ownerless.dxf"), target = workPath("links-target.dxf");
     runScript("copylinks.py", {QStringLiteral("make"), QString::fromStdString(source)});
     runScript("copylinks.py", {QStringLiteral("make"), QString::fromStdString(big5), QStringLiteral("big5")});
+    runScript("copylinks.py", {QStringLiteral("make"), QString::fromStdString(ownerless), QStringLiteral("ownerless")});
     runScript("copylinks.py", {QStringLiteral("target"), QString::fromStdString(target)});
     const auto read = [](Database& db, const std::string& path) {
         ASSERT_EQ(readDxfFile(db, path), ES::eOk) << drawingFileProblem().toStdString();
@@ -85,13 +88,15 @@ TEST(CopyLinks, EveryPathTranslatesEveryLinkAndBringsWhatItNames)
         EXPECT_EQ(into.insert(id, "SRC", &src), ES::eOk);
         return walked(into, from, name, "SRC");
     };
-    const auto written = [&](const char* name, const std::function<std::vector<ObjectId>(Database&)>& which) {
+    const auto written = [&](const char* name, const std::function<std::vector<ObjectId>(Database&)>& which,
+                             const std::string& from) {
         Database src(false);
-        read(src, source);
+        read(src, from);
         std::unique_ptr<Database> out;
         EXPECT_EQ(src.wblock(out, which(src), Point3d()), ES::eOk);
-        return out ? walked(*out, source, name, "*Model_Space") : std::string("not written");
+        return out ? walked(*out, from, name, "*Model_Space") : std::string("not written");
     };
+    const auto all = [](Database& db) { return entitiesOf(db.modelSpaceId()); };
     struct Case {
         const char* path;
         std::function<std::string()> copy;
@@ -100,17 +105,24 @@ TEST(CopyLinks, EveryPathTranslatesEveryLinkAndBringsWhatItNames)
     const Case cases[] = {
         {"INSERT of a drawing", [&] { return inserted(source, "links-insert"); }, ""},
         {"INSERT of a Big5 drawing", [&] { return inserted(big5, "links-insert-big5"); }, ""},
-        {"WBLOCK *", [&] { return written("links-wblock-all", [](Database& db) { return entitiesOf(db.modelSpaceId()); }); },
-         ""},
+        {"INSERT of a drawing whose image definition names no owner",
+         [&] { return inserted(ownerless, "links-insert-ownerless"); }, ""},
+        {"WBLOCK *", [&] { return written("links-wblock-all", all, source); }, ""},
+        {"WBLOCK * of a drawing whose image definition names no owner",
+         [&] { return written("links-wblock-ownerless", all, ownerless); }, ""},
         {"WBLOCK of a block",
-         [&] { return written("links-wblock-block", [](Database& db) { return entitiesOf(db.blockId("KEPT")); }); }, ""},
+         [&] {
+             return written(
+                 "links-wblock-block", [](Database& db) { return entitiesOf(db.blockId("KEPT")); }, source);
+         },
+         ""},
         {"WBLOCK of a selection without the circle",
          [&] {
              return written("links-wblock-some", [](Database& db) {
                  std::vector<ObjectId> ids = entitiesOf(db.modelSpaceId());
                  ids.erase(std::find(ids.begin(), ids.end(), firstOf(db.modelSpaceId(), "CIRCLE")));
                  return ids;
-             });
+             }, source);
          },
          "dropped: HATCH 330 -> CIRCLE\n"
          "dropped: LINE 1005 -> CIRCLE\n"

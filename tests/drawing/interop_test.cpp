@@ -227,13 +227,14 @@ TEST(Interop, WhatTheHostDoesNotModelIsKept)
 }
 
 // What the host drops takes along what points at it, and nothing else: a line erased takes its
-// extension dictionary and the record in it, and another dictionary's entry for that record; an
-// image erased takes its reactor object, and its definition's reactor link to that (its first,
-// ahead of the link to its owner); an arc erased
-// takes the reactor link a circle has to it; a block purged
-// takes its extension dictionary. The saved drawing points at nothing it lacks, nor at what the
-// source lacked (a reactor, a dictionary's entry that named nothing there). A line drawn takes a
-// handle at or above the file's next one.
+// extension dictionary and the record in it, another dictionary's entry for that record, and its
+// place in a group; an image erased takes its reactor object, and its definition's reactor link to
+// that (its first, ahead of the link to its owner); an arc erased takes the reactor link a circle
+// has to it; a circle erased takes its place in a group, the links a record holds to it (330, 340,
+// 360), and its hatch's boundary link, the hatch no longer associative; a block purged takes its
+// extension dictionary. The saved drawing points at nothing it lacks, nor at what the source
+// lacked (a reactor, a dictionary's entry that named nothing there). A line drawn takes a handle at
+// or above the file's next one.
 TEST(Interop, WhatTheHostDropsTakesAlongWhatPointsAtIt)
 {
     // (The entry for what another owns is a fault to ezdxf's audit while both stand: a drawing of
@@ -266,7 +267,12 @@ TEST(Interop, WhatTheHostDropsTakesAlongWhatPointsAtIt)
              return entityOf(
                  db, [](const Entity& e) { return e.dxfName() == std::string("LINE") && e.layerBytes() == "Walls"; });
          },
-         "changed: CIRCLE\nchanged: DICTIONARY\nlost: DICTIONARY\nlost: LINE\nlost: XRECORD\n"},
+         "changed: CIRCLE\nchanged: DICTIONARY\nchanged: GROUP\nlost: DICTIONARY\nlost: LINE\nlost: XRECORD\n"},
+        {"circle", source,
+         [&](Database& db) {
+             return entityOf(db, [](const Entity& e) { return e.dxfName() == std::string("CIRCLE"); });
+         },
+         "changed: GROUP\nchanged: HATCH\nchanged: XRECORD\nlost: CIRCLE\n"},
         {"image", source,
          [&](Database& db) {
              return entityOf(db, [](const Entity& e) { return e.dxfName() == std::string("IMAGE"); });
@@ -295,19 +301,27 @@ TEST(Interop, WhatTheHostDropsTakesAlongWhatPointsAtIt)
             drawn->close();
             EXPECT_GE(id.handle(), lines.at(seed + 2).trimmed().toULongLong(nullptr, 16));
         }
+        // Saved as DXF, and in the .dwg layout read back and saved as DXF.
         const std::string dxf = workPath(std::string("kept-dropped-") + c.what + ".dxf");
+        const std::string dwg = dxf + ".dwg", again = dxf + ".dwg.dxf";
         ASSERT_EQ(db.saveAs(dxf), ES::eOk);
-        std::string gone;
-        for (const QString& line :
-             QString::fromStdString(
-                 runScript("keptgroups.py", {QStringLiteral("compare"), c.source, QString::fromStdString(dxf)}))
-                 .split('\n', Qt::SkipEmptyParts))
-            gone += (line.startsWith(QLatin1String("lost")) || line.startsWith(QLatin1String("changed"))
-                         ? line.section(QLatin1Char(' '), 0, 1)
-                         : line)
-                        .toStdString() +
-                    "\n";
-        EXPECT_EQ(gone, c.gone);
+        ASSERT_EQ(db.saveAs(dwg), ES::eOk);
+        Database back(false);
+        ASSERT_EQ(back.readDwgFile(dwg), ES::eOk);
+        ASSERT_EQ(back.saveAs(again), ES::eOk);
+        for (const std::string& saved : {dxf, again}) {
+            std::string gone;
+            for (const QString& line :
+                 QString::fromStdString(
+                     runScript("keptgroups.py", {QStringLiteral("compare"), c.source, QString::fromStdString(saved)}))
+                     .split('\n', Qt::SkipEmptyParts))
+                gone += (line.startsWith(QLatin1String("lost")) || line.startsWith(QLatin1String("changed"))
+                             ? line.section(QLatin1Char(' '), 0, 1)
+                             : line)
+                            .toStdString() +
+                        "\n";
+            EXPECT_EQ(gone, c.gone) << saved;
+        }
     }
 }
 

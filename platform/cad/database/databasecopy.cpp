@@ -531,8 +531,8 @@ bool DeepCopy::registerNamed(const KeptObjects::Object& object)
     const KeptObjects& from = *fromObjects();
     // The way from the source's dictionary of named objects down to the object.
     std::vector<const KeptObjects::Object*> way{&object};
-    while (way.back()->owner != 0) {
-        const KeptObjects::Object* owner = from.find(way.back()->owner);
+    while (from.ownerOf(*way.back()) != 0) {
+        const KeptObjects::Object* owner = from.find(from.ownerOf(*way.back()));
         if (!owner || !KeptObjects::isDictionary(owner->type) ||
             KeptObjects::nameOf(*owner, way.back()->handle).empty() || way.size() > 32)
             return false;
@@ -565,6 +565,8 @@ bool DeepCopy::registerNamed(const KeptObjects::Object& object)
             if (entry == 0)
                 return false;
             m_additions.entries[there].emplace_back(name, entry);
+            if (child.owner == 0)
+                m_owners[entry] = there;  // (listed with no owner of its own: it gets the one listing it)
         }
         there = entry;
     }
@@ -690,7 +692,12 @@ void DeepCopy::translate(const Item& item)
             return;
         const auto groups = item.emptied ? withoutEntries(groupsOf(*o)) : groupsOf(*o);
         const OtherEntity::Groups copy = relinked(GroupHolder::Object, o->type, groups, true, item.copy);
-        m_additions.write(item.copy, std::vector<std::pair<int, std::string_view>>(copy.begin(), copy.end()),
+        std::vector<std::pair<int, std::string_view>> out(copy.begin(), copy.end());
+        const std::string owner = m_owners.count(item.copy) ? dxf::hex(m_owners[item.copy]) : std::string();
+        if (!owner.empty())
+            out.insert(std::find_if(out.begin(), out.end(), [](const auto& g) { return g.first == 100; }),
+                       {330, owner});
+        m_additions.write(item.copy, out,
                           [this](int code, std::string_view value) { m_newObjects.push_back(code, value); });
         break;
     }
@@ -728,6 +735,8 @@ void DeepCopy::finish()
     if (m_newObjects.empty() && m_additions.empty())
         return;
     KeptGroups& kept = DatabaseAccess::kept(m_to);
+    if (kept.objects.empty())
+        targetRoot();  // what a copy owns needs the dictionary of named objects ahead of it
     if (!m_rootGroups.empty()) {
         // The new dictionary of named objects goes first: it is the one a reader takes.
         OtherEntity::Groups objects;

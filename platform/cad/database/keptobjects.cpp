@@ -18,6 +18,8 @@ KeptObjects::KeptObjects(const Groups& objects)
         at.end = end;
         if (m_root == 0)
             m_root = at.handle;
+        for (const auto& [name, h] : at.entries)
+            m_listedIn.emplace(h, at.handle);
         if (at.handle != 0)
             m_objects.emplace(at.handle, std::move(at));  // (the first of a handle, as the reader keeps it)
         at = Object();
@@ -54,6 +56,14 @@ const KeptObjects::Object* KeptObjects::find(uint64_t handle) const
 {
     const auto it = m_objects.find(handle);
     return it == m_objects.end() ? nullptr : &it->second;
+}
+
+uint64_t KeptObjects::ownerOf(const Object& object) const
+{
+    if (object.owner != 0 || object.handle == m_root)
+        return object.owner;
+    const auto it = m_listedIn.find(object.handle);
+    return it == m_listedIn.end() ? 0 : it->second;
 }
 
 uint64_t KeptObjects::entry(const Object& dictionary, std::string_view name)

@@ -28,6 +28,9 @@ public:
     // (The groups must outlive the index, unchanged.)
     explicit KeptObjects(const Groups& objects);
     const Object* find(uint64_t handle) const;
+    // The object's owner: as it says, else the dictionary that lists it (some writers give an
+    // object of a dictionary no owner); 0 for none.
+    uint64_t ownerOf(const Object& object) const;
     // The dictionary of named objects, the first object; 0 without one.
     uint64_t root() const { return m_root; }
     static bool isDictionary(std::string_view type) { return type == "DICTIONARY" || type == "ACDBDICTIONARYWDFLT"; }
@@ -38,6 +41,7 @@ public:
 
 private:
     std::unordered_map<uint64_t, Object> m_objects;
+    std::unordered_map<uint64_t, uint64_t> m_listedIn;  // an entry's handle: the first dictionary listing it
     uint64_t m_root = 0;
 };
 

@@ -118,6 +118,7 @@ private:
     std::unordered_map<uint64_t, std::string> m_dimensionStyles;  // a record copied (its handle): its name
     std::optional<KeptObjects> m_fromObjects, m_toObjects;
     KeptObjectAdditions m_additions;
+    std::unordered_map<uint64_t, uint64_t> m_owners;  // a copy its source gave no owner: the dictionary listing it
     uint64_t m_root = 0;                 // the target's dictionary of named objects
     OtherEntity::Groups m_rootGroups;    // of a dictionary of named objects made by the copy
     OtherEntity::Groups m_newObjects;    // the objects copied, translated

@@ -122,13 +122,15 @@ bool Database::undo()
         if (!live)
             continue;
         if (!it->before) {
-            // Added in the group: it goes away.
+            // Added in the group: it goes away, with what the drawing kept of it (a copy's).
             if (!live->m_erased) {
                 live->m_erased = true;
                 tellReactors(live, false, true, false);
             }
             removeFromOwner(live);
             m_objects->take(it->handle);
+            if (m_kept)
+                m_kept->extras.erase(it->handle);
             continue;
         }
         if (m_kept) {

@@ -224,11 +224,13 @@ void dimensionGroups(const Dimension& dim, Out& o)
 
 }  // namespace
 
-DxfGroups entityToDxf(const Entity& e)
+DxfGroups entityToDxf(const Entity& e) { return entityToDxf(e, nullptr); }
+
+DxfGroups entityToDxf(const Entity& e, const OtherEntity::Groups* kept)
 {
     DxfGroups g;
     Collected collected(g);
-    writeEntityGroups(e, collected);
+    writeEntityGroups(e, collected, kept);
     return g;
 }
 
@@ -238,7 +240,7 @@ void DxfGroupSink::keptGroups(const OtherEntity::Groups& groups)
         text(code, value);
 }
 
-void writeEntityGroups(const Entity& e, DxfGroupSink& g)
+void writeEntityGroups(const Entity& e, DxfGroupSink& g, const OtherEntity::Groups* kept)
 {
     Out o{g};
     const ConstKindCast as(e);
@@ -265,7 +267,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g)
         o.i(62, e.colorIndex());
 
     if (other) {
-        g.keptGroups(other->groups());
+        g.keptGroups(kept ? *kept : other->groups());
     } else if (auto* l = as.to<Line>(EntityType::Line)) {
         o.s(100, "AcDbLine");
         o.thickness(e);

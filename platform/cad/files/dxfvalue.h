@@ -88,8 +88,10 @@ public:
 protected:
     ~DxfGroupSink() = default;
 };
-// entityToDxf, group by group.
-void writeEntityGroups(const Entity& e, DxfGroupSink& out);
+// entityToDxf, group by group. kept: the groups to write for an entity kept as groups instead of
+// its own (its links to what a save leaves out taken out).
+void writeEntityGroups(const Entity& e, DxfGroupSink& out, const OtherEntity::Groups* kept = nullptr);
+DxfGroups entityToDxf(const Entity& e, const OtherEntity::Groups* kept);
 
 // encodeDxfText appended to out, and the size it has.
 void appendDxfText(std::string& out, std::string_view bytes, int codePage);

@@ -453,9 +453,10 @@ void Writer::withKept(const DxfGroups& own, const KeptGroups::Groups* extras)
     }
     KeptGroups::interleave(
         own, extras, [this](int code, std::string_view value) { g(code, value); },
-        [this](KeptGroups::Run& run) {
+        [this, &own](KeptGroups::Run& run) {
             if (m_links)
-                m_links->prune(run, false);
+                m_links->prune(run, !own.empty() && own.front().code == 0 ? std::string_view(own.front().value)
+                                                                          : std::string_view());
         });
 }
 
@@ -504,14 +505,18 @@ void Writer::entity(const Entity& e)
     const KeptGroups::Groups* extras = extrasOf(e.handle());
     if (m_records && !extras && entityRecord(e))
         return;
-    // The groups of an entity kept as groups (a hatch of millions of points) go packed.
+    // The groups of an entity kept as groups (a hatch of millions of points) go packed, without
+    // their links to what is gone.
     const bool packed = m_records && e.entityType() == EntityType::Other;
+    const std::optional<OtherEntity::Groups> pruned =
+        m_links && e.entityType() == EntityType::Other ? m_links->pruned(static_cast<const OtherEntity&>(e))
+                                                       : std::nullopt;
     if (packed)
         beginRun();
     if (extras)
-        withKept(entityToDxf(e), extras);
+        withKept(entityToDxf(e, pruned ? &*pruned : nullptr), extras);
     else
-        writeEntityGroups(e, *this);
+        writeEntityGroups(e, *this, pruned ? &*pruned : nullptr);
     // The extended data read where the entity keeps it, as XDataItem would give it.
     XDataPart part = e.xDataBytesPart({});
     XDataItemView x;
@@ -933,8 +938,7 @@ void Writer::objects()
                 }
             if (m_links->dropped(handle))
                 continue;
-            m_links->prune(object, object.front().first == 0 && (object.front().second == "DICTIONARY" ||
-                                                                 object.front().second == "ACDBDICTIONARYWDFLT"));
+            m_links->prune(object, object.front().first == 0 ? object.front().second : std::string_view());
             for (const auto& [code, v] : object)
                 g(code, std::string(v));
         }

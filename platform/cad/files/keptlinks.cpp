@@ -3,6 +3,7 @@
 #include "cad/database.h"
 #include "cad/database/databaseaccess.h"
 #include "cad/database/dxfformat.h"
+#include "cad/database/grouplinks.h"
 
 #include <algorithm>
 
@@ -61,18 +62,14 @@ KeptLinks::KeptLinks(const Database& db, const KeptGroups* kept) : m_db(db), m_k
     if (any)
         owned.emplace_back(handle, owner);
     // An object goes with its owner, when the host erased that or it goes itself (in whatever
-    // order the file gave them).
+    // order the file gave them), or when its owner is nothing the drawing holds.
     for (bool more = true; more;) {
         more = false;
-        for (const auto& [h, o] : owned) {
-            if (o == 0 || m_dropped.count(h))
-                continue;
-            const ObjectId ownerId = db.objectIdOfHandle(o);
-            if (m_dropped.count(o) || (!ownerId.isNull() && !live(db, ownerId))) {
+        for (const auto& [h, o] : owned)
+            if (o != 0 && !m_dropped.count(h) && gone(o)) {
                 m_dropped.insert(h);
                 more = true;
             }
-        }
     }
 }
 
@@ -88,39 +85,39 @@ bool KeptLinks::gone(uint64_t handle) const
     return !m_kept || !m_kept->uses(handle);
 }
 
-void KeptLinks::prune(std::vector<Group>& groups, bool dictionary) const
+template <class Groups>
+bool KeptLinks::anyGone(const Groups& groups) const
 {
-    // (Most runs hold no links: they are left as they are, unasked.)
-    if (!dictionary && std::none_of(groups.begin(), groups.end(), [](const Group& x) { return x.first == 102; }))
+    for (const auto& [code, value] : groups)
+        if (linkOf(code) != Link::None)
+            if (const uint64_t h = handleOf(value); linkTo(code, h) != h)
+                return true;
+    return false;
+}
+
+void KeptLinks::prune(std::vector<Group>& groups, std::string_view kind) const
+{
+    // (Most hold no link to what is gone: they are left as they are.)
+    m_values.clear();
+    if (!anyGone(groups))
         return;
     std::vector<Group> out;
-    out.reserve(groups.size());
-    size_t open = 0;  // where the open 102 group starts in out, plus one; 0 for none
-    bool pruned = false;
-    for (size_t k = 0; k < groups.size(); ++k) {
-        const auto& [code, v] = groups[k];
-        if (code == 102) {
-            if (opens(v)) {
-                open = out.size() + 1;
-                pruned = false;
-            } else if (open != 0 && pruned && out.size() == open) {
-                out.resize(open - 1);  // a group of links all gone
-                open = 0;
-                continue;
-            } else {
-                open = 0;
-            }
-        } else if (open != 0 && (code == 330 || code == 360) && gone(handleOf(v))) {
-            pruned = true;
-            continue;
-        } else if (dictionary && open == 0 && code == 3 && k + 1 < groups.size() &&
-                   (groups[k + 1].first == 350 || groups[k + 1].first == 360) && gone(handleOf(groups[k + 1].second))) {
-            ++k;  // the entry's name and its object
-            continue;
-        }
-        out.push_back(groups[k]);
-    }
+    rewriteLinks(
+        kind, groups, [this](int code, uint64_t h) { return linkTo(code, h); },
+        [&](int code, std::string_view value) { out.emplace_back(code, m_values.emplace_back(value)); });
     groups.swap(out);
+}
+
+std::optional<OtherEntity::Groups> KeptLinks::pruned(const OtherEntity& e) const
+{
+    if (!e.groups().holdsLinks() || !anyGone(e.groups()))
+        return std::nullopt;
+    OtherEntity::Groups out;
+    rewriteLinks(
+        e.typeName(), e.groups(), [this](int code, uint64_t h) { return linkTo(code, h); },
+        [&out](int code, std::string_view value) { out.push_back(code, value); });
+    out.shrink_to_fit();
+    return out;
 }
 
 }  // namespace cad

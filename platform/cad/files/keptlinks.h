@@ -1,10 +1,16 @@
 #pragma once
 // What a save leaves out of the groups a drawing keeps (keptgroups.h), and the links to it: the
 // objects owned by what the host erased or purged (an entity's extension dictionary, an image's
-// reactor object), and in what stays, a dictionary's entry or a reactor naming what is gone. So the
-// saved drawing points at nothing it lacks.
+// reactor object) or by nothing the drawing holds, and in what stays, each link to what is gone,
+// taken out as grouplinks.h takes a link out (a dictionary's entry, a reactor, a group's member,
+// an XRECORD's value, a hatch's boundary) or made 0. So the saved drawing points at nothing it
+// lacks. (Extended data's handles, 1005, stay as they are: what they name is the application's
+// business.)
 #include "cad/database/keptgroups.h"
 
+#include <deque>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -25,18 +31,25 @@ public:
     bool dropped(uint64_t handle) const { return m_dropped.count(handle) != 0; }
     // Whether a handle names nothing the saved drawing holds.
     bool gone(uint64_t handle) const;
-    // Takes out of an object's or a run's groups its links to what is gone: a reactor (a 102 group
-    // emptied so goes too), an extension dictionary, and when `dictionary`, an entry (3 and 350
-    // or 360).
-    void prune(std::vector<Group>& groups, bool dictionary) const;
+    // Takes out of an object's or a run's groups (kind: the object's type, or the entity's of a
+    // run) its links to what is gone. The groups hold until the next call.
+    void prune(std::vector<Group>& groups, std::string_view kind) const;
+    // The groups of an entity kept as groups without its links to what is gone; none when it
+    // has none.
+    std::optional<OtherEntity::Groups> pruned(const OtherEntity& e) const;
 
     // Each object of the kept ones, as its [first, last) group.
     static std::vector<std::pair<size_t, size_t>> objectSpans(const std::vector<Group>& groups);
 
 private:
+    uint64_t linkTo(int code, uint64_t handle) const { return code == 1005 || !gone(handle) ? handle : 0; }
+    template <class Groups>
+    bool anyGone(const Groups& groups) const;
+
     const Database& m_db;
     const KeptGroups* m_kept;
     std::unordered_set<uint64_t> m_dropped;
+    mutable std::deque<std::string> m_values;  // the values prune wrote anew
 };
 
 }  // namespace cad

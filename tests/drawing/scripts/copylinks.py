@@ -1,6 +1,6 @@
 """Drawings whose entities link to other objects, and a walk over the links of their copies.
 
-Usage: copylinks.py make SOURCE.dxf [big5]
+Usage: copylinks.py make SOURCE.dxf [big5|ownerless]
        copylinks.py target TARGET.dxf
        copylinks.py walk SOURCE.dxf RESULT.dxf WHERE
 
@@ -11,6 +11,9 @@ attribute and its style, a table with its block and style, a dimension and a dim
 with their blocks, a line with an extension dictionary whose record points at the circle and with
 extended data naming the circle (1005), and a reference at the origin to the block KEPT, which
 holds another hatch, circle, image and line of the same links.
+
+With ownerless, the image's definition gives no owner (as dxfrw writes it), its dictionary
+listing it all the same.
 
 target writes a drawing of R2018 whose handles are those of the source's objects (hundreds of
 lines first), holding a definition of an image of the same name, and a block TAG of an attribute
@@ -73,7 +76,27 @@ def linked(layout, at, definition, note):
     line.set_xdata("LINKAPP", [(1000, note), (1005, circle.dxf.handle)])
 
 
-def make(path, big5):
+def without_owner(path, kind):
+    """Takes the owner group (330 outside a 102 group) out of each object of the kind in the file."""
+    with open(path, "rt", encoding="utf8") as stream:
+        lines = stream.read().split("\n")
+    out, at, braces, dropped = [], None, False, False
+    for k in range(0, len(lines) - 1, 2):
+        code, value = lines[k].strip(), lines[k + 1]
+        if code == "0":
+            at, braces, dropped = value, False, False
+        elif code == "102":
+            braces = value.startswith("{")
+        elif code == "330" and at == kind and not braces and not dropped:
+            dropped = True
+            continue
+        out += [lines[k], lines[k + 1]]
+    with open(path, "wt", encoding="utf8") as stream:
+        stream.write("\n".join(out) + "\n")
+
+
+def make(path, variant):
+    big5 = variant == "big5"
     modern = not big5
     doc = ezdxf.new("R2000" if big5 else "R2018", setup=True)
     if big5:
@@ -116,6 +139,8 @@ def make(path, big5):
         (301, "CELL_VALUE"), (93, 6), (90, 4), (1, "cell"), (94, 0), (300, ""), (302, "cell"),
         (304, "ACVALUE_END")]))
     doc.saveas(path)
+    if variant == "ownerless":
+        without_owner(path, "IMAGEDEF")
 
 
 def target(path):
@@ -182,6 +207,17 @@ class Drawing:
             out.append((code, value.upper(), (braces, label)))
         return out, owner
 
+    def listed_in(self):
+        """Each object a dictionary lists: the dictionary."""
+        if not hasattr(self, "_listed"):
+            self._listed = {}
+            for h, (kind, _, _, _) in self.raw.items():
+                if kind in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
+                    for code, value, _ in self.links(h)[0]:
+                        if code in (350, 360):
+                            self._listed.setdefault(value, h)
+        return self._listed
+
     def named_path(self, handle, depth=0):
         """The names of the dictionaries down to an object from the dictionary of named objects,
         or None when it is listed in none."""
@@ -189,6 +225,8 @@ class Drawing:
         if raw is None or depth > 16:
             return None
         _, owner = self.links(handle)
+        if owner is None:
+            owner = self.listed_in().get(handle)  # (some writers give it no owner)
         if owner is None:
             return "" if raw[0] == "DICTIONARY" else None
         up = self.raw.get(owner)
@@ -288,7 +326,7 @@ def walk(source_path, result_path, where):
 
 def main():
     if sys.argv[1] == "make":
-        make(sys.argv[2], "big5" in sys.argv[3:])
+        make(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else "")
     elif sys.argv[1] == "target":
         target(sys.argv[2])
     else:

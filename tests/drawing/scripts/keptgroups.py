@@ -114,6 +114,15 @@ def make(version, path, links=False):
     # Free texts that spell names of records: no reference to them.
     data = doc.rootdict.add_new_dict("OTHERAPP_DATA")
     data.add_xrecord("SETTINGS").reset([(1, "Walls"), (1, "TAG"), (70, 2)])
+    # What names the circle: a group of it and the line, a record, a hatch it bounds.
+    doc.groups.new("PAIR").extend([line, circle])
+    data.add_xrecord("CIRCLE_LINKS").reset([(1, "circle"), (330, circle.dxf.handle), (340, circle.dxf.handle),
+                                             (360, circle.dxf.handle), (70, 1)])
+    bounded = msp.add_hatch(color=2)
+    bounded.paths.add_edge_path().add_arc((5, 5), 2, 0, 360)
+    bounded.dxf.associative = 1
+    bounded.paths[0].source_boundary_objects = [circle.dxf.handle]
+    circle.set_reactors(circle.get_reactors() + [bounded.dxf.handle])
     if links:
         data.add("LINE_NOTE", note)  # an entry for what another owns
         gone = data.add_xrecord("GONE")  # made an entry for nothing once written
@@ -294,7 +303,8 @@ def described(doc, version, handles):
 
 def dangling(path):
     """What in a drawing file points at a handle the file does not give: an object's owner, an
-    entry of a dictionary, a reactor, an extension dictionary."""
+    entry of a dictionary, a reactor, an extension dictionary, any other link (a group's member, a
+    record's value, a hatch's boundary; extended data's 1005 aside)."""
     handles = set()
     objects = []  # (kind, handle, [(code, value, in which 102 group)])
     section, previous, group = "", None, ""
@@ -328,6 +338,8 @@ def dangling(path):
                 owned, pointer = True, "owner"
             elif code in (350, 360) and not group and kind in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
                 pointer = "entry"
+            elif 330 <= code <= 369 or 390 <= code <= 399 or code in (480, 481):
+                pointer = "link %d" % code
             if pointer and value.upper() not in handles and value != "0":
                 out.append("dangling: %s #%s %s %s" % (kind, handle, pointer, value))
     return out
