@@ -337,11 +337,9 @@ void InsertDroppedBlock(int x, int y, const QString& bidPath, const QString& fol
     // 2. The BOM record; a temporary ID gets its real one from the BOM program first.
     BomTag bom;
     const bool hasBom = ReadBomRecordFile(folderPath + blockName + QStringLiteral(".bom"), bom);
-    if (hasBom && BomTagId(bom).compare(QString::fromLatin1(CMessageTable::kTemporaryBomId), Qt::CaseInsensitive) == 0) {
-        QString id = BomTagId(bom), name = BomTagName(bom), memo = BomTagMemo(bom);
-        RunOrdavexInput(id, name, memo);
-        bom = MakeBomTag(id, name, memo);
-    }
+    QString bomId = BomTagId(bom), bomName = BomTagName(bom), bomMemo = BomTagMemo(bom);
+    if (hasBom && bomId.compare(QString::fromLatin1(CMessageTable::kTemporaryBomId), Qt::CaseInsensitive) == 0)
+        RunOrdavexInput(bomId, bomName, bomMemo);
 
     // 3. The settings: the block's own, else the folder's.
     InsertSetting setting;
@@ -429,7 +427,7 @@ void InsertDroppedBlock(int x, int y, const QString& bidPath, const QString& fol
         if (setting.showText)
             AddMarkText(picked, setting);
         if (hasBom && !setting.explode)
-            SetBomXData(refId, bom);
+            SetBomXData(refId, bomId, bomName, bomMemo);
         if (setting.explode)
             ExplodeBlockReference(refId);
 

@@ -3,6 +3,7 @@
 #include "bar/app/globals.h"
 #include "bar/base/recordfields.h"
 #include "bar/controls/acicolorcombo.h"
+#include "bar/controls/bytelimitfield.h"
 #include "bar/controls/doublefield.h"
 #include "bar/drawing/bomtag.h"
 #include "bar/drawing/drawingutils.h"
@@ -84,30 +85,12 @@ CBlockInsertSettingDlg::CBlockInsertSettingDlg(QWidget* parent) : QDialog(parent
     // Block, script and BOM record.
     m_blockNameText = new QLabel(this);
     m_blockNameText->setObjectName(QStringLiteral("blockName"));
-    m_scriptEdit = NewEdit(this, "scriptEdit", 128);
+    m_scriptEdit = NewEdit(this, "scriptEdit");
     m_scriptSameCheck = NewCheck(tr("Same With BOM Name"), this, "scriptSameCheck");
     m_bomCheck = NewCheck(tr("This Block Using In Bill Of Material Page"), this, "bomCheck");
     m_idEdit = NewEdit(this, "idEdit");
     m_nameEdit = NewEdit(this, "nameEdit");
     m_memoEdit = NewEdit(this, "memoEdit");
-    // The BOM texts hold what the fields of the .bom record hold in UTF-8, as it is written; what
-    // is typed beyond is refused and the note below them says so.
-    m_bomNote = new QLabel(this);
-    m_bomNote->setObjectName(QStringLiteral("bomNote"));
-    m_bomNote->setWordWrap(true);
-    m_bomNote->hide();
-    const std::pair<QLineEdit*, QString> bomEdits[] = {{m_idEdit, tr("ID:")}, {m_nameEdit, tr("Name:")}, {m_memoEdit, tr("Memo:")}};
-    const int bomBytes[] = {int(sizeof BomTag::id) - 1, int(sizeof BomTag::name) - 1, int(sizeof BomTag::memo) - 1};
-    for (int i = 0; i < 3; ++i) {
-        auto* limit = new ui::ByteLimitValidator(bomBytes[i], bomEdits[i].first);
-        bomEdits[i].first->setValidator(limit);
-        QString field = bomEdits[i].second;
-        field.remove(u':').remove(QChar(0xFF1A));
-        connect(limit, &ui::ByteLimitValidator::refused, this, [this, field = field.trimmed(), bytes = bomBytes[i]] {
-            m_bomNote->setText(g_messageTable.Format(MSG_TEXT_BEYOND_FIELD, field, QString::number(bytes)));
-            m_bomNote->show();
-        });
-    }
     m_wizardButton = new QPushButton(tr("Wizard"), this);
     m_wizardButton->setObjectName(QStringLiteral("wizardButton"));
     m_insertModeList = new QComboBox(this);
@@ -131,7 +114,6 @@ CBlockInsertSettingDlg::CBlockInsertSettingDlg(QWidget* parent) : QDialog(parent
     bomLayout->addWidget(m_nameEdit, 2, 1, 1, 2);
     bomLayout->addWidget(new QLabel(tr("Memo:"), bomBox), 3, 0);
     bomLayout->addWidget(m_memoEdit, 3, 1, 1, 2);
-    bomLayout->addWidget(m_bomNote, 4, 0, 1, 3);
     left->addWidget(bomBox, 2, 0, 1, 3);
     left->addWidget(new QLabel(tr("Insert Mode:"), this), 3, 0);
     left->addWidget(m_insertModeList, 3, 1, 1, 2);
@@ -178,7 +160,7 @@ CBlockInsertSettingDlg::CBlockInsertSettingDlg(QWidget* parent) : QDialog(parent
     auto* textBox = new QGroupBox(tr("Mark Text"), this);
     m_showTextCheck = NewCheck(tr("Display"), textBox, "showTextCheck");
     m_textSameCheck = NewCheck(tr("Same With BOM Name"), textBox, "textSameCheck");
-    m_textEdit = NewEdit(textBox, "textEdit", 128);
+    m_textEdit = NewEdit(textBox, "textEdit");
     m_textAngleEdit = NewEdit(textBox, "textAngleEdit");
     m_textHeightEdit = NewEdit(textBox, "textHeightEdit");
     m_textDistanceEdit = NewEdit(textBox, "textDistanceEdit");
@@ -234,8 +216,21 @@ CBlockInsertSettingDlg::CBlockInsertSettingDlg(QWidget* parent) : QDialog(parent
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(right);
+    // The texts hold what their record fields hold, in the encoding each is written in (the one it
+    // was read in); what is typed beyond is refused and the note above the buttons says so.
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    LimitBytes(m_scriptEdit, m_readSetting.script, tr("Script:"));
+    LimitBytes(m_textEdit, m_readSetting.text, tr("Text:"));
+    LimitBytes(m_idEdit, m_readBom.id, tr("ID:"));
+    LimitBytes(m_nameEdit, m_readBom.name, tr("Name:"));
+    LimitBytes(m_memoEdit, m_readBom.memo, tr("Memo:"));
+
     auto* main = new QVBoxLayout(this);
     main->addLayout(columns);
+    main->addWidget(m_note);
     main->addWidget(buttons);
 
     // Each click reads the boxes back and applies the enabling rules.
@@ -261,6 +256,12 @@ CBlockInsertSettingDlg::CBlockInsertSettingDlg(QWidget* parent) : QDialog(parent
 
 CBlockInsertSettingDlg::~CBlockInsertSettingDlg() = default;
 
+template <size_t N>
+void CBlockInsertSettingDlg::LimitBytes(QLineEdit* edit, const char (&read)[N], const QString& label)
+{
+    LimitFieldBytes(edit, int(N) - 1, TextFieldMeasure(read), m_note, label);
+}
+
 int CBlockInsertSettingDlg::exec()
 {
     InitDialog();
@@ -272,6 +273,7 @@ void CBlockInsertSettingDlg::InitDialog()
     // 1. The settings: every field but the alignment, which only selects its list item.
     InsertSetting setting;
     const bool hasSetting = ReadInsertSettingFile(m_bidPath, setting);
+    m_readSetting = setting;  // zero when none opened
     if (hasSetting) {
         m_script = TextFieldText(setting.script);
         m_linetype = TextFieldText(setting.linetype);
@@ -295,13 +297,14 @@ void CBlockInsertSettingDlg::InitDialog()
         m_textDistance = setting.textDistance;
     }
     // 2. The BOM record.
-    BomTag tag;
+    BomTag tag{};
     if (!m_bomPath.isEmpty() && ReadBomRecordFile(m_bomPath, tag)) {
         m_bomId = BomTagId(tag);
         m_bomName = BomTagName(tag);
         m_bomMemo = BomTagMemo(tag);
         m_useBom = 1;
     }
+    m_readBom = tag;
     // 3. Into the controls.
     m_blockNameText->setText(m_blockName);
     ShowValues();
@@ -351,12 +354,13 @@ void CBlockInsertSettingDlg::InitDialog()
 void CBlockInsertSettingDlg::ShowValues()
 {
     m_showing = true;
-    m_scriptEdit->setText(m_script);
+    // What was read is shown whole.
+    ui::ByteLimitValidator::setWholeText(m_scriptEdit, m_script);
     m_scriptSameCheck->setChecked(m_scriptSameAsName);
     m_bomCheck->setChecked(m_useBom);
-    m_idEdit->setText(m_bomId);
-    m_nameEdit->setText(m_bomName);
-    m_memoEdit->setText(m_bomMemo);
+    ui::ByteLimitValidator::setWholeText(m_idEdit, m_bomId);
+    ui::ByteLimitValidator::setWholeText(m_nameEdit, m_bomName);
+    ui::ByteLimitValidator::setWholeText(m_memoEdit, m_bomMemo);
     m_explodeCheck->setChecked(m_explode);
     m_trimCheck->setChecked(m_trim);
     m_askScaleCheck->setChecked(m_askScale);
@@ -368,7 +372,7 @@ void CBlockInsertSettingDlg::ShowValues()
     m_angleEdit->setText(DoubleFieldText(m_angle));
     m_showTextCheck->setChecked(m_showText);
     m_textSameCheck->setChecked(m_textSameAsName);
-    m_textEdit->setText(m_text);
+    ui::ByteLimitValidator::setWholeText(m_textEdit, m_text);
     m_textAngleEdit->setText(DoubleFieldText(m_textAngle));
     m_textHeightEdit->setText(DoubleFieldText(m_textHeight));
     m_textDistanceEdit->setText(DoubleFieldText(m_textDistance));
@@ -494,9 +498,10 @@ void CBlockInsertSettingDlg::OnWizard()
     m_bomId = id;
     m_bomName = name;
     m_bomMemo = memo;
-    m_idEdit->setText(id);
-    m_nameEdit->setText(name);
-    m_memoEdit->setText(memo);
+    // The program's record is read like the file: its texts are shown whole.
+    ui::ByteLimitValidator::setWholeText(m_idEdit, id);
+    ui::ByteLimitValidator::setWholeText(m_nameEdit, name);
+    ui::ByteLimitValidator::setWholeText(m_memoEdit, memo);
     m_idEdit->setEnabled(false);
     m_nameEdit->setEnabled(false);
     m_memoEdit->setEnabled(false);
@@ -505,9 +510,10 @@ void CBlockInsertSettingDlg::OnWizard()
 InsertSetting CBlockInsertSettingDlg::MakeRecord() const
 {
     InsertSetting record{};
-    SetTextField(record.script, m_script);
-    SetTextField(record.linetype, m_linetype);
-    SetTextField(record.layer, m_layer);
+    // A text as it was read keeps its bytes; a changed one the encoding of its field.
+    SetTextField(record.script, m_script, m_readSetting.script);
+    SetTextField(record.linetype, m_linetype, m_readSetting.linetype);
+    SetTextField(record.layer, m_layer, m_readSetting.layer);
     record.angle = m_angle;
     record.scaleX = m_scaleX;
     record.scaleY = m_scaleY;
@@ -521,7 +527,7 @@ InsertSetting CBlockInsertSettingDlg::MakeRecord() const
     record.askScale = m_askScale;
     record.color = m_color;
     record.showText = m_showText;
-    SetTextField(record.text, m_text);
+    SetTextField(record.text, m_text, m_readSetting.text);
     record.textAngle = m_textAngle;
     record.textHeight = m_textHeight;
     record.textDistance = m_textDistance;
@@ -541,7 +547,7 @@ bool CBlockInsertSettingDlg::SaveFiles()
     }
     if (failed.isEmpty()) {
         if (m_useBom) {
-            if (!WriteBomRecordFile(m_bomPath, MakeBomTag(m_bomId, m_bomName, m_bomMemo)))
+            if (!WriteBomRecordFile(m_bomPath, MakeBomTag(m_bomId, m_bomName, m_bomMemo, m_readBom)))
                 failed = m_bomPath;
         } else if (!RemoveFile(m_bomPath)) {
             failed = m_bomPath;

@@ -3,6 +3,7 @@
 // block, or the default insert settings of a block folder (the block name is then message 144
 // and no .bom path is given). OK writes or deletes the two files; Cancel changes nothing. A file
 // that cannot be written keeps the dialog open with a message.
+#include "bar/drawing/bomtag.h"
 #include "blockfolders/insertsetting.h"
 
 #include <QDialog>
@@ -68,10 +69,14 @@ private:
     void OnBomNameChanged(const QString& name);
     // The record OK writes.
     InsertSetting MakeRecord() const;
+    // Limits the edit to the bytes of the record field it fills, counted in the encoding the field
+    // is written in (that of the field as read), with the note.
+    template <size_t N>
+    void LimitBytes(QLineEdit* edit, const char (&read)[N], const QString& label);
     bool SaveFiles();
 
     QLabel* m_blockNameText;
-    QLabel* m_bomNote = nullptr;  // why a BOM text was refused
+    QLabel* m_note = nullptr;  // why a text was refused
     QLineEdit* m_scriptEdit;
     QCheckBox* m_scriptSameCheck;
     QCheckBox* m_bomCheck;
@@ -104,4 +109,7 @@ private:
     QComboBox* m_layerList;
     QCheckBox* m_useDwgDataCheck;
     bool m_showing = false;  // values going into the controls: no change handler runs
+    // The records as read (zero when there was none): their texts' bytes and encodings.
+    InsertSetting m_readSetting{};
+    BomTag m_readBom{};
 };

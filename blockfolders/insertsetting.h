@@ -1,8 +1,8 @@
 #pragma once
 // The insert settings of a block: a 488-byte record in "<name>.bid" beside the block's drawing
 // file, or "TVTL_BLKFLDSET.bid" for every block of a folder without one of its own.
-// Little-endian, doubles in IEEE 754 binary64, texts NUL-terminated UTF-8 with the rest of each
-// field zero; every byte not named is zero.
+// Little-endian, doubles in IEEE 754 binary64, texts NUL-terminated in the system's code page
+// with the rest of each field zero (bar/base/recordfields.h); every byte not named is zero.
 #include <QString>
 #include <bit>
 #include <cstddef>

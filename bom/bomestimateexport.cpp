@@ -1,16 +1,15 @@
 // The export to the estimation program: fixed-width records in its exchange file, then the
 // program started on the file. The program reads its fields at fixed offsets in the system's code
-// page, so the records are written in it, not in UTF-8.
+// page, so the records are written in it (bar/base/recordfields.h), not in UTF-8.
 #include "bom/bomexport.h"
 #include "bom/exportbomestimatedlg.h"
 
 #include "bar/base/pathutils.h"
+#include "bar/base/recordfields.h"
 #include "bar/drawing/launchers.h"
 #include "bar/texts/messagetable.h"
 
-#include "os/codepage.h"
 #include "os/files.h"
-#include "os/language.h"
 #include "os/paths.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
@@ -25,20 +24,13 @@ constexpr int kInstallEstimation = 192;
 constexpr int kEstimationMissing = 193;
 constexpr int kCannotSave = 246;  // "Can't save the file %s"
 
-// The value as the estimation program reads it, in the code page of the system's language; a
-// character that code page lacks becomes "?".
-QByteArray SystemCodePageBytes(const QString& value)
+// The value right-aligned in a field of `width` bytes, as a new record's field holds it; a longer
+// value whole, and named in `tooLong`.
+QByteArray Field(const QString& value, int width, QStringList* tooLong = nullptr)
 {
-    const std::string utf8 = value.toStdString();
-    const int codePage = os::codePageOfLanguage(os::systemDefaultLanguage());
-    return QByteArray::fromStdString(os::convertCodePageReplacing(utf8, os::CP_UTF8, codePage).value_or(utf8));
-}
-
-// The value right-aligned in a field of `width` bytes of the system's code page; a longer value
-// whole.
-QByteArray Field(const QString& value, int width)
-{
-    const QByteArray bytes = SystemCodePageBytes(value);
+    const QByteArray bytes = RecordText(value).Bytes(width);
+    if (bytes.size() > width && tooLong)
+        *tooLong << value;
     return bytes.size() >= width ? bytes : QByteArray(width - bytes.size(), ' ') + bytes;
 }
 
@@ -51,9 +43,10 @@ QString BomEstimateFilePath()
 }
 
 QByteArray BomEstimateLine(const QString& id, const QString& name, const QString& count, const QString& length,
-                           const QString& memo)
+                           const QString& memo, QStringList* tooLong)
 {
-    return Field(id, 128) + Field(name, 128) + Field(count, 10) + Field(length, 16) + Field(memo, 256) + "\r\n";
+    return Field(id, 128, tooLong) + Field(name, 128, tooLong) + Field(count, 10) + Field(length, 16)
+           + Field(memo, 256, tooLong) + "\r\n";
 }
 
 QString NormaliseBomLength(const QString& length)
@@ -65,15 +58,15 @@ QString NormaliseBomLength(const QString& length)
     return decimals >= 8 ? length : length + QString(8 - decimals, u'0');
 }
 
-QByteArray BomEstimateRecords(const QStringList& labels, const BomCounts& counts)
+QByteArray BomEstimateRecords(const QStringList& labels, const BomCounts& counts, QStringList* tooLong)
 {
     QByteArray records;
     for (const QString& label : labels) {
-        records += BomEstimateLine({}, label, {}, {}, {});
+        records += BomEstimateLine({}, label, {}, {}, {}, tooLong);
         if (const BomDrawingCount* drawing = FindBomDrawing(counts, label))
             for (const BomGroupCount& group : drawing->groups)
-                records +=
-                    BomEstimateLine(group.id, group.name, group.count, NormaliseBomLength(group.length), group.memo);
+                records += BomEstimateLine(group.id, group.name, group.count, NormaliseBomLength(group.length),
+                                           group.memo, tooLong);
     }
     return records;
 }
@@ -93,7 +86,8 @@ void ExportBomToEstimate(QWidget* parent, const BomCounts& counts)
     // A fixed name in the user's own folder, written beside and renamed over it: a failed write
     // leaves the previous export whole, and a link planted there is replaced, never followed.
     const QString path = BomEstimateFilePath();
-    const QByteArray records = BomEstimateRecords(dialog.m_chosenLabels, counts);
+    QStringList tooLong;
+    const QByteArray records = BomEstimateRecords(dialog.m_chosenLabels, counts, &tooLong);
     if (path.isEmpty()) {
         ui::MessageBox(parent, g_messageTable.Format(kCannotSave, QStringLiteral("TVTL_KV.TXB")));
         return;
@@ -102,6 +96,11 @@ void ExportBomToEstimate(QWidget* parent, const BomCounts& counts)
         ui::MessageBox(parent, g_messageTable.Format(MSG_FILE_NOT_SAVED_BECAUSE, path, qt_error_string(errno)));
         return;
     }
+    // The program reads the fields after such a text where it does not stand: the user learns
+    // which texts before it reads them.
+    if (!tooLong.isEmpty())
+        ui::MessageBox(parent, g_messageTable.Format(MSG_ESTIMATE_TEXT_TOO_LONG, tooLong.join(u'\n')), {},
+                       ui::MB_OK | ui::MB_ICONWARNING);
     if (!RunValumet(path))
         ui::MessageBox(parent, QStringLiteral("Can't Execute KV"));
 }

@@ -19,7 +19,8 @@ struct Vector3d;
 
 // "Export Data To Text File": the dialog, then the files it asks for.
 void ExportBomToText(QWidget* parent, const BomCounts& counts);
-// "Export Data To Estimate Software": the dialog, the exchange file, the program started on it.
+// "Export Data To Estimate Software": the dialog, the exchange file, a warning naming the texts
+// longer than their fields, the program started on it.
 void ExportBomToEstimate(QWidget* parent, const BomCounts& counts);
 // "Export Data to DWG": the dialog, the insertion point, the table in the active drawing.
 void ExportBomToDwg(QWidget* parent, const BomCounts& counts);
@@ -36,15 +37,16 @@ QString BomTextFileOf(const QString& label, int mode, const QString& directory);
 
 // Estimation export. The exchange file "TVTL_KV.TXB" in the user's private temporary folder.
 QString BomEstimateFilePath();
-// One record: five right-aligned fields of 128, 128, 10, 16 and 256 bytes of the system language's
-// code page and CR LF; a value longer than its field is written whole and moves the later ones
-// right.
+// One record: five right-aligned fields of 128, 128, 10, 16 and 256 bytes and CR LF, the texts as
+// a new record's fields hold them (bar/base/recordfields.h: the system language's code page, or
+// UTF-8 where it cannot hold them); a value longer than its field is written whole and moves the
+// later ones right, and an ID, name or memo that is is added to `tooLong`.
 QByteArray BomEstimateLine(const QString& id, const QString& name, const QString& count, const QString& length,
-                           const QString& memo);
+                           const QString& memo, QStringList* tooLong = nullptr);
 // Exactly eight decimals: zeros appended after the first dot (more stay), ".00000000" without one.
 QString NormaliseBomLength(const QString& length);
 // The records of the chosen drawings: a drawing line (its label as the name) and its group lines.
-QByteArray BomEstimateRecords(const QStringList& labels, const BomCounts& counts);
+QByteArray BomEstimateRecords(const QStringList& labels, const BomCounts& counts, QStringList* tooLong = nullptr);
 
 // The table into the drawing, as the dialog's values ask.
 struct BomTableStyle {

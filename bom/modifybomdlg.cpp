@@ -1,6 +1,7 @@
 #include "bom/modifybomdlg.h"
 
 #include "bar/app/globals.h"
+#include "bar/controls/bytelimitfield.h"
 #include "bar/drawing/bomxdata.h"
 #include "bar/drawing/launchers.h"
 #include "bar/texts/messagetable.h"
@@ -23,14 +24,9 @@ QLineEdit* CModifyBomDlg::NewEdit(const char* name, const QString& label, int ma
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QLatin1String(name));
     // Counted as the drawing will hold the text, in the code page the caller names.
-    auto* limit = new ui::ByteLimitValidator(
-        maxBytes, [this](QStringView text) { return qsizetype(cad::encodeText(m_codePage, text.toString()).size()); },
-        edit);
-    edit->setValidator(limit);
-    connect(limit, &ui::ByteLimitValidator::refused, this, [this, label, maxBytes] {
-        m_note->setText(g_messageTable.Format(MSG_TEXT_BEYOND_FIELD, label, QString::number(maxBytes)));
-        m_note->show();
-    });
+    LimitFieldBytes(
+        edit, maxBytes, [this](QStringView text) { return qsizetype(cad::encodeText(m_codePage, text.toString()).size()); },
+        m_note, label);
     edit->setMinimumWidth(240);
     return edit;
 }
@@ -43,10 +39,9 @@ CModifyBomDlg::CModifyBomDlg(QWidget* parent) : QDialog(parent)
     m_note->setWordWrap(true);
     m_note->hide();
     const QString id = tr("ID:"), name = tr("Name:"), memo = tr("Memo:");
-    auto bare = [](QString label) { return label.remove(u':').remove(QChar(0xFF1A)).trimmed(); };
-    m_idEdit = NewEdit("id", bare(id), kBomIdBytes);
-    m_nameEdit = NewEdit("name", bare(name), kBomNameBytes);
-    m_memoEdit = NewEdit("memo", bare(memo), kBomMemoBytes);
+    m_idEdit = NewEdit("id", id, kBomIdBytes);
+    m_nameEdit = NewEdit("name", name, kBomNameBytes);
+    m_memoEdit = NewEdit("memo", memo, kBomMemoBytes);
     m_wizard = new QPushButton(tr("Wizard"), this);
     m_wizard->setObjectName(QStringLiteral("wizard"));
     m_wizard->setAutoDefault(false);
@@ -75,10 +70,10 @@ void CModifyBomDlg::showEvent(QShowEvent* event)
 {
     if (!m_shown) {
         m_shown = true;
-        // The texts come from the drawing and fit; one that does not is cut and the note says so.
-        m_idEdit->setText(m_id);
-        m_nameEdit->setText(m_name);
-        m_memoEdit->setText(m_memo);
+        // The texts come from the drawing: shown whole, however long.
+        ui::ByteLimitValidator::setWholeText(m_idEdit, m_id);
+        ui::ByteLimitValidator::setWholeText(m_nameEdit, m_name);
+        ui::ByteLimitValidator::setWholeText(m_memoEdit, m_memo);
         m_wizard->setEnabled(IsOrdavexInstalled());
         ApplyLockRule();
     }
@@ -102,9 +97,9 @@ void CModifyBomDlg::OnWizard()
     QString memo = m_memoEdit->text();
     if (!RunOrdavexWizard(id, name, memo))
         return;
-    m_idEdit->setText(id);
-    m_nameEdit->setText(name);
-    m_memoEdit->setText(memo);
+    ui::ByteLimitValidator::setWholeText(m_idEdit, id);
+    ui::ByteLimitValidator::setWholeText(m_nameEdit, name);
+    ui::ByteLimitValidator::setWholeText(m_memoEdit, memo);
     for (QLineEdit* edit : {m_idEdit, m_nameEdit, m_memoEdit})
         edit->setEnabled(false);
 }

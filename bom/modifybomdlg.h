@@ -1,9 +1,10 @@
 #pragma once
 // "Modify BOM ": a new ID, name and memo for a BOM group or for one entity of it. For an entity
 // (the lock flag set by the caller) the name, the memo and OK are enabled only while the ID differs
-// from the group's ID without regard to case: an entity can only move to another group. The edits
-// hold what the entities' drawing holds: at most 127, 127 and 255 bytes of its code page; what is
-// typed beyond is refused, and the dialog says so below the edits.
+// from the group's ID without regard to case: an entity can only move to another group. What is
+// typed into the edits stays within 127, 127 and 255 bytes of the entities' drawing's code page;
+// what is typed beyond is refused, and the dialog says so below the edits. The texts the dialog
+// is given (read from the drawing) are shown whole, however long.
 #include <QDialog>
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "bar/app/globals.h"
 #include "bar/base/pathutils.h"
+#include "bar/drawing/bomtag.h"
 #include "bar/drawing/launchers.h"
 #include "cad/database.h"
 #include "cad/documents.h"
@@ -29,16 +30,14 @@ bool RunLumekoWizard(const QString& lispPath, const QString& functionName)
     return ui::execDialog(dialog) == QDialog::Accepted;
 }
 
-BomTag ReadXDataRecord(const QString& bomPath)
+QStringList ReadXDataRecord(const QString& bomPath)
 {
     BomTag record;
     ReadBomRecordFile(os::toDiskPath(bomPath), record);
-    QString id = BomTagId(record);
-    if (id.compare(g_wizardMessageTable.Get(CWizardMessageTable::TempIdMarker), Qt::CaseInsensitive) != 0)
-        return record;
-    QString name = BomTagName(record), memo = BomTagMemo(record);
-    RunOrdavexInput(id, name, memo);
-    return MakeBomTag(id, name, memo);
+    QString id = BomTagId(record), name = BomTagName(record), memo = BomTagMemo(record);
+    if (id.compare(g_wizardMessageTable.Get(CWizardMessageTable::TempIdMarker), Qt::CaseInsensitive) == 0)
+        RunOrdavexInput(id, name, memo);
+    return {id, name, memo};
 }
 
 bool LoadLinetypeInAllDrawings(const QString& name, const QString& file)

@@ -5,9 +5,8 @@
 //   (tvxdatafileread <.BOM file>)  ((1000 . ID) (1000 . name) (1000 . memo)), the real ID
 //       asked of the BOM program first when the record holds the temporary-ID marker
 //   (tvloadltype <linetype> <linetype file>)  loads the linetype into every open drawing; 1 or -1
-#include "bar/drawing/bomtag.h"
-
 #include <QString>
+#include <QStringList>
 
 // Reads the BOM program's path and whether it is installed (this module's own copy).
 void ReadOrdavexPath();
@@ -24,7 +23,8 @@ QString BomPathOf(const QString& lispPath);
 // afterwards. A linetype one drawing cannot take does not stop the others. Always true.
 bool LoadLinetypeInAllDrawings(const QString& name, const QString& file);
 
-// The record of a .BOM file as a routine gets it: empty texts for a missing or short file; for a
-// record whose ID is the temporary-ID marker (case ignored), the texts the BOM program gives for
-// it (the file keeps the marker, so the program is asked again on every read).
-BomTag ReadXDataRecord(const QString& bomPath);
+// The ID, the name and the memo of a .BOM file as a routine gets them: empty texts for a missing
+// or short file; for a record whose ID is the temporary-ID marker (case ignored), the texts the
+// BOM program gives for it (the file keeps the marker, so the program is asked again on every
+// read).
+QStringList ReadXDataRecord(const QString& bomPath);

@@ -42,17 +42,15 @@
 
 namespace {
 
-// The BOM texts hold as many bytes as their fields of the BOM record (UTF-8, as the record is
-// written), less the terminator, in whole characters; what is typed beyond is refused and the note
-// below them says so.
-void LimitBytes(QLineEdit* edit, int maxBytes, const QString& field, QLabel* note)
+// The BOM texts hold as many bytes as their fields of the BOM record, less the terminator, counted
+// in the encoding the field is written in (that of the record read); what is typed beyond is
+// refused and the note below them says so.
+template <size_t N>
+void LimitBytes(QLineEdit* edit, const char (&read)[N], const QString& field, QLabel* note)
 {
-    auto* limit = new ui::ByteLimitValidator(maxBytes, edit);
-    edit->setValidator(limit);
-    QObject::connect(limit, &ui::ByteLimitValidator::refused, note, [note, field, maxBytes] {
-        note->setText(g_wizardMessageTable.Get(CWizardMessageTable::TextBeyondField).arg(field).arg(maxBytes));
-        note->show();
-    });
+    ui::ByteLimitValidator::limit(
+        edit, int(N) - 1, TextFieldMeasure(read),
+        note, g_wizardMessageTable.Get(CWizardMessageTable::TextBeyondField).arg(field).arg(N - 1));
 }
 
 QLabel* Label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
@@ -194,9 +192,9 @@ void CLumekoDlg::BuildControls()
     QLabel* idLabel = Label(tr("ID:"), bom);
     QLabel* nameLabel = Label(tr("Name:"), bom);
     QLabel* memoLabel = Label(tr("Memo:"), bom);
-    LimitBytes(m_idEdit, sizeof BomTag::id - 1, FieldName(idLabel), m_bomNote);
-    LimitBytes(m_nameEdit, sizeof BomTag::name - 1, FieldName(nameLabel), m_bomNote);
-    LimitBytes(m_memoEdit, sizeof BomTag::memo - 1, FieldName(memoLabel), m_bomNote);
+    LimitBytes(m_idEdit, m_readBom.id, FieldName(idLabel), m_bomNote);
+    LimitBytes(m_nameEdit, m_readBom.name, FieldName(nameLabel), m_bomNote);
+    LimitBytes(m_memoEdit, m_readBom.memo, FieldName(memoLabel), m_bomNote);
     bg->addWidget(idLabel, 0, 0);
     bg->addWidget(m_idEdit, 0, 1);
     bg->addWidget(nameLabel, 1, 0);
@@ -392,16 +390,15 @@ void CLumekoDlg::ReadBomFile()
 {
     if (!FileExists(m_bomPath))
         return;
-    BomTag record;
-    ReadBomRecordFile(m_bomPath, record);
-    ShowBomTexts(record);
+    ReadBomRecordFile(m_bomPath, m_readBom);
+    ShowBomTexts(BomTagId(m_readBom), BomTagName(m_readBom), BomTagMemo(m_readBom));
 }
 
-void CLumekoDlg::ShowBomTexts(const BomTag& record)
+void CLumekoDlg::ShowBomTexts(const QString& id, const QString& name, const QString& memo)
 {
-    m_idEdit->setText(BomTagId(record));
-    m_nameEdit->setText(BomTagName(record));
-    m_memoEdit->setText(BomTagMemo(record));
+    ui::ByteLimitValidator::setWholeText(m_idEdit, id);
+    ui::ByteLimitValidator::setWholeText(m_nameEdit, name);
+    ui::ByteLimitValidator::setWholeText(m_memoEdit, memo);
 }
 
 // ---- The BOM program ----------------------------------------------------------------------------
@@ -411,8 +408,7 @@ void CLumekoDlg::OnWizard()
     QString id = m_idEdit->text(), name = m_nameEdit->text(), memo = m_memoEdit->text();
     if (!RunOrdavexWizard(id, name, memo))
         return;
-    // The texts come back through a record, so they fit its fields.
-    ShowBomTexts(MakeBomTag(id, name, memo));
+    ShowBomTexts(id, name, memo);
     for (QLineEdit* e : {m_idEdit, m_nameEdit, m_memoEdit})
         e->setEnabled(false);
 }
@@ -421,7 +417,8 @@ void CLumekoDlg::OnWizard()
 
 bool CLumekoDlg::WriteFiles(const WizardSettings& settings)
 {
-    const BomTag record = MakeBomTag(m_idEdit->text(), m_nameEdit->text(), m_memoEdit->text());
+    // Texts as they were read keep their bytes, changed ones the encoding of their fields.
+    const BomTag record = MakeBomTag(m_idEdit->text(), m_nameEdit->text(), m_memoEdit->text(), m_readBom);
     const QByteArray lisp = InRoutineForm(
         GenerateLispFile(settings, m_functionName, ExtractFileName(m_bomPath), CommonLispText()), m_routineForm);
     // The routine goes last: the host loads it without a look at the record, which a reader of

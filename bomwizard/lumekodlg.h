@@ -3,6 +3,7 @@
 // properties common to every command, the BOM data, and the command's own options on one of
 // five pages. OK writes the .BOM record and the Lisp file; Cancel writes nothing. A Lisp file
 // and a .BOM file that exist already give the dialog their settings when it opens.
+#include "bar/drawing/bomtag.h"
 #include "optionspage.h"
 #include "wizardsettings.h"
 
@@ -12,7 +13,6 @@
 #include <QString>
 #include <array>
 
-struct BomTag;
 class CArcOptionsPage;
 class CCircleOptionsPage;
 class CIconPushButton;
@@ -75,8 +75,8 @@ private:
     void ReadDataMap();
     void ApplyDataMapKey(const QString& key, const QString& value);
     void ReadBomFile();
-    // The record's ID, name and memo into the dialog's three BOM texts.
-    void ShowBomTexts(const BomTag& record);
+    // The ID, name and memo, read from the record or the BOM program, shown whole.
+    void ShowBomTexts(const QString& id, const QString& name, const QString& memo);
     // True when the common numeric fields and those of the command's page hold numbers in their
     // ranges; else the first that does not is named in a message and gets the focus.
     bool CheckNumbers();
@@ -106,6 +106,7 @@ private:
     QLineEdit* m_nameEdit = nullptr;
     QLineEdit* m_memoEdit = nullptr;
     QLabel* m_bomNote = nullptr;     // why a BOM text was refused
+    BomTag m_readBom{};              // the .BOM record as read (zero for none): its texts' bytes
     QLabel* m_numberNote = nullptr;  // the number field last left without a number in its range
     QPushButton* m_wizardButton = nullptr;
     CIconPushButton* m_okButton = nullptr;

@@ -121,9 +121,8 @@ int LispXDataFileRead()
     const cad::ResBufList args = cad::getArgs();
     if (args.empty() || args.front().restype != cad::RTSTR)
         return cad::RTNORM;  // no value
-    const BomTag record = ReadXDataRecord(args.front().text());
     cad::ResBufList list;
-    for (const QString& text : {BomTagId(record), BomTagName(record), BomTagMemo(record)}) {
+    for (const QString& text : ReadXDataRecord(args.front().text())) {
         list.push_back(cad::ResBuf::code(cad::RTLB));
         list.push_back(cad::ResBuf::shortInt(1000));
         list.push_back(cad::ResBuf::string(text));

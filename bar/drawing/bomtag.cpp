@@ -3,12 +3,12 @@
 #include "bar/base/recordfields.h"
 #include "os/files.h"
 
-BomTag MakeBomTag(const QString& id, const QString& name, const QString& memo)
+BomTag MakeBomTag(const QString& id, const QString& name, const QString& memo, const BomTag& was)
 {
     BomTag tag;
-    SetTextField(tag.id, id);
-    SetTextField(tag.name, name);
-    SetTextField(tag.memo, memo);
+    SetTextField(tag.id, id, was.id);
+    SetTextField(tag.name, name, was.name);
+    SetTextField(tag.memo, memo, was.memo);
     return tag;
 }
 

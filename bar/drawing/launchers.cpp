@@ -2,6 +2,7 @@
 
 #include "bar/app/globals.h"
 #include "bar/base/pathutils.h"
+#include "bar/base/recordfields.h"
 #include "bar/base/registrykey.h"
 #include "bar/drawing/bomtag.h"
 #include "bar/drawing/lisputils.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -92,9 +94,15 @@ bool RunOrdavexExchange(const QString& program, const QString& flag, QString& id
         started = RunAndWait({program, flag + file}).started;
         BomTag answer;
         if (started && QFile::exists(file) && ReadBomRecordFile(file, answer)) {
-            id = BomTagId(answer);
-            name = BomTagName(answer);
-            memo = BomTagMemo(answer);
+            // A field the program gave back as it was sent is the caller's text still, which the
+            // bytes, read on their own, might take for another.
+            auto take = [](QString& text, const auto& sent, const auto& got) {
+                if (std::memcmp(sent, got, sizeof sent) != 0)
+                    text = TextFieldText(got);
+            };
+            take(id, record.id, answer.id);
+            take(name, record.name, answer.name);
+            take(memo, record.memo, answer.memo);
         }
     }
     QFile::remove(file);

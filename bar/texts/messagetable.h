@@ -150,3 +150,6 @@ inline constexpr int MSG_NODE_GONE = 266;
 // A dialog's text field of a fixed number of bytes (in the encoding it is written in), with the
 // field's name and the number: what was typed beyond it was refused.
 inline constexpr int MSG_TEXT_BEYOND_FIELD = 267;
+// The estimation export: the texts (one a line) longer than their fields in the program's file,
+// written whole, so that the program reads the fields after them where they do not stand.
+inline constexpr int MSG_ESTIMATE_TEXT_TOO_LONG = 268;

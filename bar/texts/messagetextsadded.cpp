@@ -149,6 +149,13 @@ const CMessageTable::AddedText kAdded[] = {
      "%s holds at most %s bytes: what was typed beyond them was not taken.",
      "%s 最多只能容納 %s 個位元組：超出的輸入未被接受。",
      "%s 最多只能容纳 %s 个字节：超出的输入未被接受。"},
+    {268,
+     "These texts are longer than their fields in the estimation program's file (128 bytes for an ID or a name, 256 "
+     "for a memo). They were written whole, so the program reads the fields after them out of place:\n%s",
+     "下列文字超過估價程式檔案中其欄位的長度（編號或名稱 128 個位元組，備註 256 個位元組）。它們已完整寫入，"
+     "因此估價程式讀取其後的欄位時會錯位：\n%s",
+     "下列文字超过估价程序文件中其字段的长度（编号或名称 128 个字节，备注 256 个字节）。它们已完整写入，"
+     "因此估价程序读取其后的字段时会错位：\n%s"},
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "commandfolders/wordbank/wordtextinsert.h"
 
 #include "folderpanes/blockdrag.h"
-#include "bar/drawing/bomtag.h"
 #include "bar/drawing/bomxdata.h"
 #include "bar/drawing/drawingutils.h"
 #include "bar/texts/messagetable.h"
@@ -106,7 +105,7 @@ int InsertOnce(const cad::Point3d& dropPoint, const std::string& shown, const Wo
     }
 
     cad::print(QStringLiteral("\n"));
-    SetBomXData(id, MakeBomTag(word.bomId, word.bomName, word.bomMemo));
+    SetBomXData(id, word.bomId, word.bomName, word.bomMemo);
     return 1;
 }
 

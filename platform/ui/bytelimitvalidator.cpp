@@ -2,7 +2,11 @@
 
 #include "os/codepage.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -34,6 +38,26 @@ qsizetype boundaryAtOrBefore(const QString& text, qsizetype pos)
     return previous < 0 ? 0 : previous;
 }
 
+// The longest start of the text, cut between characters, that `fits` takes; a longer start never
+// fits where a shorter one does not, so the cut is found by halving.
+template <class Fits>
+QString longestStart(const QString& text, Fits fits)
+{
+    QList<qsizetype> cuts{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        cuts << at;
+    qsizetype low = 0, high = cuts.size() - 1;  // cuts[low] fits (or is 0)
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(text.left(cuts[middle])))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return text.left(cuts[low]);
+}
+
 }  // namespace
 
 ByteLimitValidator::Measure ByteLimitValidator::utf8() { return utf8Size; }
@@ -60,25 +84,47 @@ ByteLimitValidator::ByteLimitValidator(int maxBytes, Measure measure, QObject* p
 
 ByteLimitValidator::ByteLimitValidator(int maxBytes, QObject* parent) : ByteLimitValidator(maxBytes, utf8(), parent) {}
 
+ByteLimitValidator* ByteLimitValidator::limit(QLineEdit* edit, int maxBytes, Measure measure, QLabel* note,
+                                              const QString& noteText)
+{
+    auto* validator = new ByteLimitValidator(maxBytes, std::move(measure), edit);
+    edit->setValidator(validator);
+    connect(validator, &ByteLimitValidator::refused, note, [note, noteText] {
+        note->setText(noteText);
+        note->show();
+    });
+    return validator;
+}
+
+void ByteLimitValidator::setWholeText(QLineEdit* edit, const QString& text)
+{
+    if (const auto* validator = qobject_cast<const ByteLimitValidator*>(edit->validator()))
+        validator->m_last = text;
+    edit->setText(text);
+}
+
 QValidator::State ByteLimitValidator::validate(QString& input, int& pos) const
 {
-    if (fits(input))
-        return Acceptable;
-    // Drop whole characters just before the cursor (what was typed or pasted) until the rest
-    // fits; the text after the cursor stays.
-    const qsizetype end = qBound<qsizetype>(0, boundaryAtOrBefore(input, pos), input.size());
-    const QString after = input.mid(end);
-    const qsizetype room = m_maxBytes - m_measure(after);
-    if (room < 0) {
-        // Even the text after the cursor is too long: keep the start of the whole text.
-        input = cut(input, m_maxBytes, m_measure);
-        pos = int(input.size());
-    } else {
-        const QString before = cut(input.left(end), int(room), m_measure);
-        input = before + after;
-        pos = int(before.size());
+    const qsizetype allowed = std::max<qsizetype>(m_maxBytes, m_measure(m_last));
+    if (m_measure(input) > allowed) {
+        // Drop whole characters just before the cursor (what was typed or pasted) until the whole
+        // fits; the text after the cursor stays.
+        const qsizetype end = qBound<qsizetype>(0, boundaryAtOrBefore(input, pos), input.size());
+        const QString after = input.mid(end);
+        if (m_measure(after) > allowed) {
+            // Even the text after the cursor is too long: keep the start of the whole text.
+            input = cut(input, int(allowed), m_measure);
+            pos = int(input.size());
+        } else {
+            const QString before = longestStart(input.left(end), [&](const QString& start) {
+                return m_measure(QString(start + after)) <= allowed;
+            });
+            input = before + after;
+            pos = int(before.size());
+        }
+        emit const_cast<ByteLimitValidator*>(this)->refused();
     }
-    emit const_cast<ByteLimitValidator*>(this)->refused();
+    m_last = input;
     return Acceptable;
 }
 
@@ -88,16 +134,7 @@ QString ByteLimitValidator::cut(const QString& text, int maxBytes, const Measure
 {
     if (measure(text) <= maxBytes)
         return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype fits = 0;
-    qsizetype bytes = 0;
-    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
-        bytes += measure(QStringView(text).sliced(fits, at - fits));
-        if (bytes > maxBytes)
-            break;
-        fits = at;
-    }
-    return text.left(fits);
+    return longestStart(text, [&](const QString& start) { return measure(start) <= maxBytes; });
 }
 
 }  // namespace ui

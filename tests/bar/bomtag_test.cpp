@@ -1,4 +1,8 @@
-// The BOM record file: its 512 bytes as written, and what reading any file gives.
+// The BOM record file: its 512 bytes as written, and what reading any file gives. Its texts hold
+// the system's code page, as on Windows, and a record read and written back unchanged is the
+// same bytes, under every system.
+#include "../support/pipedrawings.h"
+#include "../support/windowsrecord.h"
 #include "bar/base/recordfields.h"
 #include "bar/drawing/bomtag.h"
 
@@ -40,17 +44,91 @@ TEST(BomTag, WrittenByteByByte)
     ExpectField(file, 0, 128, "A1");
     ExpectField(file, 128, 128, "Pipe");
     ExpectField(file, 256, 256, "");
+}
 
-    // Too long: cut to 127, 127 and 255 bytes, never inside a character, always a NUL left.
-    const QString han = QStringLiteral("管");  // three bytes
-    ASSERT_TRUE(WriteBomRecordFile(path, MakeBomTag(QString(200, u'i'), han.repeated(50), han.repeated(90))));
-    const QByteArray cut = ReadAll(path);
-    ExpectField(cut, 0, 128, QByteArray(127, 'i'));
-    ExpectField(cut, 128, 128, han.repeated(42).toUtf8());  // 126 bytes
-    ExpectField(cut, 256, 256, han.repeated(85).toUtf8());  // 255 bytes
-    BomTag back;
-    ASSERT_TRUE(ReadBomRecordFile(path, back));
-    EXPECT_EQ(BomTagName(back), han.repeated(42));
+// A new record holds the system's code page, or UTF-8 in a field whose text that code page lacks;
+// too long a text (which no dialog lets through) is cut between characters, a NUL always left.
+TEST(BomTag, ANewRecordHoldsTheSystemsCodePage)
+{
+    using windowsrecord::Encoded;
+    const QString pipe = QStringLiteral("管線 Pipe"), simplified = QStringLiteral("区"), han = QStringLiteral("許");
+    const struct {
+        const char* system;
+        QString name;
+        QByteArray bytes;
+    } rows[] = {
+        {"zh_TW.UTF-8", pipe, Encoded(pipe, os::CP_BIG5)},
+        {"zh_CN.UTF-8", pipe, Encoded(pipe, os::CP_GBK)},
+        {"C", pipe, pipe.toUtf8()},
+        {"C", QStringLiteral("Pipé"), "Pip\xE9"},
+        {"zh_TW.UTF-8", simplified, simplified.toUtf8()},  // not in Big5
+        {"zh_TW.UTF-8", han.repeated(64), Encoded(han.repeated(63), os::CP_BIG5)},
+        {"zh_CN.UTF-8", han.repeated(64), Encoded(han.repeated(63), os::CP_GBK)},
+        {"C", han.repeated(64), han.repeated(42).toUtf8()},
+        {"C", QString(200, u'i'), QByteArray(127, 'i')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.system) + " " + row.name.toStdString());
+        const pipetest::SystemLanguage system(row.system);
+        const BomTag tag = MakeBomTag("A1", row.name, row.name);
+        const QByteArray bytes(reinterpret_cast<const char*>(&tag), sizeof tag);
+        ExpectField(bytes, 128, 128, row.bytes);
+        const QString back = BomTagName(tag);
+        EXPECT_TRUE(!back.isEmpty() && row.name.startsWith(back)) << back.toStdString();
+    }
+}
+
+// Records of Windows workstations of three languages and one of an earlier version of ours
+// (UTF-8), read under each system and written back as read: byte for byte, whatever the system
+// makes of them; a changed memo leaves the rest as it was. Under its own system a record shows
+// every character (a Big5 name of 63 characters and a memo of 127), and a changed text is written
+// in its code page.
+TEST(BomTag, ARecordReadIsWrittenBackByteForByte)
+{
+    using windowsrecord::Cycle;
+    using windowsrecord::Put;
+    const windowsrecord::BomRecord big5 = windowsrecord::Big5BomRecord();
+    const QString gbkName = Cycle(QStringLiteral("區過管线"), 63), latinName = Cycle(QStringLiteral("Pipé "), 127);
+    QByteArray gbk(512, '\0'), western(512, '\0'), utf8(512, '\0');
+    Put(gbk, 128, gbkName, os::CP_GBK);
+    Put(western, 128, latinName, os::CP_WESTERN);
+    Put(utf8, 128, QStringLiteral("管線閥").repeated(14), os::CP_UTF8);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* system;  // where it shows its characters
+        QString name;
+        int codePage;
+    } records[] = {{"Big5", big5.bytes, "zh_TW.UTF-8", big5.name, os::CP_BIG5},
+                   {"GBK", gbk, "zh_CN.UTF-8", gbkName, os::CP_GBK},
+                   {"Western", western, "C", latinName, os::CP_WESTERN},
+                   {"UTF-8", utf8, nullptr, QStringLiteral("管線閥").repeated(14), os::CP_UTF8}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("block.bom");
+    for (const char* language : pipetest::kAllSystems) {
+        const pipetest::SystemLanguage system(language);
+        for (const auto& r : records) {
+            SCOPED_TRACE(std::string(r.what) + " record under " + language);
+            Write(path, r.bytes);
+            BomTag read;
+            ASSERT_TRUE(ReadBomRecordFile(path, read));
+            if (!r.system || std::string(r.system) == language) {
+                EXPECT_EQ(BomTagName(read), r.name);
+                if (r.codePage == os::CP_BIG5)
+                    EXPECT_EQ(BomTagMemo(read), big5.memo);
+            }
+            ASSERT_TRUE(WriteBomRecordFile(path, MakeBomTag(BomTagId(read), BomTagName(read), BomTagMemo(read), read)));
+            EXPECT_EQ(ReadAll(path), r.bytes);
+
+            // Only the memo changed: the name stays as it was.
+            const QString memo = QStringLiteral("回");
+            const BomTag changed = MakeBomTag(BomTagId(read), BomTagName(read), memo, read);
+            const QByteArray bytes(reinterpret_cast<const char*>(&changed), sizeof changed);
+            EXPECT_EQ(bytes.left(256), r.bytes.left(256));
+            if (r.system && std::string(r.system) == language && r.codePage != os::CP_WESTERN)
+                ExpectField(bytes, 256, 256, windowsrecord::Encoded(memo, r.codePage));
+        }
+    }
 }
 
 TEST(BomTag, ReadingTakesTheFirst512BytesOfAnyFile)

@@ -1,5 +1,7 @@
 // The launchers of outside programs: exact argument vectors, the waits, the BOM exchange file and
 // the mail command file. The programs are small scripts that record what they were given.
+#include "../support/pipedrawings.h"
+#include "../support/windowsrecord.h"
 #include "bar/app/globals.h"
 #include "bar/base/pathutils.h"
 #include "bar/base/registrykey.h"
@@ -115,6 +117,27 @@ TEST_F(Launchers, OrdavexExchangesTheRecordThroughAFile)
     // The input mode has its own flag.
     RunOrdavexInput(id, name, memo);
     EXPECT_TRUE(Arguments().value(1).startsWith("-R" + os::privateFolder() + "BOM"));
+}
+
+// The exchange file is a BOM record as the program's own system writes it: in the system's code
+// page. A text the program gives back as it was sent is the text sent, also where its bytes would
+// read otherwise on their own (禮 and 簡 are Big5 bytes that are UTF-8 as well).
+TEST_F(Launchers, OrdavexExchangesTextsInTheSystemsCodePage)
+{
+    g_bomProgramPath = FakeProgram(dir.filePath("ordavex.exe"), QStringLiteral("cp \"${1#-?}\" '%1'").arg(Record("exchange")));
+    const QString name = QStringLiteral("禮簡"), memo = QStringLiteral("許功蓋");
+    for (const auto& [language, codePage] : {std::pair{"zh_TW.UTF-8", os::CP_BIG5}, {"zh_CN.UTF-8", os::CP_GBK}}) {
+        SCOPED_TRACE(language);
+        const pipetest::SystemLanguage system(language);
+        QString id = "A1", n = name, m = memo;
+        ASSERT_TRUE(RunOrdavexWizard(id, n, m));
+        QByteArray sent(512, '\0');
+        sent.replace(0, 2, "A1");
+        windowsrecord::Put(sent, 128, name, codePage);
+        windowsrecord::Put(sent, 256, memo, codePage);
+        EXPECT_EQ(ReadLauncherFile(Record("exchange")), sent);
+        EXPECT_EQ(QStringList({id, n, m}), QStringList({"A1", name, memo}));
+    }
 }
 
 TEST_F(Launchers, OrdavexAnswersTrueUnlessTheWizardCouldNotStart)

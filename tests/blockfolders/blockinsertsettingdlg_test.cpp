@@ -3,6 +3,8 @@
 #include "blockfolders/blockinsertsettingdlg.h"
 
 #include "../support/dialogscript.h"
+#include "../support/pipedrawings.h"
+#include "../support/windowsrecord.h"
 #include "bar/app/globals.h"
 #include "bar/base/recordfields.h"
 #include "bar/drawing/bomtag.h"
@@ -78,6 +80,20 @@ protected:
         return r;
     }
 
+    // The same of another dialog than the fixture's.
+    template <class T> static T* In(const QDialog& dialog, const char* name)
+    {
+        T* w = dialog.findChild<T*>(QLatin1String(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    // The note a refused text of the field leaves.
+    static QString Note(const char* label, int bytes)
+    {
+        const QString field = QCoreApplication::translate("CBlockInsertSettingDlg", label).remove(u':').remove(QChar(0xFF1A));
+        return g_messageTable.Format(MSG_TEXT_BEYOND_FIELD, field.trimmed(), QString::number(bytes));
+    }
+
     CBlockInsertSettingDlg dlg;
     QStringList messages;
     QTemporaryDir m_dir;
@@ -86,6 +102,7 @@ protected:
 
 TEST_F(InsertSettingDialog, ANewBlockFollowsTheBomNameAndWritesBothRecords)
 {
+    const pipetest::SystemLanguage system("zh_TW.UTF-8");  // new records hold Big5
     dlg.InitDialog();
     // Both "Same With BOM Name" boxes set: the script and the mark text follow the name.
     EXPECT_TRUE(Check("scriptSameCheck")->isChecked());
@@ -119,36 +136,147 @@ TEST_F(InsertSettingDialog, ANewBlockFollowsTheBomNameAndWritesBothRecords)
     EXPECT_EQ(std::tie(r.angle, r.scaleX, r.scaleY, r.scaleZ, r.textHeight), std::make_tuple(0.0, 1.0, 1.0, 1.0, 10.0));
     QByteArray bom(512, '\0');
     bom.replace(0, 2, "A1");
-    const QByteArray name = QStringLiteral("管 Pipe").toUtf8();
-    bom.replace(128, name.size(), name);
+    windowsrecord::Put(bom, 128, QStringLiteral("管 Pipe"), os::CP_BIG5);
     EXPECT_EQ(ReadAll(dlg.m_bomPath), bom);
 }
 
-// The .bom record holds UTF-8: 127 bytes of a name are 42 Chinese characters and one ASCII
-// character more. What is typed beyond is refused with a note, and OK writes what the edits show.
+// Under each system, a new .bom holds its code page: 127 bytes of a name are 63 Chinese characters
+// and one ASCII character more in Big5 or GBK, 42 and one more in UTF-8 (a Western code page lacks
+// them). What is typed beyond is refused with the note, and OK writes what the edits show.
 TEST_F(InsertSettingDialog, BomTextsHoldTheRecordsBytesAndRefuseTheRest)
 {
-    dlg.InitDialog();
-    Check("bomCheck")->click();
-    Edit("idEdit")->setText("A1");
-    QString chinese;
-    for (int i = 0; i < 85; ++i)
-        chinese += QStringLiteral("許功蓋回英")[i % 5];
-    const QLabel* note = Child<QLabel>("bomNote");
-    dialogtest::KeyClicks(Edit("nameEdit"), chinese.left(42) + "A");  // 127 bytes: N
-    EXPECT_TRUE(note->isHidden());
-    dialogtest::KeyClicks(Edit("nameEdit"), "B");  // N + 1
-    EXPECT_EQ(Edit("nameEdit")->text(), chinese.left(42) + "A");
-    EXPECT_FALSE(note->isHidden());
-    const QString name = QCoreApplication::translate("CBlockInsertSettingDlg", "Name:").remove(u':').remove(QChar(0xFF1A));
-    EXPECT_EQ(note->text(), g_messageTable.Format(MSG_TEXT_BEYOND_FIELD, name.trimmed(), "127"));
-    dialogtest::KeyClicks(Edit("memoEdit"), chinese + "A");  // 255 bytes and one more
-    EXPECT_EQ(Edit("memoEdit")->text(), chinese);
-    ASSERT_TRUE(PressOk());
-    BomTag record;
-    ASSERT_TRUE(ReadBomRecordFile(dlg.m_bomPath, record));
-    EXPECT_EQ(BomTagName(record), chinese.left(42) + "A");
-    EXPECT_EQ(BomTagMemo(record), chinese);
+    const struct {
+        const char* system;
+        int codePage;
+        int width;  // bytes of a character
+    } systems[] = {{"zh_TW.UTF-8", os::CP_BIG5, 2}, {"zh_CN.UTF-8", os::CP_GBK, 2}, {"C", os::CP_UTF8, 3}};
+    const QString chinese = windowsrecord::Cycle(QStringLiteral("許功蓋回英"), 128);
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s.system);
+        const pipetest::SystemLanguage system(s.system);
+        QFile::remove(dlg.m_bomPath);
+        CBlockInsertSettingDlg d;
+        d.m_bidPath = dlg.m_bidPath;
+        d.m_bomPath = dlg.m_bomPath;
+        d.m_blockName = "block";
+        d.InitDialog();
+        for (const char* check : {"bomCheck", "scriptSameCheck", "textSameCheck"})
+            In<QCheckBox>(d, check)->click();
+        In<QLineEdit>(d, "idEdit")->setText("A1");
+        const QLabel* note = In<QLabel>(d, "note");
+        const int name = 127 / s.width, memo = 255 / s.width;  // characters that fit
+        dialogtest::KeyClicks(In<QLineEdit>(d, "nameEdit"), chinese.left(name) + "A");  // 127 bytes: N
+        EXPECT_TRUE(note->isHidden());
+        dialogtest::KeyClicks(In<QLineEdit>(d, "nameEdit"), "B");  // N + 1
+        EXPECT_EQ(In<QLineEdit>(d, "nameEdit")->text(), chinese.left(name) + "A");
+        EXPECT_FALSE(note->isHidden());
+        EXPECT_EQ(note->text(), Note("Name:", 127));
+        dialogtest::KeyClicks(In<QLineEdit>(d, "memoEdit"), chinese.left(memo) + "AB");
+        const QString memoKept = chinese.left(memo) + (s.width == 2 ? "A" : "");  // 255 bytes
+        EXPECT_EQ(In<QLineEdit>(d, "memoEdit")->text(), memoKept);
+        d.setResult(QDialog::Rejected);
+        d.accept();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        QByteArray bom(512, '\0');
+        bom.replace(0, 2, "A1");
+        windowsrecord::Put(bom, 128, chinese.left(name) + "A", s.codePage);
+        windowsrecord::Put(bom, 256, memoKept, s.codePage);
+        EXPECT_EQ(ReadAll(dlg.m_bomPath), bom);
+    }
+}
+
+// A .bom and a .bid written on a Traditional Chinese Windows workstation (Big5: a name of 63
+// characters, a memo of 127, a script of 63, a mark text of 31), opened and confirmed with OK as
+// they are: the same bytes under every system. Under Traditional Chinese the edits show every
+// character, and no note claims that something typed was cut.
+TEST_F(InsertSettingDialog, RecordsWrittenOnWindowsComeBackByteForByte)
+{
+    const windowsrecord::BomRecord bom = windowsrecord::Big5BomRecord();
+    const QString script = windowsrecord::Cycle(QStringLiteral("回英許功蓋"), 63);
+    const QString text = windowsrecord::Cycle(QStringLiteral("英回"), 31);
+    InsertSetting r = Record();
+    r.trim = 1;
+    r.showText = 1;
+    r.textHeight = 2.5;
+    QByteArray bid(reinterpret_cast<const char*>(&r), sizeof r);
+    windowsrecord::Put(bid, 0, script, os::CP_BIG5);
+    windowsrecord::Put(bid, 324, text, os::CP_BIG5);
+    for (const char* language : pipetest::kAllSystems) {
+        SCOPED_TRACE(language);
+        const pipetest::SystemLanguage system(language);
+        for (const auto& [path, bytes] : {std::pair{dlg.m_bidPath, bid}, {dlg.m_bomPath, bom.bytes}}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+        CBlockInsertSettingDlg d;
+        d.m_bidPath = dlg.m_bidPath;
+        d.m_bomPath = dlg.m_bomPath;
+        d.m_blockName = "block";
+        d.InitDialog();
+        if (language == std::string("zh_TW.UTF-8")) {
+            EXPECT_EQ(In<QLineEdit>(d, "nameEdit")->text(), bom.name);
+            EXPECT_EQ(In<QLineEdit>(d, "memoEdit")->text(), bom.memo);
+            EXPECT_EQ(In<QLineEdit>(d, "scriptEdit")->text(), script);
+            EXPECT_EQ(In<QLineEdit>(d, "textEdit")->text(), text);
+        }
+        EXPECT_TRUE(In<QLabel>(d, "note")->isHidden());
+        d.setResult(QDialog::Rejected);
+        d.accept();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(ReadAll(dlg.m_bomPath), bom.bytes);
+        EXPECT_EQ(ReadAll(dlg.m_bidPath), bid);
+    }
+}
+
+// The script and the mark text hold 127 and 63 bytes of a new record's code page. Typed beyond,
+// or copied from the BOM name with "Same With BOM Name", they keep what fits and the note says so;
+// OK writes what they show.
+TEST_F(InsertSettingDialog, ScriptAndMarkTextHoldTheirBytesWithTheNote)
+{
+    const struct {
+        const char* system;
+        int codePage;
+        int width;
+    } systems[] = {{"zh_TW.UTF-8", os::CP_BIG5, 2}, {"zh_CN.UTF-8", os::CP_GBK, 2}, {"C", os::CP_UTF8, 3}};
+    const QString chinese = windowsrecord::Cycle(QStringLiteral("許功蓋回英"), 64);
+    for (const auto& s : systems)
+        for (const int typed : {50, 64}) {
+            SCOPED_TRACE(std::string(s.system) + " " + std::to_string(typed) + " characters");
+            const pipetest::SystemLanguage system(s.system);
+            QFile::remove(dlg.m_bidPath);
+            QFile::remove(dlg.m_bomPath);
+            CBlockInsertSettingDlg d;
+            d.m_bidPath = dlg.m_bidPath;
+            d.m_bomPath = dlg.m_bomPath;
+            d.m_blockName = "block";
+            d.InitDialog();
+            In<QCheckBox>(d, "showTextCheck")->click();
+            In<QCheckBox>(d, "scriptSameCheck")->click();  // the script is typed, the mark text follows the name
+            const QLabel* note = In<QLabel>(d, "note");
+            dialogtest::KeyClicks(In<QLineEdit>(d, "scriptEdit"), chinese.left(typed));
+            const QString script = chinese.left(std::min(typed, 127 / s.width));
+            EXPECT_EQ(In<QLineEdit>(d, "scriptEdit")->text(), script);
+            EXPECT_EQ(note->isHidden(), script.size() == typed);
+            if (!note->isHidden()) {
+                EXPECT_EQ(note->text(), Note("Script:", 127));
+            }
+
+            In<QCheckBox>(d, "bomCheck")->click();
+            In<QLineEdit>(d, "idEdit")->setText("A1");
+            dialogtest::KeyClicks(In<QLineEdit>(d, "nameEdit"), chinese.left(42));
+            const QString text = chinese.left(63 / s.width);
+            EXPECT_EQ(In<QLineEdit>(d, "textEdit")->text(), text);
+            EXPECT_EQ(note->text(), Note("Text:", 63));
+
+            d.setResult(QDialog::Rejected);
+            d.accept();
+            ASSERT_EQ(d.result(), QDialog::Accepted);
+            const QByteArray bid = ReadAll(dlg.m_bidPath);
+            const QByteArray scriptBytes = windowsrecord::Encoded(script, s.codePage);
+            const QByteArray textBytes = windowsrecord::Encoded(text, s.codePage);
+            EXPECT_EQ(bid.mid(0, 128), scriptBytes + QByteArray(128 - scriptBytes.size(), '\0'));
+            EXPECT_EQ(bid.mid(324, 64), textBytes + QByteArray(64 - textBytes.size(), '\0'));
+        }
 }
 
 TEST_F(InsertSettingDialog, OkDeletesAllDefaultSettingsAndAnUnmarkedBom)
@@ -177,7 +305,8 @@ TEST_F(InsertSettingDialog, MarkTextPositionAndNumbers)
     EXPECT_TRUE(Edit("textEdit")->isEnabled());
     EXPECT_TRUE(Child<QRadioButton>("positionRadio0")->isEnabled());
     Edit("textEdit")->setText(QString(100, u'x'));
-    EXPECT_EQ(Edit("textEdit")->text().size(), 100);
+    EXPECT_EQ(Edit("textEdit")->text(), QString(63, u'x'));  // what the record holds, and the note
+    EXPECT_EQ(Child<QLabel>("note")->text(), Note("Text:", 63));
     for (int i = 0; i < 8; ++i) {
         Child<QRadioButton>(QStringLiteral("positionRadio%1").arg(i).toLatin1())->click();
         EXPECT_EQ(Edit("textAngleEdit")->text(), QString::number(45 * i));

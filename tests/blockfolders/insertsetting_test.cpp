@@ -1,7 +1,9 @@
 // The insert settings record: its 488 bytes field by field, reading any file, and which
 // settings count as all default.
+#include "../support/pipedrawings.h"
 #include "bar/base/recordfields.h"
 #include "blockfolders/insertsetting.h"
+#include "os/codepage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,8 +38,10 @@ QByteArray LeDouble(double d)
 
 TEST(InsertSetting, WrittenByteByByte)
 {
+    // Texts in the system's code page: 63 Chinese characters fill the script's 127 bytes of Big5.
+    const pipetest::SystemLanguage system("zh_TW.UTF-8");
     InsertSetting r{};
-    SetTextField(r.script, QStringLiteral("管").repeated(50));  // 150 bytes: 42 characters fit
+    SetTextField(r.script, QStringLiteral("管").repeated(64));
     SetTextField(r.linetype, "DASHED");
     SetTextField(r.layer, QString(70, u'L'));
     r.angle = 30.5;
@@ -67,7 +71,7 @@ TEST(InsertSetting, WrittenByteByByte)
     auto text = [&](int offset, int size, const QByteArray& content) {
         EXPECT_EQ(f.mid(offset, size), content + QByteArray(size - content.size(), '\0')) << "at " << offset;
     };
-    text(0, 128, QStringLiteral("管").repeated(42).toUtf8());
+    text(0, 128, QByteArray::fromStdString(*os::fromUtf8(QStringLiteral("管").repeated(63).toStdString(), os::CP_BIG5)));
     text(128, 64, "DASHED");
     text(192, 64, QByteArray(63, 'L'));
     const std::pair<int, double> doubles[] = {{256, 30.5}, {264, 1e-06}, {272, 2}, {280, 1e+24},

@@ -64,14 +64,22 @@ TEST_F(BomDialogs, ModifyingOneEntityNeedsAnotherId)
 TEST_F(BomDialogs, ModifyBomEditsHoldWhatTheRecordHolds)
 {
     // The group's own texts are free to change; each edit takes whole characters up to its bytes.
+    // A text read from the drawing is shown whole, however long, and typing does not lengthen it.
     CModifyBomDlg dialog;
     dialog.m_memo = QString(300, u'm');
     const QString wide(100, QChar(0x7BA1));  // 3 bytes each
     DialogScript script;
     script.Then<CModifyBomDlg>([&](CModifyBomDlg& d) {
         EXPECT_TRUE(d.NameEdit()->isEnabled() && d.OkButton()->isEnabled());
-        EXPECT_EQ(d.MemoEdit()->text(), QString(255, u'm'));  // cut when shown
-        d.IdEdit()->insert(wide);                             // pasted
+        EXPECT_EQ(d.MemoEdit()->text(), QString(300, u'm'));
+        EXPECT_EQ(d.Note(), "");
+        d.MemoEdit()->end(false);
+        d.MemoEdit()->insert("x");
+        EXPECT_EQ(d.MemoEdit()->text(), QString(300, u'm'));
+        EXPECT_NE(d.Note(), "");
+        d.MemoEdit()->backspace();
+        EXPECT_EQ(d.MemoEdit()->text(), QString(299, u'm'));
+        d.IdEdit()->insert(wide);  // pasted
         d.NameEdit()->setText("ab");
         d.NameEdit()->setCursorPosition(1);
         d.NameEdit()->insert(QString(200, QChar(0xE9)));  // 2 bytes each, pasted between a and b
@@ -80,7 +88,7 @@ TEST_F(BomDialogs, ModifyBomEditsHoldWhatTheRecordHolds)
     ASSERT_EQ(ui::execDialog(dialog), QDialog::Accepted);
     EXPECT_EQ(dialog.m_id, wide.left(42));                           // 126 bytes
     EXPECT_EQ(dialog.m_name, "a" + QString(62, QChar(0xE9)) + "b");  // 1 + 124 + 1 bytes
-    EXPECT_EQ(dialog.m_memo, QString(255, u'm'));
+    EXPECT_EQ(dialog.m_memo, QString(299, u'm'));
 }
 
 TEST_F(BomDialogs, ModifyBomWizardFillsAndFreezesTheTexts)

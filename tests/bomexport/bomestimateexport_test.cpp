@@ -5,6 +5,7 @@
 #include "../support/dialogscript.h"
 #include "faultshim.h"
 #include "bar/base/registrykey.h"
+#include "bar/texts/messagetable.h"
 #include "bom/bomexport.h"
 #include "bom/exportbomestimatedlg.h"
 #include "os/codepage.h"
@@ -44,8 +45,9 @@ TEST(BomEstimateLine, FieldsStandRightAlignedInTheirWidths)
 }
 
 // The estimation program reads its fields at fixed offsets in the system's code page: a name of
-// 63 Chinese characters (126 bytes of Big5 or GBK, second bytes a backslash or a caret among them)
-// fits its 128 bytes and leaves the quantity at offset 256; only a name past 128 bytes moves it.
+// 64 Chinese characters (128 bytes of Big5 or GBK, second bytes a backslash or a caret among them)
+// fits its 128 bytes and leaves the quantity at offset 256; only a name past 128 bytes moves it,
+// and it is named for the warning.
 TEST(BomEstimateLine, WidthsCountTheBytesOfTheSystemsCodePage)
 {
     const struct {
@@ -71,8 +73,10 @@ TEST(BomEstimateLine, WidthsCountTheBytesOfTheSystemsCodePage)
             ASSERT_TRUE(encoded);
             const QByteArray bytes = QByteArray::fromStdString(*encoded);
             ASSERT_EQ(bytes.size(), n.bytes);
-            const QByteArray line = BomEstimateLine("A1", name, "3", "2.50000000", "管線");
+            QStringList tooLong;
+            const QByteArray line = BomEstimateLine("A1", name, "3", "2.50000000", "管線", &tooLong);
             const int excess = std::max(0, n.bytes - 128);
+            EXPECT_EQ(tooLong, excess ? QStringList{name} : QStringList());
             EXPECT_EQ(line.size(), 540 + excess);
             EXPECT_EQ(line.mid(128, 128 + excess), QByteArray(128 + excess - n.bytes, ' ') + bytes);
             EXPECT_EQ(line.mid(256 + excess, 10), "         3");
@@ -80,9 +84,13 @@ TEST(BomEstimateLine, WidthsCountTheBytesOfTheSystemsCodePage)
                       QByteArray::fromStdString(*os::fromUtf8("管線", system.codePage)));
         }
     }
-    // Under a Western system a Chinese character is one "?", as that code page cannot hold it.
+    // A Western system's code page cannot hold Chinese characters: their field holds UTF-8.
     const pipetest::SystemLanguage western("C");
-    EXPECT_EQ(BomEstimateLine("", "管線", "", "", "").mid(252, 4), "  ??");
+    // Its Latin letters stay in its code page.
+    const QByteArray line = BomEstimateLine("", QStringLiteral("管線"), "", "", "Pip\u00e9");
+    ASSERT_EQ(line.size(), 540);
+    EXPECT_EQ(line.mid(250, 6), QStringLiteral("管線").toUtf8());
+    EXPECT_EQ(line.mid(534, 4), "Pip\xE9");
 }
 
 TEST(NormaliseBomLength, EightDecimals)
@@ -182,6 +190,22 @@ TEST_F(BomEstimateExport, TheChosenDrawingsGoToTheProgram)
                                 BomEstimateLine("", counts[2].label, "", "", "");
     EXPECT_EQ(ReadAll(path), expected);
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+// A name past its field (65 characters of Big5 are 130 bytes of 128) is written whole, as the
+// record's layout has it, and a warning names it before the program reads the file.
+TEST_F(BomEstimateExport, ATextLongerThanItsFieldIsNamed)
+{
+    const pipetest::SystemLanguage system("zh_TW.UTF-8");
+    Register();
+    const QString name = QStringLiteral("許功蓋回英").repeated(13);
+    counts[0].groups[0].name = name;
+    Export({1, 2});
+    EXPECT_EQ(boxes, QStringList{g_messageTable.Format(MSG_ESTIMATE_TEXT_TOO_LONG, name)});
+    EXPECT_EQ(Arguments(), QStringList{BomEstimateFilePath()});
+    const QByteArray file = ReadAll(BomEstimateFilePath());
+    EXPECT_EQ(file.mid(540 + 128, 130), QByteArray::fromStdString(*os::fromUtf8(name.toStdString(), os::CP_BIG5)));
+    EXPECT_EQ(file.mid(540 + 258, 10), "         2");
 }
 
 TEST_F(BomEstimateExport, CancelWritesNothingAndAProgramThatCannotStartIsReported)

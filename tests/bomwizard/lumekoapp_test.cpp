@@ -128,20 +128,13 @@ TEST(XDataRecord, TheTemporaryIdIsResolvedByTheBomProgramOnEveryRead)
     WriteRecord(plain, QStringLiteral("P-1"), QStringLiteral("Plain"), QStringLiteral("memo"));
     const QByteArray markedBytes = ReadAll(marked);
 
-    for (int read = 0; read < 2; ++read) {
-        const BomTag record = ReadXDataRecord(marked);
-        EXPECT_EQ(BomTagId(record), u"REAL-7");
-        EXPECT_EQ(BomTagName(record), u"Pipe");
-        EXPECT_EQ(BomTagMemo(record), u"");
-    }
+    for (int read = 0; read < 2; ++read)
+        EXPECT_EQ(ReadXDataRecord(marked), QStringList({"REAL-7", "Pipe", ""}));
     EXPECT_EQ(program.Calls(), "-R\n-R\n");
     EXPECT_EQ(ReadAll(marked), markedBytes);  // the file keeps the marker
 
-    const BomTag record = ReadXDataRecord(plain);
-    EXPECT_EQ(BomTagId(record), u"P-1");
-    EXPECT_EQ(BomTagMemo(record), u"memo");
-    const BomTag missing = ReadXDataRecord(dir.path() + "/none.BOM");
-    EXPECT_EQ(BomTagId(missing) + BomTagName(missing) + BomTagMemo(missing), u"");
+    EXPECT_EQ(ReadXDataRecord(plain), QStringList({"P-1", "Plain", "memo"}));
+    EXPECT_EQ(ReadXDataRecord(dir.path() + "/none.BOM"), QStringList({"", "", ""}));
     EXPECT_EQ(program.Calls(), "-R\n-R\n");
 }
 

@@ -19,6 +19,7 @@
 #include "ui/messagebox.h"
 #include "../support/dialogscript.h"
 #include "../support/pipedrawings.h"
+#include "../support/windowsrecord.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -665,8 +666,7 @@ TEST_F(WizardFiles, AKillBetweenTheTwoFilesLeavesBothOld)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     }
     EXPECT_EQ(ReadAll(lisp), oldLisp);  // as the host loads it
-    const BomTag record = ReadXDataRecord(bom);  // as the routine reads it
-    EXPECT_EQ(BomTagId(record), u"OLD-1");
+    EXPECT_EQ(ReadXDataRecord(bom).value(0), u"OLD-1");  // as the routine reads it
     EXPECT_EQ(ReadAll(bom), oldBom);
     {
         CLumekoDlg dialog(lisp, bom, QStringLiteral("drawpipe"));
@@ -675,7 +675,7 @@ TEST_F(WizardFiles, AKillBetweenTheTwoFilesLeavesBothOld)
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(BomTagId(ReadXDataRecord(bom)), u"NEW-2");
+    EXPECT_EQ(ReadXDataRecord(bom).value(0), u"NEW-2");
     EXPECT_NE(ReadAll(lisp), oldLisp);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({"pipe.BOM", "pipe.lsp"}));
@@ -695,4 +695,28 @@ TEST(WizardRecord, KeepsLongFieldsWhole)
     EXPECT_EQ(bytes.left(128), id.toLatin1() + QByteArray(1, '\0'));
     EXPECT_EQ(bytes.mid(128, 128), QByteArray(128, '\0'));
     EXPECT_EQ(bytes.mid(256), memo.toLatin1() + QByteArray(1, '\0'));
+}
+
+// A .BOM written on a Traditional Chinese Windows workstation (Big5: a name of 63 characters, a
+// memo of 127), opened and confirmed with OK as it is: the same bytes under every system. Under
+// Traditional Chinese the edits show every character, and no note claims a text was cut.
+TEST(WizardRecord, ARecordWrittenOnWindowsComesBackByteForByte)
+{
+    QTemporaryDir dir;
+    const QString bom = dir.path() + "/r.BOM";
+    const windowsrecord::BomRecord record = windowsrecord::Big5BomRecord();
+    for (const char* language : pipetest::kAllSystems) {
+        SCOPED_TRACE(language);
+        const pipetest::SystemLanguage system(language);
+        WriteAll(bom, record.bytes);
+        CLumekoDlg dialog(dir.path() + "/r.lsp", bom, QStringLiteral("fn"));
+        if (language == std::string("zh_TW.UTF-8"))
+            EXPECT_EQ(QStringList({Control<QLineEdit>(dialog, 237)->text(), Control<QLineEdit>(dialog, 238)->text(),
+                                   Control<QLineEdit>(dialog, 239)->text()}),
+                      QStringList({record.id, record.name, record.memo}));
+        EXPECT_TRUE(dialog.findChild<QLabel*>("bomNote")->isHidden());
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(ReadAll(bom), record.bytes);
+    }
 }
