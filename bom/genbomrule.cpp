@@ -1,10 +1,7 @@
 #include "bom/genbomrule.h"
 
-#include "bar/drawing/bomxdata.h"
-
 #include "os/profile.h"
 
-#include "cad/drawingtext.h"
 #include "cad/entities.h"
 
 #include <QRegularExpression>
@@ -22,12 +19,6 @@ QString Section(int i)
 bool Same(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// A text cut to what a BOM field holds in the drawing's code page, as the drawing would keep it.
-QString CutBytes(const QString& text, int codePage, size_t bytes)
-{
-    return QString::fromStdString(cad::fitText(codePage, text.toStdString(), bytes));
 }
 
 }  // namespace
@@ -136,13 +127,12 @@ bool MatchRule(const QList<GenBomRule>& rules, const cad::Entity& entity, BomGro
     RuleKindOf(entity, kind, blockName);
     const QString layer = QString::fromStdString(entity.layer());
     const QString linetype = QString::fromStdString(entity.linetype());
-    const int codePage = cad::textCodePage(entity.database());
     for (const GenBomRule& rule : rules) {
         if (rule.byBlock) {
             if (kind != QLatin1String("BLOCK") || blockName.isEmpty())
                 continue;
-            const QString name = CutBytes(blockName, codePage, kBomIdBytes);
-            group = {name, name, {}};
+            // The block's name whole: blocks whose names differ at their end are two groups.
+            group = {blockName, blockName, {}, {}};
             return true;
         }
         auto fits = [](const QString& condition, const QString& value) {
@@ -152,8 +142,7 @@ bool MatchRule(const QList<GenBomRule>& rules, const cad::Entity& entity, BomGro
             continue;
         if (!rule.color.isEmpty() && os::profileToInt(rule.color) != entity.colorIndex())
             continue;
-        group = {CutBytes(rule.bomId, codePage, kBomIdBytes), CutBytes(rule.bomName, codePage, kBomNameBytes),
-                 CutBytes(rule.bomMemo, codePage, kBomMemoBytes)};
+        group = {rule.bomId, rule.bomName, rule.bomMemo, {}};
         return true;
     }
     return false;

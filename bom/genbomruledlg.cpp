@@ -1,9 +1,13 @@
 #include "bom/genbomruledlg.h"
 #include "bom/colorchoice.h"
 
+#include "bar/base/recordfields.h"
+#include "bar/controls/bytelimitfield.h"
+#include "bar/drawing/bomtag.h"
 #include "bar/drawing/drawingutils.h"
 #include "bar/texts/messagetable.h"
 #include "os/profile.h"
+#include "ui/bytelimitvalidator.h"
 #include "ui/messagebox.h"
 
 #include <QCheckBox>
@@ -53,6 +57,15 @@ CGenBomRuleDlg::CGenBomRuleDlg(QWidget* parent) : QDialog(parent)
     m_memo = new QLineEdit(this);
     m_wizard = new QPushButton(tr("Wizard"), this);
     m_wizard->setEnabled(false);
+    // The group's texts go where a BOM record's do (the estimation export's fields): what is typed
+    // stays within their bytes, counted as a new record's field is written.
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    const auto limit = [this](QLineEdit* edit, int bytes, const QString& label) {
+        LimitFieldBytes(edit, bytes, RecordText().Measure(bytes), m_note, label);
+    };
 
     auto* filter = new QGroupBox(tr("Filter conditions"), this);
     auto* f = new QGridLayout(filter);
@@ -68,13 +81,18 @@ CGenBomRuleDlg::CGenBomRuleDlg(QWidget* parent) : QDialog(parent)
 
     auto* bom = new QGroupBox(tr("BOM"), this);
     auto* b = new QGridLayout(bom);
-    b->addWidget(new QLabel(tr("M. ID:"), bom), 0, 0);
+    const QString idLabel = tr("M. ID:"), nameLabel = tr("M. Name:"), memoLabel = tr("M. Memo:");
+    limit(m_id, sizeof BomTag::id - 1, idLabel);
+    limit(m_name, sizeof BomTag::name - 1, nameLabel);
+    limit(m_memo, sizeof BomTag::memo - 1, memoLabel);
+    b->addWidget(new QLabel(idLabel, bom), 0, 0);
     b->addWidget(m_id, 0, 1);
-    b->addWidget(new QLabel(tr("M. Name:"), bom), 1, 0);
+    b->addWidget(new QLabel(nameLabel, bom), 1, 0);
     b->addWidget(m_name, 1, 1);
-    b->addWidget(new QLabel(tr("M. Memo:"), bom), 2, 0);
+    b->addWidget(new QLabel(memoLabel, bom), 2, 0);
     b->addWidget(m_memo, 2, 1);
     b->addWidget(m_wizard, 3, 1, Qt::AlignRight);
+    b->addWidget(m_note, 4, 0, 1, 2);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CGenBomRuleDlg::accept);
@@ -127,9 +145,10 @@ void CGenBomRuleDlg::showEvent(QShowEvent* event)
     FillSorted(m_entity, {"Line", "Block", "LWPLINE", "2DPLINE", "3DPLINE", "ARC", "Circle", "Ellipse", "TEXT", "MTEXT"});
     SelectItemFor(m_entity, m_rule.entName);
     m_color->setText(m_rule.color);
-    m_id->setText(m_rule.bomId);
-    m_name->setText(m_rule.bomName);
-    m_memo->setText(m_rule.bomMemo);
+    // Read from the rule file: shown whole.
+    ui::ByteLimitValidator::setWholeText(m_id, m_rule.bomId);
+    ui::ByteLimitValidator::setWholeText(m_name, m_rule.bomName);
+    ui::ByteLimitValidator::setWholeText(m_memo, m_rule.bomMemo);
     m_byBlock->setChecked(m_rule.byBlock);
     EnableControls();
 }

@@ -1,13 +1,16 @@
 #pragma once
 // "Add/Modify General BOM": one category rule of a General BOM page, its conditions (entity
 // kind, layer, colour, linetype) or the by-block flag, and the group it counts in (ID, name,
-// memo). The caller fills the fields, runs the dialog and reads them after OK.
+// memo). The caller fills the fields, runs the dialog and reads them after OK. What is typed as
+// the ID, name and memo stays within the bytes of the BOM record's fields (127, 127 and 255 as a
+// new record writes them); what is typed beyond is refused, and a note says so.
 #include "bom/genbomrule.h"
 
 #include <QDialog>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -66,5 +69,6 @@ private:
     QLineEdit* m_name = nullptr;
     QLineEdit* m_memo = nullptr;
     QPushButton* m_wizard = nullptr;
+    QLabel* m_note = nullptr;  // why a typed text was refused
     bool m_filled = false;
 };

@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const cad::XData list = line->xData(kBomApplication);
     BomXData parsed;
-    ParseBomXData(list, parsed, codePage);
+    ParseBomXData(list, parsed);
     BomXDataReader fresh;
     const BomXData* read = fresh.Read(*line);
     const BomXData* again = kept.Read(*line);

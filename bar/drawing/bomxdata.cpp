@@ -29,7 +29,7 @@ std::string Trimmed(const std::string& s)
 }
 
 // The field a string fills by its place n mod 6 (1 ID, 2 name, 3 memo, 4 and 5 the fourth and
-// fifth texts, 0 the sixth), and the bytes that field holds at most.
+// fifth texts, 0 the sixth).
 std::string& FieldOf(BomXData& record, size_t place)
 {
     switch (place) {
@@ -40,11 +40,6 @@ std::string& FieldOf(BomXData& record, size_t place)
     case 5: return record.further[1];
     default: return record.further[2];
     }
-}
-
-size_t FieldWidth(size_t place)
-{
-    return place == 1 || place == 2 ? 127 : 255;
 }
 
 // Fills the record from the items of an application's part, each complete group of six strings
@@ -77,7 +72,7 @@ bool ParseGroups(Source& source, BomXData& record)
             record.children.push_back(std::make_unique<BomXData>());
             target = record.children.back().get();
         }
-        source.Fill(FieldOf(*target, p), FieldWidth(p));
+        source.Fill(FieldOf(*target, p));
         stored = stored || p == 0;
     }
     // A first group cut short (the system's own writers give three strings) is the record; an
@@ -90,15 +85,14 @@ bool ParseGroups(Source& source, BomXData& record)
 // The items of a list of texts.
 class ListSource {
 public:
-    ListSource(const cad::XData& list, int codePage) : m_list(list), m_codePage(codePage) {}
+    explicit ListSource(const cad::XData& list) : m_list(list) {}
     bool Next() { return m_at < m_list.size() && (m_item = &m_list[m_at++]); }
     int Code() const { return m_item->code; }
     const std::string* String() const { return m_item->string(); }
-    void Fill(std::string& field, size_t width) { field = cad::fitText(m_codePage, Trimmed(*String()), width); }
+    void Fill(std::string& field) { field = Trimmed(*String()); }
 
 private:
     const cad::XData& m_list;
-    const int m_codePage;
     size_t m_at = 0;
     const cad::XDataItem* m_item = nullptr;
 };
@@ -136,9 +130,9 @@ void BomXData::Clear()
     serial = 0;
 }
 
-bool ParseBomXData(const cad::XData& list, BomXData& record, int codePage)
+bool ParseBomXData(const cad::XData& list, BomXData& record)
 {
-    ListSource source(list, codePage);
+    ListSource source(list);
     return ParseGroups(source, record);
 }
 
@@ -149,7 +143,7 @@ public:
     bool Next() { return m_part.next(m_item); }
     int Code() const { return m_item.code; }
     const std::string_view* String() const { return m_item.bytes(); }
-    void Fill(std::string& field, size_t width) { field = m_reader.TextOf(*String(), width); }
+    void Fill(std::string& field) { field = m_reader.TextOf(*String()); }
 
 private:
     BomXDataReader& m_reader;
@@ -160,15 +154,14 @@ private:
 BomXDataReader::BomXDataReader() = default;
 BomXDataReader::~BomXDataReader() = default;
 
-const std::string& BomXDataReader::TextOf(std::string_view bytes, size_t width)
+const std::string& BomXDataReader::TextOf(std::string_view bytes)
 {
-    Texts& texts = m_texts[width == 127 ? 0 : 1];
-    if (const auto found = texts.find(bytes); found != texts.end())
+    if (const auto found = m_texts.find(bytes); found != m_texts.end())
         return found->second;
-    // As the list of texts would give it: decoded, trimmed, cut to the field.
-    std::string text = cad::fitText(m_codePage, Trimmed(cad::textOfBytes(m_codePage, std::string(bytes))), width);
-    if (texts.size() < kMaxKept)
-        return texts.emplace(std::string(bytes), std::move(text)).first->second;
+    // As the list of texts would give it: decoded and trimmed.
+    std::string text = Trimmed(cad::textOfBytes(m_codePage, std::string(bytes)));
+    if (m_texts.size() < kMaxKept)
+        return m_texts.emplace(std::string(bytes), std::move(text)).first->second;
     m_spareText = std::move(text);
     return m_spareText;
 }
@@ -177,8 +170,7 @@ void BomXDataReader::UseCodePageOf(const cad::Entity& entity)
 {
     if (const int codePage = entity.bytesCodePage(); codePage != m_codePage) {
         m_codePage = codePage;
-        for (Texts& texts : m_texts)
-            texts.clear();
+        m_texts.clear();
         m_records.clear();
     }
 }
@@ -237,15 +229,8 @@ int StoreXData(cad::ObjectId id, const cad::XData& list)
 
 int SetBomXData(cad::ObjectId id, const QString& bomId, const QString& name, const QString& memo)
 {
-    // The fields count the bytes of the object's own drawing, as a reader cuts them.
-    const int codePage = cad::textCodePage(id.database());
-    auto fit = [codePage](const QString& text, size_t width) {
-        return cad::fitText(codePage, text.toStdString(), width);
-    };
-    const cad::XData list{{1001, kBomApplication},
-                          {1000, fit(bomId, kBomIdBytes)},
-                          {1000, fit(name, kBomNameBytes)},
-                          {1000, fit(memo, kBomMemoBytes)}};
+    const cad::XData list{{1001, kBomApplication}, {1000, bomId.toStdString()}, {1000, name.toStdString()},
+                          {1000, memo.toStdString()}};
     return StoreXData<cad::DbObject>(id, list);
 }
 

@@ -22,18 +22,20 @@
 #include <vector>
 
 inline constexpr const char* kBomApplication = "VANTREL";
-// The bytes that the ID, the name and the memo hold, in the code page of the drawing that keeps
-// them: the fields of the BOM record less their terminators.
+// The bytes that an ID, a name and a memo typed for a drawing may take, in the code page of the
+// drawing that keeps them: the fields of the BOM record less their terminators. What is read is
+// never cut to them.
 inline constexpr int kBomIdBytes = 127;
 inline constexpr int kBomNameBytes = 127;
 inline constexpr int kBomMemoBytes = 255;
 
-// Texts are the bytes stored in the drawing.
+// Texts (UTF-8) as the drawing holds them, whole: two groups whose names differ in their last
+// character stay two groups, however long the names.
 struct BomXData {
-    std::string id;                      // at most 127 bytes
-    std::string name;                    // at most 127 bytes
-    std::string memo;                    // at most 255 bytes
-    std::array<std::string, 3> further;  // the fourth to sixth strings, at most 255 bytes; read nowhere
+    std::string id;
+    std::string name;
+    std::string memo;
+    std::array<std::string, 3> further;  // the fourth to sixth strings; read nowhere
     std::vector<std::unique_ptr<BomXData>> children;
     // Not 0: a record a reader keeps (BomXDataReader), whose texts stay as they are; no two such
     // records share a number, so a page can look up what it made of the texts by it.
@@ -50,16 +52,15 @@ struct BomXData {
 
 // Fills the record from an entity's extended data (empty for none). True when the data begins
 // with the application "VANTREL" (case ignored) and every later item is a 1000 string. Texts are
-// trimmed of white space and cut to their field, whose width counts the bytes of the drawing's
-// code page (cad/drawingtext.h's numbers; never inside a character).
-bool ParseBomXData(const cad::XData& list, BomXData& record, int codePage = 65001);
+// trimmed of white space.
+bool ParseBomXData(const cad::XData& list, BomXData& record);
 // The entity's own "VANTREL" data parsed into the record, wherever it stands among the entity's
 // applications. False when the entity carries none (the record is then left as it was).
 bool ReadEntityBomXData(const cad::Entity& entity, BomXData& record);
 
 // Reads the "VANTREL" data of entity after entity, as a drawing scan does: in place from each
-// entity's extended data, each distinct part parsed once and each distinct string decoded and cut
-// to its field once (the entities of a group carry the same data). The records are the same as
+// entity's extended data, each distinct part parsed once and each distinct string decoded once
+// (the entities of a group carry the same data). The records are the same as
 // ReadEntityBomXData's.
 class BomXDataReader {
 public:
@@ -83,12 +84,12 @@ private:
     // fill the tables.
     static constexpr size_t kMaxKept = 4096;
 
-    const std::string& TextOf(std::string_view bytes, size_t width);
+    const std::string& TextOf(std::string_view bytes);
     // The texts of the entity's code page from here on.
     void UseCodePageOf(const cad::Entity& entity);
 
     int m_codePage = -1;  // the code page the texts were decoded from
-    Texts m_texts[2];     // of fields of 127 bytes, of 255
+    Texts m_texts;
     std::string m_spareText;
     Records m_records;
     BomXData m_spareRecord;
@@ -98,8 +99,8 @@ private:
 // object's own drawing. RTNORM when stored; RTFAIL when the object cannot be opened or the data
 // was not stored (the application is not registered in its drawing).
 int SetBomXData(cad::ObjectId id, BomTag record);
-// The same with the three texts, each as much of it as its field (kBom...Bytes) holds in the bytes
-// of the object's drawing, cut between characters. Dialogs refuse longer texts before they come here.
+// The same with the three texts, whole: the dialogs keep what is typed within kBom...Bytes of the
+// object's drawing, and what was read from a drawing goes back as it was.
 int SetBomXData(cad::ObjectId id, const QString& bomId, const QString& name, const QString& memo);
 // Removes the "VANTREL" data of a block reference, the same way. RTFAIL for any other object.
 int RemoveBomXData(cad::ObjectId id);

@@ -53,21 +53,15 @@ TEST(ParseBomXData, Forms)
         {"five strings alone are the record", Strings("VANTREL", {"A1", "n", "m", "4", "5"}), true, "A1", "n", "m", "", {}},
         {"another application first", Strings("OTHER", {"A1"}), false, "", "", "", "", {}},
         {"blanks around the ID", Strings("VANTREL", {"  A1 \t"}), true, "A1", "", "", "", {}},
-        {"an ID of 200 characters keeps 127", Strings("VANTREL", {std::string(200, 'x')}), true,
-         std::string(127, 'x'), "", "", "", {}},
-        {"a long ID is never cut inside a character", Strings("VANTREL", {Repeat(han, 50)}), true, Repeat(han, 42),
-         "", "", "", {}},
-        {"a memo keeps 255 bytes", Strings("VANTREL", {"A1", "n", std::string(300, 'm')}), true, "A1", "n",
-         std::string(255, 'm'), "", {}},
-        // The same text in fields of either width, one after the other in both orders.
-        {"a name of 200 bytes keeps 127", Strings("VANTREL", {"A2", std::string(200, 'y')}), true, "A2",
-         std::string(127, 'y'), "", "", {}},
-        {"the same 200 bytes as a memo keep all", Strings("VANTREL", {"A3", "n", std::string(200, 'y')}), true, "A3",
-         "n", std::string(200, 'y'), "", {}},
-        {"a memo of 200 bytes keeps all", Strings("VANTREL", {"A4", "n", std::string(200, 'z')}), true, "A4", "n",
-         std::string(200, 'z'), "", {}},
-        {"the same 200 bytes as a name keep 127", Strings("VANTREL", {"A5", std::string(200, 'z')}), true, "A5",
-         std::string(127, 'z'), "", "", {}},
+        // What the drawing holds is read whole, however long: a field's width limits what is typed.
+        {"an ID of 200 characters is kept whole", Strings("VANTREL", {std::string(200, 'x')}), true,
+         std::string(200, 'x'), "", "", "", {}},
+        {"a long ID of Chinese characters is kept whole", Strings("VANTREL", {Repeat(han, 50)}), true,
+         Repeat(han, 50), "", "", "", {}},
+        {"a memo of 300 bytes is kept whole", Strings("VANTREL", {"A1", "n", std::string(300, 'm')}), true, "A1", "n",
+         std::string(300, 'm'), "", {}},
+        {"a name of 200 bytes is kept whole", Strings("VANTREL", {"A2", std::string(200, 'y')}), true, "A2",
+         std::string(200, 'y'), "", "", {}},
         {"a number ends the walk", cad::XData{{1001, "VANTREL"}, {1000, "A1"}, {1070, int32_t(5)}, {1000, "late"}},
          false, "A1", "", "", "", {}},
         {"no data", {}, true, "", "", "", "", {}},
@@ -194,17 +188,30 @@ TEST_F(BomXDataOnDrawings, RemoveTakesTheDataOfBlockReferencesOnly)
 
 }  // namespace
 
-// The fields' widths (127 bytes for the ID and the name, 255 for the rest) count the bytes of the
-// drawing's code page: a character the code page lacks counts as its \U+XXXX sequence.
-TEST(ParseBomXData, FieldWidthsCountTheBytesOfTheDrawingsCodePage)
+// A name longer than its field in the drawing's code page (64 Chinese characters, second bytes a
+// backslash or a caret among them) is read whole in drawings of every code page, and a name that
+// differs from it only in its last character stays another name.
+TEST_F(BomXDataOnDrawings, LongNamesAreReadWholeInEveryCodePage)
 {
-    const std::string han = "\xe7\xae\xa1";  // 管
-    const std::pair<int, int> cases[] = {{950, 63}, {936, 63}, {1252, 18}, {65001, 42}};
-    for (const auto& [codePage, characters] : cases) {
-        BomXData record;
-        ParseBomXData(Strings("VANTREL", {Repeat(han, 100), "n", Repeat(han, 200)}), record, codePage);
-        EXPECT_EQ(record.id, Repeat(han, characters)) << codePage;
-        EXPECT_EQ(record.memo, Repeat(han, codePage == 1252 ? 36 : codePage == 65001 ? 85 : 127)) << codePage;
+    const QString base = QStringLiteral("許功蓋回英").repeated(13).left(63);
+    const QString names[] = {base + QStringLiteral("閥"), base + QStringLiteral("管")};
+    for (const auto& [version, codePage] : {std::pair{"AC1015", "ANSI_950"}, {"AC1015", "ANSI_936"}, {"AC1032", "ANSI_1252"}}) {
+        SCOPED_TRACE(std::string(version) + " " + codePage);
+        cad::Database* db = cad::documentManager().createNewDocument()->database();
+        db->setDxfVersion(version);
+        db->setDwgCodePage(codePage);
+        db->registerApplication(kBomApplication);
+        BomXDataReader reader;
+        for (const QString& name : names) {
+            const cad::ObjectId line = drawingtest::Append(drawingtest::NewLine());
+            ASSERT_EQ(SetBomXData(line, "P1", name, name), cad::RTNORM);
+            cad::ObjectPtr<cad::Entity> e(line, cad::OpenMode::ForRead);
+            EXPECT_GT(e->xDataBytes().at(2).string()->size(), 127u);
+            const BomXData* record = reader.Read(*e);
+            ASSERT_TRUE(record);
+            EXPECT_EQ(QString::fromStdString(record->name), name);
+            EXPECT_EQ(QString::fromStdString(record->memo), name);
+        }
     }
 }
 

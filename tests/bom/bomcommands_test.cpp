@@ -1,7 +1,10 @@
 // Modify BOM, Erase BOM and Sub-Item on the rows of a BOM page: the BOM data written, and the
 // rows changed only by what was written.
 #include "../support/dialogscript.h"
+#include "../support/pipedrawings.h"
+#include "../support/windowsrecord.h"
 #include "bomtest.h"
+#include "bom/bomexport.h"
 #include "bom/modifybomdlg.h"
 #include "bom/subitemdlg.h"
 #include "bom/genbomruledlg.h"
@@ -37,6 +40,18 @@ protected:
         cad::ObjectPtr<cad::Entity> entity(id, cad::OpenMode::ForRead);
         BomXData record;
         return entity && ReadEntityBomXData(*entity, record) ? QString::fromStdString(record.id) : QString("<none>");
+    }
+    static QString NameOf(cad::ObjectId id)
+    {
+        cad::ObjectPtr<cad::Entity> entity(id, cad::OpenMode::ForRead);
+        BomXData record;
+        return entity && ReadEntityBomXData(*entity, record) ? QString::fromStdString(record.name) : QString("<none>");
+    }
+    static QString MemoOf(cad::ObjectId id)
+    {
+        cad::ObjectPtr<cad::Entity> entity(id, cad::OpenMode::ForRead);
+        BomXData record;
+        return entity && ReadEntityBomXData(*entity, record) ? QString::fromStdString(record.memo) : QString("<none>");
     }
     CBomPage* page = nullptr;
 };
@@ -134,18 +149,6 @@ protected:
             text += unit[i % unit.size()];
         return text;
     }
-    static QString NameOf(cad::ObjectId id)
-    {
-        cad::ObjectPtr<cad::Entity> entity(id, cad::OpenMode::ForRead);
-        BomXData record;
-        return entity && ReadEntityBomXData(*entity, record) ? QString::fromStdString(record.name) : QString("<none>");
-    }
-    static QString MemoOf(cad::ObjectId id)
-    {
-        cad::ObjectPtr<cad::Entity> entity(id, cad::OpenMode::ForRead);
-        BomXData record;
-        return entity && ReadEntityBomXData(*entity, record) ? QString::fromStdString(record.memo) : QString("<none>");
-    }
 };
 
 TEST_P(ModifyBomInCodePage, TheFieldsHoldWhatTheDrawingHoldsAndRefuseTheRest)
@@ -210,6 +213,86 @@ TEST_P(ModifyBomInCodePage, TheFieldsHoldWhatTheDrawingHoldsAndRefuseTheRest)
 INSTANTIATE_TEST_SUITE_P(BigFiveAndGbk, ModifyBomInCodePage,
                          ::testing::Values(DrawingCodePage{"ANSI_950", "許功蓋回英管線"},
                                            DrawingCodePage{"ANSI_936", "區過管线"}));
+
+// Two groups whose names differ only in their last character, of one entity and of two, in an
+// R2007 drawing (UTF-8) with names of 43 and 63 characters and in a Big5 drawing with 64: more
+// bytes than a BOM field holds, as drawings keep them. They stay two rows counted 1 and 2; Modify
+// BOM changing only the memo writes the name back whole; the estimation export writes each whole
+// into its field (128 bytes of Big5 under Traditional Chinese), the quantity where it belongs.
+TEST_F(BomCommands, LongNamesThatDifferAtTheirEndStayTwoGroups)
+{
+    const pipetest::SystemLanguage system("zh_TW.UTF-8");
+    const struct {
+        const char* version;
+        const char* codePage;
+        int characters;
+    } drawings[] = {{"AC1032", "ANSI_1252", 43}, {"AC1032", "ANSI_1252", 63}, {"AC1015", "ANSI_950", 64}};
+    CColumnTree* tree = Open();
+    ASSERT_TRUE(tree);
+    for (const auto& d : drawings) {
+        SCOPED_TRACE(std::string(d.version) + " " + std::to_string(d.characters));
+        cad::documentManager().closeAllDocuments();
+        cad::Database* db = cad::documentManager().createNewDocument()->database();
+        db->setDxfVersion(d.version);
+        db->setDwgCodePage(d.codePage);
+        ScanDrawingsForBom();  // as when a drawing opens
+        const QString base = windowsrecord::Cycle(QStringLiteral("許功蓋回英"), d.characters - 1);
+        const QString one = base + QStringLiteral("閥"), two = base + QStringLiteral("管");
+        Append(NewLine(), Bom("A1", one.toUtf8().constData(), "m"));
+        const cad::ObjectId second = Append(NewLine(2), Bom("A1", two.toUtf8().constData(), "m"));
+        Append(NewLine(4), Bom("A1", two.toUtf8().constData(), "m"));
+        // The group rows of this drawing (those of the drawings before may stay, closed).
+        const auto groups = [&] {
+            QStringList rows;
+            for (const BomDrawingCount& drawing : tree->GetCounts())
+                if (drawing.label == bomrows::DrawingLabel(cad::curDoc()->fileName()))
+                    for (const BomGroupCount& group : drawing.groups)
+                        rows << "  " + group.id + '|' + group.name + '|' + group.count + '|' + group.memo;
+            rows.sort();
+            return rows;
+        };
+        const auto sorted = [](QStringList rows) {
+            rows.sort();
+            return rows;
+        };
+        ASSERT_EQ(groups(), sorted({"  A1|" + one + "|1|m", "  A1|" + two + "|2|m"}));
+
+        At([&]() -> QTreeWidgetItem* {
+            for (int d = 0; d < tree->topLevelItemCount(); ++d)
+                for (int i = 0; i < tree->topLevelItem(d)->childCount(); ++i)
+                    if (CColumnTree::Row(tree->topLevelItem(d)->child(i))->GetColumnText(1) == two)
+                        return tree->topLevelItem(d)->child(i);
+            return nullptr;
+        });
+        DialogScript script;
+        script.Then<CModifyBomDlg>([&](CModifyBomDlg& dialog) {
+            EXPECT_EQ(dialog.NameEdit()->text(), two);
+            EXPECT_EQ(dialog.Note(), "");
+            dialog.MemoEdit()->setText("m2");
+            dialog.accept();
+        });
+        tree->RunCommand(CColumnTree::ID_MODIFY_BOM);
+        EXPECT_EQ(NameOf(second), two);
+        EXPECT_EQ(MemoOf(second), "m2");
+        EXPECT_EQ(groups(), sorted({"  A1|" + one + "|1|m", "  A1|" + two + "|2|m2"}));
+
+        const BomCounts counts = tree->GetCounts();
+        const QString label = bomrows::DrawingLabel(cad::curDoc()->fileName());
+        QStringList tooLong;
+        const QList<QByteArray> lines = BomEstimateRecords({label}, counts, &tooLong).split('\n');
+        ASSERT_EQ(lines.size(), 4);  // the drawing, the two groups, nothing after the last line end
+        QList<QByteArray> names;
+        for (const QByteArray& line : lines.mid(1, 2)) {
+            ASSERT_EQ(line.size(), 539);
+            names << (line.mid(256, 10).trimmed() + ' ' + line.mid(128, 128).trimmed());
+        }
+        std::sort(names.begin(), names.end());
+        const auto big5 = [](const QString& text) { return windowsrecord::Encoded(text, os::CP_BIG5); };
+        EXPECT_EQ(names, QList<QByteArray>({"1 " + big5(one), "2 " + big5(two)}));
+        EXPECT_TRUE(tooLong.isEmpty() || tooLong == QStringList{label});
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
 
 TEST_F(BomCommands, TheMenuGreysWhatTheTreeCannotDo)
 {

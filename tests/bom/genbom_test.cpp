@@ -3,6 +3,7 @@
 #include "../support/dialogscript.h"
 #include "../support/faultshim.h"
 #include "../support/pipedrawings.h"
+#include "../support/windowsrecord.h"
 #include "bomtest.h"
 #include "blockfolders/blockinsertion.h"
 #include "blockfolders/blocklistctrl.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,10 +136,10 @@ TEST_F(GenBomTest, TheFirstRuleAnEntityMeetsDecidesItsGroup)
     EXPECT_EQ(group.id, "R");
 }
 
-// Blocks whose Chinese names differ only past their 42nd character are groups of their own: the
-// names count the bytes of the drawing's code page (Big5, GBK, or UTF-8 from R2007 on), so a
-// name holds 127 bytes of it, cut between characters; so do a rule's texts.
-TEST_F(GenBomTest, GroupsHoldTheBytesOfTheDrawingsCodePage)
+// Blocks whose Chinese names differ only in their last character are groups of their own, however
+// many bytes of the drawing's code page (Big5, GBK, or UTF-8 from R2007 on) the names take past a
+// BOM field's 127: what is read is kept whole, and so are a rule's texts.
+TEST_F(GenBomTest, GroupsKeepTheirNamesWhole)
 {
     const struct {
         const char* version;
@@ -162,17 +164,6 @@ TEST_F(GenBomTest, GroupsHoldTheBytesOfTheDrawingsCodePage)
                 text += unit[i % unit.size()];
             return text;
         };
-        // The longest start that fits `bytes` of the drawing.
-        auto fit = [&](const QString& text, int bytes) {
-            QString kept;
-            for (QChar c : text) {
-                bytes -= c.unicode() < 0x80 ? 1 : d.width;
-                if (bytes < 0)
-                    break;
-                kept += c;
-            }
-            return kept;
-        };
         const int fitting = 127 / d.width;
         const QString blocks[] = {
             chinese(44) + unit[3] + unit[4], chinese(44) + unit[4] + unit[3],  // 46 characters
@@ -194,8 +185,8 @@ TEST_F(GenBomTest, GroupsHoldTheBytesOfTheDrawingsCodePage)
             cad::ObjectPtr<cad::Entity> reference(id, cad::OpenMode::ForRead);
             BomGroupRef group;
             ASSERT_TRUE(MatchRule({byBlock}, *reference, group));
-            EXPECT_EQ(group.id, fit(name, 127));
-            EXPECT_EQ(group.name, fit(name, 127));
+            EXPECT_EQ(group.id, name);
+            EXPECT_EQ(group.name, name);
         }
         const GenBomRule longTexts{"", "", "", "", chinese(fitting + 1), chinese(fitting) + "AB", chinese(128) + "AB", false};
         auto line = std::make_unique<cad::Line>(cad::Point3d(0, 0, 0), cad::Point3d(1, 0, 0));
@@ -203,9 +194,9 @@ TEST_F(GenBomTest, GroupsHoldTheBytesOfTheDrawingsCodePage)
         cad::ObjectPtr<cad::Entity> appended(id, cad::OpenMode::ForRead);
         BomGroupRef group;
         ASSERT_TRUE(MatchRule({longTexts}, *appended, group));
-        EXPECT_EQ(group.id, chinese(fitting));
-        EXPECT_EQ(group.name, chinese(fitting) + "A");
-        EXPECT_EQ(group.memo, fit(chinese(128) + "AB", 255));
+        EXPECT_EQ(group.id, chinese(fitting + 1));
+        EXPECT_EQ(group.name, chinese(fitting) + "AB");
+        EXPECT_EQ(group.memo, chinese(128) + "AB");
     }
 }
 
@@ -328,6 +319,87 @@ TEST_F(GenBomTest, CountsByTheRulesAndMovesAnEntityThatChangedLayer)
     Append(std::move(dimension));
     EXPECT_EQ(Rows(tree), QStringList({"dwg||1|0.000000|", "  *D1|*D1|1|0|", "    #|BLOCK|1|0.000000|"}));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+// In an R2007 drawing (UTF-8), blocks of names of 50 Chinese characters that differ only in the
+// last one, and two rules whose group names do the same, count in four groups, by block and by
+// rule: 150 bytes are more than a BOM field holds, and nothing read is cut.
+TEST_F(GenBomTest, LongNamesThatDifferAtTheirEndCountInGroupsOfTheirOwn)
+{
+    const QString base = QStringLiteral("許功蓋回英").repeated(10).left(49);
+    const QString one = base + QStringLiteral("閥"), two = base + QStringLiteral("管");
+    const QByteArray rules = "[GENBOM_INFO]\r\nITEMNUM=3\r\n"
+                             "[ITEM0]\r\nENTNAME=\r\nUSINGBLK=V\r\n"
+                             "[ITEM1]\r\nENTNAME=\r\nUSINGBLK= \r\nLAYER=L1\r\nCOLOR=\r\nLINETYPE=\r\nBOMID=R\r\nBOMName="
+                             + one.toUtf8() + "\r\nBOMMemo=\r\n"
+                             "[ITEM2]\r\nENTNAME=\r\nUSINGBLK= \r\nLAYER=L2\r\nCOLOR=\r\nLINETYPE=\r\nBOMID=R\r\nBOMName="
+                             + two.toUtf8() + "\r\nBOMMemo=\r\n";
+    cad::curDoc()->database()->setDxfVersion("AC1032");
+    ASSERT_TRUE(Open(rules));
+    CColumnTree* tree = page->Tree();
+    ASSERT_TRUE(tree);
+    AddLayer("L1");
+    AddLayer("L2");
+    for (const QString& name : {one, two}) {
+        cad::DocumentLock lock(cad::curDoc());
+        cad::ObjectPtr<cad::BlockTable> table(cad::curDoc()->database()->blockTableId(), cad::OpenMode::ForWrite);
+        auto* block = new cad::BlockTableRecord;
+        block->setName(name.toStdString());
+        ASSERT_EQ(table->add(block), cad::Es::eOk);
+        block->close();
+    }
+    const std::pair<QString, int> counted[] = {{one, 1}, {two, 2}};
+    for (const auto& [name, count] : counted)
+        for (int i = 0; i < count; ++i) {
+            Append(std::make_unique<cad::BlockReference>(cad::Point3d(0, 0, 0),
+                                                         cad::curDoc()->database()->blockId(name.toStdString())));
+            auto line = NewLine(i);
+            line->setLayer(name == one ? "L1" : "L2");
+            Append(std::move(line));
+        }
+    QStringList groups;
+    for (const QString& row : Rows(tree))
+        if (row.startsWith("  ") && !row.startsWith("    "))
+            groups << row.section(u'|', 0, 2);
+    QStringList expected{"  R|" + one + "|1", "  R|" + two + "|2", "  " + one + "|" + one + "|1",
+                         "  " + two + "|" + two + "|2"};
+    groups.sort();
+    expected.sort();
+    EXPECT_EQ(groups, expected);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+// The rule dialog's ID, name and memo hold what the BOM record's fields hold, counted as a new
+// record is written (Big5 under Traditional Chinese, UTF-8 for Chinese under a Western system):
+// what is typed beyond is refused with the note. A rule read with a longer text shows it whole.
+TEST_F(GenBomTest, TheRuleDialogsTextsHoldTheBytesOfTheirFields)
+{
+    const QString chinese = windowsrecord::Cycle(QStringLiteral("許功蓋回英"), 130);
+    const auto note = [](const char* label, int bytes) {
+        const QString field = QCoreApplication::translate("CGenBomRuleDlg", label).remove(u':').remove(QChar(0xFF1A));
+        return g_messageTable.Format(MSG_TEXT_BEYOND_FIELD, field.trimmed(), QString::number(bytes));
+    };
+    for (const auto& [language, width] : {std::pair{"zh_TW.UTF-8", 2}, {"C", 3}}) {
+        SCOPED_TRACE(language);
+        const pipetest::SystemLanguage system(language);
+        CGenBomRuleDlg dialog;
+        dialog.m_rule.layer = "0";
+        dialog.m_rule.bomName = chinese;
+        dialog.show();
+        const QLabel* shown = dialog.findChild<QLabel*>("note");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(dialog.NameEdit()->text(), chinese);
+        EXPECT_TRUE(shown->isHidden());
+        dialogtest::KeyClicks(dialog.IdEdit(), chinese.left(64));
+        EXPECT_EQ(dialog.IdEdit()->text(), chinese.left(127 / width));
+        EXPECT_EQ(shown->text(), note("M. ID:", 127));
+        dialogtest::KeyClicks(dialog.MemoEdit(), chinese.left(255 / width) + "AB");
+        EXPECT_EQ(dialog.MemoEdit()->text(), chinese.left(255 / width) + (width == 2 ? "A" : ""));
+        EXPECT_EQ(shown->text(), note("M. Memo:", 255));
+        dialog.accept();
+        EXPECT_EQ(dialog.m_rule.bomName, chinese);
+        EXPECT_EQ(dialog.m_rule.bomId, chinese.left(127 / width));
+    }
 }
 
 TEST_F(GenBomTest, TheRuleListAddsDeletesAndModifiesAndSavesAtOnce)
