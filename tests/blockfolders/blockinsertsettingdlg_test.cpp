@@ -54,11 +54,22 @@ protected:
     QLineEdit* Edit(const char* name) const { return Child<QLineEdit>(name); }
     QCheckBox* Check(const char* name) const { return Child<QCheckBox>(name); }
     // OK: true when the dialog closed with it.
-    bool PressOk()
+    static bool PressOk(CBlockInsertSettingDlg& dialog)
     {
-        dlg.setResult(QDialog::Rejected);
-        dlg.accept();
-        return dlg.result() == QDialog::Accepted;
+        dialog.setResult(QDialog::Rejected);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    }
+    bool PressOk() { return PressOk(dlg); }
+    // Another dialog on the fixture's files, opened.
+    std::unique_ptr<CBlockInsertSettingDlg> Opened() const
+    {
+        auto dialog = std::make_unique<CBlockInsertSettingDlg>();
+        dialog->m_bidPath = dlg.m_bidPath;
+        dialog->m_bomPath = dlg.m_bomPath;
+        dialog->m_blockName = "block";
+        dialog->InitDialog();
+        return dialog;
     }
     static QByteArray ReadAll(const QString& path)
     {
@@ -155,11 +166,8 @@ TEST_F(InsertSettingDialog, BomTextsHoldTheRecordsBytesAndRefuseTheRest)
         SCOPED_TRACE(s.system);
         const pipetest::SystemLanguage system(s.system);
         QFile::remove(dlg.m_bomPath);
-        CBlockInsertSettingDlg d;
-        d.m_bidPath = dlg.m_bidPath;
-        d.m_bomPath = dlg.m_bomPath;
-        d.m_blockName = "block";
-        d.InitDialog();
+        const auto opened = Opened();
+        CBlockInsertSettingDlg& d = *opened;
         for (const char* check : {"bomCheck", "scriptSameCheck", "textSameCheck"})
             In<QCheckBox>(d, check)->click();
         In<QLineEdit>(d, "idEdit")->setText("A1");
@@ -174,9 +182,7 @@ TEST_F(InsertSettingDialog, BomTextsHoldTheRecordsBytesAndRefuseTheRest)
         dialogtest::KeyClicks(In<QLineEdit>(d, "memoEdit"), chinese.left(memo) + "AB");
         const QString memoKept = chinese.left(memo) + (s.width == 2 ? "A" : "");  // 255 bytes
         EXPECT_EQ(In<QLineEdit>(d, "memoEdit")->text(), memoKept);
-        d.setResult(QDialog::Rejected);
-        d.accept();
-        ASSERT_EQ(d.result(), QDialog::Accepted);
+        ASSERT_TRUE(PressOk(d));
         QByteArray bom(512, '\0');
         bom.replace(0, 2, "A1");
         windowsrecord::Put(bom, 128, chinese.left(name) + "A", s.codePage);
@@ -208,11 +214,8 @@ TEST_F(InsertSettingDialog, RecordsWrittenOnWindowsComeBackByteForByte)
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
         }
-        CBlockInsertSettingDlg d;
-        d.m_bidPath = dlg.m_bidPath;
-        d.m_bomPath = dlg.m_bomPath;
-        d.m_blockName = "block";
-        d.InitDialog();
+        const auto opened = Opened();
+        CBlockInsertSettingDlg& d = *opened;
         if (language == std::string("zh_TW.UTF-8")) {
             EXPECT_EQ(In<QLineEdit>(d, "nameEdit")->text(), bom.name);
             EXPECT_EQ(In<QLineEdit>(d, "memoEdit")->text(), bom.memo);
@@ -220,9 +223,7 @@ TEST_F(InsertSettingDialog, RecordsWrittenOnWindowsComeBackByteForByte)
             EXPECT_EQ(In<QLineEdit>(d, "textEdit")->text(), text);
         }
         EXPECT_TRUE(In<QLabel>(d, "note")->isHidden());
-        d.setResult(QDialog::Rejected);
-        d.accept();
-        ASSERT_EQ(d.result(), QDialog::Accepted);
+        ASSERT_TRUE(PressOk(d));
         EXPECT_EQ(ReadAll(dlg.m_bomPath), bom.bytes);
         EXPECT_EQ(ReadAll(dlg.m_bidPath), bid);
     }
@@ -245,11 +246,8 @@ TEST_F(InsertSettingDialog, ScriptAndMarkTextHoldTheirBytesWithTheNote)
             const pipetest::SystemLanguage system(s.system);
             QFile::remove(dlg.m_bidPath);
             QFile::remove(dlg.m_bomPath);
-            CBlockInsertSettingDlg d;
-            d.m_bidPath = dlg.m_bidPath;
-            d.m_bomPath = dlg.m_bomPath;
-            d.m_blockName = "block";
-            d.InitDialog();
+            const auto opened = Opened();
+            CBlockInsertSettingDlg& d = *opened;
             In<QCheckBox>(d, "showTextCheck")->click();
             In<QCheckBox>(d, "scriptSameCheck")->click();  // the script is typed, the mark text follows the name
             const QLabel* note = In<QLabel>(d, "note");
@@ -268,9 +266,7 @@ TEST_F(InsertSettingDialog, ScriptAndMarkTextHoldTheirBytesWithTheNote)
             EXPECT_EQ(In<QLineEdit>(d, "textEdit")->text(), text);
             EXPECT_EQ(note->text(), Note("Text:", 63));
 
-            d.setResult(QDialog::Rejected);
-            d.accept();
-            ASSERT_EQ(d.result(), QDialog::Accepted);
+            ASSERT_TRUE(PressOk(d));
             const QByteArray bid = ReadAll(dlg.m_bidPath);
             const QByteArray scriptBytes = windowsrecord::Encoded(script, s.codePage);
             const QByteArray textBytes = windowsrecord::Encoded(text, s.codePage);
