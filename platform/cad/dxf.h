@@ -11,16 +11,18 @@
 // blocks, and the entity kinds LINE, ARC, CIRCLE, ELLIPSE, LWPOLYLINE, POLYLINE (2D and 3D) with
 // VERTEX and SEQEND, TEXT, MTEXT, INSERT (an array of copies too) with ATTRIB and SEQEND, ATTDEF and DIMENSION, each with
 // its extended data; entities of other kinds (HATCH, POINT, SOLID, ...) are kept as they are
-// (OtherEntity) and written back, except meshes; other sections are skipped. Handles of the file
+// (OtherEntity) and written back; other sections (a preview picture's) are kept whole and written
+// back where they stood (cad/database/keptgroups.h). Handles of the file
 // are kept where they are free. A file is read a piece at a time, twice: once to learn its handles
 // and table handles (and that it is well formed: else nothing changes), once to build.
 //
 // Texts: a drawing keeps the bytes it was given (cad/drawingtext.h): the reader keeps the texts'
 // bytes, \U+XXXX sequences included, and the writer writes them as they are; only control
 // characters travel as ^J-style pairs. $DWGCODEPAGE is read and written back as found. The writer
-// keeps a drawing of R2007 or later at its version ($ACADVER), since such a file holds UTF-8,
-// and writes every other drawing as AC1015; MTEXT contents go in pieces of at most 250 bytes,
-// cut between characters of the drawing's code page.
+// keeps a drawing of R2004 at its version ($ACADVER), whose form is the R2000 one with more, and
+// one of R2007 or later, since such a file holds UTF-8; it writes every other drawing as AC1015
+// (writtenDxfVersion). MTEXT contents go in pieces of at most 250 bytes, cut between characters
+// of the drawing's code page.
 #include "cad/database.h"
 #include "cad/entities.h"
 
@@ -42,6 +44,9 @@ using DxfGroups = std::vector<DxfGroup>;
 const DxfGroup* findDxfGroup(const DxfGroups& groups, int code);
 
 // Whole drawings. readDxf replaces the content of the database.
+// The version ($ACADVER) a drawing is written in: its own where the R2000 form the writer gives is
+// of that version too (AC1015, AC1018) or where its texts are UTF-8 (AC1021 on); AC1015 else.
+std::string writtenDxfVersion(const Database& db);
 ErrorStatus writeDxf(const Database& db, std::string& out);
 ErrorStatus readDxf(Database& db, std::string_view text);
 ErrorStatus writeDxfFile(const Database& db, const std::string& path);

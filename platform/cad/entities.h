@@ -730,6 +730,10 @@ public:
     ErrorStatus setTextHeight(double h);
     Attachment attachment() const { return m_attachment; }
     ErrorStatus setAttachment(Attachment a);
+    // The drawing direction as the file gives it (1 left to right, 3 top to bottom, 5 by the
+    // style); the host lays the text out left to right whatever it says.
+    int drawingDirection() const { return m_drawingDirection; }
+    ErrorStatus setDrawingDirection(int d);
     std::string contents() const { return textOf(m_contents); }
     ErrorStatus setContents(const std::string& s) { return setContentsBytes(bytesOf(s)); }
     const std::string& contentsBytes() const { return m_contents; }
@@ -765,6 +769,7 @@ private:
     Vector3d m_direction = Vector3d::kXAxis;
     double m_width = 0, m_height = 0;
     Attachment m_attachment = TopLeft;
+    int16_t m_drawingDirection = 1;
     std::string m_contents;
     SharedName m_style = SharedName::constant<kStandardStyle>();
 };

@@ -418,6 +418,15 @@ TEST_F(HostCommands, OpenSaveCloseAndNew)
     EXPECT_TRUE(QFile::exists(other));
     type({"LINE"});
     EXPECT_TRUE(printed().contains(QStringLiteral("\nCommand: LINE\nNo drawing is open.")));
+
+    // A drawing of a version the writer has no form of is saved in the one it has, and says so.
+    type({"OPEN", qEnvironmentVariable("VANTREL_TEST_DATA") + QStringLiteral("/drawing/r12.dxf")});
+    const QString r12 = work() + QStringLiteral("/r12-saved.dxf");
+    QFile::remove(r12);
+    type({"SAVEAS", r12});
+    EXPECT_TRUE(QFile::exists(r12));
+    EXPECT_TRUE(printed().contains(QStringLiteral("\nThe drawing of version AC1009 was saved in version AC1015.")))
+        << printed().toStdString();
 }
 
 // QUIT and the window's close button offer each modified drawing for saving, as long as a person

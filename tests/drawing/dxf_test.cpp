@@ -804,10 +804,19 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
     const std::string layers = "0\nTABLE\n2\nLAYER\n5\n2\n70\n2\n0\nLAYER\n5\n20\n2\nA\n70\n0\n62\n1\n6\nCONTINUOUS\n"
                                "0\nLAYER\n5\n21\n2\nA\n70\n0\n62\n2\n6\nCONTINUOUS\n";
     const auto entities = [](const std::string& e) { return "0\nSECTION\n2\nENTITIES\n" + e + "0\nENDSEC\n"; };
+    // holds: runs of lines that the first written drawing holds.
     struct Case {
         const char* name;
         std::string body;
-        std::vector<std::string> holds = {};  // written after the entities' start
+        std::vector<std::string> holds = {};
+    };
+    // A table's head with an extension dictionary, and the dictionary.
+    const auto headOf = [](const char* table, const char* handle, const char* dictionary) {
+        return std::string("0\nTABLE\n2\n") + table + "\n5\n" + handle + "\n102\n{ACAD_XDICTIONARY\n360\n" + dictionary +
+               "\n102\n}\n330\n0\n100\nAcDbSymbolTable\n70\n0\n0\nENDTAB\n";
+    };
+    const auto dictionaryOf = [](const char* handle, const char* owner) {
+        return std::string("0\nDICTIONARY\n5\n") + handle + "\n330\n" + owner + "\n100\nAcDbDictionary\n";
     };
     const Case cases[] = {
         {"a handle given twice, each holder with a group no field holds: each keeps its own",
@@ -893,6 +902,55 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
          entities("0\nT\n101\n\n1001\nD\n1000\n\n")},
         {"a table whose ENDTAB is missing", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n0\n" + layers +
                                                  "0\nENDTAB\n0\nENDSEC\n"},
+        {"the extension dictionaries of the heads of the tables the host keeps",
+         "0\nSECTION\n2\nTABLES\n" + headOf("LTYPE", "5", "A1") + headOf("LAYER", "2", "A2") +
+             headOf("STYLE", "3", "A3") + headOf("APPID", "9", "A4") + headOf("BLOCK_RECORD", "1", "A5") +
+             "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n" + dictionaryOf("A0", "0") + dictionaryOf("A1", "5") +
+             dictionaryOf("A2", "2") + "3\nACAD_LAYERSTATES\n350\nA6\n" + dictionaryOf("A6", "A2") +
+             dictionaryOf("A3", "3") + dictionaryOf("A4", "9") + dictionaryOf("A5", "1") + "0\nENDSEC\n",
+         {"LTYPE\n  5\n5\n102\n{ACAD_XDICTIONARY\n360\nA1\n102\n}\n330\n0\n",
+          "LAYER\n  5\n2\n102\n{ACAD_XDICTIONARY\n360\nA2\n102\n}\n330\n0\n",
+          "STYLE\n  5\n3\n102\n{ACAD_XDICTIONARY\n360\nA3\n102\n}\n330\n0\n",
+          "APPID\n  5\n9\n102\n{ACAD_XDICTIONARY\n360\nA4\n102\n}\n330\n0\n",
+          "BLOCK_RECORD\n  5\n1\n102\n{ACAD_XDICTIONARY\n360\nA5\n102\n}\n330\n0\n"}},
+        {"a section the host does not read, after the objects",
+         entities("0\nLINE\n5\n50\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n") +
+             "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n0\nENDSEC\n"
+             "0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n4\n310\n424D0A0B\n0\nENDSEC\n",
+         {"AcDbDictionary\n  0\nENDSEC\n  0\nSECTION\n  2\nTHUMBNAILIMAGE\n 90\n4\n310\n424D0A0B\n  0\nENDSEC\n  0\nEOF\n"}},
+        {"an entity of the block of a layout that is not the current one",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n51\n330\n52\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbBlockBegin\n"
+         "2\n*Paper_Space0\n70\n0\n10\n0\n20\n0\n30\n0\n3\n*Paper_Space0\n1\n\n"
+         "0\nLINE\n5\n53\n330\n52\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+         "0\nCIRCLE\n5\n54\n330\n52\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n0\n"
+         "0\nENDBLK\n5\n55\n330\n52\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbBlockEnd\n0\nENDSEC\n",
+         {"LINE\n  5\n53\n330\n", "AcDbEntity\n 67\n1\n  8\n0\n100\nAcDbLine\n",
+          "CIRCLE\n  5\n54\n330\n", "AcDbEntity\n 67\n1\n  8\n0\n100\nAcDbCircle\n"}},
+        {"the sequence end of a polyface mesh and of a polygon mesh",
+         entities("0\nPOLYLINE\n5\n60\n100\nAcDbEntity\n8\nMesh\n100\nAcDbPolyFaceMesh\n66\n1\n10\n0\n20\n0\n30\n0\n"
+                  "70\n64\n71\n3\n72\n1\n"
+                  "0\nVERTEX\n5\n61\n330\n60\n100\nAcDbEntity\n8\nMesh\n100\nAcDbVertex\n100\nAcDbPolyFaceMeshVertex\n"
+                  "10\n0\n20\n0\n30\n0\n70\n192\n"
+                  "0\nVERTEX\n5\n62\n330\n60\n100\nAcDbEntity\n8\nMesh\n100\nAcDbVertex\n100\nAcDbPolyFaceMeshVertex\n"
+                  "10\n1\n20\n0\n30\n0\n70\n192\n"
+                  "0\nVERTEX\n5\n63\n330\n60\n100\nAcDbEntity\n8\nMesh\n100\nAcDbVertex\n100\nAcDbPolyFaceMeshVertex\n"
+                  "10\n1\n20\n1\n30\n0\n70\n192\n"
+                  "0\nVERTEX\n5\n64\n330\n60\n100\nAcDbEntity\n8\nMesh\n100\nAcDbFaceRecord\n"
+                  "10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n2\n73\n3\n"
+                  "0\nSEQEND\n5\n65\n330\n60\n100\nAcDbEntity\n8\nMesh\n"
+                  "0\nPOLYLINE\n5\n70\n100\nAcDbEntity\n8\nGrid\n100\nAcDbPolygonMesh\n66\n1\n10\n0\n20\n0\n30\n0\n"
+                  "70\n16\n71\n2\n72\n1\n"
+                  "0\nVERTEX\n5\n71\n330\n70\n100\nAcDbEntity\n8\nGrid\n100\nAcDbVertex\n100\nAcDbPolygonMeshVertex\n"
+                  "10\n0\n20\n0\n30\n0\n70\n64\n"
+                  "0\nVERTEX\n5\n72\n330\n70\n100\nAcDbEntity\n8\nGrid\n100\nAcDbVertex\n100\nAcDbPolygonMeshVertex\n"
+                  "10\n1\n20\n0\n30\n1\n70\n64\n"
+                  "0\nSEQEND\n5\n73\n330\n70\n100\nAcDbEntity\n8\nGrid\n"),
+         {"SEQEND\n  5\n65\n330\n60\n100\nAcDbEntity\n  8\nMesh\n  0\nPOLYLINE\n",
+          "SEQEND\n  5\n73\n330\n70\n100\nAcDbEntity\n  8\nGrid\n  0\nENDSEC\n"}},
+        {"the drawing direction of multiline texts, by style and the one other programs write",
+         entities("0\nMTEXT\n5\n80\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n5\n1\nby style\n"
+                  "0\nMTEXT\n5\n81\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n2\n1\ntwo\n"),
+         {"MTEXT\n  5\n80\n", " 71\n1\n 72\n5\n  1\nby style\n", "MTEXT\n  5\n81\n", " 71\n1\n 72\n2\n  1\ntwo\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -906,7 +964,7 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
             EXPECT_EQ(first.find(line), first.rfind(line)) << variable;
         }
         for (const std::string& piece : c.holds)
-            EXPECT_NE(first.find(piece, first.find("ENTITIES")), std::string::npos) << first;
+            EXPECT_NE(first.find(piece), std::string::npos) << piece;
         ASSERT_EQ(readDxf(back, first), ES::eOk);
         ASSERT_EQ(writeDxf(back, again), ES::eOk);
         EXPECT_EQ(again, first);

@@ -195,17 +195,19 @@ TEST(Interop, EveryTextGroupKeepsItsBytes)
     }
 }
 
-// Drawings of every kind ezdxf writes (R12, R2000, R2018: splines, ellipses, every dimension
-// kind, leaders, multileaders, hatches with spline edges and holes, images, wipeouts, underlays,
-// meshes, ACIS bodies, MLINEs, 3D faces, viewports of a layout, extension dictionaries, XRECORDs,
-// extended data of several applications, a dimension style and a layer of their own, a layer of
-// every flag, a text the host keeps as groups, header variables and objects naming records): saved as
-// DXF, and through the .dwg layout, they hold every header variable, class, table record, entity
-// and object the source holds, with its handle, owner and links, but for the values a save sets
-// anew (keptgroups.py names them).
+// Drawings of every kind ezdxf writes (R12, R2000, R2004, R2018: splines, ellipses, every
+// dimension kind, leaders, multileaders, hatches with spline edges and holes, images, wipeouts,
+// underlays, meshes, ACIS bodies, MLINEs, 3D faces, viewports and a line of a second layout,
+// extension dictionaries of entities and of tables (layer states), XRECORDs, extended data of
+// several applications, a dimension style and a layer of their own, a layer of every flag, a text
+// the host keeps as groups, a multiline text drawn by its style, header variables and objects
+// naming records, a preview picture): saved as DXF, and through the .dwg layout, they hold every
+// section, header variable, class, table, table record, entity and object the source holds, with
+// its handle, owner and links, at the source's version, but for the values a save sets anew
+// (keptgroups.py names them).
 TEST(Interop, WhatTheHostDoesNotModelIsKept)
 {
-    for (const char* version : {"R12", "R2000", "R2018"}) {
+    for (const char* version : {"R12", "R2000", "R2004", "R2018"}) {
         SCOPED_TRACE(version);
         const QString source = QString::fromStdString(workPath(std::string("kept-") + version + ".dxf"));
         runScript("keptgroups.py", {QStringLiteral("make"), QString::fromLatin1(version), source});

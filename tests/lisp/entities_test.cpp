@@ -99,6 +99,15 @@ TEST_F(Entities, EntmakeUsesTheCurrentLayerAndMakesAMissingOne)
     EXPECT_EQ(value(QStringLiteral("(entmake '((0 . \"NOSUCH\")))")), QStringLiteral("nil"));
     EXPECT_EQ(value(QStringLiteral("(entmake '((8 . \"0\")))")), QStringLiteral("nil"));
     EXPECT_EQ(errorOf(QStringLiteral("(entmake '((0 . \"LINE\") (10 . 5)))")), QStringLiteral("bad DXF group: (10 . 5)"));
+    // Numbers that no drawing holds (infinite, no number) are refused, as a file's are: nothing is made.
+    const QString last = value(QStringLiteral("(entlast)"));
+    for (const char* point : {"1e999 0 0", "0 (- 1e999) 0", "0 0 (- 1e999 1e999)"})
+        EXPECT_EQ(value(QStringLiteral("(entmake (list '(0 . \"LINE\") (list 10 %1) '(11 1.0 1.0 0.0)))").arg(point)),
+                  QStringLiteral("nil"))
+            << point;
+    EXPECT_EQ(value(QStringLiteral("(entmake (list '(0 . \"CIRCLE\") '(10 0.0 0.0 0.0) (cons 40 1e999)))")),
+              QStringLiteral("nil"));
+    EXPECT_EQ(value(QStringLiteral("(entlast)")), last);
 }
 
 TEST_F(Entities, EntmodChangesAllOrSomeGroupsAndFailsWithoutChangingAnything)

@@ -1211,6 +1211,8 @@ bool KeptGroups::uses(uint64_t handle) const
     size_t kept = objects.size() + blockEnds.size() + sequences.size();
     for (const auto& [name, groups] : tables)
         kept += groups.size() + 1;
+    for (const Section& section : sections)
+        kept += section.groups.size() + 1;
     if (m_handles.empty() || kept != m_handlesFrom) {
         m_handlesFrom = kept;
         m_handles.clear();
@@ -1227,6 +1229,8 @@ bool KeptGroups::uses(uint64_t handle) const
         add(objects);
         for (const auto& [name, groups] : tables)
             add(groups);
+        for (const Section& section : sections)
+            add(section.groups);
     }
     return m_handles.count(handle) != 0;
 }

@@ -172,6 +172,12 @@ void KeptGroups::interleave(const DxfGroups& own, const Groups* extras,
             write(run);
 }
 
+bool KeptGroups::isWrittenSection(std::string_view name)
+{
+    return name == "HEADER" || name == "CLASSES" || name == "TABLES" || name == "BLOCKS" || name == "ENTITIES" ||
+           name == "OBJECTS";
+}
+
 const KeptGroups::Groups* KeptGroups::extrasOf(uint64_t handle) const
 {
     const auto it = extras.find(handle);

@@ -1,10 +1,10 @@
 #pragma once
 // What a drawing file holds that the host reads and does not model, kept as the file's groups and
 // written back where it stood: the header's variables, the classes, the tables the host keeps no
-// table of, the objects section, and of each entity and table record the groups that no field of
-// it holds (its extension dictionary and reactors among them), with the handles of what the file
-// holds and the host keeps no object for (a block's BLOCK and ENDBLK, a polyline's vertices and
-// sequence end). One store of a database, filled by the reader, read by the writer and shown in
+// table of, the objects section, the sections it does not read, and of each entity, table and
+// table record the groups that no field of it holds (its extension dictionary and reactors among
+// them), with the handles of what the file holds and the host keeps no object for (a block's BLOCK
+// and ENDBLK, a polyline's vertices and sequence end). One store of a database, filled by the reader, read by the writer and shown in
 // (and changed through) entity lists.
 #include "cad/dxf.h"
 #include "cad/entities.h"
@@ -46,8 +46,19 @@ struct KeptGroups {
     // The tables the host keeps no table of, whole: the TABLE's groups after its 0 group, then
     // each record from its 0 group on; by table name, in the file's order.
     std::vector<std::pair<std::string, Groups>> tables;
-    // By the handle of an entity, a table record or a BLOCK line: its groups that no field holds,
-    // each run of them after a group of code kPlace saying after which group it stood.
+    // The sections the host does not read (a preview picture's), whole: the groups after each one's
+    // name, and the name of the last section before it that the host writes (empty: none).
+    struct Section {
+        std::string name, after;
+        Groups groups;
+    };
+    std::vector<Section> sections;
+    // Whether the writer writes a section of the name (HEADER, CLASSES, TABLES, BLOCKS, ENTITIES,
+    // OBJECTS).
+    static bool isWrittenSection(std::string_view name);
+    // By the handle of an entity, a table (its head), a table record or a BLOCK line: its groups
+    // that no field holds, each run of them after a group of code kPlace saying after which group
+    // it stood.
     std::unordered_map<uint64_t, Groups> extras;
     // By the handle of a block's record: the handles of its BLOCK and ENDBLK.
     std::unordered_map<uint64_t, std::pair<uint64_t, uint64_t>> blockEnds;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace cad {
 
@@ -88,6 +89,16 @@ ErrorStatus MText::setAttachment(Attachment a)
     if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
         return es;
     m_attachment = a;
+    return ErrorStatus::eOk;
+}
+
+ErrorStatus MText::setDrawingDirection(int d)
+{
+    if (d < std::numeric_limits<int16_t>::min() || d > std::numeric_limits<int16_t>::max())
+        return ErrorStatus::eInvalidInput;
+    if (ErrorStatus es = assertWriteEnabled(); es != ErrorStatus::eOk)
+        return es;
+    m_drawingDirection = int16_t(d);
     return ErrorStatus::eOk;
 }
 

@@ -513,6 +513,13 @@ ErrorStatus Database::saveAs(const std::string& path, const SaveOptions& options
         m_fileName = path;
         if (!endsWithDxf(path))
             m_version = options.versionTag;
+        // A drawing of a version the writer has no form of is now of the one it was written in.
+        if (const std::string written = writtenDxfVersion(*this); written != m_dxfVersion) {
+            if (!m_dxfVersion.empty())
+                print(QStringLiteral("\nThe drawing of version %1 was saved in version %2.")
+                          .arg(QString::fromStdString(m_dxfVersion), QString::fromStdString(written)));
+            m_dxfVersion = written;
+        }
     }
     return es;
 }

@@ -256,7 +256,9 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g, const OtherEntity::Grou
     // take the kind's own for them.
     const bool own67 = other && other->groups().holds(67), own6 = other && other->groups().holds(6),
                own62 = other && other->groups().holds(62);
-    if (const BlockTableRecord* owner = ownerBlock(e); owner && sameName(owner->getNameBytes(), kPaperSpace))
+    // (Of paper space, and of the blocks of the other layouts.)
+    if (const BlockTableRecord* owner = ownerBlock(e);
+        owner && owner->isLayout() && !sameName(owner->getNameBytes(), kModelSpace))
         o.i(67, 1);
     else if (own67)
         o.i(67, 0);
@@ -361,7 +363,7 @@ void writeEntityGroups(const Entity& e, DxfGroupSink& g, const OtherEntity::Grou
         o.d(40, m->textHeight());
         o.d(41, m->width());
         o.i(71, int(m->attachment()));
-        o.i(72, 1);
+        o.i(72, m->drawingDirection());
         // Long contents go in pieces of at most 250 bytes as written.
         const std::vector<std::string_view> pieces = mtextPieces(m->contentsBytes(), m->bytesCodePage());
         for (size_t k = 0; k + 1 < pieces.size(); ++k)
@@ -797,6 +799,7 @@ ErrorStatus applyDxfValues(Entity& e, DxfValues groups, const Database* db, Poly
         CAD_TRY(m->setWidth(std::max(0.0, in.d(41))));
         const long att = in.i(71, 1);
         CAD_TRY(m->setAttachment(att >= 1 && att <= 9 ? MText::Attachment(att) : MText::TopLeft));
+        CAD_TRY(m->setDrawingDirection(int(in.i(72, 1))));
         // Its pieces joined in a string of their size (a text of 100 MB is not copied again).
         std::string contents, scratch;
         size_t size = 0;

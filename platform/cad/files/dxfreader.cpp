@@ -836,11 +836,21 @@ public:
                 DatabaseAccess::reserveHandles(m_db, seed - 1);
     }
 
-    // A group of a section the host keeps whole (CLASSES, OBJECTS).
+    // A section the host keeps whole begins: CLASSES, OBJECTS, or one it does not read, which
+    // goes after the last section before it that the writer writes.
+    void keptSection(const std::string& name, const std::string& after)
+    {
+        if (name != "CLASSES" && name != "OBJECTS")
+            DatabaseAccess::kept(m_db).sections.push_back({name, after, {}});
+    }
+    // A group of the section kept last.
     void sectionGroup(std::string_view section, int code, std::string_view value)
     {
         KeptGroups& kept = DatabaseAccess::kept(m_db);
-        (section == "CLASSES" ? kept.classes : kept.objects).push_back(code, value);
+        (section == "CLASSES"   ? kept.classes
+         : section == "OBJECTS" ? kept.objects
+                                : kept.sections.back().groups)
+            .push_back(code, value);
     }
 
     // Whether the host keeps a table of the kind (the others are kept whole).
@@ -863,6 +873,24 @@ public:
         std::string scratch;
         for (const DxfValue& x : values)
             table.second.push_back(x.code, x.textIn(scratch));
+    }
+    // The head of a table the host keeps: its groups that no field holds (its extension
+    // dictionary), kept by the handle of the table made of it. A head given again is not the
+    // table's.
+    void tableHead(std::string_view name, DxfValues values)
+    {
+        const SymbolTable* t = name == kLayerTableName      ? m_layers
+                               : name == kLinetypeTableName ? m_linetypes
+                               : name == kTextStyleTableName ? m_styles
+                               : name == kRegAppTableName   ? m_applications
+                                                            : m_blocks;
+        const uint64_t handle = handleOf(values);
+        if (!t || handle == 0 || t->handle() != handle)
+            return;
+        const auto held = [](int code, std::string_view) {
+            return code == 2 || code == 5 || code == 105 || code == 330 || code == 100 || code == 70;
+        };
+        keepExtrasOf(handle, values, held, false);
     }
     // A record kept whole, of the table kept last, or of a table the host keeps that has no room
     // for it (a shape file's STYLE, a second record of a name).
@@ -1062,7 +1090,7 @@ public:
     // An entity whose values the model has no place for (a mesh, a circle of radius 0) is kept as
     // its groups; false when not even those can be kept.
     bool addEntity(BlockTableRecord& btr, std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
-                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr, uint64_t seqend = 0,
+                   Polyline::Vertices* vertices = nullptr, OtherEntity::Groups* other = nullptr, DxfValues seqend = {},
                    size_t verticesAt = size_t(-1))
     {
         const bool taken = other != nullptr;
@@ -1114,7 +1142,7 @@ public:
             [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true,
             0, verticesAt, &made);
         // (Of an entity kept as groups, its vertices and sequence end are among them.)
-        if (applied && (seqend != 0 || !children.empty())) {
+        if (applied && (handleOf(seqend) != 0 || !children.empty())) {
             // The handles of the vertices and the sequence end, which are no objects here.
             std::vector<uint64_t> handles;
             if (!ref)
@@ -1123,7 +1151,7 @@ public:
                     keepExtrasOf(
                         handles.back(), v, [](int code, std::string_view) { return isHeldVertexGroup(code); }, true);
                 }
-            handles.push_back(claim(seqend, true));
+            handles.push_back(claim(handleOf(seqend), true));
             DatabaseAccess::kept(m_db).sequences[id.handle()] = std::move(handles);
         }
         if (!ref || children.empty())
@@ -1145,10 +1173,10 @@ public:
     }
 
     // An entity of a kind the host models as the groups the file gives it: its own, those of its
-    // vertices or attributes and its sequence end after them. Its names, colour and space come
+    // vertices or attributes and its sequence end's after them. Its names, colour and space come
     // from the groups before its extended data, as of any entity kept as groups.
     std::unique_ptr<Entity> keptAsGroups(std::string_view type, DxfValues g, const std::vector<DxfValues>& children,
-                                         const Polyline::Vertices* vertices, uint64_t seqend)
+                                         const Polyline::Vertices* vertices, DxfValues seqend)
     {
         dxfGroupsOf(g, m_entity);
         if (vertices)
@@ -1170,8 +1198,8 @@ public:
         }
         if (!children.empty()) {
             m_entity.push_back({0, "SEQEND"});
-            if (seqend != 0)
-                m_entity.push_back({5, dxf::hex(seqend)});
+            dxfGroupsOf(seqend, child);
+            m_entity.insert(m_entity.end(), child.begin(), child.end());
         }
         std::unique_ptr<Entity> e = newOtherEntity(std::string(type), m_entity, true);
         size_t own = 0;
@@ -1587,10 +1615,12 @@ public:
                 blocks();
             else if (name == "ENTITIES")
                 entitiesUntil("ENDSEC", false, nullptr);
-            else if (m_builder && (name == "CLASSES" || name == "OBJECTS"))
+            else if (m_builder)
                 keepSection(name);
             else
                 skipSection();
+            if (KeptGroups::isWrittenSection(name))
+                m_lastWritten = name;
             if (m_gaveUp)
                 return ErrorStatus::eOk;
             if (is(0, "ENDSEC"))
@@ -1812,6 +1842,7 @@ private:
     // A section the host keeps as its groups.
     void keepSection(const std::string& name)
     {
+        m_builder->keptSection(name, m_lastWritten);
         while (m_has && !is(0, "ENDSEC")) {
             if (m_noting)
                 noteHandle(m_cur);
@@ -1875,6 +1906,8 @@ private:
                 m_scan.tableHandles.try_emplace(name, handle);
             else if (!Builder::isModelledTable(name))
                 m_builder->keptTable(name, values(t, m_values));
+            else
+                m_builder->tableHead(name, values(t, m_values));
             done();
             size_t* count = m_builder ? nullptr : &m_scan.tableRecords[m_tableName];
             // (A table whose ENDTAB is missing ends where the next one begins.)
@@ -1951,19 +1984,14 @@ private:
             if (m_gaveUp)
                 return;
             m_children.clear();
-            m_seqend = 0;
+            m_seqend = {};
             if (type == "INSERT" || type == "POLYLINE") {
                 // Its attributes or vertices follow up to the sequence end.
                 const char* child = type == "INSERT" ? "ATTRIB" : "VERTEX";
                 while (is(0, child))
                     m_children.push_back(object());
-                if (is(0, "SEQEND")) {
-                    const Range end = object();
-                    if (m_builder) {
-                        std::vector<DxfValue> scratch;
-                        m_seqend = handleOf(values(end, scratch));
-                    }
-                }
+                if (is(0, "SEQEND"))
+                    m_seqend = object();
             } else if (type == "ATTRIB" || type == "VERTEX" || type == "SEQEND") {
                 done();
                 continue;  // strays without a reference
@@ -1991,7 +2019,8 @@ private:
         for (size_t k = 0; k < m_children.size(); ++k)
             m_childSpans.push_back(values(m_children[k], m_childValues[k]));
         if (!m_builder->addEntity(*btr, type, ownGroupsFirst(m_values), m_childSpans, vertices,
-                                  m_otherTaken ? &m_otherGroups : nullptr, m_seqend, main.vertices))
+                                  m_otherTaken ? &m_otherGroups : nullptr, values(m_seqend, m_seqendValues),
+                                  main.vertices))
             refuseAt(m_entityLine);
     }
     // Ends the run: the drawing is refused at a line.
@@ -2033,7 +2062,8 @@ private:
     // ask comes from the drawing's arena).
     std::map<std::string, bool, std::less<>> m_typeIsOther;
     std::vector<Range> m_children;
-    uint64_t m_seqend = 0;  // the handle of the sequence end of the entity being read
+    Range m_seqend;  // the sequence end of the entity being read (empty: none)
+    std::vector<DxfValue> m_seqendValues;
     std::vector<DxfValue> m_values;
     std::vector<std::vector<DxfValue>> m_childValues;
     std::vector<DxfValues> m_childSpans;
@@ -2044,6 +2074,7 @@ private:
     int m_codePage = codePageOfName(m_codePageName);
     int textCodePageOf() const { return textCodePage(m_version, m_codePageName); }
     std::string m_tableName;  // of the table being read (first pass)
+    std::string m_lastWritten;  // the last section read of those the writer writes
     bool m_foreign = false;
     bool m_inTables = false;  // in the TABLES section
     bool m_inObjects = false;  // in the OBJECTS section

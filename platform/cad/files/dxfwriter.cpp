@@ -410,6 +410,7 @@ private:
     void withKept(const DxfGroups& own, const KeptGroups::Groups* extras);
     const KeptGroups::Groups* keptTable(const std::string& name) const;
     void keptTableRecords(const std::string& name);
+    void keptSections(std::string_view after);
     void header();
     void tables();
     void tableStart(const char* name, uint64_t handle, size_t count);
@@ -477,6 +478,20 @@ void Writer::keptTableRecords(const std::string& name)
             if (table == name && !groups.empty() && (*groups.begin()).first == 0)
                 for (const auto& [code, value] : groups)
                     g(code, std::string(value));
+}
+
+// The sections kept whole that came after the written section of the name (empty: before all).
+void Writer::keptSections(std::string_view after)
+{
+    if (m_keptGroups)
+        for (const KeptGroups::Section& section : m_keptGroups->sections)
+            if (section.after == after) {
+                g(0, "SECTION");
+                g(2, section.name);
+                for (const auto& [code, value] : section.groups)
+                    g(code, value);
+                g(0, "ENDSEC");
+            }
 }
 
 void Writer::entity(const Entity& e)
@@ -573,16 +588,6 @@ void Writer::seqend(const Entity& owner)
     g(8, owner.layerBytes());
 }
 
-void Writer::tableStart(const char* name, uint64_t handle, size_t count)
-{
-    g(0, "TABLE");
-    g(2, name);
-    h(5, handle);
-    h(330, 0);
-    g(100, "AcDbSymbolTable");
-    i(70, long(count));
-}
-
 namespace {
 
 // A record's groups as the writer gives them, before the kept ones are placed among them.
@@ -594,6 +599,19 @@ struct RecordGroups {
 };
 
 }  // namespace
+
+// A table's head, with what the file gave it that no field holds (its extension dictionary).
+void Writer::tableStart(const char* name, uint64_t handle, size_t count)
+{
+    RecordGroups r;
+    r.s(0, "TABLE");
+    r.s(2, name);
+    r.s(5, dxf::hex(handle));
+    r.s(330, "0");
+    r.s(100, "AcDbSymbolTable");
+    r.n(70, long(count));
+    withKept(r.groups, extrasOf(handle));
+}
 
 void Writer::tables()
 {
@@ -965,13 +983,13 @@ void Writer::objects()
 
 void Writer::header()
 {
+    keptSections("");
     g(0, "SECTION");
     g(2, "HEADER");
     // The variables the host keeps, with their values now; the file's others where they stood.
     const Extents3d ext = m_extents ? m_extents() : m_db.extents();
     const std::pair<const char*, std::function<void()>> own[] = {
-        // A drawing of R2007 or later holds UTF-8 texts: it stays at its version.
-        {"$ACADVER", [&] { g(1, m_db.dxfVersion() >= "AC1021" ? m_db.dxfVersion() : std::string("AC1015")); }},
+        {"$ACADVER", [&] { g(1, writtenDxfVersion(m_db)); }},
         {"$ACADMAINTVER", [&] { i(70, 6); }},
         {"$DWGCODEPAGE", [&] { g(3, m_db.dwgCodePage()); }},
         {"$INSBASE", [&] { p(10, m_db.insbase()); }},
@@ -1017,21 +1035,27 @@ void Writer::header()
             own[k].second();
         }
     g(0, "ENDSEC");
+    keptSections("HEADER");
     g(0, "SECTION");
     g(2, "CLASSES");
     if (m_keptGroups)
         for (const auto& [code, v] : m_keptGroups->classes)
             g(code, std::string(v));
     g(0, "ENDSEC");
+    keptSections("CLASSES");
 }
 
 void Writer::body()
 {
     m_links.emplace(m_db, m_keptGroups);
     tables();
+    keptSections("TABLES");
     blocks();
+    keptSections("BLOCKS");
     entities();
+    keptSections("ENTITIES");
     objects();
+    keptSections("OBJECTS");
     g(0, "EOF");
 }
 
@@ -1063,6 +1087,12 @@ void Writer::write()
 }
 
 }  // namespace
+
+std::string writtenDxfVersion(const Database& db)
+{
+    const std::string& version = db.dxfVersion();
+    return version == "AC1018" || version >= "AC1021" ? version : std::string("AC1015");
+}
 
 ErrorStatus writeDxf(const Database& db, std::string& out)
 {

@@ -173,23 +173,30 @@ void keepFromList(Database& db, uint64_t handle, const DxfGroups& groups,
     DatabaseAccess::kept(db).extras[handle] = std::move(extras);
 }
 
-void appendDxf(DxfGroups& out, const EntityGroup& g)
+// False when a number does not fit its group (one that is not finite, say), as a file's value that
+// the reader refuses: it goes as 0 then.
+bool appendDxf(DxfGroups& out, const EntityGroup& g)
 {
     if (const auto* p = std::get_if<Point3d>(&g.value)) {
         out.push_back({g.code, dxf::num(p->x)});
         out.push_back({g.code + 10, dxf::num(p->y)});
         if (!g.point2d)
             out.push_back({g.code + 20, dxf::num(p->z)});
+        return numberFitsGroup(g.code, p->x) && numberFitsGroup(g.code + 10, p->y) &&
+               (g.point2d || numberFitsGroup(g.code + 20, p->z));
     } else if (const auto* d = std::get_if<double>(&g.value)) {
         out.push_back({g.code, dxf::num(*d)});
+        return numberFitsGroup(g.code, *d);
     } else if (const auto* n = std::get_if<int32_t>(&g.value)) {
         // An integer where a real belongs is that real.
         out.push_back({g.code, groupKindOf(g.code) == GroupKind::Real ? dxf::num(*n) : std::to_string(*n)});
+        return numberFitsGroup(g.code, *n);
     } else if (const auto* s = std::get_if<std::string>(&g.value)) {
         out.push_back({g.code, *s});
     } else if (const auto* id = std::get_if<ObjectId>(&g.value)) {
         out.push_back({g.code, dxf::hex(id->handle())});
     }
+    return true;
 }
 
 // The groups a list gives for the entity (names, the type and the extended-data marker left
@@ -226,12 +233,12 @@ SplitList splitList(const EntityList& list)
             } else if (s.apps.empty()) {
                 s.ok = false;  // an item before any application
             }
-            appendDxf(s.xdata, g);
+            s.ok = appendDxf(s.xdata, g) && s.ok;
             continue;
         }
         if (g.code == -1 || g.code == -2)
             continue;
-        appendDxf(s.all, g);
+        s.ok = appendDxf(s.all, g) && s.ok;
         if (g.code == 5 || g.code == 330)
             continue;  // who the entity is, not what it is
         if (g.code == 0) {

@@ -1,6 +1,6 @@
 """Drawings of every kind ezdxf writes, and what of one drawing another one lost or changed.
 
-Usage: keptgroups.py make R12|R2000|R2018 FILE.dxf [links]
+Usage: keptgroups.py make R12|R2000|R2004|R2018 FILE.dxf [links]
        keptgroups.py compare SOURCE.dxf SAVED.dxf
        keptgroups.py renamed SOURCE.dxf SAVED.dxf
 
@@ -9,11 +9,11 @@ nothing the file holds: a reactor, an entry of a dictionary.
 
 compare reads both drawings with ezdxf and prints one line for each difference (and for each
 fault ezdxf's audit finds in the saved one, and for each pointer there to nothing), nothing when
-the saved drawing holds what the source holds: every header variable; the classes; each table
-record by name (its handle and owner too); every entity and object by handle, as the groups
+the saved drawing holds what the source holds: every header variable; the classes; each table's
+head and record by name (its handle and owner too); every entity and object by handle, as the groups
 ezdxf writes for it at the source's version (its owner, reactors, extension dictionary and
-extended data among them). Values that a program saving the drawing recomputes are left out:
-RECOMPUTED names them.
+extended data among them); and, as the files give them, what ezdxf makes anew as it reads (raw).
+Values that a program saving the drawing recomputes are left out: RECOMPUTED names them.
 
 renamed compares the same, but table records by handle (so that a record renamed is the same
 record), and prints for each group that changed "KIND CODE OLD -> NEW (COUNT)", one line for the
@@ -166,6 +166,12 @@ def make(version, path, links=False):
     layout = doc.layouts.new("Plan")
     layout.add_viewport(center=(100, 100), size=(150, 100), view_center_point=(20, 0), view_height=120)
     layout.add_line((0, 0), (20, 0))
+    # Text drawn in the direction its style gives.
+    msp.add_mtext("by style", dxfattribs={"insert": (0, -100), "flow_direction": 5})
+    # Extension dictionaries of the tables themselves: the layer states among them.
+    for table in (doc.layers, doc.linetypes, doc.styles, doc.appids, doc.block_records):
+        xdict = table.head.new_extension_dict()
+        xdict.dictionary.add_new_dict("ACAD_LAYERSTATES" if table is doc.layers else "OTHERAPP_NOTES")
     doc.saveas(path)
     # What ezdxf does not write: the image's definition names its reactor object first among its
     # reactors, ahead of its owner; with links, the entry GONE names nothing.
@@ -182,6 +188,12 @@ def make(version, path, links=False):
         text = text.replace(old, new)
     with open(path, "w", encoding=doc.output_encoding, newline="") as stream:
         stream.write(text)
+    # A preview picture, as the program that made a drawing may give one at its end.
+    with open(path, "r+b") as stream:
+        data = stream.read()
+        end = data.rindex(b"0\nEOF")
+        stream.seek(end)
+        stream.write(b"0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n4\n310\n424D0A0B\n0\nENDSEC\n" + data[end:])
 
 
 def rounded(value):
@@ -255,6 +267,44 @@ def file_handles(path, encoding):
     return handles
 
 
+def raw(path):
+    """What ezdxf makes anew as it reads a drawing, as the file gives it: its sections in order,
+    each entity's paper space flag (67), and each sequence end's layer and that it names an owner
+    (programs differ on which: the layout's block or the entity that the sequence ends)."""
+    sections, flags = [], {}
+    kind, handle, group, previous = None, None, "", None
+    with open(path, "rt", encoding="cp1252", errors="surrogateescape") as stream:
+        for tag in ascii_tags_loader(stream):
+            code, value = tag.code, tag.value.strip() if isinstance(tag.value, str) else tag.value
+            if code == 2 and previous == (0, "SECTION"):
+                sections.append(value)
+            previous = (code, value)
+            if code == 0:
+                kind, handle, group = value, None, ""
+            elif code in (5, 105) and handle is None:
+                handle = value.upper()
+            elif code == 102:
+                group = value if value.startswith("{") else ""
+            elif handle and not group and (code == 67 or kind == "SEQEND" and code in (8, 330)):
+                flags.setdefault(handle, {}).setdefault(code, "an owner" if code == 330 else value)
+    return sections, flags
+
+
+def raw_changes(source_path, saved_path):
+    sections, flags = raw(source_path)
+    saved_sections, saved_flags = raw(saved_path)
+    # (An R12 drawing is written back in the R2000 form, which has sections more.)
+    rest = iter(saved_sections)
+    kept = all(name in rest for name in sections)
+    lines = [] if kept else ["changed: sections %s -> %s" % (sections, saved_sections)]
+    for handle, groups in flags.items():
+        got = saved_flags.get(handle, {})
+        for code, value in groups.items():
+            if got.get(code) != value:
+                lines.append("changed: #%s %d: %s -> %s" % (handle, code, value, got.get(code)))
+    return lines
+
+
 def prepare(doc):
     # A vertex without widths has its polyline's: given on the polyline or on each vertex alike.
     for polyline in doc.entitydb.query("POLYLINE"):
@@ -285,6 +335,8 @@ def described(doc, version, handles):
         out["CLASS " + c.dxf.name] = groups(c, version)
     for table in [doc.layers, doc.linetypes, doc.styles, doc.dimstyles, doc.viewports, doc.ucs, doc.views,
                   doc.appids] + ([doc.block_records] if version > "AC1009" else []):
+        if version > "AC1009":
+            out["TABLE %s" % table.head.dxf.name] = groups(table.head, version)
         for record in table:
             entries = record if isinstance(record, list) else [record]
             for entry in entries:
@@ -375,7 +427,7 @@ def compare(source_path, saved_path):
                 lines.append("changed: %s: lost %s, got %s" % (key, gone[:6], new[:6]))
             else:
                 lines.append("changed: %s: %r -> %r" % (key, value, b[key]))
-    lines += faults(saved, saved_path)
+    lines += raw_changes(source_path, saved_path) + faults(saved, saved_path)
     sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
 
 
