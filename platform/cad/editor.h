@@ -201,8 +201,8 @@ std::vector<TemporaryVector> temporaryVectors();
 
 // The view of a database in a view of `size` pixels: its view window, else its extents with a margin.
 ViewTransform viewOf(const Database& db, const QSize& size);
-// Gives a drawing without a view window the one it shows now (in the current view's size): from
-// then on it no longer follows its extents.
+// Gives a drawing without a view window the one it shows now (in the current view's size), when
+// it has extents: from then on it no longer follows them.
 void holdView(Database& db);
 // Zooms the current view (of the size of the current document's view): to the extents with a
 // margin, by a factor about the centre (a factor below 1 shows more), or to a window (world).

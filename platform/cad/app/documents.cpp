@@ -111,7 +111,7 @@ Document* DocumentManager::addDocument(const QString& fileName, std::unique_ptr<
 {
     // A drawing with entities opens with a view of its own: the view a person first sees stays
     // put when the drawing grows. One without any keeps showing its extents as it gets them.
-    if (database && database->extents().isValid())
+    if (database)
         holdView(*database);
     auto* doc = new Document(fileName, std::move(database), named);
     doc->m_serial = ++m_lastSerial;

@@ -29,9 +29,16 @@ void OtherEntity::Groups::push_back(int code, std::string_view value)
 {
     const bool longCode = code < 0 || code >= kLongCode, longValue = value.size() >= kLongValue;
     const size_t size = (longCode ? 6 : 2) + (longValue ? 5 : 1) + value.size();
-    if (m_blocks.empty() || m_blocks.back().size() + size > m_blocks.back().capacity())
-        m_blocks.emplace_back().reserve(std::max(kGroupBlock, size));
+    // The first block grows by doubling up to its size, so that the few groups of most entities
+    // take little room; the blocks of many groups after it take that size at once.
+    if (m_blocks.empty() || (!m_blocks.back().empty() && m_blocks.back().size() + size > kGroupBlock)) {
+        m_blocks.emplace_back();
+        if (m_blocks.size() > 1)
+            m_blocks.back().reserve(std::max(kGroupBlock, size));
+    }
     std::string& b = m_blocks.back();
+    if (b.size() + size > b.capacity())
+        b.reserve(std::max(b.size() + size, std::min(kGroupBlock, 2 * b.capacity())));
     const auto put = [&b](const auto& v) { b.append(reinterpret_cast<const char*>(&v), sizeof v); };
     put(longCode ? kLongCode : uint16_t(code));
     if (longCode)

@@ -53,8 +53,11 @@ ViewTransform viewOf(const Database& db, const QSize& size)
 
 void holdView(Database& db)
 {
-    if (!db.viewWindow() || !db.viewWindow()->isValid())
-        db.setViewWindow(viewOf(db, currentViewSize()).window());
+    // (A drawing of a million entities is measured only when it has no view.)
+    if (db.viewWindow() && db.viewWindow()->isValid())
+        return;
+    if (const Extents3d extents = db.extents(); extents.isValid())
+        db.setViewWindow(ViewTransform::zoomExtents(extents, currentViewSize(), kExtentsMargin).window());
 }
 
 void zoomExtents(Database& db) { setWindow(db, ViewTransform::zoomExtents(db.extents(), currentViewSize(), kExtentsMargin)); }

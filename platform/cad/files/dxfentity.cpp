@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <optional>
 #include <span>
 
@@ -420,12 +421,12 @@ std::string_view DxfValue::textIn(std::string& scratch) const
 
 double DxfValue::toDouble(double fallback) const
 {
-    return kind == Text ? dxf::toDouble(text, fallback) : number;
+    return kind == Text && !numberRead ? dxf::toDouble(text, fallback) : number;
 }
 
 long DxfValue::toLong(long fallback) const
 {
-    if (kind == Text)
+    if (kind == Text && !numberRead)
         return dxf::toLong(text, fallback);
     return std::fabs(number) > 2147483647.0 ? fallback : long(number);
 }
@@ -1021,50 +1022,104 @@ std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups&
 
 namespace cad {
 
+namespace {
+
+// The codes below this that the fields of each kind hold (those above it none does).
+constexpr int kHeldCodes = 400;
+using HeldCodes = std::array<std::bitset<kHeldCodes>, size_t(EntityType::Other) + 1>;
+
+// What entityToDxf writes of each kind, defaults it leaves out included: the groups every
+// entity's fields hold, then those of the kind. (A text's 71 and 72 and the groups of a kind kept
+// as groups are told apart in isHeldGroup.)
+HeldCodes makeHeldCodes()
+{
+    HeldCodes held;
+    const auto add = [&held](EntityType type, std::initializer_list<int> codes) {
+        for (int code : codes)
+            held[size_t(type)].set(size_t(code));
+    };
+    for (size_t type = 0; type < held.size(); ++type)
+        add(EntityType(type), {0, 5, 105, 330, 100, 67, 8, 6, 62});
+    for (EntityType type : {EntityType::Line, EntityType::Circle, EntityType::Arc, EntityType::Ellipse,
+                            EntityType::Polyline, EntityType::Polyline2d, EntityType::Text,
+                            EntityType::AttributeDefinition, EntityType::Attribute, EntityType::MText,
+                            EntityType::BlockReference, EntityType::Dimension})
+        add(type, {210, 220, 230});
+    add(EntityType::Line, {39, 10, 20, 30, 11, 21, 31});
+    add(EntityType::Circle, {39, 10, 20, 30, 40});
+    add(EntityType::Arc, {39, 10, 20, 30, 40, 50, 51});
+    add(EntityType::Ellipse, {10, 20, 30, 11, 21, 31, 40, 41, 42});
+    add(EntityType::Polyline, {90, 70, 43, 38, 39, 10, 20, 40, 41, 42});
+    add(EntityType::Polyline2d, {66, 39, 10, 20, 30, 70});
+    add(EntityType::Polyline3d, {66, 10, 20, 30, 70});
+    for (EntityType type : {EntityType::Text, EntityType::AttributeDefinition, EntityType::Attribute})
+        add(type, {39, 10, 20, 30, 40, 1, 50, 41, 51, 7, 11, 21, 31, 73});
+    add(EntityType::AttributeDefinition, {2, 70, 74, 3});
+    add(EntityType::Attribute, {2, 70, 74});
+    add(EntityType::MText, {10, 20, 30, 40, 41, 71, 72, 1, 3, 7, 11, 21, 31, 50});
+    add(EntityType::BlockReference, {66, 2, 10, 20, 30, 41, 42, 43, 50, 70, 71, 44, 45});
+    add(EntityType::Dimension,
+        {2, 10, 20, 30, 11, 21, 31, 70, 1, 3, 13, 23, 33, 14, 24, 34, 15, 25, 35, 16, 26, 36, 50, 40});
+    return held;
+}
+
+// (Asked of every group of every entity a file holds: a table made once.)
+const HeldCodes kHeld = makeHeldCodes();
+
+}  // namespace
+
+namespace {
+
+// The groups an entity's fields hold, of its kind: isHeldGroup's answer with the kind looked up once.
+class HeldGroups {
+public:
+    HeldGroups(const Entity& e, bool taken)
+        : m_type(e.entityType()), m_codes(kHeld[size_t(m_type)]), m_taken(taken),
+          m_text(m_type == EntityType::Text || m_type == EntityType::AttributeDefinition ||
+                 m_type == EntityType::Attribute)
+    {
+    }
+    // Whether the subclass matters (of a text's 71 and 72).
+    bool bySubclass() const { return m_text; }
+    bool operator()(int code, std::string_view subclass) const
+    {
+        // (An attribute of a later version has a 71 and a 72 of its own.)
+        if (m_text && (code == 71 || code == 72))
+            return !subclass.starts_with("AcDbAttribute");
+        if (code >= 0 && code < kHeldCodes && m_codes[size_t(code)])
+            return true;
+        // Of a kind kept as groups, its own groups are held whole; those around them when they
+        // were read apart.
+        return m_type == EntityType::Other && !m_taken;
+    }
+
+private:
+    EntityType m_type;
+    const std::bitset<kHeldCodes>& m_codes;
+    bool m_taken, m_text;
+};
+
+}  // namespace
+
 bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool taken)
 {
-    // The groups every entity's fields hold, then those of each kind (what entityToDxf writes,
-    // defaults it leaves out included).
-    switch (code) {
-    case 0:
-    case 5:
-    case 105:
-    case 330:
-    case 100:
-    case 67:
-    case 8:
-    case 6:
-    case 62: return true;
-    default: break;
-    }
-    const auto any = [code](std::initializer_list<int> codes) {
-        return std::find(codes.begin(), codes.end(), code) != codes.end();
-    };
-    const bool normal = code == 210 || code == 220 || code == 230;
-    switch (e.entityType()) {
-    case EntityType::Line: return normal || any({39, 10, 20, 30, 11, 21, 31});
-    case EntityType::Circle: return normal || any({39, 10, 20, 30, 40});
-    case EntityType::Arc: return normal || any({39, 10, 20, 30, 40, 50, 51});
-    case EntityType::Ellipse: return normal || any({10, 20, 30, 11, 21, 31, 40, 41, 42});
-    case EntityType::Polyline: return normal || any({90, 70, 43, 38, 39, 10, 20, 40, 41, 42});
-    case EntityType::Polyline2d: return normal || any({66, 39, 10, 20, 30, 70});
-    case EntityType::Polyline3d: return any({66, 10, 20, 30, 70});
-    case EntityType::Text:
-    case EntityType::AttributeDefinition:
-    case EntityType::Attribute:
-        // (An attribute of a later version has a 71 and a 72 of its own.)
-        return normal || any({39, 10, 20, 30, 40, 1, 50, 41, 51, 7, 11, 21, 31, 73}) ||
-               ((code == 71 || code == 72) && !subclass.starts_with("AcDbAttribute")) ||
-               (e.entityType() != EntityType::Text && any({2, 70, 74})) ||
-               (e.entityType() == EntityType::AttributeDefinition && code == 3);
-    case EntityType::MText: return normal || any({10, 20, 30, 40, 41, 71, 72, 1, 3, 7, 11, 21, 31, 50});
-    case EntityType::BlockReference: return normal || any({66, 2, 10, 20, 30, 41, 42, 43, 50, 70, 71, 44, 45});
-    case EntityType::Dimension:
-        return normal ||
-               any({2, 10, 20, 30, 11, 21, 31, 70, 1, 3, 13, 23, 33, 14, 24, 34, 15, 25, 35, 16, 26, 36, 50, 40});
-    case EntityType::Other:
-        // Its own groups are held whole; those around them when they were read apart.
-        return !taken;
+    return HeldGroups(e, taken)(code, subclass);
+}
+
+bool holdsExtraGroups(const Entity& e, DxfValues g, bool taken)
+{
+    const HeldGroups held(e, taken);
+    std::string scratch;
+    std::string_view subclass;
+    for (const DxfValue& x : g) {
+        if (x.code >= 1000)
+            return false;
+        if (x.code == 101 || x.code == 102)
+            return true;
+        if (x.code == 100 && held.bySubclass())
+            subclass = x.textIn(scratch);
+        if (!held(x.code, subclass))
+            return true;
     }
     return false;
 }

@@ -1137,10 +1137,11 @@ public:
                     : g.first(size_t(std::find_if(g.begin(), g.end(), [](const DxfValue& x) {
                                          return x.code == 101 || x.code == 1001;
                                      }) - g.begin()));
-        keepExtrasOf(
-            id.handle(), around,
-            [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true,
-            0, verticesAt, &made);
+        if (holdsExtraGroups(made, around, taken))
+            keepExtrasOf(
+                id.handle(), around,
+                [&](int code, std::string_view subclass) { return isHeldGroup(made, code, subclass, taken); }, true,
+                0, verticesAt, &made);
         // (Of an entity kept as groups, its vertices and sequence end are among them.)
         if (applied && (handleOf(seqend) != 0 || !children.empty())) {
             // The handles of the vertices and the sequence end, which are no objects here.
@@ -1164,9 +1165,11 @@ public:
             const Attribute& a = *att;
             if (const ObjectId aid = m_db.addObjectRaw(std::move(att), id, claim(handleOf(ag), false)); !aid.isNull()) {
                 DatabaseAccess::attributes(*ref).push_back(aid);
-                keepExtrasOf(
-                    aid.handle(), ag,
-                    [&](int code, std::string_view subclass) { return isHeldGroup(a, code, subclass, false); }, true);
+                if (holdsExtraGroups(a, ag, false))
+                    keepExtrasOf(
+                        aid.handle(), ag,
+                        [&](int code, std::string_view subclass) { return isHeldGroup(a, code, subclass, false); },
+                        true);
             }
         }
         return true;
@@ -1398,8 +1401,8 @@ private:
         ensure<LayerTableRecord>(m_layers, text(8), m_lastLayer);
         ensure<LinetypeTableRecord>(m_linetypes, text(6), m_lastLinetype);
         // (Only of the kinds whose 7 names a style: a stray 7 of a line is kept, naming nothing.)
-        if (namedTable(GroupHolder::Entity, type, 7))
-            ensure<TextStyleTableRecord>(m_styles, text(7), m_lastStyle);
+        if (const std::string_view style = text(7); !style.empty() && namedTable(GroupHolder::Entity, type, 7))
+            ensure<TextStyleTableRecord>(m_styles, style, m_lastStyle);
         if (type == "INSERT" || type == "DIMENSION")
             ensure<BlockTableRecord>(m_blocks, text(2), m_lastBlock);
         for (const DxfValue& x : g)
@@ -1820,6 +1823,7 @@ private:
         DxfValue v;
         v.code = g.code;
         v.kind = g.kind;
+        v.numberRead = g.read;
         v.number = g.number;
         v.text = bytesOf(g);
         if (g.caret)

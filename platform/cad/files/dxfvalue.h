@@ -27,7 +27,10 @@ struct DxfValue {
     enum Kind : uint8_t { Text, Real, Integer, Record, Names, Packed };
     int code = 0;
     Kind kind = Text;
-    double number = 0;      // of Real and Integer
+    // Of Text: whether number is what toDouble reads of it (the reader checked it was a number as
+    // it read it).
+    bool numberRead = false;
+    double number = 0;      // of Real and Integer, and of Text where numberRead
     std::string_view text;  // of Text: decoded, no ^-pairs
 
     // The value as the file's text form gives it: numbers as the writer writes them.
@@ -121,6 +124,10 @@ std::unique_ptr<Entity> newEntityOfType(std::string_view type, DxfValues groups)
 // asked about are then those around them).
 // subclass: the marker the group follows.
 bool isHeldGroup(const Entity& e, int code, std::string_view subclass, bool taken);
+// Whether an entity's groups before its extended data hold any that no field of it holds (a
+// reactor or dictionary section and an embedded object among them): keepExtras keeps nothing of
+// those that do not, which most entities of a file are, and this tells it without a step of it.
+bool holdsExtraGroups(const Entity& e, DxfValues g, bool taken);
 // The same of a polyline's vertex: those of its record (polylineVertexRecords); the others (its
 // linetype, a mesh's flags) are its own, kept.
 bool isHeldVertexGroup(int code);
