@@ -2,6 +2,7 @@
 
 #include "bomwizard/controls/numedit.h"
 #include "bomwizard/controls/numspinctrl.h"
+#include "ui/bytelimitvalidator.h"
 #include "ui/messagebox.h"
 #include "ui/translations.h"
 #include "wizardmessagetable.h"
@@ -23,7 +24,8 @@ CTextOptionsPage::CTextOptionsPage(QWidget* parent) : COptionsPage(parent), m_bu
 {
     m_text = new QLineEdit(g_wizardMessageTable.Get(CWizardMessageTable::TextPrompt), this);
     m_text->setObjectName(ControlName(272));
-    m_text->setMaxLength(256);
+    // At most 256 characters typed; a longer text of a routine read stays whole (SetText).
+    m_text->setValidator(new ui::ByteLimitValidator(256, [](QStringView text) { return text.size(); }, m_text));
     m_text->installEventFilter(this);
     m_height = MakeNumberInput(286, 287, 0.00001f, 10000000.0f, 1.0f, 0.025f);
     m_angle = MakeNumberInput(268, 267, 0.0f, 10000000.0f, 0.0f, 0.025f);
@@ -69,7 +71,7 @@ void CTextOptionsPage::SetJustification(int justify)
 void CTextOptionsPage::ClearStartButton() { ClearButton(m_buttons, 6); }
 
 QString CTextOptionsPage::Text() const { return m_text->text(); }
-void CTextOptionsPage::SetText(const QString& text) { m_text->setText(text); }
+void CTextOptionsPage::SetText(const QString& text) { ui::ByteLimitValidator::setWholeText(m_text, text); }
 float CTextOptionsPage::Height() const { return m_height.spin->GetPos(); }
 void CTextOptionsPage::SetHeight(float height) { m_height.spin->SetPos(height); }
 float CTextOptionsPage::Angle() const { return m_angle.spin->GetPos(); }

@@ -19,6 +19,7 @@ public:
     // Clears the bottom-left button (the data-map reader, before it sets a justification).
     void ClearStartButton();
     QString Text() const;
+    // Shown whole, a text longer than typing may make it too (a routine's).
     void SetText(const QString& text);
     float Height() const;
     void SetHeight(float height);

@@ -217,6 +217,26 @@ TEST(TextPage, AnEmptyTextIsRefused)
     ui::setMessageBoxAnswerer(old);
 }
 
+// The text takes 256 characters typed; a longer one a routine gave is shown whole, and typing may
+// shorten it but never lengthen it.
+TEST(TextPage, TypingStopsAt256CharactersAndALongerTextReadStays)
+{
+    CTextOptionsPage page;
+    auto* text = Control<QLineEdit>(page, 272);
+    text->clear();
+    QTest::keyClicks(text, QString(260, u'a'));
+    EXPECT_EQ(text->text(), QString(256, u'a'));
+    const QString read = QString(299, u'b') + u'c';
+    page.SetText(read);
+    EXPECT_EQ(page.Text(), read);
+    text->end(false);
+    QTest::keyClick(text, Qt::Key_X);
+    EXPECT_EQ(page.Text(), read);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_X);
+    EXPECT_EQ(page.Text(), read.left(299));
+}
+
 TEST(WizardMessageTable, ChoosesItsLanguageOnce)
 {
     const struct {

@@ -521,9 +521,10 @@ TEST_F(WizardFiles, ARoutineSavedInTheSystemsCodePageOrInUtf16OpensWithItsTexts)
     }
 }
 
-// A routine opened and confirmed with nothing changed is written back byte for byte: a linetype
-// the list lacks, its encoding (the system's code page, UTF-8 with or without its mark, UTF-16 in
-// either order) and its line ends. A change that
+// A routine opened and confirmed with nothing changed is written back byte for byte: its text
+// longer than typing may make the box's (which may shrink but not grow), a linetype the list
+// lacks, its encoding (the system's code page, UTF-8 with or without its mark, UTF-16 in either
+// order) and its line ends. A change that
 // the code page cannot hold writes UTF-8, with the same line ends.
 TEST_F(WizardFiles, ARoutineOnlyOpenedIsWrittenBackAsItWas)
 {
@@ -540,9 +541,9 @@ TEST_F(WizardFiles, ARoutineOnlyOpenedIsWrittenBackAsItWas)
     ASSERT_NE(own, std::end(texts));
     WizardSettings settings = Page(kCommandText, [&](WizardSettings& s) {
         QString text;
-        while (text.size() < 256)
+        while (text.size() < 300)
             text += QString::fromUtf16(own->text);
-        s.text = {2, text.left(256), 8, 2.5f, 30};
+        s.text = {2, text.left(300), 8, 2.5f, 30};
     });
     settings.layer = QString::fromUtf16(own->layer);
     settings.color = 1;
@@ -563,6 +564,10 @@ TEST_F(WizardFiles, ARoutineOnlyOpenedIsWrittenBackAsItWas)
         WriteAll(Path("r.lsp"), *routine);
         {
             CLumekoDlg dialog(Path("r.lsp"), Path("r.BOM"), QStringLiteral("fn"));
+            QLineEdit* text = Control<QLineEdit>(*dialog.TextPage(), 272);
+            text->end(false);
+            QTest::keyClick(text, Qt::Key_X);
+            EXPECT_EQ(text->text(), settings.text.text);
             dialog.accept();
             ASSERT_EQ(dialog.result(), QDialog::Accepted);
         }
