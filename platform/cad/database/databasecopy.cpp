@@ -121,83 +121,62 @@ ObjectId DeepCopy::addRecord(ObjectId table, std::unique_ptr<SymbolTableRecord> 
     return t ? DatabaseAccess::addRecord(m_to, *t, std::move(r)) : ObjectId();
 }
 
-ObjectId DeepCopy::linetype(const std::string& name)
+template <class Record, class Fill>
+ObjectId DeepCopy::record(ObjectId (Database::*find)(const std::string&) const, ObjectId table, const std::string& name,
+                          const Fill& fill)
 {
     if (name.empty())
         return {};
-    const ObjectId src = m_from.linetypeIdBytes(name);
+    const ObjectId src = (m_from.*find)(name);
     if (const auto it = m_map.find(src.handle()); !src.isNull() && it != m_map.end())
         return {m_to.serial(), it->second};
-    ObjectId id = m_to.linetypeIdBytes(recode(name));
+    ObjectId id = (m_to.*find)(recode(name));
     if (id.isNull()) {
-        auto rec = std::make_unique<LinetypeTableRecord>();
-        const auto* from = source<LinetypeTableRecord>(src.handle());
-        if (from) {
-            rec->setCommentsBytes(recode(from->commentsBytes()));
-            rec->setDashes(from->dashes());
-        }
-        id = addRecord(m_to.linetypeTableId(), std::move(rec), recode(name));
+        auto rec = std::make_unique<Record>();
+        const auto* from = source<Record>(src.handle());
+        if (from)
+            fill(*rec, *from);
+        id = addRecord(table, std::move(rec), recode(name));
         if (from && !id.isNull())
             note(Item::Record, src.handle(), id.handle());
     }
     if (!src.isNull())
         m_map[src.handle()] = id.handle();
     return id;
+}
+
+ObjectId DeepCopy::linetype(const std::string& name)
+{
+    return record<LinetypeTableRecord>(&Database::linetypeIdBytes, m_to.linetypeTableId(), name,
+                                       [this](LinetypeTableRecord& rec, const LinetypeTableRecord& from) {
+                                           rec.setCommentsBytes(recode(from.commentsBytes()));
+                                           rec.setDashes(from.dashes());
+                                       });
 }
 
 ObjectId DeepCopy::layer(const std::string& name)
 {
-    if (name.empty())
-        return {};
-    const ObjectId src = m_from.layerIdBytes(name);
-    if (const auto it = m_map.find(src.handle()); !src.isNull() && it != m_map.end())
-        return {m_to.serial(), it->second};
-    ObjectId id = m_to.layerIdBytes(recode(name));
-    if (id.isNull()) {
-        auto rec = std::make_unique<LayerTableRecord>();
-        const auto* from = source<LayerTableRecord>(src.handle());
-        if (from) {
-            rec->setColorIndex(from->colorIndex());
-            rec->setLinetypeBytes(recode(from->linetypeBytes()));
-            rec->setIsOff(from->isOff());
-            rec->setIsFrozen(from->isFrozen());
-            rec->setIsLocked(from->isLocked());
-            linetype(from->linetypeBytes());
-        }
-        id = addRecord(m_to.layerTableId(), std::move(rec), recode(name));
-        if (from && !id.isNull())
-            note(Item::Record, src.handle(), id.handle());
-    }
-    if (!src.isNull())
-        m_map[src.handle()] = id.handle();
-    return id;
+    return record<LayerTableRecord>(&Database::layerIdBytes, m_to.layerTableId(), name,
+                                    [this](LayerTableRecord& rec, const LayerTableRecord& from) {
+                                        rec.setColorIndex(from.colorIndex());
+                                        rec.setLinetypeBytes(recode(from.linetypeBytes()));
+                                        rec.setIsOff(from.isOff());
+                                        rec.setIsFrozen(from.isFrozen());
+                                        rec.setIsLocked(from.isLocked());
+                                        linetype(from.linetypeBytes());
+                                    });
 }
 
 ObjectId DeepCopy::style(const std::string& name)
 {
-    if (name.empty())
-        return {};
-    const ObjectId src = m_from.textStyleIdBytes(name);
-    if (const auto it = m_map.find(src.handle()); !src.isNull() && it != m_map.end())
-        return {m_to.serial(), it->second};
-    ObjectId id = m_to.textStyleIdBytes(recode(name));
-    if (id.isNull()) {
-        auto rec = std::make_unique<TextStyleTableRecord>();
-        const auto* from = source<TextStyleTableRecord>(src.handle());
-        if (from) {
-            rec->setFileNameBytes(recode(from->fileNameBytes()));
-            rec->setBigFontFileNameBytes(recode(from->bigFontFileNameBytes()));
-            rec->setTextSize(from->textSize());
-            rec->setXScale(from->xScale());
-            rec->setObliquingAngle(from->obliquingAngle());
-        }
-        id = addRecord(m_to.textStyleTableId(), std::move(rec), recode(name));
-        if (from && !id.isNull())
-            note(Item::Record, src.handle(), id.handle());
-    }
-    if (!src.isNull())
-        m_map[src.handle()] = id.handle();
-    return id;
+    return record<TextStyleTableRecord>(&Database::textStyleIdBytes, m_to.textStyleTableId(), name,
+                                        [this](TextStyleTableRecord& rec, const TextStyleTableRecord& from) {
+                                            rec.setFileNameBytes(recode(from.fileNameBytes()));
+                                            rec.setBigFontFileNameBytes(recode(from.bigFontFileNameBytes()));
+                                            rec.setTextSize(from.textSize());
+                                            rec.setXScale(from.xScale());
+                                            rec.setObliquingAngle(from.obliquingAngle());
+                                        });
 }
 
 std::string DeepCopy::anonymousName(const std::string& name)

@@ -61,7 +61,10 @@ private:
     void note(Item::Kind kind, uint64_t source, uint64_t copy);
 
     // The target's record for a source record by its name (its bytes), made when the target
-    // lacks it; null for an empty name.
+    // lacks it (`fill` gives it the source's fields); null for an empty name.
+    template <class Record, class Fill>
+    ObjectId record(ObjectId (Database::*find)(const std::string&) const, ObjectId table, const std::string& name,
+                    const Fill& fill);
     ObjectId layer(const std::string& name);
     ObjectId linetype(const std::string& name);
     ObjectId style(const std::string& name);

@@ -408,6 +408,9 @@ private:
         beginRun();
     }
     void withKept(const DxfGroups& own, const KeptGroups::Groups* extras);
+    // Groups kept of a table (its own, then records from their 0 groups on), record by record
+    // without their links to what is gone, each to out.
+    void keptRecords(const KeptGroups::Groups& groups, const std::function<void(int, std::string_view)>& out) const;
     const KeptGroups::Groups* keptTable(const std::string& name) const;
     void keptTableRecords(const std::string& name);
     void keptSections(std::string_view after);
@@ -470,14 +473,32 @@ const KeptGroups::Groups* Writer::keptTable(const std::string& name) const
     return nullptr;
 }
 
+void Writer::keptRecords(const KeptGroups::Groups& groups,
+                         const std::function<void(int, std::string_view)>& out) const
+{
+    std::vector<KeptLinks::Group> record;
+    const auto flush = [&] {
+        if (m_links)
+            m_links->prune(record, !record.empty() && record.front().first == 0 ? record.front().second : "TABLE");
+        for (const auto& [code, value] : record)
+            out(code, value);
+        record.clear();
+    };
+    for (const auto& group : groups) {
+        if (group.first == 0)
+            flush();
+        record.push_back(group);
+    }
+    flush();
+}
+
 // The records kept whole of a table the host keeps (those it makes no record of).
 void Writer::keptTableRecords(const std::string& name)
 {
     if (m_keptGroups)
         for (const auto& [table, groups] : m_keptGroups->tables)
             if (table == name && !groups.empty() && (*groups.begin()).first == 0)
-                for (const auto& [code, value] : groups)
-                    g(code, std::string(value));
+                keptRecords(groups, [this](int code, std::string_view value) { g(code, value); });
 }
 
 // The sections kept whole that came after the written section of the name (empty: before all).
@@ -648,7 +669,7 @@ void Writer::tables()
                 break;
             handled |= code == 5 || code == 105;
         }
-        for (const auto& [code, v] : *kept) {
+        keptRecords(*kept, [&](int code, std::string_view v) {
             if (code == 0)
                 type = v;
             if (code == 2)
@@ -661,7 +682,7 @@ void Writer::tables()
                 g(100, "AcDbSymbolTable");
                 handled = true;
             }
-        }
+        });
         return true;
     };
 
@@ -876,8 +897,7 @@ void Writer::tables()
             if (known.count(name) || keptTable(name) != &groups)
                 continue;
             g(0, "TABLE");
-            for (const auto& [code, v] : groups)
-                g(code, std::string(v));
+            keptRecords(groups, [this](int code, std::string_view v) { g(code, v); });
             g(0, "ENDTAB");
         }
     g(0, "ENDSEC");
