@@ -13,19 +13,21 @@ namespace cad {
 
 namespace {
 
+using GroupList = std::vector<std::pair<int, std::string_view>>;
+
 // The groups of a kept object, [begin, end) of its run, as pairs.
-std::vector<std::pair<int, std::string_view>> groupsOf(const KeptObjects::Object& o)
+GroupList groupsOf(const KeptObjects::Object& o)
 {
-    std::vector<std::pair<int, std::string_view>> groups;
+    GroupList groups;
     for (auto it = o.begin; it != o.end; ++it)
         groups.push_back(*it);
     return groups;
 }
 
 // The dictionary's groups without its entries (a 3 group and the 350 or 360 after it).
-std::vector<std::pair<int, std::string_view>> withoutEntries(std::vector<std::pair<int, std::string_view>> groups)
+GroupList withoutEntries(GroupList groups)
 {
-    std::vector<std::pair<int, std::string_view>> out;
+    GroupList out;
     bool braces = false;
     for (size_t k = 0; k < groups.size(); ++k) {
         const auto [code, value] = groups[k];
@@ -41,10 +43,11 @@ std::vector<std::pair<int, std::string_view>> withoutEntries(std::vector<std::pa
 }
 
 // The table a drawing keeps whole (its own groups first), or null.
-KeptGroups::Groups* wholeTable(const KeptGroups* kept, std::string_view name)
+template <class Kept>  // KeptGroups, const or not
+auto wholeTable(Kept* kept, std::string_view name) -> decltype(&kept->tables.front().second)
 {
     if (kept)
-        for (auto& [table, groups] : const_cast<KeptGroups*>(kept)->tables)
+        for (auto& [table, groups] : kept->tables)
             if (table == name && !groups.empty() && (*groups.begin()).first != 0)
                 return &groups;
     return nullptr;
@@ -52,9 +55,9 @@ KeptGroups::Groups* wholeTable(const KeptGroups* kept, std::string_view name)
 
 // A record of a table kept whole by its name (case aside), from its 0 group on; empty when the
 // table has none of the name.
-std::vector<std::pair<int, std::string_view>> recordOf(const KeptGroups::Groups& table, std::string_view name)
+GroupList recordOf(const KeptGroups::Groups& table, std::string_view name)
 {
-    std::vector<std::pair<int, std::string_view>> record;
+    GroupList record;
     bool found = false;
     for (const auto& [code, value] : table) {
         if (code == 0) {
@@ -73,7 +76,7 @@ std::vector<std::pair<int, std::string_view>> recordOf(const KeptGroups::Groups&
 
 // The handle of a record or a table: its first 5 or 105 group.
 template <class Groups>
-uint64_t handleOf(const Groups& groups)
+uint64_t recordHandle(const Groups& groups)
 {
     for (const auto& [code, value] : groups)
         if (code == 5 || code == 105)
@@ -240,15 +243,15 @@ void DeepCopy::dimensionStyle(const std::string& name)
     if (m_same || name.empty())
         return;
     const KeptGroups::Groups* from = wholeTable(m_fromKept, "DIMSTYLE");
-    const auto record = from ? recordOf(*from, name) : std::vector<std::pair<int, std::string_view>>();
-    const uint64_t source = handleOf(record);
+    const auto record = from ? recordOf(*from, name) : GroupList();
+    const uint64_t source = recordHandle(record);
     if (source == 0 || m_map.count(source))
         return;  // (a save writes a record of a name the target lacks)
     KeptGroups& kept = DatabaseAccess::kept(m_to);
     KeptGroups::Groups* to = wholeTable(&kept, "DIMSTYLE");
     const std::string there = recode(name);
     if (to)
-        if (const uint64_t h = handleOf(recordOf(*to, there)); h != 0) {
+        if (const uint64_t h = recordHandle(recordOf(*to, there)); h != 0) {
             m_map[source] = h;
             return;
         }
@@ -271,7 +274,7 @@ void DeepCopy::dimensionStyle(const std::string& name)
     }
     if (copy == 0)
         return;
-    m_map[handleOf(*from)] = handleOf(*to);
+    m_map[recordHandle(*from)] = recordHandle(*to);
     m_dimensionStyles[source] = name;
     m_map[source] = copy;
     m_copied.insert(source);
@@ -395,7 +398,7 @@ void DeepCopy::reachFrom(const Item& item)
     case Item::Entity:
         if (const auto* e = source<Entity>(item.source)) {
             if (extras)
-                follow(GroupHolder::Entity, e->dxfName(), *extras);
+                follow(GroupHolder::Entity, kindOf(*e), *extras);
             if (e->entityType() == EntityType::Other) {
                 const auto& other = static_cast<const OtherEntity&>(*e);
                 follow(GroupHolder::Entity, other.typeName(), other.groups());
@@ -671,7 +674,7 @@ void DeepCopy::translate(const Item& item)
             return;
         const auto groups = item.emptied ? withoutEntries(groupsOf(*o)) : groupsOf(*o);
         const OtherEntity::Groups copy = relinked(GroupHolder::Object, o->type, groups, true, item.copy);
-        std::vector<std::pair<int, std::string_view>> out(copy.begin(), copy.end());
+        GroupList out(copy.begin(), copy.end());
         const std::string owner = m_owners.count(item.copy) ? dxf::hex(m_owners[item.copy]) : std::string();
         if (!owner.empty())
             out.insert(std::find_if(out.begin(), out.end(), [](const auto& g) { return g.first == 100; }),
@@ -720,7 +723,7 @@ void DeepCopy::finish()
         // The new dictionary of named objects goes first: it is the one a reader takes.
         OtherEntity::Groups objects;
         const auto put = [&objects](int code, std::string_view value) { objects.push_back(code, value); };
-        std::vector<std::pair<int, std::string_view>> one;
+        GroupList one;
         uint64_t handle = 0;
         const auto flush = [&] {
             m_additions.write(handle, one, put);
@@ -783,7 +786,7 @@ void relinkDrawing(Database& db, const std::unordered_map<uint64_t, uint64_t>& m
     if (!kept.objects.holdsLinks() || !names(kept.objects))
         return;
     OtherEntity::Groups objects;
-    std::vector<std::pair<int, std::string_view>> one;
+    GroupList one;
     const auto flush = [&] {
         if (!one.empty())
             rewriteLinks(one.front().second, one, to,

@@ -51,8 +51,11 @@ void rewriteLinks(std::string_view kind, const Groups& groups, const LinkTo& to,
     bool dissociate = false;
     if (hatch) {
         size_t kept = 0, gone = 0;
+        bool inBraces = false;  // (a reactor is no boundary)
         for (const auto& [code, value] : groups)
-            if (code == 330)
+            if (code == 102)
+                inBraces = !value.empty() && value.front() == '{';
+            else if (code == 330 && !inBraces)
                 ++(relink(to, code, value, text) == Fate::Gone ? gone : kept);
         dissociate = gone > 0 && kept == 0;
     }

@@ -78,7 +78,7 @@ Blocks& blocks()
     return *b;
 }
 
-thread_local ObjectArena* t_current = nullptr;
+thread_local ObjectArena* t_currentArena = nullptr;
 
 // A block of its own mapping, aligned to its size. Under a leak checker it comes from the heap
 // instead, so that what the objects in it hold is seen; elsewhere the heap's pages around an
@@ -256,12 +256,12 @@ void ObjectArena::reset()
 
 bool ObjectArena::owns(const void* p) { return blocks().all.test(reinterpret_cast<uintptr_t>(p) >> kBlockShift); }
 
-ObjectArena::Scope::Scope(ObjectArena& arena) : m_previous(t_current) { t_current = &arena; }
+ObjectArena::Scope::Scope(ObjectArena& arena) : m_previous(t_currentArena) { t_currentArena = &arena; }
 
-ObjectArena::Scope::~Scope() { t_current = m_previous; }
+ObjectArena::Scope::~Scope() { t_currentArena = m_previous; }
 
-void* ObjectArena::allocateInScope(size_t size) { return t_current ? t_current->allocate(size) : nullptr; }
+void* ObjectArena::allocateInScope(size_t size) { return t_currentArena ? t_currentArena->allocate(size) : nullptr; }
 
-const char* ObjectArena::shareInScope(std::string_view bytes) { return t_current ? t_current->share(bytes) : nullptr; }
+const char* ObjectArena::shareInScope(std::string_view bytes) { return t_currentArena ? t_currentArena->share(bytes) : nullptr; }
 
 }  // namespace cad

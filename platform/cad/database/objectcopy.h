@@ -53,7 +53,6 @@ private:
         uint64_t source = 0, copy = 0;
         bool emptied = false;
     };
-    using Span = std::vector<std::pair<int, std::string_view>>;
 
     template <class T>
     const T* source(uint64_t handle) const;
