@@ -27,6 +27,7 @@
 #include "cad/geometry.h"
 #include "cad/result.h"
 
+#include <array>
 #include <string>
 #include <variant>
 #include <vector>
@@ -57,9 +58,20 @@ enum class ListTexts { Text, Bytes };
 enum class GroupKind { String, Point, Real, Integer, Name, XDataStart };
 GroupKind groupKindOf(int code);
 // Whether a group of the code holds a number in a file (the coordinates of points too): a real,
-// an integer, or neither.
+// an integer, or neither. (numberKindOf, asked of every group a file holds, has those of the codes
+// files use from a table made once.)
 enum class NumberKind { None, Real, Integer };
-NumberKind numberKindOf(int code);
+NumberKind numberKindOfCode(int code);
+inline NumberKind numberKindOf(int code)
+{
+    static const std::array<NumberKind, 1072> kinds = [] {
+        std::array<NumberKind, 1072> k{};
+        for (int c = 0; c < int(k.size()); ++c)
+            k[size_t(c)] = numberKindOfCode(c);
+        return k;
+    }();
+    return code >= 0 && code < int(kinds.size()) ? kinds[size_t(code)] : numberKindOfCode(code);
+}
 // Whether a number fits the group of the code as files hold it: a real is finite, an integer
 // of a 16-bit group (counts and flags, read signed or not) lies in [-32768, 65535], of a 32-bit
 // group in the range of a signed 32-bit number.

@@ -39,9 +39,7 @@ GroupKind groupKindOf(int code)
     return GroupKind::String;
 }
 
-namespace {
-
-NumberKind numberKindOfCodeUncached(int code)
+NumberKind numberKindOfCode(int code)
 {
     switch (groupKindOf(code)) {
     case GroupKind::Point:
@@ -56,20 +54,6 @@ NumberKind numberKindOfCodeUncached(int code)
     if (code >= 160 && code <= 169)
         return NumberKind::Integer;
     return NumberKind::None;
-}
-
-}  // namespace
-
-NumberKind numberKindOf(int code)
-{
-    // Asked of every group a file holds: the codes files use, from a table made once.
-    static const auto kinds = [] {
-        std::array<NumberKind, 1072> k{};
-        for (int c = 0; c < int(k.size()); ++c)
-            k[size_t(c)] = numberKindOfCodeUncached(c);
-        return k;
-    }();
-    return code >= 0 && code < int(kinds.size()) ? kinds[size_t(code)] : numberKindOfCodeUncached(code);
 }
 
 bool numberFitsGroup(int code, double value)
