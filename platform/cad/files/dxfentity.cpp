@@ -1030,7 +1030,7 @@ using HeldCodes = std::array<std::bitset<kHeldCodes>, size_t(EntityType::Other) 
 
 // What entityToDxf writes of each kind, defaults it leaves out included: the groups every
 // entity's fields hold, then those of the kind. (A text's 71 and 72 and the groups of a kind kept
-// as groups are told apart in isHeldGroup.)
+// as groups are told apart by HeldGroups.)
 HeldCodes makeHeldCodes()
 {
     HeldCodes held;
@@ -1066,11 +1066,8 @@ HeldCodes makeHeldCodes()
 // (Asked of every group of every entity a file holds: a table made once.)
 const HeldCodes kHeld = makeHeldCodes();
 
-}  // namespace
-
-namespace {
-
-// The groups an entity's fields hold, of its kind: isHeldGroup's answer with the kind looked up once.
+// The groups an entity's fields hold, of its kind: isHeldGroup's answer with the kind looked up
+// once.
 class HeldGroups {
 public:
     HeldGroups(const Entity& e, bool taken)
