@@ -27,6 +27,17 @@
 
 namespace {
 
+// The root as the node the writes go through: it is always held.
+CBarNode& RootNodeOfStore()
+{
+    static CBarNode* root = [] {
+        auto* node = new CBarNode;
+        node->SetRegKey(QLatin1String(kRootRegistryKey));
+        return node;
+    }();
+    return *root;
+}
+
 constexpr int kListItems = 1000;
 constexpr int kTabletItems = 500;
 // The tree's levels: 10 top nodes, three children each, the fifth level filled up to 1000 nodes.
@@ -82,7 +93,7 @@ bool MakeConfiguration()
         WriteItem(ListKey() + name + u'\\', Folder("List") + name + u'/', {"L", "S"}, {large, small});
         order << name;
     }
-    CBarNode::WriteOrderKey(ListKey() + QStringLiteral("TL_ITEM_SEQUENCE\\"), order);
+    CBarNode::WriteOrderKey(RootNodeOfStore(), ListKey() + QStringLiteral("TL_ITEM_SEQUENCE\\"), order);
 
     order.clear();
     for (int i = 0; i < kTabletItems; ++i) {
@@ -90,7 +101,7 @@ bool MakeConfiguration()
         WriteItem(TabletKey() + name + u'\\', Folder("Tablet") + name + u'/', {"I"}, {small});
         order << name;
     }
-    CBarNode::WriteOrderKey(TabletKey() + QStringLiteral("TL_ITEM_SEQUENCE\\"), order);
+    CBarNode::WriteOrderKey(RootNodeOfStore(), TabletKey() + QStringLiteral("TL_ITEM_SEQUENCE\\"), order);
 
     // Level by level: each node of a level is the child of a node of the level above, in turn.
     QList<QPair<QString, QString>> level{{TreeKey(), Folder("Tree")}};

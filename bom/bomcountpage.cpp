@@ -1,6 +1,7 @@
 #include "bom/bomcountpage.h"
 
 #include "bar/drawing/bomxdata.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/nodes/pagenode.h"
 #include "bom/bomsettings.h"
 #include "bom/tree/columntree.h"
@@ -23,10 +24,17 @@ CBomCountPage::CBomCountPage(CPageNode* page, int32_t index) : m_page(page), m_i
 
 CBomCountPage::~CBomCountPage() = default;
 
+bool CBomCountPage::SaveSettings()
+{
+    // Through the page's door: a page another host renamed or deleted gets no key back.
+    NodeKeyChange change(*m_page);
+    return change.Held() && change.Commit(WriteBomSettings(change.Key(), BomSettings{m_arcLen, m_circleLen, m_numAcc}));
+}
+
 void CBomCountPage::Save()
 {
-    WriteBomSettings(m_regKey, BomSettings{m_arcLen, m_circleLen, m_numAcc});
-    m_modified = 0;
+    if (SaveSettings())
+        m_modified = 0;
 }
 
 void CBomCountPage::UpdatePaths()

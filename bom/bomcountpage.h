@@ -23,6 +23,9 @@ public:
 
     // Writes the three settings, then clears the modified flag.
     void Save() override;
+    // Writes the three settings below the page's key as the store holds it now; false, said,
+    // when the store does not hold the page as this host read it or did not take them.
+    bool SaveSettings();
     // Key and folder again from the page.
     void UpdatePaths() override;
     IBomCounter* BomCounter() override { return this; }

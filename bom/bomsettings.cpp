@@ -1,7 +1,6 @@
 #include "bom/bomsettings.h"
 
 #include "bar/base/registrykey.h"
-#include "bar/nodes/barnode.h"
 
 #include <algorithm>
 
@@ -20,14 +19,9 @@ bool ReadBomSettings(const QString& keyPath, BomSettings& settings)
     return true;
 }
 
-void WriteBomSettings(const QString& keyPath, const BomSettings& settings)
+bool WriteBomSettings(CRegistryKey& key, const BomSettings& settings)
 {
-    CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, keyPath)) {
-        CBarNode::ReportCreateKeyFail(keyPath);
-        return;
-    }
-    key.SetDword(QStringLiteral("ARCLEN"), settings.arcLen ? 1 : 0);
-    key.SetDword(QStringLiteral("CIRCLELEN"), settings.circleLen ? 1 : 0);
-    key.SetDword(QStringLiteral("NUMACC"), uint32_t(settings.numAcc));
+    return key.SetDword(QStringLiteral("ARCLEN"), settings.arcLen ? 1 : 0) == os::ERROR_SUCCESS
+           && key.SetDword(QStringLiteral("CIRCLELEN"), settings.circleLen ? 1 : 0) == os::ERROR_SUCCESS
+           && key.SetDword(QStringLiteral("NUMACC"), uint32_t(settings.numAcc)) == os::ERROR_SUCCESS;
 }

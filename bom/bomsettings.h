@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+class CRegistryKey;
+
 // The most decimals a length shows; a stored NUMACC above it reads as this.
 inline constexpr uint32_t kMaxNumAcc = 8;
 
@@ -17,6 +19,6 @@ struct BomSettings {
 // to kMaxNumAcc. False when the
 // key does not exist (nothing is read).
 bool ReadBomSettings(const QString& key, BomSettings& settings);
-// Writes the three values, creating the key when missing; a key that cannot be made is reported
-// with "Create %s Registry Key Fail" and nothing is written.
-void WriteBomSettings(const QString& key, const BomSettings& settings);
+// Writes the three values into the page's key, held open by the page's door (NodeKeyChange, which
+// never makes the key); false when one could not be written.
+bool WriteBomSettings(CRegistryKey& key, const BomSettings& settings);

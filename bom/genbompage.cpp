@@ -2,10 +2,17 @@
 
 #include "bar/app/globals.h"
 #include "bar/dockbar/maindockbar.h"
+#include "bar/nodes/nodestorage.h"
+#include "bar/nodes/pagenode.h"
 #include "bar/texts/messagetable.h"
 #include "bom/tree/columntreeframe.h"
 #include "bom/genbomrulewnd.h"
+#include "bom/bomsettings.h"
+#include "os/files.h"
+#include "os/profile.h"
 #include "ui/messagebox.h"
+
+#include <QFile>
 
 namespace {
 
@@ -87,8 +94,32 @@ void CGenBomPage::Layout(const QRect& rect, bool floating)
 
 void CGenBomPage::Save()
 {
-    CBomCountPage::Save();
-    if (WriteGenBomRules(RuleFile(), Rules()) || !m_ruleWnd)
+    // Through the page's door: a page another host renamed or deleted is said so, and nothing is
+    // written. The rules go into the page's folder while the store's write lock keeps the page
+    // where it was read; a commit of the settings that fails takes them back.
+    NodeKeyChange change(*m_page);
+    if (!change.Held())
+        return;
+    const bool settings = WriteBomSettings(change.Key(), BomSettings{m_arcLen, m_circleLen, m_numAcc});
+    QFile before(RuleFile());
+    const bool existed = before.open(QIODevice::ReadOnly);
+    const QByteArray old = existed ? before.readAll() : QByteArray();
+    before.close();
+    const bool rules = settings && WriteGenBomRules(RuleFile(), Rules());
+    if (!change.Commit(settings)) {
+        if (rules) {
+            if (existed)
+                os::replaceFile(RuleFile(), old);
+            else
+                QFile::remove(RuleFile());
+            os::DiscardPrivateProfile(RuleFile());
+        }
+        if (m_ruleWnd)
+            m_ruleWnd->SetRules(ReadGenBomRules(RuleFile()));
+        return;
+    }
+    m_modified = 0;
+    if (rules || !m_ruleWnd)
         return;
     // The changes did not reach the file, and the profile service dropped them: say so, and let
     // the list show what the file holds, which is what the next start will read.

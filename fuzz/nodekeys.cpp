@@ -14,6 +14,17 @@
 
 namespace {
 
+// The root as the node the writes go through: it is always held.
+CBarNode& RootNodeOfStore()
+{
+    static CBarNode* root = [] {
+        auto* node = new CBarNode;
+        node->SetRegKey(QLatin1String(kRootRegistryKey));
+        return node;
+    }();
+    return *root;
+}
+
 const QString kBase = QString::fromLatin1(kRootRegistryKey) + QStringLiteral("Fuzz\\");
 const QString kOrderKey = kBase + QStringLiteral("TL_ITEM_SEQUENCE\\");
 
@@ -65,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QStringList order;
     CBarNode::ReadOrderKey(kOrderKey, order);
-    if (CBarNode::WriteOrderKey(kOrderKey, order)) {
+    if (CBarNode::WriteOrderKey(RootNodeOfStore(), kOrderKey, order)) {
         QStringList again;
         CBarNode::ReadOrderKey(kOrderKey, again);
         mustHold(again == order, "an order written does not read back");

@@ -126,6 +126,19 @@ bool readWhole(const QString& path, QByteArray* bytes)
     return ok;
 }
 
+// A node an install brings is a new node to the hosts that run: no identity comes with it, and
+// one the key held goes, so that the next host to read it gives it a new one.
+int32_t dropNodeIdentity(const QString& keyPath)
+{
+    os::HKEY key = 0;
+    int32_t rc = os::RegOpenKeyEx(os::HKEY_LOCAL_MACHINE, keyPath, &key);
+    if (rc != os::ERROR_SUCCESS)
+        return rc;
+    rc = os::RegDeleteValue(key, QLatin1String(kNodeIdValue));
+    os::RegCloseKey(key);
+    return rc == os::ERROR_FILE_NOT_FOUND ? os::ERROR_SUCCESS : rc;
+}
+
 }  // namespace
 
 ImportOutcome ImportRegText(const QString& path, const QString& installFolder)
@@ -162,6 +175,8 @@ ImportOutcome ImportRegText(const QString& path, const QString& installFolder)
             // opened.
             currentKey = line.mid(1, line.size() - 2);
             rc = TryCreateRegistryKey(*currentKey, &message);
+            if (rc == os::ERROR_SUCCESS && IsStoreFailure(dropNodeIdentity(*currentKey)))
+                return storeFailed(*currentKey);
             if (IsStoreFailure(rc))
                 return storeFailed(*currentKey);
             if (const QString group = GroupOfKey(*currentKey); rc == os::ERROR_SUCCESS && !group.isEmpty())
@@ -178,8 +193,8 @@ ImportOutcome ImportRegText(const QString& path, const QString& installFolder)
                     {QString::fromLatin1(msg::kCantCreateLine).arg(line), QString::fromLatin1(msg::kDataCaption)});
                 continue;
             }
-            if (!currentKey)
-                continue;  // before the first key line
+            if (!currentKey || value->name.compare(QLatin1String(kNodeIdValue), Qt::CaseInsensitive) == 0)
+                continue;  // before the first key line, or an identity of the packing store
             rc = value->isText ? TrySetRegistryString(*currentKey, value->name, moved(value->data, moves), &message)
                                : TrySetRegistryDword(*currentKey, value->name, value->data, &message);
             if (IsStoreFailure(rc))

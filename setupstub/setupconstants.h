@@ -12,6 +12,10 @@ inline constexpr const char* kBuiltInVersion = "2:2005.07.30.0";
 inline constexpr const char* kOwnKey = "SOFTWARE\\TOLVEN\\Tavelin\\ACAD2004_5\\";
 inline constexpr const char* kAppPathValue = "APPPATH";
 inline constexpr const char* kVersionValue = "VERSION";
+// Below it, the identity of a group, page or function folder of this store (a text value of the
+// node's key, bar/nodes/nodestorage.h): Pack leaves it out, and an install drops it from every key
+// it writes, so that a node it brings is a new node to the hosts that run.
+inline constexpr const char* kNodeIdValue = "NODEID";
 
 // The host's releases, in the order they are handled; each product is a subkey of its release.
 inline constexpr const char* kHostReleaseKeys[] = {

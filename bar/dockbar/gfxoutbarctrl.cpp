@@ -5,6 +5,7 @@
 #include "bar/texts/messagetable.h"
 #include "ui/draw3d.h"
 #include "ui/syscolors.h"
+#include "ui/modalrun.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -555,6 +556,7 @@ void CGfxOutBarCtrl::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         try {
             std::unique_ptr<QMenu> menu = BuildFolderMenu(point);
+            const ui::ModalRun run;
             const QAction* chosen = menu->exec(QCursor::pos());
             if (chosen && !chosen->property("inert").toBool())
                 OnMenuCommand(chosen->data().toInt());

@@ -87,7 +87,7 @@ void CGfxOutBarCtrl::OnNewFolder()
         return;
 
     const QString name = dialog.GetName();
-    if (!CreateNewNodeKeyOrSay(m_page->GetRegKey(), m_page->GetPage() ? m_page->GetPage()->GetName() : name, name))
+    if (!m_page->GetPage() || !CreateNewNodeKeyOrSay(*m_page->GetPage(), name))
         return;
     auto* node = new CFolderNode(m_page, name, int32_t(m_page->Folders().size()));
     m_page->Folders().append(node);
@@ -170,8 +170,12 @@ void CGfxOutBarCtrl::OnDeleteFolder()
     const QString text = QString::asprintf(g_messageTable.Get(111).toUtf8().constData(), node->GetName().toUtf8().constData());
     if (ui::MessageBox(this, text, {}, ui::MB_OKCANCEL) != ui::IDOK)
         return;
+    // A folder the store no longer holds as this host read it stays until the bar reads the store
+    // anew; a delete that failed leaves it as it was.
+    if (!node->DeleteStorage())
+        return;
     RemoveFolderAndReopen(index);
-    m_page->DeleteFolder(node);
+    m_page->DropFolder(node);
 }
 
 void CGfxOutBarCtrl::RemoveFolderAndReopen(int index)

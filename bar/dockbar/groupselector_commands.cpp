@@ -15,6 +15,7 @@
 #include "os/registry.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
+#include "ui/modalrun.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -30,9 +31,10 @@ QPixmap GroupBitmap(const CAppGroupNode* group)
     return bitmap;
 }
 
-CAppGroupDlg::EventLists EventListsOf(const CAppGroupNode& group)
+CAppGroupDlg::EventLists EventListsOf(CAppGroupNode& group)
 {
     CAppGroupDlg::EventLists lists;
+    lists.group = &group;
     lists.startFolder = group.GetStartLoadFolder();
     lists.endFolder = group.GetEndLoadFolder();
     lists.openDwgFolder = group.GetOpenDwgLoadFolder();
@@ -120,6 +122,7 @@ std::unique_ptr<QMenu> CGroupSelector::BuildGroupMenu()
 void CGroupSelector::OnRButtonDown(const QPoint& globalPos)
 {
     std::unique_ptr<QMenu> menu = BuildGroupMenu();
+    const ui::ModalRun run;
     QAction* chosen = menu->exec(globalPos);
     if (chosen && chosen->isEnabled())
         OnMenuCommand(chosen->data().toInt());
@@ -181,7 +184,7 @@ void CGroupSelector::OnNew()
         NewNodeKey made = NewNodeKey::Failed;
         {
             os::RegTransaction transaction;
-            made = CreateNewNodeKey(m_root->GetRegKey(), values.name);
+            made = CreateNewNodeKey(*m_root, values.name);
             const bool placed = made == NewNodeKey::Made
                                 && dialog.PutNewFolderInPlace(m_root->GetFolder() + values.name + u'/');
             if (made == NewNodeKey::Made && transaction.commit() != os::ERROR_SUCCESS) {
@@ -190,7 +193,7 @@ void CGroupSelector::OnNew()
                     dialog.TakeNewFolderBack();
             }
         }
-        if (!SayNewNodeKey(made, m_root->GetRegKey(), QString(), values.name))
+        if (!SayNewNodeKey(made, *m_root, values.name))
             return;
 
         // Its values are not written yet: the group keeps its defaults.
@@ -238,7 +241,10 @@ void CGroupSelector::OnDelete()
                                                    group->GetName().toUtf8().constData());
         if (ui::MessageBox(this, question, QString(), ui::MB_OKCANCEL) != ui::IDOK)
             return;
-        group->DeleteStorage();
+        // A group the store no longer holds as this host read it stays until the bar reads the
+        // store anew; a delete that failed leaves it as it was.
+        if (!group->DeleteStorage())
+            return;
         QList<CAppGroupNode*>& groups = m_root->Groups();
         for (qsizetype i = groups.size() - 1; i >= 0; --i)
             if (groups[i] == group)

@@ -12,6 +12,7 @@
 #include "bar/nodes/rootnode.h"
 #include "bar/packing/packgroupsdlg.h"
 #include "ui/execdialog.h"
+#include "ui/modalrun.h"
 
 #include <QAction>
 #include <QEvent>
@@ -87,18 +88,17 @@ bool CMainDockBar::onCreate()
 
 void CMainDockBar::ReloadTreeLater(std::function<void()> done)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, done = std::move(done)] {
-            if (m_root) {
-                delete m_root;
-                m_root = new CRootNode(this);
-                m_root->BuildGroupSelector();
-                m_root->Layout(Client()->rect(), isFloating());
-            }
-            done();
-        },
-        Qt::QueuedConnection);
+    // The old tree's windows go with it: never while a dialog or a menu of the bar runs, whose
+    // code goes on with them once it ends.
+    ui::afterModalRuns(this, [this, done = std::move(done)] {
+        if (m_root) {
+            delete m_root;
+            m_root = new CRootNode(this);
+            m_root->BuildGroupSelector();
+            m_root->Layout(Client()->rect(), isFloating());
+        }
+        done();
+    });
 }
 
 bool CMainDockBar::onClosing()
@@ -156,6 +156,7 @@ std::unique_ptr<QMenu> CMainDockBar::BuildMainMenu()
 void CMainDockBar::ShowMainMenu(const QPoint& globalPos)
 {
     std::unique_ptr<QMenu> menu = BuildMainMenu();
+    const ui::ModalRun run;
     QAction* chosen = menu->exec(globalPos);
     if (chosen)
         OnMenuCommand(chosen->data().toInt());

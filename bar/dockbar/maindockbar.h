@@ -52,8 +52,8 @@ public:
     void SetUpDocking();
 
     CRootNode* GetRoot() const { return m_root; }
-    // Reads the node tree anew from the store once the command at hand has ended (another host
-    // changed what this one shows), then calls `done`.
+    // Reads the node tree anew from the store once the command at hand has ended and no dialog or
+    // menu runs (another host changed what this one shows), then calls `done`.
     void ReloadTreeLater(std::function<void()> done);
     // The area of the bar that holds the node windows.
     QWidget* Client() const { return contents(); }

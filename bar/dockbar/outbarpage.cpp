@@ -85,28 +85,22 @@ bool COutBarPage::LoadFolders()
     return true;
 }
 
-void COutBarPage::SaveValues()
+bool COutBarPage::SaveValues()
 {
-    NodeKeyChange change(m_regKey, m_page ? m_page->GetName() : m_regKey);
+    NodeKeyChange change(*m_page);
     if (!change.Held())
-        return;
-    CRegistryKey& key = change.Key();
-    if (m_modified)
-        key.SetString(QStringLiteral("Default"), m_default);
-    key.Close();
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey())) {
-        ReportCreateKeyFail(GetChildKey());
-        return;
-    }
-    key.Close();
-    SaveOrder();
-    change.Commit();
+        return false;
+    bool written = !m_modified || change.Key().SetString(QStringLiteral("Default"), m_default);
+    CRegistryKey children;
+    written = written && change.OpenBelow(GetChildKey(), children);
+    children.Close();
+    written = written && WriteOrderValues(change, m_regKey + kPageOrderWord + u'\\', m_order);
+    return change.Commit(written);
 }
 
 void COutBarPage::SaveOrder()
 {
-    if (!WriteOrderKey(m_regKey + kPageOrderWord + u'\\', m_order))
-        ReportCreateKeyFail(m_regKey);
+    WriteOrderKey(*m_page, m_regKey + kPageOrderWord + u'\\', m_order);
 }
 
 void COutBarPage::SaveFolders()
@@ -118,7 +112,8 @@ void COutBarPage::SaveFolders()
 
 void COutBarPage::Save()
 {
-    SaveValues();
+    if (!SaveValues())
+        return;
     SaveFolders();
     m_modified = 0;
 }
@@ -154,7 +149,7 @@ int COutBarPage::CreateWindows()
     // On disk now, as the folder bar makes them; the bar itself when it is needed.
     for (CFolderNode* folder : m_folders)
         if (folder->CanGoInBar())
-            CreateShownNodeFolder(folder->GetRegKey(), folder->GetFolder());
+            CreateShownNodeFolder(*folder);
     return 0;
 }
 
@@ -202,7 +197,7 @@ void COutBarPage::Layout(const QRect& rect, bool floating)
 
 CFolderNode* COutBarPage::PasteFolder()
 {
-    const QString name = PasteNodeStorage(kClipFolder, FolderNames() + m_skipped, GetChildKey(), m_folder);
+    const QString name = PasteNodeStorage(kClipFolder, FolderNames() + m_skipped, *m_page, GetChildKey(), m_folder);
     if (name.isEmpty())
         return nullptr;
     auto* folder = new CFolderNode(this, name, int32_t(m_folders.size()));
@@ -212,14 +207,18 @@ CFolderNode* COutBarPage::PasteFolder()
     return folder;
 }
 
-void COutBarPage::DeleteFolder(CFolderNode* folder)
+bool COutBarPage::DeleteFolder(CFolderNode* folder)
 {
-    const qsizetype at = m_folders.lastIndexOf(folder);
-    if (at < 0)
-        return;
-    folder->DeleteStorage();
-    m_folders.removeAt(at);
-    delete folder;
+    if (!m_folders.contains(folder) || !folder->DeleteStorage())
+        return false;
+    DropFolder(folder);
+    return true;
+}
+
+void COutBarPage::DropFolder(CFolderNode* folder)
+{
+    if (m_folders.removeAll(folder) > 0)
+        delete folder;
 }
 
 CGfxOutBarCtrl* COutBarPage::Control() const

@@ -35,13 +35,14 @@ public:
     // Builds a CFolderNode per subkey of the child key, in the stored order; names the order
     // lists first, the others after them. False when the child key does not exist.
     bool LoadFolders();
-    // Writes Default (when modified) and the order.
-    void SaveValues();
+    // Writes Default (when modified) and the order, through the page's door (nodestorage.h);
+    // false, said, when the store does not hold the page as this host read it or did not take it.
+    bool SaveValues();
     // Rewrites the order key from the order list.
     void SaveOrder();
     // Makes sure every folder's key exists, then saves every folder.
     void SaveFolders();
-    // SaveValues, SaveFolders, then clears the modified flag.
+    // SaveValues, SaveFolders (not when SaveValues was refused), then clears the modified flag.
     void Save() override;
     // Key and folder again from the page, then every folder's paths, last to first.
     void UpdatePaths() override;
@@ -61,10 +62,12 @@ public:
     // adds it to the folder bar (where it opens) and to the order list. Null when the record
     // holds no valid function folder.
     CFolderNode* PasteFolder();
-    // Deletes the folder's key and disk folder, takes it out of the folders array and deletes
-    // it (its content window goes with it). The folder bar removes its own folder first; the
-    // order list and the default name keep the name.
-    void DeleteFolder(CFolderNode* folder);
+    // Deletes the folder's key and disk folder, then DropFolder; the order list and the default
+    // name keep the name. False, and nothing changes, when the storage was not deleted (said).
+    bool DeleteFolder(CFolderNode* folder);
+    // Takes the folder out of the folders array and deletes it (its content window goes with it);
+    // the storage is not touched. The folder bar removes its own folder first.
+    void DropFolder(CFolderNode* folder);
     // The names of every folder of the page, shown or not: the names a new or renamed folder
     // may not take.
     QStringList FolderNames() const;

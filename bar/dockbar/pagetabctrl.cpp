@@ -13,6 +13,7 @@
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
 #include "ui/syscolors.h"
+#include "ui/modalrun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,6 +179,7 @@ void CPageTabCtrl::mousePressEvent(QMouseEvent* event)
     // The press itself goes no further: the tab under it is not selected.
     try {
         std::unique_ptr<QMenu> menu = BuildTabMenu(event->position().toPoint());
+        const ui::ModalRun run;
         const QAction* chosen = menu->exec(QCursor::pos());
         if (chosen)
             OnMenuCommand(chosen->data().toInt());
@@ -251,7 +253,7 @@ void CPageTabCtrl::OnNewPage()
         return;
 
     const QString name = dialog.GetName();
-    if (!CreateNewNodeKeyOrSay(m_group->GetRegKey(), m_group->GetName(), name))
+    if (!CreateNewNodeKeyOrSay(*m_group, name))
         return;
     auto* page = new CPageNode(m_group, name, int32_t(m_group->Pages().size()));
     m_group->Pages().append(page);
@@ -334,12 +336,16 @@ void CPageTabCtrl::OnDeletePage()
     const QString text = QString::asprintf(g_messageTable.Get(91).toUtf8().constData(), page->GetName().toUtf8().constData());
     if (ui::MessageBox(this, text, {}, ui::MB_OKCANCEL) != ui::IDOK)
         return;
+    // A page the store no longer holds as this host read it stays until the bar reads the store
+    // anew; a delete that failed leaves it as it was.
+    if (!page->DeleteStorage())
+        return;
 
     const bool wasSelected = tab == currentIndex();
     const bool quiet = std::exchange(m_quiet, true);
     removeTab(tab);
     m_quiet = quiet;
-    m_group->DeletePage(page);
+    m_group->DropPage(page);
 
     if (count() == 0) {
         const bool q = std::exchange(m_quiet, true);

@@ -3,6 +3,7 @@
 #include "bar/base/pathutils.h"
 #include "ui/filedialogs.h"
 #include "ui/keepabove.h"
+#include "ui/modalrun.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -50,6 +51,7 @@ int CFolderBrowseDlg::DoModal()
     });
     OnInitialized();
     const ui::KeepAbove above(dialog);
+    const ui::ModalRun run;
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (accepted)
         m_folderPath = WithoutTrailing(dialog.selectedFiles().first(), u'/');

@@ -3,6 +3,7 @@
 #include "cad/application.h"
 #include "ui/filedialogs.h"
 #include "ui/messagebox.h"
+#include "ui/modalrun.h"
 
 MFileDlg::MFileDlg(bool openFileDialog, const QString& defaultExtension, const QString& fileName,
                    const QString& filter, QWidget* parent)
@@ -37,6 +38,7 @@ int MFileDlg::DoModal()
     }
     if (!cad::isInteractive())
         return ui::IDCANCEL;
+    const ui::ModalRun run;
     if (exec() != QDialog::Accepted)
         return ui::IDCANCEL;
     m_pathNames = selectedFiles();

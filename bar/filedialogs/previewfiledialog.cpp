@@ -7,6 +7,7 @@
 #include "ui/filedialogs.h"
 #include "ui/messagebox.h"
 #include "ui/syscolors.h"
+#include "ui/modalrun.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -107,6 +108,7 @@ int CPreviewFileDialog::DoModal()
     }
     if (!cad::isInteractive())
         return ui::IDCANCEL;
+    const ui::ModalRun run;
     if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
         return ui::IDCANCEL;
     m_pathName = selectedFiles().first();

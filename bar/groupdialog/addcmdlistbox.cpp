@@ -6,6 +6,7 @@
 #include "bar/groupdialog/newcommanddlg.h"
 #include "bar/groupdialog/nocaselistitem.h"
 #include "bar/nodes/barnode.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/texts/messagetable.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
@@ -37,20 +38,31 @@ void CAddCmdListBox::LoadFromKey()
             AddNoCaseItem(*this, it.key());
 }
 
+void CAddCmdListBox::SetKeyPath(const QString& keyPath, CBarNode* group)
+{
+    m_keyPath = keyPath;
+    m_group = group;
+}
+
+bool CAddCmdListBox::StoreCommands(const QStringList& commands)
+{
+    if (!IsCommandListKey(m_keyPath) || !m_group)
+        return false;
+    NodeKeyChange change(*m_group);
+    if (!change.Held())
+        return false;
+    CRegistryKey key;
+    bool written = change.DeleteBelow(m_keyPath) && change.OpenBelow(m_keyPath, key);
+    for (const QString& command : commands)
+        if (!command.trimmed().isEmpty())
+            written = written && key.SetDword(command, 1) == os::ERROR_SUCCESS;
+    key.Close();
+    return change.Commit(written);  // else the key keeps what it held
+}
+
 void CAddCmdListBox::SaveToKey()
 {
-    if (!IsCommandListKey(m_keyPath))
-        return;
-    os::RegTransaction transaction;
-    CRegistryKey key;
-    key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailing(m_keyPath, u'\\'));
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_keyPath))
-        return;  // rolled back: the key keeps what it held
-    for (const QString& command : Entries())
-        if (!command.trimmed().isEmpty())
-            key.SetDword(command, 1);
-    key.Close();
-    transaction.commit();
+    StoreCommands(Entries());
 }
 
 void CAddCmdListBox::AddCommand()
@@ -64,14 +76,16 @@ void CAddCmdListBox::AddCommand()
         ui::MessageBox(this, g_messageTable.Get(27));
         return;
     }
-    CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_keyPath)) {
-        CBarNode::ReportCreateKeyFail(m_keyPath);
+    if (!m_group)
         return;
-    }
-    AddNoCaseItem(*this, command);
-    key.SetDword(command, 1);
+    NodeKeyChange change(*m_group);
+    if (!change.Held())
+        return;
+    CRegistryKey key;
+    const bool written = change.OpenBelow(m_keyPath, key) && key.SetDword(command, 1) == os::ERROR_SUCCESS;
     key.Close();
+    if (change.Commit(written))
+        AddNoCaseItem(*this, command);
 }
 
 void CAddCmdListBox::RemoveSelected()
@@ -90,15 +104,7 @@ void CAddCmdListBox::RemoveSelected()
 void CAddCmdListBox::RemoveAll()
 {
     clear();
-    if (!IsCommandListKey(m_keyPath))
-        return;
-    os::RegTransaction transaction;
-    CRegistryKey key;
-    key.DeleteKey(os::HKEY_LOCAL_MACHINE, WithoutTrailing(m_keyPath, u'\\'));
-    if (key.Create(os::HKEY_LOCAL_MACHINE, m_keyPath)) {
-        key.Close();
-        transaction.commit();
-    }
+    StoreCommands({});
 }
 
 std::unique_ptr<QMenu> CAddCmdListBox::BuildMenu()

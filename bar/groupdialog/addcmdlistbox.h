@@ -4,7 +4,10 @@
 // change there at once; its right-click menu offers New, Remove, Remove All and Cancel.
 #include "bar/groupdialog/menulistbox.h"
 
+#include <QPointer>
 #include <QStringList>
+
+class CBarNode;
 
 class CAddCmdListBox : public CMenuListBox {
     Q_OBJECT
@@ -17,8 +20,11 @@ public:
 
     explicit CAddCmdListBox(QWidget* parent = nullptr);
 
-    // The full key under HKEY_LOCAL_MACHINE, with its trailing '\'; set before loading.
-    void SetKeyPath(const QString& keyPath) { m_keyPath = keyPath; }
+    // The full key under HKEY_LOCAL_MACHINE, with its trailing '\', and the group whose key holds
+    // it (every write goes through the group's door, nodestorage.h: nothing is written when the
+    // store does not hold the group as this host read it, and none without a group); set before
+    // loading.
+    void SetKeyPath(const QString& keyPath, CBarNode* group);
     QString GetKeyPath() const { return m_keyPath; }
 
     // Adds an entry per REG_DWORD value of the key (a value without a name is passed over); a
@@ -28,8 +34,8 @@ public:
     // below the plug-in's base key whose last name ends in "_CMD" is touched.
     void SaveToKey();
     // Runs the New Command dialog; on OK adds its command and writes it into the key, which is
-    // made when missing. A blank command is refused; a key that cannot be made is reported and
-    // nothing is added.
+    // made when missing. A blank command is refused; a command that was not written is said and
+    // not added.
     void AddCommand();
     // Deletes the selected entries; when any went, rewrites the key.
     void RemoveSelected();
@@ -44,5 +50,9 @@ public:
     static bool IsCommandListKey(const QString& keyPath);
 
 private:
+    // The key anew from `commands` (guarded as SaveToKey is); false, said, when not written.
+    bool StoreCommands(const QStringList& commands);
+
     QString m_keyPath;
+    QPointer<CBarNode> m_group;
 };

@@ -269,7 +269,7 @@ void CAppGroupDlg::OnInitDialog()
             CreateModuleSubfolders(folders[i]);
             programs->LoadFromFolder();
             if (CAddCmdListBox* commands = m_pages[i]->CommandList()) {
-                commands->SetKeyPath(keys[i]);
+                commands->SetKeyPath(keys[i], m_eventLists.group);
                 commands->LoadFromKey();
             }
         }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CAddCmdListBox;
+class CBarNode;
 class ScratchFolder;
 class CDisabledTabCtrl;
 class CEventListPage;
@@ -49,6 +50,7 @@ public:
     struct EventLists {
         QString startFolder, endFolder, openDwgFolder, saveDwgFolder, depFilesFolder, switchFolder;
         QString startKey, endKey, openDwgKey, saveDwgKey, switchKey;
+        CBarNode* group = nullptr;  // whose key holds the command keys
     };
 
     explicit CAppGroupDlg(QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "bar/groupdialog/menulistbox.h"
 
 #include "ui/commandmenu.h"
+#include "ui/modalrun.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -29,6 +30,7 @@ QStringList CMenuListBox::Entries() const
 void CMenuListBox::OnRButtonDown(const QPoint& globalPos)
 {
     std::unique_ptr<QMenu> menu = BuildMenu();
+    const ui::ModalRun run;
     if (QAction* chosen = menu->exec(globalPos))
         OnMenuCommand(chosen->data().toInt());
 }

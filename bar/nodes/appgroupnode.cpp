@@ -123,6 +123,7 @@ bool CAppGroupNode::LoadValues()
         m_imageWidth = number != 0 ? int32_t(number) : 16;
     if (key.GetDword(QStringLiteral("IMGY"), number))
         m_imageHeight = number != 0 ? int32_t(number) : 15;
+    ReadNodeId(*this, key);
     key.Close();
 
     LoadPageOrder();
@@ -175,36 +176,37 @@ bool CAppGroupNode::LoadPages()
     return listed;
 }
 
-void CAppGroupNode::Save()
+bool CAppGroupNode::Save()
 {
-    NodeKeyChange change(m_regKey, m_name);
+    NodeKeyChange change(*this);
     if (!change.Held())
-        return;
+        return false;
     CRegistryKey& key = change.Key();
+    bool written = true;
+    auto text = [&](const char* name, const QString& value) { written = key.SetString(QLatin1String(name), value) && written; };
+    auto number = [&](const char* name, uint32_t value) {
+        written = key.SetDword(QLatin1String(name), value) == os::ERROR_SUCCESS && written;
+    };
     if (m_modified) {
-        key.SetString(QStringLiteral("Company"), m_company);
-        key.SetString(QStringLiteral("TEL"), m_tel);
-        key.SetString(QStringLiteral("URL"), m_url);
-        key.SetString(QStringLiteral("ADDR"), m_address);
-        key.SetString(QStringLiteral("EMAIL"), m_email);
-        key.SetString(QStringLiteral("ExtPackingPath"), m_extPackingPath);
-        key.SetString(QStringLiteral("SPLASH"), m_splash);
-        key.SetDword(QStringLiteral("LOCK"), m_lock ? 1 : 0);
-        key.SetDword(QStringLiteral("HIDE"), m_hide ? 1 : 0);
-        key.SetDword(QStringLiteral("PACKING"), uint32_t(m_packing));
-        key.SetDword(QStringLiteral("TABDY"), uint32_t(m_headerHeight));
-        key.SetString(QStringLiteral("Default"), m_defaultPage);
-        key.SetString(QStringLiteral("Image"), ExtractFileName(m_image));
-        key.SetDword(QStringLiteral("IMGX"), uint32_t(m_imageWidth));
-        key.SetDword(QStringLiteral("IMGY"), uint32_t(m_imageHeight));
+        text("Company", m_company);
+        text("TEL", m_tel);
+        text("URL", m_url);
+        text("ADDR", m_address);
+        text("EMAIL", m_email);
+        text("ExtPackingPath", m_extPackingPath);
+        text("SPLASH", m_splash);
+        number("LOCK", m_lock ? 1 : 0);
+        number("HIDE", m_hide ? 1 : 0);
+        number("PACKING", uint32_t(m_packing));
+        number("TABDY", uint32_t(m_headerHeight));
+        text("Default", m_defaultPage);
+        text("Image", ExtractFileName(m_image));
+        number("IMGX", uint32_t(m_imageWidth));
+        number("IMGY", uint32_t(m_imageHeight));
     }
-    key.Close();
-
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey())) {
-        ReportCreateKeyFail(GetChildKey());
-        return;
-    }
-    key.Close();
+    CRegistryKey list;
+    written = written && change.OpenBelow(GetChildKey(), list);
+    list.Close();
 
     // A list whose key exists keeps what the group dialog's pages wrote there.
     const std::pair<const QStringList*, QString> lists[] = {
@@ -213,24 +215,20 @@ void CAppGroupNode::Save()
         {&m_switchCommands, GetSwitchAppCmdKey()},
     };
     for (const auto& [commands, keyPath] : lists) {
-        if (key.KeyExists(os::HKEY_LOCAL_MACHINE, keyPath))
+        if (!written || list.KeyExists(os::HKEY_LOCAL_MACHINE, keyPath))
             continue;
-        if (!key.Create(os::HKEY_LOCAL_MACHINE, keyPath)) {
-            ReportCreateKeyFail(GetChildKey());
-            return;
-        }
+        written = change.OpenBelow(keyPath, list);
         for (const QString& command : *commands)
-            key.SetDword(command, 1);
-        key.Close();
+            written = written && list.SetDword(command, 1) == os::ERROR_SUCCESS;
+        list.Close();
     }
-    SavePageOrder();
-    change.Commit();
+    written = written && WriteOrderValues(change, m_regKey + kOrderWord + u'\\', m_pageOrder);
+    return change.Commit(written);
 }
 
 void CAppGroupNode::SavePageOrder()
 {
-    if (!WriteOrderKey(m_regKey + kOrderWord + u'\\', m_pageOrder))
-        ReportCreateKeyFail(m_regKey);
+    WriteOrderKey(*this, m_regKey + kOrderWord + u'\\', m_pageOrder);
 }
 
 void CAppGroupNode::CreateListFolders()
@@ -249,7 +247,7 @@ bool CAppGroupNode::Rename(const QString& newName)
     }
     const QString newKey = m_root->GetChildKey() + newName + u'\\';
     const QString newFolder = m_root->GetFolder() + newName + u'/';
-    if (!MoveNodeStorageForRename(m_name, newName, m_regKey, newKey, m_folder, newFolder, m_root->GetFolder()))
+    if (!MoveNodeStorageForRename(*this, m_name, newName, m_regKey, newKey, m_folder, newFolder, m_root->GetFolder()))
         return false;
     SetName(newName);
     m_regKey = newKey;
@@ -259,11 +257,10 @@ bool CAppGroupNode::Rename(const QString& newName)
     return true;
 }
 
-void CAppGroupNode::DeleteStorage()
+bool CAppGroupNode::DeleteStorage()
 {
-    DeleteNodeKey(m_regKey);
-    if (m_root)
-        os::deleteTree(m_folder, m_root->GetFolder());
+    return DeleteNodeStorageOrSay(*this, m_name, m_regKey, m_root ? m_folder : QString(),
+                                  m_root ? m_root->GetFolder() : QString());
 }
 
 void CAppGroupNode::PurgeFolders()
@@ -443,7 +440,7 @@ QStringList CAppGroupNode::TakenPageNames() const
 
 CPageNode* CAppGroupNode::PastePage()
 {
-    const QString name = PasteNodeStorage(kClipPage, TakenPageNames(), GetChildKey(), m_folder);
+    const QString name = PasteNodeStorage(kClipPage, TakenPageNames(), *this, GetChildKey(), m_folder);
     if (name.isEmpty())
         return nullptr;
     auto* page = new CPageNode(this, name, int32_t(m_pages.size()));
@@ -455,14 +452,18 @@ CPageNode* CAppGroupNode::PastePage()
     return page;
 }
 
-void CAppGroupNode::DeletePage(CPageNode* page)
+bool CAppGroupNode::DeletePage(CPageNode* page)
 {
-    const qsizetype at = m_pages.lastIndexOf(page);
-    if (at < 0)
-        return;
-    page->DeleteStorage();
-    m_pages.removeAt(at);
-    delete page;
+    if (!m_pages.contains(page) || !page->DeleteStorage())
+        return false;
+    DropPage(page);
+    return true;
+}
+
+void CAppGroupNode::DropPage(CPageNode* page)
+{
+    if (m_pages.removeAll(page) > 0)
+        delete page;
 }
 
 bool CAppGroupNode::Copy() const

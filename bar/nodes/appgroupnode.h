@@ -33,13 +33,18 @@ public:
     void LoadCommandLists();
     // False when the child key does not exist or cannot be read.
     bool LoadPages();
-    void Save();
+    // Writes the values (when modified), the child key, the command lists whose keys are missing
+    // and the page order, through the door (nodestorage.h); false, said, when the store does not
+    // hold the group as this host read it or did not take the writes.
+    bool Save();
     void SavePageOrder();
     void CreateListFolders();
     // Moves the key and the folder to the new name. Refused when a key or a folder of the new
     // name exists already; on any failure nothing changes and the user is told. True when moved.
     bool Rename(const QString& newName);
-    void DeleteStorage();
+    // Deletes the key tree and the folder as one, when the store still holds the group as this
+    // host read it; false, said, when nothing was deleted.
+    bool DeleteStorage();
     // Removes the folders of the group folder that belong to nothing.
     void PurgeFolders();
     // True when the group key and its child key were read and every page was built from them.
@@ -52,10 +57,12 @@ public:
     // appends it to the pages and makes its windows; the tab strip gives it its tab. Null when
     // the record holds no valid page.
     CPageNode* PastePage();
-    // Deletes the page's key and folder, takes it out of the pages and deletes it (its content
-    // and windows go with it). The tab strip removes its tab first; the page order and the
-    // default page keep the name.
-    void DeletePage(CPageNode* page);
+    // Deletes the page's key and folder, then DropPage; the page order and the default page keep
+    // the name. False, and nothing changes, when the page's storage was not deleted (said there).
+    bool DeletePage(CPageNode* page);
+    // Takes the page out of the pages and deletes it (its content and windows go with it); the
+    // storage is not touched. The tab strip removes its tab first.
+    void DropPage(CPageNode* page);
     // The names a new, renamed or pasted page may not take: every page's, shown or hidden, and
     // the event-list folders'.
     QStringList TakenPageNames() const;
@@ -91,6 +98,7 @@ public:
 
     // ---- Values ------------------------------------------------------------------------------
     QString GetName() const { return m_name; }
+    QString GetNodeName() const override { return m_name; }
     void SetName(const QString& name);
     QString GetCompany() const { return m_company; }
     void SetCompany(const QString& text);

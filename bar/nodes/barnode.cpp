@@ -4,12 +4,7 @@
 #include "bar/nodes/nodestorage.h"
 #include "ui/messagebox.h"
 
-namespace {
-// The word that follows a node's key to make the key its children lie under.
-const QString kChildWord = QStringLiteral("Container\\");
-}  // namespace
-
-CBarNode::CBarNode() : m_childWord(kChildWord) {}
+CBarNode::CBarNode() : m_childWord(QStringLiteral("Container\\")) {}
 
 CBarNode::~CBarNode() = default;
 
@@ -66,29 +61,8 @@ void CBarNode::ReadOrderKey(const QString& orderKey, QStringList& order)
     }
 }
 
-bool CBarNode::WriteOrderKey(const QString& orderKey, const QStringList& order)
+bool CBarNode::WriteOrderKey(CBarNode& node, const QString& orderKey, const QStringList& order)
 {
-    // Deleted and written anew together, so that a failure cannot leave the order half written;
-    // below the node's key as the store holds it now, never recreating a node another host renamed
-    // or deleted (that is said, and nothing written).
-    QString nodeKey = orderKey.left(orderKey.lastIndexOf(u'\\', orderKey.endsWith(u'\\') ? -2 : -1) + 1);
-    // A folder keeps its items' order below its items' key, which its first item makes: the node
-    // that must still be there is the folder.
-    if (nodeKey.endsWith(u'\\' + kChildWord))
-        nodeKey.chop(kChildWord.size());
-    NodeKeyChange change(nodeKey, nodeKey.section(u'\\', -2, -2));
-    if (!change.Held())
-        return true;  // said already
-    CRegistryKey key;
-    key.DeleteKey(os::HKEY_LOCAL_MACHINE, orderKey);
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, orderKey))
-        return false;
-    bool written = key.SetDword(QStringLiteral("ITEMNUM"), uint32_t(order.size())) == os::ERROR_SUCCESS;
-    for (qsizetype i = 0; written && i < order.size(); ++i)
-        written = key.SetString(QStringLiteral("ITEM%1").arg(i), order[i]);
-    key.Close();
-    if (!written)
-        return false;
-    change.Commit();  // a failure is said there
-    return true;
+    NodeKeyChange change(node);
+    return change.Held() && change.Commit(WriteOrderValues(change, orderKey, order));
 }

@@ -26,6 +26,12 @@ public:
     // The key under which the children lie: the key followed by "Container\".
     QString GetChildKey() const { return m_regKey + m_childWord; }
     QString GetChildWord() const { return m_childWord; }
+    // The node's name, for messages; empty for the root and the page contents.
+    virtual QString GetNodeName() const { return {}; }
+    // The identity the node's key held when this host read it (nodestorage.h); empty for the root
+    // and the page contents, and for a node whose key held none until it is given one.
+    QString NodeId() const { return m_nodeId; }
+    void SetNodeId(const QString& id) { m_nodeId = id; }
 
     // Turns the dock bar's client rectangle into the area of the node windows.
     static void CalcWorkRect(QRect& rect);
@@ -51,11 +57,10 @@ public:
     // Reads "ITEMNUM" and the texts "ITEM0", "ITEM1", ... of an order key into `order` (emptied
     // first); nothing when the key does not exist.
     static void ReadOrderKey(const QString& orderKey, QStringList& order);
-    // Deletes the order key and writes it anew from `order`, in one transaction, below the node's
-    // key as the store holds it now (NodeKeyChange). False (and the stored order as it was) when a
-    // value cannot be written; a node that is gone, or a store that did not take the change, is
-    // said there and answers true.
-    static bool WriteOrderKey(const QString& orderKey, const QStringList& order);
+    // Deletes the order key and writes it anew from `order`, in one transaction, below `node`'s key
+    // through the door (NodeKeyChange): nothing is written when the store does not hold the node as
+    // this host read it. True when written; anything else is said there.
+    static bool WriteOrderKey(CBarNode& node, const QString& orderKey, const QStringList& order);
 
 protected:
     QString m_regKey;
@@ -67,4 +72,5 @@ protected:
     int32_t m_hide = 0;
     uint8_t m_modified = 0;
     QString m_folder;
+    QString m_nodeId;
 };

@@ -4,6 +4,7 @@
 #include "bar/base/pathutils.h"
 #include "bar/base/registrykey.h"
 #include "bar/base/scratchfolder.h"
+#include "bar/nodes/barnode.h"
 #include "bar/nodes/nodestorage.h"
 #include "bar/nodes/treecopy.h"
 #include "bar/texts/messagetable.h"
@@ -200,13 +201,14 @@ QString FreePasteName(const QString& name, const QStringList& taken, const QStri
 {
     QString candidate = name;
     for (int n = 1; NameTaken(candidate, taken)
-                    || StorageExists(containerKey + candidate + u'\\', containerFolder + candidate + u'/');
+                    || StorageExists(containerKey + candidate + u'\\', containerFolder + candidate + u'/')
+                    || UnsettledMoveAt(containerKey + candidate + u'\\', containerFolder + candidate + u'/');
          ++n)
         candidate = QStringLiteral("Copy %1%2").arg(name, QString::number(n));
     return candidate;
 }
 
-QString PasteNodeStorage(const char* tag, const QStringList& taken, const QString& containerKey,
+QString PasteNodeStorage(const char* tag, const QStringList& taken, CBarNode& container, const QString& containerKey,
                          const QString& containerFolder)
 {
     ClipNode node;
@@ -231,12 +233,15 @@ QString PasteNodeStorage(const char* tag, const QStringList& taken, const QStrin
         errno = 0;
         if (!files->IsValid() || !CopyFolderTree(node.folder, files->Path())) {
             const int why = errno ? errno : EIO;
-            // The folder went while it was copied: another host renamed or deleted the node.
+            // A folder went while it was copied: another host renamed or deleted the copied node,
+            // or the node pasted into (which took the copy along).
             CRegistryKey source;
             if (!source.KeyExists(os::HKEY_LOCAL_MACHINE, node.key) && source.LastResult() == os::ERROR_FILE_NOT_FOUND) {
                 ReportNodeGone(node.name);
                 return QString();
             }
+            if (!NodeHeldOrSay(container))
+                return QString();
             return failed(qt_error_string(why));
         }
     }
@@ -246,18 +251,29 @@ QString PasteNodeStorage(const char* tag, const QStringList& taken, const QStrin
     // by a kill belongs to nothing, and the next purge removes it).
     std::optional<os::RegTransaction> transaction(std::in_place);
     CRegistryKey source;
-    if (transaction->active() && !source.KeyExists(os::HKEY_LOCAL_MACHINE, node.key)
-        && source.LastResult() == os::ERROR_FILE_NOT_FOUND) {
-        // Another host renamed or deleted the copied node since the Copy (the copied files go).
+    const NodeCheck into = transaction->active() ? CheckNode(container) : NodeCheck::Failed;
+    if (into == NodeCheck::Gone
+        || (transaction->active() && !source.KeyExists(os::HKEY_LOCAL_MACHINE, node.key)
+            && source.LastResult() == os::ERROR_FILE_NOT_FOUND)) {
+        // Another host renamed or deleted the node pasted into, or the copied node since the Copy
+        // (the copied files go).
         transaction.reset();
-        ReportNodeGone(node.name);
+        ReportNodeGone(into == NodeCheck::Gone ? container.GetNodeName() : node.name);
+        return QString();
+    }
+    // A rename left unfinished is settled before a name is chosen; a name it still names is passed,
+    // and nothing is pasted inside a node it still moves.
+    if (!SettleNodeMoves() && UnsettledMoveHolds(containerKey, containerFolder)) {
+        transaction.reset();
+        ui::MessageBox(nullptr, UnsettledMoveText({containerKey}, {containerFolder}));
         return QString();
     }
     const QString name = FreePasteName(node.name, taken, containerKey, containerFolder);
     const QString key = containerKey + name + u'\\';
     const QString folder = containerFolder + name + u'/';
     errno = 0;
-    bool copied = transaction->active() && CopyRegistryTree(node.key, key);
+    // The copy is a node of its own, and so is every node within it: each gets a new identity.
+    bool copied = into == NodeCheck::Held && CopyRegistryTree(node.key, key) && RenewNodeIds(key);
     QString cause = os::registryWriteFailure();
     if (copied && files && !files->PutInPlace(folder)) {
         copied = false;

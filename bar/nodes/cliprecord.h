@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <cstddef>
 
+class CBarNode;
+
 struct ClipRecord {
     char head[20];    // "ACAD2004" and zeros; readers do not look at it
     char tag[128];    // kind tag, NUL-terminated
@@ -72,16 +74,19 @@ bool ReadNodeClip(const char* tag, ClipNode& node);
 // Whether a node menu offers Paste for the kind.
 bool CanPasteNode(const char* tag);
 
-// The Paste of a group, page or function folder below a container key and folder: the record's
-// name, or "Copy <name><n>" with n from 1 while the candidate is among `taken` (trimmed, case
-// ignored) or a key or a folder of that name exists already; then the record's key tree and folder
-// tree are copied to the container + the name. Nothing is copied into the copied node itself.
+// The Paste of a group, page or function folder (or of an item) below a container key and folder
+// of the node `container` (the root, a group, a page, or the function folder of an item), which
+// the store must still hold as this host read it: the record's name, or "Copy <name><n>" with n
+// from 1 while the candidate is among `taken` (trimmed, case ignored) or a key or a folder of that
+// name exists already (or a rename left unfinished names it); then the record's key tree and
+// folder tree are copied to the container + the name, every node identity in the copy new.
+// Nothing is copied into the copied node itself.
 // All of it or nothing: the folder tree is copied first, beside, under a name of its own and
 // without the store's write lock; then the name is taken, the keys are written and the folder is
 // renamed into place in one short transaction of the store. A copy that fails is removed again
 // and reported in a message box.
 // Returns the new name; empty when nothing was pasted.
-QString PasteNodeStorage(const char* tag, const QStringList& taken, const QString& containerKey,
+QString PasteNodeStorage(const char* tag, const QStringList& taken, CBarNode& container, const QString& containerKey,
                          const QString& containerFolder);
 
 // The free name Paste takes for `name` among `taken` and the storage of the container.

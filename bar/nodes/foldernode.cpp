@@ -91,6 +91,7 @@ bool CFolderNode::Load()
     asStored(QStringLiteral("GAPY"), m_gapY);
     asStored(QStringLiteral("BMPPOS"), m_bmpPos);
     asStored(QStringLiteral("TEXTPOS"), m_textPos);
+    ReadNodeId(*this, key);
     key.Close();
     if (m_page)
         m_contentTop = m_page->GetContentTop();
@@ -115,15 +116,20 @@ bool CFolderNode::CreateContent()
     return true;
 }
 
-void CFolderNode::SaveValues()
+bool CFolderNode::SaveValues()
 {
-    NodeKeyChange change(m_regKey, m_name);
+    NodeKeyChange change(*this);
     if (!change.Held())
-        return;
+        return false;
     CRegistryKey& key = change.Key();
+    bool written = true;
     if (m_modified) {
-        auto number = [&key](const char* name, int32_t value) { key.SetDword(QLatin1String(name), uint32_t(value)); };
-        auto text = [&key](const char* name, const QString& value) { key.SetString(QLatin1String(name), value); };
+        auto number = [&](const char* name, int32_t value) {
+            written = key.SetDword(QLatin1String(name), uint32_t(value)) == os::ERROR_SUCCESS && written;
+        };
+        auto text = [&](const char* name, const QString& value) {
+            written = key.SetString(QLatin1String(name), value) && written;
+        };
         auto sizes = [&] {
             number("LIMGX", m_limgX);
             number("LIMGY", m_limgY);
@@ -167,11 +173,10 @@ void CFolderNode::SaveValues()
             number("TEXTPOS", m_textPos);
         }
     }
-    key.Close();
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey()))
-        ReportCreateKeyFail(GetChildKey());
-    else
-        change.Commit();
+    CRegistryKey children;
+    written = written && change.OpenBelow(GetChildKey(), children);
+    children.Close();
+    return change.Commit(written);
 }
 
 void CFolderNode::SaveItems()
@@ -182,7 +187,9 @@ void CFolderNode::SaveItems()
 
 void CFolderNode::Save()
 {
-    SaveValues();
+    // A folder the store no longer holds as this host read it gets nothing of its items either.
+    if (!SaveValues())
+        return;
     SaveItems();
     m_modified = 0;
 }
@@ -205,7 +212,7 @@ bool CFolderNode::Rename(const QString& newName)
     }
     const QString newKey = KeyIn(*m_page, newName);
     const QString newFolder = FolderIn(*m_page, newName);
-    if (!MoveNodeStorageForRename(m_name, newName, m_regKey, newKey, m_folder, newFolder, m_page->GetFolder()))
+    if (!MoveNodeStorageForRename(*this, m_name, newName, m_regKey, newKey, m_folder, newFolder, m_page->GetFolder()))
         return false;
     SetName(newName);
     UpdatePaths();
@@ -242,16 +249,15 @@ void CFolderNode::FollowFolder()
 
 void CFolderNode::WriteDir()
 {
-    CRegistryKey key;
-    if (key.Open(os::HKEY_LOCAL_MACHINE, m_regKey))
-        key.SetString(QStringLiteral("DIR"), m_dir);
+    NodeKeyChange change(*this);
+    if (change.Held())
+        change.Commit(change.Key().SetString(QStringLiteral("DIR"), m_dir));
 }
 
-void CFolderNode::DeleteStorage()
+bool CFolderNode::DeleteStorage()
 {
-    DeleteNodeKey(m_regKey);
-    if (m_page)
-        os::deleteTree(m_folder, m_page->GetFolder());
+    return DeleteNodeStorageOrSay(*this, m_name, m_regKey, m_page ? m_folder : QString(),
+                                  m_page ? m_page->GetFolder() : QString());
 }
 
 void CFolderNode::PurgeContent()
@@ -285,7 +291,7 @@ int CFolderNode::AddToOutBar(bool open)
     }
     if (open)
         control->OpenFolder(position);
-    CreateShownNodeFolder(m_regKey, m_folder);
+    CreateShownNodeFolder(*this);
     return position;
 }
 

@@ -46,9 +46,13 @@ public:
     bool CreateContent();
     // True once the content was made.
     bool IsContentMade() const { return m_made; }
-    void SaveValues();
+    // Writes the settings of the folder's TYPE (when modified) and makes the child key, through the
+    // door (nodestorage.h); false, said, when the store does not hold the folder as this host read
+    // it or did not take the writes.
+    bool SaveValues();
     void SaveItems();
-    // SaveValues, SaveItems, then the modified flag is cleared.
+    // SaveValues, SaveItems, then the modified flag is cleared; nothing more when SaveValues was
+    // refused.
     void Save();
     // Moves the key and the folder to the new name. Refused, with a box, for a name that is not
     // valid or that a sibling folder has, and when a key or a folder of the new name exists; on
@@ -56,8 +60,9 @@ public:
     bool Rename(const QString& newName);
     // Key and folder again from the page and the name; then the content's paths.
     void UpdatePaths();
-    // Deletes the key tree, then the folder with everything in it.
-    void DeleteStorage();
+    // Deletes the key tree and the folder with everything in it, as one, when the store still holds
+    // the folder as this host read it; false, said, when nothing was deleted.
+    bool DeleteStorage();
     // Tidies the content's scratch files (Block List), through its kind when it was not made.
     void PurgeContent();
     // The directory becomes the folder's own folder again, after a rename or a move; the folder
@@ -91,6 +96,7 @@ public:
 
     // ---- Values ------------------------------------------------------------------------------
     QString GetName() const { return m_name; }
+    QString GetNodeName() const override { return m_name; }
     void SetName(const QString& name);
     QString GetDir() const { return m_dir; }
     void SetDir(const QString& dir);

@@ -51,6 +51,7 @@ bool CPageNode::Load()
         m_type = int32_t(number);
         m_modified = 1;
     }
+    ReadNodeId(*this, key);
     key.Close();
     CreateContent();
     return true;
@@ -62,22 +63,22 @@ void CPageNode::CreateContent()
         m_content.reset(CreatePageContent(m_type, *this, m_index));
 }
 
-void CPageNode::SaveValues()
+bool CPageNode::SaveValues()
 {
-    NodeKeyChange change(m_regKey, m_name);
+    NodeKeyChange change(*this);
     if (!change.Held())
-        return;
+        return false;
     CRegistryKey& key = change.Key();
+    bool written = true;
     if (m_modified) {
-        key.SetDword(QStringLiteral("LOCK"), m_lock ? 1 : 0);
-        key.SetDword(QStringLiteral("HIDE"), m_hide ? 1 : 0);
-        key.SetDword(QStringLiteral("TYPE"), uint32_t(m_type));
+        written = key.SetDword(QStringLiteral("LOCK"), m_lock ? 1 : 0) == os::ERROR_SUCCESS
+                  && key.SetDword(QStringLiteral("HIDE"), m_hide ? 1 : 0) == os::ERROR_SUCCESS
+                  && key.SetDword(QStringLiteral("TYPE"), uint32_t(m_type)) == os::ERROR_SUCCESS;
     }
-    key.Close();
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, GetChildKey()))
-        ReportCreateKeyFail(GetChildKey());
-    else
-        change.Commit();
+    CRegistryKey children;
+    written = written && change.OpenBelow(GetChildKey(), children);
+    children.Close();
+    return change.Commit(written);
 }
 
 void CPageNode::SaveContent()
@@ -88,7 +89,9 @@ void CPageNode::SaveContent()
 
 void CPageNode::Save()
 {
-    SaveValues();
+    // A page the store no longer holds as this host read it gets nothing of its content either.
+    if (!SaveValues())
+        return;
     SaveContent();
     m_modified = 0;
 }
@@ -113,7 +116,7 @@ bool CPageNode::Rename(const QString& newName)
     }
     const QString newKey = m_group->GetChildKey() + newName + u'\\';
     const QString newFolder = m_group->GetFolder() + newName + u'/';
-    if (!MoveNodeStorageForRename(m_name, newName, m_regKey, newKey, m_folder, newFolder, m_group->GetFolder()))
+    if (!MoveNodeStorageForRename(*this, m_name, newName, m_regKey, newKey, m_folder, newFolder, m_group->GetFolder()))
         return false;
     SetName(newName);
     UpdatePaths();
@@ -130,12 +133,12 @@ void CPageNode::UpdatePaths()
         m_content->UpdatePaths();
 }
 
-void CPageNode::DeleteStorage()
+bool CPageNode::DeleteStorage()
 {
-    DeleteNodeKey(m_regKey);
     // A page named like one of the group's event-list folders does not own that folder.
-    if (m_group && !IsReservedPageName(m_name))
-        os::deleteTree(m_folder, m_group->GetFolder());
+    const bool ownsFolder = m_group && !IsReservedPageName(m_name);
+    return DeleteNodeStorageOrSay(*this, m_name, m_regKey, ownsFolder ? m_folder : QString(),
+                                  m_group ? m_group->GetFolder() : QString());
 }
 
 void CPageNode::PurgeFolders()
@@ -163,7 +166,7 @@ int CPageNode::CreateWindows()
         }
         m_windows = true;
     }
-    CreateShownNodeFolder(m_regKey, m_folder);
+    CreateShownNodeFolder(*this);
     return 0;
 }
 

@@ -35,9 +35,13 @@ public:
     bool Load();
     // Creates the content of the page's TYPE; nothing for another TYPE or when there is one.
     void CreateContent();
-    void SaveValues();
+    // Writes LOCK, HIDE and TYPE (when modified) and makes the child key, through the door
+    // (nodestorage.h); false, said, when the store does not hold the page as this host read it or
+    // did not take the writes.
+    bool SaveValues();
     void SaveContent();
-    // SaveValues, the content's save, then the modified flag is cleared.
+    // SaveValues, the content's save, then the modified flag is cleared; nothing more when
+    // SaveValues was refused.
     void Save();
     // Moves the key and the folder to the new name. Refused, with a box, for a name that is not
     // valid or is one of the group's event-list folders, and when a key or a folder of the new
@@ -45,8 +49,9 @@ public:
     bool Rename(const QString& newName);
     // Key and folder again from the group and the name; then the content's paths.
     void UpdatePaths();
-    // Deletes the key tree, then the folder with everything in it.
-    void DeleteStorage();
+    // Deletes the key tree and the folder with everything in it, as one, when the store still holds
+    // the page as this host read it; false, said, when nothing was deleted.
+    bool DeleteStorage();
     void PurgeFolders();
     // Writes the clip record of this page (tag "VTL_TAB"). False when it was refused.
     bool Copy() const;
@@ -75,6 +80,7 @@ public:
 
     // ---- Values ------------------------------------------------------------------------------
     QString GetName() const { return m_name; }
+    QString GetNodeName() const override { return m_name; }
     void SetName(const QString& name);
     int32_t GetType() const { return m_type; }
     // Sets TYPE and marks the page modified; the content follows with CreateContent.

@@ -29,14 +29,20 @@ CRootNode::CRootNode(CMainDockBar* bar)
     m_regKey = QLatin1String(kRootRegistryKey);
     m_folder = GetModuleFolder() + QStringLiteral("Container/");
     // A move that a killed host left half done is finished or undone before the tree is read, so
-    // that every node finds its folder.
-    SettleNodeMoves();
-    // The tree is read in many steps while other hosts may rename or delete groups and pages: it
-    // is read as the store was at one moment, never a group whose key went meanwhile.
-    const os::RegReadSnapshot snapshot;
-    const bool rootRead = Load();
-    const bool groupsRead = LoadGroups();
-    m_loadComplete = rootRead && groupsRead;
+    // that every node finds its folder; one that cannot be is said.
+    QString unsettled;
+    if (!SettleNodeMoves(&unsettled))
+        ReportUnsettledMoves(unsettled);
+    {
+        // The tree is read in many steps while other hosts may rename or delete groups and pages:
+        // it is read as the store was at one moment, never a group whose key went meanwhile.
+        const os::RegReadSnapshot snapshot;
+        const bool rootRead = Load();
+        const bool groupsRead = LoadGroups();
+        m_loadComplete = rootRead && groupsRead;
+    }
+    // Nodes of a store of an older version get their identities now.
+    GiveNodeIds();
     m_modified = 0;
 }
 
@@ -157,24 +163,21 @@ void CRootNode::SaveValues()
 
 void CRootNode::SaveOrder()
 {
-    if (!WriteOrderKey(m_regKey + kRootOrderWord + u'\\', m_order)) {
-        ReportCreateKeyFail(m_regKey);
-        return;
-    }
-    m_storedOrder = m_order;
+    if (WriteOrderKey(*this, m_regKey + kRootOrderWord + u'\\', m_order))
+        m_storedOrder = m_order;
 }
 
 void CRootNode::AppendToOrder(const QString& name)
 {
     // Read and written in one transaction: the names another host appended stay.
-    os::RegTransaction transaction;
+    NodeKeyChange change(*this);
+    if (!change.Held())
+        return;
     QStringList order;
     ReadOrderKey(m_regKey + kRootOrderWord + u'\\', order);
     order.append(name);
-    if (!WriteOrderKey(m_regKey + kRootOrderWord + u'\\', order) || transaction.commit() != os::ERROR_SUCCESS) {
-        ReportCreateKeyFail(m_regKey);
+    if (!change.Commit(WriteOrderValues(change, m_regKey + kRootOrderWord + u'\\', order)))
         return;
-    }
     m_order = order;
     m_storedOrder = order;
 }
@@ -292,7 +295,7 @@ CAppGroupNode* CRootNode::PasteGroup()
     QStringList taken = m_skipped;
     for (const CAppGroupNode* group : m_groups)
         taken.append(group->GetName());
-    const QString name = PasteNodeStorage(kClipGroup, taken, GetChildKey(), m_folder);
+    const QString name = PasteNodeStorage(kClipGroup, taken, *this, GetChildKey(), m_folder);
     if (name.isEmpty())
         return nullptr;
     auto* group = new CAppGroupNode(this, name, int32_t(m_groups.size()));

@@ -45,6 +45,9 @@ bool ExportRegistryKey(QIODevice& file, const QString& keyPath, QStringList* lef
     QMap<QString, uint32_t> numbers;
     key.EnumStringValues(texts);
     key.EnumDwordValues(numbers);
+    // A node's identity belongs to this store: the installer's store gives its nodes their own.
+    for (auto it = texts.begin(); it != texts.end();)
+        it = it.key().compare(QLatin1String(setup::kNodeIdValue), Qt::CaseInsensitive) == 0 ? texts.erase(it) : std::next(it);
     QStringList subKeys;
     key.EnumSubKeys(subKeys);
     key.Close();

@@ -153,3 +153,20 @@ inline constexpr int MSG_TEXT_BEYOND_FIELD = 267;
 // The estimation export: the texts (one a line) longer than their fields in the program's file,
 // written whole, so that the program reads the fields after them where they do not stand.
 inline constexpr int MSG_ESTIMATE_TEXT_TOO_LONG = 268;
+// A rename that a killed or failed host left unfinished and that cannot be completed now (its
+// names; the cause on the next line): nothing is made or removed under either name meanwhile.
+inline constexpr int MSG_MOVE_UNSETTLED = 269;
+// A record of a rename left unfinished that cannot be read (its key): no folder is removed.
+inline constexpr int MSG_MOVE_RECORD_UNREADABLE = 270;
+// The changes to a group, page or folder that the store did not take (the cause on the next line).
+inline constexpr int MSG_NODE_NOT_WRITTEN = 271;
+// A rename that was done, whose folder's new name the system did not confirm on the disk (the
+// cause on the next line).
+inline constexpr int MSG_RENAME_UNSYNCED = 272;
+// A delete that did not happen (the cause on the next line).
+inline constexpr int MSG_DELETE_FAILED = 273;
+// A new group, page or folder that was not made (the cause on the next line).
+inline constexpr int MSG_NEW_NODE_FAILED = 274;
+// A word file that was written, which the system did not confirm on the disk (the cause on the
+// next line).
+inline constexpr int MSG_WORD_FILE_UNSYNCED = 275;

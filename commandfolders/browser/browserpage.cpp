@@ -7,6 +7,7 @@
 #include "bar/base/pathutils.h"
 #include "bar/base/registrykey.h"
 #include "bar/dockbar/maindockbar.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/nodes/pagenode.h"
 #include "os/paths.h"
 
@@ -96,8 +97,8 @@ void CBrowserPage::Layout(const QRect& rect, bool floating)
 
 void CBrowserPage::Save()
 {
-    SaveHomeUrl();
-    m_modified = 0;
+    if (SaveHomeUrl())
+        m_modified = 0;
 }
 
 void CBrowserPage::UpdatePaths()
@@ -138,15 +139,13 @@ bool CBrowserPage::LoadHomeUrl()
     return true;
 }
 
-void CBrowserPage::SaveHomeUrl()
+bool CBrowserPage::SaveHomeUrl()
 {
-    CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_regKey)) {
-        ReportCreateKeyFail(m_regKey);
-        return;
-    }
-    if (m_modified)
-        key.SetString(QStringLiteral("HOMEURL"), m_homeUrl);
+    if (!m_modified)
+        return true;
+    // Through the page's door: a page another host renamed or deleted gets no key back.
+    NodeKeyChange change(*m_page);
+    return change.Held() && change.Commit(change.Key().SetString(QStringLiteral("HOMEURL"), m_homeUrl));
 }
 
 // ---- Browsing ------------------------------------------------------------------------------------

@@ -69,7 +69,9 @@ public:
     // Reads HOMEURL; the default home address when the expansion comes out empty. False when
     // the page key does not exist.
     bool LoadHomeUrl();
-    void SaveHomeUrl();
+    // Writes HOMEURL when it changed, below the page's key as the store holds it now; false, said,
+    // when the store does not hold the page as this host read it or did not take it.
+    bool SaveHomeUrl();
 
     // ---- Browsing -----------------------------------------------------------------------------
     // Opens the address a text names; an address of a scheme other than http, https or file

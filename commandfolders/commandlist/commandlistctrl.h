@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include <vector>
 
 class CFolderNode;
 class CCommandItemDlg;
@@ -78,9 +79,11 @@ public:
     void LoadItems();
     // The stored order, into the saved order (left as it is when there is none).
     void ReadItemOrder();
-    // Writes the row's item values; a key that cannot be made is reported and nothing written.
-    void WriteItem(int row);
-    // Writes the saved order anew.
+    // Writes the items' keys and the saved order anew in one change through the folder's door
+    // (nodestorage.h): nothing is written when the store does not hold the folder as this host read
+    // it. False, said, when nothing was written.
+    bool WriteItems(const std::vector<const CommandItem*>& items);
+    // Writes the saved order anew (WriteItems of no item).
     void WriteItemOrder();
     // Every item folder: the folder's present folder + the name.
     void UpdateItemPaths();

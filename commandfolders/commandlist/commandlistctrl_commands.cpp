@@ -2,6 +2,7 @@
 #include "commandfolders/commandlist/commandlistctrl.h"
 
 #include "bar/nodes/cliprecord.h"
+#include "bar/nodes/foldernode.h"
 #include "commandfolders/itemdialogs/modifylistitemdlg.h"
 #include "commandfolders/itemdialogs/newlistitemdlg.h"
 #include "commandfolders/items/commandtext.h"
@@ -70,9 +71,10 @@ void CCommandListCtrl::OnCommand(int id)
 
 void CCommandListCtrl::PrepareDialog(CCommandItemDlg& dialog, const QString& ownName) const
 {
-    dialog.SetItemPlace(m_regKey, GetFolder(), [this](const QString& newName, const QString& oldName) {
-        return RenameItemKey(newName, oldName);
-    });
+    if (m_folderNode)
+        dialog.SetItemPlace(*m_folderNode, m_regKey, GetFolder(), [this](const QString& newName, const QString& oldName) {
+            return RenameItemKey(newName, oldName);
+        });
     dialog.SetIconSize(CCommandItemDlg::kLargeIcon, LargeIconSize());
     dialog.SetIconSize(CCommandItemDlg::kSmallIcon, SmallIconSize());
     QStringList others;
@@ -107,11 +109,14 @@ void CCommandListCtrl::OnNewItem()
         return;
     auto item = std::make_unique<CommandItem>();
     TakeDialogValues(dialog, *item);
+    // The list shows what the store took.
     m_order << item->GetName();
-    WriteItemOrder();
+    if (!WriteItems({item.get()})) {
+        m_order.removeLast();
+        return;
+    }
     const int image = AddImages(*item);
-    const int row = AppendRow(std::move(item), image);
-    WriteItem(row);
+    AppendRow(std::move(item), image);
     ArrangeIcons();
 }
 
@@ -137,11 +142,10 @@ void CCommandListCtrl::OnModifyItem()
     this->item(row)->setText(item->GetName());
     m_order.removeAll(oldName);
     m_order << item->GetName();
-    WriteItemOrder();
     ReplaceImages(ImageIndex(row), *item);
     UpdateRowIcon(this->item(row));
     ArrangeIcons();
-    WriteItem(row);
+    WriteItems({item});
 }
 
 void CCommandListCtrl::OnDeleteItem()
@@ -151,7 +155,10 @@ void CCommandListCtrl::OnDeleteItem()
     if (!item)
         return;
     const QString folder = GetFolder();
-    DeleteItemStorage(m_regKey + item->GetName() + u'\\', folder + item->GetName(), folder);
+    if (!m_folderNode
+        || !DeleteItemStorage(*m_folderNode, item->GetName(), m_regKey + item->GetName() + u'\\',
+                              folder + item->GetName(), folder))
+        return;
     delete takeItem(row);
     std::erase_if(m_records, [item](const std::unique_ptr<CommandItem>& record) { return record.get() == item; });
 }
@@ -168,8 +175,10 @@ void CCommandListCtrl::OnCopy()
 void CCommandListCtrl::OnPaste()
 {
     // The order key's name is never an item's.
+    if (!m_folderNode)
+        return;
     const QString name = PasteNodeStorage(kClipCommandListItem, RowNames() << QLatin1String(kItemOrderKeyName),
-                                          m_regKey, GetFolder());
+                                          *m_folderNode, m_regKey, GetFolder());
     if (name.isEmpty())
         return;
     std::unique_ptr<CommandItem> item = ReadItem(name);

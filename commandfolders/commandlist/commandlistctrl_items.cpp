@@ -5,6 +5,8 @@
 #include "bar/base/pathutils.h"
 #include "bar/base/registrykey.h"
 #include "bar/nodes/barnode.h"
+#include "bar/nodes/foldernode.h"
+#include "bar/nodes/nodestorage.h"
 #include "commandfolders/items/itemnames.h"
 
 #include <QPainter>
@@ -155,32 +157,34 @@ void CCommandListCtrl::LoadItems()
     ArrangeIcons();
 }
 
-void CCommandListCtrl::WriteItem(int row)
+bool CCommandListCtrl::WriteItems(const std::vector<const CommandItem*>& items)
 {
-    const CommandItem* item = GetItem(row);
-    if (!item)
-        return;
-    item->WriteKey(m_regKey + item->GetName() + u'\\');
+    if (!m_folderNode)
+        return false;
+    NodeKeyChange change(*m_folderNode);
+    if (!change.Held())
+        return false;
+    CRegistryKey key;
+    bool written = change.OpenBelow(m_regKey, key);
+    key.Close();
+    for (const CommandItem* item : items)
+        written = written && item->WriteKey(change, m_regKey + item->GetName() + u'\\');
+    return change.Commit(written && WriteOrderValues(change, OrderKey(m_regKey), m_order));
 }
 
 void CCommandListCtrl::WriteItemOrder()
 {
-    if (!CBarNode::WriteOrderKey(OrderKey(m_regKey), m_order))
-        CBarNode::ReportCreateKeyFail(m_regKey);
+    WriteItems({});
 }
 
 void CCommandListCtrl::SaveItems()
 {
-    CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, m_regKey)) {
-        CBarNode::ReportCreateKeyFail(m_regKey);
-        return;
-    }
-    key.Close();
+    std::vector<const CommandItem*> items;
     for (int row = 0; row < count(); ++row)
-        WriteItem(row);
-    WriteItemOrder();
-    m_modified = false;
+        if (const CommandItem* item = GetItem(row))
+            items.push_back(item);
+    if (WriteItems(items))
+        m_modified = false;
 }
 
 void CCommandListCtrl::UpdateItemPaths()

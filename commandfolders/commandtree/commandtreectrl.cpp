@@ -6,6 +6,7 @@
 #include "bar/drawing/runners.h"
 #include "bar/nodes/barnode.h"
 #include "bar/nodes/foldernode.h"
+#include "bar/nodes/nodestorage.h"
 #include "commandfolders/items/itemnames.h"
 #include "commandfolders/items/itemstorage.h"
 #include "ui/commandmenu.h"
@@ -177,27 +178,34 @@ void CCommandTreeCtrl::LoadTree(const QString& folder, const QString& containerK
     }
 }
 
-void CCommandTreeCtrl::WriteTree(const QString& containerKey, QTreeWidgetItem* node)
+bool CCommandTreeCtrl::WriteTree(NodeKeyChange& change, const QString& containerKey, QTreeWidgetItem* node)
 {
     if (!node)
-        return;
+        return true;
     QTreeWidgetItem* level = node->parent() ? node->parent() : invisibleRootItem();
     for (int i = level->indexOfChild(node); i >= 0 && i < level->childCount(); ++i) {
         QTreeWidgetItem* sibling = level->child(i);
         const QString keyPath = containerKey + sibling->text(0) + u'\\';
         const TreeCommandItem* record = Record(sibling);
-        // A key that cannot be made ends this level; the callers go on with theirs.
-        if (record && !record->WriteKey(keyPath))
-            return;
-        if (sibling->childCount() > 0)
-            WriteTree(keyPath + QStringLiteral("Container\\"), sibling->child(0));
+        if ((record && !record->WriteKey(change, keyPath))
+            || (sibling->childCount() > 0 && !WriteTree(change, keyPath + QStringLiteral("Container\\"), sibling->child(0))))
+            return false;
     }
+    return true;
+}
+
+bool CCommandTreeCtrl::StoreTree(const QString& containerKey, QTreeWidgetItem* node)
+{
+    if (!m_folderNode)
+        return false;
+    NodeKeyChange change(*m_folderNode);
+    return change.Held() && change.Commit(WriteTree(change, containerKey, node));
 }
 
 void CCommandTreeCtrl::SaveItems()
 {
-    WriteTree(m_regKey, topLevelItem(0));
-    m_modified = false;
+    if (StoreTree(m_regKey, topLevelItem(0)))
+        m_modified = false;
 }
 
 void CCommandTreeCtrl::UpdateLevelPaths(QTreeWidgetItem* parent, const QString& containerKey, const QString& folder)

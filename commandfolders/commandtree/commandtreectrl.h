@@ -25,6 +25,7 @@
 
 class CCommandItemDlg;
 class CFolderNode;
+class NodeKeyChange;
 class QMenu;
 
 class CCommandTreeCtrl : public QTreeWidget, public IFolderContent {
@@ -71,9 +72,12 @@ public:
     // Adds the nodes stored below the container key C under `parent`, with their children; F is
     // the folder their folders lie in.
     void LoadTree(const QString& folder, const QString& containerKey, QTreeWidgetItem* parent);
-    // Writes `node`, its following siblings and all their children below the container key; a
-    // key that cannot be made is reported and ends that level.
-    void WriteTree(const QString& containerKey, QTreeWidgetItem* node);
+    // Writes `node`, its following siblings and all their children below the container key, in
+    // one change through the folder's door (nodestorage.h): nothing is written when the store does
+    // not hold the folder as this host read it. False, said, when nothing was written.
+    bool StoreTree(const QString& containerKey, QTreeWidgetItem* node);
+    // StoreTree's writes inside the change; false at the first key or value not written.
+    bool WriteTree(NodeKeyChange& change, const QString& containerKey, QTreeWidgetItem* node);
     // Every node's key and folder again from the tree's key and folder.
     void UpdateItemPaths();
 

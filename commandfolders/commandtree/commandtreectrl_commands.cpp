@@ -6,6 +6,8 @@
 #include "bar/app/globals.h"
 #include "bar/base/loadbmpfile.h"
 #include "bar/nodes/cliprecord.h"
+#include "bar/nodes/foldernode.h"
+#include "bar/nodes/nodestorage.h"
 #include "commandfolders/itemdialogs/modifytreeitemdlg.h"
 #include "commandfolders/itemdialogs/newtreeitemdlg.h"
 #include "commandfolders/items/commandtext.h"
@@ -74,10 +76,11 @@ void CCommandTreeCtrl::PrepareDialog(CCommandItemDlg& dialog, const QTreeWidgetI
                                      const QString& ownName) const
 {
     const QString containerKey = ContainerKeyOf(parent);
-    dialog.SetItemPlace(containerKey, FolderOf(parent),
-                        [this, containerKey](const QString& newName, const QString& oldName) {
-                            return RenameNodeKey(newName, containerKey + oldName + u'\\');
-                        });
+    if (m_folderNode)
+        dialog.SetItemPlace(*m_folderNode, containerKey, FolderOf(parent),
+                            [this, containerKey](const QString& newName, const QString& oldName) {
+                                return RenameNodeKey(newName, containerKey + oldName + u'\\');
+                            });
     dialog.SetIconSize(CCommandItemDlg::kTheIcon, LargeIconSize());
     QStringList others = ChildNames(parent);
     others.removeAll(ownName);
@@ -109,10 +112,14 @@ void CCommandTreeCtrl::OnNewItem()
     record->SetFolder(FolderOf(parent) + dialog.GetName() + u'/');
     record->SetLock(dialog.GetLock());
     record->SetRegKey(key + dialog.GetName() + u'\\');
+    // The tree shows what the store took.
+    if (!m_folderNode)
+        return;
+    NodeKeyChange change(*m_folderNode);
+    if (!change.Held() || !change.Commit(record->WriteKey(change, record->GetRegKey())))
+        return;
     m_records.push_back(std::move(record));
-    QTreeWidgetItem* node = InsertNode(m_records.back().get(), parent);
-    // The new node is the last of its level: it is written alone.
-    WriteTree(key, node);
+    InsertNode(m_records.back().get(), parent);
     viewport()->update();
 }
 
@@ -128,9 +135,10 @@ void CCommandTreeCtrl::OnRemoveItem()
 {
     QTreeWidgetItem* node = NodeAt(m_lastRClick);
     const TreeCommandItem* record = Record(node);
-    if (!record)
+    if (!record || !m_folderNode
+        || !DeleteItemStorage(*m_folderNode, record->GetName(), record->GetRegKey(), record->GetFolder(),
+                              FolderOf(node->parent())))
         return;
-    DeleteItemStorage(record->GetRegKey(), record->GetFolder(), FolderOf(node->parent()));
     // The node goes first: it points at the records.
     QTreeWidgetItem* level = Level(node->parent());
     level->removeChild(node);
@@ -172,7 +180,7 @@ void CCommandTreeCtrl::OnModify()
         RefreshImages();
     }
     UpdateItemPaths();
-    WriteTree(ContainerKeyOf(parent), node);
+    StoreTree(ContainerKeyOf(parent), node);
     viewport()->update();
 }
 
@@ -189,7 +197,9 @@ void CCommandTreeCtrl::OnPaste()
     QTreeWidgetItem* parent = NodeAt(m_lastRClick);
     const QString key = ContainerKeyOf(parent);
     const QString folder = FolderOf(parent);
-    const QString name = PasteNodeStorage(kClipCommandTreeItem, ChildNames(parent), key, folder);
+    if (!m_folderNode)
+        return;
+    const QString name = PasteNodeStorage(kClipCommandTreeItem, ChildNames(parent), *m_folderNode, key, folder);
     if (name.isEmpty())
         return;
     m_records.push_back(ReadRecord(name, key, folder));

@@ -253,16 +253,19 @@ QSize CCommandItemDlg::IconSize(int icon) const
     return icon >= 0 && icon < IconCount() ? m_icons[size_t(icon)].required : QSize();
 }
 
-void CCommandItemDlg::SetItemPlace(const QString& containerKey, const QString& folder, KeyRenamer renameKey)
+void CCommandItemDlg::SetItemPlace(CBarNode& owner, const QString& containerKey, const QString& folder,
+                                   KeyRenamer renameKey)
 {
+    m_owner = &owner;
     SetFolderPath(folder);
     SetStoredNames(StoredItemNames(containerKey, folder));
-    SetItemMover([containerKey, folder, renameKey](const QString& oldName, const QString& newName) {
+    SetItemMover([this, containerKey, folder, renameKey](const QString& oldName, const QString& newName) {
         KeyMove keyStep;
         if (renameKey)
             keyStep = [&] { return renameKey(newName, oldName); };
-        return MoveItemFolder(oldName, newName, containerKey + oldName + u'\\', containerKey + newName + u'\\',
-                              folder + oldName + u'/', folder + newName + u'/', folder, keyStep);
+        return m_owner && MoveItemFolder(*m_owner, oldName, newName, containerKey + oldName + u'\\',
+                                         containerKey + newName + u'\\', folder + oldName + u'/',
+                                         folder + newName + u'/', folder, keyStep);
     });
 }
 

@@ -10,10 +10,12 @@
 // The dialog opens folded: the advanced section (program, data files, command wizards) shows
 // after "Advance". The command wizards are in commanditemdlg_wizards.cpp, the icons and the
 // files of OK in commanditemdlg_files.cpp.
+#include "bar/nodes/barnode.h"
 #include "commandfolders/items/commandtext.h"
 
 #include <QDialog>
 #include <QPixmap>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -93,10 +95,12 @@ public:
     void SetItemMover(ItemMover mover) { m_mover = std::move(mover); }
     // Renames the item's key from the old name to the new one (the list's or the tree's step).
     using KeyRenamer = std::function<bool(const QString& newName, const QString& oldName)>;
-    // Where the item lives: the key its key lies below and the folder its folder lies in. Sets
-    // the folder path, the names stored there now and the mover (MoveItemFolder, itemstorage.h,
-    // with `renameKey` as its key step; without one the key tree is moved as it is).
-    void SetItemPlace(const QString& containerKey, const QString& folder, KeyRenamer renameKey = {});
+    // Where the item lives: the function folder that holds it (`owner`, which OK finds still held
+    // as this host read it before it makes a file, else it says so and cancels), the key its key
+    // lies below and the folder its folder lies in. Sets the folder path, the names stored there
+    // now and the mover (MoveItemFolder, itemstorage.h, with `renameKey` as its key step; without
+    // one the key tree is moved as it is).
+    void SetItemPlace(CBarNode& owner, const QString& containerKey, const QString& folder, KeyRenamer renameKey = {});
     // Modify: the current name (kept to tell a rename), the stored command, the full paths of the
     // icons and of the program (empty when the item has none), the lock.
     void SetOldName(const QString& name);
@@ -196,6 +200,7 @@ private:
     QStringList m_otherNames;
     QStringList m_storedNames;
     ItemMover m_mover;
+    QPointer<CBarNode> m_owner;
     QString m_oldName;
     QString m_storedCommand;
 

@@ -8,6 +8,7 @@
 #include "bar/filedialogs/bmppreview.h"
 #include "bar/filedialogs/previewfiledialog.h"
 #include "bar/groupdialog/cmddatalistbox.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/texts/messagetable.h"
 #include "commandfolders/items/itemnames.h"
 
@@ -253,6 +254,12 @@ bool CCommandItemDlg::CopyFiles()
 void CCommandItemDlg::accept()
 {
     UpdateData(true);
+    // No file is made for a folder another host renamed or deleted meanwhile: that is said, and
+    // the dialog ends as cancelled.
+    if (m_owner && !NodeHeldOrSay(*m_owner)) {
+        reject();
+        return;
+    }
     if (!CheckName())
         return;
     switch (m_folderKind) {

@@ -1,7 +1,7 @@
 #include "commandfolders/items/itemrecord.h"
 
 #include "bar/base/registrykey.h"
-#include "bar/nodes/barnode.h"
+#include "bar/nodes/nodestorage.h"
 
 QString ItemRecord::ReadText(CRegistryKey& key, const char* name)
 {
@@ -33,13 +33,8 @@ bool ItemRecord::WriteValues(CRegistryKey& key) const
     return key.SetDword(QStringLiteral("LOCK"), m_lock ? 1 : 0) == os::ERROR_SUCCESS && written;
 }
 
-bool ItemRecord::WriteKey(const QString& keyPath) const
+bool ItemRecord::WriteKey(NodeKeyChange& change, const QString& keyPath) const
 {
     CRegistryKey key;
-    if (!key.Create(os::HKEY_LOCAL_MACHINE, keyPath)) {
-        CBarNode::ReportCreateKeyFail(keyPath);
-        return false;
-    }
-    WriteValues(key);
-    return true;
+    return change.OpenBelow(keyPath, key) && WriteValues(key);
 }

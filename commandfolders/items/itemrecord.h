@@ -7,6 +7,7 @@
 #include <QString>
 
 class CRegistryKey;
+class NodeKeyChange;
 
 class ItemRecord {
 public:
@@ -16,10 +17,10 @@ public:
     void ReadValues(CRegistryKey& key);
     // Writes them into the open item key; false when one could not be written.
     bool WriteValues(CRegistryKey& key) const;
-    // Makes the item key (below HKEY_LOCAL_MACHINE) when it is missing and writes the values into
-    // it; a key that cannot be made is reported ("Create %s Registry Key Fail") and nothing is
-    // written. False then.
-    bool WriteKey(const QString& keyPath) const;
+    // Makes the item key (below the key of the folder whose door `change` holds) when it is
+    // missing and writes the values into it, as part of the change. False when the key cannot be
+    // made or a value not written.
+    bool WriteKey(NodeKeyChange& change, const QString& keyPath) const;
 
     QString GetName() const { return m_name; }
     void SetName(const QString& name) { m_name = name; }

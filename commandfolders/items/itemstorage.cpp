@@ -46,9 +46,9 @@ bool Unstage(const QString& staged, const QString& folder)
 
 }  // namespace
 
-bool MoveItemFolder(const QString& name, const QString& newName, const QString& oldKey, const QString& newKey,
-                    const QString& oldFolder, const QString& newFolder, const QString& rootFolder,
-                    const KeyMove& renameKey)
+bool MoveItemFolder(CBarNode& owner, const QString& name, const QString& newName, const QString& oldKey,
+                    const QString& newKey, const QString& oldFolder, const QString& newFolder,
+                    const QString& rootFolder, const KeyMove& renameKey)
 {
     const QString to = WithoutTrailing(newFolder, u'/');
     // What the dialog wrote into the new folder waits aside while the old storage moves in.
@@ -61,7 +61,7 @@ bool MoveItemFolder(const QString& name, const QString& newName, const QString& 
         return false;
     }
     const bool moved =
-        MoveNodeStorageForRename(name, newName, oldKey, newKey, oldFolder, newFolder, rootFolder, renameKey);
+        MoveNodeStorageForRename(owner, name, newName, oldKey, newKey, oldFolder, newFolder, rootFolder, renameKey);
     // Moved or not, what the dialog wrote stays in the new folder.
     if (hasStaged) {
         if (!Exists(to))
@@ -71,12 +71,10 @@ bool MoveItemFolder(const QString& name, const QString& newName, const QString& 
     return moved;
 }
 
-void DeleteItemStorage(const QString& key, const QString& folder, const QString& rootFolder)
+bool DeleteItemStorage(CBarNode& owner, const QString& name, const QString& key, const QString& folder,
+                       const QString& rootFolder)
 {
-    DeleteNodeKey(key);
-    const QString path = WithoutTrailing(folder, u'/');
-    if (!path.isEmpty())
-        os::deleteTree(path, rootFolder);
+    return DeleteNodeStorageOrSay(owner, name, key, folder, rootFolder);
 }
 
 QString GroupFolderOf(const CFolderNode* folder)

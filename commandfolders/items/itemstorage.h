@@ -16,13 +16,17 @@ class CFolderNode;
 // and checked, the key is renamed (`renameKey`, the list's or the tree's step; without one the
 // key tree is moved as it is), and only then the old folder deleted. On failure the user is
 // told, the old key and folder stay as they were and the copies are gone. True when moved.
-bool MoveItemFolder(const QString& name, const QString& newName, const QString& oldKey, const QString& newKey,
-                    const QString& oldFolder, const QString& newFolder, const QString& rootFolder,
-                    const KeyMove& renameKey = {});
+// `owner` is the function folder of the item: the store must still hold it as this host read it.
+bool MoveItemFolder(CBarNode& owner, const QString& name, const QString& newName, const QString& oldKey,
+                    const QString& newKey, const QString& oldFolder, const QString& newFolder,
+                    const QString& rootFolder, const KeyMove& renameKey = {});
 
 // Deletes the item's key tree (below the plug-in's base key only) and its folder with
-// everything in it (strictly inside `rootFolder`; links are removed, never followed).
-void DeleteItemStorage(const QString& key, const QString& folder, const QString& rootFolder);
+// everything in it (strictly inside `rootFolder`; links are removed, never followed), as one,
+// while the store holds `owner` (the item's function folder) as this host read it. False, said
+// (with the item's `name`), when nothing was deleted.
+bool DeleteItemStorage(CBarNode& owner, const QString& name, const QString& key, const QString& folder,
+                       const QString& rootFolder);
 
 // The folder of the application group that holds the function folder (it replaces %APPPATH%);
 // empty when there is none.

@@ -5,6 +5,7 @@
 #include "bar/controls/listbackground.h"
 #include "bar/nodes/barnode.h"
 #include "bar/nodes/foldernode.h"
+#include "bar/nodes/nodestorage.h"
 #include "commandfolders/items/itemnames.h"
 #include "commandfolders/items/itemstorage.h"
 #include "commandfolders/softtablet/tabletbutton.h"
@@ -107,18 +108,36 @@ void CSoftTabletWnd::AddItem(std::unique_ptr<TabletItem> item)
     m_items.push_back(std::move(item));
 }
 
-void CSoftTabletWnd::WriteItemKey(const TabletItem& item)
+QStringList CSoftTabletWnd::ButtonOrder() const
 {
-    item.WriteKey(m_regKey + item.GetName() + u'\\');
+    QStringList order;
+    for (const CTabletButton* button : Pane()->Buttons())
+        order << button->text();
+    return order;
+}
+
+bool CSoftTabletWnd::WriteItems(const std::vector<const TabletItem*>& items, const QStringList& order)
+{
+    if (!m_folderNode)
+        return false;
+    NodeKeyChange change(*m_folderNode);
+    if (!change.Held())
+        return false;
+    CRegistryKey key;
+    bool written = change.OpenBelow(m_regKey, key);
+    key.Close();
+    for (const TabletItem* item : items)
+        written = written && item->WriteKey(change, m_regKey + item->GetName() + u'\\');
+    written = written && WriteOrderValues(change, m_regKey + QLatin1String(kItemOrderKeyName) + u'\\', order);
+    if (!change.Commit(written))
+        return false;
+    m_order = order;
+    return true;
 }
 
 void CSoftTabletWnd::SaveOrder()
 {
-    m_order.clear();
-    for (const CTabletButton* button : Pane()->Buttons())
-        m_order << button->text();
-    if (!CBarNode::WriteOrderKey(m_regKey + QLatin1String(kItemOrderKeyName) + u'\\', m_order))
-        CBarNode::ReportCreateKeyFail(m_regKey);
+    WriteItems({}, ButtonOrder());
 }
 
 void CSoftTabletWnd::UpdateItemPaths()

@@ -80,6 +80,10 @@ public:
     void OnButtonCols();
     // Writes the captions of the buttons, in grid order, as the stored order.
     void SaveOrder();
+    // Writes the items' keys and `order` as the stored order in one change through the folder's
+    // door (nodestorage.h): nothing is written when the store does not hold the folder as this
+    // host read it. False, said, when nothing was written; the saved order is `order` when written.
+    bool WriteItems(const std::vector<const TabletItem*>& items, const QStringList& order);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -89,8 +93,8 @@ private:
     std::unique_ptr<TabletItem> ReadItem(const QString& name) const;
     // Makes the item's button and appends the item.
     void AddItem(std::unique_ptr<TabletItem> item);
-    // Writes the item's key; a key that cannot be made is reported and nothing written.
-    void WriteItemKey(const TabletItem& item);
+    // The captions of the buttons, in grid order.
+    QStringList ButtonOrder() const;
     TabletItem* SelectedItem() const;
     void PrepareDialog(CCommandItemDlg& dialog, const QString& ownName) const;
     QStringList ItemNames() const;

@@ -4,6 +4,7 @@
 
 #include "bar/dialogs/buttoncolumnsdlg.h"
 #include "bar/nodes/cliprecord.h"
+#include "bar/nodes/foldernode.h"
 #include "commandfolders/itemdialogs/modifytabletitemdlg.h"
 #include "commandfolders/itemdialogs/newtabletitemdlg.h"
 #include "commandfolders/items/commandtext.h"
@@ -67,7 +68,8 @@ void CSoftTabletWnd::OnCommand(int id)
 
 void CSoftTabletWnd::PrepareDialog(CCommandItemDlg& dialog, const QString& ownName) const
 {
-    dialog.SetItemPlace(m_regKey, GetFolder());
+    if (m_folderNode)
+        dialog.SetItemPlace(*m_folderNode, m_regKey, GetFolder());
     dialog.SetIconSize(CCommandItemDlg::kTheIcon, Pane()->ItemImageSize());
     QStringList others;
     for (const CTabletButton* button : Pane()->Buttons())
@@ -90,10 +92,11 @@ void CSoftTabletWnd::OnNewItem()
     item->SetLock(dialog.GetLock());
     item->SetFolder(GetFolder() + item->GetName() + u'/');
     item->SetGroupFolder(GroupFolderOf(m_folderNode));
-    WriteItemKey(*item);
+    // The tablet shows what the store took.
+    if (!WriteItems({item.get()}, ButtonOrder() << item->GetName()))
+        return;
     AddItem(std::move(item));
     LayoutScroller();
-    SaveOrder();
 }
 
 void CSoftTabletWnd::OnDeleteItem()
@@ -104,9 +107,10 @@ void CSoftTabletWnd::OnDeleteItem()
         return;
     const QString name = item->GetName();
     const QString folder = item->GetFolder();
+    if (!m_folderNode || !DeleteItemStorage(*m_folderNode, name, m_regKey + name + u'\\', folder, GetFolder()))
+        return;
     Pane()->RemoveButton(selected);
     std::erase_if(m_items, [item](const std::unique_ptr<TabletItem>& i) { return i.get() == item; });
-    DeleteItemStorage(m_regKey + name + u'\\', folder, GetFolder());
     SaveOrder();
     Pane()->SelectButton(-1);
     LayoutScroller();
@@ -140,8 +144,7 @@ void CSoftTabletWnd::OnModifyItem()
     item->SetLock(dialog.GetLock());
     item->SetFolder(GetFolder() + item->GetName() + u'/');
     button->ShowItem();
-    SaveOrder();
-    WriteItemKey(*item);
+    WriteItems({item}, ButtonOrder());
 }
 
 void CSoftTabletWnd::OnCopy()
@@ -155,8 +158,10 @@ void CSoftTabletWnd::OnCopy()
 void CSoftTabletWnd::OnPaste()
 {
     // The order key's name is never an item's.
-    const QString name = PasteNodeStorage(kClipTabletItem, ItemNames() << QLatin1String(kItemOrderKeyName), m_regKey,
-                                          GetFolder());
+    if (!m_folderNode)
+        return;
+    const QString name = PasteNodeStorage(kClipTabletItem, ItemNames() << QLatin1String(kItemOrderKeyName),
+                                          *m_folderNode, m_regKey, GetFolder());
     if (name.isEmpty())
         return;
     AddItem(ReadItem(name));

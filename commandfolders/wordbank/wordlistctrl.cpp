@@ -16,6 +16,7 @@
 #include "cad/editor.h"
 #include "cad/entities.h"
 #include "cad/result.h"
+#include "os/files.h"
 #include "os/paths.h"
 #include "ui/commandmenu.h"
 #include "ui/execdialog.h"
@@ -156,8 +157,13 @@ void CWordListCtrl::LoadWords()
 
 bool CWordListCtrl::SaveWordFile(QWidget* parent, const QString& file)
 {
-    if (FlushWordBank(file))
+    os::takeUnsyncedRename();
+    if (FlushWordBank(file)) {
+        // Written; a new name the system did not confirm on the disk may not last a crash.
+        if (const int unsynced = os::takeUnsyncedRename())
+            ui::MessageBox(parent, g_messageTable.Format(MSG_WORD_FILE_UNSYNCED, file) + u'\n' + qt_error_string(unsynced));
         return true;
+    }
     SayWordFileNotWritten(parent, file);
     return false;
 }

@@ -18,6 +18,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace os {
 
@@ -56,14 +57,23 @@ QString folderOf(const QString& target)
     return slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : target.left(slash));
 }
 
+// The cause of the latest sync of a folder after a rename that failed, until it is taken.
+thread_local int t_unsyncedRename = 0;
+
+}  // namespace
+
 void syncFolder(const QString& folder)
 {
+    const int saved = errno;
     const int dir = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
+    if (dir < 0 || ::fsync(dir) != 0)
+        t_unsyncedRename = errno;
+    if (dir >= 0)
         ::close(dir);
-    }
+    errno = saved;
 }
+
+namespace {
 
 // The errno of the first step that failed, kept across the clean-up after it.
 struct FirstError {
@@ -919,6 +929,11 @@ bool removeUnheldFolder(const QString& path, const QString& root)
     const bool gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && deleteTree(trimmed, root);
     ::close(fd);
     return gone;
+}
+
+int takeUnsyncedRename()
+{
+    return std::exchange(t_unsyncedRename, 0);
 }
 
 bool renameToFreeName(const QString& from, const QString& to)

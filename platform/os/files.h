@@ -124,6 +124,13 @@ bool removeUnheldFolder(const QString& path, const QString& root);
 // Renames a file or folder to a name where nothing lies (refused with EEXIST otherwise), on the
 // same file system; the folders that hold both names are synced, so the new name lasts.
 bool renameToFreeName(const QString& from, const QString& to);
+// Syncs the folder, so that the renames inside it last a crash of the system; a failure is kept
+// for takeUnsyncedRename (errno is left as it was).
+void syncFolder(const QString& folder);
+// The cause (an errno) of the latest sync of a folder after a rename of this thread that failed
+// (renameToFreeName, replaceFile, replaceFiles), taken: 0 when none failed since the last call. The
+// rename took place, but a crash of the system may still undo it.
+int takeUnsyncedRename();
 
 // An exclusive lock (flock) on a folder for the scope, waiting for the process that holds it: the
 // writers of a file that is replaced as a whole take it, one after the other. Without a lock (the

@@ -349,13 +349,26 @@ bool replaceDamaged(Store& s, const QString& damage)
     return true;
 }
 
+// Reads the tree as the file holds it at one moment: its keys and its values are read in one read
+// transaction, so that a commit of another process between them cannot give the keys of one
+// commit with the values of the next (a key made again without its values). Inside this
+// process's write transaction nobody else commits.
+bool loadTree(Store& s)
+{
+    const bool own = !s.txActive && s.db.beginRead();
+    const bool loaded = s.tree.load(s.db);
+    if (own)
+        s.db.rollback();  // nothing was written: the read transaction just ends
+    return loaded;
+}
+
 // Reads the tree, which tells whether the file's key tree loops: a top key with a parent, which
 // only damage gives it. The damage, in words; empty when there is none (or the tree cannot be
 // read, which the reads that follow report).
 QString loopIn(Store& s)
 {
     int64_t version = 0;
-    if (!s.db.dataVersion(&version) || !s.tree.load(s.db))
+    if (!s.db.dataVersion(&version) || !loadTree(s))
         return QString();
     s.treeVersion = version;
     const int64_t parentId = s.tree.topParent();
@@ -467,7 +480,7 @@ bool current(Store& s, bool writing = false)
     }
     if (s.tree.loaded() && version == s.treeVersion)
         return true;
-    if (!s.tree.load(s.db))
+    if (!loadTree(s))
         return false;
     s.treeVersion = version;
     return true;

@@ -456,6 +456,11 @@ bool SqliteDb::exec(const char* sql)
     return rc == SQLITE_OK;
 }
 
+bool SqliteDb::beginRead()
+{
+    return m_db && sqlite3_get_autocommit(m_db) && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool SqliteDb::beginWrite()
 {
     if (!m_db)

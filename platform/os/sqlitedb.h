@@ -97,6 +97,10 @@ public:
     bool exec(const char* sql);
     // BEGIN IMMEDIATE, waiting a few seconds at most for another writer.
     bool beginWrite();
+    // A read transaction, when the connection is in none: the reads until rollback() see the file
+    // at one moment. False when none was begun (one is open already, or BEGIN failed, which is
+    // not taken for a failure of the writes).
+    bool beginRead();
     bool commit();
     void rollback();
 

@@ -1,6 +1,7 @@
 #include "execdialog.h"
 
 #include "keepabove.h"
+#include "modalrun.h"
 #include "screenroom.h"
 
 #include <QDialog>
@@ -37,6 +38,7 @@ DialogHook setDialogHook(DialogHook h)
 int execDialog(QDialog& dialog)
 {
     const KeepAbove above(dialog);
+    const ModalRun run;
     keepDialogOnScreen(dialog);
     if (!hook())
         return dialog.exec();

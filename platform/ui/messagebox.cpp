@@ -1,6 +1,7 @@
 #include "messagebox.h"
 
 #include "keepabove.h"
+#include "modalrun.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -91,6 +92,7 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, uns
         if (b.id == def)
             box.setDefaultButton(b.button);
     const KeepAbove above(box);
+    const ModalRun run;
     const int chosen = box.exec();
     for (const Button& b : buttons)
         if (b.button == chosen)

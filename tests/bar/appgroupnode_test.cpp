@@ -217,6 +217,8 @@ TEST_F(AppGroupNode, RenameMovesKeyAndFolderWhole)
 
     auto root = LoadRoot();
     CAppGroupNode* group = Group(*root, "G1");
+    const QString id = group->NodeId();
+    ASSERT_FALSE(id.isEmpty());
     ASSERT_TRUE(group->Rename("Tools"));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(group->GetName(), QString("Tools"));
@@ -228,7 +230,9 @@ TEST_F(AppGroupNode, RenameMovesKeyAndFolderWhole)
     EXPECT_EQ(Text(moved, "Company"), QString("Tolven"));
     EXPECT_EQ(Number(moved + "START_CMD\\", "LINE"), 1u);
     EXPECT_EQ(Number(moved + "Container\\P1\\", "TYPE"), 1u);
-    EXPECT_EQ(ValueNames(moved), (QStringList{"Company", "RAW"}));
+    // The group's identity goes with it.
+    EXPECT_EQ(ValueNames(moved), (QStringList{"Company", "RAW", "NODEID"}));
+    EXPECT_EQ(Text(moved, "NODEID"), id);
 
     EXPECT_FALSE(QFileInfo::exists(Container() + "G1"));
     EXPECT_EQ(ReadFile(Container() + "Tools/icon.bmp"), QByteArray("bmp"));
@@ -273,10 +277,12 @@ TEST_F(AppGroupNode, RenameThatFailsHalfWayKeepsTheOldKeyAndFolder)
     struct Case {
         const char* what;
         QString fault;
+        QString cause;  // said below
     };
     const Case cases[] = {
-        {"the folder cannot be renamed", "path=" + Container() + "Tools;ops=rename;errno=EIO"},
-        {"the key's move cannot be written, after the folder's", "path=" + store + ";ops=write,fsync;errno=ENOSPC"},
+        {"the folder cannot be renamed", "path=" + Container() + "Tools;ops=rename;errno=EIO", qt_error_string(EIO)},
+        {"the key's move cannot be written, after the folder's", "path=" + store + ";ops=write,fsync;errno=ENOSPC",
+         qt_error_string(ENOSPC)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,7 +300,8 @@ TEST_F(AppGroupNode, RenameThatFailsHalfWayKeepsTheOldKeyAndFolder)
             EXPECT_FALSE(group->Rename("Tools"));
         }
         ASSERT_EQ(boxes.size(), 1);
-        EXPECT_EQ(boxes[0], QString("Can't rename G1 to Tools, nothing was changed"));
+        EXPECT_TRUE(boxes[0].startsWith("Can't rename G1 to Tools, nothing was changed\n")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(c.cause)) << boxes[0].toStdString();
 
         EXPECT_EQ(group->GetName(), QString("G1"));
         EXPECT_EQ(group->GetFolder(), Container() + "G1/");

@@ -166,7 +166,7 @@ TEST_F(ClipRecordTest, DeepNodesAreCopiedAndPastedWhateverTheLengthOfTheirKey)
     ASSERT_TRUE(ReadNodeClip(kClipCommandTreeItem, node));
     EXPECT_EQ(node.key, key);
     EXPECT_EQ(node.folder, parentFolder + "Title block/");
-    EXPECT_EQ(PasteNodeStorage(kClipCommandTreeItem, {"Title block"}, parentKey, parentFolder), "Copy Title block1");
+    EXPECT_EQ(PasteNodeStorage(kClipCommandTreeItem, {"Title block"}, RootOwner(), parentKey, parentFolder), "Copy Title block1");
     EXPECT_EQ(Text(parentKey + "Copy Title block1\\", "COMMAND"), "TITLE");
     EXPECT_EQ(ReadFile(parentFolder + "Copy Title block1/Title block.bmp"), "bmp");
 }
@@ -198,7 +198,7 @@ TEST_F(ClipRecordTest, PasteRefusesRecordsFromOutsideAndWritesNothing)
         SCOPED_TRACE(c.label);
         WriteRaw(c.bytes);
         EXPECT_FALSE(CanPasteNode(kClipGroup));
-        EXPECT_TRUE(PasteNodeStorage(kClipGroup, {"G1"}, kBase + "Container\\", Container()).isEmpty());
+        EXPECT_TRUE(PasteNodeStorage(kClipGroup, {"G1"}, RootOwner(), kBase + "Container\\", Container()).isEmpty());
         EXPECT_EQ(Snapshot(), before);
     }
 
@@ -242,7 +242,7 @@ TEST_F(ClipRecordTest, PasteTakesTheNextFreeCopyName)
         {{"G1", "Copy G11"}, "Copy G13"},
     };
     for (const Step& step : steps) {
-        const QString name = PasteNodeStorage(kClipGroup, step.taken, kBase + "Container\\", Container());
+        const QString name = PasteNodeStorage(kClipGroup, step.taken, RootOwner(), kBase + "Container\\", Container());
         EXPECT_EQ(name, step.expected);
         EXPECT_EQ(Text(GroupKey(name), "Company"), "Tolven");
         EXPECT_EQ(ReadFile(Container() + name + "/a.txt"), "a");
@@ -258,7 +258,7 @@ TEST_F(ClipRecordTest, NothingIsPastedIntoItself)
     const QString pageKey = key + "Container\\P\\";
     MakeKey(pageKey);
     ASSERT_TRUE(CopyNodeToClip(kClipFolder, "G1", key, Container() + "G1/"));
-    EXPECT_TRUE(PasteNodeStorage(kClipFolder, {}, pageKey + "Container\\", Container() + "G1/P/").isEmpty());
+    EXPECT_TRUE(PasteNodeStorage(kClipFolder, {}, RootOwner(), pageKey + "Container\\", Container() + "G1/P/").isEmpty());
     EXPECT_FALSE(HasKey(pageKey + "Container\\G1\\"));
     EXPECT_FALSE(QFileInfo::exists(Container() + "G1/P/G1"));
     // The copiers refuse it themselves.

@@ -101,12 +101,13 @@ TEST_F(FolderNodeTest, ValuesByTypeAreWrittenBackForTheirKindOnly)
         EXPECT_EQ(folder->GetDir(), "/shared/");
         EXPECT_TRUE(folder->IsModified());
 
-        // Written anew into an empty key: only the values of the kind, in their order.
+        // Written anew into an empty key (which holds the folder's identity): only the values of
+        // the kind, in their order.
         CRegistryKey k;
         k.DeleteKey(os::HKEY_LOCAL_MACHINE, key.chopped(1));
-        MakeKey(key);
+        SetText(key, "NODEID", folder->NodeId());
         folder->Save();
-        EXPECT_EQ(ValueNames(key), c.written);
+        EXPECT_EQ(ValueNames(key), QStringList{"NODEID"} + c.written);
         EXPECT_EQ(Number(key, "LOCK"), 1u);
         EXPECT_EQ(Number(key, "TYPE"), uint32_t(c.type));
         EXPECT_FALSE(folder->IsModified());

@@ -6,6 +6,7 @@
 #include "bar/base/registrykey.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/cliprecord.h"
+#include "bar/nodes/nodestorage.h"
 #include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
 #include "tvtavelin/contentkinds.h"
@@ -27,6 +28,8 @@ namespace {
 // NAME; prints the bytes the fault shim saw written.
 // --helper hold MODULE: takes the store's write lock, prints "held" and keeps it until its
 // standard input ends.
+// --helper delete MODULE GROUP: a delete of the group GROUP (or the page GROUP/PAGE).
+// --helper newpage MODULE GROUP PAGE: what a New Page PAGE of the group GROUP writes.
 int runHelper(int argc, char** argv)
 {
     if (argc < 2)
@@ -38,7 +41,9 @@ int runHelper(int argc, char** argv)
     });
     const QString mode = QString::fromUtf8(argv[0]);
     if (mode == u"paste" && argc == 5) {
-        const QString name = PasteNodeStorage(argv[2], {}, QString::fromUtf8(argv[3]), QString::fromUtf8(argv[4]));
+        CBarNode root;
+        root.SetRegKey(QLatin1String(kRootRegistryKey));
+        const QString name = PasteNodeStorage(argv[2], {}, root, QString::fromUtf8(argv[3]), QString::fromUtf8(argv[4]));
         std::printf("%s\n%lld\n", name.toUtf8().constData(), faultshim_written());
         return name.isEmpty() ? 1 : 0;
     }
@@ -64,6 +69,31 @@ int runHelper(int argc, char** argv)
                     renamed = page->Rename(QString::fromUtf8(argv[3]));
             std::printf("%lld\n", faultshim_written());
             return renamed ? 0 : 1;
+        }
+        return 1;
+    }
+    if ((mode == u"delete" && argc == 3) || (mode == u"newpage" && argc == 4)) {
+        const QStringList path = QString::fromUtf8(argv[2]).split(u'/');
+        CRootNode root(nullptr);
+        for (CAppGroupNode* group : root.Groups()) {
+            if (group->GetName() != path[0])
+                continue;
+            if (mode == u"newpage") {
+                if (!CreateNewNodeKeyOrSay(*group, QString::fromUtf8(argv[3])))
+                    return 1;
+                CPageNode page(group, QString::fromUtf8(argv[3]), int32_t(group->Pages().size()));
+                page.Save();
+                return 0;
+            }
+            if (path.size() == 1) {
+                group->DeleteStorage();
+                return 0;
+            }
+            for (CPageNode* page : group->Pages())
+                if (page->GetName() == path[1]) {
+                    group->DeletePage(page);
+                    return 0;
+                }
         }
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "bar/base/pathutils.h"
 #include "bar/base/registrykey.h"
 #include "bar/dockbar/maindockbar.h"
+#include "bar/nodes/barnode.h"
 #include "cad/application.h"
 #include "cad/editor.h"
 #include "ui/messagebox.h"
@@ -96,6 +97,18 @@ inline void DeleteConfiguration()
 {
     CRegistryKey k;
     k.DeleteKey(os::HKEY_LOCAL_MACHINE, kBase.chopped(1));
+}
+
+// The root as the node a change goes through, for tests that write below keys of their own: it
+// has no identity and is always held.
+inline CBarNode& RootOwner()
+{
+    static CBarNode* root = [] {
+        auto* node = new CBarNode;
+        node->SetRegKey(kBase);
+        return node;
+    }();
+    return *root;
 }
 
 // A display order key below `key`.

@@ -2,8 +2,13 @@
 // the browser page's home address, moving and deleting a page's storage, and the pages of an
 // activated group.
 #include "nodetest.h"
+#include "../support/dialogscript.h"
+#include "../support/faultshim.h"
 
+#include "bar/dialogs/newpagedlg.h"
 #include "bar/dockbar/outbarpage.h"
+#include "bar/dockbar/pagetabctrl.h"
+#include "bar/nodes/foldernode.h"
 #include "bar/nodes/appgroupnode.h"
 #include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
@@ -277,4 +282,80 @@ TEST_F(PageNodeTest, AnActivatedGroupShowsItsDefaultPageAndHidesTheOthers)
     group->Layout(QRect(3, 0, 200, 400), false);
     EXPECT_EQ(Page(group, "One")->ContentAs<CBomPage>()->TreeList()->geometry(),
               QRect(3, group->GetContentTop(), 203, 325));
+}
+
+// A change the store or the disk did not take, after a rename that was done or without one: the
+// box says what was not written and why, never a raw registry path, and never as if the rename
+// had failed; a rename whose folder's new name the disk did not confirm says that, with why.
+TEST_F(PageNodeTest, AChangeTheStoreOrTheDiskDidNotTakeSaysWhatAndWhy)
+{
+    const QString store = QFile::decodeName(qgetenv("CADHOST_REGISTRY"));
+    const struct {
+        const char* what;
+        QString fault;
+        std::function<void(CAppGroupNode*)> change;
+        QString said;  // the box begins with it; the cause follows on the next line
+        int cause;
+    } cases[] = {
+        {"a page's values after its rename", {},
+         [](CAppGroupNode* group) {
+             CPageNode* page = Page(group, "P1");
+             ASSERT_TRUE(page->Rename("Heavy2"));
+             faultshim::Armed armed(QStringLiteral("path=") + QFile::decodeName(qgetenv("CADHOST_REGISTRY"))
+                                    + ";ops=write,fsync;errno=ENOSPC");
+             page->SetLockValue(1);
+             page->SaveValues();
+         },
+         "Can't save the changes to Heavy2: nothing of them was written.", ENOSPC},
+        {"a folder's values after its rename", {},
+         [](CAppGroupNode* group) {
+             CFolderNode* folder = Page(group, "P1")->OutBarPage()->Folders().value(0);
+             ASSERT_TRUE(folder->Rename("Heavy2"));
+             faultshim::Armed armed(QStringLiteral("path=") + QFile::decodeName(qgetenv("CADHOST_REGISTRY"))
+                                    + ";ops=write,fsync;errno=EIO");
+             folder->SetLockValue(1);
+             folder->SaveValues();
+         },
+         "Can't save the changes to Heavy2: nothing of them was written.", EIO},
+        {"New Page", "path=" + store + ";ops=write,fsync;errno=ENOSPC",
+         [](CAppGroupNode* group) {
+             dialogtest::DialogScript script;
+             script.Then<CNewPageDlg>([](CNewPageDlg& d) {
+                 dialogtest::Type(d, "nameEdit", "P3");
+                 dialogtest::Click(d, "okButton");
+             });
+             group->TabStrip()->OnNewPage();
+         },
+         "Can't make P3: nothing was made.", ENOSPC},
+        {"a rename whose folder the disk did not confirm", "path=" + Container() + "G;ops=fsync;errno=EIO",
+         [](CAppGroupNode* group) { EXPECT_TRUE(Page(group, "P1")->Rename("Heavy2")); },
+         "P1 was renamed to Heavy2, but the system did not confirm that the folder's new name reached the disk. It is "
+         "checked again at the next start.",
+         EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteMainBar();
+        DeleteConfiguration();
+        QDir(Container()).removeRecursively();
+        SetText(kBase, "Default", "G");
+        SetNumber(NodePageKey("P1"), "TYPE", 1);
+        SetNumber(NodePageKey("P1") + "Container\\F\\", "TYPE", 4);
+        WriteFile(GroupFolder() + "P1/F/f.txt");
+        CMainDockBar* bar = MakeBar();
+        CAppGroupNode* group = bar->GetRoot()->Groups().value(0);
+        ASSERT_TRUE(group && group->TabStrip());
+        boxes.clear();
+        {
+            std::optional<faultshim::Armed> armed;
+            if (!c.fault.isEmpty())
+                armed.emplace(c.fault);
+            c.change(group);
+        }
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+        EXPECT_EQ(boxes[0], c.said + "\n" + boxes[0].section('\n', 1)) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].section('\n', 1).contains(qt_error_string(c.cause))) << boxes[0].toStdString();
+        EXPECT_FALSE(boxes[0].contains("Software\\")) << boxes[0].toStdString();
+        EXPECT_FALSE(boxes[0].contains("Can't rename")) << boxes[0].toStdString();
+    }
 }

@@ -84,14 +84,14 @@ protected:
         for (const QString& group : groups) {
             EXPECT_EQ(Keys(GroupKey(group)), m_keys) << group.toStdString();
             EXPECT_EQ(Files(Container() + group), m_files) << group.toStdString();
-            DeleteNodeKey(GroupKey(group));
+            CRegistryKey().DeleteKey(os::HKEY_LOCAL_MACHINE, GroupKey(group).chopped(1));
         }
         for (const QString& folder : QDir(Container()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (folder != u"G21")
                 os::deleteTree(Container() + folder, Container());
         return !groups.isEmpty();
     }
-    QString Paste() { return PasteNodeStorage(kClipGroup, {"G21"}, kBase + "Container\\", Container()); }
+    QString Paste() { return PasteNodeStorage(kClipGroup, {"G21"}, RootOwner(), kBase + "Container\\", Container()); }
     // A Paste with the fault armed, its boxes alone in boxes.
     QString PasteUnder(const QString& fault)
     {

@@ -16,11 +16,23 @@
 #include "bar/nodes/nodestorage.h"
 #include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
+#include "bar/dockbar/outbarpage.h"
+#include "bar/groupdialog/addcmdlistbox.h"
+#include "bar/groupdialog/newcommanddlg.h"
+#include "bar/nodes/foldernode.h"
+#include "bom/genbompage.h"
+#include "bom/genbomrulewnd.h"
+#include "commandfolders/commandlist/commandlistctrl.h"
+#include "commandfolders/itemdialogs/newlistitemdlg.h"
+#include "../support/dialogscript.h"
+#include "bar/texts/messagetable.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QMenu>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QThread>
 
 #include <csignal>
@@ -31,6 +43,9 @@
 #include <vector>
 
 using namespace nodetest;
+using dialogtest::Click;
+using dialogtest::DialogScript;
+using dialogtest::Type;
 
 namespace {
 
@@ -101,7 +116,9 @@ TEST_F(TwoHosts, ARenameKilledOrFailingAtAnyStepKeepsTheNodesFiles)
             for (const QString& file : node.files)
                 EXPECT_TRUE(QFile::exists(kept + file)) << (kept + file).toStdString();
             EXPECT_FALSE(QFileInfo::exists(node.folder + (renamed ? oldName : QString::fromLatin1(node.newName))));
-            EXPECT_EQ(ValueNames(node.childKey + (renamed ? node.newName : oldName) + u'\\').size(), 301);
+            QStringList values = ValueNames(node.childKey + (renamed ? node.newName : oldName) + u'\\');
+            values.removeAll("NODEID");  // given by the host that read the node first
+            EXPECT_EQ(values.size(), 301);
             EXPECT_FALSE(HasKey(kBase + "PendingMoves\\"));
         };
         // A start and a quit of another host.
@@ -175,7 +192,7 @@ TEST_F(TwoHosts, ARenameRacingAQuitKeepsTheGroupsFiles)
 {
     std::unique_ptr<QProcess> b;
     const StorageMove moved = MoveNodeStorage(
-        GroupKey("G1"), GroupKey("Tools"), Container() + "G1/", Container() + "Tools/", Container(), [&b] {
+        RootOwner(), GroupKey("G1"), GroupKey("Tools"), Container() + "G1/", Container() + "Tools/", Container(), [&b] {
             b = StartSecondHost({"purge"});
             EXPECT_TRUE(b->waitForReadyRead(60000));
             b->waitForFinished(3000);  // B purges now, unless it must wait for this move
@@ -363,6 +380,12 @@ TEST_F(TwoHosts, AChangeToAGroupAnotherHostRenamedWritesNoGhost)
         {"paste",
          [](CRootNode* root) { EXPECT_EQ(root->PasteGroup(), nullptr); },
          nullptr},
+        {"paste a page into it",
+         [](CRootNode* root) {
+             ASSERT_TRUE(CopyNodeToClip(kClipPage, "P2", GroupKey("G2"), GetModuleFolder() + "Container/G2/"));
+             EXPECT_EQ(root->Groups().value(0)->PastePage(), nullptr);
+         },
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -491,7 +514,7 @@ TEST_F(TwoHosts, PastesAtOnceTakeANameEach)
     {
         // This host's Paste, its writes not yet committed while the others start theirs.
         os::RegTransaction writing;
-        pasted << PasteNodeStorage(kClipGroup, {"G1", "G2"}, kBase + "Container\\", Container());
+        pasted << PasteNodeStorage(kClipGroup, {"G1", "G2"}, RootOwner(), kBase + "Container\\", Container());
         for (int i = 0; i < 2; ++i)
             hosts.push_back(StartSecondHost(paste));
         QThread::msleep(2000);
@@ -508,6 +531,357 @@ TEST_F(TwoHosts, PastesAtOnceTakeANameEach)
     for (const QString& name : pasted) {
         EXPECT_EQ(ValueNames(GroupKey(name)), values) << name.toStdString();
         EXPECT_TRUE(QFile::exists(Container() + name + "/P1/p1.txt")) << name.toStdString();
+    }
+}
+
+// What host B (a second process) does to the store, step by step, each a helper's run.
+void OnSecondHost(const std::vector<QStringList>& steps)
+{
+    for (const QStringList& step : steps) {
+        auto b = StartSecondHost(step);
+        ASSERT_EQ(FinishSecondHost(*b), 0) << step.join(' ').toStdString() << ": "
+                                           << b->readAllStandardError().toStdString();
+    }
+}
+
+// The boxes that say a node was renamed or deleted meanwhile.
+qsizetype GoneBoxes(const QStringList& boxes)
+{
+    return std::count_if(boxes.begin(), boxes.end(),
+                         [](const QString& box) { return box.contains("was renamed or deleted meanwhile"); });
+}
+
+// Host B gives the name of a group or a page that this host shows to another node after this host
+// read the store (a rename, then a new node of the name or another one renamed to it), and a file
+// is saved there. This host's delete of that name says that the node it showed was renamed or
+// deleted meanwhile, deletes nothing, and the bar then shows the store as it is.
+TEST_F(TwoHosts, AStaleDeleteLeavesTheNodeThatNowBearsTheName)
+{
+    const struct {
+        const char* what;
+        std::vector<QStringList> other;
+        QString kept;  // a file of the node that bears the name now
+        bool page;
+    } cases[] = {
+        {"group, a new one of its name", {{"rename", "G1", "Tools"}, {"newdefault", "G1"}}, "G1/mine.txt", false},
+        {"group, another renamed to it", {{"rename", "G1", "Tools"}, {"rename", "G2", "G1"}}, "G1/mine.txt", false},
+        {"page, a new one of its name", {{"rename", "G1/P1", "Q"}, {"newpage", "G1", "P1"}}, "G1/P1/mine.txt", true},
+        {"page, another renamed to it", {{"rename", "G1/P1", "Q"}, {"rename", "G1/P2", "P1"}}, "G1/P1/p2.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteMainBar();
+        DeleteConfiguration();
+        QDir(Container()).removeRecursively();
+        WriteFixture();
+        SetText(PageKey("G1", "P2"), "Default", "");
+        WriteFile(Container() + "G1/P2/p2.txt");
+        CMainDockBar* bar = MakeBar();
+        CAppGroupNode* g1 = bar->GetRoot()->Groups().value(0);
+        ASSERT_TRUE(g1 && g1->GetName() == "G1" && g1->TabStrip());
+        OnSecondHost(c.other);
+        WriteFile(Container() + c.kept);
+        const QStringList before = StoredNames(kBase + "Container\\") + StoredNames(GroupKey("G1") + "Container\\");
+        boxes.clear();
+
+        if (c.page) {
+            CPageTabCtrl* strip = g1->TabStrip();
+            int tab = 0;
+            while (tab < strip->count() && strip->tabText(tab) != "P1")
+                ++tab;
+            ASSERT_LT(tab, strip->count());
+            strip->BuildTabMenu(strip->tabRect(tab).center());
+            strip->OnDeletePage();
+        } else {
+            bar->GetRoot()->Selector()->setCurrentIndex(0);
+            bar->GetRoot()->Selector()->OnDelete();
+        }
+        EXPECT_EQ(GoneBoxes(boxes), 1) << boxes.join('|').toStdString();
+        EXPECT_TRUE(QFile::exists(Container() + c.kept));
+        EXPECT_EQ(StoredNames(kBase + "Container\\") + StoredNames(GroupKey("G1") + "Container\\"), before);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFile::exists(Container() + c.kept));
+    }
+}
+
+// Host B deletes, or renames, the group or the page whose content this host changes then: a rule
+// deleted, a Command List item added, a browser page saved, a command added to a group's list.
+// Each says once that the node was renamed or deleted meanwhile, and writes no key and no folder
+// under the name this host read.
+TEST_F(TwoHosts, AContentChangeOnANodeAnotherHostRemovedWritesNothing)
+{
+    const QByteArray rules = "[GENBOM_INFO]\r\nITEMNUM=1\r\n"
+                             "[ITEM0]\r\nENTNAME=\r\nUSINGBLK= \r\nLAYER=WALLS\r\nCOLOR=\r\nLINETYPE=\r\n"
+                             "BOMID=W1\r\nBOMName=Wall\r\nBOMMemo=m\r\n";
+    auto page = [](CMainDockBar* bar, const char* group, const char* name) -> CPageNode* {
+        for (CAppGroupNode* g : bar->GetRoot()->Groups())
+            for (CPageNode* p : g->Pages())
+                if (g->GetName() == group && p->GetName() == name)
+                    return p;
+        return nullptr;
+    };
+    const QString icon = Container() + "../icon.bmp";
+    WriteIcon(icon);
+    const struct {
+        const char* what;
+        std::vector<QStringList> other;
+        std::function<void(CMainDockBar*)> change;
+        QStringList gone;  // keys that must not be there, each with the folder of its name
+    } cases[] = {
+        {"rule deleted, page deleted", {{"delete", "G1/B"}},
+         [&](CMainDockBar* bar) {
+             CGenBomRuleList* list = page(bar, "G1", "B")->ContentAs<CGenBomPage>()->RuleWnd()->List();
+             list->m_contextRow = 0;
+             list->OnDel();
+         },
+         {"G1/B"}},
+        {"rule deleted, group deleted", {{"delete", "G1"}},
+         [&](CMainDockBar* bar) {
+             CGenBomRuleList* list = page(bar, "G1", "B")->ContentAs<CGenBomPage>()->RuleWnd()->List();
+             list->m_contextRow = 0;
+             list->OnDel();
+         },
+         {"G1"}},
+        {"Command List item added, group renamed", {{"rename", "G1", "Tools"}},
+         [&](CMainDockBar* bar) {
+             CFolderNode* folder = page(bar, "G1", "O")->OutBarPage()->Folders().value(0);
+             DialogScript script;
+             script.Then<CNewListItemDlg>([&](CNewListItemDlg& d) {
+                 Type(d, "ctl227", "Pipe");
+                 Type(d, "ctl228", "LINE");
+                 d.SetIconPath(0, icon);
+                 d.SetIconPath(1, icon);
+                 Click(d, "okButton");
+             });
+             folder->ContentAs<CCommandListCtrl>()->OnNewItem();
+         },
+         {"G1"}},
+        {"browser page saved, page deleted", {{"delete", "G2/W"}},
+         [&](CMainDockBar* bar) {
+             CPageNode* w = page(bar, "G2", "W");
+             w->SetHomeAddress("https://example.com/");
+             w->Save();
+         },
+         {"G2/W"}},
+        {"browser page saved, group renamed", {{"rename", "G2", "Tools"}},
+         [&](CMainDockBar* bar) {
+             CPageNode* w = page(bar, "G2", "W");
+             w->SetHomeAddress("https://example.com/");
+             w->Save();
+         },
+         {"G2"}},
+        {"command added to a list, group renamed", {{"rename", "G1", "Tools"}},
+         [&](CMainDockBar* bar) {
+             CAddCmdListBox commands;
+             CAppGroupNode* g1 = bar->GetRoot()->Groups().value(0);
+             commands.SetKeyPath(g1->GetStartCmdKey(), g1);
+             DialogScript script;
+             script.Then<CNewCommandDlg>([](CNewCommandDlg& d) {
+                 Type(d, "command", "REGEN");
+                 Click(d, "ok");
+             });
+             commands.AddCommand();
+         },
+         {"G1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteMainBar();
+        DeleteConfiguration();
+        QDir(Container()).removeRecursively();
+        WriteFixture();
+        SetNumber(PageKey("G1", "B"), "TYPE", 4);
+        WriteFile(Container() + "G1/B/GENBOM.dat", rules);
+        SetNumber(PageKey("G1", "O"), "TYPE", 1);
+        SetNumber(FolderKey("G1", "O", "F"), "TYPE", 4);
+        SetNumber(PageKey("G2", "W"), "TYPE", 2);
+        CMainDockBar* bar = MakeBar();
+        ASSERT_TRUE(page(bar, "G1", "B") && page(bar, "G1", "O") && page(bar, "G2", "W"));
+        OnSecondHost(c.other);
+        boxes.clear();
+
+        c.change(bar);
+        EXPECT_EQ(GoneBoxes(boxes), 1) << boxes.join('|').toStdString();
+        EXPECT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+        for (const QString& node : c.gone) {
+            const QStringList parts = node.split('/');
+            EXPECT_FALSE(HasKey(parts.size() == 1 ? GroupKey(parts[0]) : PageKey(parts[0], parts[1])))
+                << node.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(Container() + node)) << node.toStdString();
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+// What a rename of the group `from` to `to` killed once the store had decided it leaves: the key
+// at the new name, the files at the old one, and the record of the move (its NEWKEY left out when
+// `newKey` is false, as a damaged record would be).
+void PlantKilledRename(const QString& from, const QString& to, bool newKey = true)
+{
+    ASSERT_TRUE(MoveNodeKey(GroupKey(from), GroupKey(to)));
+    const QString record = kBase + "PendingMoves\\killed\\";
+    const QString container = GetModuleFolder() + "Container/";
+    SetText(record, "FROM", container + from);
+    SetText(record, "TO", container + to);
+    SetText(record, "ROOT", container);
+    SetText(record, "KEY", GroupKey(from));
+    if (newKey)
+        SetText(record, "NEWKEY", GroupKey(to));
+}
+
+// Another process keeps the store's write lock while `run` runs.
+void WhileTheStoreIsHeld(const std::function<void()>& run)
+{
+    auto holder = StartSecondHost({"hold"});
+    ASSERT_TRUE(holder->waitForReadyRead(60000));
+    ASSERT_EQ(holder->readAll(), "held\n");
+    run();
+    holder->closeWriteChannel();
+    EXPECT_EQ(FinishSecondHost(*holder), 0);
+}
+
+// A rename of G1 to Tools killed once the store had decided it: the store says Tools, the files
+// lie in G1/, the move is recorded. The next host starts while the move cannot be settled (another
+// process keeps the store's write lock; the disk is full; the disk fails): it says that the rename
+// could not be completed, and why, and makes no folder under either name; a file the user saves in
+// Tools/P1 meanwhile is never purged: the quits that follow put the group's files beside it.
+TEST_F(TwoHosts, AnUnfinishedRenameThatCannotBeSettledIsSaidAndLosesNoFile)
+{
+    const QString store = os::registryPath();
+    const struct {
+        const char* what;
+        std::function<void(const std::function<void()>&)> obstacle;
+        QString cause;
+    } cases[] = {
+        {"a busy store", WhileTheStoreIsHeld, g_messageTable.Get(MSG_STORE_BUSY)},
+        {"a full disk",
+         [&](const std::function<void()>& run) {
+             faultshim::Armed armed("path=" + store + ";ops=write,fsync;errno=ENOSPC");
+             run();
+         },
+         qt_error_string(ENOSPC)},
+        {"a failing disk",
+         [&](const std::function<void()>& run) {
+             faultshim::Armed armed("path=" + store + ";ops=write,fsync;errno=EIO");
+             run();
+         },
+         qt_error_string(EIO)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteMainBar();
+        DeleteConfiguration();
+        QDir(Container()).removeRecursively();
+        WriteFixture();
+        SetText(kBase, "Default", "Tools");
+        PlantKilledRename("G1", "Tools");
+        boxes.clear();
+        c.obstacle([this] { MakeBar(); });
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith("The rename of G1 to Tools that was left unfinished could not be completed."))
+            << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(c.cause)) << boxes[0].toStdString();
+        ASSERT_EQ(GroupNames(g_mainBar->GetRoot()), (QStringList{"G2", "Tools"}));
+        // The group's folder is under one name (where the settle could put it), nothing made under
+        // the other.
+        EXPECT_NE(QFileInfo::exists(Container() + "G1"), QFileInfo::exists(Container() + "Tools"));
+
+        WriteFile(Container() + "Tools/P1/mine.dwg", "saved");
+        DestroyHostWindow();
+        DeleteMainBar();
+        CRootNode(nullptr).PurgeFolders();
+        EXPECT_EQ(ReadFile(Container() + "Tools/P1/mine.dwg"), "saved");
+        EXPECT_TRUE(QFile::exists(Container() + "Tools/g1.txt"));
+        EXPECT_TRUE(QFile::exists(Container() + "Tools/P1/p1.txt"));
+        EXPECT_FALSE(QFileInfo::exists(Container() + "G1"));
+        EXPECT_EQ(StoredNames(kBase + "Container\\"), (QStringList{"G2", "Tools"}));
+        EXPECT_FALSE(HasKey(kBase + "PendingMoves\\"));
+    }
+}
+
+// The records of moves left unfinished: a purge that meets one it cannot read removes nothing; a
+// rename settles a left one before it moves anything, even in a host whose start could not.
+TEST_F(TwoHosts, AMoveLeftUnfinishedComesBeforeAPurgeOrARename)
+{
+    const struct {
+        const char* what;
+        bool newKey;
+        std::function<void()> then;
+        QStringList files;  // where the group's files are afterwards
+    } cases[] = {
+        {"a record missing its NEWKEY, then a purge", false, [] { CRootNode(nullptr).PurgeFolders(); },
+         {"G1/g1.txt", "G1/P1/p1.txt"}},
+        {"a kill after the commit, a start on a busy store, then a rename", true,
+         [] {
+             std::unique_ptr<CRootNode> next;
+             WhileTheStoreIsHeld([&next] { next = std::make_unique<CRootNode>(nullptr); });
+             CAppGroupNode* tools = nullptr;
+             for (CAppGroupNode* group : next->Groups())
+                 if (group->GetName() == "Tools")
+                     tools = group;
+             ASSERT_NE(tools, nullptr);
+             EXPECT_TRUE(tools->Rename("Ducts"));
+             next->PurgeFolders();
+         },
+         {"Ducts/g1.txt", "Ducts/P1/p1.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteConfiguration();
+        QDir(Container()).removeRecursively();
+        WriteFixture();
+        PlantKilledRename("G1", "Tools", c.newKey);
+        c.then();
+        for (const QString& file : c.files)
+            EXPECT_TRUE(QFile::exists(Container() + file)) << file.toStdString();
+    }
+}
+
+// A reload of the tree that the bar queued (another host changed a node it shows) waits while a
+// dialog of the bar runs, whose code goes on with the windows it was opened from, and comes once
+// it has ended.
+TEST_F(TwoHosts, AReloadWaitsUntilNoDialogOfTheBarRuns)
+{
+    const struct {
+        const char* what;
+        std::function<void(CMainDockBar*, const std::function<void()>&)> open;
+    } cases[] = {
+        {"a dialog",
+         [](CMainDockBar*, const std::function<void()>& inside) {
+             QDialog dialog;
+             ui::DialogHook old = ui::setDialogHook([&](QDialog& d) {
+                 inside();
+                 d.reject();
+             });
+             ui::execDialog(dialog);
+             ui::setDialogHook(old);
+         }},
+        {"New Page",
+         [](CMainDockBar* bar, const std::function<void()>& inside) {
+             ui::DialogHook old = ui::setDialogHook([&](QDialog& d) {
+                 inside();
+                 d.reject();
+             });
+             bar->GetRoot()->Groups().value(0)->TabStrip()->OnNewPage();
+             ui::setDialogHook(old);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteMainBar();
+        CMainDockBar* bar = MakeBar();
+        const QPointer<CRootNode> before = bar->GetRoot();
+        boxes.clear();
+        ReportNodeGone("G1");
+        ASSERT_EQ(GoneBoxes(boxes), 1);
+        bool kept = false;
+        c.open(bar, [&] {
+            QCoreApplication::processEvents();
+            kept = !before.isNull();
+        });
+        EXPECT_TRUE(kept);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(before.isNull());
     }
 }
 

@@ -45,7 +45,7 @@ protected:
     // stored values.
     void Prepare(CCommandItemDlg& d, const QString& name = {}, const StoredItem& stored = {})
     {
-        d.SetItemPlace(OrderKey(), FolderPath());
+        d.SetItemPlace(RootOwner(), OrderKey(), FolderPath());
         if (d.GetFolderKind() == Kind::CommandList)
             d.SetIconSize(CCommandItemDlg::kSmallIcon, QSize(16, 15));
         if (!d.IsModify())

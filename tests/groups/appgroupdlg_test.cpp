@@ -57,6 +57,7 @@ protected:
         lists.openDwgKey = key + "DWGLOAD_CMD\\";
         lists.saveDwgKey = key + "DWGSAVE_CMD\\";
         lists.switchKey = key + "SWITCHAPP_CMD\\";
+        lists.group = &RootOwner();  // the lists' writes go through a door that is always held
         dialog->SetEventLists(lists);
         return dialog;
     }

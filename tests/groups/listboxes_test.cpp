@@ -6,6 +6,8 @@
 #include "bar/groupdialog/cmddatalistbox.h"
 #include "bar/groupdialog/newcommanddlg.h"
 #include "bar/groupdialog/selfilelistbox.h"
+#include "bar/nodes/appgroupnode.h"
+#include "bar/nodes/rootnode.h"
 #include "bar/texts/messagetable.h"
 
 #include <QLabel>
@@ -18,6 +20,16 @@ namespace {
 class ListBoxes : public GroupsTest {
 protected:
     QString StartKey() const { return GroupKey("Tools") + "START_CMD\\"; }
+    // The group Tools, whose key holds the command lists, as a host reads it.
+    CAppGroupNode* Tools()
+    {
+        if (!m_root) {
+            MakeKey(GroupKey("Tools"));
+            m_root = std::make_unique<CRootNode>(nullptr);
+        }
+        return m_root->Groups().value(0);
+    }
+    std::unique_ptr<CRootNode> m_root;
     // Selects the entries with these texts.
     static void Select(QListWidget& list, const QStringList& texts)
     {
@@ -88,7 +100,7 @@ TEST_F(ListBoxes, NewCommandShowsTheFullCommandAsItIsTyped)
 TEST_F(ListBoxes, CommandsGoIntoTheKeyAtOnce)
 {
     CAddCmdListBox list;
-    list.SetKeyPath(StartKey());
+    list.SetKeyPath(StartKey(), Tools());
     ASSERT_FALSE(HasKey(StartKey()));
     {
         DialogScript script;
@@ -107,7 +119,7 @@ TEST_F(ListBoxes, CommandsGoIntoTheKeyAtOnce)
     // A second list on the key shows what it holds; the key's default value is no command.
     SetNumber(StartKey(), "", 1);
     CAddCmdListBox reread;
-    reread.SetKeyPath(StartKey());
+    reread.SetKeyPath(StartKey(), Tools());
     reread.LoadFromKey();
     EXPECT_EQ(reread.Entries(), QStringList({"(Setup %APPPATH% %NOWPATH%)", "ZOOM E"}));
 
@@ -126,7 +138,7 @@ TEST_F(ListBoxes, CommandsGoIntoTheKeyAtOnce)
 TEST_F(ListBoxes, ABlankCommandOrAKeyThatCannotBeMadeAddsNothing)
 {
     CAddCmdListBox list;
-    list.SetKeyPath(StartKey());
+    list.SetKeyPath(StartKey(), Tools());
     {
         DialogScript script;
         EnterCommand(script, "   ");
@@ -140,13 +152,14 @@ TEST_F(ListBoxes, ABlankCommandOrAKeyThatCannotBeMadeAddsNothing)
 
     boxes.clear();
     const QString unmakeable = GroupKey("Tools") + QString(300, u'x') + "_CMD\\";
-    list.SetKeyPath(unmakeable);
+    list.SetKeyPath(unmakeable, Tools());
     {
         DialogScript script;
         EnterCommand(script, "LINE");
         list.AddCommand();
     }
-    EXPECT_EQ(boxes, QStringList{"Create " + unmakeable + " Registry Key Fail"});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("Can't save the changes to Tools: nothing of them was written.")) << boxes[0].toStdString();
     EXPECT_EQ(list.count(), 0);
 }
 
@@ -176,11 +189,11 @@ TEST_F(ListBoxes, OnlyACommandKeyBelowTheBaseKeyIsRewritten)
     SetText(GroupKey("Tools"), "Company", "Tolven");
     MakeKey(GroupKey("Tools") + "START_CMD\\");
     CAddCmdListBox list;
-    list.SetKeyPath(GroupKey("Tools"));
+    list.SetKeyPath(GroupKey("Tools"), Tools());
     list.addItem("LINE");
     list.SaveToKey();
     list.RemoveAll();
-    EXPECT_EQ(ValueNames(GroupKey("Tools")), QStringList{"Company"});
+    EXPECT_EQ(ValueNames(GroupKey("Tools")), QStringList({"Company", "NODEID"}));
     EXPECT_TRUE(HasKey(GroupKey("Tools") + "START_CMD\\"));
 }
 
@@ -265,7 +278,7 @@ TEST_F(ListBoxes, MenusOfferTheirCommands)
     EXPECT_EQ(MenuTexts(*programs.BuildMenu()), QStringList({"Add", "Remove", "Remove All", "-", "Cancel"}));
     EXPECT_EQ(MenuTexts(*data.BuildMenu()), MenuTexts(*programs.BuildMenu()));
     // The menu's New runs the dialog.
-    commands.SetKeyPath(StartKey());
+    commands.SetKeyPath(StartKey(), Tools());
     DialogScript script;
     EnterCommand(script, "REGEN");
     commands.OnMenuCommand(CAddCmdListBox::ID_NEW);

@@ -355,9 +355,11 @@ TEST_F(WholeBar, BuiltChangedAndTakenApartThroughTheMenus)
     EXPECT_EQ(DiskTree(Container()), Sorted(NewGroupDisk("Tools", "red.bmp")
                                             + QStringList{"Tools/StartLoad/setup.lsp", "Tools/Parts/", "Tools/Web/",
                                                           "Tools/Bom/", "Tools/General/", "Tools/General/GENBOM.dat"}));
-    EXPECT_EQ(ValueNames(PageKey("Tools", "Parts")), QStringList({"LOCK", "HIDE", "TYPE"}));
-    EXPECT_EQ(ValueNames(PageKey("Tools", "Web")), QStringList({"LOCK", "HIDE", "TYPE", "HOMEURL"}));
-    EXPECT_EQ(ValueNames(PageKey("Tools", "Bom")), QStringList({"LOCK", "HIDE", "TYPE", "ARCLEN", "CIRCLELEN", "NUMACC"}));
+    // A new node's key holds its identity from the start.
+    EXPECT_EQ(ValueNames(PageKey("Tools", "Parts")), QStringList({"NODEID", "LOCK", "HIDE", "TYPE"}));
+    EXPECT_EQ(ValueNames(PageKey("Tools", "Web")), QStringList({"NODEID", "LOCK", "HIDE", "TYPE", "HOMEURL"}));
+    EXPECT_EQ(ValueNames(PageKey("Tools", "Bom")),
+              QStringList({"NODEID", "LOCK", "HIDE", "TYPE", "ARCLEN", "CIRCLELEN", "NUMACC"}));
     EXPECT_EQ(Text(PageKey("Tools", "Web"), "HOMEURL"), "Http://www.example.org");
     EXPECT_EQ(Number(PageKey("Tools", "Bom"), "ARCLEN"), 1u);
     EXPECT_EQ(Number(PageKey("Tools", "Bom"), "CIRCLELEN"), 1u);
@@ -381,7 +383,7 @@ TEST_F(WholeBar, BuiltChangedAndTakenApartThroughTheMenus)
         SCOPED_TRACE(kind.name);
         const QString key = FolderKey("Tools", "Parts", kind.name);
         EXPECT_EQ(Number(key, "TYPE"), kind.type);
-        QStringList values = kind.values;
+        QStringList values = QStringList{"NODEID"} + kind.values;
         values.removeDuplicates();
         EXPECT_EQ(ValueNames(key), values);
         EXPECT_TRUE(HasKey(key + "Container\\"));

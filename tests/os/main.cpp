@@ -26,6 +26,8 @@ namespace {
 // --helper sections FILE PREFIX COUNT: COUNT times a section PREFIX<n> written and flushed.
 // --helper items FILE PREFIX COUNT: COUNT times the count [INFO] N read and raised, and a section
 // ITEM<N> written beside it, as one update of the file.
+// --helper renew DB COUNT: COUNT transactions, each deleting the key Pair and making it again with
+// its value v.
 // --helper hold DB write|read|exclusive [MS]: takes the store's write lock, a read transaction,
 // or (in the rollback journal) the lock that shuts out readers too, says "held" and keeps it until
 // its standard input ends, or for MS milliseconds.
@@ -113,6 +115,20 @@ int runHelper(int argc, char** argv)
                             : RegSetString(key, name, QString::fromUtf8(argv[4])) == ERROR_SUCCESS;
         RegCloseKey(key);
         return ok ? 0 : 1;
+    }
+    if (mode == u"renew") {
+        for (int i = 0, count = std::atoi(argv[2]); i < count; ++i) {
+            RegTransaction tx;
+            HKEY key = 0;
+            RegDeleteTree(HKEY_LOCAL_MACHINE, QStringLiteral("Pair"));
+            if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Pair"), &key) != ERROR_SUCCESS
+                || RegSetString(key, QStringLiteral("v"), QString::number(i)) != ERROR_SUCCESS)
+                return 3;
+            RegCloseKey(key);
+            if (tx.commit() != ERROR_SUCCESS)
+                return 5;
+        }
+        return 0;
     }
     if (mode != u"writer" || argc < 4)
         return 2;

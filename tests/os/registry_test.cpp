@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -433,6 +434,38 @@ TEST_F(Registry, TransactionsLandWholeOrNotAtAll)
     }
     EXPECT_TRUE(exists(QStringLiteral("tx\\good")));
     EXPECT_FALSE(exists(QStringLiteral("tx\\bad")));
+}
+
+// Another process deletes a key and makes it again with its value, commit after commit: every
+// read of this process sees one commit whole, never the key of one without the value of the next.
+TEST_F(Registry, ReadsWhileAnotherProcessCommitsSeeEachCommitWhole)
+{
+    HKEY pair = 0;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Pair"), &pair), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(pair, QStringLiteral("v"), QStringLiteral("start")), ERROR_SUCCESS);
+    RegCloseKey(pair);
+    ProcessResult result;
+    std::atomic<bool> ended = false;
+    std::thread renewer([&] {
+        result = runProgram({ostest::selfProgram(), QStringLiteral("--helper"), QStringLiteral("renew"), m_db,
+                             QStringLiteral("20000")});
+        ended = true;
+    });
+    int reads = 0, torn = 0;
+    for (; !ended; ++reads) {
+        const RegReadSnapshot snapshot;
+        HKEY key = 0;
+        if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Pair"), &key) != ERROR_SUCCESS)
+            continue;
+        uint32_t size = 0;
+        if (RegQueryValueEx(key, QStringLiteral("v"), nullptr, nullptr, &size) != ERROR_SUCCESS)
+            ++torn;
+        RegCloseKey(key);
+    }
+    renewer.join();
+    ASSERT_TRUE(result.started);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
 }
 
 TEST_F(Registry, TwoProcessesWritingAtOnceLoseNothing)

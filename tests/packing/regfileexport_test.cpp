@@ -19,6 +19,7 @@ TEST_F(RegFileExport, KeysAndValuesGoOutAndComeBackAsTheyWere)
     SetText(g1, "Company", "圖塊公司");
     SetNumber(g1, "PACKING", 255);
     SetNumber(g1, "LOCK", 0);
+    SetText(g1, "NODEID", "this store's");  // the group's identity stays in this store
     SetText(g1 + "Container\\Page\\", "(setq a (= b 1))", "x");
     SetText(g1 + "Container\\Page\\", "(TVTL_SENDMAIL 0 \"a\" \"\" \"s\" \"b\")", "say \"=\" and \"=dword:1");
     SetText(g1 + "Container\\Page\\", "Long", tail);
@@ -45,10 +46,13 @@ TEST_F(RegFileExport, KeysAndValuesGoOutAndComeBackAsTheyWere)
         "\"n\"=dword:5\"=dword:7\r\n";
     EXPECT_EQ(ReadFile(file), expected);
 
-    // Read back by the installer into an empty registry: the same values.
+    // Read back by the installer into an empty registry: the same values. A group of the name that
+    // was there keeps no identity: to the hosts that run, what the install brings is a new node.
     DeleteConfiguration();
+    SetText(g1, "NODEID", "the old group's");
     boxes.clear();
     setup::ImportRegFile(file);
+    EXPECT_EQ(Text(g1, "NODEID"), std::nullopt);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     EXPECT_EQ(Text(g1, "Company"), "圖塊公司");
     EXPECT_EQ(Number(g1, "PACKING"), 255u);

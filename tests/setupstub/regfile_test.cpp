@@ -23,6 +23,7 @@ TEST(RegFile, KeysAndValuesOfTheRegistryText)
                      "\"early\"=\"before any key\"\r\n"
                      "\r\n[Software\\Tolven\\G1\\]\r\n"
                      "\"Name\"=\"圖塊 1\"\r\n"
+                     "\"NODEID\"=\"of the packing store\"\r\n"
                      "\"Empty\"=\"\"\r\n"
                      "\"(setq a (= b 1))\"=\"x\"\r\n"
                      "\"(TVTL_SENDMAIL 0 \"a\" \"\" \"s\" \"b\")\"=\"say \"=\" here\"\r\n"
@@ -60,6 +61,7 @@ TEST(RegFile, KeysAndValuesOfTheRegistryText)
     EXPECT_EQ(valueOf(g1 + "\\Sub", "Deep"), "yes");
     EXPECT_FALSE(keyExists("Software\\Evil"));        // inside a text, not a line of its own
     EXPECT_EQ(valueOf(g1, "early"), QString());      // before the first key line
+    EXPECT_EQ(valueOf(g1, "NODEID"), QString());     // a node's identity is of the store that packed it
     EXPECT_TRUE(QFile::exists(dir + "Vantrel.reg"));  // deleting it is the install's business
 }
 
