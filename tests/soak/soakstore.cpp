@@ -1,9 +1,12 @@
 // A long run of several hosts on one registry store and one plug-in folder: each worker adds,
-// renames, deletes, copies and pastes groups and pages, changes settings, adds words to one Word
-// Bank file, opens its Manage dialog (OK with or without a word of its own) and quits (purges) now
-// and then, through the node tree's own operations; it also acts on other workers' groups from a
-// tree it read a while before (a change, a rename, a new page), where a group renamed or deleted
-// meanwhile must be said to be so and nothing written. One more process starts and quits in a
+// renames, deletes, copies and pastes groups and pages, gives a name one of its groups had to
+// another, changes settings and the contents of its pages (General BOM rules, browser home
+// addresses, group command lists), adds words to one Word Bank file, opens its Manage dialog (OK
+// with or without a word of its own) and quits (purges) now and then, through the node tree's own
+// operations; it also acts on other workers' groups and pages from a tree it read a while before
+// (a change, a rename, a new page, a delete, a content write), where a node renamed or deleted
+// meanwhile, or whose name another node bears now, must be said to be so and nothing written; a
+// delete that goes through must have deleted the node that was read (its mark file's token). One more process starts and quits in a
 // loop, and one renames groups of its own in child processes killed at a random point of the
 // rename. At the end every file of every node the store names must be there, no key may be a
 // ghost (a node without its folder), every word told added must be in the word file, and no
@@ -20,6 +23,8 @@
 #include "bar/nodes/nodestorage.h"
 #include "bar/nodes/pagenode.h"
 #include "bar/nodes/rootnode.h"
+#include "bar/groupdialog/addcmdlistbox.h"
+#include "bom/genbompage.h"
 #include "commandfolders/wordbank/wordbankmanagedlg.h"
 #include "commandfolders/wordbank/wordfile.h"
 #include "commandfolders/wordbank/wordlistctrl.h"
@@ -34,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -93,6 +99,13 @@ bool SoakMark(const QString& folder, const char* mark, const QString& text)
     return QDir().mkpath(folder) && os::replaceFile(folder + QLatin1String(mark), text.toUtf8());
 }
 
+// What a mark file holds: the token of the node it was written for.
+QString SoakToken(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 // The store and folders a run starts from: the shared group with the Word Bank's page, and two
 // groups of one page for each worker.
 bool SoakSetUp(int workers)
@@ -136,6 +149,8 @@ public:
             {"page delete", 5, &SoakWorker::DeletePage},   {"page paste", 5, &SoakWorker::PastePage},
             {"settings", 8, &SoakWorker::Settings},       {"word add", 12, &SoakWorker::AddWord},
             {"word manage", 5, &SoakWorker::ManageWords}, {"stale act", 10, &SoakWorker::StaleAct},
+            {"stale delete", 5, &SoakWorker::StaleDelete}, {"stale content", 6, &SoakWorker::StaleContent},
+            {"content write", 6, &SoakWorker::ContentWrite}, {"name reuse", 4, &SoakWorker::ReuseName},
             {"quit", 2, &SoakWorker::Quit},
         };
         int total = 0;
@@ -240,21 +255,23 @@ private:
         if (OwnGroups().size() >= 6)
             return DeleteGroup();
         const QString name = NewName("W");
-        ScratchFolder files(m_root->GetFolder());
-        if (!files.IsValid() || !SoakMark(files.Path(), kSoakGroupMark, name))
-            return false;
+        NewNodeKey made = NewNodeKey::Failed;
         {
-            os::RegTransaction transaction;
-            CRegistryKey key;
-            const bool placed = files.PutInPlace(m_root->GetFolder() + name + u'/');
-            if (!placed)
-                return false;
-            if (!(key.Create(os::HKEY_LOCAL_MACHINE, m_root->GetChildKey() + name + u'\\') &&
-                  transaction.commit() == os::ERROR_SUCCESS)) {
-                files.TakeBack();
+            ScratchFolder files(m_root->GetFolder());
+            if (!files.IsValid() || !SoakMark(files.Path(), kSoakGroupMark, name)) {
+                m_messages << QStringLiteral("(no folder for the new group)");
                 return false;
             }
+            os::RegTransaction transaction;
+            made = CreateNewNodeKey(*m_root, name);
+            const bool placed = made == NewNodeKey::Made && files.PutInPlace(m_root->GetFolder() + name + u'/');
+            if (made == NewNodeKey::Made && (!placed || transaction.commit() != os::ERROR_SUCCESS)) {
+                made = NewNodeKey::Failed;
+                files.TakeBack();
+            }
         }
+        if (!SayNewNodeKey(made, *m_root, name))
+            return false;
         auto* group = new CAppGroupNode(m_root.get(), name, int32_t(m_root->Groups().size()));
         m_root->AppendToOrder(name);
         m_root->Groups().append(group);
@@ -287,11 +304,19 @@ private:
     bool PasteGroup()
     {
         CAppGroupNode* source = m_random.bounded(3) == 0 ? Shared() : Any(OwnGroups());
-        if (!source || !source->Copy())
+        if (!source)
+            return AddGroup();
+        if (!source->Copy())
             return false;
         CAppGroupNode* copy = m_root->PasteGroup();
         if (!copy)
-            return false;
+            return Said(kSoakGone) || ((m_messages << QStringLiteral("(nothing pasted)")), false);
+        // The copy is a node of its own, and so is each of its pages: a token of its own each.
+        bool marked = Remark(*copy, kSoakGroupMark);
+        for (CPageNode* page : copy->Pages())
+            marked = Remark(*page, kSoakPageMark) && marked;
+        if (!marked)
+            m_messages << QStringLiteral("(the copy's marks were not written)");
         const bool renamed = copy->Rename(NewName("W"));
         Count(QStringLiteral("rename (all kinds)"), renamed || Said(kSoakGone));
         if (OwnGroups().size() > 6)
@@ -317,20 +342,53 @@ private:
         return NewPage(group);
     }
     // As New Page does: its key made where the store still holds the group and no page of the
-    // name, then its values, windows and folder.
+    // name, then its values and windows. The folder, with the page's mark, is put in place in the
+    // transaction that makes the key, as New Group does, so that the mark never misses: another
+    // host may rename the group at any moment after.
     bool NewPage(CAppGroupNode* group)
     {
         const QString name = NewName("Q");
-        if (!CreateNewNodeKeyOrSay(group->GetRegKey(), group->GetName(), name))
+        if (!NodeHeldOrSay(*group))
+            return false;
+        NewNodeKey made = NewNodeKey::Failed;
+        {
+            // Let go (its lock too) once in place: the page's writers lock its folder.
+            ScratchFolder files(group->GetFolder());
+            if (!files.IsValid() || !SoakMark(files.Path(), kSoakPageMark, name)) {
+                // The group's folder went meanwhile: with its group, unless something failed.
+                if (NodeHeldOrSay(*group))
+                    m_messages << QStringLiteral("(no folder for the new page)");
+                return false;
+            }
+            os::RegTransaction transaction;
+            made = CreateNewNodeKey(*group, name);
+            const bool placed = made == NewNodeKey::Made && files.PutInPlace(group->GetFolder() + name + u'/');
+            if (made == NewNodeKey::Made && (!placed || transaction.commit() != os::ERROR_SUCCESS)) {
+                made = NewNodeKey::Failed;
+                files.TakeBack();
+            }
+        }
+        if (!SayNewNodeKey(made, *group, name))
             return false;
         auto* page = new CPageNode(group, name, int32_t(group->Pages().size()));
         group->Pages().append(page);
-        page->SetType(CPageNode::kOutBar);
-        page->Save();
+        // Pages whose contents write below their keys, too.
+        const int32_t kinds[] = {CPageNode::kOutBar, CPageNode::kGenBom, CPageNode::kBrowser};
+        page->SetType(kinds[m_random.bounded(3)]);
+        page->CreateContent();
         page->CreateWindows();
+        page->Save();
         group->PageOrder().append(name);
         group->SavePageOrder();
-        return SoakMark(page->GetFolder(), kSoakPageMark, name);
+        return true;
+    }
+    // A pasted node's mark gets a token of its own, under the store's write lock while the store
+    // holds the node where it was pasted (another host may have renamed it since: its mark is
+    // then left to its copy's token, and nothing is made under the old name).
+    bool Remark(CBarNode& node, const char* mark)
+    {
+        os::RegTransaction lock;
+        return CheckNode(node) != NodeCheck::Held || SoakMark(node.GetFolder(), mark, NewName("T"));
     }
     bool RenamePage()
     {
@@ -359,7 +417,8 @@ private:
             return DeletePage();
         if (!Any(from->Pages())->Copy())
             return false;
-        return to->PastePage() != nullptr;
+        CPageNode* page = to->PastePage();
+        return page && Remark(*page, kSoakPageMark);
     }
     bool Settings()
     {
@@ -405,18 +464,119 @@ private:
     // A change to another worker's group from a tree read a while ago (as a host that has been
     // up for some time): its company, a rename to a name of this worker's, or a new page. A group
     // renamed or deleted since must be said to be so, and nothing written.
-    bool StaleAct()
+    // The tree read a while ago (read again after some uses), with the token of every group and
+    // page as they were then: read under the store's write lock, so that no other host renames or
+    // deletes meanwhile.
+    void StaleTree()
     {
-        if (!m_stale || ++m_staleUses > 6) {
-            m_stale = std::make_unique<CRootNode>(nullptr);
-            m_staleUses = 0;
+        if (m_stale && ++m_staleUses <= 6)
+            return;
+        os::RegTransaction lock;
+        m_stale = std::make_unique<CRootNode>(nullptr);
+        m_staleUses = 0;
+        m_staleTokens.clear();
+        for (CAppGroupNode* group : m_stale->Groups()) {
+            m_staleTokens.insert(group, SoakToken(group->GetFolder() + QLatin1String(kSoakGroupMark)));
+            for (CPageNode* page : group->Pages())
+                m_staleTokens.insert(page, SoakToken(page->GetFolder() + QLatin1String(kSoakPageMark)));
         }
+        lock.commit();
+    }
+    // Another worker's group in the stale tree.
+    CAppGroupNode* StaleOther()
+    {
+        StaleTree();
         QList<CAppGroupNode*> others;
         const QString own = QStringLiteral("W%1-").arg(m_id);
         for (CAppGroupNode* group : m_stale->Groups())
             if (group->GetName().startsWith(u'W') && !group->GetName().startsWith(own))
                 others << group;
-        CAppGroupNode* group = Any(others);
+        return Any(others);
+    }
+    // A delete of another worker's group or page from the stale tree: said gone, or the node read
+    // is the one deleted (the token its mark holds, read under the same write lock, is the one
+    // read with the tree).
+    bool StaleDelete()
+    {
+        CAppGroupNode* group = StaleOther();
+        if (!group)
+            return true;
+        CPageNode* page = m_random.bounded(2) == 0 ? Any(group->Pages()) : nullptr;
+        CBarNode* node = page ? static_cast<CBarNode*>(page) : group;
+        const QString mark = node->GetFolder() + QLatin1String(page ? kSoakPageMark : kSoakGroupMark);
+        const QString seen = m_staleTokens.value(node);
+        os::RegTransaction lock;
+        const QString now = SoakToken(mark);
+        QString storedId;
+        {
+            CRegistryKey key;
+            if (key.Open(os::HKEY_LOCAL_MACHINE, node->GetRegKey()))
+                key.GetString(QStringLiteral("NODEID"), storedId);
+        }
+        const bool deleted = page ? group->DeletePage(page) : group->DeleteStorage();
+        lock.commit();
+        // A node read before its mark was written has no token to compare.
+        if (deleted && !seen.isEmpty() && now != seen) {
+            m_messages << QStringLiteral("(a stale delete took %1, read as %2; identity %3, stored %4; %5)")
+                              .arg(now, seen, node->NodeId(), storedId, mark);
+            Count(QStringLiteral("stale delete of another node"), false);
+        }
+        if (deleted && !page) {
+            m_stale->Groups().removeAll(group);
+            delete group;
+        }
+        return deleted || Said(kSoakGone);
+    }
+    // A write of a content of another worker's page or group from the stale tree: the rules of a
+    // General BOM page, a browser page's home address, or a command list of the group.
+    bool StaleContent()
+    {
+        CAppGroupNode* group = StaleOther();
+        if (!group)
+            return true;
+        return WriteContent(group) || Said(kSoakGone);
+    }
+    bool ContentWrite()
+    {
+        CAppGroupNode* group = Any(OwnGroups());
+        return !group || WriteContent(group);
+    }
+    bool WriteContent(CAppGroupNode* group)
+    {
+        if (CPageNode* page = Any(group->Pages()); page && m_random.bounded(3) != 0) {
+            if (auto* rules = page->ContentAs<CGenBomPage>()) {
+                rules->m_numAcc = int32_t(m_random.bounded(8));
+                rules->Save();
+            } else {
+                page->SetHomeAddress(QStringLiteral("https://example.com/%1").arg(++m_serial));
+                page->SetLockValue(int32_t(m_random.bounded(2)));
+                page->Save();
+            }
+            return true;
+        }
+        CAddCmdListBox commands;
+        commands.SetKeyPath(group->GetStartCmdKey(), group);
+        commands.addItem(QStringLiteral("REGEN%1").arg(++m_serial));
+        commands.SaveToKey();
+        return true;
+    }
+    // One of its groups takes the name another of them had a moment ago: a tree read before then
+    // shows the one under the other's name.
+    bool ReuseName()
+    {
+        const QList<CAppGroupNode*> own = OwnGroups();
+        if (own.size() < 2)
+            return AddGroup();
+        CAppGroupNode* first = own[qsizetype(m_random.bounded(quint32(own.size())))];
+        CAppGroupNode* second = own[(own.indexOf(first) + 1) % own.size()];
+        const QString freed = first->GetName();
+        const bool renamed = first->Rename(NewName("W")) && second->Rename(freed);
+        Count(QStringLiteral("rename (all kinds)"), renamed || Said(kSoakGone));
+        return renamed;
+    }
+    bool StaleAct()
+    {
+        CAppGroupNode* group = StaleOther();
         if (!group)
             return true;
         switch (m_random.bounded(3)) {
@@ -450,6 +610,7 @@ private:
     QString m_folder;
     std::unique_ptr<CRootNode> m_root;
     std::unique_ptr<CRootNode> m_stale;  // a tree read a while ago
+    QHash<const CBarNode*, QString> m_staleTokens;  // the tokens of its nodes then
     int m_staleUses = 0;
     int m_serial = 0;
     QString m_op;
