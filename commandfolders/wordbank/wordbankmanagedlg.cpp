@@ -6,6 +6,7 @@
 #include "commandfolders/wordbank/wordlistctrl.h"
 
 #include "bar/controls/doublefield.h"
+#include "os/files.h"
 #include "os/numbers.h"
 #include "os/profile.h"
 #include "ui/dialogbuttons.h"
@@ -329,6 +330,7 @@ void CWordBankManageDlg::accept()
             w.loaded = loaded;
         rows << w;
     }
+    os::takeUnsyncedRename();
     const bool written = os::UpdatePrivateProfile(m_file, [&] {
         // The file as it is now against the file as the dialog read it.
         const WordBankData now = ReadWordBank(m_file, false);
@@ -355,7 +357,6 @@ void CWordBankManageDlg::accept()
     });
     // A file that cannot be written is reported; the dialog closes and the list shows what the
     // file holds.
-    if (!written)
-        CWordListCtrl::SayWordFileNotWritten(this, m_file);
+    CWordListCtrl::SayWordFileWrite(this, m_file, written);
     QDialog::accept();
 }

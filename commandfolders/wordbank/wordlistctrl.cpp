@@ -158,14 +158,17 @@ void CWordListCtrl::LoadWords()
 bool CWordListCtrl::SaveWordFile(QWidget* parent, const QString& file)
 {
     os::takeUnsyncedRename();
-    if (FlushWordBank(file)) {
-        // Written; a new name the system did not confirm on the disk may not last a crash.
-        if (const int unsynced = os::takeUnsyncedRename())
-            ui::MessageBox(parent, g_messageTable.Format(MSG_WORD_FILE_UNSYNCED, file) + u'\n' + qt_error_string(unsynced));
-        return true;
-    }
-    SayWordFileNotWritten(parent, file);
-    return false;
+    return SayWordFileWrite(parent, file, FlushWordBank(file));
+}
+
+bool CWordListCtrl::SayWordFileWrite(QWidget* parent, const QString& file, bool written)
+{
+    if (!written)
+        SayWordFileNotWritten(parent, file);
+    // Written; a new name the system did not confirm on the disk may not last a crash.
+    else if (const int unsynced = os::takeUnsyncedRename())
+        ui::MessageBox(parent, g_messageTable.Format(MSG_WORD_FILE_UNSYNCED, file) + u'\n' + qt_error_string(unsynced));
+    return written;
 }
 
 void CWordListCtrl::SayWordFileNotWritten(QWidget* parent, const QString& file)

@@ -54,6 +54,10 @@ public:
     static bool SaveWordFile(QWidget* parent, const QString& file);
     // The message box of a word file that could not be written, with the cause errno gives.
     static void SayWordFileNotWritten(QWidget* parent, const QString& file);
+    // After a write of a word file (`written` or not; the write began after os::takeUnsyncedRename
+    // was called): a file that was not written is said as above, one whose new name the system did
+    // not confirm on the disk is said with the cause. Answers `written`.
+    static bool SayWordFileWrite(QWidget* parent, const QString& file, bool written);
 
     double DefaultHeight() const { return m_defaultHeight; }
     double DefaultRotation() const { return m_defaultRotation; }

@@ -186,17 +186,38 @@ TEST_F(WordDialogs, ManageKeepsWhatAnotherHostChanged)
 }
 
 // A word file that a full disk keeps from being written: Manage's OK says so with the cause.
+// A word file written whose folder the disk does not confirm: the words are in it, and OK says
+// that they may not last, with the cause.
 TEST_F(WordDialogs, ManageOnAFullDiskSaysWhy)
 {
-    Write("[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=A\r\nDEFINE=*\r\n");
-    MakeList();
-    DialogScript script;
-    Manage([this](CWordBankManageDlg& d) {
-        faultshim::Armed full("path=" + folder + ";ops=write;errno=ENOSPC");
-        d.accept();
-    }, script);
-    EXPECT_EQ(boxes, QStringList{g_messageTable.Format(MSG_WORD_FILE_NOT_WRITTEN, File(), qt_error_string(ENOSPC))});
-    EXPECT_EQ(ReadWordTexts(File()), QStringList{"A"});
+    const struct {
+        const char* what;
+        const char* fault;
+        QString said;
+        QStringList words;  // in the file afterwards
+    } cases[] = {
+        {"a full disk", "ops=write;errno=ENOSPC",
+         g_messageTable.Format(MSG_WORD_FILE_NOT_WRITTEN, File(), qt_error_string(ENOSPC)), {"A"}},
+        {"a folder the disk does not confirm", "ops=dirsync;errno=EIO",
+         g_messageTable.Format(MSG_WORD_FILE_UNSYNCED, File()) + "\n" + qt_error_string(EIO), {"A", "B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        Write("[WORDBANK_INFO]\r\nITEMNUM=1\r\n[ITEM0]\r\nSTRING=A\r\nDEFINE=*\r\n");
+        MakeList();
+        DialogScript script;
+        Manage([&](CWordBankManageDlg& d) {
+            WordEntry word;
+            word.text = QStringLiteral("B");
+            word.definition = QStringLiteral("*");
+            d.DefinedList()->addTopLevelItem(CWordListCtrl::NewRow(word, QStringLiteral("1"), QStringLiteral("0")));
+            faultshim::Armed armed("path=" + folder.chopped(1) + u';' + QLatin1String(c.fault));
+            d.accept();
+        }, script);
+        EXPECT_EQ(boxes, QStringList{c.said});
+        EXPECT_EQ(ReadWordTexts(File()), c.words);
+    }
 }
 
 // Moves the focus from the dialog's default height to its word list, as a click there does.

@@ -8,7 +8,8 @@
 //   path=TEXT    only files whose path holds TEXT (required; compared as given to open/rename)
 //   ops=LIST     what fails, separated by ',': write (write, pwrite, writev, fwrite and
 //                copy_file_range into a matching file), fsync
-//                (fsync, fdatasync), close, rename (either name holds TEXT), open (an open for
+//                (fsync, fdatasync), dirsync (an fsync of a folder alone: the one that makes a
+//                rename inside it last), close, rename (either name holds TEXT), open (an open for
 //                writing or a create), read (an open for reading only), vanish (an open for
 //                reading first removes the file for real, as another process would), mkdir,
 //                unlink (unlink, rmdir, remove), pread (read, pread of a matching descriptor,
@@ -42,7 +43,7 @@
 #include <unistd.h>
 
 enum { OpWrite = 1, OpFsync = 2, OpClose = 4, OpRename = 8, OpOpen = 16, OpMkdir = 32, OpUnlink = 64, OpRead = 128,
-       OpVanish = 256, OpPread = 512 };
+       OpVanish = 256, OpPread = 512, OpDirSync = 1024 };
 enum { MaxFds = 65536 };
 
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
@@ -138,7 +139,7 @@ static unsigned opsNamed(char* list)
     static const struct { const char* name; unsigned op; } names[] = {
         {"write", OpWrite}, {"fsync", OpFsync}, {"close", OpClose}, {"rename", OpRename},
         {"open", OpOpen}, {"mkdir", OpMkdir}, {"unlink", OpUnlink}, {"read", OpRead}, {"vanish", OpVanish},
-        {"pread", OpPread},
+        {"pread", OpPread}, {"dirsync", OpDirSync},
     };
     unsigned result = 0;
     for (char* save = NULL, *name = strtok_r(list, ",", &save); name; name = strtok_r(NULL, ",", &save))
@@ -554,10 +555,17 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* file)
     return (size_t)n / size;
 }
 
+// Whether the descriptor is a folder's.
+static int isFolder(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int fsync(int fd)
 {
     init();
-    return failsOnTracked(fd, OpFsync, "fsync") ? -1 : real_fsync(fd);
+    return failsOnTracked(fd, OpFsync | (isFolder(fd) ? OpDirSync : 0u), "fsync") ? -1 : real_fsync(fd);
 }
 
 int fdatasync(int fd)
