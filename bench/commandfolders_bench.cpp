@@ -27,17 +27,6 @@
 
 namespace {
 
-// The root as the node the writes go through: it is always held.
-CBarNode& RootNodeOfStore()
-{
-    static CBarNode* root = [] {
-        auto* node = new CBarNode;
-        node->SetRegKey(QLatin1String(kRootRegistryKey));
-        return node;
-    }();
-    return *root;
-}
-
 constexpr int kListItems = 1000;
 constexpr int kTabletItems = 500;
 // The tree's levels: 10 top nodes, three children each, the fifth level filled up to 1000 nodes.
@@ -87,13 +76,16 @@ bool MakeConfiguration()
 {
     const QByteArray large = Bitmap(QSize(32, 32), qRgb(40, 90, 220));
     const QByteArray small = Bitmap(QSize(16, 15), qRgb(40, 90, 220));
+    // The root as the node the order writes go through: it is always held.
+    CBarNode root;
+    root.SetRegKey(QLatin1String(kRootRegistryKey));
     QStringList order;
     for (int i = 0; i < kListItems; ++i) {
         const QString name = QString::asprintf("Item %04d", i);
         WriteItem(ListKey() + name + u'\\', Folder("List") + name + u'/', {"L", "S"}, {large, small});
         order << name;
     }
-    CBarNode::WriteOrderKey(RootNodeOfStore(), ListKey() + QStringLiteral("TL_ITEM_SEQUENCE\\"), order);
+    CBarNode::WriteOrderKey(root, ListKey() + QStringLiteral("TL_ITEM_SEQUENCE\\"), order);
 
     order.clear();
     for (int i = 0; i < kTabletItems; ++i) {
@@ -101,7 +93,7 @@ bool MakeConfiguration()
         WriteItem(TabletKey() + name + u'\\', Folder("Tablet") + name + u'/', {"I"}, {small});
         order << name;
     }
-    CBarNode::WriteOrderKey(RootNodeOfStore(), TabletKey() + QStringLiteral("TL_ITEM_SEQUENCE\\"), order);
+    CBarNode::WriteOrderKey(root, TabletKey() + QStringLiteral("TL_ITEM_SEQUENCE\\"), order);
 
     // Level by level: each node of a level is the child of a node of the level above, in turn.
     QList<QPair<QString, QString>> level{{TreeKey(), Folder("Tree")}};

@@ -14,17 +14,6 @@
 
 namespace {
 
-// The root as the node the writes go through: it is always held.
-CBarNode& RootNodeOfStore()
-{
-    static CBarNode* root = [] {
-        auto* node = new CBarNode;
-        node->SetRegKey(QLatin1String(kRootRegistryKey));
-        return node;
-    }();
-    return *root;
-}
-
 const QString kBase = QString::fromLatin1(kRootRegistryKey) + QStringLiteral("Fuzz\\");
 const QString kOrderKey = kBase + QStringLiteral("TL_ITEM_SEQUENCE\\");
 
@@ -76,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QStringList order;
     CBarNode::ReadOrderKey(kOrderKey, order);
-    if (CBarNode::WriteOrderKey(RootNodeOfStore(), kOrderKey, order)) {
+    CBarNode root;  // the order's writes go through the root, which is always held
+    root.SetRegKey(QLatin1String(kRootRegistryKey));
+    if (CBarNode::WriteOrderKey(root, kOrderKey, order)) {
         QStringList again;
         CBarNode::ReadOrderKey(kOrderKey, again);
         mustHold(again == order, "an order written does not read back");

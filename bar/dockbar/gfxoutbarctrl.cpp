@@ -4,8 +4,8 @@
 #include "bar/nodes/foldernode.h"
 #include "bar/texts/messagetable.h"
 #include "ui/draw3d.h"
-#include "ui/syscolors.h"
 #include "ui/modalrun.h"
+#include "ui/syscolors.h"
 
 #include <QApplication>
 #include <QCursor>

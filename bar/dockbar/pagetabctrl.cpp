@@ -12,8 +12,8 @@
 #include "ui/cellheightfont.h"
 #include "ui/execdialog.h"
 #include "ui/messagebox.h"
-#include "ui/syscolors.h"
 #include "ui/modalrun.h"
+#include "ui/syscolors.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "cad/application.h"
 #include "ui/filedialogs.h"
 #include "ui/messagebox.h"
-#include "ui/syscolors.h"
 #include "ui/modalrun.h"
+#include "ui/syscolors.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

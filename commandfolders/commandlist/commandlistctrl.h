@@ -82,7 +82,7 @@ public:
     // Writes the items' keys and the saved order anew in one change through the folder's door
     // (nodestorage.h): nothing is written when the store does not hold the folder as this host read
     // it. False, said, when nothing was written.
-    bool WriteItems(const std::vector<const CommandItem*>& items);
+    bool WriteItems(const std::vector<const ItemRecord*>& items);
     // Writes the saved order anew (WriteItems of no item).
     void WriteItemOrder();
     // Every item folder: the folder's present folder + the name.

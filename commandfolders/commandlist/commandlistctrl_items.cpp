@@ -8,6 +8,7 @@
 #include "bar/nodes/foldernode.h"
 #include "bar/nodes/nodestorage.h"
 #include "commandfolders/items/itemnames.h"
+#include "commandfolders/items/itemstorage.h"
 
 #include <QPainter>
 
@@ -157,19 +158,9 @@ void CCommandListCtrl::LoadItems()
     ArrangeIcons();
 }
 
-bool CCommandListCtrl::WriteItems(const std::vector<const CommandItem*>& items)
+bool CCommandListCtrl::WriteItems(const std::vector<const ItemRecord*>& items)
 {
-    if (!m_folderNode)
-        return false;
-    NodeKeyChange change(*m_folderNode);
-    if (!change.Held())
-        return false;
-    CRegistryKey key;
-    bool written = change.OpenBelow(m_regKey, key);
-    key.Close();
-    for (const CommandItem* item : items)
-        written = written && item->WriteKey(change, m_regKey + item->GetName() + u'\\');
-    return change.Commit(written && WriteOrderValues(change, OrderKey(m_regKey), m_order));
+    return m_folderNode && WriteItemKeys(*m_folderNode, m_regKey, items, m_order);
 }
 
 void CCommandListCtrl::WriteItemOrder()
@@ -179,7 +170,7 @@ void CCommandListCtrl::WriteItemOrder()
 
 void CCommandListCtrl::SaveItems()
 {
-    std::vector<const CommandItem*> items;
+    std::vector<const ItemRecord*> items;
     for (int row = 0; row < count(); ++row)
         if (const CommandItem* item = GetItem(row))
             items.push_back(item);

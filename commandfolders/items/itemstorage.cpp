@@ -8,6 +8,8 @@
 #include "bar/nodes/pagenode.h"
 #include "bar/nodes/nodestorage.h"
 #include "bar/texts/messagetable.h"
+#include "commandfolders/items/itemnames.h"
+#include "commandfolders/items/itemrecord.h"
 
 #include "os/files.h"
 #include "ui/messagebox.h"
@@ -75,6 +77,21 @@ bool DeleteItemStorage(CBarNode& owner, const QString& name, const QString& key,
                        const QString& rootFolder)
 {
     return DeleteNodeStorageOrSay(owner, name, key, folder, rootFolder);
+}
+
+bool WriteItemKeys(CBarNode& folder, const QString& containerKey, const std::vector<const ItemRecord*>& items,
+                   const QStringList& order)
+{
+    NodeKeyChange change(folder);
+    if (!change.Held())
+        return false;
+    CRegistryKey key;
+    bool written = change.OpenBelow(containerKey, key);
+    key.Close();
+    for (const ItemRecord* item : items)
+        written = written && item->WriteKey(change, containerKey + item->GetName() + u'\\');
+    written = written && WriteOrderValues(change, containerKey + QLatin1String(kItemOrderKeyName) + u'\\', order);
+    return change.Commit(written);
 }
 
 QString GroupFolderOf(const CFolderNode* folder)

@@ -6,8 +6,12 @@
 #include "bar/nodes/nodestorage.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class CFolderNode;
+class ItemRecord;
 
 // The Modify dialogs' move of a renamed item (`name`, key `oldKey`, folder `oldFolder`) to
 // `newName` at `newKey` and `newFolder`; every folder lies strictly inside `rootFolder`. The new
@@ -27,6 +31,12 @@ bool MoveItemFolder(CBarNode& owner, const QString& name, const QString& newName
 // (with the item's `name`), when nothing was deleted.
 bool DeleteItemStorage(CBarNode& owner, const QString& name, const QString& key, const QString& folder,
                        const QString& rootFolder);
+
+// Writes the items' keys below `containerKey` and the order key beside them anew from `order`, in
+// one change through the door of `folder`, the items' function folder (nodestorage.h): nothing is
+// written when the store does not hold it as this host read it. False, said, when nothing was.
+bool WriteItemKeys(CBarNode& folder, const QString& containerKey, const std::vector<const ItemRecord*>& items,
+                   const QStringList& order);
 
 // The folder of the application group that holds the function folder (it replaces %APPPATH%);
 // empty when there is none.

@@ -116,20 +116,9 @@ QStringList CSoftTabletWnd::ButtonOrder() const
     return order;
 }
 
-bool CSoftTabletWnd::WriteItems(const std::vector<const TabletItem*>& items, const QStringList& order)
+bool CSoftTabletWnd::WriteItems(const std::vector<const ItemRecord*>& items, const QStringList& order)
 {
-    if (!m_folderNode)
-        return false;
-    NodeKeyChange change(*m_folderNode);
-    if (!change.Held())
-        return false;
-    CRegistryKey key;
-    bool written = change.OpenBelow(m_regKey, key);
-    key.Close();
-    for (const TabletItem* item : items)
-        written = written && item->WriteKey(change, m_regKey + item->GetName() + u'\\');
-    written = written && WriteOrderValues(change, m_regKey + QLatin1String(kItemOrderKeyName) + u'\\', order);
-    if (!change.Commit(written))
+    if (!m_folderNode || !WriteItemKeys(*m_folderNode, m_regKey, items, order))
         return false;
     m_order = order;
     return true;

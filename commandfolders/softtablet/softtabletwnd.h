@@ -83,7 +83,7 @@ public:
     // Writes the items' keys and `order` as the stored order in one change through the folder's
     // door (nodestorage.h): nothing is written when the store does not hold the folder as this
     // host read it. False, said, when nothing was written; the saved order is `order` when written.
-    bool WriteItems(const std::vector<const TabletItem*>& items, const QStringList& order);
+    bool WriteItems(const std::vector<const ItemRecord*>& items, const QStringList& order);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -248,29 +248,37 @@ private:
         return nullptr;
     }
 
-    // As New Group does: the folder is filled under a name of its own, then put in place in the
-    // transaction that makes its key.
-    bool AddGroup()
+    // As New Group does: the new node's folder, with its mark, is filled under a name of its own,
+    // then put in place in the transaction that makes its key, so that its mark never misses
+    // whatever another host does after. Said when it is not made.
+    bool MakeNode(CBarNode& parent, const QString& name, const char* mark)
     {
-        if (OwnGroups().size() >= 6)
-            return DeleteGroup();
-        const QString name = NewName("W");
         NewNodeKey made = NewNodeKey::Failed;
         {
-            ScratchFolder files(m_root->GetFolder());
-            if (!files.IsValid() || !SoakMark(files.Path(), kSoakGroupMark, name)) {
-                m_messages << QStringLiteral("(no folder for the new group)");
+            // Let go (its lock too) once in place: the node's writers lock its folder.
+            ScratchFolder files(parent.GetFolder());
+            if (!files.IsValid() || !SoakMark(files.Path(), mark, name)) {
+                // The parent's folder went meanwhile: with the parent, unless something failed.
+                if (NodeHeldOrSay(parent))
+                    m_messages << QStringLiteral("(no folder for the new node)");
                 return false;
             }
             os::RegTransaction transaction;
-            made = CreateNewNodeKey(*m_root, name);
-            const bool placed = made == NewNodeKey::Made && files.PutInPlace(m_root->GetFolder() + name + u'/');
+            made = CreateNewNodeKey(parent, name);
+            const bool placed = made == NewNodeKey::Made && files.PutInPlace(parent.GetFolder() + name + u'/');
             if (made == NewNodeKey::Made && (!placed || transaction.commit() != os::ERROR_SUCCESS)) {
                 made = NewNodeKey::Failed;
                 files.TakeBack();
             }
         }
-        if (!SayNewNodeKey(made, *m_root, name))
+        return SayNewNodeKey(made, parent, name);
+    }
+    bool AddGroup()
+    {
+        if (OwnGroups().size() >= 6)
+            return DeleteGroup();
+        const QString name = NewName("W");
+        if (!MakeNode(*m_root, name, kSoakGroupMark))
             return false;
         auto* group = new CAppGroupNode(m_root.get(), name, int32_t(m_root->Groups().size()));
         m_root->AppendToOrder(name);
@@ -342,33 +350,11 @@ private:
         return NewPage(group);
     }
     // As New Page does: its key made where the store still holds the group and no page of the
-    // name, then its values and windows. The folder, with the page's mark, is put in place in the
-    // transaction that makes the key, as New Group does, so that the mark never misses: another
-    // host may rename the group at any moment after.
+    // name (with its folder, as MakeNode makes it), then its values and windows.
     bool NewPage(CAppGroupNode* group)
     {
         const QString name = NewName("Q");
-        if (!NodeHeldOrSay(*group))
-            return false;
-        NewNodeKey made = NewNodeKey::Failed;
-        {
-            // Let go (its lock too) once in place: the page's writers lock its folder.
-            ScratchFolder files(group->GetFolder());
-            if (!files.IsValid() || !SoakMark(files.Path(), kSoakPageMark, name)) {
-                // The group's folder went meanwhile: with its group, unless something failed.
-                if (NodeHeldOrSay(*group))
-                    m_messages << QStringLiteral("(no folder for the new page)");
-                return false;
-            }
-            os::RegTransaction transaction;
-            made = CreateNewNodeKey(*group, name);
-            const bool placed = made == NewNodeKey::Made && files.PutInPlace(group->GetFolder() + name + u'/');
-            if (made == NewNodeKey::Made && (!placed || transaction.commit() != os::ERROR_SUCCESS)) {
-                made = NewNodeKey::Failed;
-                files.TakeBack();
-            }
-        }
-        if (!SayNewNodeKey(made, *group, name))
+        if (!NodeHeldOrSay(*group) || !MakeNode(*group, name, kSoakPageMark))
             return false;
         auto* page = new CPageNode(group, name, int32_t(group->Pages().size()));
         group->Pages().append(page);
