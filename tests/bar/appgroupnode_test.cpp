@@ -244,8 +244,7 @@ TEST_F(AppGroupNode, RenameOntoAnExistingKeyOrFolderIsRefusedAndTouchesNothing)
 {
     for (bool folderExists : {true, false}) {
         SCOPED_TRACE(folderExists ? "folder exists" : "key exists");
-        DeleteConfiguration();
-        QDir(Container()).removeRecursively();
+        StartAfresh();
         boxes.clear();
         SetText(GroupKey("G1"), "Company", "Tolven");
         WriteFile(Container() + "G1/icon.bmp", "bmp");

@@ -230,11 +230,15 @@ TEST_F(ClipRecordTest, TheRecordIsNeverReadOrWrittenThroughALink)
 TEST_F(ClipRecordTest, PasteTakesTheNextFreeCopyName)
 {
     const QString key = MakeGroup();
+    // The group and its page hold identities: every copy is a node of its own, and so is its page.
+    SetText(key, "NODEID", "the group's");
+    SetText(key + "Container\\P\\", "NODEID", "the page's");
     ASSERT_TRUE(CopyNodeToClip(kClipGroup, "G1", key, Container() + "G1/"));
     struct Step {
         QStringList taken;
         const char* expected;
     };
+    QStringList ids{"the group's", "the page's"};
     // "g1" clashes, ignoring case; a name whose key or folder is there already clashes too.
     MakeKey(kBase + "Container\\Copy G12\\");
     const Step steps[] = {
@@ -246,6 +250,11 @@ TEST_F(ClipRecordTest, PasteTakesTheNextFreeCopyName)
         EXPECT_EQ(name, step.expected);
         EXPECT_EQ(Text(GroupKey(name), "Company"), "Tolven");
         EXPECT_EQ(ReadFile(Container() + name + "/a.txt"), "a");
+        for (const QString& node : {GroupKey(name), GroupKey(name) + "Container\\P\\"}) {
+            const QString id = Text(node, "NODEID").value_or(QString());
+            EXPECT_FALSE(id.isEmpty() || ids.contains(id)) << node.toStdString() << ": " << id.toStdString();
+            ids << id;
+        }
     }
     // A name that the user could give by hand stays a name, whatever it holds.
     EXPECT_EQ(FreePasteName("%1", {"%1"}, kBase + "Container\\", Container()), "Copy %11");

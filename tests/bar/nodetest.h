@@ -174,6 +174,13 @@ protected:
     }
 
     QString Container() const { return GetModuleFolder() + QStringLiteral("Container/"); }
+    // No bar, no store and no plug-in folder: where each case of a table starts.
+    void StartAfresh() const
+    {
+        DeleteMainBar();
+        DeleteConfiguration();
+        QDir(Container()).removeRecursively();
+    }
 
     // The bar as the plug-in makes it at start-up, in a host main window; kept in g_mainBar.
     CMainDockBar* MakeBar()

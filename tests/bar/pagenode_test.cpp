@@ -290,6 +290,13 @@ TEST_F(PageNodeTest, AnActivatedGroupShowsItsDefaultPageAndHidesTheOthers)
 TEST_F(PageNodeTest, AChangeTheStoreOrTheDiskDidNotTakeSaysWhatAndWhy)
 {
     const QString store = QFile::decodeName(qgetenv("CADHOST_REGISTRY"));
+    // A page's or a folder's values written after its rename, while the store fails with `error`.
+    const auto saveAfterRename = [&store](auto* node, const char* error) {
+        ASSERT_TRUE(node->Rename("Heavy2"));
+        faultshim::Armed armed("path=" + store + ";ops=write,fsync;errno=" + error);
+        node->SetLockValue(1);
+        node->SaveValues();
+    };
     const struct {
         const char* what;
         QString fault;
@@ -298,24 +305,10 @@ TEST_F(PageNodeTest, AChangeTheStoreOrTheDiskDidNotTakeSaysWhatAndWhy)
         int cause;
     } cases[] = {
         {"a page's values after its rename", {},
-         [](CAppGroupNode* group) {
-             CPageNode* page = Page(group, "P1");
-             ASSERT_TRUE(page->Rename("Heavy2"));
-             faultshim::Armed armed(QStringLiteral("path=") + QFile::decodeName(qgetenv("CADHOST_REGISTRY"))
-                                    + ";ops=write,fsync;errno=ENOSPC");
-             page->SetLockValue(1);
-             page->SaveValues();
-         },
+         [&](CAppGroupNode* group) { saveAfterRename(Page(group, "P1"), "ENOSPC"); },
          "Can't save the changes to Heavy2: nothing of them was written.", ENOSPC},
         {"a folder's values after its rename", {},
-         [](CAppGroupNode* group) {
-             CFolderNode* folder = Page(group, "P1")->OutBarPage()->Folders().value(0);
-             ASSERT_TRUE(folder->Rename("Heavy2"));
-             faultshim::Armed armed(QStringLiteral("path=") + QFile::decodeName(qgetenv("CADHOST_REGISTRY"))
-                                    + ";ops=write,fsync;errno=EIO");
-             folder->SetLockValue(1);
-             folder->SaveValues();
-         },
+         [&](CAppGroupNode* group) { saveAfterRename(Page(group, "P1")->OutBarPage()->Folders().value(0), "EIO"); },
          "Can't save the changes to Heavy2: nothing of them was written.", EIO},
         {"New Page", "path=" + store + ";ops=write,fsync;errno=ENOSPC",
          [](CAppGroupNode* group) {
@@ -335,9 +328,7 @@ TEST_F(PageNodeTest, AChangeTheStoreOrTheDiskDidNotTakeSaysWhatAndWhy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DeleteMainBar();
-        DeleteConfiguration();
-        QDir(Container()).removeRecursively();
+        StartAfresh();
         SetText(kBase, "Default", "G");
         SetNumber(NodePageKey("P1"), "TYPE", 1);
         SetNumber(NodePageKey("P1") + "Container\\F\\", "TYPE", 4);

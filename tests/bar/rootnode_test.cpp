@@ -9,6 +9,8 @@
 #include "bar/nodes/rootnode.h"
 #include "bar/texts/messagetable.h"
 
+#include <QSet>
+
 #include <functional>
 
 using namespace nodetest;
@@ -143,6 +145,36 @@ TEST_F(RootNode, GroupsFollowTheSavedOrder)
     SetNumber(order, "ITEMNUM", 0xFFFFFFFFu);
     CRootNode again(nullptr);
     EXPECT_EQ(Names(again.Groups()), (QStringList{"D", "C", "B", "A"}));
+}
+
+// A store of an older version holds no identities: the first host to read its tree gives every
+// group, page and function folder one, under the store's write lock, and the next host reads the
+// same; a key that holds one keeps it.
+TEST_F(RootNode, NodesReadWithoutIdentitiesAreGivenOne)
+{
+    SetNumber(PageKey("G1", "P"), "TYPE", 1);
+    MakeKey(FolderKey("G1", "P", "F"));
+    SetText(GroupKey("G2"), "NODEID", "kept");
+    const QStringList nodes{GroupKey("G1"), PageKey("G1", "P"), FolderKey("G1", "P", "F"), GroupKey("G2")};
+
+    CRootNode first(nullptr);
+    QStringList ids;
+    for (const QString& node : nodes)
+        ids << Text(node, "NODEID").value_or(QString());
+    EXPECT_EQ(ids.last(), "kept");
+    EXPECT_FALSE(ids.contains(QString()));
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+    const auto idOf = [](const CRootNode& root, const QString& name) {
+        for (const CAppGroupNode* group : root.Groups())
+            if (group->GetName() == name)
+                return group->NodeId();
+        return QStringLiteral("(no group %1)").arg(name);
+    };
+    EXPECT_EQ(idOf(first, "G1"), ids[0]);
+
+    CRootNode next(nullptr);
+    EXPECT_EQ(idOf(next, "G1"), ids[0]);
+    EXPECT_EQ(idOf(next, "G2"), "kept");
 }
 
 TEST_F(RootNode, GroupWithAnInvalidNameIsPassedOverWithAPrintedLine)
@@ -305,8 +337,7 @@ TEST_F(RootNode, PurgeRemovesOnlyFoldersOfNothingAndOnlyAfterAWholeLoad)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        DeleteConfiguration();
-        QDir(Container()).removeRecursively();
+        StartAfresh();
         c.store();
         WriteFile(Container() + "G1/StartLoad/start.lsp");
         WriteFile(Container() + "G1/g.bmp");

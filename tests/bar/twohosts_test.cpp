@@ -98,8 +98,7 @@ TEST_F(TwoHosts, ARenameKilledOrFailingAtAnyStepKeepsTheNodesFiles)
     for (const auto& node : nodes) {
         const QString oldName = QString::fromLatin1(node.node).section(u'/', -1);
         auto fresh = [&] {
-            DeleteConfiguration();
-            QDir(Container()).removeRecursively();
+            StartAfresh();
             MakeTree();
             // Enough values that the key's copy takes many writes.
             os::RegTransaction transaction;
@@ -389,9 +388,7 @@ TEST_F(TwoHosts, AChangeToAGroupAnotherHostRenamedWritesNoGhost)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DeleteMainBar();
-        DeleteConfiguration();
-        QDir(Container()).removeRecursively();
+        StartAfresh();
         WriteFixture();
         CMainDockBar* bar = MakeBar();
         CRootNode* root = bar->GetRoot();
@@ -553,26 +550,40 @@ qsizetype GoneBoxes(const QStringList& boxes)
 
 // Host B gives the name of a group or a page that this host shows to another node after this host
 // read the store (a rename, then a new node of the name or another one renamed to it), and a file
-// is saved there. This host's delete of that name says that the node it showed was renamed or
-// deleted meanwhile, deletes nothing, and the bar then shows the store as it is.
+// is saved there. This host's delete of that name, or its rename, says that the node it showed
+// was renamed or deleted meanwhile, touches nothing, and the bar then shows the store as it is.
 TEST_F(TwoHosts, AStaleDeleteLeavesTheNodeThatNowBearsTheName)
 {
+    const auto deleteGroup = [](CAppGroupNode* g1) {
+        CGroupSelector* selector = g1->GetRoot()->Selector();
+        selector->setCurrentIndex(0);
+        selector->OnDelete();
+    };
+    const auto deletePage = [](CAppGroupNode* g1) {
+        CPageTabCtrl* strip = g1->TabStrip();
+        int tab = 0;
+        while (tab < strip->count() && strip->tabText(tab) != "P1")
+            ++tab;
+        ASSERT_LT(tab, strip->count());
+        strip->BuildTabMenu(strip->tabRect(tab).center());
+        strip->OnDeletePage();
+    };
     const struct {
         const char* what;
         std::vector<QStringList> other;
         QString kept;  // a file of the node that bears the name now
-        bool page;
+        std::function<void(CAppGroupNode*)> act;
     } cases[] = {
-        {"group, a new one of its name", {{"rename", "G1", "Tools"}, {"newdefault", "G1"}}, "G1/mine.txt", false},
-        {"group, another renamed to it", {{"rename", "G1", "Tools"}, {"rename", "G2", "G1"}}, "G1/mine.txt", false},
-        {"page, a new one of its name", {{"rename", "G1/P1", "Q"}, {"newpage", "G1", "P1"}}, "G1/P1/mine.txt", true},
-        {"page, another renamed to it", {{"rename", "G1/P1", "Q"}, {"rename", "G1/P2", "P1"}}, "G1/P1/p2.txt", true},
+        {"group, a new one of its name", {{"rename", "G1", "Tools"}, {"newdefault", "G1"}}, "G1/mine.txt", deleteGroup},
+        {"group, another renamed to it", {{"rename", "G1", "Tools"}, {"rename", "G2", "G1"}}, "G1/mine.txt", deleteGroup},
+        {"page, a new one of its name", {{"rename", "G1/P1", "Q"}, {"newpage", "G1", "P1"}}, "G1/P1/mine.txt", deletePage},
+        {"page, another renamed to it", {{"rename", "G1/P1", "Q"}, {"rename", "G1/P2", "P1"}}, "G1/P1/p2.txt", deletePage},
+        {"a rename of the group, another renamed to its name", {{"rename", "G1", "Tools"}, {"rename", "G2", "G1"}},
+         "G1/mine.txt", [](CAppGroupNode* g1) { EXPECT_FALSE(g1->Rename("Ducts")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DeleteMainBar();
-        DeleteConfiguration();
-        QDir(Container()).removeRecursively();
+        StartAfresh();
         WriteFixture();
         SetText(PageKey("G1", "P2"), "Default", "");
         WriteFile(Container() + "G1/P2/p2.txt");
@@ -584,18 +595,7 @@ TEST_F(TwoHosts, AStaleDeleteLeavesTheNodeThatNowBearsTheName)
         const QStringList before = StoredNames(kBase + "Container\\") + StoredNames(GroupKey("G1") + "Container\\");
         boxes.clear();
 
-        if (c.page) {
-            CPageTabCtrl* strip = g1->TabStrip();
-            int tab = 0;
-            while (tab < strip->count() && strip->tabText(tab) != "P1")
-                ++tab;
-            ASSERT_LT(tab, strip->count());
-            strip->BuildTabMenu(strip->tabRect(tab).center());
-            strip->OnDeletePage();
-        } else {
-            bar->GetRoot()->Selector()->setCurrentIndex(0);
-            bar->GetRoot()->Selector()->OnDelete();
-        }
+        c.act(g1);
         EXPECT_EQ(GoneBoxes(boxes), 1) << boxes.join('|').toStdString();
         EXPECT_TRUE(QFile::exists(Container() + c.kept));
         EXPECT_EQ(StoredNames(kBase + "Container\\") + StoredNames(GroupKey("G1") + "Container\\"), before);
@@ -622,6 +622,16 @@ TEST_F(TwoHosts, AContentChangeOnANodeAnotherHostRemovedWritesNothing)
     };
     const QString icon = Container() + "../icon.bmp";
     WriteIcon(icon);
+    const auto deleteRule = [&](CMainDockBar* bar) {
+        CGenBomRuleList* list = page(bar, "G1", "B")->ContentAs<CGenBomPage>()->RuleWnd()->List();
+        list->m_contextRow = 0;
+        list->OnDel();
+    };
+    const auto saveBrowserPage = [&](CMainDockBar* bar) {
+        CPageNode* w = page(bar, "G2", "W");
+        w->SetHomeAddress("https://example.com/");
+        w->Save();
+    };
     const struct {
         const char* what;
         std::vector<QStringList> other;
@@ -629,18 +639,10 @@ TEST_F(TwoHosts, AContentChangeOnANodeAnotherHostRemovedWritesNothing)
         QStringList gone;  // keys that must not be there, each with the folder of its name
     } cases[] = {
         {"rule deleted, page deleted", {{"delete", "G1/B"}},
-         [&](CMainDockBar* bar) {
-             CGenBomRuleList* list = page(bar, "G1", "B")->ContentAs<CGenBomPage>()->RuleWnd()->List();
-             list->m_contextRow = 0;
-             list->OnDel();
-         },
+         deleteRule,
          {"G1/B"}},
         {"rule deleted, group deleted", {{"delete", "G1"}},
-         [&](CMainDockBar* bar) {
-             CGenBomRuleList* list = page(bar, "G1", "B")->ContentAs<CGenBomPage>()->RuleWnd()->List();
-             list->m_contextRow = 0;
-             list->OnDel();
-         },
+         deleteRule,
          {"G1"}},
         {"Command List item added, group renamed", {{"rename", "G1", "Tools"}},
          [&](CMainDockBar* bar) {
@@ -657,18 +659,10 @@ TEST_F(TwoHosts, AContentChangeOnANodeAnotherHostRemovedWritesNothing)
          },
          {"G1"}},
         {"browser page saved, page deleted", {{"delete", "G2/W"}},
-         [&](CMainDockBar* bar) {
-             CPageNode* w = page(bar, "G2", "W");
-             w->SetHomeAddress("https://example.com/");
-             w->Save();
-         },
+         saveBrowserPage,
          {"G2/W"}},
         {"browser page saved, group renamed", {{"rename", "G2", "Tools"}},
-         [&](CMainDockBar* bar) {
-             CPageNode* w = page(bar, "G2", "W");
-             w->SetHomeAddress("https://example.com/");
-             w->Save();
-         },
+         saveBrowserPage,
          {"G2"}},
         {"command added to a list, group renamed", {{"rename", "G1", "Tools"}},
          [&](CMainDockBar* bar) {
@@ -686,9 +680,7 @@ TEST_F(TwoHosts, AContentChangeOnANodeAnotherHostRemovedWritesNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DeleteMainBar();
-        DeleteConfiguration();
-        QDir(Container()).removeRecursively();
+        StartAfresh();
         WriteFixture();
         SetNumber(PageKey("G1", "B"), "TYPE", 4);
         WriteFile(Container() + "G1/B/GENBOM.dat", rules);
@@ -769,9 +761,7 @@ TEST_F(TwoHosts, AnUnfinishedRenameThatCannotBeSettledIsSaidAndLosesNoFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DeleteMainBar();
-        DeleteConfiguration();
-        QDir(Container()).removeRecursively();
+        StartAfresh();
         WriteFixture();
         SetText(kBase, "Default", "Tools");
         PlantKilledRename("G1", "Tools");
@@ -827,8 +817,7 @@ TEST_F(TwoHosts, AMoveLeftUnfinishedComesBeforeAPurgeOrARename)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DeleteConfiguration();
-        QDir(Container()).removeRecursively();
+        StartAfresh();
         WriteFixture();
         PlantKilledRename("G1", "Tools", c.newKey);
         c.then();
