@@ -9,8 +9,9 @@
 // delete that goes through must have deleted the node that was read (its mark file's token). One more process starts and quits in a
 // loop, and one renames groups of its own in child processes killed at a random point of the
 // rename. At the end every file of every node the store names must be there, no key may be a
-// ghost (a node without its folder), every word told added must be in the word file, and no
-// rename may have been refused but for a node that was gone.
+// ghost (a node without its folder), no two siblings may bear one name, no move may be left
+// unsettled, every word told added must be in the word file, and no rename may have been refused
+// but for a node that was gone.
 //
 //   soak_store run FOLDER SECONDS [WORKERS]   a fresh store and plug-in folder in FOLDER, the run,
 //                                             the check; exit 0 when all held
@@ -171,8 +172,11 @@ public:
             bool ok = (this->*chosen->run)();
             // A node another host renamed or deleted is said so: the host reads its tree anew, as
             // the bar does. Any other message is a failure.
-            if (TakeGoneMessages()) {
+            if (const qsizetype gone = TakeGoneMessages()) {
                 Count(QStringLiteral("said gone, tree read anew"), true);
+                Count(m_op + QStringLiteral(": said gone"), true);
+                for (qsizetype i = 0; i < gone; ++i)
+                    Count(QStringLiteral("said gone: messages 266"), true);
                 m_root = std::make_unique<CRootNode>(nullptr);
                 m_stale.reset();
                 ok = true;
@@ -195,12 +199,10 @@ public:
     }
 
 private:
-    // Takes the messages that say a node was gone out of m_messages; true when there were any.
-    bool TakeGoneMessages()
+    // Takes the messages that say a node was gone out of m_messages; how many there were.
+    qsizetype TakeGoneMessages()
     {
-        const qsizetype before = m_messages.size();
-        m_messages.removeIf([](const QString& text) { return text.contains(QLatin1String(kSoakGone)); });
-        return m_messages.size() != before;
+        return m_messages.removeIf([](const QString& text) { return text.contains(QLatin1String(kSoakGone)); });
     }
     bool Said(const char* words) const
     {
@@ -259,6 +261,9 @@ private:
             ScratchFolder files(parent.GetFolder());
             if (!files.IsValid() || !SoakMark(files.Path(), mark, name)) {
                 // The parent's folder went meanwhile: with the parent, unless something failed.
+                // Asked under the store's write lock: a delete sets the folder aside before its
+                // key's delete commits.
+                os::RegTransaction lock;
                 if (NodeHeldOrSay(parent))
                     m_messages << QStringLiteral("(no folder for the new node)");
                 return false;
@@ -507,6 +512,8 @@ private:
                               .arg(now, seen, node->NodeId(), storedId, mark);
             Count(QStringLiteral("stale delete of another node"), false);
         }
+        if (deleted)
+            Count(QStringLiteral("stale delete: deleted"), true);
         if (deleted && !page) {
             m_stale->Groups().removeAll(group);
             delete group;
@@ -527,7 +534,15 @@ private:
         CAppGroupNode* group = Any(OwnGroups());
         return !group || WriteContent(group);
     }
+    // Counted as written when nothing was said.
     bool WriteContent(CAppGroupNode* group)
+    {
+        const bool written = WriteContentOf(group);
+        if (m_messages.isEmpty())
+            Count(m_op + QStringLiteral(": written"), true);
+        return written;
+    }
+    bool WriteContentOf(CAppGroupNode* group)
     {
         if (CPageNode* page = Any(group->Pages()); page && m_random.bounded(3) != 0) {
             if (auto* rules = page->ContentAs<CGenBomPage>()) {
@@ -718,16 +733,17 @@ bool SoakCheck(const QString& folder)
             }
         }
     }
-    std::printf("%-22s %10s %8s\n", "operation", "done", "failed");
+    std::printf("%-28s %10s %8s\n", "operation", "done", "failed");
     long operations = 0, failures = 0;
     for (const auto& [name, tally] : tallies) {
-        std::printf("%-22s %10ld %8ld\n", name.toUtf8().constData(), tally.ok, tally.failed);
-        if (!name.startsWith(QLatin1String("rename (all"))) {
+        std::printf("%-28s %10ld %8ld\n", name.toUtf8().constData(), tally.ok, tally.failed);
+        // A breakdown of other lines counts no operation of its own.
+        if (!name.startsWith(QLatin1String("rename (all")) && !name.contains(u':')) {
             operations += tally.ok + tally.failed;
             failures += tally.failed;
         }
     }
-    std::printf("%-22s %10ld %8ld\n", "all", operations, failures);
+    std::printf("%-28s %10ld %8ld\n", "all", operations, failures);
 
     // A last host's quit, then every folder the store names, with the file put in it.
     CRootNode root(nullptr);
@@ -748,11 +764,23 @@ bool SoakCheck(const QString& folder)
             std::printf("missing: %s\n", path.toUtf8().constData());
         }
     };
+    // No two siblings bear one name (ignoring case, as the store and the folders do).
+    long duplicates = 0;
+    const auto countDuplicates = [&duplicates](const QStringList& names) {
+        QSet<QString> seen;
+        for (const QString& name : names) {
+            const QString folded = name.toLower();
+            duplicates += seen.contains(folded) ? 1 : 0;
+            seen.insert(folded);
+        }
+    };
+    countDuplicates(groups);
     for (const QString& group : groups) {
         const QString groupFolder = SoakContainer() + group + u'/';
         check(groupFolder + QLatin1String(kSoakGroupMark));
         QStringList pages;
         held = CBarNode::ReadStoredChildNames(SoakGroupKey(group) + QStringLiteral("Container\\"), pages) && held;
+        countDuplicates(pages);
         for (const QString& page : pages) {
             ++pagesChecked;
             check(groupFolder + page + u'/' + QLatin1String(kSoakPageMark));
@@ -765,6 +793,11 @@ bool SoakCheck(const QString& folder)
     std::printf("groups %lld, pages %ld: files checked %ld, missing %ld, ghost keys %ld; entries named by nothing %lld%s%s\n",
                 qlonglong(groups.size()), pagesChecked, files, missing, ghosts, qlonglong(strays.size()),
                 strays.isEmpty() ? "" : ": ", strays.join(QStringLiteral(", ")).toUtf8().constData());
+
+    // No record of a move is left after the last start.
+    QStringList moves;
+    held = CBarNode::ReadStoredChildNames(SoakBaseKey() + QStringLiteral("PendingMoves\\"), moves) && held;
+    std::printf("duplicate names %ld, moves left unsettled %lld\n", duplicates, qlonglong(moves.size()));
 
     // Every word added is in the word file, once.
     QStringList added;
@@ -786,7 +819,7 @@ bool SoakCheck(const QString& folder)
     const long refused = tallies[QStringLiteral("rename (all kinds)")].failed;
     std::printf("renames refused %ld\n", refused);
     held = held && missing == 0 && ghosts == 0 && strays.isEmpty() && lost == 0 && present.size() == inFile.size()
-           && refused == 0;
+           && refused == 0 && duplicates == 0 && moves.isEmpty();
     std::printf("%s\n", held ? "HELD" : "FAILED");
     return held;
 }
