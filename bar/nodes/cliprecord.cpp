@@ -234,9 +234,17 @@ QString PasteNodeStorage(const char* tag, const QStringList& taken, CBarNode& co
         if (!files->IsValid() || !CopyFolderTree(node.folder, files->Path())) {
             const int why = errno ? errno : EIO;
             // A folder went while it was copied: another host renamed or deleted the copied node,
-            // or the node pasted into (which took the copy along).
-            CRegistryKey source;
-            if (!source.KeyExists(os::HKEY_LOCAL_MACHINE, node.key) && source.LastResult() == os::ERROR_FILE_NOT_FOUND) {
+            // or the node pasted into (which took the copy along). Asked under the store's write
+            // lock, as NodeHeldOrSay asks: a delete sets the folder aside before its key's delete
+            // commits.
+            bool sourceGone = false;
+            {
+                os::RegTransaction lock;
+                CRegistryKey source;
+                sourceGone = !source.KeyExists(os::HKEY_LOCAL_MACHINE, node.key)
+                             && source.LastResult() == os::ERROR_FILE_NOT_FOUND;
+            }
+            if (sourceGone) {
                 ReportNodeGone(node.name);
                 return QString();
             }

@@ -168,7 +168,15 @@ NodeCheck CheckNode(CBarNode& node)
 
 bool NodeHeldOrSay(CBarNode& node)
 {
-    if (StoredNodeCheck(node, false) != NodeCheck::Gone)
+    NodeCheck check;
+    {
+        // Under the store's write lock: a delete sets the node's folder aside before its key's
+        // delete commits, and callers ask after they found a folder gone. When the lock cannot be
+        // had, the store as last committed answers; none is held while the message waits.
+        os::RegTransaction lock;
+        check = StoredNodeCheck(node, false);
+    }
+    if (check != NodeCheck::Gone)
         return true;
     ReportNodeGone(node.GetNodeName());
     return false;

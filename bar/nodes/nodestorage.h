@@ -45,8 +45,9 @@ enum class NodeCheck {
 NodeCheck CheckNode(CBarNode& node);
 
 // Whether the store still holds `node` as this host read it, before a dialog makes files for a
-// change (read only; the change itself checks again in its transaction). A node found gone is
-// said (ReportNodeGone): false then.
+// change or after a folder of the node was found gone (read only, under the store's write lock, so
+// that a delete under way is waited for; the change itself checks again in its transaction). A
+// node found gone is said (ReportNodeGone): false then.
 bool NodeHeldOrSay(CBarNode& node);
 
 // ---- The door ------------------------------------------------------------------------------------

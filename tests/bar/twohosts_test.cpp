@@ -37,8 +37,10 @@
 
 #include <csignal>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -602,6 +604,49 @@ TEST_F(TwoHosts, AStaleDeleteLeavesTheNodeThatNowBearsTheName)
         QCoreApplication::processEvents();
         EXPECT_TRUE(QFile::exists(Container() + c.kept));
     }
+}
+
+// Host B deletes G1 and is stopped inside the delete's commit: G1's folder lies aside, while the
+// store as last committed still holds G1's key. This host's Paste of a page into G1 finds no folder
+// to copy into; asked whether G1 went, it waits for B's commit, says that G1 was renamed or deleted
+// meanwhile (not that the copy failed) and writes nothing.
+TEST_F(TwoHosts, APasteIntoANodeWhoseDeleteIsUnderWaySaysItGone)
+{
+    SetText(PageKey("G2", "P2"), "Default", "");
+    WriteFile(Container() + "G2/P2/p2.txt");
+    CMainDockBar* bar = MakeBar();
+    CAppGroupNode* g1 = bar->GetRoot()->Groups().value(0);
+    ASSERT_TRUE(g1 && g1->GetName() == "G1");
+    ASSERT_TRUE(CopyNodeToClip(kClipPage, "P2", PageKey("G2", "P2"), Container() + "G2/P2/"));
+
+    auto b = StartSecondHost({"delete", "G1"}, "path=" + os::registryPath() + ";stop=1");
+    const QString state = QStringLiteral("/proc/%1/stat").arg(b->processId());
+    auto stopped = [&state] { return ReadFile(state).split(')').value(1).trimmed().startsWith('T'); };
+    for (int i = 0; i < 6000 && !stopped() && !b->waitForFinished(10); ++i) {
+    }
+    ASSERT_TRUE(stopped()) << b->readAllStandardError().toStdString();
+    ASSERT_FALSE(QFileInfo::exists(Container() + "G1"));
+    ASSERT_TRUE(HasKey(GroupKey("G1")));
+
+    boxes.clear();
+    std::thread resume([pid = pid_t(b->processId())] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(pid, SIGCONT);
+    });
+    CPageNode* pasted = nullptr;
+    {
+        // The page's folder cannot be made where G1's folder was.
+        faultshim::Armed armed("path=" + Container() + "G1;ops=mkdir;errno=ENOENT");
+        pasted = g1->PastePage();
+    }
+    resume.join();
+    EXPECT_EQ(pasted, nullptr);
+    EXPECT_EQ(FinishSecondHost(*b), 0);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    EXPECT_EQ(GoneBoxes(boxes), 1) << boxes[0].toStdString();
+    EXPECT_FALSE(HasKey(GroupKey("G1")));
+    EXPECT_FALSE(QFileInfo::exists(Container() + "G1"));
+    QCoreApplication::processEvents();
 }
 
 // Host B deletes, or renames, the group or the page whose content this host changes then: a rule

@@ -261,9 +261,6 @@ private:
             ScratchFolder files(parent.GetFolder());
             if (!files.IsValid() || !SoakMark(files.Path(), mark, name)) {
                 // The parent's folder went meanwhile: with the parent, unless something failed.
-                // Asked under the store's write lock: a delete sets the folder aside before its
-                // key's delete commits.
-                os::RegTransaction lock;
                 if (NodeHeldOrSay(parent))
                     m_messages << QStringLiteral("(no folder for the new node)");
                 return false;
