@@ -400,8 +400,13 @@ void DeepCopy::reachFrom(const Item& item)
             if (extras)
                 follow(GroupHolder::Entity, kindOf(*e), *extras);
             if (e->entityType() == EntityType::Other) {
+                // (A hatch of millions of points is walked only when it may link or name.)
                 const auto& other = static_cast<const OtherEntity&>(*e);
-                follow(GroupHolder::Entity, other.typeName(), other.groups());
+                const auto names = [&](int code) {
+                    return other.groups().holds(code) && namedTable(GroupHolder::Entity, other.typeName(), code);
+                };
+                if (other.groups().holdsLinks() || names(2) || names(3) || names(6) || names(7) || names(8))
+                    follow(GroupHolder::Entity, other.typeName(), other.groups());
             }
         }
         break;

@@ -77,12 +77,11 @@ bool KeptLinks::gone(uint64_t handle) const
 {
     if (handle == 0)
         return false;
-    if (m_dropped.count(handle))
-        return true;
+    // (What the host holds goes by its own state, whatever a kept object of its handle does.)
     const ObjectId id = m_db.objectIdOfHandle(handle);
     if (!id.isNull())
         return !live(m_db, id);
-    return !m_kept || !m_kept->uses(handle);
+    return m_dropped.count(handle) || !m_kept || !m_kept->uses(handle);
 }
 
 template <class Groups>
