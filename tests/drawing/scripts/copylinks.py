@@ -35,13 +35,12 @@ import sys
 import ezdxf
 from ezdxf.entities import factory
 from ezdxf.lldxf.extendedtags import ExtendedTags
-from ezdxf.lldxf.tagger import ascii_tags_loader
 from ezdxf.lldxf.tags import Tags
 from ezdxf.lldxf.types import DXFTag
 from ezdxf.math import Vec2
 from ezdxf.render.mleader import BlockAlignment, ConnectionSide
 
-from keptgroups import groups, normalized
+from keptgroups import faults, file_objects, groups, normalized
 
 RECORDS = {"LAYER", "LTYPE", "STYLE", "DIMSTYLE", "APPID", "UCS", "VIEW", "VPORT", "BLOCK_RECORD"}
 
@@ -161,40 +160,25 @@ def target(path):
 
 
 class Drawing:
-    """A drawing as ezdxf reads it, and as its file gives it: each handle's type, owner and groups."""
+    """A drawing as ezdxf reads it, and as its file gives it: each handle's object (file_objects)."""
 
     def __init__(self, path):
+        self.path = path
         self.doc = ezdxf.readfile(path)
-        self.version = self.doc.dxfversion
-        self.raw = {}
-        section, previous, current = "", None, None
-        with open(path, "rt", encoding="cp1252", errors="surrogateescape") as stream:
-            for tag in ascii_tags_loader(stream):
-                code, value = tag.code, tag.value.strip() if isinstance(tag.value, str) else tag.value
-                if code == 2 and previous == (0, "SECTION"):
-                    section = value
-                previous = (code, value)
-                if code == 0:
-                    current = [value, None, [], section]
-                elif code in (5, 105) and current and current[1] is None and section != "HEADER":
-                    current[1] = value.upper()
-                    self.raw[current[1]] = current
-                elif current:
-                    current[2].append((code, value))
+        objects, _ = file_objects(path)
+        self.raw = {o[1]: o for o in objects if o[1] is not None and o[3] != "HEADER"}
 
     def links(self, handle):
-        """The links of an object: (code, handle, label), label telling links of one code apart (a
-        dictionary entry's name, else the link's place among those of its code); its owner apart."""
+        """The links of an object: (code, handle, label), label telling links of one code apart (the
+        102 group it stands in, and a dictionary entry's name or else the link's place among those
+        of its code); its owner apart."""
         kind, _, tags, _ = self.raw[handle]
-        out, owner, braces, name, count = [], None, "", None, collections.Counter()
+        out, owner, name, count = [], None, None, collections.Counter()
         subclassed = False
-        for code, value in tags:
+        for code, value, braces in tags:
             if code == 100:
                 subclassed = True
-            if code == 102:
-                braces = value if value.startswith("{") else ""
-                continue
-            if code == 3 and kind in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
+            if code == 3 and kind in ("DICTIONARY", "ACDBDICTIONARYWDFLT") and not braces:
                 name = value
                 continue
             if not is_link(code) or value in ("0", ""):
@@ -313,14 +297,7 @@ def walk(source_path, result_path, where):
             lines.append("associative without a boundary: HATCH")
     if copies == 0:
         lines.append("no copies in %s" % where)
-    for handle, (kind, _, tags, section) in result.raw.items():
-        if section == "HEADER":
-            continue
-        for code, value in tags:
-            if is_link(code) and value not in ("0", "") and value.upper() not in result.raw:
-                lines.append("dangling: %s %d" % (kind, code))
-    auditor = result.doc.audit()
-    lines += ["audit: %s" % entry.message for entry in auditor.errors + auditor.fixes]
+    lines += faults(result.doc, result.path)
     sys.stdout.write("".join(line + "\n" for line in sorted(lines)))
 
 

@@ -353,12 +353,11 @@ def described(doc, version, handles):
     return out
 
 
-def dangling(path):
-    """What in a drawing file points at a handle the file does not give: an object's owner, an
-    entry of a dictionary, a reactor, an extension dictionary, any other link (a group's member, a
-    record's value, a hatch's boundary; extended data's 1005 aside)."""
-    handles = set()
-    objects = []  # (kind, handle, [(code, value, in which 102 group)])
+def file_objects(path):
+    """Each object a drawing file gives, as [kind, handle, groups, section]: its first handle (None
+    for none), and its groups after its 0 group but its handles and 102 groups, each with the 102
+    group it stands in ("" for none); and every handle the file gives outside its header."""
+    handles, objects = set(), []
     section, previous, group = "", None, ""
     with open(path, "rt", encoding="cp1252", errors="surrogateescape") as stream:
         for tag in ascii_tags_loader(stream):
@@ -367,7 +366,7 @@ def dangling(path):
                 section = value
             previous = (code, value)
             if code == 0:
-                objects.append([value, None, []])
+                objects.append([value, None, [], section])
                 group = ""
             elif code in (5, 105) and section != "HEADER":
                 handles.add(value.upper())
@@ -377,8 +376,16 @@ def dangling(path):
                 group = value if value.startswith("{") else ""
             elif objects:
                 objects[-1][2].append((code, value, group))
+    return objects, handles
+
+
+def dangling(path):
+    """What in a drawing file points at a handle the file does not give: an object's owner, an
+    entry of a dictionary, a reactor, an extension dictionary, any other link (a group's member, a
+    record's value, a hatch's boundary; extended data's 1005 aside)."""
+    objects, handles = file_objects(path)
     out = []
-    for kind, handle, tags in objects:
+    for kind, handle, tags, _ in objects:
         owned = False
         for code, value, group in tags:
             pointer = None
