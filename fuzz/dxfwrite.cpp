@@ -21,8 +21,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,7 +88,9 @@ struct Object {
     Links links;
     bool owned = false;  // (its owner read)
 };
-using Written = std::map<std::string, Object>;
+struct Written : std::map<std::string, Object> {
+    std::set<std::string> twice;  // handles two objects give (which one a link names is moot)
+};
 
 Written written(std::string_view text)
 {
@@ -97,8 +100,8 @@ Written written(std::string_view text)
     std::string handle;
     bool subclassed = false, braces = false;
     const auto keep = [&] {
-        if (!handle.empty())
-            w.emplace(handle, std::move(current));
+        if (!handle.empty() && !w.emplace(handle, std::move(current)).second)
+            w.twice.insert(handle);
         current = Object();
         handle.clear();
     };
@@ -175,14 +178,20 @@ void checkCopy(const std::string& copy, const Written& source, const Written* be
     for (size_t k = 0; k < copies.size(); ++k) {
         const auto s = source.find(sources[k]);
         const auto c = w.find(copies[k]);
-        if (s == source.end() || c == w.end())
-            continue;  // (an entity written where its handle reads as another's)
+        // (An entity written where its handle reads as another's, or an object two give, is not
+        // told apart.)
+        if (s == source.end() || c == w.end() || source.twice.count(sources[k]) || w.twice.count(copies[k]))
+            continue;
+        // (A link of the source to a handle two objects give may be to either: it takes any kind.)
         std::map<std::pair<int, std::string_view>, int> kinds;
+        std::map<int, int> any;
         for (const auto& [code, h] : s->second.links)
-            if (source.count(h))
+            if (source.twice.count(h))
+                ++any[code];
+            else if (source.count(h))
                 ++kinds[{code, typeOf(source, h)}];
         for (const auto& [code, h] : c->second.links)
-            if (--kinds[{code, typeOf(w, h)}] < 0) {
+            if (!w.twice.count(h) && --kinds[{code, typeOf(w, h)}] < 0 && --any[code] < 0) {
                 std::fprintf(stderr, "%.*s: link %d to %.*s\n", int(c->second.type.size()), c->second.type.data(), code,
                              int(typeOf(w, h).size()), typeOf(w, h).data());
                 fail("a copied entity links to an object of another kind than its source's");

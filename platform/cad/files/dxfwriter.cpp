@@ -966,16 +966,11 @@ void Writer::objects()
         g(0, "SECTION");
         g(2, "OBJECTS");
         std::vector<KeptLinks::Group> object;
-        for (const auto& [begin, end] : KeptLinks::objectSpans(all)) {
-            object.assign(all.begin() + std::ptrdiff_t(begin), all.begin() + std::ptrdiff_t(end));
-            uint64_t handle = 0;
-            for (const auto& [code, v] : object)
-                if (code == 5) {
-                    handle = dxf::toHandle(std::string(v));
-                    break;
-                }
-            if (m_links->dropped(handle))
+        const auto spans = KeptLinks::objectSpans(all);
+        for (size_t k = 0; k < spans.size(); ++k) {
+            if (m_links->dropped(k))
                 continue;
+            object.assign(all.begin() + std::ptrdiff_t(spans[k].first), all.begin() + std::ptrdiff_t(spans[k].second));
             m_links->prune(object, object.front().first == 0 ? object.front().second : std::string_view());
             for (const auto& [code, v] : object)
                 g(code, std::string(v));

@@ -37,38 +37,52 @@ std::vector<std::pair<size_t, size_t>> KeptLinks::objectSpans(const std::vector<
 
 KeptLinks::KeptLinks(const Database& db, const KeptGroups* kept) : m_db(db), m_kept(kept)
 {
-    if (!kept || kept->objects.empty())
+    if (!kept)
         return;
-    // Each object's handle and owner (its first 330 outside a 102 group).
-    std::vector<std::pair<uint64_t, uint64_t>> owned;
-    uint64_t handle = 0, owner = 0;
-    bool section = false, ownerRead = false, any = false;
+    // The handles the tables and the blocks' ends give.
+    for (const auto& [name, groups] : kept->tables)
+        for (const auto& [code, v] : groups)
+            if (code == 5 || code == 105)
+                m_others.insert(handleOf(v));
+    for (const auto& [block, ends] : kept->blockEnds)
+        m_others.insert({ends.first, ends.second});
+    // Each object's (as objectSpans gives them) owner, its first 330 outside a 102 group, and
+    // every handle it gives (some give more than their own, and a file may give one twice).
+    struct Object {
+        uint64_t owner = 0;
+        std::vector<uint64_t> given;
+    };
+    std::vector<Object> objects;
+    bool section = false, ownerRead = false;
     for (const auto& [code, v] : kept->objects) {
-        if (code == 0) {
-            if (any)
-                owned.emplace_back(handle, owner);
-            handle = owner = 0;
+        if (code == 0 || objects.empty()) {
+            objects.emplace_back();
             section = ownerRead = false;
-            any = true;
-        } else if (code == 102) {
+        }
+        if (code == 102) {
             section = opens(v);
-        } else if (code == 5 && handle == 0) {
-            handle = handleOf(v);
+        } else if (code == 5 || code == 105) {
+            objects.back().given.push_back(handleOf(v));
         } else if (code == 330 && !section && !ownerRead) {
-            owner = handleOf(v);
+            objects.back().owner = handleOf(v);
             ownerRead = true;
         }
     }
-    if (any)
-        owned.emplace_back(handle, owner);
+    for (const Object& o : objects)
+        for (uint64_t h : o.given)
+            ++m_written[h];
     // An object goes with its owner, when the host erased that or it goes itself (in whatever
-    // order the file gave them), or when its owner is nothing the drawing holds.
+    // order the file gave them), or when its owner is nothing the drawing holds; but the first,
+    // which readers take for the dictionary of named objects whatever it names.
+    m_dropped.assign(objects.size(), false);
     for (bool more = true; more;) {
         more = false;
-        for (const auto& [h, o] : owned)
-            if (o != 0 && !m_dropped.count(h) && gone(o)) {
-                m_dropped.insert(h);
+        for (size_t k = 1; k < objects.size(); ++k)
+            if (!m_dropped[k] && objects[k].owner != 0 && gone(objects[k].owner)) {
+                m_dropped[k] = true;
                 more = true;
+                for (uint64_t h : objects[k].given)
+                    --m_written[h];
             }
     }
 }
@@ -77,11 +91,16 @@ bool KeptLinks::gone(uint64_t handle) const
 {
     if (handle == 0)
         return false;
-    // (What the host holds goes by its own state, whatever a kept object of its handle does.)
+    // What the host holds goes by its own state, whatever a kept object of its handle does; a
+    // handle only objects the save leaves out give goes with them.
     const ObjectId id = m_db.objectIdOfHandle(handle);
     if (!id.isNull())
         return !live(m_db, id);
-    return m_dropped.count(handle) || !m_kept || !m_kept->uses(handle);
+    if (const auto it = m_written.find(handle); it != m_written.end())
+        return it->second == 0;
+    uint64_t owner = 0;
+    int index = 0;
+    return !m_others.count(handle) && !(m_kept && m_kept->sequenceOf(handle, owner, index));
 }
 
 template <class Groups>

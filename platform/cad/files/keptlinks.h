@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -27,8 +28,8 @@ public:
     // Finds the kept objects left out, by the drawing as it is now.
     KeptLinks(const Database& db, const KeptGroups* kept);
 
-    // Whether a kept object (by its handle) is left out.
-    bool dropped(uint64_t handle) const { return m_dropped.count(handle) != 0; }
+    // Whether a kept object (by its place among them, as objectSpans gives them) is left out.
+    bool dropped(size_t object) const { return object < m_dropped.size() && m_dropped[object]; }
     // Whether a handle names nothing the saved drawing holds.
     bool gone(uint64_t handle) const;
     // Takes out of an object's or a run's groups (kind: the object's type, or the entity's of a
@@ -48,7 +49,9 @@ private:
 
     const Database& m_db;
     const KeptGroups* m_kept;
-    std::unordered_set<uint64_t> m_dropped;
+    std::vector<bool> m_dropped;                      // the objects left out, by their places
+    std::unordered_map<uint64_t, size_t> m_written;   // a handle objects give: how many of those written
+    std::unordered_set<uint64_t> m_others;            // those the tables and the blocks' ends give
     mutable std::deque<std::string> m_values;  // the values prune wrote anew
 };
 
