@@ -207,6 +207,16 @@ TEST_F(TwoHosts, ARenameRacingAQuitKeepsTheGroupsFiles)
     EXPECT_FALSE(QFileInfo::exists(Container() + "G1"));
 }
 
+// Waits until the fault shim stops host `b` (stop=N); false when it ended or a minute went by.
+bool StoppedByTheShim(QProcess& b)
+{
+    const QString state = QStringLiteral("/proc/%1/stat").arg(b.processId());
+    auto stopped = [&state] { return ReadFile(state).split(')').value(1).trimmed().startsWith('T'); };
+    for (int i = 0; i < 6000 && !stopped() && !b.waitForFinished(10); ++i) {
+    }
+    return stopped();
+}
+
 // While host B's Paste copies the group's files (stopped there by the fault shim), this host
 // writes to the store at once: the files are copied before the Paste takes the store's write lock.
 // A quit of this host meanwhile leaves the folder B copies into, which B holds.
@@ -215,11 +225,7 @@ TEST_F(TwoHosts, APasteCopyingItsFilesLetsOtherHostsWrite)
     ASSERT_TRUE(CopyNodeToClip(kClipGroup, "G1", GroupKey("G1"), Container() + "G1/"));
     auto b = StartSecondHost({"paste", QLatin1String(kClipGroup), kBase + "Container\\", Container()},
                              "path=" + Container() + ";stop=1");
-    const QString state = QStringLiteral("/proc/%1/stat").arg(b->processId());
-    auto stopped = [&state] { return ReadFile(state).split(')').value(1).trimmed().startsWith('T'); };
-    for (int i = 0; i < 6000 && !stopped() && !b->waitForFinished(10); ++i) {
-    }
-    ASSERT_TRUE(stopped()) << b->readAllStandardError().toStdString();
+    ASSERT_TRUE(StoppedByTheShim(*b)) << b->readAllStandardError().toStdString();
     {
         os::RegTransaction transaction;
         EXPECT_TRUE(transaction.active());
@@ -620,11 +626,7 @@ TEST_F(TwoHosts, APasteIntoANodeWhoseDeleteIsUnderWaySaysItGone)
     ASSERT_TRUE(CopyNodeToClip(kClipPage, "P2", PageKey("G2", "P2"), Container() + "G2/P2/"));
 
     auto b = StartSecondHost({"delete", "G1"}, "path=" + os::registryPath() + ";stop=1");
-    const QString state = QStringLiteral("/proc/%1/stat").arg(b->processId());
-    auto stopped = [&state] { return ReadFile(state).split(')').value(1).trimmed().startsWith('T'); };
-    for (int i = 0; i < 6000 && !stopped() && !b->waitForFinished(10); ++i) {
-    }
-    ASSERT_TRUE(stopped()) << b->readAllStandardError().toStdString();
+    ASSERT_TRUE(StoppedByTheShim(*b)) << b->readAllStandardError().toStdString();
     ASSERT_FALSE(QFileInfo::exists(Container() + "G1"));
     ASSERT_TRUE(HasKey(GroupKey("G1")));
 
