@@ -947,6 +947,12 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
                   "0\nSEQEND\n5\n73\n330\n70\n100\nAcDbEntity\n8\nGrid\n"),
          {"SEQEND\n  5\n65\n330\n60\n100\nAcDbEntity\n  8\nMesh\n  0\nPOLYLINE\n",
           "SEQEND\n  5\n73\n330\n70\n100\nAcDbEntity\n  8\nGrid\n  0\nENDSEC\n"}},
+        {"a group of a section of an entity's groups is the section's, not a field's",
+         entities("0\nLINE\n5\n3A\n8\n0\n102\n{APP\n10\n5\n20\n5\n102\n}\n10\n0\n20\n-10\n11\n10\n21\n-10\n"),
+         {"{APP\n 10\n5\n 20\n5\n102\n}\n", "100\nAcDbLine\n 10\n0.0\n 20\n-10.0\n"}},
+        {"a section that is never closed, before the extended data: these stay outside it, once",
+         entities("0\nLINE\n5\n3B\n8\n0\n102\n{APP\n10\n0\n20\n-10\n11\n10\n21\n-10\n1001\nACAD\n1000\nnote\n"),
+         {"{APP\n 10\n0\n 20\n-10\n 11\n10\n 21\n-10\n102\n}\n", " 31\n0.0\n1001\nACAD\n1000\nnote\n  0\nENDSEC\n"}},
         {"the drawing direction of multiline texts, by style and the one other programs write",
          entities("0\nMTEXT\n5\n80\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n5\n1\nby style\n"
                   "0\nMTEXT\n5\n81\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n2\n1\ntwo\n"),

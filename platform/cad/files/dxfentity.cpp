@@ -492,15 +492,32 @@ namespace {
 
 // The first value of each code, and the extended data, of an entity's groups.
 struct In {
-    DxfValues g;      // up to the extended data or an embedded object (not ours)
+    DxfValues g;      // up to the extended data or an embedded object (not ours), its 102 sections left out
     DxfValues xdata;  // from the first application's name on
 
     explicit In(DxfValues all)
     {
         size_t i = 0;
-        while (i < all.size() && all[i].code != 1001 && all[i].code != 101)
+        bool sections = false;
+        while (i < all.size() && all[i].code != 1001 && all[i].code != 101) {
+            sections = sections || all[i].code == 102;
             ++i;
+        }
         g = all.first(i);
+        // What a 102 section holds is an application's, kept as it stood (keepExtras), and
+        // never a field's: one never closed holds all that follows, up to the extended data.
+        if (sections) {
+            std::string scratch;
+            bool inSection = false;
+            for (const DxfValue& x : g)
+                if (x.code == 102) {
+                    const std::string_view v = x.textIn(scratch);
+                    inSection = !v.empty() && v.front() == '{';
+                } else if (!inSection) {
+                    m_outside.push_back(x);
+                }
+            g = m_outside;
+        }
         m_indexed = g.size() < 0xFFFF;
         if (m_indexed)
             for (size_t k = g.size(); k-- > 0;)
@@ -552,7 +569,11 @@ struct In {
         return n.isZeroLength() ? Vector3d::kZAxis : n.normal();
     }
 
+    In(const In&) = delete;
+    In& operator=(const In&) = delete;
+
 private:
+    std::vector<DxfValue> m_outside;  // g, when the groups hold sections
     // Where the first group of each code below kIndexed is, for the codes whose bit is set (the
     // rest of the table is never read, so it is never cleared): the setters look codes up one by
     // one. Entities of more groups than that holds are searched.
@@ -1170,8 +1191,9 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
             lastCode = lastCount = 0;
             checking = false;  // (what follows the vertices goes at the end)
         }
-        // (Extended data follows an embedded object too, and its fields hold it.)
-        if (xdataHeld && !section && (embedded ? x.code == 1001 : x.code >= 1000))
+        // (The fields hold the extended data, from the first application's name on, after an
+        // embedded object or in a section never closed alike.)
+        if (xdataHeld && (x.code == 1001 || (!section && !embedded && x.code >= 1000)))
             break;
         bool extra = true;
         if (x.code == 102) {
