@@ -953,6 +953,16 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
         {"a section that is never closed, before the extended data: these stay outside it, once",
          entities("0\nLINE\n5\n3B\n8\n0\n102\n{APP\n10\n0\n20\n-10\n11\n10\n21\n-10\n1001\nACAD\n1000\nnote\n"),
          {"{APP\n 10\n0\n 20\n-10\n 11\n10\n 21\n-10\n102\n}\n", " 31\n0.0\n1001\nACAD\n1000\nnote\n  0\nENDSEC\n"}},
+        {"an attribute's own alignment after a group its text holds, and a text's after an attribute's marker",
+         entities("0\nATTDEF\n5\n3C\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n0\n20\n6\n40\n2.5\n1\nx\n"
+                  "100\nAcDbAttributeDefinition\n2\nT\n70\n0\n41\n1.34\n72\n3\n"
+                  "0\nINSERT\n5\n3D\n8\n0\n66\n1\n2\nB\n10\n0\n20\n0\n"
+                  "0\nATTRIB\n5\n3E\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n0\n20\n6\n40\n2.5\n1\nx\n"
+                  "100\nAcDbAttribute\n2\nT\n70\n0\n41\n1.34\n72\n3\n0\nSEQEND\n5\n3F\n8\n0\n"
+                  "0\nTEXT\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n0\n20\n6\n40\n2.5\n1\nx\n"
+                  "100\nAcDbAttribute\n72\n3\n11\n1\n21\n6\n"),
+         {"AcDbAttributeDefinition\n  3\n\n  2\nT\n 70\n0\n 72\n3\n", "AcDbAttribute\n  2\nT\n 70\n0\n 72\n3\n",
+          " 72\n3\n 11\n1.0\n 21\n6.0\n 31\n0.0\n100\nAcDbText\n  0\n"}},
         {"the drawing direction of multiline texts, by style and the one other programs write",
          entities("0\nMTEXT\n5\n80\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n5\n1\nby style\n"
                   "0\nMTEXT\n5\n81\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n2\n1\ntwo\n"),

@@ -1093,17 +1093,18 @@ class HeldGroups {
 public:
     HeldGroups(const Entity& e, bool taken)
         : m_type(e.entityType()), m_codes(kHeld[size_t(m_type)]), m_taken(taken),
-          m_text(m_type == EntityType::Text || m_type == EntityType::AttributeDefinition ||
-                 m_type == EntityType::Attribute)
+          m_attribute(m_type == EntityType::AttributeDefinition || m_type == EntityType::Attribute),
+          m_text(m_attribute || m_type == EntityType::Text)
     {
     }
-    // Whether the subclass matters (of a text's 71 and 72).
-    bool bySubclass() const { return m_text; }
+    // Whether the subclass matters (of an attribute's 71 and 72).
+    bool bySubclass() const { return m_attribute; }
     bool operator()(int code, std::string_view subclass) const
     {
-        // (An attribute of a later version has a 71 and a 72 of its own.)
+        // (An attribute of a later version has a 71 and a 72 of its own; a text reads its first
+        // wherever it stands.)
         if (m_text && (code == 71 || code == 72))
-            return !subclass.starts_with("AcDbAttribute");
+            return !m_attribute || !subclass.starts_with("AcDbAttribute");
         if (code >= 0 && code < kHeldCodes && m_codes[size_t(code)])
             return true;
         // Of a kind kept as groups, its own groups are held whole; those around them when they
@@ -1114,7 +1115,7 @@ public:
 private:
     EntityType m_type;
     const std::bitset<kHeldCodes>& m_codes;
-    bool m_taken, m_text;
+    bool m_taken, m_attribute, m_text;
 };
 
 }  // namespace
@@ -1161,7 +1162,7 @@ bool isHeldVertexGroup(int code)
 }
 
 void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
-                OtherEntity::Groups& out, size_t verticesAt, const std::function<int(int code)>& writtenCount)
+                OtherEntity::Groups& out, size_t verticesAt, const std::function<WrittenCount(int code)>& writtenCount)
 {
     std::vector<std::pair<int, int>> seen;  // (code, how many held groups of it so far)
     std::string subclass, scratch;          // the marker read last
@@ -1172,18 +1173,27 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
     static thread_local std::vector<std::pair<int, int>> history;
     history.clear();
     bool checking = bool(writtenCount), counted = false;
-    const auto placeOfRun = [&]() -> std::pair<int, int> {
-        if (!checking || lastCode == 0)
+    // lastSubclass: the run must stand in the writer's last subclass.
+    const auto placeOfRun = [&](bool lastSubclass) -> std::pair<int, int> {
+        if (!checking || (lastCode == 0 && !lastSubclass))
             return {lastCode, lastCount};
         counted = true;
-        for (auto h = history.rbegin(); h != history.rend(); ++h)
-            if (h->first == 0 || h->second <= writtenCount(h->first))
+        for (auto h = history.rbegin(); h != history.rend(); ++h) {
+            if (h->first == 0) {
+                if (!lastSubclass)
+                    return *h;
+                continue;
+            }
+            const WrittenCount n = writtenCount(h->first);
+            if (h->second <= n.all && (!lastSubclass || h->second > n.all - n.afterLastMarker))
                 return *h;
-        return {0, 1};
+        }
+        const int markers = lastSubclass ? writtenCount(100).all : 0;
+        return markers > 0 ? std::pair(100, markers) : std::pair(0, 1);
     };
     if (checking)
         history.emplace_back(0, 1);
-    bool section = false, embedded = false, run = false;
+    bool section = false, embedded = false, run = false, runInLastSubclass = false;
     for (size_t i = 0; i < g.size(); ++i) {
         const DxfValue& x = g[i];
         if (i == verticesAt) {
@@ -1195,7 +1205,7 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
         // embedded object or in a section never closed alike.)
         if (xdataHeld && (x.code == 1001 || (!section && !embedded && x.code >= 1000)))
             break;
-        bool extra = true;
+        bool extra = true, ofThisSubclass = false;
         if (x.code == 102) {
             const std::string_view v = x.textIn(scratch);
             section = !v.empty() && v.front() == '{';
@@ -1209,6 +1219,7 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
             if (x.code == 100)
                 subclass = x.textIn(scratch);
             extra = !held(x.code, subclass);
+            ofThisSubclass = extra && !subclass.empty() && held(x.code, {});
         }
         if (!extra) {
             run = false;
@@ -1218,17 +1229,18 @@ void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view
             lastCode = x.code;
             lastCount = ++it->second;
             // Once the writer's groups are counted, only those it writes are remembered.
-            if (checking && (!counted || lastCount <= writtenCount(lastCode))) {
+            if (checking && (!counted || lastCount <= writtenCount(lastCode).all)) {
                 if (counted)
                     history.clear();
                 history.emplace_back(lastCode, lastCount);
             }
             continue;
         }
-        if (!run) {
-            const auto [code, count] = placeOfRun();
+        if (!run || (ofThisSubclass && !runInLastSubclass)) {
+            const auto [code, count] = placeOfRun(ofThisSubclass);
             out.push_back(KeptGroups::kPlace, std::to_string(code) + ' ' + std::to_string(count));
             run = true;
+            runInLastSubclass = ofThisSubclass;
         }
         out.push_back(x.code, x.textIn(scratch));
     }

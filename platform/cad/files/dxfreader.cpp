@@ -976,20 +976,29 @@ public:
             extras.push_back(KeptGroups::kFlags, std::to_string(flags));
         // How many groups of each code the writer writes of the entity, counted when first asked.
         struct Counts final : DxfGroupSink {
-            std::unordered_map<int, int> of;
-            void text(int code, std::string_view) override { ++of[code]; }
-            void integer(int code, long) override { ++of[code]; }
-            void real(int code, double) override { ++of[code]; }
+            std::unordered_map<int, WrittenCount> of;
+            void add(int code)
+            {
+                if (code == 100)
+                    for (auto& [c, n] : of)
+                        n.afterLastMarker = 0;
+                WrittenCount& n = of[code];
+                ++n.all;
+                ++n.afterLastMarker;
+            }
+            void text(int code, std::string_view) override { add(code); }
+            void integer(int code, long) override { add(code); }
+            void real(int code, double) override { add(code); }
         };
         std::optional<Counts> counts;
         const auto writtenCount = [&](int code) {
             if (!counts)
                 writeEntityGroups(*written, counts.emplace());
             const auto it = counts->of.find(code);
-            return it == counts->of.end() ? 0 : it->second;
+            return it == counts->of.end() ? WrittenCount() : it->second;
         };
         keepExtras(values, held, xdataHeld, extras, verticesAt,
-                   written ? std::function<int(int)>(writtenCount) : std::function<int(int)>());
+                   written ? std::function<WrittenCount(int)>(writtenCount) : std::function<WrittenCount(int)>());
         // A handle the file gives twice keeps the groups of its first holder, which the writer
         // gives it again.
         if (!extras.empty() && handle != 0)
@@ -1169,7 +1178,7 @@ public:
                     keepExtrasOf(
                         aid.handle(), ag,
                         [&](int code, std::string_view subclass) { return isHeldGroup(a, code, subclass, false); },
-                        true);
+                        true, 0, size_t(-1), &a);
             }
         }
         return true;

@@ -137,9 +137,15 @@ bool isHeldVertexGroup(int code);
 // among g (a lightweight polyline's vertices) stood after its first verticesAt: what follows them
 // until the next held group goes at the end, where the writer puts them. writtenCount, when
 // given, says how many groups of a code the writer writes of the object: a run goes after a held
-// group it writes (one it leaves out at its default places nothing).
+// group it writes (one it leaves out at its default places nothing); and a group that is held but
+// under the subclass it stood in (a text's 71 and 72 under an attribute's marker) goes after a
+// held group the writer writes after its last marker, or after that marker.
+struct WrittenCount {
+    int all = 0;
+    int afterLastMarker = 0;  // of them, after the last 100 group (that one too)
+};
 void keepExtras(DxfValues g, const std::function<bool(int code, std::string_view subclass)>& held, bool xdataHeld,
                 OtherEntity::Groups& out, size_t verticesAt = size_t(-1),
-                const std::function<int(int code)>& writtenCount = {});
+                const std::function<WrittenCount(int code)>& writtenCount = {});
 
 }  // namespace cad
