@@ -963,6 +963,10 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
                   "100\nAcDbAttribute\n72\n3\n11\n1\n21\n6\n"),
          {"AcDbAttributeDefinition\n  3\n\n  2\nT\n 70\n0\n 72\n3\n", "AcDbAttribute\n  2\nT\n 70\n0\n 72\n3\n",
           " 72\n3\n 11\n1.0\n 21\n6.0\n 31\n0.0\n100\nAcDbText\n  0\n"}},
+        {"groups of the extended data's codes in a section of a kind kept as groups: the section's, what follows the entity's",
+         entities("0\nFOO\n5\n41\n102\n{APP\n1005\n41\n102\n}\n8\n0\n50\n2\n"
+                  "0\nFOO\n5\n42\n100\nAcDbEntity\n8\n0\n100\nAcDbFoo\n40\n1\n102\n{APP\n1000\nnote\n102\n}\n50\n3\n"),
+         {"{APP\n1005\n41\n102\n}\n", " 50\n2\n", " 40\n1\n 50\n3\n"}},
         {"the drawing direction of multiline texts, by style and the one other programs write",
          entities("0\nMTEXT\n5\n80\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n5\n1\nby style\n"
                   "0\nMTEXT\n5\n81\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n2\n1\ntwo\n"),

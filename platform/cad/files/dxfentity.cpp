@@ -1017,8 +1017,12 @@ std::unique_ptr<Entity> newOtherEntity(const std::string& type, const DxfGroups&
     bool inSection = false, records = false;
     // (Before the marker, what is not common is the entity's too: a lineweight, a name given
     // ahead of its marker.)
-    for (size_t i = 0; i < groups.size() && (whole || groups[i].code < 1000); ++i) {
+    for (size_t i = 0; i < groups.size(); ++i) {
         const DxfGroup& x = groups[i];
+        // The extended data begin at the first application's name, or at the first group of theirs
+        // outside a 102 section: a section holds such groups as its own.
+        if (!whole && (x.code == 1001 || (!inSection && x.code >= 1000)))
+            break;
         if (markers && i < begin && common(x.code))
             continue;
         if (x.code == 101 && !whole)

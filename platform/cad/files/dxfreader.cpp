@@ -1752,8 +1752,10 @@ private:
         while (!atZero() && !m_gaveUp) {
             if (other && !m_otherTaken && m_cur.code == 100 && text(m_cur) != "AcDbEntity")
                 m_otherTaken = m_takingOther = true;
-            if (m_takingOther && (m_cur.code >= 1000 || m_cur.code == 101))
-                m_takingOther = false;  // extended data or an embedded object: not its own
+            // Extended data or an embedded object: not its own. (A 102 section holds groups of
+            // the extended data's codes as its own; an application's name begins them anywhere.)
+            if (m_takingOther && (m_cur.code == 1001 || m_cur.code == 101 || (!inSection && m_cur.code >= 1000)))
+                m_takingOther = false;
             if (m_takingOther) {
                 const int code = m_cur.code;
                 if (code == 102) {
