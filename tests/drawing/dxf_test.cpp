@@ -967,6 +967,11 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
          entities("0\nFOO\n5\n41\n102\n{APP\n1005\n41\n102\n}\n8\n0\n50\n2\n"
                   "0\nFOO\n5\n42\n100\nAcDbEntity\n8\n0\n100\nAcDbFoo\n40\n1\n102\n{APP\n1000\nnote\n102\n}\n50\n3\n"),
          {"{APP\n1005\n41\n102\n}\n", " 50\n2\n", " 40\n1\n 50\n3\n"}},
+        {"a table the file gave no groups of its own, not even a name: its records stay, and the links to them",
+         "0\nSECTION\n2\nTABLES\n0\nTABLE\n0\nREC\n5\n22\n2\nR\n0\nENDTAB\n0\nENDSEC\n"
+         "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nX\n350\n23\n"
+         "0\nXRECORD\n5\n23\n330\nC\n100\nAcDbXrecord\n340\n22\n0\nENDSEC\n",
+         {"  0\nTABLE\n  0\nREC\n  5\n22\n", "340\n22\n"}},
         {"the drawing direction of multiline texts, by style and the one other programs write",
          entities("0\nMTEXT\n5\n80\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n5\n1\nby style\n"
                   "0\nMTEXT\n5\n81\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n2\n1\ntwo\n"),

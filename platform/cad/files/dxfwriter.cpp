@@ -889,12 +889,14 @@ void Writer::tables()
     }
     keptTableRecords("BLOCK_RECORD");
     g(0, "ENDTAB");
-    // Tables of other names the file gave.
+    // Tables of other names the file gave, and those it gave no groups of their own (not even a
+    // name), with the records they held.
     if (m_keptGroups)
         for (const auto& [name, groups] : m_keptGroups->tables) {
             static const std::set<std::string> known{"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW",
                                                      "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"};
-            if (known.count(name) || keptTable(name) != &groups)
+            const bool headless = !groups.empty() && (*groups.begin()).first == 0;
+            if (known.count(name) || (keptTable(name) != &groups && !headless))
                 continue;
             g(0, "TABLE");
             keptRecords(groups, [this](int code, std::string_view v) { g(code, v); });
