@@ -183,6 +183,9 @@ public:
             }
             ok = ok && m_messages.isEmpty();
             Count(m_op, ok);
+            // What went wrong, for the run's log.
+            for (const QString& message : std::as_const(m_messages))
+                std::fprintf(stderr, "worker %d, %s: %s\n", m_id, qPrintable(m_op), qPrintable(message));
             QThread::msleep(10 + m_random.bounded(20));
         }
         m_messages.clear();
@@ -318,13 +321,17 @@ private:
             return AddGroup();
         if (!source->Copy())
             return false;
+        // The copy is a node of its own, and so is each of its pages: a token of its own each,
+        // given under the same hold of the store's write lock as the paste (a tree read between
+        // them would take the copy's mark, its source's token, for the copy's own).
+        os::RegTransaction lock;
         CAppGroupNode* copy = m_root->PasteGroup();
         if (!copy)
             return Said(kSoakGone) || ((m_messages << QStringLiteral("(nothing pasted)")), false);
-        // The copy is a node of its own, and so is each of its pages: a token of its own each.
         bool marked = Remark(*copy, kSoakGroupMark);
         for (CPageNode* page : copy->Pages())
             marked = Remark(*page, kSoakPageMark) && marked;
+        lock.commit();
         if (!marked)
             m_messages << QStringLiteral("(the copy's marks were not written)");
         const bool renamed = copy->Rename(NewName("W"));
@@ -405,8 +412,11 @@ private:
             return DeletePage();
         if (!Any(from->Pages())->Copy())
             return false;
+        os::RegTransaction lock;  // (as for a group)
         CPageNode* page = to->PastePage();
-        return page && Remark(*page, kSoakPageMark);
+        const bool marked = page && Remark(*page, kSoakPageMark);
+        lock.commit();
+        return marked;
     }
     bool Settings()
     {
