@@ -657,12 +657,16 @@ StorageMove MoveNodeStorage(CBarNode& owner, const QString& oldKey, const QStrin
             transaction.commit();
     }
     // Undone when the key is back at its old place: its folder could not follow (here, or in
-    // another host that settled the move first). A key at neither place was moved on by another
-    // host after this move was done (its group renamed): the node is renamed, and what comes next
-    // finds it gone.
+    // another host that settled the move first); not done while its record stays and the folder
+    // is still at the old place. A folder of the old name without the record was made after the
+    // move (by a host that still shows the node there), and the move is done. A key at neither
+    // place was moved on by another host after this move was done (its group renamed): the node
+    // is renamed, and what comes next finds it gone.
     CRegistryKey probe;
+    RecordedMove left;
     if (probe.KeyExists(os::HKEY_LOCAL_MACHINE, move.fromKey)
-        || (probe.KeyExists(os::HKEY_LOCAL_MACHINE, move.toKey) && PathExists(move.fromFolder)))
+        || (probe.KeyExists(os::HKEY_LOCAL_MACHINE, move.toKey) && PathExists(move.fromFolder)
+            && ReadMove(move.id, left)))
         return failed(StorageMove::Failed, why.isEmpty() ? StoreFailureCause() : why);
     // Done; a folder whose new name the disk did not confirm is said (its record stays).
     return unsynced ? failed(StorageMove::Moved, why) : StorageMove::Moved;

@@ -81,6 +81,16 @@ protected:
     }
 };
 
+// Waits until the fault shim stops host `b` (stop=N); false when it ended or a minute went by.
+bool StoppedByTheShim(QProcess& b)
+{
+    const QString state = QStringLiteral("/proc/%1/stat").arg(b.processId());
+    auto stopped = [&state] { return ReadFile(state).split(')').value(1).trimmed().startsWith('T'); };
+    for (int i = 0; i < 6000 && !stopped() && !b.waitForFinished(10); ++i) {
+    }
+    return stopped();
+}
+
 // A rename of a group or a page killed at a write to the store, or failing there, and then a host
 // that starts and quits: every file of the node is in the folder of the name the store gives it,
 // nothing is left under the other name, and no record of the move stays.
@@ -153,6 +163,21 @@ TEST_F(TwoHosts, ARenameKilledOrFailingAtAnyStepKeepsTheNodesFiles)
             startAndQuit();
             check(fault);
         }
+        // A folder of the old name made again just after the move (a host that still shows the
+        // node makes a new child's folder in it, or pastes there), while the renaming host stands
+        // after its last write to the store, the record's removal: the rename was done, and says
+        // so.
+        fresh();
+        auto measured = StartSecondHost(rename, "path=" + store + ";stop=1000000000000");
+        ASSERT_EQ(FinishSecondHost(*measured), 0);
+        const long long all = measured->readAllStandardOutput().trimmed().toLongLong();
+        fresh();
+        auto stopped = StartSecondHost(rename, "path=" + store + ";stop=" + QString::number(all - 1));
+        ASSERT_TRUE(StoppedByTheShim(*stopped)) << stopped->readAllStandardError().toStdString();
+        ASSERT_TRUE(QDir().mkpath(node.folder + oldName + "/.new-made-meanwhile"));
+        ::kill(pid_t(stopped->processId()), SIGCONT);
+        EXPECT_EQ(FinishSecondHost(*stopped), 0) << stopped->readAllStandardError().toStdString();
+        EXPECT_TRUE(StoredNames(node.childKey).contains(QLatin1String(node.newName)));
         // The folder cannot follow its key: the key goes back.
         fresh();
         auto failing = StartSecondHost(rename, "path=" + node.folder + oldName + ";ops=rename;errno=EIO");
@@ -205,16 +230,6 @@ TEST_F(TwoHosts, ARenameRacingAQuitKeepsTheGroupsFiles)
     EXPECT_TRUE(QFile::exists(Container() + "Tools/g1.txt"));
     EXPECT_TRUE(QFile::exists(Container() + "Tools/P1/p1.txt"));
     EXPECT_FALSE(QFileInfo::exists(Container() + "G1"));
-}
-
-// Waits until the fault shim stops host `b` (stop=N); false when it ended or a minute went by.
-bool StoppedByTheShim(QProcess& b)
-{
-    const QString state = QStringLiteral("/proc/%1/stat").arg(b.processId());
-    auto stopped = [&state] { return ReadFile(state).split(')').value(1).trimmed().startsWith('T'); };
-    for (int i = 0; i < 6000 && !stopped() && !b.waitForFinished(10); ++i) {
-    }
-    return stopped();
 }
 
 // While host B's Paste copies the group's files (stopped there by the fault shim), this host
