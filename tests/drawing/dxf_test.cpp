@@ -972,6 +972,9 @@ TEST(Dxf, WrittenAgainAfterReadingItIsTheSameFile)
          "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nX\n350\n23\n"
          "0\nXRECORD\n5\n23\n330\nC\n100\nAcDbXrecord\n340\n22\n0\nENDSEC\n",
          {"  0\nTABLE\n  0\nREC\n  5\n22\n", "340\n22\n"}},
+        {"a link too long for a handle names nothing, and goes as a link to what is gone goes",
+         entities("0\nFOO\n5\n43\n100\nAcDbEntity\n8\n0\n100\nAcDbFoo\n340\nDDDDDDDDDDDDDDDDD\n1001\nACAD\n1005\nDDDDDDDDDDDDDDDDD\n"),
+         {"AcDbFoo\n340\n0\n", "1005\nDDDDDDDDDDDDDDDDD\n"}},
         {"the drawing direction of multiline texts, by style and the one other programs write",
          entities("0\nMTEXT\n5\n80\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n5\n1\nby style\n"
                   "0\nMTEXT\n5\n81\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n71\n1\n72\n2\n1\ntwo\n"),

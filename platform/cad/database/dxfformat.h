@@ -171,6 +171,17 @@ inline uint64_t toHandle(std::string_view s)
     return r.ec == std::errc() ? h : 0;
 }
 
+// Whether a value is a handle too long for any drawing to hold (more than sixteen hexadecimal
+// digits, which toHandle takes for 0): a link that gives one names nothing.
+inline bool namesNoHandle(std::string_view s)
+{
+    uint64_t h = 0;
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    return std::from_chars(s.data() + i, s.data() + s.size(), h, 16).ec == std::errc::result_out_of_range;
+}
+
 inline constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 
 }  // namespace cad::dxf

@@ -25,8 +25,8 @@ enum class Fate { Same, Other, Gone };
 Fate relink(const LinkTo& to, int code, std::string_view value, std::string& text)
 {
     const uint64_t h = dxf::toHandle(value);
-    if (h == 0)
-        return Fate::Same;
+    if (h == 0)  // (extended data's handles are the application's, whatever they hold)
+        return code != 1005 && dxf::namesNoHandle(value) ? Fate::Gone : Fate::Same;
     const uint64_t n = to(code, h);
     if (n == h)
         return Fate::Same;

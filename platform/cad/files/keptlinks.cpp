@@ -108,7 +108,8 @@ bool KeptLinks::anyGone(const Groups& groups) const
 {
     for (const auto& [code, value] : groups)
         if (linkOf(code) != Link::None)
-            if (const uint64_t h = handleOf(value); linkTo(code, h) != h)
+            if (const uint64_t h = handleOf(value);
+                linkTo(code, h) != h || (h == 0 && code != 1005 && dxf::namesNoHandle(value)))
                 return true;
     return false;
 }
