@@ -511,12 +511,18 @@ private:
             if (key.Open(os::HKEY_LOCAL_MACHINE, node->GetRegKey()))
                 key.GetString(QStringLiteral("NODEID"), storedId);
         }
+        const QString readId = node->NodeId();
+        // The tokens of what goes: a node made later may be given its memory.
+        m_staleTokens.remove(node);
+        if (!page)
+            for (CPageNode* p : group->Pages())
+                m_staleTokens.remove(p);
         const bool deleted = page ? group->DeletePage(page) : group->DeleteStorage();
         lock.commit();
         // A node read before its mark was written has no token to compare.
         if (deleted && !seen.isEmpty() && now != seen) {
             m_messages << QStringLiteral("(a stale delete took %1, read as %2; identity %3, stored %4; %5)")
-                              .arg(now, seen, node->NodeId(), storedId, mark);
+                              .arg(now, seen, readId, storedId, mark);
             Count(QStringLiteral("stale delete of another node"), false);
         }
         if (deleted)
