@@ -49,6 +49,9 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -106,6 +109,29 @@ QString SoakToken(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
+
+// The soak's own lock, across its processes (flock on a file of the run's folder): a Paste and the
+// new tokens of its copy's marks hold it alone, a read of a stale tree and its tokens shared, so
+// that no tree is read with a copy's mark still holding its source's token.
+class SoakPasteLock {
+public:
+    SoakPasteLock(const QString& folder, bool alone)
+        : m_fd(::open(QFile::encodeName(folder + QStringLiteral("/paste.lock")).constData(), O_RDWR | O_CREAT, 0644))
+    {
+        if (m_fd >= 0)
+            ::flock(m_fd, alone ? LOCK_EX : LOCK_SH);
+    }
+    ~SoakPasteLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SoakPasteLock(const SoakPasteLock&) = delete;
+    SoakPasteLock& operator=(const SoakPasteLock&) = delete;
+
+private:
+    int m_fd;
+};
 
 // The store and folders a run starts from: the shared group with the Word Bank's page, and two
 // groups of one page for each worker.
@@ -322,16 +348,15 @@ private:
         if (!source->Copy())
             return false;
         // The copy is a node of its own, and so is each of its pages: a token of its own each,
-        // given under the same hold of the store's write lock as the paste (a tree read between
-        // them would take the copy's mark, its source's token, for the copy's own).
-        os::RegTransaction lock;
+        // given before a stale tree is read again (one read between them would take the copy's
+        // mark, its source's token, for the copy's own).
+        SoakPasteLock alone(m_folder, true);
         CAppGroupNode* copy = m_root->PasteGroup();
         if (!copy)
             return Said(kSoakGone) || ((m_messages << QStringLiteral("(nothing pasted)")), false);
         bool marked = Remark(*copy, kSoakGroupMark);
         for (CPageNode* page : copy->Pages())
             marked = Remark(*page, kSoakPageMark) && marked;
-        lock.commit();
         if (!marked)
             m_messages << QStringLiteral("(the copy's marks were not written)");
         const bool renamed = copy->Rename(NewName("W"));
@@ -412,11 +437,9 @@ private:
             return DeletePage();
         if (!Any(from->Pages())->Copy())
             return false;
-        os::RegTransaction lock;  // (as for a group)
+        SoakPasteLock alone(m_folder, true);  // (as for a group)
         CPageNode* page = to->PastePage();
-        const bool marked = page && Remark(*page, kSoakPageMark);
-        lock.commit();
-        return marked;
+        return page && Remark(*page, kSoakPageMark);
     }
     bool Settings()
     {
@@ -469,6 +492,7 @@ private:
     {
         if (m_stale && ++m_staleUses <= 6)
             return;
+        SoakPasteLock shared(m_folder, false);
         os::RegTransaction lock;
         m_stale = std::make_unique<CRootNode>(nullptr);
         m_staleUses = 0;
