@@ -161,14 +161,19 @@ inline bool readNumberText(std::string_view s, bool integer, double& value)
     return !integer || (v == std::floor(v) && std::fabs(v) < 9.2e18);
 }
 
-inline uint64_t toHandle(std::string_view s)
+// A handle's hexadecimal digits, after any blanks, read into h.
+inline std::from_chars_result readHandle(std::string_view s, uint64_t& h)
 {
-    uint64_t h = 0;
     size_t i = 0;
     while (i < s.size() && s[i] == ' ')
         ++i;
-    auto r = std::from_chars(s.data() + i, s.data() + s.size(), h, 16);
-    return r.ec == std::errc() ? h : 0;
+    return std::from_chars(s.data() + i, s.data() + s.size(), h, 16);
+}
+
+inline uint64_t toHandle(std::string_view s)
+{
+    uint64_t h = 0;
+    return readHandle(s, h).ec == std::errc() ? h : 0;
 }
 
 // Whether a value is a handle too long for any drawing to hold (more than sixteen hexadecimal
@@ -176,10 +181,7 @@ inline uint64_t toHandle(std::string_view s)
 inline bool namesNoHandle(std::string_view s)
 {
     uint64_t h = 0;
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    return std::from_chars(s.data() + i, s.data() + s.size(), h, 16).ec == std::errc::result_out_of_range;
+    return readHandle(s, h).ec == std::errc::result_out_of_range;
 }
 
 inline constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;

@@ -25,8 +25,8 @@ enum class Fate { Same, Other, Gone };
 Fate relink(const LinkTo& to, int code, std::string_view value, std::string& text)
 {
     const uint64_t h = dxf::toHandle(value);
-    if (h == 0)  // (extended data's handles are the application's, whatever they hold)
-        return code != 1005 && dxf::namesNoHandle(value) ? Fate::Gone : Fate::Same;
+    if (h == 0)
+        return namesNoObject(code, value) ? Fate::Gone : Fate::Same;
     const uint64_t n = to(code, h);
     if (n == h)
         return Fate::Same;
@@ -169,6 +169,8 @@ void rewriteLinks(std::string_view kind, const Groups& groups, const LinkTo& to,
     flush(braces);
     flush(name);
 }
+
+bool namesNoObject(int code, std::string_view value) { return code != 1005 && dxf::namesNoHandle(value); }
 
 bool holdsLinks(const std::vector<std::pair<int, std::string_view>>& groups)
 {

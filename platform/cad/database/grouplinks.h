@@ -44,6 +44,11 @@ using GroupOut = std::function<void(int code, std::string_view value)>;
 template <class Groups>
 void rewriteLinks(std::string_view kind, const Groups& groups, const LinkTo& to, const GroupOut& out);
 
+// Whether a link names no object any drawing can hold (a value too long for a handle): it goes as
+// a link `to` answers 0 for. Extended data's 1005 stay as they are, whatever they hold: they are
+// the application's.
+bool namesNoObject(int code, std::string_view value);
+
 // Whether any group of a run is a link (packed groups know it: OtherEntity::Groups::holdsLinks).
 bool holdsLinks(const std::vector<std::pair<int, std::string_view>>& groups);
 

@@ -108,8 +108,7 @@ bool KeptLinks::anyGone(const Groups& groups) const
 {
     for (const auto& [code, value] : groups)
         if (linkOf(code) != Link::None)
-            if (const uint64_t h = handleOf(value);
-                linkTo(code, h) != h || (h == 0 && code != 1005 && dxf::namesNoHandle(value)))
+            if (const uint64_t h = handleOf(value); linkTo(code, h) != h || (h == 0 && namesNoObject(code, value)))
                 return true;
     return false;
 }
