@@ -968,7 +968,7 @@ void Writer::objects()
         g(0, "SECTION");
         g(2, "OBJECTS");
         std::vector<KeptLinks::Group> object;
-        const auto spans = KeptLinks::objectSpans(all);
+        const auto& spans = m_links->objectSpans();
         for (size_t k = 0; k < spans.size(); ++k) {
             if (m_links->dropped(k))
                 continue;

@@ -24,17 +24,6 @@ bool live(const Database& db, ObjectId id)
 
 }  // namespace
 
-std::vector<std::pair<size_t, size_t>> KeptLinks::objectSpans(const std::vector<Group>& groups)
-{
-    std::vector<std::pair<size_t, size_t>> spans;
-    for (size_t k = 0; k < groups.size(); ++k)
-        if (groups[k].first == 0 || spans.empty())
-            spans.emplace_back(k, k + 1);
-        else
-            spans.back().second = k + 1;
-    return spans;
-}
-
 KeptLinks::KeptLinks(const Database& db, const KeptGroups* kept) : m_db(db), m_kept(kept)
 {
     if (!kept)
@@ -46,19 +35,23 @@ KeptLinks::KeptLinks(const Database& db, const KeptGroups* kept) : m_db(db), m_k
                 m_others.insert(handleOf(v));
     for (const auto& [block, ends] : kept->blockEnds)
         m_others.insert({ends.first, ends.second});
-    // Each object's (as objectSpans gives them) owner, its first 330 outside a 102 group, and
-    // every handle it gives (some give more than their own, and a file may give one twice).
+    // Each object (from its 0 group, the first from the first group): its place, its owner (its
+    // first 330 outside a 102 group), and every handle it gives (some give more than their own,
+    // and a file may give one twice).
     struct Object {
         uint64_t owner = 0;
         std::vector<uint64_t> given;
     };
     std::vector<Object> objects;
     bool section = false, ownerRead = false;
+    size_t k = 0;
     for (const auto& [code, v] : kept->objects) {
         if (code == 0 || objects.empty()) {
             objects.emplace_back();
+            m_spans.emplace_back(k, k);
             section = ownerRead = false;
         }
+        m_spans.back().second = ++k;
         if (code == 102) {
             section = opens(v);
         } else if (code == 5 || code == 105) {
@@ -77,11 +70,11 @@ KeptLinks::KeptLinks(const Database& db, const KeptGroups* kept) : m_db(db), m_k
     m_dropped.assign(objects.size(), false);
     for (bool more = true; more;) {
         more = false;
-        for (size_t k = 1; k < objects.size(); ++k)
-            if (!m_dropped[k] && objects[k].owner != 0 && gone(objects[k].owner)) {
-                m_dropped[k] = true;
+        for (size_t o = 1; o < objects.size(); ++o)
+            if (!m_dropped[o] && objects[o].owner != 0 && gone(objects[o].owner)) {
+                m_dropped[o] = true;
                 more = true;
-                for (uint64_t h : objects[k].given)
+                for (uint64_t h : objects[o].given)
                     --m_written[h];
             }
     }

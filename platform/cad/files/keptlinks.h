@@ -28,6 +28,8 @@ public:
     // Finds the kept objects left out, by the drawing as it is now.
     KeptLinks(const Database& db, const KeptGroups* kept);
 
+    // Each object of the kept ones, as its [first, last) group.
+    const std::vector<std::pair<size_t, size_t>>& objectSpans() const { return m_spans; }
     // Whether a kept object (by its place among them, as objectSpans gives them) is left out.
     bool dropped(size_t object) const { return object < m_dropped.size() && m_dropped[object]; }
     // Whether a handle names nothing the saved drawing holds.
@@ -39,9 +41,6 @@ public:
     // has none.
     std::optional<OtherEntity::Groups> pruned(const OtherEntity& e) const;
 
-    // Each object of the kept ones, as its [first, last) group.
-    static std::vector<std::pair<size_t, size_t>> objectSpans(const std::vector<Group>& groups);
-
 private:
     uint64_t linkTo(int code, uint64_t handle) const { return code == 1005 || !gone(handle) ? handle : 0; }
     template <class Groups>
@@ -49,6 +48,7 @@ private:
 
     const Database& m_db;
     const KeptGroups* m_kept;
+    std::vector<std::pair<size_t, size_t>> m_spans;   // the kept objects' groups
     std::vector<bool> m_dropped;                      // the objects left out, by their places
     std::unordered_map<uint64_t, size_t> m_written;   // a handle objects give: how many of those written
     std::unordered_set<uint64_t> m_others;            // those the tables and the blocks' ends give
